@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test through CTest, with two
+# Xvfb servers (24-bit TrueColor and 8-bit PseudoColor) for display tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/setup.sh
+
+build="${ARDENO_TEST_BUILD:-$root/build-test}"
+jobs=$(nproc)
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+start_xvfb() {  # depth -> prints the display name
+  local depth=$1 n
+  for n in $(seq $((90 + depth)) 400); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >/dev/null 2>&1 &
+    local pid=$!
+    for _ in $(seq 50); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then pids+=("$pid"); echo ":$n"; return 0; fi
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+  done
+  return 1
+}
+ARDENO_XVFB24=$(start_xvfb 24)
+ARDENO_XVFB8=$(start_xvfb 8)
+export ARDENO_XVFB24 ARDENO_XVFB8
+unset DISPLAY
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+
+cd "$build"
+ctest --output-on-failure -j "$jobs" --timeout 600
+
+if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
+  bash "$root/scripts/fuzz.sh"
+fi

@@ -1,0 +1,10 @@
+// Entry point of the socket-server program Ardeno_ob.
+#include "app/variant.h"
+
+#include <cstdio>
+
+int main(int, char **)
+{
+    std::printf("%s: start-up not built yet\n", Ard_program_name());
+    return 255;
+}

@@ -1,0 +1,2 @@
+// Frames of the socket protocol shared by the server and the client library.
+#pragma once

@@ -1,0 +1,209 @@
+// Ghostscript checks and reference-image comparison.
+#include "support/ghostscript.h"
+
+#include "support/process.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <zlib.h>
+
+namespace ardeno_test {
+
+bool gs_valid(const std::string &ps_path, std::string *log)
+{
+    RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", ps_path});
+    if (log)
+        *log = r.out + r.err;
+    return r.status == 0 && r.err.find("Error") == std::string::npos;
+}
+
+std::optional<BBox> gs_bbox(const std::string &ps_path)
+{
+    RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps_path});
+    if (r.status != 0)
+        return std::nullopt;
+    auto pos = r.err.find("%%HiResBoundingBox:");
+    if (pos == std::string::npos)
+        return std::nullopt;
+    BBox b;
+    if (std::sscanf(r.err.c_str() + pos, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b.llx, &b.lly, &b.urx, &b.ury) != 4)
+        return std::nullopt;
+    return b;
+}
+
+namespace {
+
+std::optional<Image> parse_ppm(const std::string &data)
+{
+    // Header: "P6", width, height, maxval, separated by white space, with
+    // '#' comments to the end of a line; one white-space byte before the pixels.
+    size_t pos = 0;
+    auto token = [&]() -> long {
+        for (;;) {
+            while (pos < data.size() && std::isspace(static_cast<unsigned char>(data[pos])))
+                ++pos;
+            if (pos < data.size() && data[pos] == '#') {
+                while (pos < data.size() && data[pos] != '\n')
+                    ++pos;
+                continue;
+            }
+            break;
+        }
+        long v = 0;
+        size_t start = pos;
+        while (pos < data.size() && std::isdigit(static_cast<unsigned char>(data[pos])))
+            v = v * 10 + (data[pos++] - '0');
+        return pos == start ? -1 : v;
+    };
+    if (data.compare(0, 2, "P6") != 0)
+        return std::nullopt;
+    pos = 2;
+    Image img;
+    long w = token(), h = token(), maxval = token();
+    if (w <= 0 || h <= 0 || maxval != 255 || w > 100000 || h > 100000)
+        return std::nullopt;
+    img.width = int(w);
+    img.height = int(h);
+    size_t need = size_t(w) * size_t(h) * 3;
+    size_t off = pos + 1;
+    if (data.size() < off + need)
+        return std::nullopt;
+    img.rgb.assign(data.begin() + off, data.begin() + off + need);
+    return img;
+}
+
+std::string ppm_bytes(const Image &img)
+{
+    std::string s = "P6\n" + std::to_string(img.width) + " " + std::to_string(img.height) + "\n255\n";
+    s.append(reinterpret_cast<const char *>(img.rgb.data()), img.rgb.size());
+    return s;
+}
+
+}  // namespace
+
+std::optional<Image> gs_render(const std::string &ps_path, int dpi, bool eps)
+{
+    TempDir dir;
+    std::string out = dir.file("page.ppm");
+    std::vector<std::string> argv{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                                  "-r" + std::to_string(dpi), "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
+                                  "-sOutputFile=" + out};
+    if (eps)
+        argv.push_back("-dEPSCrop");
+    argv.push_back(ps_path);
+    RunResult r = run(argv);
+    if (r.status != 0)
+        return std::nullopt;
+    return parse_ppm(read_file(out));
+}
+
+bool write_png(const Image &img, const std::string &path)
+{
+    auto be32 = [](std::string &s, uint32_t v) {
+        for (int i = 3; i >= 0; --i)
+            s.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    auto chunk = [&](std::string &out, const char *type, const std::string &data) {
+        be32(out, uint32_t(data.size()));
+        std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, uint32_t(crc32(0, reinterpret_cast<const Bytef *>(body.data()), uInt(body.size()))));
+    };
+    std::string raw;
+    raw.reserve(size_t(img.height) * (img.width * 3 + 1));
+    for (int y = 0; y < img.height; ++y) {
+        raw.push_back(0);
+        raw.append(reinterpret_cast<const char *>(img.at(0, y)), size_t(img.width) * 3);
+    }
+    uLongf zlen = compressBound(uLong(raw.size()));
+    std::string z(zlen, '\0');
+    if (compress(reinterpret_cast<Bytef *>(z.data()), &zlen, reinterpret_cast<const Bytef *>(raw.data()),
+                 uLong(raw.size())) != Z_OK)
+        return false;
+    z.resize(zlen);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string ihdr;
+    be32(ihdr, uint32_t(img.width));
+    be32(ihdr, uint32_t(img.height));
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5);
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", z);
+    chunk(png, "IEND", "");
+    write_file(path, png);
+    return true;
+}
+
+std::optional<Image> read_ppm_gz(const std::string &path)
+{
+    gzFile f = gzopen(path.c_str(), "rb");
+    if (!f)
+        return std::nullopt;
+    std::string data;
+    char buf[65536];
+    int n;
+    while ((n = gzread(f, buf, sizeof buf)) > 0)
+        data.append(buf, n);
+    gzclose(f);
+    return parse_ppm(data);
+}
+
+bool write_ppm_gz(const Image &img, const std::string &path)
+{
+    gzFile f = gzopen(path.c_str(), "wb9");
+    if (!f)
+        return false;
+    std::string s = ppm_bytes(img);
+    bool ok = gzwrite(f, s.data(), unsigned(s.size())) == int(s.size());
+    return gzclose(f) == Z_OK && ok;
+}
+
+ImageDiff compare_images(const Image &a, const Image &b, int tol)
+{
+    ImageDiff d;
+    d.same_size = a.width == b.width && a.height == b.height;
+    if (!d.same_size)
+        return d;
+    d.total = long(a.width) * a.height;
+    for (long i = 0; i < d.total; ++i) {
+        const uint8_t *p = &a.rgb[i * 3], *q = &b.rgb[i * 3];
+        if (std::abs(p[0] - q[0]) > tol || std::abs(p[1] - q[1]) > tol || std::abs(p[2] - q[2]) > tol)
+            ++d.differing;
+    }
+    return d;
+}
+
+std::string check_golden(const Image &img, const std::string &name, double max_fraction)
+{
+    std::filesystem::create_directories(std::string(ARDENO_BINARY_DIR) + "/golden-out");
+    write_png(img, std::string(ARDENO_BINARY_DIR) + "/golden-out/" + name + ".png");
+    std::string ref = source_path("tests/golden/" + name + ".ppm.gz");
+    const char *update = std::getenv("ARDENO_UPDATE_GOLDEN");
+    if (update && *update == '1') {
+        std::filesystem::create_directories(source_path("tests/golden"));
+        return write_ppm_gz(img, ref) ? "" : "cannot write " + ref;
+    }
+    auto want = read_ppm_gz(ref);
+    if (!want)
+        return "no reference picture " + ref + " (run with ARDENO_UPDATE_GOLDEN=1 to make it)";
+    ImageDiff d = compare_images(img, *want);
+    if (!d.same_size)
+        return "size " + std::to_string(img.width) + "x" + std::to_string(img.height) + " differs from the reference " +
+               std::to_string(want->width) + "x" + std::to_string(want->height);
+    if (d.differing > max_fraction * d.total)
+        return std::to_string(d.differing) + " of " + std::to_string(d.total) + " pixels differ from " + ref;
+    return "";
+}
+
+long ink_pixels(const Image &img, int threshold)
+{
+    long n = 0;
+    for (size_t i = 0; i + 2 < img.rgb.size(); i += 3)
+        if (img.rgb[i] < threshold || img.rgb[i + 1] < threshold || img.rgb[i + 2] < threshold)
+            ++n;
+    return n;
+}
+
+}  // namespace ardeno_test

@@ -1,0 +1,57 @@
+// Checking PostScript with ghostscript: validity, bounding boxes and
+// rendered pictures compared with stored references.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ardeno_test {
+
+// Runs the file through ghostscript's null device; true when it exits 0.
+// On failure, *log gets what ghostscript printed.
+bool gs_valid(const std::string &ps_path, std::string *log = nullptr);
+
+struct BBox {
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+};
+// The bounding box of what the file paints (gs -sDEVICE=bbox), in points.
+std::optional<BBox> gs_bbox(const std::string &ps_path);
+
+// An RGB picture, 3 bytes a pixel, rows top to bottom.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    const uint8_t *at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+// Renders the first page at the given resolution (dpi).
+std::optional<Image> gs_render(const std::string &ps_path, int dpi = 72, bool eps = false);
+
+// Writes a PNG of the picture through ghostscript-free code (for a person to look at).
+bool write_png(const Image &img, const std::string &path);
+
+// Reads and writes the reference format (binary PPM, gzip-compressed).
+std::optional<Image> read_ppm_gz(const std::string &path);
+bool write_ppm_gz(const Image &img, const std::string &path);
+
+// Pixels whose channels differ by more than `channel_tolerance`.
+struct ImageDiff {
+    bool same_size = false;
+    long differing = 0;
+    long total = 0;
+};
+ImageDiff compare_images(const Image &a, const Image &b, int channel_tolerance = 16);
+
+// Compares the picture with tests/golden/<name>.ppm.gz: passes when the sizes
+// match and at most max_fraction of the pixels differ. With
+// ARDENO_UPDATE_GOLDEN=1 in the environment the reference is (re)written
+// instead. The rendered picture is always left beside the build as
+// <name>.png for a person to look at. Returns a failure text, or "".
+std::string check_golden(const Image &img, const std::string &name, double max_fraction = 0.002);
+
+// Counts pixels that are not (near) white: a quick "something was drawn" test.
+long ink_pixels(const Image &img, int threshold = 200);
+
+}  // namespace ardeno_test

@@ -1,0 +1,149 @@
+// Child processes, temporary directories and file helpers for tests.
+#include "support/process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace ardeno_test {
+
+RunResult run(const std::vector<std::string> &argv, const RunOptions &opt)
+{
+    RunResult r;
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
+        throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        if (!opt.cwd.empty() && chdir(opt.cwd.c_str()) != 0)
+            _exit(126);
+        for (const auto &[k, v] : opt.env) {
+            if (v.empty())
+                unsetenv(k.c_str());
+            else
+                setenv(k.c_str(), v.c_str(), 1);
+        }
+        std::vector<char *> args;
+        for (const auto &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    signal(SIGPIPE, SIG_IGN);
+
+    size_t written = 0;
+    int infd = in[1];
+    if (opt.input.empty()) {
+        close(infd);
+        infd = -1;
+    }
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
+    if (infd >= 0)
+        fcntl(infd, F_SETFL, O_NONBLOCK);
+
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    bool out_open = true, err_open = true;
+    bool killed = false;
+    char buf[65536];
+    while (out_open || err_open) {
+        pollfd fds[3];
+        int n = 0;
+        int io = -1, ie = -1, ii = -1;
+        if (out_open) { io = n; fds[n++] = {out[0], POLLIN, 0}; }
+        if (err_open) { ie = n; fds[n++] = {err[0], POLLIN, 0}; }
+        if (infd >= 0) { ii = n; fds[n++] = {infd, POLLOUT, 0}; }
+        poll(fds, n, 200);
+        if (io >= 0 && fds[io].revents) {
+            ssize_t k = read(out[0], buf, sizeof buf);
+            if (k > 0) r.out.append(buf, k);
+            else if (k == 0 || errno != EAGAIN) out_open = false;
+        }
+        if (ie >= 0 && fds[ie].revents) {
+            ssize_t k = read(err[0], buf, sizeof buf);
+            if (k > 0) r.err.append(buf, k);
+            else if (k == 0 || errno != EAGAIN) err_open = false;
+        }
+        if (ii >= 0 && fds[ii].revents) {
+            ssize_t k = write(infd, opt.input.data() + written, opt.input.size() - written);
+            if (k > 0) written += k;
+            if (k < 0 && errno != EAGAIN) written = opt.input.size();
+            if (written >= opt.input.size()) {
+                close(infd);
+                infd = -1;
+            }
+        }
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (!killed && now.tv_sec - start.tv_sec > opt.timeout_seconds) {
+            kill(pid, SIGKILL);
+            killed = true;
+        }
+    }
+    if (infd >= 0)
+        close(infd);
+    close(out[0]);
+    close(err[0]);
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    return r;
+}
+
+TempDir::TempDir()
+{
+    const char *base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/ardeno-test-XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string &path, const std::string &data)
+{
+    std::ofstream f(path, std::ios::binary);
+    f << data;
+}
+
+std::string program_path() { return ARDENO_PROGRAM; }
+std::string server_path() { return ARDENO_OB_PROGRAM; }
+std::string source_path(const std::string &relative) { return std::string(ARDENO_SOURCE_DIR) + "/" + relative; }
+
+}  // namespace ardeno_test

@@ -1,0 +1,27 @@
+// X displays for tests that need one.
+//
+// scripts/test.sh starts two Xvfb servers and names them in ARDENO_XVFB24
+// (24-bit TrueColor) and ARDENO_XVFB8 (8-bit PseudoColor). Run on its own, a
+// test program starts its own Xvfb on first use and stops it at exit. DISPLAY
+// is never set for the test process itself: headless code must not need it.
+#pragma once
+
+#include <string>
+
+namespace ardeno_test {
+
+// The display name for the given depth (24 or 8), or "" when no X server can
+// be had (Xvfb not installed).
+std::string xvfb_display(int depth);
+
+}  // namespace ardeno_test
+
+// Skips the test when no display can be had, except under CI, where it fails.
+#define ARDENO_NEED_DISPLAY(var, depth)                                           \
+    std::string var = ::ardeno_test::xvfb_display(depth);                        \
+    if (var.empty()) {                                                           \
+        if (std::getenv("CI"))                                                   \
+            FAIL() << "no X display of depth " << (depth) << " under CI";        \
+        else                                                                     \
+            GTEST_SKIP() << "no X display of depth " << (depth);                 \
+    }
