@@ -1,2 +1,644 @@
-// Encoding and decoding of socket-protocol frames.
+// Encoding and decoding of socket-protocol frames, and the small socket
+// utilities that go with them.
+//
+// Every integer is written and read field by field in an explicit order:
+// the sender's own, swapped by the receiver when the command word shows the
+// other order. Reads and writes loop until every byte has moved; a read that
+// meets the end of the stream fails at once, and writes never raise SIGPIPE
+// (a peer that has gone shows up as a failed write). Received field blocks
+// grow as their bytes arrive, so a false count in a frame never allocates
+// much more than the bytes that really came.
 #include "server/net_frame.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+constexpr int host_order() { return std::endian::native == std::endian::little ? 1 : 0; }
+}  // namespace
+
+int main_socket = -1;
+int rep[2] = {host_order(), host_order()};
+int KILLMEPOS = 0;
+const int32_t ACK = 8421;
+int net_timeout_s = 0;
+int net_timeout_us = 500000;
+int net_last_error = NET_OK;
+
+namespace {
+
+// Received blocks start at most this size and double as the bytes arrive.
+constexpr size_t kFirstBlock = 1 << 20;
+
+int resolve(int fd) { return fd == 0 ? main_socket : fd; }
+bool swapping() { return rep[1] != rep[0]; }
+
+int fail(int error)
+{
+    net_last_error = error;
+    return 0;
+}
+
+// Waits until fd is ready for the given poll events after EAGAIN.
+void wait_ready(int fd, short events)
+{
+    pollfd p{fd, events, 0};
+    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+// Writes all n bytes; 1 or 0.
+int write_all(int fd, const void *buffer, size_t n)
+{
+    const unsigned char *p = static_cast<const unsigned char *>(buffer);
+    bool use_send = true;
+    while (n > 0) {
+        ssize_t k = use_send ? send(fd, p, n, MSG_NOSIGNAL) : write(fd, p, n);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == ENOTSOCK && use_send) {
+                use_send = false;
+                continue;
+            }
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait_ready(fd, POLLOUT);
+                continue;
+            }
+            return fail(NET_ERR_IO);
+        }
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return 1;
+}
+
+// Reads exactly n bytes; 1 or 0 (end of stream or error, at once).
+int read_all(int fd, void *buffer, size_t n)
+{
+    unsigned char *p = static_cast<unsigned char *>(buffer);
+    while (n > 0) {
+        ssize_t k = read(fd, p, n);
+        if (k == 0)
+            return fail(NET_ERR_EOF);
+        if (k < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                wait_ready(fd, POLLIN);
+                continue;
+            }
+            return fail(NET_ERR_IO);
+        }
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return 1;
+}
+
+// Reads an n-byte payload piece by piece; above NET_CHUNK bytes each full
+// piece is acknowledged. dest(offset, piece) gives where the piece goes, or
+// null when no room can be had.
+template <class Dest>
+int read_pieces(int fd, long n, Dest dest)
+{
+    if (n <= 0)
+        return 1;
+    const bool chunked = n > NET_CHUNK;
+    long done = 0;
+    while (done < n) {
+        long piece = chunked ? std::min<long>(NET_CHUNK, n - done) : n;
+        unsigned char *to = dest(done, piece);
+        if (!to)
+            return fail(NET_ERR_NOMEM);
+        if (!read_all(fd, to, static_cast<size_t>(piece)))
+            return 0;
+        done += piece;
+        if (chunked && piece == NET_CHUNK)
+            write_all(fd, &ACK, sizeof ACK);  // a lost acknowledgement shows up as a failed read
+    }
+    return 1;
+}
+
+int32_t load_i32(const unsigned char *p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+int16_t load_i16(const unsigned char *p)
+{
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+void store_i32(unsigned char *p, int32_t v) { std::memcpy(p, &v, 4); }
+void store_i16(unsigned char *p, int16_t v) { std::memcpy(p, &v, 2); }
+
+int32_t to_i32(double v)
+{
+    if (!(v > INT32_MIN))  // also NaN
+        return v < 0 ? INT32_MIN + 1 : 0;
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
+double ten_to(int e) { return std::pow(10.0, e); }
+
+// Below this exponent 10^e leaves the normal range of doubles, so scaling
+// goes through 10^(e + 30) and 10^30.
+constexpr int kTinyExponent = -290;
+
+// Lays out one field's wire payload (count > 0) at out.
+void encode_payload(const NetField &f, unsigned char *out)
+{
+    const int n = f.count;
+    if (!f.data) {  // a text sent without data: NUL bytes
+        std::memset(out, 0, static_cast<size_t>(n) * net_wire_size(f.type));
+        return;
+    }
+    switch (f.type) {
+    case NET_TEXT:
+        std::memcpy(out, f.data, static_cast<size_t>(n));
+        break;
+    case NET_INT:
+        std::memcpy(out, f.data, static_cast<size_t>(n) * 4);
+        break;
+    case NET_SHORT:
+        std::memcpy(out, f.data, static_cast<size_t>(n) * 2);
+        break;
+    case NET_FLOAT: {
+        const float *v = static_cast<const float *>(f.data);
+        for (int k = 0; k < n; ++k) {
+            int32_t m, e;
+            net_code_float(v[k], &m, &e);
+            store_i32(out + 8 * k, m);
+            store_i32(out + 8 * k + 4, e);
+        }
+        break;
+    }
+    case NET_XCOLOR: {
+        const NetColorCell *c = static_cast<const NetColorCell *>(f.data);
+        for (int k = 0; k < n; ++k) {
+            unsigned char *o = out + 12 * k;
+            std::memcpy(o, &c[k].pixel, 4);
+            std::memcpy(o + 4, &c[k].red, 2);
+            std::memcpy(o + 6, &c[k].green, 2);
+            std::memcpy(o + 8, &c[k].blue, 2);
+            o[10] = c[k].flags;
+            o[11] = c[k].pad;
+        }
+        break;
+    }
+    case NET_DOUBLE: {
+        const double *v = static_cast<const double *>(f.data);
+        for (int k = 0; k < n; ++k) {
+            int32_t i, fr;
+            int16_t e;
+            net_code_double(v[k], &i, &fr, &e);
+            store_i32(out + 10 * k, i);
+            store_i32(out + 10 * k + 4, fr);
+            store_i16(out + 10 * k + 8, e);
+        }
+        break;
+    }
+    }
+}
+
+// Turns a received wire payload of count elements into its in-memory form,
+// in place (each decoded element is no longer than its wire form).
+void decode_payload(uint8_t type, int32_t count, unsigned char *b)
+{
+    const bool swap = swapping();
+    const long n = count;
+    switch (type) {
+    case NET_INT:
+        if (swap)
+            conv_int(b, n * 4);
+        break;
+    case NET_SHORT:
+        if (swap)
+            conv_short(b, n * 2);
+        break;
+    case NET_FLOAT:
+        if (swap)
+            conv_int(b, n * 8);
+        for (long k = 0; k < n; ++k) {
+            float v = net_decode_float(load_i32(b + 8 * k), load_i32(b + 8 * k + 4));
+            std::memcpy(b + 4 * k, &v, 4);
+        }
+        break;
+    case NET_DOUBLE:
+        for (long k = 0; k < n; ++k) {
+            int32_t i = load_i32(b + 10 * k), fr = load_i32(b + 10 * k + 4);
+            int16_t e = load_i16(b + 10 * k + 8);
+            if (swap) {
+                swap_integer(&i);
+                swap_integer(&fr);
+                swap_short(&e);
+            }
+            double v = net_decode_double(i, fr, e);
+            std::memcpy(b + 8 * k, &v, 8);
+        }
+        break;
+    default:  // text and colour cells stay as received
+        break;
+    }
+}
+
+}  // namespace
+
+const char *net_error_text(int error)
+{
+    switch (error) {
+    case NET_OK: return "no error";
+    case NET_ERR_EOF: return "connection closed by the peer";
+    case NET_ERR_IO: return "read or write error";
+    case NET_ERR_TYPE: return "unknown field type";
+    case NET_ERR_COUNT: return "bad field count";
+    case NET_ERR_NOMEM: return "out of memory";
+    }
+    return "unknown error";
+}
+
+int net_wire_size(int type)
+{
+    static constexpr int size[NET_NTYPES] = {1, 4, 8, 2, 12, 10};
+    return type >= 0 && type < NET_NTYPES ? size[type] : 0;
+}
+
+void net_code_float(float value, int32_t *mantissa, int32_t *exponent)
+{
+    double v = value;
+    if (v == 0 || std::isnan(v)) {
+        *mantissa = 0;
+        *exponent = 0;
+        return;
+    }
+    if (std::isinf(v))
+        v = std::copysign(static_cast<double>(FLT_MAX), v);
+    int e = static_cast<int>(std::trunc(std::log10(std::fabs(v)))) - 7;
+    *mantissa = to_i32(std::trunc(v / ten_to(e)));
+    *exponent = e;
+}
+
+float net_decode_float(int32_t mantissa, int32_t exponent)
+{
+    if (mantissa == 0)
+        return 0.0f;
+    double d = mantissa * ten_to(exponent);
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX)
+        return d > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(d);
+}
+
+void net_code_double(double v, int32_t *ipart, int32_t *fraction, int16_t *exponent)
+{
+    if (v == 0 || std::isnan(v)) {
+        *ipart = 0;
+        *fraction = 0;
+        *exponent = 0;
+        return;
+    }
+    if (std::isinf(v))
+        v = std::copysign(DBL_MAX, v);
+    int e = static_cast<int>(std::trunc(std::log10(std::fabs(v)))) - 7;
+    double b = e < kTinyExponent ? v * 1e30 / ten_to(e + 30) : v / ten_to(e);
+    double i = std::trunc(b);
+    *ipart = to_i32(i);
+    *fraction = to_i32(std::trunc((b - i) * 1e9));
+    *exponent = static_cast<int16_t>(e);
+}
+
+double net_decode_double(int32_t ipart, int32_t fraction, int16_t exponent)
+{
+    double b = ipart + fraction / 1e9;
+    if (b == 0)
+        return 0.0;
+    return exponent < kTinyExponent ? b * ten_to(exponent + 30) / 1e30 : b * ten_to(exponent);
+}
+
+void swap_chars(unsigned char *a, unsigned char *b)
+{
+    unsigned char t = *a;
+    *a = *b;
+    *b = t;
+}
+
+void swap_integer(int32_t *value)
+{
+    unsigned char *p = reinterpret_cast<unsigned char *>(value);
+    swap_chars(p, p + 3);
+    swap_chars(p + 1, p + 2);
+}
+
+void swap_short(int16_t *value)
+{
+    unsigned char *p = reinterpret_cast<unsigned char *>(value);
+    swap_chars(p, p + 1);
+}
+
+void conv_int(void *buffer, long nbytes)
+{
+    unsigned char *p = static_cast<unsigned char *>(buffer);
+    for (long k = 0; k + 4 <= nbytes; k += 4) {
+        swap_chars(p + k, p + k + 3);
+        swap_chars(p + k + 1, p + k + 2);
+    }
+}
+
+void conv_short(void *buffer, long nbytes)
+{
+    unsigned char *p = static_cast<unsigned char *>(buffer);
+    for (long k = 0; k + 2 <= nbytes; k += 2)
+        swap_chars(p + k, p + k + 1);
+}
+
+void test_my_computer_data_type()
+{
+    int32_t v = 16777216;
+    unsigned char b[4];
+    std::memcpy(b, &v, 4);
+    rep[0] = b[3] == 1 ? 1 : 0;
+}
+
+void test_my_computer_data_type_foreign() { test_my_computer_data_type(); }
+
+void set_malloc_error() { std::printf("Data too big !! memory allocation fault !! (Network)\n"); }
+
+void init_trame(NetFrame *frame)
+{
+    for (NetField &f : frame->field)
+        f = NetField{0, 0, nullptr};
+    frame->nfield = 0;
+}
+
+void free_trame(NetFrame *frame)
+{
+    int n = std::clamp<int32_t>(frame->nfield, 0, NET_MAXFIELD);
+    for (int i = 0; i < n; ++i) {
+        std::free(frame->field[i].data);
+        frame->field[i].data = nullptr;
+    }
+    frame->nfield = 0;
+}
+
+int WRITE(int fd, const void *buffer, long length, long payload)
+{
+    fd = resolve(fd);
+    const unsigned char *p = static_cast<const unsigned char *>(buffer);
+    if (payload <= NET_CHUNK)
+        return write_all(fd, p, static_cast<size_t>(length));
+    long header = length - payload;
+    if (!write_all(fd, p, static_cast<size_t>(header)))
+        return 0;
+    for (long done = 0; done < payload;) {
+        long piece = std::min<long>(NET_CHUNK, payload - done);
+        if (!write_all(fd, p + header + done, static_cast<size_t>(piece)))
+            return 0;
+        done += piece;
+        if (piece == NET_CHUNK) {
+            int32_t word;
+            if (!read_stream(fd, &word, 4))
+                return 0;
+            // The peer's frame 102 met in place of an acknowledgement, in
+            // either byte order.
+            int32_t swapped = word;
+            swap_integer(&swapped);
+            if (word == NET_ENDDIALOG || swapped == NET_ENDDIALOG)
+                KILLMEPOS = 1;
+        }
+    }
+    return 1;
+}
+
+int read_stream(int fd, void *buffer, long n)
+{
+    unsigned char *b = static_cast<unsigned char *>(buffer);
+    return read_pieces(resolve(fd), n, [b](long offset, long) { return b + offset; });
+}
+
+int read_command(int fd, int32_t *dest)
+{
+    unsigned char b[4];
+    if (!read_all(resolve(fd), b, 4))
+        return 0;
+    rep[1] = b[3] == 0 ? 1 : 0;
+    std::memcpy(dest, b, 4);
+    if (swapping())
+        swap_integer(dest);
+    return 1;
+}
+
+int read_int(int fd, int32_t *dest)
+{
+    if (!read_all(resolve(fd), dest, 4))
+        return 0;
+    if (swapping())
+        swap_integer(dest);
+    return 1;
+}
+
+int read_short_int(int fd, int16_t *dest)
+{
+    if (!read_all(resolve(fd), dest, 2))
+        return 0;
+    if (swapping())
+        swap_short(dest);
+    return 1;
+}
+
+int send_trame(int fd, const NetFrame *frame)
+{
+    fd = resolve(fd);
+    net_last_error = NET_OK;
+    // A frame that cannot go out whole sends nothing, so the peer never
+    // sees half a frame.
+    if (frame->nfield > NET_MAXFIELD)
+        return fail(NET_ERR_COUNT);
+    for (int i = 0; i < frame->nfield; ++i)
+        if (net_wire_size(frame->field[i].type) == 0)
+            return fail(NET_ERR_TYPE);
+    unsigned char head[8];
+    store_i32(head, frame->command);
+    store_i32(head + 4, frame->nfield);
+    if (!write_all(fd, head, 8))
+        return 0;
+    for (int i = 0; i < frame->nfield; ++i) {
+        NetField f = frame->field[i];
+        const int size = net_wire_size(f.type);
+        static const unsigned char zero[12] = {};
+        if (f.count <= 0) {  // an empty array goes out as one zero element
+            f.count = 1;
+            f.data = const_cast<unsigned char *>(zero);
+        }
+        const long payload = static_cast<long>(f.count) * size;
+        auto *buf = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(payload) + 5));
+        if (!buf) {
+            set_malloc_error();
+            return fail(NET_ERR_NOMEM);
+        }
+        buf[0] = f.type;
+        store_i32(buf + 1, f.count);
+        encode_payload(f, buf + 5);
+        int ok = WRITE(fd, buf, payload + 5, payload);
+        std::free(buf);
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}
+
+int read_trame(int fd, NetFrame *frame)
+{
+    fd = resolve(fd);
+    init_trame(frame);
+    net_last_error = NET_OK;
+    if (KILLMEPOS) {
+        KILLMEPOS = 0;
+        frame->command = NET_ENDDIALOG;
+        return 1;
+    }
+    int32_t nfield;
+    if (!read_command(fd, &frame->command) || !read_int(fd, &nfield))
+        return 0;
+    if (nfield <= 0)
+        return 1;
+    if (nfield > NET_MAXFIELD)
+        return fail(NET_ERR_COUNT);
+    for (int i = 0; i < nfield; ++i) {
+        unsigned char type;
+        int32_t count;
+        if (!read_all(fd, &type, 1) || !read_int(fd, &count)) {
+            free_trame(frame);
+            return 0;
+        }
+        const int size = net_wire_size(static_cast<signed char>(type));
+        if (size == 0 || count <= 0) {
+            free_trame(frame);
+            return fail(size == 0 ? NET_ERR_TYPE : NET_ERR_COUNT);
+        }
+        const long wire = static_cast<long>(count) * size;
+        const size_t total = static_cast<size_t>(wire) + (type == NET_TEXT ? 1 : 0);
+        unsigned char *block = nullptr;
+        size_t capacity = 0;
+        int ok = read_pieces(fd, wire, [&](long offset, long piece) -> unsigned char * {
+            size_t need = static_cast<size_t>(offset + piece);
+            if (need > capacity) {
+                size_t grow = std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)}));
+                void *p = std::realloc(block, grow);
+                if (!p)
+                    return nullptr;
+                block = static_cast<unsigned char *>(p);
+                capacity = grow;
+            }
+            return block + offset;
+        });
+        if (ok && capacity < total) {  // room for the text terminator
+            void *p = std::realloc(block, total);
+            ok = p != nullptr;
+            if (p)
+                block = static_cast<unsigned char *>(p);
+            else
+                net_last_error = NET_ERR_NOMEM;
+        }
+        if (!ok) {
+            if (net_last_error == NET_ERR_NOMEM)
+                set_malloc_error();
+            std::free(block);
+            free_trame(frame);
+            return 0;
+        }
+        if (type == NET_TEXT)
+            block[wire] = 0;
+        decode_payload(type, count, block);
+        frame->field[i] = NetField{type, count, block};
+        frame->nfield = i + 1;
+    }
+    return 1;
+}
+
+int get_ip(const char *host, uint32_t *addr)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *res = nullptr;
+    if (!host || getaddrinfo(host, nullptr, &hints, &res) != 0 || !res) {
+        std::printf("Computer doesn't exist %s\n", host ? host : "");
+        return 0;
+    }
+    *addr = reinterpret_cast<sockaddr_in *>(res->ai_addr)->sin_addr.s_addr;
+    freeaddrinfo(res);
+    return 1;
+}
+
+int close_socket(int fd)
+{
+    if (fd == 0) {
+        if (main_socket >= 0)
+            close(main_socket);
+        main_socket = -1;
+    } else if (fd > 0) {
+        close(fd);
+    }
+    return 1;
+}
+
+int socket_readable(int fd)
+{
+    if (fd < 0)
+        return -1;
+    pollfd p{fd, POLLIN, 0};
+    int ms = net_timeout_s * 1000 + net_timeout_us / 1000;
+    int r = poll(&p, 1, ms);
+    if (r < 0)
+        return errno == EINTR ? 0 : -1;
+    if (r == 0)
+        return 0;
+    if (p.revents & POLLNVAL)
+        return -1;
+    return 1;  // data, end of stream or error: the next read tells which
+}
+
+int my_socket() { return main_socket; }
+
+int my_strlen(const char *text)
+{
+    if (!text)
+        return 0;
+    size_t n = std::strlen(text);
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] != ' ')
+            return static_cast<int>(std::min<size_t>(n, INT_MAX));
+    return 0;
+}
+
+int net_copy_text(const NetFrame *frame, int index, char *dst, std::size_t size)
+{
+    if (size == 0)
+        return -1;
+    dst[0] = 0;
+    if (index < 0 || index >= std::min<int32_t>(frame->nfield, NET_MAXFIELD))
+        return -1;
+    const NetField &f = frame->field[index];
+    if (f.type != NET_TEXT || !f.data || f.count <= 0)
+        return -1;
+    size_t n = std::min<size_t>(static_cast<size_t>(f.count), size - 1);
+    std::memcpy(dst, f.data, n);
+    dst[n] = 0;
+    return static_cast<int>(n);
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) in build-fuzz and runs each for at most a
+# minute. Any crash, leak, sanitizer report or hang fails the script.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build="${ARDENO_FUZZ_BUILD:-$root/build-fuzz}"
+seconds="${ARDENO_FUZZ_SECONDS:-50}"
+
+targets=()
+for src in tests/fuzz/fuzz_*.cpp; do
+  [ -e "$src" ] && targets+=("$(basename "$src" .cpp)")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets"; exit 0; }
+
+CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
+  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+for t in "${targets[@]}"; do
+  corpus="$build/corpus/$t"
+  mkdir -p "$corpus"
+  if [ "$t" = fuzz_net_frame ] && [ ! -e "$corpus/seed-chunked" ]; then
+    # Little-endian frames: a few small fields, and one text field long
+    # enough to be chunked and acknowledged.
+    printf '\x0c\x00\x00\x00\x03\x00\x00\x00\x01\x01\x00\x00\x00\x07\x00\x00\x00\x02\x01\x00\x00\x00\xc0\xe1\xe4\x00\xf9\xff\xff\xff\x05\x01\x00\x00\x00\x4e\x61\xbc\x00\x00\x00\x00\x00\xfc\xff' >"$corpus/seed-small"
+    { printf '\x0f\x00\x00\x00\x01\x00\x00\x00\x00\x40\x9c\x00\x00'; head -c 40000 /dev/zero | tr '\0' a; } >"$corpus/seed-chunked"
+  fi
+  log="$build/$t.log"
+  echo "fuzz: $t for ${seconds}s"
+  # The outer limit only catches a fuzzer that does not stop by itself.
+  if timeout -k 5 $((seconds + 10)) "$build/tests/fuzz/$t" -max_total_time="$seconds" \
+       -max_len=70000 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+       -artifact_prefix="$build/" "$corpus" >"$log" 2>&1; then
+    tail -n 3 "$log"
+  else
+    echo "fuzz: $t FAILED (log $log)"
+    tail -n 40 "$log"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,595 @@
+// The frame codec over socket pairs: wire layout, float and double coding,
+// byte order, chunked payloads with their acknowledgements, and malformed or
+// truncated input.
+#include <gtest/gtest.h>
+
+#include "server/net_frame.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Two connected stream sockets, closed when the test ends.
+struct Pair {
+    int a = -1, b = -1;
+    Pair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, &a), 0); }
+    ~Pair()
+    {
+        if (a >= 0)
+            close(a);
+        if (b >= 0)
+            close(b);
+    }
+    void close_b()
+    {
+        close(b);
+        b = -1;
+    }
+};
+
+// Bytes of a frame as some peer lays them out, in either byte order.
+struct Bytes {
+    bool big;
+    std::string s;
+    explicit Bytes(bool big_endian) : big(big_endian) {}
+    Bytes &u8(unsigned v)
+    {
+        s.push_back(static_cast<char>(v));
+        return *this;
+    }
+    Bytes &i32(int32_t v)
+    {
+        uint32_t u = static_cast<uint32_t>(v);
+        for (int k = 0; k < 4; ++k)
+            u8(big ? (u >> (24 - 8 * k)) & 0xff : (u >> (8 * k)) & 0xff);
+        return *this;
+    }
+    Bytes &i16(int16_t v)
+    {
+        uint16_t u = static_cast<uint16_t>(v);
+        u8(big ? u >> 8 : u & 0xff);
+        u8(big ? u & 0xff : u >> 8);
+        return *this;
+    }
+    Bytes &raw(const std::string &t)
+    {
+        s += t;
+        return *this;
+    }
+};
+
+Bytes native() { return Bytes(!rep[0]); }
+
+bool write_raw(int fd, const std::string &s)
+{
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t k = send(fd, s.data() + done, s.size() - done, MSG_NOSIGNAL);
+        if (k <= 0)
+            return false;
+        done += static_cast<size_t>(k);
+    }
+    return true;
+}
+
+// Reads exactly n bytes, giving up after two seconds without data.
+std::string read_raw(int fd, size_t n)
+{
+    std::string s;
+    char buf[65536];
+    while (s.size() < n) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 2000) <= 0)
+            break;
+        ssize_t k = read(fd, buf, std::min(sizeof buf, n - s.size()));
+        if (k <= 0)
+            break;
+        s.append(buf, static_cast<size_t>(k));
+    }
+    return s;
+}
+
+// Whether bytes arrive on fd within ms milliseconds.
+bool pending(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, ms) > 0;
+}
+
+// Everything that is on fd now (after a short wait for it).
+std::string drain(int fd)
+{
+    std::string s;
+    char buf[4096];
+    while (pending(fd, 50)) {
+        ssize_t k = read(fd, buf, sizeof buf);
+        if (k <= 0)
+            break;
+        s.append(buf, static_cast<size_t>(k));
+    }
+    return s;
+}
+
+int32_t host_i32(const std::string &s, size_t at)
+{
+    int32_t v;
+    std::memcpy(&v, s.data() + at, 4);
+    return v;
+}
+
+NetFrame frame_of(int32_t command, std::initializer_list<NetField> fields)
+{
+    NetFrame f;
+    f.command = command;
+    init_trame(&f);
+    for (const NetField &x : fields)
+        f.field[f.nfield++] = x;
+    return f;
+}
+
+NetField field(NetFieldType type, int32_t count, const void *data)
+{
+    return NetField{type, count, const_cast<void *>(data)};
+}
+
+template <class T>
+T elem(const NetFrame &f, int i, int k)
+{
+    T v;
+    std::memcpy(&v, static_cast<const char *>(f.field[i].data) + k * sizeof(T), sizeof(T));
+    return v;
+}
+
+struct FrameGuard {
+    NetFrame f;
+    FrameGuard() { init_trame(&f); }
+    ~FrameGuard() { free_trame(&f); }
+};
+
+}  // namespace
+
+TEST(FrameCodec, FloatAndDoubleCoding)
+{
+    struct {
+        float v;
+        int32_t m, e;
+    } floats[] = {{1.5f, 15000000, -7}, {-1.5f, -15000000, -7}, {100.0f, 10000000, -5},
+                  {0.5f, 5000000, -7},  {0.0f, 0, 0}};
+    for (auto c : floats) {
+        int32_t m, e;
+        net_code_float(c.v, &m, &e);
+        EXPECT_EQ(m, c.m) << c.v;
+        EXPECT_EQ(e, c.e) << c.v;
+        EXPECT_EQ(net_decode_float(m, e), c.v);
+    }
+    int32_t i, fr;
+    int16_t e;
+    net_code_double(1234.5678, &i, &fr, &e);
+    EXPECT_EQ(i, 12345678);
+    EXPECT_EQ(fr, 0);
+    EXPECT_EQ(e, -4);
+    EXPECT_DOUBLE_EQ(net_decode_double(i, fr, e), 1234.5678);
+    net_code_double(0.0, &i, &fr, &e);
+    EXPECT_EQ(i | fr | e, 0);
+
+    // Values at the ends of the ranges keep their magnitude.
+    for (double v : {1e-300, -4.9e-324, 1.7e308, 3.14159265358979}) {
+        net_code_double(v, &i, &fr, &e);
+        EXPECT_NEAR(net_decode_double(i, fr, e) / v, 1.0, 1e-8) << v;
+    }
+    for (float v : {1e-45f, 3.4e38f, -2.5e-20f}) {
+        int32_t m, ex;
+        net_code_float(v, &m, &ex);
+        EXPECT_NEAR(net_decode_float(m, ex) / v, 1.0, 1e-6) << v;
+    }
+    // Non-finite values have no coding of their own: they stay finite or infinite, never garbage.
+    int32_t m, ex;
+    net_code_float(NAN, &m, &ex);
+    EXPECT_EQ(net_decode_float(m, ex), 0.0f);
+    net_code_float(-INFINITY, &m, &ex);
+    EXPECT_LE(net_decode_float(m, ex), -3.4e38f);
+    EXPECT_TRUE(std::isinf(net_decode_float(1, 400)));
+}
+
+TEST(FrameCodec, WireLayoutOfEveryType)
+{
+    Pair p;
+    const float fl[] = {1.5f, 0.0f};
+    const double db[] = {1234.5678};
+    const int32_t in[] = {7, -1};
+    const int16_t sh[] = {-3};
+    const NetColorCell cc[] = {{0x01020304, 1, 2, 3, 4, 0}};
+    NetFrame f = frame_of(NET_DATA, {field(NET_FLOAT, 2, fl), field(NET_DOUBLE, 1, db), field(NET_INT, 2, in),
+                                     field(NET_SHORT, 1, sh), field(NET_TEXT, 3, "ab"), field(NET_XCOLOR, 1, cc)});
+    ASSERT_EQ(send_trame(p.a, &f), 1);
+
+    Bytes want = native();
+    want.i32(NET_DATA).i32(6);
+    want.u8(NET_FLOAT).i32(2).i32(15000000).i32(-7).i32(0).i32(0);
+    want.u8(NET_DOUBLE).i32(1).i32(12345678).i32(0).i16(-4);
+    want.u8(NET_INT).i32(2).i32(7).i32(-1);
+    want.u8(NET_SHORT).i32(1).i16(-3);
+    want.u8(NET_TEXT).i32(3).raw(std::string("ab\0", 3));
+    want.u8(NET_XCOLOR).i32(1).raw(std::string(reinterpret_cast<const char *>(cc), 12));
+    EXPECT_EQ(drain(p.b), want.s);
+
+    // A frame without fields is its 8 header bytes.
+    NetFrame empty = frame_of(NET_EXIT, {});
+    ASSERT_EQ(send_trame(p.a, &empty), 1);
+    EXPECT_EQ(drain(p.b), native().i32(NET_EXIT).i32(0).s);
+}
+
+TEST(FrameCodec, EmptyArraysGoOutAsOneZeroElement)
+{
+    for (int type = 0; type < NET_NTYPES; ++type) {
+        Pair p;
+        int32_t junk = 99;
+        NetFrame f = frame_of(NET_DATA, {field(NetFieldType(type), 0, &junk)});
+        ASSERT_EQ(send_trame(p.a, &f), 1);
+        std::string bytes = drain(p.b);
+        ASSERT_EQ(bytes.size(), 13u + net_wire_size(type)) << type;
+        EXPECT_EQ(host_i32(bytes, 9), 1) << type;
+        EXPECT_EQ(bytes.substr(13), std::string(net_wire_size(type), '\0')) << type;
+
+        ASSERT_TRUE(write_raw(p.b, bytes));
+        FrameGuard g;
+        ASSERT_TRUE(read_trame(p.a, &g.f)) << type;
+        ASSERT_EQ(g.f.nfield, 1);
+        EXPECT_EQ(g.f.field[0].count, 1);
+        static const int in_memory[NET_NTYPES] = {1, 4, 4, 2, 12, 8};
+        EXPECT_EQ(std::memcmp(g.f.field[0].data, std::string(12, '\0').data(), in_memory[type]), 0) << type;
+    }
+    // A text with a count but no data goes out as NUL bytes.
+    Pair p;
+    NetFrame f = frame_of(NET_TITLE, {field(NET_TEXT, 4, nullptr)});
+    ASSERT_EQ(send_trame(p.a, &f), 1);
+    EXPECT_EQ(drain(p.b), native().i32(NET_TITLE).i32(1).u8(0).i32(4).raw(std::string(4, '\0')).s);
+}
+
+TEST(FrameCodec, BigEndianFrameIsSwappedExceptTextAndColourCells)
+{
+    for (bool big : {true, false}) {
+        Pair p;
+        Bytes b(big);
+        b.i32(NET_DATA).i32(6);
+        b.u8(NET_INT).i32(2).i32(1).i32(-70000);
+        b.u8(NET_FLOAT).i32(2).i32(15000000).i32(-7).i32(-5000000).i32(-7);
+        b.u8(NET_DOUBLE).i32(1).i32(12345678).i32(0).i16(-4);
+        b.u8(NET_SHORT).i32(1).i16(-3);
+        b.u8(NET_TEXT).i32(4).raw(std::string("x\0y\0", 4));
+        b.u8(NET_XCOLOR).i32(1).raw("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c");
+        ASSERT_TRUE(write_raw(p.b, b.s));
+
+        FrameGuard g;
+        ASSERT_TRUE(read_trame(p.a, &g.f));
+        const NetFrame &f = g.f;
+        EXPECT_EQ(rep[1], big ? 0 : 1);
+        EXPECT_EQ(f.command, NET_DATA);
+        ASSERT_EQ(f.nfield, 6);
+        EXPECT_EQ(elem<int32_t>(f, 0, 0), 1);
+        EXPECT_EQ(elem<int32_t>(f, 0, 1), -70000);
+        EXPECT_EQ(elem<float>(f, 1, 0), 1.5f);
+        EXPECT_EQ(elem<float>(f, 1, 1), -0.5f);
+        EXPECT_DOUBLE_EQ(elem<double>(f, 2, 0), 1234.5678);
+        EXPECT_EQ(elem<int16_t>(f, 3, 0), -3);
+        // Text keeps its binary bytes and gains a terminator after its count.
+        EXPECT_EQ(f.field[4].count, 4);
+        EXPECT_EQ(std::string(static_cast<char *>(f.field[4].data), 5), std::string("x\0y\0\0", 5));
+        EXPECT_EQ(std::memcmp(f.field[5].data, "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c", 12), 0);
+    }
+    rep[1] = rep[0];
+}
+
+TEST(FrameCodec, ReceivedTextIsTerminatedAndCopiedWithBounds)
+{
+    Pair p;
+    ASSERT_TRUE(write_raw(p.b, native().i32(NET_TITLE).i32(2).u8(NET_TEXT).i32(5).raw("hello")
+                                   .u8(NET_INT).i32(1).i32(3).s));
+    FrameGuard g;
+    ASSERT_TRUE(read_trame(p.a, &g.f));
+    EXPECT_STREQ(static_cast<char *>(g.f.field[0].data), "hello");
+    char small[4];
+    EXPECT_EQ(net_copy_text(&g.f, 0, small, sizeof small), 3);
+    EXPECT_STREQ(small, "hel");
+    char big[64];
+    EXPECT_EQ(net_copy_text(&g.f, 0, big, sizeof big), 5);
+    EXPECT_STREQ(big, "hello");
+    EXPECT_EQ(net_copy_text(&g.f, 1, big, sizeof big), -1);  // not a text
+    EXPECT_EQ(net_copy_text(&g.f, 2, big, sizeof big), -1);  // no such field
+    EXPECT_STREQ(big, "");
+}
+
+// The writer sends at most one unacknowledged 32768-byte piece and waits for
+// the acknowledgement after each full one.
+TEST(FrameCodec, WriterWaitsForAcknowledgementAfterEachFullPiece)
+{
+    struct {
+        NetFieldType type;
+        int count;
+        int acks;
+    } cases[] = {{NET_TEXT, 32768, 0}, {NET_TEXT, 32769, 1}, {NET_TEXT, 65536, 2},
+                 {NET_FLOAT, 4097, 1}, {NET_INT, 8192, 0},   {NET_DOUBLE, 10000, 3}};
+    for (auto c : cases) {
+        Pair p;
+        std::vector<char> data(static_cast<size_t>(c.count) * 8, 1);
+        NetFrame f = frame_of(NET_DATA, {field(c.type, c.count, data.data())});
+        long payload = static_cast<long>(c.count) * net_wire_size(c.type);
+        int acks = 0;
+        bool early = false;
+        long got = 0;
+        std::thread peer([&] {
+            std::string head = read_raw(p.b, 13);
+            if (head.size() != 13)
+                return;
+            while (got < payload) {
+                long piece = payload > NET_CHUNK ? std::min<long>(NET_CHUNK, payload - got) : payload;
+                got += static_cast<long>(read_raw(p.b, static_cast<size_t>(piece)).size());
+                if (payload > NET_CHUNK && piece == NET_CHUNK) {
+                    if (pending(p.b, 100))
+                        early = true;
+                    write_raw(p.b, std::string(reinterpret_cast<const char *>(&ACK), 4));
+                    ++acks;
+                }
+            }
+        });
+        EXPECT_EQ(send_trame(p.a, &f), 1) << c.count;
+        peer.join();
+        EXPECT_EQ(got, payload) << c.count;
+        EXPECT_EQ(acks, c.acks) << c.count;
+        EXPECT_FALSE(early) << "bytes sent before the acknowledgement, count " << c.count;
+        EXPECT_FALSE(pending(p.b, 20));
+    }
+}
+
+TEST(FrameCodec, ReaderAcknowledgesEachFullPiece)
+{
+    struct {
+        int bytes;
+        int acks;
+    } cases[] = {{32768, 0}, {32769, 1}, {65536, 2}, {100000, 3}};
+    for (auto c : cases) {
+        Pair p;
+        std::string text(static_cast<size_t>(c.bytes), 'q');
+        text[100] = '\0';
+        int acks = 0;
+        bool bad_ack = false;
+        std::thread peer([&] {
+            write_raw(p.b, native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(c.bytes).s);
+            for (int done = 0; done < c.bytes;) {
+                int piece = std::min(NET_CHUNK, c.bytes - done);
+                write_raw(p.b, text.substr(static_cast<size_t>(done), static_cast<size_t>(piece)));
+                done += piece;
+                if (c.bytes > NET_CHUNK && piece == NET_CHUNK) {
+                    std::string ack = read_raw(p.b, 4);
+                    if (ack.size() != 4 || host_i32(ack, 0) != 8421)
+                        bad_ack = true;
+                    ++acks;
+                }
+            }
+        });
+        FrameGuard g;
+        EXPECT_TRUE(read_trame(p.a, &g.f));
+        peer.join();
+        EXPECT_EQ(acks, c.acks);
+        EXPECT_FALSE(bad_ack);
+        EXPECT_FALSE(pending(p.b, 20)) << "acknowledgement after a short last piece";
+        ASSERT_EQ(g.f.field[0].count, c.bytes);
+        EXPECT_EQ(std::memcmp(g.f.field[0].data, text.data(), text.size()), 0);
+    }
+}
+
+// A writer on a non-blocking socket with a tiny buffer meets short writes;
+// every byte still arrives, in order, to a reader in another process.
+TEST(FrameCodec, LargeFrameRoundTripBetweenProcesses)
+{
+    Pair p;
+    const int nf = 100000, nd = 70000;
+    std::vector<float> fl(nf);
+    std::vector<double> db(nd);
+    for (int k = 0; k < nf; ++k)
+        fl[k] = static_cast<float>(std::sin(k) * std::pow(10.0, k % 30 - 15));
+    for (int k = 0; k < nd; ++k)
+        db[k] = std::cos(k) * std::pow(10.0, k % 200 - 100);
+    std::vector<int32_t> in(50000);
+    for (int k = 0; k < 50000; ++k)
+        in[k] = k * 7919 - 1000000;
+    NetFrame f = frame_of(NET_DATASURF, {field(NET_INT, 50000, in.data()), field(NET_FLOAT, nf, fl.data()),
+                                         field(NET_DOUBLE, nd, db.data())});
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        int small = 4096;
+        setsockopt(p.a, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        fcntl(p.a, F_SETFL, O_NONBLOCK);
+        _exit(send_trame(p.a, &f) == 1 ? 0 : 1);
+    }
+    FrameGuard g;
+    EXPECT_TRUE(read_trame(p.b, &g.f));
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(g.f.nfield, 3);
+    EXPECT_EQ(std::memcmp(g.f.field[0].data, in.data(), in.size() * 4), 0);
+    int bad = 0;
+    for (int k = 0; k < nf; ++k) {
+        int32_t m, e;
+        net_code_float(fl[k], &m, &e);
+        bad += elem<float>(g.f, 1, k) != net_decode_float(m, e);
+    }
+    for (int k = 0; k < nd; ++k) {
+        int32_t i, fr;
+        int16_t e;
+        net_code_double(db[k], &i, &fr, &e);
+        bad += elem<double>(g.f, 2, k) != net_decode_double(i, fr, e);
+        bad += std::fabs(elem<double>(g.f, 2, k) / db[k] - 1) > 1e-8;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// The peer's frame 102 met in place of an acknowledgement becomes the next
+// frame read, without touching the socket.
+TEST(FrameCodec, EndFrameInPlaceOfAcknowledgement)
+{
+    for (bool big : {false, true}) {
+        Pair p;
+        std::string text(40000, 't');
+        NetFrame f = frame_of(NET_TITLE, {field(NET_TEXT, 40000, text.data())});
+        std::thread peer([&] {
+            read_raw(p.b, 13 + NET_CHUNK);
+            write_raw(p.b, Bytes(big).i32(NET_ENDDIALOG).s);
+            read_raw(p.b, 40000 - NET_CHUNK);
+            write_raw(p.b, "rest");
+        });
+        EXPECT_EQ(send_trame(p.a, &f), 1);
+        peer.join();
+        EXPECT_EQ(KILLMEPOS, 1);
+        FrameGuard g;
+        g.f.command = 5;
+        EXPECT_TRUE(read_trame(p.a, &g.f));
+        EXPECT_EQ(g.f.command, NET_ENDDIALOG);
+        EXPECT_EQ(g.f.nfield, 0);
+        EXPECT_EQ(KILLMEPOS, 0);
+        EXPECT_EQ(read_raw(p.a, 4), "rest");
+    }
+}
+
+TEST(FrameCodec, MalformedOrTruncatedFramesFailCleanly)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        int error;
+    };
+    const Case cases[] = {
+        {"type 6", native().i32(12).i32(1).u8(6).i32(1).i32(0).s, NET_ERR_TYPE},
+        {"type 255", native().i32(12).i32(1).u8(255).i32(1).i32(0).s, NET_ERR_TYPE},
+        {"bad type after a good field", native().i32(12).i32(2).u8(1).i32(1).i32(5).u8(9).i32(1).s, NET_ERR_TYPE},
+        {"65 fields", native().i32(12).i32(65).s, NET_ERR_COUNT},
+        {"element count 0", native().i32(12).i32(1).u8(1).i32(0).s, NET_ERR_COUNT},
+        {"negative element count", native().i32(12).i32(1).u8(1).i32(-5).i32(0).s, NET_ERR_COUNT},
+        {"huge count, no payload", native().i32(12).i32(1).u8(5).i32(INT_MAX).s, NET_ERR_EOF},
+        {"huge text count, some payload", native().i32(12).i32(1).u8(0).i32(INT_MAX).raw(std::string(70000, 'x')).s,
+         NET_ERR_EOF},
+        {"truncated payload", native().i32(12).i32(1).u8(1).i32(3).i32(1).i32(2).s, NET_ERR_EOF},
+        {"missing second field", native().i32(12).i32(2).u8(1).i32(1).i32(1).s, NET_ERR_EOF},
+        {"truncated field header", native().i32(12).i32(1).u8(1).u8(0).s, NET_ERR_EOF},
+        {"truncated command", std::string("\x0c\x00", 2), NET_ERR_EOF},
+        {"nothing", "", NET_ERR_EOF},
+    };
+    for (const Case &c : cases) {
+        Pair p;
+        ASSERT_TRUE(write_raw(p.b, c.bytes));
+        std::thread closer;
+        if (c.error == NET_ERR_EOF)  // the peer goes away mid-frame
+            closer = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                shutdown(p.b, SHUT_WR);
+            });
+        else
+            shutdown(p.b, SHUT_WR);
+        auto start = std::chrono::steady_clock::now();
+        FrameGuard g;
+        EXPECT_EQ(read_trame(p.a, &g.f), 0) << c.name;
+        if (closer.joinable())
+            closer.join();
+        EXPECT_EQ(net_last_error, c.error) << c.name;
+        EXPECT_EQ(g.f.nfield, 0) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+    }
+    // Zero or a negative field count is a frame without fields.
+    for (int32_t n : {0, -3}) {
+        Pair p;
+        ASSERT_TRUE(write_raw(p.b, native().i32(51).i32(n).s));
+        FrameGuard g;
+        EXPECT_EQ(read_trame(p.a, &g.f), 1);
+        EXPECT_EQ(g.f.command, 51);
+        EXPECT_EQ(g.f.nfield, 0);
+    }
+}
+
+TEST(FrameCodec, SenderRefusesBadFramesWithoutSendingAnything)
+{
+    int32_t one = 1;
+    NetFrame bad_type = frame_of(NET_DATA, {field(NET_INT, 1, &one), field(NetFieldType(6), 1, &one)});
+    NetFrame too_many = frame_of(NET_DATA, {});
+    too_many.nfield = 65;
+    for (NetFrame *f : {&bad_type, &too_many}) {
+        Pair p;
+        EXPECT_EQ(send_trame(p.a, f), 0);
+        EXPECT_EQ(drain(p.b), "");
+    }
+}
+
+TEST(FrameCodec, PeerGoneIsAFailureNotASignal)
+{
+    Pair p;
+    p.close_b();
+    int32_t v = 3;
+    NetFrame f = frame_of(NET_WAITINGFRAME, {field(NET_INT, 1, &v)});
+    EXPECT_EQ(send_trame(p.a, &f), 0);  // EPIPE, and this process is still here
+    FrameGuard g;
+    EXPECT_EQ(read_trame(p.a, &g.f), 0);
+    EXPECT_EQ(net_last_error, NET_ERR_EOF);
+}
+
+TEST(FrameCodec, SocketUtilities)
+{
+    struct {
+        const char *text;
+        int len;
+    } lens[] = {{nullptr, 0}, {"", 0}, {"   ", 0}, {" a ", 3}, {"abc", 3}};
+    for (auto c : lens)
+        EXPECT_EQ(my_strlen(c.text), c.len) << (c.text ? c.text : "null");
+
+    int32_t i = 0x01020304;
+    swap_integer(&i);
+    EXPECT_EQ(i, 0x04030201);
+    int16_t s = 0x0102;
+    swap_short(&s);
+    EXPECT_EQ(s, 0x0201);
+    unsigned char buf[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    conv_int(buf, 10);  // two whole integers, the rest untouched
+    EXPECT_EQ(std::memcmp(buf, "\4\3\2\1\10\7\6\5\11\12", 10), 0);
+    conv_short(buf, 3);
+    EXPECT_EQ(std::memcmp(buf, "\3\4\2\1", 4), 0);
+
+    int saved = rep[0];
+    rep[0] = -1;
+    test_my_computer_data_type();
+    EXPECT_EQ(rep[0], saved);
+
+    Pair p;
+    EXPECT_EQ(socket_readable(p.a), 0);  // half a second without data
+    write_raw(p.b, "x");
+    EXPECT_EQ(socket_readable(p.a), 1);
+    EXPECT_EQ(socket_readable(-1), -1);
+
+    // Descriptor 0 means main_socket; closing it forgets it, so nothing is
+    // written to a number that may be reused.
+    main_socket = p.a;
+    EXPECT_EQ(my_socket(), p.a);
+    NetFrame f = frame_of(NET_HELLO, {});
+    EXPECT_EQ(send_trame(0, &f), 1);
+    EXPECT_EQ(drain(p.b), native().i32(NET_HELLO).i32(0).s);
+    EXPECT_EQ(close_socket(0), 1);
+    EXPECT_EQ(main_socket, -1);
+    EXPECT_EQ(fcntl(p.a, F_GETFD), -1);
+    p.a = -1;
+    EXPECT_EQ(send_trame(0, &f), 0);
+
+    uint32_t addr = 0;
+    EXPECT_EQ(get_ip("127.0.0.1", &addr), 1);
+    EXPECT_EQ(addr, htonl(0x7f000001));
+}
