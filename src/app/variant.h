@@ -11,3 +11,11 @@ int Ard_is_server_build();
 
 // The program's own name as it prints it ("Ardeno" or "Ardeno_ob").
 const char *Ard_program_name();
+
+// Initial values of the plot geometry table X_pos: reference width, left,
+// right, top and bottom margins (five floats).
+const float *Ard_X_pos_initial();
+
+// First step of the exit path: the server build tells its client that the
+// server ends; the stand-alone build has no client.
+void Ard_exit_notify();

@@ -1,0 +1,74 @@
+// System utilities: locale, login name, file size, pointer-button tests and
+// bounded string copies.
+#include "app/sysutil.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void INIT_LOCALES()
+{
+    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+const char *GETLOGIN()
+{
+    const struct passwd *pw = getpwuid(getuid());
+    return pw ? pw->pw_name : nullptr;
+}
+
+int64_t FSTAT(int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+int ISRIGHTHANDBUTTON(unsigned int s)
+{
+    return s != 0 && (s == 1024 || (s != 256 && s != 512 && s != 768 && s > 500)) ? 1 : 0;
+}
+
+int ISLEFTHANDBUTTON(unsigned int s)
+{
+    return s != 0 && (s == 256 || (s != 512 && s != 1024 && s < 500)) ? 1 : 0;
+}
+
+int ISNOTLEFTNOTRIGHT(unsigned int s) { return s != 256 && s != 1024 ? 1 : 0; }
+
+size_t Ard_strlcpy(char *dst, const char *src, size_t size)
+{
+    if (!src)
+        src = "";
+    size_t len = std::strlen(src);
+    if (size == 0 || !dst)
+        return len;
+    size_t n = len < size - 1 ? len : size - 1;
+    std::memmove(dst, src, n);
+    dst[n] = 0;
+    return len;
+}
+
+size_t Ard_strlcat(char *dst, const char *src, size_t size)
+{
+    size_t used = dst ? strnlen(dst, size) : 0;
+    if (used == size)
+        return size + std::strlen(src ? src : "");
+    return used + Ard_strlcpy(dst + used, src, size - used);
+}
+
+char *Ard_strdup(const char *src)
+{
+    if (!src)
+        return nullptr;
+    size_t n = std::strlen(src) + 1;
+    char *p = static_cast<char *>(std::malloc(n));
+    if (p)
+        std::memcpy(p, src, n);
+    return p;
+}

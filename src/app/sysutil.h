@@ -1,0 +1,36 @@
+// Small system utilities: locale set-up, login name, file size, pointer
+// button tests, and the bounded string copies every fixed-size text field
+// is filled through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Every locale category from the environment, then numbers in "C".
+void INIT_LOCALES();
+// Login name of the real user from the password entry; null when none.
+const char *GETLOGIN();
+// Size in bytes of the open file fd; -1 when the system cannot tell.
+int64_t FSTAT(int fd);
+
+// Tests of a pointer-button event's state word (bits 256, 512, 1024 are
+// buttons 1, 2, 3).
+int ISRIGHTHANDBUTTON(unsigned int state);
+int ISLEFTHANDBUTTON(unsigned int state);
+int ISNOTLEFTNOTRIGHT(unsigned int state);
+
+// Copies src into dst of `size` bytes, cutting it to size - 1 characters,
+// always terminated (size > 0). A null src gives "". Returns strlen(src):
+// a result >= size means the text was cut.
+size_t Ard_strlcpy(char *dst, const char *src, size_t size);
+// Appends src to the text in dst (size bytes), cutting as Ard_strlcpy.
+// Returns the length the whole text would have had.
+size_t Ard_strlcat(char *dst, const char *src, size_t size);
+
+template <size_t N>
+size_t Ard_strlcpy(char (&dst)[N], const char *src) { return Ard_strlcpy(dst, src, N); }
+template <size_t N>
+size_t Ard_strlcat(char (&dst)[N], const char *src) { return Ard_strlcat(dst, src, N); }
+
+// A malloc'd copy of src (null for null src, or when memory is short).
+char *Ard_strdup(const char *src);

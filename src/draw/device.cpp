@@ -1,0 +1,71 @@
+// Do-nothing device operations, the shared drawing targets, the colour map
+// of curve colours and the print flags; the plot-space <-> device
+// conversions every drawing step uses.
+#include "draw/device.h"
+
+#include <cstdlib>
+
+
+void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *,
+                  uint16_t *, unsigned long, _XGC *, double, int)
+{
+    std::free(data);   // the image operation owns the raster
+}
+void dev_no_text(void *, int, int, const char *, int, int, double, double, double, int) {}
+void dev_no_seg(void *, int, const int *, int, int, int, int, int) {}
+void dev_no_dot(void *, int, int, int, int, int, int) {}
+
+LocalWindow local_win;
+LocalWindow *gra_win_info = &local_win;
+
+int pixcolor[18] = {2, 6, 7, 0, 3, 8, 9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 1, 5};
+const int pixcolordef[18] = {2, 6, 7, 0, 3, 8, 9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 1, 5};
+
+int EPS = 0;
+int TYPE_PS = 2;
+int ROTATE = 0;
+int SQUARE = 0;
+int PLOT_SETTING = 0;
+int PLOT_SETTING_OPEN = 1;
+int PLOT_SETTING_CLOSE = 0;
+int DRAW_PAGE_ANNOT = 0;
+
+// Device offset of a plot-space distance, rounded half up; an undefined or
+// huge quotient (no scale computed yet) stays within int range.
+static int device_offset(float distance, float units)
+{
+    double d = static_cast<double>(distance / units) + 0.5;
+    if (!(d > -1e9))
+        return d != d ? 0 : -1000000000;
+    if (d > 1e9)
+        return 1000000000;
+    return static_cast<int>(d);
+}
+
+int plot_to_device_x(const LocalWindow *L, float x)
+{
+    if (x < L->ps_low_x)
+        return L->left;
+    if (x > L->ps_high_x)
+        return L->right;
+    return L->left + device_offset(x - L->ps_low_x, L->x_units);
+}
+
+int plot_to_device_y(const LocalWindow *L, float y)
+{
+    if (y < L->ps_low_y)
+        return L->bottom;
+    if (y > L->ps_high_y)
+        return L->top;
+    return L->bottom - device_offset(y - L->ps_low_y, L->y_units);
+}
+
+float device_to_plot_x(const LocalWindow *L, int x)
+{
+    return static_cast<float>(x - L->left) * L->x_units + L->ps_low_x;
+}
+
+float device_to_plot_y(const LocalWindow *L, int y)
+{
+    return L->ps_high_y - static_cast<float>(y - L->top) * L->y_units;
+}

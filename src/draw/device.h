@@ -1,0 +1,122 @@
+// The device interface: every picture goes through a drawing target
+// (LocalWindow: limits, plot area, scale) and its output device (DeviceInfo:
+// drawing area, margins, character metrics and the five operations image,
+// text, segment, dot, end). The X screen device and the PostScript and HPGL
+// devices fill a DeviceInfo; the drawing steps only call its operations.
+//
+// Also here: the plot-space <-> device conversions, the colour map of curve
+// colours to basic colours (pixcolor) and the print flags the hardcopy
+// devices read.
+//
+// Devices are filled with designated initialisers; an operation left out
+// draws nothing, and `end` is null unless the device has one:
+//   DeviceInfo dev{ .area_width = w, ..., .image = psImag, .text = psText,
+//                   .seg = psSeg, .dot = psDot, .end = psEnd };
+#pragma once
+
+#include <cstdint>
+
+struct _XGC;   // Xlib's GC is `struct _XGC *`
+
+// image(state, x, y, width, height, drawn width, drawn height, index data,
+//       red, green, blue, X drawable, X graphics context, reserved, kind):
+// a width x height raster of colour indices with its top-left corner at
+// (x, y), covering drawn width x drawn height device units. The three
+// tables hold 256 entries (0..255). The operation owns `data` (malloc'd)
+// and frees it. Callers pass ARD_MISSING as reserved; kind 1 colour scales,
+// 2 surface and image rasters.
+using DevImageFn = void (*)(void *state, int x, int y, int width, int height, int drawn_width,
+                            int drawn_height, uint16_t *data, uint16_t *red, uint16_t *green,
+                            uint16_t *blue, unsigned long drawable, _XGC *gc, double reserved,
+                            int kind);
+// text(state, x, y, text in control codes, justification 0..8, style,
+//      angle (degrees, counter-clockwise), width factor, height factor, colour)
+using DevTextFn = void (*)(void *state, int x, int y, const char *text, int just, int style,
+                           double angle, double width_factor, double height_factor, int color);
+// seg(state, count, segments (x1 y1 x2 y2 each), width, style, line style, colour, join)
+using DevSegFn = void (*)(void *state, int count, const int *segs, int width, int style,
+                          int line_style, int color, int join);
+// dot(state, x, y, style (0 pixel, 1 solid dot, 2 mark), mark type, colour, mark size)
+using DevDotFn = void (*)(void *state, int x, int y, int style, int mark, int color, int size);
+// end(state, copies): closes a hardcopy page.
+using DevEndFn = void (*)(void *state, int copies);
+
+// Operations that draw nothing (defaults of a DeviceInfo).
+void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *,
+                  uint16_t *, unsigned long, _XGC *, double, int);
+void dev_no_text(void *, int, int, const char *, int, int, double, double, double, int);
+void dev_no_seg(void *, int, const int *, int, int, int, int, int);
+void dev_no_dot(void *, int, int, int, int, int, int);
+
+// Text justification codes: where the anchor lies on the text's box.
+enum TextJust { JUST_CENTER = 0, JUST_LEFT_CENTER = 1, JUST_LEFT_TOP = 2, JUST_CENTER_TOP = 3,
+                JUST_RIGHT_TOP = 4, JUST_RIGHT_CENTER = 5, JUST_RIGHT_BOTTOM = 6,
+                JUST_CENTER_BOTTOM = 7, JUST_LEFT_BOTTOM = 8 };
+// Text styles.
+enum TextStyle { TEXT_AXIS = 0, TEXT_TITLE = 1, TEXT_SMALL = 4, TEXT_SMALL_BOXED = 5 };
+// Segment styles: 0 frame, axes, ticks, grid (line style = lightness flag);
+// 2 data lines (line style = dash pattern index).
+enum SegStyle { SEG_FRAME = 0, SEG_DATA = 2 };
+// Dot styles.
+enum DotStyle { DOT_PIXEL = 0, DOT_SOLID = 1, DOT_MARK = 2 };
+
+// An output device. Device units are integers growing right and down.
+struct DeviceInfo {
+    int32_t flags = 0;             // PostScript 0, HPGL 1
+    int32_t area_width = 0;        // drawing area, device units
+    int32_t area_height = 0;
+    int32_t border_pad = 0;        // distance from the border; arrow-head base
+    int32_t axis_pad = 0;
+    int32_t tick_length = 0;       // Y-axis ticks
+    int32_t legend_pad = 0;        // X-axis ticks
+    int32_t legend_width = 0;
+    int32_t axis_char_width = 0;   // one character of the axis font
+    int32_t axis_char_height = 0;
+    int32_t title_char_width = 0;  // one character of the title font
+    int32_t title_char_height = 0;
+    int32_t max_segments = 1000;   // most segments per seg call
+    DevImageFn image = dev_no_image;
+    DevTextFn text = dev_no_text;
+    DevSegFn seg = dev_no_seg;
+    DevDotFn dot = dev_no_dot;
+    DevEndFn end = nullptr;        // null: the device has no end operation
+    void *user = nullptr;          // handed back as the first argument
+};
+
+// A drawing target: its coordinate frame and its device.
+struct LocalWindow {
+    float low_x = 0, low_y = 0, high_x = 0, high_y = 0;  // data limits
+    int32_t left = 0, top = 0;          // plot area, device units
+    int32_t right = 0, bottom = 0;
+    float ps_low_x = 0, ps_low_y = 0;   // the limits in plot space (log10, formula),
+    float ps_high_x = 0, ps_high_y = 0; // widened by the fit frame
+    float x_units = 0, y_units = 0;     // plot-space units per device unit
+    DeviceInfo dev;
+};
+
+// The target for drawing without a plot window, and the current target.
+extern LocalWindow local_win;
+extern LocalWindow *gra_win_info;
+
+// Plot space -> device. Values beyond the plot-space limits land on the
+// plot-area border.
+int plot_to_device_x(const LocalWindow *L, float x);
+int plot_to_device_y(const LocalWindow *L, float y);
+// Device -> plot space (pointer read-out).
+float device_to_plot_x(const LocalWindow *L, int x);
+float device_to_plot_y(const LocalWindow *L, int y);
+
+// Curve colour index (0..17) -> basic colour number; pixcolordef keeps the
+// initial table from which pixcolor entries are restored.
+extern int pixcolor[18];
+extern const int pixcolordef[18];
+
+// Print flags read by the hardcopy devices and set by the print paths.
+extern int EPS;                 // 1: Encapsulated PostScript
+extern int TYPE_PS;             // 0 black and white, 1 grey, 2 colour (initially 2)
+extern int ROTATE;              // 0 upright, 1 turned 90 degrees, 2 a cell turned 180
+extern int SQUARE;              // 1: square plot area
+extern int PLOT_SETTING;        // 1 while the cells of a page are printed
+extern int PLOT_SETTING_OPEN;   // 1: next psInit writes header and prolog (initially 1)
+extern int PLOT_SETTING_CLOSE;  // 1 during the closing pass of a page print
+extern int DRAW_PAGE_ANNOT;     // 1: the closing pass writes the page annotations

@@ -1,0 +1,21 @@
+// Extra axes: the plot geometry table X_pos and the side flags that say on
+// which sides of the plot area the current window has an extra axis.
+//
+// X_pos holds the reference width and the four margins (left, right, top,
+// bottom) in units of 1/X_pos[0] of the drawing area; its initial values
+// depend on the program it is linked into (app/variant.h). switch_axis sets
+// the right and top margins from the side flags before every layout.
+#pragma once
+
+extern float X_pos[11];
+extern int ax_l, ax_r, ax_t, ax_b;
+
+// Puts the program's initial values back into X_pos (start-up).
+void Ard_reset_X_pos();
+
+// 1 when an annotation slot of the current window is an extra axis of the
+// current window whose patch stands on that side (0 right, 1 top, 3 left,
+// 4 bottom).
+int check_axis(int side);
+// Side flags from check_axis; right margin 50 or 10, top margin 90 or 60.
+void switch_axis();

@@ -1,0 +1,9 @@
+// Redraw entries of the plot windows.
+#pragma once
+
+// Makes the window current and redraws it at once (numbers above 11 ignored).
+void xplot_redrawindow(int window);
+// Makes the window current and clears its area so that the next expose
+// redraws the overlays (numbers above 11 ignored).
+void xplot_clear(int window);
+void xplot_clear_axes(int window);
