@@ -36,6 +36,7 @@ int WINDOW_WIDTH = -1;
 int WINDOW_HEIGHT = -1;
 char SIGNATURE[256] = "(Q.E.V. Computer Team)";
 char Main_Logo_FILE[512];
+LogoSettings Main_Logo;
 char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_font[128];
 int font_exist[4];
 

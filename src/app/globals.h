@@ -35,6 +35,14 @@ extern int WINDOW_WIDTH;       // -1
 extern int WINDOW_HEIGHT;      // -1
 extern char SIGNATURE[256];    // "(Q.E.V. Computer Team)"
 extern char Main_Logo_FILE[512];
+// The logo of plain PostScript pages: on flag, position (cm from the top
+// left corner of the paper) and scales. Off until the drawing defaults.
+struct LogoSettings {
+    int32_t on;
+    float x, y;
+    float scale_x, scale_y;
+};
+extern LogoSettings Main_Logo;
 extern char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_font[128];
 extern int font_exist[4];
 

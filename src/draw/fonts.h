@@ -10,9 +10,11 @@
 
 #include <cstddef>
 
+#include "draw/graph.h"
+
 // Size of the format fields of the window records (49 characters and the
 // terminator).
-inline constexpr std::size_t kFormatField = 50;
+inline constexpr std::size_t kFormatField = ARD_FORMAT_LEN;
 
 // 1 when the format is one numeric conversion ("%" then flags "-", "+" or
 // "0", a width, a precision, then one of d o x u e f g) among literal text

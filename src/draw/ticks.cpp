@@ -7,13 +7,14 @@
 #include <cstring>
 
 #include "draw/fonts.h"
+#include "draw/graph.h"
 #include "draw/markup.h"
 
 namespace {
 
-constexpr int kLog = 1;
-constexpr int kTime = 3;
-constexpr int kDegree = 4;
+constexpr int kLog = AXIS_LOG;
+constexpr int kTime = AXIS_TIME;
+constexpr int kDegree = AXIS_DEGREES;
 constexpr double kFltEpsilon = 1.1920929e-7;
 constexpr double kFltMax = 3.4028235e38;
 constexpr double kFltMinNormal = 1.1754944e-38;

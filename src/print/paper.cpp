@@ -1,0 +1,116 @@
+// The paper record, the paper table and the plot-size clamp (see paper.h).
+#include "print/paper.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "app/globals.h"
+
+PaperSettings PAPER = {PAPER_A4, 21.0f, 29.7f, 100.0f, 30.0f, -1.0f};
+
+const PaperEntry paper_table[6] = {
+    {"A4", 21.0f, 29.7f},      {"A3", 29.7f, 42.0f},       {"B5", 18.21f, 25.73f},
+    {"US Letter", 21.6f, 27.94f}, {"US Legal", 21.6f, 35.56f}, {"Custom", 0.0f, 0.0f},
+};
+
+const PrintPaperControls *print_paper_controls = nullptr;
+void (*Plot_widget_print_paperpage_hook)(int type) = nullptr;
+void (*Plot_drawsettbigpage_hook)() = nullptr;
+
+namespace {
+
+std::string two_decimals(double v)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    return std::string(buf, r.ec == std::errc() ? r.ptr : buf);
+}
+
+// A field read like "%f": leading blanks, then a number; false (value
+// unchanged) when the field does not start with one.
+bool read_number(const std::string &text, float *value)
+{
+    const char *p = text.c_str();
+    const char *end = p + text.size();
+    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+    if (p < end && *p == '+') ++p;
+    float v;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc()) return false;
+    *value = v;
+    return true;
+}
+
+void fill_custom_fields(const PrintPaperControls *c)
+{
+    c->show_custom(true);
+    c->set_custom_fields(two_decimals(PAPER.custom_width), two_decimals(PAPER.custom_height));
+}
+
+}  // namespace
+
+void Plot_widget_print_paper(int type)
+{
+    if (print_paper_controls && type >= 0 && type <= PAPER_CUSTOM) print_paper_controls->set_paper_menu(type);
+}
+
+void Set_Plot_size()
+{
+    float x = PAPER.plot_size;
+    if (x < 0) x = kDefaultPlotSize;
+    if (x > PAPER.height && x > PAPER.width) x = kDefaultPlotSize;
+    if (print_paper_controls) print_paper_controls->set_plot_size_field(two_decimals(INCH ? x / 2.54 : x));
+    PAPER.plot_size = x;
+}
+
+void Plot_change_widget_papersize(int type)
+{
+    if (const PrintPaperControls *c = print_paper_controls) {
+        Plot_widget_print_paper(type);
+        if (type == PAPER_CUSTOM) {
+            fill_custom_fields(c);
+            PAPER.width = PAPER.custom_width;
+            PAPER.height = PAPER.custom_height;
+        } else {
+            c->show_custom(false);
+        }
+    }
+    if (Plot_widget_print_paperpage_hook) Plot_widget_print_paperpage_hook(type);
+}
+
+void Plot_paper(int code)
+{
+    int type = code - 1;
+    if (type > PAPER_CUSTOM || type < 0) type = PAPER_A4;
+    PAPER.type = type;
+    if (type != PAPER_CUSTOM) {
+        PAPER.width = paper_table[type].width;
+        PAPER.height = paper_table[type].height;
+    } else if (PAPER.custom_width > 0 && PAPER.custom_height > 0) {
+        PAPER.width = PAPER.custom_width;
+        PAPER.height = PAPER.custom_height;
+    }
+
+    if (const PrintPaperControls *c = print_paper_controls) {
+        if (type == PAPER_CUSTOM) fill_custom_fields(c);
+        else c->show_custom(false);
+        // The field shows inches with -inch; the record keeps centimetres.
+        float size = PAPER.plot_size;
+        if (read_number(c->plot_size_text(), &size)) PAPER.plot_size = INCH ? size * 2.54f : size;
+        Set_Plot_size();
+    }
+    if (Plot_drawsettbigpage_hook) Plot_drawsettbigpage_hook();
+    Plot_change_widget_papersize(type);
+}
+
+void read_paper_custom_size()
+{
+    const PrintPaperControls *c = print_paper_controls;
+    if (!c || PAPER.type != PAPER_CUSTOM) return;
+    read_number(c->custom_width_text(), &PAPER.custom_width);
+    read_number(c->custom_height_text(), &PAPER.custom_height);
+    if (PAPER.custom_width < 0) PAPER.custom_width = 100.0f;
+    if (PAPER.custom_height < 0) PAPER.custom_height = 30.0f;
+    PAPER.width = PAPER.custom_width;
+    PAPER.height = PAPER.custom_height;
+}

@@ -1,0 +1,171 @@
+// The paper table, the plot-size clamp and the paper controls of the
+// dialogs (through a stand-in print dialog).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/globals.h"
+#include "print/paper.h"
+
+namespace {
+
+// What a print dialog would show: the custom controls, their fields, the
+// plot-size field and the paper menu.
+struct FakeDialog {
+    bool custom_shown = false;
+    std::string width, height, plot_size = "15.00";
+    int menu = -1;
+};
+FakeDialog dlg;
+
+const PrintPaperControls kControls = {
+    [](bool shown) { dlg.custom_shown = shown; },
+    [](const std::string &w, const std::string &h) { dlg.width = w, dlg.height = h; },
+    [] { return dlg.width; },
+    [] { return dlg.height; },
+    [](const std::string &t) { dlg.plot_size = t; },
+    [] { return dlg.plot_size; },
+    [](int type) { dlg.menu = type; },
+};
+
+class Paper : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        PAPER = {PAPER_A4, 21.0f, 29.7f, 100.0f, 30.0f, -1.0f};
+        print_paper_controls = nullptr;
+        dlg = FakeDialog{};
+        INCH = 0;
+    }
+    void TearDown() override
+    {
+        print_paper_controls = nullptr;
+        Plot_widget_print_paperpage_hook = nullptr;
+        Plot_drawsettbigpage_hook = nullptr;
+        INCH = 0;
+    }
+};
+
+TEST_F(Paper, TableSizes)
+{
+    struct Case {
+        int code;
+        int type;
+        float width, height;
+    };
+    const Case cases[] = {{1, 0, 21, 29.7f},    {2, 1, 29.7f, 42},    {3, 2, 18.21f, 25.73f},
+                          {4, 3, 21.6f, 27.94f}, {5, 4, 21.6f, 35.56f}, {9, 0, 21, 29.7f}, {0, 0, 21, 29.7f}};
+    for (const Case &c : cases) {
+        PAPER.width = PAPER.height = -1;
+        Plot_paper(c.code);
+        EXPECT_EQ(PAPER.type, c.type) << c.code;
+        EXPECT_FLOAT_EQ(PAPER.width, c.width) << c.code;
+        EXPECT_FLOAT_EQ(PAPER.height, c.height) << c.code;
+    }
+    EXPECT_STREQ(paper_table[3].label, "US Letter");
+}
+
+TEST_F(Paper, PlotSizeClamp)
+{
+    struct Case {
+        float size, want;
+    };
+    const Case cases[] = {{-1, 15}, {25, 25}, {30, 15}, {29.7f, 29.7f}, {10, 10}};
+    for (const Case &c : cases) {
+        PAPER.plot_size = c.size;
+        Set_Plot_size();
+        EXPECT_FLOAT_EQ(PAPER.plot_size, c.want) << c.size;
+    }
+
+    print_paper_controls = &kControls;
+    PAPER.plot_size = -1;
+    Set_Plot_size();
+    EXPECT_EQ(dlg.plot_size, "15.00");
+    INCH = 1;
+    Set_Plot_size();
+    EXPECT_EQ(dlg.plot_size, "5.91");
+    EXPECT_FLOAT_EQ(PAPER.plot_size, 15);
+}
+
+TEST_F(Paper, CustomPaperWithoutAndWithTheDialog)
+{
+    PAPER.custom_width = 0;
+    Plot_paper(2);
+    Plot_paper(6);
+    EXPECT_EQ(PAPER.type, PAPER_CUSTOM);
+    EXPECT_FLOAT_EQ(PAPER.width, 29.7f);  // kept: the custom width is not positive
+    EXPECT_FLOAT_EQ(PAPER.height, 42.0f);
+
+    print_paper_controls = &kControls;
+    Plot_paper(6);
+    EXPECT_FLOAT_EQ(PAPER.width, 0.0f);  // copied without test by the dialog update
+    EXPECT_FLOAT_EQ(PAPER.height, 30.0f);
+    EXPECT_TRUE(dlg.custom_shown);
+    EXPECT_EQ(dlg.width, "0.00");
+    EXPECT_EQ(dlg.height, "30.00");
+    EXPECT_EQ(dlg.menu, PAPER_CUSTOM);
+
+    Plot_paper(1);
+    EXPECT_FALSE(dlg.custom_shown);
+    EXPECT_EQ(dlg.menu, PAPER_A4);
+}
+
+TEST_F(Paper, PlotSizeFieldIsReadBack)
+{
+    print_paper_controls = &kControls;
+    dlg.plot_size = " 12.5";
+    Plot_paper(1);
+    EXPECT_FLOAT_EQ(PAPER.plot_size, 12.5f);
+    EXPECT_EQ(dlg.plot_size, "12.50");
+
+    dlg.plot_size = "abc";  // not a number: the setting stays
+    Plot_paper(1);
+    EXPECT_FLOAT_EQ(PAPER.plot_size, 12.5f);
+
+    INCH = 1;  // the field holds inches, the record centimetres
+    dlg.plot_size = "5";
+    Plot_paper(1);
+    EXPECT_FLOAT_EQ(PAPER.plot_size, 12.7f);
+    EXPECT_EQ(dlg.plot_size, "5.00");
+}
+
+TEST_F(Paper, CustomFieldsAreRead)
+{
+    read_paper_custom_size();  // no dialog: nothing
+    EXPECT_FLOAT_EQ(PAPER.custom_width, 100.0f);
+
+    print_paper_controls = &kControls;
+    PAPER.type = PAPER_A4;
+    dlg.width = "-5";
+    dlg.height = "12";
+    read_paper_custom_size();  // not the custom paper: nothing
+    EXPECT_FLOAT_EQ(PAPER.custom_height, 30.0f);
+
+    PAPER.type = PAPER_CUSTOM;
+    read_paper_custom_size();
+    EXPECT_FLOAT_EQ(PAPER.custom_width, 100.0f);
+    EXPECT_FLOAT_EQ(PAPER.custom_height, 12.0f);
+    EXPECT_FLOAT_EQ(PAPER.width, 100.0f);
+    EXPECT_FLOAT_EQ(PAPER.height, 12.0f);
+
+    dlg.width = "0";
+    dlg.height = "x";
+    read_paper_custom_size();
+    EXPECT_FLOAT_EQ(PAPER.custom_width, 0.0f);
+    EXPECT_FLOAT_EQ(PAPER.custom_height, 12.0f);
+}
+
+TEST_F(Paper, PageHooksFollowThePaper)
+{
+    static int page_type = -1, redraws = 0;
+    Plot_widget_print_paperpage_hook = [](int type) { page_type = type; };
+    Plot_drawsettbigpage_hook = [] { ++redraws; };
+    Plot_paper(4);
+    EXPECT_EQ(page_type, PAPER_LETTER);
+    EXPECT_EQ(redraws, 1);
+    Plot_change_widget_papersize(PAPER_B5);
+    EXPECT_EQ(page_type, PAPER_B5);
+    EXPECT_EQ(redraws, 1);
+}
+
+}  // namespace
