@@ -3,8 +3,25 @@
 // axis is drawn as a linear one.
 #include "draw/axis_formula.h"
 
+#include <cmath>
+
+#include "draw/graph.h"
+#include "draw/markup.h"
+
 int plot_axis_chexkxy(char *) { return 0; }
 
 int plot_axis_limit(char *, float, float, float *, float *) { return 0; }
 
 int plot_axis_limitXY(char *, float, float, float, float, float *, float *) { return 0; }
+
+void xplot_convert_1(int isY, int type, float x, float y, float *out, char *formula)
+{
+    const float v = isY ? y : x;
+    if (type == AXIS_LOG) {
+        *out = v > 0 ? static_cast<float>(std::log10(static_cast<double>(v))) : 0.0f;
+    } else if (type == AXIS_FORMULA && formula && blk_name(formula) > 0) {
+        // No formula can be evaluated yet: out stays as it is.
+    } else {
+        *out = v;
+    }
+}

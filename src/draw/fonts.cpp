@@ -7,7 +7,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#include "draw/axis_formula.h"
+#include "draw/device.h"
 
 namespace {
 
@@ -150,4 +155,101 @@ bool Ard_format_label(char *out, std::size_t size, const char *format, double va
     std::memcpy(out, s.data(), n);
     out[n] = '\0';
     return true;
+}
+
+AnalHisto ANALHISTO;
+
+void AnalDataHisto(int curve, const LocalWindow *target)
+{
+    AnalHisto &h = ANALHISTO;
+    std::free(h.map);
+    h.map = nullptr;
+    h.present = 0;
+    h.marks_drawn = h.marks_skipped = h.beside_rows = 0;
+
+    GraphWindow *g = GRWIN;
+    if (!Ard_valid_slot(curve) || !target || !g->marker_on[curve]) return;
+    const CurveData &cd = g->curves[curve];
+    const int n = std::min(cd.drawn, cd.held);
+    if (n < kThinningPoints || !cd.X || !cd.Y) return;
+    const int step = std::max(g->point_step[curve], 2);
+
+    AxisSettings &ax = g->axis[AXIS_X];
+    AxisSettings &ay = g->axis[AXIS_Y];
+    const float lx = std::min(target->low_x, target->high_x), hx = std::max(target->low_x, target->high_x);
+    const float ly = std::min(target->low_y, target->high_y), hy = std::max(target->low_y, target->high_y);
+    const float plx = std::min(target->ps_low_x, target->ps_high_x), phx = std::max(target->ps_low_x, target->ps_high_x);
+    const float ply = std::min(target->ps_low_y, target->ps_high_y), phy = std::max(target->ps_low_y, target->ps_high_y);
+
+    // Calls f(device x, device y) for every step-th point that takes part.
+    auto each_point = [&](auto &&f) {
+        for (int i = 0; i < n; i += step) {
+            const float x = cd.X[i], y = cd.Y[i];
+            if (x == ARD_MISSING || y == ARD_MISSING) continue;
+            if (ax.type == AXIS_FORMULA && (x < lx || x > hx)) continue;
+            if (ay.type == AXIS_FORMULA && (y < ly || y > hy)) continue;
+            float px = x, py = y;
+            xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
+            xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
+            if (px < plx || px > phx || py < ply || py > phy) continue;
+            f(plot_to_device_x(target, px), plot_to_device_y(target, py));
+        }
+    };
+
+    long count = 0;
+    int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
+    each_point([&](int dx, int dy) {
+        if (count == 0) {
+            min_x = max_x = dx;
+            min_y = max_y = dy;
+        } else {
+            min_x = std::min(min_x, dx), max_x = std::max(max_x, dx);
+            min_y = std::min(min_y, dy), max_y = std::max(max_y, dy);
+        }
+        ++count;
+    });
+    if (count < kThinningPoints) return;
+
+    constexpr int kBins = 512;
+    std::vector<long> bx(kBins), by(kBins);
+    const double sx = kBins / (static_cast<double>(max_x) - min_x + 1);
+    const double sy = kBins / (static_cast<double>(max_y) - min_y + 1);
+    each_point([&](int dx, int dy) {
+        ++bx[std::min(kBins - 1, static_cast<int>((dx - min_x) * sx))];
+        ++by[std::min(kBins - 1, static_cast<int>((dy - min_y) * sy))];
+    });
+
+    // The bins holding the central 96 % of the points.
+    auto central = [&](const std::vector<long> &bins, double s, int lowest, int *lo, int *hi) {
+        double sum = 0;
+        int j = kBins - 1;
+        for (int b = 0; b < kBins; ++b) {
+            sum += static_cast<double>(bins[b]) / count;
+            if (sum > 0.02) {
+                j = b > 0 ? b - 1 : 0;
+                break;
+            }
+        }
+        sum = 0;
+        int k = kBins;
+        for (int b = 0; b < kBins; ++b) {
+            sum += static_cast<double>(bins[b]) / count;
+            if (sum > 0.98) {
+                k = b;
+                break;
+            }
+        }
+        *lo = static_cast<int>(j / s + lowest);
+        *hi = static_cast<int>((k + 1) / s + lowest);
+    };
+    central(bx, sx, min_x, &h.low_x, &h.high_x);
+    central(by, sy, min_y, &h.low_y, &h.high_y);
+
+    const int row_bits = 8 * ((h.high_x - h.low_x + 1) / 8) + 16;
+    const int rows = h.high_y - h.low_y + 2 > 7 ? h.high_y - h.low_y + 2 : 16;
+    h.map = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(rows) * row_bits / 8, 1));
+    if (!h.map) return;
+    h.row_bits = row_bits;
+    h.rows = rows;
+    h.present = 1;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "draw/graph.h"
 
@@ -26,3 +27,28 @@ int Format_valid(const char *format, std::size_t field = kFormatField);
 // converted to an int (saturated). Returns false, leaving out empty, when
 // the format is not valid.
 bool Ard_format_label(char *out, std::size_t size, const char *format, double value);
+
+struct LocalWindow;
+
+// Mark-thinning map of the curve examined last: for a curve with many
+// marks, one bit per device position of the region that holds the central
+// 96 % of its points, so that curve drawing can skip marks that fall on
+// positions already marked. The record owns `map` (malloc'd, rows x
+// row_bits / 8 bytes) until the next AnalDataHisto.
+struct AnalHisto {
+    int32_t present;                        // 1: the map exists
+    int32_t low_x, high_x, low_y, high_y;   // region covered, device units
+    uint8_t *map;
+    int32_t row_bits;                       // bits a row
+    int32_t rows;
+    int32_t marks_drawn, marks_skipped, beside_rows;   // counted by curve drawing
+};
+extern AnalHisto ANALHISTO;
+
+// Points and marks below which a curve gets no map.
+inline constexpr int kThinningPoints = 5000;
+
+// Builds the map for curve `curve` of the current window on `target`, or
+// leaves it absent (marks off, fewer than 5000 points, or fewer than 5000
+// of every second point (or every step-th) inside the target's limits).
+void AnalDataHisto(int curve, const LocalWindow *target);
