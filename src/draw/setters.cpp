@@ -85,6 +85,19 @@ void forget_curve(GraphWindow &g, int c)
     g.curve_type[c] = CURVE_NONE;
 }
 
+// Image shown, image geometry and surface attached 0, every array pointer
+// null (the arrays were freed or moved by the caller).
+void forget_mapping(SurfaceMapping &m)
+{
+    m.shown = 0;
+    m.img_width = m.img_height = m.img_left = m.img_top = 0;
+    m.attached = 0;
+    m.x = m.y = m.z = nullptr;
+    m.outline_x = m.outline_y = nullptr;
+    m.triangles = m.neighbours = nullptr;
+    m.valid = nullptr;
+}
+
 // Frees a colour-scale label list.
 void free_scale_labels(ColourScaleLabels &l)
 {
@@ -434,17 +447,12 @@ void destroy_mapping(int w)
     if (!g)
         return;
     SurfaceMapping &m = g->mapping;
-    m.shown = 0;
-    m.img_width = m.img_height = m.img_left = m.img_top = 0;
-    m.attached = 0;
-    free_null(m.x);
-    free_null(m.y);
-    free_null(m.z);
-    free_null(m.outline_x);
-    free_null(m.outline_y);
-    free_null(m.triangles);
-    free_null(m.neighbours);
-    free_null(m.valid);
+    for (void *p : {static_cast<void *>(m.x), static_cast<void *>(m.y), static_cast<void *>(m.z),
+                    static_cast<void *>(m.outline_x), static_cast<void *>(m.outline_y),
+                    static_cast<void *>(m.triangles), static_cast<void *>(m.neighbours),
+                    static_cast<void *>(m.valid)})
+        std::free(p);
+    forget_mapping(m);
 }
 
 // The raster cache of the surface views does not exist yet; until it does,
@@ -722,14 +730,7 @@ void Copy_GRAPH(int F, int T)
     f.clabel_count = 0;
     f.stretch_min = f.stretch_max = 0.0f;
     f.stretch_first = f.stretch_last = 0;
-    SurfaceMapping &m = f.mapping;
-    m.shown = 0;
-    m.img_width = m.img_height = m.img_left = m.img_top = 0;
-    m.attached = 0;
-    m.x = m.y = m.z = nullptr;
-    m.outline_x = m.outline_y = nullptr;
-    m.triangles = m.neighbours = nullptr;
-    m.valid = nullptr;
+    forget_mapping(f.mapping);
     for (ColourScaleLabels *l : {&f.bar_labels, &f.box_labels}) {
         l->shown = 0;
         l->count = 0;
