@@ -19,3 +19,30 @@ const float *Ard_X_pos_initial();
 // First step of the exit path: the server build tells its client that the
 // server ends; the stand-alone build has no client.
 void Ard_exit_notify();
+
+// ---- Start-up steps where the builds differ (app/startup.cpp) ----------
+// Before the global defaults: the stand-alone build's pre-pass over the
+// command files on the command line.
+void Ard_variant_prepass(int argc, char **argv);
+// Taken when -NODISPLAY or -NODISPLAY2 is given: the server build's headless
+// start-up and polling loop, which never returns; nothing in the stand-alone
+// build.
+void NoDisplayMode(int argc, char **argv);
+// After the preferences: the stand-alone build's batch run of the command
+// files on the command line (which ends the process unless -show is given).
+void Ard_variant_batch(int argc, char **argv);
+// Once the image layer exists: the server build connects back to its client
+// and installs its signal handlers.
+void Ard_variant_connect(int argc, char **argv);
+// After the second reading of the preferences: the stand-alone build reads
+// column data piped on standard input.
+void Ard_variant_input();
+// After the colour maps: the server build takes its client's first frame;
+// the stand-alone build opens the window of a result to show.
+void Ard_variant_before_project();
+// The last project was reopened: the stand-alone build may open its first
+// plot window.
+void Ard_variant_project_found();
+// Main loop, when no event is pending: the server build runs a client's
+// animation request.
+void Ard_variant_idle();

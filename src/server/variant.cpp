@@ -1,5 +1,10 @@
-// The socket-server build's answers to the shared library's questions.
+// The socket-server build's answers to the shared library's questions, and
+// its own start-up steps.
 #include "app/variant.h"
+
+#include "app/globals.h"
+#include "draw/graph.h"
+#include "server/server.h"
 
 int Ard_is_server_build() { return 1; }
 const char *Ard_program_name() { return "Ardeno_ob"; }
@@ -10,5 +15,23 @@ const float *Ard_X_pos_initial()
     return init;
 }
 
-// No client connection exists yet, so there is no one to tell.
-void Ard_exit_notify() {}
+void Ard_exit_notify() { send_killme(); }
+
+void Ard_variant_prepass(int, char **) {}
+void Ard_variant_batch(int, char **) {}
+
+void Ard_variant_connect(int argc, char **argv)
+{
+    to_server_connection(argc, argv);  // on failure the program runs without a client
+    CollectSignals();
+}
+
+void Ard_variant_input() {}
+void Ard_variant_before_project() { Get_mainwindow_orbeta_colors(); }
+void Ard_variant_project_found() {}
+
+void Ard_variant_idle()
+{
+    if (windownum >= 0 && windownum < 12 && SEND_ANIMATE[windownum])
+        SEND_ANIMATE_PROG(windownum);
+}

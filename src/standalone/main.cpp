@@ -1,10 +1,4 @@
 // Entry point of the stand-alone program Ardeno.
-#include "app/variant.h"
+#include "app/startup.h"
 
-#include <cstdio>
-
-int main(int, char **)
-{
-    std::printf("%s: start-up not built yet\n", Ard_program_name());
-    return 255;
-}
+int main(int argc, char **argv) { Ard_main(argc, argv); }

@@ -1,5 +1,15 @@
-// The stand-alone build's answers to the shared library's questions.
+// The stand-alone build's answers to the shared library's questions, and
+// its own start-up steps. It has no client: no connection, no signal
+// handling, no end frame, no headless server.
 #include "app/variant.h"
+
+#include "app/globals.h"
+#include "app/pending_services.h"
+#include "draw/graph.h"
+#include "project/project_base.h"
+
+#include <cstring>
+#include <unistd.h>
 
 int Ard_is_server_build() { return 0; }
 const char *Ard_program_name() { return "Ardeno"; }
@@ -11,3 +21,33 @@ const float *Ard_X_pos_initial()
 }
 
 void Ard_exit_notify() {}
+
+// The batch run of command files given on the command line (and its
+// directory pre-pass) belongs to the command language: both hooks call it
+// once it exists.
+void Ard_variant_prepass(int, char **) {}
+void Ard_variant_batch(int, char **) {}
+
+void NoDisplayMode(int, char **) {}
+void Ard_variant_connect(int, char **) {}
+
+void Ard_variant_input()
+{
+    if (!isatty(0))
+        Plot_GET_FILE_FROM_STDIN();
+}
+
+void Ard_variant_before_project()
+{
+    if (SHOW)
+        main_plot_sub(-1);
+}
+
+void Ard_variant_project_found()
+{
+    if (SHOW == 0 && windownum >= 0 && windownum < 12 && std::strlen(BASE.window_project[windownum]) > 2)
+        main_plot_sub(-1);
+    SHOW = 0;
+}
+
+void Ard_variant_idle() {}

@@ -1,0 +1,191 @@
+// Command-line options. The matcher accepts an option whole or as a prefix
+// with its value glued on, without regard to case, and echoes it as the
+// program spells it. Integer values are read in the "C" locale.
+#include "app/options.h"
+
+#include "app/globals.h"
+#include "app/manual.h"
+#include "app/startup.h"
+#include "app/sysutil.h"
+#include "app/variant.h"
+
+#include <X11/Xlib.h>
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Like the C library's decimal conversion: leading blanks, a sign, digits;
+// whatever follows is ignored; no number gives 0. Clamped to the int range.
+int decimal(const char *s)
+{
+    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v')
+        ++s;
+    bool negative = *s == '-';
+    if (*s == '+' || *s == '-')
+        ++s;
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
+    if (end == s)
+        return 0;
+    if (ec == std::errc::result_out_of_range)
+        return negative ? INT_MIN : INT_MAX;
+    v = negative ? -v : v;
+    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+
+void take_value(const char *name, const char *value, char *text, std::size_t size, int kind, int *number)
+{
+    if (kind == ARG_TEXT) {
+        Ard_strlcpy(text, value, size);
+        std::printf(" %s %s\n", name, text);
+    } else {
+        *number = decimal(value);
+        std::printf(" %s %d\n", name, *number);
+    }
+}
+
+}  // namespace
+
+void ParseArgs(int i, const char *name, char *text, std::size_t size, int kind, int *found, int *value,
+               char **argv, int argc)
+{
+    *found = 0;
+    if (i < 0 || i >= argc || !argv[i])
+        return;
+    const char *arg = argv[i];
+    const std::size_t n = std::strlen(name);
+    if (strcasecmp(arg, name) == 0) {
+        *found = 1;
+        if (kind == ARG_FLAG) {
+            std::printf(" %s \n", name);
+        } else if (i + 1 >= argc || !argv[i + 1]) {
+            std::printf("Missing parameter %s\n", arg);
+        } else {
+            take_value(name, argv[i + 1], text, size, kind, value);
+        }
+    } else if (strncasecmp(arg, name, n) == 0) {
+        *found = 1;
+        if (kind == ARG_FLAG)
+            std::printf(" %s \n", name);
+        else
+            take_value(name, arg + n, text, size, kind, value);
+    }
+}
+
+void Ard_print_manual_and_exit()
+{
+    for (int k = 0; k < 3; ++k)
+        std::printf("%s\n", Ard_manual_text(1, k));
+    for (int k = 0; k < 20; ++k)
+        std::printf("\n");
+    for (int k = 0; k < 3; ++k)
+        std::printf("%s\n", Ard_manual_text(0, k));
+    std::fflush(stdout);
+    std::exit(-1);
+}
+
+void get_plot_param_help(int argc, char **argv)
+{
+    int found = 0, unused = 0;
+    for (int i = 1; i < argc; ++i) {
+        ParseArgs(i, "-help", nullptr, 0, ARG_FLAG, &found, &unused, argv, argc);
+        if (found)
+            Ard_print_manual_and_exit();
+        ParseArgs(i, "-show", nullptr, 0, ARG_FLAG, &found, &unused, argv, argc);
+        if (found)
+            SHOW = 1;
+        ParseArgs(i, "-inch", nullptr, 0, ARG_FLAG, &found, &unused, argv, argc);
+        if (found)
+            INCH = 1;
+        ParseArgs(i, "-NODISPLAY2", nullptr, 0, ARG_FLAG, &found, &unused, argv, argc);
+        if (found) {
+            NODISPLAYFROMNET = 1;
+            NODISPLAYFROMNET2 = 1;
+            continue;
+        }
+        ParseArgs(i, "-NODISPLAY", nullptr, 0, ARG_FLAG, &found, &unused, argv, argc);
+        if (found)
+            NODISPLAYFROMNET = 1;
+    }
+}
+
+void Ard_set_zoom(int n)
+{
+    WIDGET_ZOOM = n;
+    WIDGET_ZOOM_X = WIDGET_ZOOM_Y = static_cast<float>(n) / 100.0f;
+    if (n < 90)
+        WIDGET_MARGIN = 0;
+}
+
+void get_plot_param(int argc, char **argv)
+{
+    if (post_bwstr[0] == 0)
+        Ard_strlcpy(post_bwstr, ARD_PRINT_BW_DEFAULT);
+    if (post_grstr[0] == 0)
+        Ard_strlcpy(post_grstr, ARD_PRINT_BW_DEFAULT);
+    if (post_costr[0] == 0)
+        Ard_strlcpy(post_costr, ARD_PRINT_COLOUR_DEFAULT);
+    int found = 0, value = 0;
+    for (int i = 1; i < argc; ++i) {
+        ParseArgs(i, "-B", post_bwstr, sizeof post_bwstr, ARG_TEXT, &found, &value, argv, argc);
+        ParseArgs(i, "-G", post_grstr, sizeof post_grstr, ARG_TEXT, &found, &value, argv, argc);
+        ParseArgs(i, "-C", post_costr, sizeof post_costr, ARG_TEXT, &found, &value, argv, argc);
+        ParseArgs(i, "-Nomem", nullptr, 0, ARG_FLAG, &found, &value, argv, argc);
+        if (NOMEMORY == 0)
+            NOMEMORY = found;
+        ParseArgs(i, "-inch", nullptr, 0, ARG_FLAG, &found, &value, argv, argc);
+        if (found)
+            INCH = 1;
+        ParseArgs(i, "-zoom", nullptr, 0, ARG_INT, &found, &value, argv, argc);
+        if (found)
+            Ard_set_zoom(value);
+        ParseArgs(i, "-help", nullptr, 0, ARG_FLAG, &found, &value, argv, argc);
+        if (found)
+            Ard_print_manual_and_exit();
+    }
+}
+
+void get_more_defaults()
+{
+    if (!display)
+        return;
+    const char *v = XGetDefault(display, Ard_program_name(), "zoom");
+    if (!v)
+        return;
+    int n = 8421;
+    const char *s = v;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    if (*s == '-' || *s == '+' || std::isdigit(static_cast<unsigned char>(*s)))
+        if (std::isdigit(static_cast<unsigned char>(s[*s == '-' || *s == '+'])))
+            n = decimal(s);
+    if (n != 8421 && n != 100 && WIDGET_ZOOM == 100)
+        Ard_set_zoom(n);
+}
+
+int AnyArgumentFile(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!argv[i])
+            continue;
+        int fd = open(argv[i], O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        bool readable = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+        close(fd);
+        if (readable)
+            return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+// Stand-ins for services of subsystems not built yet (see the header).
+#include "app/pending_services.h"
+
+#include "app/globals.h"
+#include "draw/graph.h"
+
+void STR_hard_devices() {}
+void Ard_set_current_paper() {}
+int ANIM_STOP;
+void AnimatePlot(int) {}
+
+int Plot_Get_Options() { return 0; }
+int create_ARDENO_directory() { return 1; }
+void ArdenoCheckCompta() {}
+int ArdenoUpdateCompta() { return 0; }
+
+void Ard_remove_tmp() {}
+const char *Ard_tmp_name() { return nullptr; }
+void Plot_listreadinit() {}
+void Plot_GET_FILE_FROM_STDIN() {}
+
+void Ftrace_init_from_net()
+{
+    NODISPLAY = 1;
+    Ard_set_current_window(0);
+}
+void Ftrace_init_from_net2() { Ftrace_init_from_net(); }
+
+void Plot_load_fonts() {}
+void init_stack_test_colors() {}
+void create_cmaps() {}
+void Plot_init_labels() {}
+void init_lutbase() {}
+void init_data_base() {}
+void read_curve_type_base() {}
+
+int main_plot_sub(int) { return -1; }
+int Ard_dialog_shown(int) { return 0; }
+
+void Test_digitalization(const _XEvent *) {}
+void Test_mainplot_Motion(const _XEvent *) {}

@@ -1,0 +1,67 @@
+// Services of subsystems that are not built yet, which start-up, the main
+// loop and the exit path call in their places.
+//
+// Each is a stand-in with the least behaviour that keeps the program honest
+// (a documented no-op, or the neutral answer). When a subsystem brings the
+// real service, it declares it in its own header, includes that header where
+// this one is included, and deletes the stand-in here and in
+// pending_services.cpp (the linker reports the duplicate otherwise).
+#pragma once
+
+union _XEvent;
+
+// Hardcopy device table (printing). Stand-in: no table.
+void STR_hard_devices();
+// Current paper: Plot_paper with the paper type of PAPER plus 1 (printing).
+// Stand-in: nothing.
+void Ard_set_current_paper();
+// Animation state (printing) and the curve animation (drawing engine).
+// Stand-in AnimatePlot draws nothing.
+extern int ANIM_STOP;
+void AnimatePlot(int step);
+
+// Preferences file. Stand-in: no file is read; returns 0.
+int Plot_Get_Options();
+// Per-user directory and last project. Stand-in: nothing is created;
+// returns 1 (no project dialog to wait for).
+int create_ARDENO_directory();
+// Usage statistics. Stand-ins: nothing is counted or written.
+void ArdenoCheckCompta();
+int ArdenoUpdateCompta();
+
+// Decompression temporary file (data reading). Stand-ins: no file is ever
+// made, so there is nothing to remove; the name is null.
+void Ard_remove_tmp();
+// Its name in static storage, so a crash handler may unlink it; null when none.
+const char *Ard_tmp_name();
+// Read-dialog state; column data from standard input (stand-alone build).
+// Stand-ins: nothing.
+void Plot_listreadinit();
+void Plot_GET_FILE_FROM_STDIN();
+
+// Command language: headless server preparation of window 0 (and 0 to 10
+// with -NODISPLAY2). Stand-ins: NODISPLAY set and window 0 made current.
+void Ftrace_init_from_net();
+void Ftrace_init_from_net2();
+
+// Fonts (drawing engine), image layer and colour maps (colour set-up),
+// shared label strings (global settings), LUT list (surfaces), project
+// base (projects), curve-settings file (curve styles). Stand-ins: nothing.
+void Plot_load_fonts();
+void init_stack_test_colors();
+void create_cmaps();
+void Plot_init_labels();
+void init_lutbase();
+void init_data_base();
+void read_curve_type_base();
+
+// Opens plot window n, or the first free one for n < 0 (plot-window
+// lifecycle). Stand-in: no window; returns -1.
+int main_plot_sub(int n);
+// Shown flag of dialog state index (generated-dialog runtime). Stand-in: 0.
+int Ard_dialog_shown(int index);
+
+// Event hooks of the main loop: digitizer and plot-window pointer tracking.
+// Stand-ins: they look at nothing.
+void Test_digitalization(const _XEvent *event);
+void Test_mainplot_Motion(const _XEvent *event);

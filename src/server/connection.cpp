@@ -1,0 +1,142 @@
+// The connection back to the client, the two frame loops and the end frame.
+//
+// A frame that cannot be read means the client has gone (end of stream, a
+// read error) or sent something that breaks the stream (unknown field type,
+// false count): either way no further frame can be trusted, so the server
+// reports it and leaves through the exit path.
+#include "server/server.h"
+
+#include "app/exit.h"
+#include "app/globals.h"
+#include "app/pending_services.h"
+#include "app/startup.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+
+#include <X11/Intrinsic.h>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+unsigned long main_sock_id;
+int NB_WAITINGFRAME;
+int STEPANIM;
+NetFrame param;
+
+namespace {
+
+// Connects a TCP socket to host at the decimal port; 1 or 0.
+int connect_client(const char *port_text, const char *host)
+{
+    test_my_computer_data_type();
+    if (!port_text || !host) {
+        std::printf("Bind connect error\n");
+        return 0;
+    }
+    uint32_t addr = 0;
+    if (!get_ip(host, &addr)) {  // the message is printed
+        std::fflush(stdout);
+        std::exit(-1);
+    }
+    char *end = nullptr;
+    long port = std::strtol(port_text, &end, 10);
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        std::printf("Server socket error\n");
+        return 0;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(port));
+    sa.sin_addr.s_addr = addr;
+    if (end == port_text || *end != 0 || port <= 0 || port > 65535 ||
+        connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
+        close(fd);
+        std::printf("Bind connect error\n");
+        return 0;
+    }
+    main_socket = fd;
+    return 1;
+}
+
+void unregister_input()
+{
+    if (main_sock_id) {
+        XtRemoveInput(main_sock_id);
+        main_sock_id = 0;
+    }
+}
+
+}  // namespace
+
+int to_server_connection(int argc, char **argv)
+{
+    if (!connect_client(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr))
+        return 0;
+    main_sock_id = XtAppAddInput(UxAppContext, main_socket, reinterpret_cast<XtPointer>(XtInputReadMask),
+                                 read_network_stream, nullptr);
+    return 1;
+}
+
+int NODISPto_server_connection(int argc, char **argv)
+{
+    return connect_client(argc > 2 ? argv[2] : nullptr, argc > 3 ? argv[3] : nullptr);
+}
+
+void Ard_serve_one_frame()
+{
+    ++NB_WAITINGFRAME;
+    NetFrame frame;
+    frame.command = 0;
+    if (!read_trame(0, &frame)) {
+        --NB_WAITINGFRAME;
+        const int error = net_last_error;
+        std::printf("Ardeno_ob : connection to the client ended (%s)\n", net_error_text(error));
+        if (error == NET_ERR_EOF || error == NET_ERR_IO)
+            Ard_close_client();  // nobody left to tell
+        Plot_exitquit();
+    }
+    anal_network_stream(&frame);
+    free_trame(&frame);
+}
+
+void read_network_stream(void *, int *, unsigned long *) { Ard_serve_one_frame(); }
+
+void NODISPread_network_stream()
+{
+    if (socket_readable(main_socket) != 0)
+        Ard_serve_one_frame();
+}
+
+void SEND_ANIMATE_PROG(int window)
+{
+    if (window < 0 || window > 11)
+        return;
+    SEND_ANIMATE[window] = 0;
+    if (get_plotwin_no(windownum) > 0) {
+        ANIM_STOP = 0;
+        AnimatePlot(STEPANIM);
+    }
+}
+
+void Ard_close_client()
+{
+    unregister_input();
+    close_socket(0);
+}
+
+void send_killme()
+{
+    if (main_socket < 0)
+        return;
+    unregister_input();
+    init_trame(&param);
+    param.command = NET_ENDDIALOG;
+    send_trame(0, &param);  // a client that has gone is not an error here
+    close_socket(0);
+}

@@ -1,0 +1,36 @@
+// The headless server (-NODISPLAY, -NODISPLAY2): start-up without the
+// display, then the polling loop that serves the client until it ends the
+// program. No signal handler is installed in this mode.
+#include "server/server.h"
+
+#include "app/exit.h"
+#include "app/globals.h"
+#include "app/options.h"
+#include "app/pending_services.h"
+#include "app/variant.h"
+
+#include <cstdio>
+
+void NoDisplayMode(int argc, char **argv)
+{
+    get_plot_param(argc, argv);
+    init_data_base();
+    init_lutbase();
+    if (NODISPLAYFROMNET2)
+        Ftrace_init_from_net2();   // also sets the colours-set flag once the colour set-up exists
+    else
+        Ftrace_init_from_net();
+    if (!NODISPto_server_connection(argc, argv)) {
+        // Without its client the headless server can do nothing.
+        std::fflush(stdout);
+        Plot_exitquit();
+    }
+    Ard_set_current_paper();
+    if (!NODISPLAYFROMNET2) {
+        Get_mainwindow_orbeta_colors();
+        Set_mainwindow_orbeta_colors();
+    }
+    // The colour count of COLORMAP becomes 256 once the colour tables exist.
+    for (;;)
+        NODISPread_network_stream();
+}
