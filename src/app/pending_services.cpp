@@ -5,7 +5,6 @@
 #include "draw/graph.h"
 
 void STR_hard_devices() {}
-void Ard_set_current_paper() {}
 int ANIM_STOP;
 void AnimatePlot(int) {}
 

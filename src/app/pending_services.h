@@ -12,9 +12,6 @@ union _XEvent;
 
 // Hardcopy device table (printing). Stand-in: no table.
 void STR_hard_devices();
-// Current paper: Plot_paper with the paper type of PAPER plus 1 (printing).
-// Stand-in: nothing.
-void Ard_set_current_paper();
 // Animation state (printing) and the curve animation (drawing engine).
 // Stand-in AnimatePlot draws nothing.
 extern int ANIM_STOP;

@@ -18,6 +18,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "print/paper.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
@@ -182,6 +183,6 @@ int Ard_main(int argc, char **argv)
     read_curve_type_base();
     if (LASTSHOW == 0)
         Plot_Get_Options();
-    Ard_set_current_paper();
+    Plot_paper(PAPER.type + 1);
     main_loop();
 }

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/pending_services.h"
 #include "app/variant.h"
+#include "print/paper.h"
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ void NoDisplayMode(int argc, char **argv)
         std::fflush(stdout);
         Plot_exitquit();
     }
-    Ard_set_current_paper();
+    Plot_paper(PAPER.type + 1);
     if (!NODISPLAYFROMNET2) {
         Get_mainwindow_orbeta_colors();
         Set_mainwindow_orbeta_colors();
