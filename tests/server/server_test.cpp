@@ -351,15 +351,23 @@ TEST(DisplayServer, FatalSignalsSendEndFrameAndExit)
     }
 }
 
-TEST(DisplayServer, ExitRequestSendsEndFrameFirst)
+TEST(DisplayServer, EndsOnExitRequestOrWhenClientGoes)
 {
     ARDENO_NEED_DISPLAY(disp, 24);
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
-    ASSERT_TRUE(s.accept_server()) << s.output();
-    ASSERT_TRUE(s.send(NET_HELLO));
-    EXPECT_EQ(waiting_frames(s), 1);
-    ASSERT_TRUE(s.send(NET_EXIT));
-    expect_orderly_end(s);
+    for (bool client_goes : {false, true}) {
+        SCOPED_TRACE(client_goes ? "client goes" : "exit request");
+        ServerRun s({"PORT", "127.0.0.1"}, disp);
+        ASSERT_TRUE(s.accept_server()) << s.output();
+        ASSERT_TRUE(s.send(NET_HELLO));
+        EXPECT_EQ(waiting_frames(s), 1);
+        if (client_goes) {
+            s.close_connection();
+            EXPECT_EQ(s.wait_exit(), 255) << s.output();
+        } else {
+            ASSERT_TRUE(s.send(NET_EXIT));
+            expect_orderly_end(s);
+        }
+    }
 }
 
 TEST(ServerOptions, HelpPrintsBothManualsAndExits)
