@@ -1,0 +1,322 @@
+// The column data filter: the row test, the rule-language parser, the
+// command-file writer and the rule file of the per-user directory.
+//
+// Rule text: conditions "low <= Cn <= high", five tokens each, "#" starting a
+// comment that runs to the end of its line. The parser normalises a working
+// copy (comments out, "=" and quotes out, "<" made a token of its own) and
+// reads it token by token; numbers are read in the "C" locale.
+#include "read/colfilter.h"
+
+#include "app/dialog_state.h"
+#include "project/project_base.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+ColumnFilterRules CFILTER = {0, nullptr, nullptr, nullptr, nullptr};
+int SET_COLUMN_FILTER = 0;
+
+namespace {
+
+// Columns a row can have; conditions beyond them are never tested.
+constexpr int kRowColumns = 512;
+
+void ensure_arrays()
+{
+    if (!CFILTER.low) clear_CFILTERstack();
+}
+
+}  // namespace
+
+void clear_CFILTERstack()
+{
+    std::free(CFILTER.low);
+    std::free(CFILTER.high);
+    std::free(CFILTER.column);
+    std::free(CFILTER.rules);
+    CFILTER.rules = nullptr;
+    CFILTER.count = 0;
+    CFILTER.low = static_cast<float *>(std::calloc(CDFR_CAPACITY, sizeof(float)));
+    CFILTER.high = static_cast<float *>(std::calloc(CDFR_CAPACITY, sizeof(float)));
+    CFILTER.column = static_cast<int *>(std::calloc(CDFR_CAPACITY, sizeof(int)));
+    if (!CFILTER.low || !CFILTER.high || !CFILTER.column) {
+        std::free(CFILTER.low);
+        std::free(CFILTER.high);
+        std::free(CFILTER.column);
+        CFILTER.low = CFILTER.high = nullptr;
+        CFILTER.column = nullptr;
+    }
+}
+
+int CDFR_FILTER(int n, const float *values)
+{
+    if (!SET_COLUMN_FILTER || CFILTER.count <= 0 || !CFILTER.column) return 1;
+    if (n > kRowColumns) n = kRowColumns;
+    // tested[c] / passed[c]: column c has a condition / one of them holds.
+    // Only the entries touched are reset afterwards.
+    static unsigned char tested[kRowColumns];
+    static unsigned char passed[kRowColumns];
+    const int count = CFILTER.count;
+    for (int i = 0; i < count; ++i) {
+        int c = CFILTER.column[i];
+        if (c < 0 || c >= n) continue;
+        tested[c] = 1;
+        float v = values[c];
+        if (CFILTER.low[i] <= v && v <= CFILTER.high[i]) passed[c] = 1;
+    }
+    int keep = 1;
+    for (int i = 0; i < count; ++i) {
+        int c = CFILTER.column[i];
+        if (c < 0 || c >= n) continue;
+        if (tested[c] && !passed[c]) keep = 0;
+        tested[c] = passed[c] = 0;
+    }
+    return keep;
+}
+
+namespace {
+
+// Working copy of a rule text: comments removed, "=" and quotes dropped,
+// every "<" but a leading one surrounded by blanks.
+std::string normalise(const char *text)
+{
+    std::string noComment;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '#') {
+            while (*p && *p != '\n') ++p;
+            if (!*p) break;
+            continue;  // the line end goes with the comment
+        }
+        noComment += *p;
+    }
+    std::string out;
+    out.reserve(noComment.size() * 3 + 2);
+    for (size_t i = 0; i < noComment.size(); ++i) {
+        char c = noComment[i];
+        if (c == '=' || c == '"') continue;
+        if (c == '<' && !out.empty()) {
+            out += " < ";
+            continue;
+        }
+        out += c;
+    }
+    out += ' ';
+    return out;
+}
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// "%g" into a float preset to the largest float: false when the token holds
+// no number or holds that very value.
+bool read_bound(const std::string &tok, float *value)
+{
+    const char *p = tok.data();
+    const char *end = p + tok.size();
+    if (*p == '+') {
+        ++p;
+        if (p == end || *p == '+' || *p == '-') return false;
+    }
+    float v = FLT_MAX;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large: an infinity; too small: zero, as strtof gives.
+        const char *e = p;
+        while (e < r.ptr && *e != 'e' && *e != 'E') ++e;
+        bool tiny = e + 1 < r.ptr && e[1] == '-';
+        v = tiny ? 0.0f : HUGE_VALF;
+        if (*p == '-') v = -v;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    if (v == FLT_MAX) return false;
+    *value = v;
+    return true;
+}
+
+// The column token: a first character that is not a digit is passed over,
+// the rest is a decimal integer of 1 or more.
+bool read_column(const std::string &tok, int *column)
+{
+    const char *p = tok.data();
+    const char *end = p + tok.size();
+    if (!(*p >= '0' && *p <= '9')) ++p;
+    if (p < end && *p == '+') ++p;
+    int v = 0;
+    auto r = std::from_chars(p, end, v);
+    if (r.ec != std::errc() || v < 1) return false;
+    *column = v;
+    return true;
+}
+
+// Parses text into CFILTER's arrays; the count is 0 after an error.
+void parse_rules(const char *text)
+{
+    std::string work = normalise(text);
+    std::vector<std::string> tokens;
+    size_t i = 0;
+    while (i < work.size()) {
+        while (i < work.size() && is_space(work[i])) ++i;
+        size_t start = i;
+        while (i < work.size() && !is_space(work[i])) ++i;
+        if (i > start) tokens.emplace_back(work, start, i - start);
+    }
+
+    // Tokens are checked as they come: a bad token is an error even in a
+    // condition the text does not complete; a text that ends inside a
+    // condition drops that condition only.
+    int count = 0;
+    float low = 0, high = 0;
+    int column = 0;
+    for (size_t t = 0; t < tokens.size(); ++t) {
+        const std::string &tok = tokens[t];
+        bool ok;
+        switch (t % 5) {
+        case 0: ok = read_bound(tok, &low); break;
+        case 2: ok = read_column(tok, &column); break;
+        case 4: ok = read_bound(tok, &high); break;
+        default: ok = tok[0] == '<'; break;
+        }
+        if (!ok) {
+            CFILTER.count = 0;
+            return;
+        }
+        if (t % 5 == 4 && count < CDFR_MAX_RULES) {
+            CFILTER.column[count] = column - 1;
+            CFILTER.low[count] = low;
+            CFILTER.high[count] = high;
+            ++count;
+        }
+    }
+    CFILTER.count = count;
+}
+
+// "%g" in the "C" locale; more digits when six would not give the value back.
+std::string format_bound(float v)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6);
+    float back = 0;
+    auto rb = std::from_chars(buf, r.ptr, back);
+    if (rb.ec != std::errc() || back != v) {
+        r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 9);
+    }
+    return std::string(buf, r.ptr);
+}
+
+std::string two_digits(int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%2.2d", n);
+    return buf;
+}
+
+// The filter dialog is dialog state 39.
+bool filter_dialog_shown() { return W_plotstate[39].shown != 0; }
+
+std::string rule_file_path()
+{
+    if (!BASE.base_dir[0]) return std::string();
+    return std::string(BASE.base_dir) + "ColumnFilter";
+}
+
+}  // namespace
+
+int Ard_CDRFAnal()
+{
+    ensure_arrays();
+    if (!CFILTER.rules || !CFILTER.rules[0] || !CFILTER.low) {
+        CFILTER.count = 0;
+        return 0;
+    }
+    parse_rules(CFILTER.rules);
+    // The dialog, when shown, lists CDFR_summary() in its "Analyzed filter".
+    if (filter_dialog_shown()) return CFILTER.count > 0 ? 1 : 0;
+    return 1;
+}
+
+int CDFR_Ftrace2(const char *text)
+{
+    SET_COLUMN_FILTER = 1;
+    clear_CFILTERstack();
+    if (text) CFILTER.rules = strdup(text);
+    return Ard_CDRFAnal();
+}
+
+std::string CDFR_summary()
+{
+    if (CFILTER.count <= 0 || !CFILTER.column) return "Check Error!!\n";
+    std::string s =
+        "#Rules:\n# An OR is performed when\n#   intervals are on the same column.\n"
+        "# A  AND is performed between\n#     different columns\n";
+    for (int col = 0; col < CDFR_CAPACITY; ++col) {
+        bool first = true;
+        for (int i = 0; i < CFILTER.count; ++i) {
+            if (CFILTER.column[i] != col) continue;
+            s += first ? "Set: " : "     ";
+            s += format_bound(CFILTER.low[i]) + " <= C" + two_digits(col + 1) + " <= " +
+                 format_bound(CFILTER.high[i]) + "\n";
+            first = false;
+        }
+    }
+    return s;
+}
+
+void CDFR_print_filter(std::FILE *out)
+{
+    if (!out || SET_COLUMN_FILTER != 1 || CFILTER.count <= 0 || !CFILTER.column) return;
+    std::string s = "ColumnFilter \"";
+    for (int i = 0; i < CFILTER.count; ++i) {
+        s += "     " + format_bound(CFILTER.low[i]) + " <= C" + std::to_string(CFILTER.column[i] + 1) +
+             " <= " + format_bound(CFILTER.high[i]);
+        if (i % 2 == 1 && i + 1 < CFILTER.count) s += "\\\n";
+    }
+    s += "\"\n";
+    std::fwrite(s.data(), 1, s.size(), out);
+}
+
+void Ard_CDRFSave()
+{
+    if (!CFILTER.rules || !CFILTER.rules[0]) return;
+    std::string path = rule_file_path();
+    if (path.empty()) return;
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    std::fwrite(CFILTER.rules, 1, std::strlen(CFILTER.rules), f);
+    std::fclose(f);
+}
+
+void Ard_CDRFLoad()
+{
+    clear_CFILTERstack();
+    std::string path = rule_file_path();
+    if (path.empty()) return;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
+        close(fd);
+        return;
+    }
+    size_t size = static_cast<size_t>(st.st_size);
+    char *text = static_cast<char *>(std::malloc(size + 1));
+    if (!text) {
+        close(fd);
+        return;
+    }
+    size_t got = 0;
+    while (got < size) {
+        ssize_t r = read(fd, text + got, size - got);
+        if (r <= 0) break;
+        got += static_cast<size_t>(r);
+    }
+    close(fd);
+    text[got] = 0;
+    CFILTER.rules = text;
+}

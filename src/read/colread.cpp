@@ -1,0 +1,221 @@
+// The column-text reader: numbers in columns (a file, or the same kind of
+// text in memory) become curves of the current window, one per Y column,
+// all sharing the X column; optional error bars, polar data, undefined
+// values, row sampling, NEWCURVE lines that start a new curve set and BREAK
+// lines that break the curves. Own-format and raw binary files are handed
+// to their readers.
+#include "read/readers.h"
+
+#include "app/globals.h"
+#include "app/message.h"
+#include "draw/graph.h"
+#include "read/colfilter.h"
+#include "read/lexer.h"
+#include "read/readers_internal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kUnused = -1;
+constexpr int kXIsRowNumber = 1000;
+
+struct FileCloser {
+    void operator()(std::FILE *f) const
+    {
+        if (f) std::fclose(f);
+    }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// The row buffers of one read, freed when the read ends.
+struct RowBuffers {
+    int allocated = -1;  // rows the arrays hold; -1: none yet
+    int nY = 0;
+    ~RowBuffers() { Plot_Free_Read_Space(&xx, yy, nY); }
+    bool hold(int row) { return Plot_Alloc_Read_Space(row, &allocated, &xx, yy, 2048, nY) == 1; }
+};
+
+// Number of blank-separated fields of the first data line of a text.
+int count_text_columns(const char *text)
+{
+    char line[ARD_LINE_BUFSIZE];
+    int pos = 0, status = 1, first = 0, nc = 0, br = 0, atEnd = 0;
+    Plot_filterline(nullptr, line, &status, &first, &nc, &br, &atEnd, &pos, text);
+    if (std::strlen(line) < 2) return 0;
+    int fields = 0;
+    for (const char *p = line; *p;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        ++fields;
+        while (*p && *p != ' ') ++p;
+    }
+    return fields;
+}
+
+}  // namespace
+
+int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YColumn, int *PlotStep,
+                double UndefValue, int ErrorColumn, const char *path, const char *text)
+{
+    bool undefSet = false;
+    const float undef = ard_undef_float(UndefValue, &undefSet);
+    if (FILE_TYPE == 4)
+        return ReadGraFileArdenoformat(NLines, NColumns, LinesToSkip, XColumn, YColumn, PlotStep, UndefValue,
+                                       ErrorColumn, path, text);
+    if (FILE_TYPE == 5)
+        return ReadGraFilebinformat(NLines, NColumns, LinesToSkip, XColumn, YColumn, PlotStep, UndefValue,
+                                    ErrorColumn, path, text);
+
+    ard_clear_counters();
+    ard_reset_colours_unless_add();
+
+    if (*NColumns == 0) {
+        if (text) {
+            *NColumns = count_text_columns(text);
+            if (*NColumns == 0) return 0;
+        } else {
+            int skip = 0;
+            filecolumnnb(path, NColumns, &skip);
+        }
+    }
+    const int ncols = *NColumns;
+    const bool errorBars = BARS_FLAGX || BARS_FLAGY;
+    if (ncols <= 0) return 0;
+    if (errorBars && ncols < 3) return 0;
+
+    if (YColumn < 0) YColumn = 0;
+    if (XColumn > ncols) XColumn = 1;
+    if (YColumn > ncols) YColumn = ncols;
+    if (ErrorColumn > ncols) ErrorColumn = ncols;
+
+    File file;
+    if (!text) {
+        file.reset(std::fopen(path, "r"));
+        if (!file) {
+            Plot_message("COULD NOT OPEN READ FILE");
+            return 0;
+        }
+    }
+
+    // Column map: the Y slot each column fills. Rows of more than 512
+    // numbers are read whole, but only the first 512 columns can fill slots.
+    std::vector<int> map;
+    try {
+        map.assign(static_cast<size_t>(ncols), kUnused);
+    } catch (const std::bad_alloc &) {
+        ard_report_memory(path);
+        return 2;
+    }
+    const int xcol = (XColumn <= 0 || ncols == 1) ? kXIsRowNumber : XColumn - 1;
+    int nextSlot = 0;
+    if (YColumn == 0) {
+        for (int c = 0; c < ncols && c < ARD_MAX_COLUMNS; ++c)
+            if (c != xcol && nextSlot < ARD_MAX_COLUMNS) map[c] = nextSlot++;
+    } else {
+        map[YColumn - 1] = 0;
+    }
+    if (errorBars) {
+        int ecol;
+        if (ErrorColumn > 0)
+            ecol = ErrorColumn - 1;
+        else if (YColumn == 0)
+            ecol = ncols - 1;
+        else {
+            ecol = 0;
+            while (ecol == xcol || ecol == YColumn - 1) ++ecol;
+        }
+        map[ecol] = 1;
+        // The bars need both the Y and the error slot.
+        bool haveY = false, haveErr = false;
+        for (int c = 0; c < ncols; ++c) {
+            haveY = haveY || map[c] == 0;
+            haveErr = haveErr || map[c] == 1;
+        }
+        if (!haveY || !haveErr) return 0;
+    }
+    int nY = 0;
+    int lastUsed = -1;
+    for (int c = 0; c < ncols; ++c) {
+        if (map[c] != kUnused) {
+            ++nY;
+            lastUsed = c;
+        }
+    }
+    if (nY > ARD_MAX_COLUMNS) nY = ARD_MAX_COLUMNS;
+    const int limit = *NLines > 0 ? *NLines : ARD_DEFAULT_ROW_LIMIT;
+    const bool limitMessage = *NLines <= 0;
+
+    if (file && !Plot_jumphead(file.get(), LinesToSkip)) return 0;
+    ard_clear_counters();
+
+    // Rows go to xx (X) and yy (one array per Y slot).
+    struct Sink : RowSink {
+        RowBuffers buffers;
+        const std::vector<int> *map = nullptr;
+        int ncols = 0, xcol = 0, lastUsed = -1;
+        bool undefSet = false;
+        float undef = 0;
+        bool hold(int row) override { return buffers.hold(row); }
+        void pen_up(int row) override
+        {
+            xx[row] = ARD_MISSING;
+            for (int j = 0; j < buffers.nY; ++j) yy[j][row] = ARD_MISSING;
+        }
+        bool store(int row, const float *values, unsigned char *marks) override
+        {
+            if (undefSet)
+                for (int c = 0; c < ncols; ++c)
+                    if (values[c] == undef) marks[c] = 1;
+            xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
+            const int *m = map->data();
+            for (int c = 0; c < ncols; ++c)
+                if (m[c] != kUnused) yy[m[c]][row] = values[c];
+            return !(lastUsed >= 0 && marks[lastUsed]);
+        }
+    } sink;
+    sink.buffers.nY = nY;
+    sink.map = &map;
+    sink.ncols = ncols;
+    sink.xcol = xcol;
+    sink.lastUsed = lastUsed;
+    sink.undefSet = undefSet;
+    sink.undef = undef;
+    TextInput in(file.get(), text);
+
+    int attempts = 0;
+    bool anySet = false;
+    bool more = true;
+    while (more) {
+        int count = 0;
+        SetEnd end = ard_read_set(in, ncols, limit, limitMessage, true, &attempts, &count, sink);
+        if (end == SetEnd::Memory) {
+            ard_report_memory(path);
+            return 2;
+        }
+        more = end == SetEnd::NewCurve;
+
+        *NLines = count;
+        if (count == 0) continue;
+        anySet = true;
+
+        const int step = ard_auto_step(count, *PlotStep, *PlotStep <= 0);
+        *PlotStep = step;
+        bool ok;
+        if (errorBars)
+            ok = ard_make_errorbar_curves(count, xx, yy[0], yy[1], undefSet, undef);
+        else
+            ok = ard_make_set_curves(count, xx, yy, nY, undefSet, undef, step);
+        if (!ok) {
+            ard_report_memory(path);
+            return 2;
+        }
+    }
+
+    ard_finish_read(true);
+    return anySet ? 1 : 0;
+}

@@ -1,0 +1,428 @@
+// The text-data lexer, the column guess, the header skipper, the row buffers
+// and the counters shared by the text readers.
+//
+// The lexer reads one character at a time (getc_unlocked on a stream, or an
+// index into an in-memory text) and translates it through one class table,
+// so a line costs a table look-up per character. Numbers in the translated
+// lines are read with std::from_chars in the "C" locale.
+#include "read/lexer.h"
+
+#include <array>
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+int SKIP = 0;
+int STAR = 0;
+int BUFL = 0;
+int CARA = 0;
+int OVER = 0;
+char FIRST_LINE[40] = {0};
+
+float *xx = nullptr;
+float *yy[ARD_MAX_COLUMNS] = {nullptr};
+
+int nccol = 0;
+int nccsty = 0;
+int READSTEP = 0;
+int ReadSTepCt = 0;
+
+namespace {
+
+// What the lexer does with each byte.
+enum CharClass : unsigned char {
+    kOther,   // not part of a number: becomes a blank and spoils the line
+    kStar,    // "*": like kOther, and the line counts in STAR
+    kSep,     // separators and TAB: become a blank, harmless
+    kKeep,    // blank and digits: stored as they are
+    kSign,    // "+" and "-"
+    kDot,     // "."
+    kExp,     // "e", "E", "d", "D": stored as "e"
+    kEol,     // CR and LF
+};
+
+constexpr std::array<CharClass, 256> make_classes()
+{
+    std::array<CharClass, 256> t{};
+    for (auto &c : t) c = kOther;
+    for (unsigned char c : {'\t', '$', '%', '(', ')', ',', '/', ':', ';', '[', '\\', ']', '{', '|', '}'})
+        t[c] = kSep;
+    t[' '] = kKeep;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kKeep;
+    t['+'] = kSign;
+    t['-'] = kSign;
+    t['.'] = kDot;
+    t['e'] = t['E'] = t['d'] = t['D'] = kExp;
+    t['\r'] = t['\n'] = kEol;
+    t['*'] = kStar;
+    return t;
+}
+constexpr std::array<CharClass, 256> kClass = make_classes();
+
+struct StreamSource {
+    std::FILE *f;
+    int get() { return getc_unlocked(f); }
+};
+
+// An in-memory text: a NUL ends the input, and the position stays on it so
+// that later calls keep reporting the end.
+struct TextSource {
+    const char *s;
+    int *pos;
+    int get()
+    {
+        unsigned char c = static_cast<unsigned char>(s[*pos]);
+        if (c == 0) return EOF;
+        ++*pos;
+        return c;
+    }
+};
+
+bool keyword_is(const char *kw, int len, const char *word)
+{
+    if (static_cast<int>(std::strlen(word)) != len) return false;
+    for (int i = 0; i < len; ++i) {
+        char c = kw[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != word[i]) return false;
+    }
+    return true;
+}
+
+template <class Source>
+void filterline(Source &src, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
+                int *atEnd)
+{
+    line[0] = 0;
+    *newCurve = 0;
+    *breakFlag = 0;
+    *atEnd = 0;
+    char kw[40];
+
+    for (;;) {
+        int kwlen = 0;
+        int bad = 0;  // characters of this line that are not part of a number
+        bool star = false;
+        int n = 0;
+        bool eof = false;
+
+        while (n < ARD_LINE_STORE) {
+            int c = src.get();
+            if (c == EOF) {
+                eof = true;
+                break;
+            }
+            CharClass cls = kClass[static_cast<unsigned char>(c)];
+            if (cls == kEol) break;
+            if (c != ' ' && kwlen <= 38) kw[kwlen++] = static_cast<char>(c);
+            if (*firstLine && n < 38) {
+                FIRST_LINE[n] = static_cast<char>(c);
+                FIRST_LINE[n + 1] = 0;
+            }
+            switch (cls) {
+            case kKeep:
+                line[n++] = static_cast<char>(c);
+                break;
+            case kSep:
+                line[n++] = ' ';
+                break;
+            case kSign:
+                if (n > 0 && line[n - 1] != ' ' && line[n - 1] != 'e') line[n++] = ' ';
+                line[n++] = static_cast<char>(c);
+                break;
+            case kDot:
+                if (n > 0) {
+                    char p = line[n - 1];
+                    if (!((p >= '0' && p <= '9') || p == '+' || p == '-' || p == ' ')) ++bad;
+                }
+                line[n++] = '.';
+                break;
+            case kExp:
+                line[n++] = 'e';
+                break;
+            case kStar:
+                star = true;
+                line[n++] = ' ';
+                ++bad;
+                break;
+            default:
+                line[n++] = ' ';
+                ++bad;
+                break;
+            }
+        }
+
+        if (n > 2000) {
+            for (int i = 2000; i < n; ++i) {
+                if (line[i] == ' ') {
+                    n = i;
+                    break;
+                }
+            }
+        }
+        line[n] = 0;
+
+        // A last line without line end is returned as it stands; a keyword
+        // there would end the input anyway, so only the discard rule applies.
+        if (!eof) {
+            if (keyword_is(kw, kwlen, "NEWCURVE")) {
+                line[0] = 0;
+                *newCurve = 1;
+                return;
+            }
+            if (keyword_is(kw, kwlen, "BREAK")) {
+                line[0] = 0;
+                *breakFlag = 1;
+                return;
+            }
+        }
+
+        if (bad > 0) {
+            n = 0;
+            line[0] = 0;
+            CARA += bad;
+        }
+        if (star) ++STAR;
+        if (n == 0 && (!eof || bad > 0)) ++SKIP;
+        if (*firstLine && FIRST_LINE[0]) *firstLine = 0;
+        if (eof) {
+            if (n > BUFL) BUFL = n;
+            *atEnd = 1;
+            return;
+        }
+        if (n == 0) continue;
+
+        if (n > BUFL) BUFL = n;
+        *status = 0;
+        return;
+    }
+}
+
+}  // namespace
+
+void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
+                     int *breakFlag, int *atEnd, int *position, const char *source)
+{
+    int noFirst = 0;
+    if (!firstLine) firstLine = &noFirst;
+    if (stream) {
+        StreamSource src{stream};
+        filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
+    } else {
+        static const char kEmpty[1] = {0};
+        int zero = 0;
+        TextSource src{source ? source : kEmpty, position ? position : &zero};
+        filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
+    }
+}
+
+bool ard_scan_double(const char **pp, const char *end, double *value)
+{
+    const char *p = *pp;
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
+        ++p;
+    if (p >= end) return false;
+    const char *q = p;
+    if (*q == '+') {
+        ++q;
+        if (q >= end || *q == '-' || *q == '+') return false;
+    }
+    double v = 0;
+    auto r = std::from_chars(q, end, v);
+    if (r.ec == std::errc()) {
+        *value = v;
+        *pp = r.ptr;
+        return true;
+    }
+    if (r.ec != std::errc::result_out_of_range) return false;
+
+    // Too large or too small for a double: keep the magnitude's side.
+    bool negative = (*q == '-');
+    bool huge;
+    long double lv = 0;
+    auto r2 = std::from_chars(q, r.ptr, lv);
+    if (r2.ec == std::errc()) {
+        huge = std::fabs(lv) > 1.0L;
+    } else {
+        // Beyond long double too: the exponent's sign decides.
+        const char *e = q;
+        while (e < r.ptr && *e != 'e' && *e != 'E') ++e;
+        huge = !(e + 1 < r.ptr && e[1] == '-');
+    }
+    double mag = huge ? HUGE_VAL : std::numeric_limits<double>::denorm_min();
+    *value = negative ? -mag : mag;
+    *pp = r.ptr;
+    return true;
+}
+
+namespace {
+
+// Shared body of the column guess; the lines come from next(line, atEnd).
+template <class NextLine>
+void guess_columns(NextLine next, int *columns, int *skip)
+{
+    int counts[10];
+    int m = 0;
+    int failures = 0;
+    *skip = 0;
+    static char line[12001];
+
+    while (m < 10) {
+        int atEnd = 0;
+        bool keyword = next(line, &atEnd);
+        if (atEnd && line[0] == 0) break;
+
+        int count = 0;
+        bool abandoned = false;
+        if (!keyword) {
+            const char *p = line;
+            const char *end = line + std::strlen(line);
+            while (p < end) {
+                while (p < end && *p == ' ') ++p;
+                if (p >= end) break;
+                const char *tokEnd = p;
+                while (tokEnd < end && *tokEnd != ' ') ++tokEnd;
+                const char *q = p;
+                double v;
+                if (ard_scan_double(&q, tokEnd, &v)) {
+                    ++count;
+                } else if (++failures < 20) {
+                    abandoned = true;
+                    break;
+                }
+                p = tokEnd;
+            }
+        }
+        if (abandoned || (count == 0 && failures < 20)) {
+            if (m == 0) ++*skip;
+        } else {
+            counts[m++] = count;
+        }
+        if (atEnd) break;
+    }
+
+    if (m == 0) {
+        *columns = 0;
+    } else if (m == 1) {
+        *columns = counts[0];
+    } else {
+        // The last line counted does not vote; the most frequent count wins,
+        // the earliest on a tie.
+        int best = counts[0];
+        int bestTimes = 0;
+        for (int i = 0; i < m - 1; ++i) {
+            int times = 0;
+            for (int j = 0; j < m - 1; ++j)
+                if (counts[j] == counts[i]) ++times;
+            if (times > bestTimes) {
+                best = counts[i];
+                bestTimes = times;
+            }
+        }
+        *columns = best;
+    }
+}
+
+}  // namespace
+
+void filecolumnnb(const char *path, int *columns, int *skip)
+{
+    *columns = 0;
+    *skip = 0;
+    std::FILE *f = std::fopen(path, "r");
+    if (!f) return;
+    int firstLine = 0;
+    guess_columns(
+        [&](char *line, int *atEnd) {
+            int status = 1, nc = 0, br = 0, pos = 0;
+            Plot_filterline(f, line, &status, &firstLine, &nc, &br, atEnd, &pos, nullptr);
+            return nc || br;
+        },
+        columns, skip);
+    std::fclose(f);
+}
+
+int Plot_jumphead(std::FILE *stream, int n)
+{
+    if (n <= 0) return 1;
+    int seen = 0;
+    for (;;) {
+        int c = getc_unlocked(stream);
+        if (c == EOF) return 0;
+        if (c == '\n' || c == '\r') {
+            if (++seen == n) return 1;
+        }
+    }
+}
+
+int Plot_Alloc_Read_Space(int row, int *allocated, float **xArray, float **yArrays, int growBy, int nY)
+{
+    if (*allocated > row) return 1;
+    if (growBy < 1) growBy = 1;
+    long long want;
+    if (*allocated < 0) {
+        want = growBy;
+    } else {
+        long long step = *allocated > growBy ? *allocated : growBy;
+        want = static_cast<long long>(*allocated) + step;
+    }
+    if (want <= row) want = static_cast<long long>(row) + growBy;
+    if (want > 0x7fffffffLL) want = 0x7fffffffLL;
+    if (want <= row) return 0;
+    size_t bytes = static_cast<size_t>(want) * sizeof(float);
+
+    float **arrays[ARD_MAX_COLUMNS + 1];
+    int total = 0;
+    arrays[total++] = xArray;
+    for (int k = 0; k < nY && k < ARD_MAX_COLUMNS; ++k) arrays[total++] = &yArrays[k];
+    for (int k = 0; k < total; ++k) {
+        float *grown = static_cast<float *>(std::realloc(*arrays[k], bytes));
+        if (!grown) return 0;
+        *arrays[k] = grown;
+    }
+    *allocated = static_cast<int>(want);
+    return 1;
+}
+
+void Plot_Free_Read_Space(float **xArray, float **yArrays, int nY)
+{
+    std::free(*xArray);
+    *xArray = nullptr;
+    for (int k = 0; k < nY && k < ARD_MAX_COLUMNS; ++k) {
+        std::free(yArrays[k]);
+        yArrays[k] = nullptr;
+    }
+}
+
+int ard_next_col(int *counter)
+{
+    ++*counter;
+    if (*counter > 12) {
+        *counter = 0;
+        return 1;
+    }
+    return 0;
+}
+
+void ard_next_linestyle(int *counter)
+{
+    ++*counter;
+    if (*counter % 8 == 1) ++*counter;
+}
+
+int IncrementNbp(int row)
+{
+    if (READSTEP > 0 && row >= 0) {
+        ++ReadSTepCt;
+        if (ReadSTepCt == READSTEP) {
+            ReadSTepCt = 0;
+            return 1;
+        }
+        return 0;
+    }
+    ReadSTepCt = 0;
+    return 1;
+}

@@ -1,0 +1,81 @@
+// The text-data lexer and the small routines every text reader shares.
+//
+// Plot_filterline turns one physical line of a data text into a line that
+// holds only the characters of numbers separated by blanks, recognises the
+// NEWCURVE and BREAK keyword lines and keeps the per-read counters that the
+// read-warning panel shows. The column guess, the header skipper, the row
+// buffers, the row-sampling rule and the colour and line-style counters of
+// new curves live here too. Every reader of numeric text in the program
+// (column text, transposed text, arrows, standard input, surfaces,
+// statistics, histograms) reads through these functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+// Per-read counters, set to 0 by each reader before it reads.
+extern int SKIP;  // lines discarded by the lexer (empty, or holding a non-number)
+extern int STAR;  // discarded lines that held a "*"
+extern int BUFL;  // longest data line returned (characters after translation)
+extern int CARA;  // characters judged not to belong to a number, in discarded lines
+extern int OVER;  // rows dropped by a reader for an overflowing or marked value
+
+// First 38 raw characters of the first non-empty physical line of a read.
+extern char FIRST_LINE[40];
+
+// Row buffers of the text readers: xx holds X of each row, yy[k] the values of
+// the k-th Y column kept by the read. Grown by Plot_Alloc_Read_Space and freed
+// (Plot_Free_Read_Space) by the reader that allocated them; empty between reads.
+constexpr int ARD_MAX_COLUMNS = 512;
+extern float *xx;
+extern float *yy[ARD_MAX_COLUMNS];
+
+extern int nccol;       // colour counter for new curves, 0 to 12
+extern int nccsty;      // line-style counter for new curves (only grows)
+extern int READSTEP;    // keep every n-th row; 0 or less keeps all
+extern int ReadSTepCt;  // row counter of the sampling rule
+
+// Longest line the lexer stores; a line buffer passed to Plot_filterline must
+// hold ARD_LINE_BUFSIZE bytes (the readers pass the shared 4,096-byte text).
+constexpr int ARD_LINE_STORE = 2040;
+constexpr int ARD_LINE_BUFSIZE = ARD_LINE_STORE + 8;
+
+// Reads the next data line from stream, or from source at *position when
+// stream is null. status is set to 0 when a data line is returned; newCurve,
+// breakFlag and atEnd tell that the call ended at a NEWCURVE line, a BREAK
+// line or the end of the input (a last line without line end is returned in
+// line with atEnd set). firstLine, while non-zero, copies raw characters into
+// FIRST_LINE and is cleared once FIRST_LINE holds something.
+void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
+                     int *breakFlag, int *atEnd, int *position, const char *source);
+
+// Usual number of numbers per line of a text file (0 when none or when the
+// file cannot be opened) and the number of leading lines that held no number.
+void filecolumnnb(const char *path, int *columns, int *skip);
+
+// Skips n header lines (each CR and each LF counts as one line end); 1 when
+// done, 0 when the end of file came first. n <= 0 skips nothing.
+int Plot_jumphead(std::FILE *stream, int n);
+
+// Makes the X array and the first nY Y arrays hold index row. An allocated
+// count below 0 means "nothing allocated yet". The arrays grow geometrically
+// (at least by growBy rows), so a read of n rows copies O(n) values in all.
+// Result 1, or 0 when memory ran out (the arrays then still hold their
+// previous content and count, and the caller frees them).
+int Plot_Alloc_Read_Space(int row, int *allocated, float **xArray, float **yArrays, int growBy, int nY);
+// Frees the X array and the first nY Y arrays and sets the pointers to null.
+void Plot_Free_Read_Space(float **xArray, float **yArrays, int nY);
+
+// Colour counter step: adds 1; past 12 it becomes 0 and the result is 1.
+int ard_next_col(int *counter);
+// Line-style counter step: adds 1, and 1 more when the counter mod 8 is 1.
+void ard_next_linestyle(int *counter);
+// Row-sampling rule: 1 when the row attempt with index row is to advance.
+int IncrementNbp(int row);
+
+// Reads one number at *p in the manner of "%lg": leading blanks are passed
+// over, then the longest prefix that forms a decimal number is converted in
+// the "C" locale. On success *p moves past the number and the result is true.
+// Out-of-range numbers give an infinity (too large) or the smallest
+// subnormal of the right sign (too small but not zero).
+bool ard_scan_double(const char **p, const char *end, double *value);

@@ -1,0 +1,519 @@
+// What the readers share: the row engine over the lexer, the curve makers
+// of a curve set (polar conversion, undefined values, merge into the curves
+// of the last read, error bars), the styles of new curves and the end of a
+// read.
+#include "read/readers_internal.h"
+
+#include "analysis/tri_nuag.h"
+#include "annotate/curve_settings.h"
+#include "app/globals.h"
+#include "app/limits.h"
+#include "app/message.h"
+#include "draw/graph.h"
+#include "draw/redraw.h"
+#include "draw/setters.h"
+#include "read/colfilter.h"
+#include "read/readers.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int FILE_TYPE = -1;
+int codeplotmode = 0;
+int ROTETA = 0;
+int EXCHANGECL = 0;
+int SET_FIXED = 0;
+int AXIS_FIXED = 0;
+int FILEBINTYPE = 0;
+int FILEBINSIGNE = 0;
+
+namespace {
+
+constexpr double kFloatMax = 3.4028234663852886e38;
+constexpr double kFloatMin = 1.1754943508222875e-38;
+constexpr double kPi = 3.141592653589793;
+constexpr double PI180 = kPi / 180.0;
+
+}  // namespace
+
+// ---- Row engine ---------------------------------------------------------
+
+void TextInput::next_line(int *newCurve, int *breakFlag)
+{
+    int status = 1, atEnd = 0;
+    Plot_filterline(f, line, &status, &firstLine, newCurve, breakFlag, &atEnd, &pos, text);
+    if (atEnd) ended = true;
+}
+
+void TextInput::use_line()
+{
+    p = line;
+    end = line + std::strlen(line);
+}
+
+RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *marks)
+{
+    bool overflow = false;
+    int c = 0;
+    while (c < ncols) {
+        double v;
+        if (ard_scan_double(&in.p, in.end, &v)) {
+            if (v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) {
+                overflow = true;
+                values[c] = FLT_MAX;
+            } else {
+                values[c] = static_cast<float>(v);
+            }
+            marks[c] = overflow ? 1 : 0;
+            ++c;
+            continue;
+        }
+        // The line has no further number: the next line goes on.
+        if (in.ended) return RowEvent::End;
+        int newCurve = 0, breakFlag = 0;
+        in.next_line(&newCurve, &breakFlag);
+        if (newCurve || breakFlag) {
+            in.p = in.end = in.line;
+            return newCurve ? RowEvent::NewCurve : RowEvent::Break;
+        }
+        in.use_line();
+    }
+    return RowEvent::Row;
+}
+
+namespace {
+
+// Sets the row index back after a row that is not kept, so that the next
+// attempt writes the same place and the sampling rule does not count it.
+void unread_row(int *row, bool advanced, bool sample)
+{
+    if (advanced) {
+        --*row;
+        if (sample && READSTEP > 0 && *row >= 0) ReadSTepCt = READSTEP - 1;
+    } else if (ReadSTepCt > 0) {
+        --ReadSTepCt;
+    }
+}
+
+}  // namespace
+
+SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
+                    int *count, RowSink &sink)
+{
+    std::vector<float> values(static_cast<size_t>(ncols));
+    std::vector<unsigned char> marks(static_cast<size_t>(ncols));
+    int row = -1;
+    SetEnd end;
+    for (;;) {
+        bool advanced = sample ? IncrementNbp(row) != 0 : true;
+        if (advanced) ++row;
+        if (*attempts >= limit) {
+            if (limitMessage) Plot_message("Maximum lines (2 millions) reached!!!(Use line to skip parameter)");
+            end = SetEnd::Limit;
+            break;
+        }
+        ++*attempts;
+        if (!sink.hold(row)) {
+            end = SetEnd::Memory;
+            break;
+        }
+        RowEvent ev = ard_next_row(in, ncols, values.data(), marks.data());
+        if (ev == RowEvent::End) {
+            end = SetEnd::Input;
+            break;
+        }
+        if (ev == RowEvent::NewCurve) {
+            if (row <= 0 && !in.ended) {
+                row = -1;  // no complete row yet: the keyword is ignored
+                continue;
+            }
+            end = in.ended ? SetEnd::Input : SetEnd::NewCurve;
+            break;
+        }
+        if (ev == RowEvent::Break) {
+            if (row == 0) {
+                row = -1;
+                continue;
+            }
+            sink.pen_up(row);
+            // The pen-up row keeps its place: the next attempt starts a new one.
+            if (sample && READSTEP > 0) ReadSTepCt = READSTEP - 1;
+            continue;
+        }
+        if (!CDFR_FILTER(ncols, values.data())) {
+            unread_row(&row, advanced, sample);
+            continue;
+        }
+        if (!sink.store(row, values.data(), marks.data())) {
+            unread_row(&row, advanced, sample);
+            ++OVER;
+        }
+    }
+    *count = row > 0 ? row : 0;
+    return end;
+}
+
+// ---- Counters and steps -------------------------------------------------
+
+void ard_clear_counters()
+{
+    SKIP = STAR = BUFL = CARA = OVER = 0;
+    FIRST_LINE[0] = 0;
+}
+
+void ard_reset_colours_unless_add()
+{
+    if (!ADD_NEWPLOT) {
+        nccol = 0;
+        nccsty = 0;
+    }
+}
+
+int ard_auto_step(int count, int plotStep, bool message)
+{
+    if (plotStep > 0) return plotStep;
+    if (count <= 3000) return 1;
+    int step = static_cast<int>(std::lround(count / 3000.0));
+    if (step < 1) step = 1;
+    if (message) {
+        char msg[96];
+        std::snprintf(msg, sizeof msg, "%d pts: The plot step is set to %d", count, step);
+        Plot_message(msg);
+    }
+    return step;
+}
+
+float ard_undef_float(double value, bool *isSet)
+{
+    float f;
+    if (std::isnan(value))
+        f = std::nanf("");
+    else if (value >= kFloatMax)
+        f = FLT_MAX;
+    else if (value <= -kFloatMax)
+        f = -FLT_MAX;
+    else
+        f = static_cast<float>(value);
+    *isSet = f != FLT_MAX;
+    return f;
+}
+
+void ard_report_memory(const char *path)
+{
+    std::string msg = std::string("Not enough memory to read ") + (path ? path : "the data");
+    Plot_message(msg.c_str());
+}
+
+// ---- Styles -------------------------------------------------------------
+
+namespace {
+
+void next_colour()
+{
+    if (ard_next_col(&nccol)) ard_next_linestyle(&nccsty);
+}
+
+}  // namespace
+
+void ard_style_text_curve(int slot, int step)
+{
+    const int w = windownum;
+    if (SET_FIXED) {
+        setup_userfixsetting(slot);
+        return;
+    }
+    if (!REPLACE_PLOT) xplot_color(w, slot, nccol);
+    if (LINES_SCATT) {
+        if (!REPLACE_PLOT) {
+            xplot_line(w, slot, 0, 0, 0);
+            xplot_step(w, slot, step);
+            xplot_marker(w, slot, 1, SETTING_PREF.default_marker, SETTING_PREF.marker_size);
+        }
+    } else if (HIST_FLAG) {
+        xplot_line(w, slot, 1, 0, 1);
+        xplot_step(w, slot, 1);
+        xplot_barhist(w, slot, 1);
+    } else {
+        xplot_barflag(w, slot, 0);
+        xplot_barhist(w, slot, 0);
+        xplot_step(w, slot, step);
+        if (!REPLACE_PLOT) {
+            xplot_line(w, slot, 1, nccsty, SETTING_PREF.line_width);
+            xplot_marker(w, slot, 0, 0, 0);
+        }
+    }
+    next_colour();
+}
+
+void ard_style_binary_curve(int slot, int step)
+{
+    const int w = windownum;
+    if (SET_FIXED) {
+        setup_userfixsetting(slot);
+        return;
+    }
+    if (!REPLACE_PLOT) xplot_color(w, slot, nccol);
+    if (LINES_SCATT) {
+        if (!REPLACE_PLOT) {
+            xplot_line(w, slot, 0, 0, 0);
+            xplot_step(w, slot, step);
+            xplot_marker(w, slot, 1, SETTING_PREF.default_marker, SETTING_PREF.marker_size);
+        }
+    } else {
+        xplot_barflag(w, slot, 0);
+        xplot_barhist(w, slot, 0);
+        xplot_step(w, slot, step);
+        if (!REPLACE_PLOT) {
+            xplot_line(w, slot, 1, 0, SETTING_PREF.line_width);
+            xplot_marker(w, slot, 0, 0, 0);
+            xplot_linestyle(w, slot, nccsty);
+        }
+    }
+    next_colour();
+}
+
+// ---- Polar data ---------------------------------------------------------
+
+void ard_polar_point(float r, float a, bool degrees, float *x, float *y)
+{
+    if (r == ARD_MISSING && a == ARD_MISSING) {
+        *x = *y = ARD_MISSING;
+        return;
+    }
+    double angle = degrees ? a * PI180 : a;
+    *x = Ard_to_float(r * std::cos(angle));
+    *y = Ard_to_float(r * std::sin(angle));
+}
+
+bool ard_angles_in_degrees(int n, const float *x, const float *const *ys, int nY, bool undefSet, float undef)
+{
+    for (int j = 0; j < nY; ++j) {
+        const float *a = ys[j];
+        for (int i = 0; i < n; ++i) {
+            if (x[i] == ARD_MISSING && a[i] == ARD_MISSING) continue;
+            if (undefSet && a[i] == undef) continue;
+            if (std::fabs(a[i]) > kPi) return true;
+        }
+    }
+    return false;
+}
+
+// ---- Curves of a set ----------------------------------------------------
+
+namespace {
+
+// Appends the kept points of (x, y) to out, converted when polar.
+void collect_points(int n, const float *x, const float *y, bool undefSet, float undef, bool polar, bool degrees,
+                    float *ox, float *oy, int *count)
+{
+    int k = *count;
+    for (int i = 0; i < n; ++i) {
+        if (undefSet && (x[i] == undef || y[i] == undef)) continue;
+        if (polar) {
+            ard_polar_point(x[i], y[i], degrees, &ox[k], &oy[k]);
+        } else {
+            ox[k] = x[i];
+            oy[k] = y[i];
+        }
+        ++k;
+    }
+    *count = k;
+}
+
+bool merge_into(int target, int n, const float *x, const float *y, bool undefSet, float undef, bool polar,
+                bool degrees)
+{
+    if (target < 0 || target >= ARD_MAXCURVES) return true;
+    CurveData &cd = GRWIN->curves[target];
+    int old = cd.held > 0 && cd.X && cd.Y ? cd.held : 0;
+    long long total = static_cast<long long>(old) + n;
+    if (total > 0x7fffffff) return false;
+    size_t bytes = static_cast<size_t>(total > 0 ? total : 1) * sizeof(float);
+    float *mx = static_cast<float *>(std::malloc(bytes));
+    float *my = static_cast<float *>(std::malloc(bytes));
+    int *order = static_cast<int *>(std::malloc(static_cast<size_t>(total > 0 ? total : 1) * sizeof(int)));
+    float *sx = static_cast<float *>(std::malloc(bytes));
+    float *sy = static_cast<float *>(std::malloc(bytes));
+    if (!mx || !my || !order || !sx || !sy) {
+        std::free(mx);
+        std::free(my);
+        std::free(order);
+        std::free(sx);
+        std::free(sy);
+        return false;
+    }
+    if (old > 0) {
+        std::memcpy(mx, cd.X, static_cast<size_t>(old) * sizeof(float));
+        std::memcpy(my, cd.Y, static_cast<size_t>(old) * sizeof(float));
+    }
+    int count = old;
+    collect_points(n, x, y, undefSet, undef, polar, degrees, mx, my, &count);
+    tri_nuag(mx, order, count);
+    for (int i = 0; i < count; ++i) {
+        sx[i] = mx[order[i]];
+        sy[i] = my[order[i]];
+    }
+    std::free(mx);
+    std::free(my);
+    std::free(order);
+    std::free(cd.X);
+    std::free(cd.Y);
+    cd.X = sx;
+    cd.Y = sy;
+    cd.held = cd.drawn = count;
+    xplot_data_stale(windownum);
+    return true;
+}
+
+}  // namespace
+
+bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool undefSet, float undef, int step)
+{
+    const bool polar = ROTETA != 0;
+    const bool degrees = polar && ard_angles_in_degrees(n, x, ys, nY, undefSet, undef);
+    const bool direct = !polar && !undefSet;  // the rows go to the curve as they are
+    float *px = nullptr, *py = nullptr;
+    if (!direct && !MERGE_PLOT) {
+        px = static_cast<float *>(std::malloc(static_cast<size_t>(n > 0 ? n : 1) * sizeof(float)));
+        py = static_cast<float *>(std::malloc(static_cast<size_t>(n > 0 ? n : 1) * sizeof(float)));
+        if (!px || !py) {
+            std::free(px);
+            std::free(py);
+            return false;
+        }
+    }
+    bool ok = true;
+    for (int j = 0; j < nY && ok; ++j) {
+        if (MERGE_PLOT) {
+            ok = merge_into(LAST_READ[j], n, x, ys[j], undefSet, undef, polar, degrees);
+            continue;
+        }
+        int slot = get_plot_stack();
+        if (direct) {
+            fill_data(windownum, x, ys[j], n, slot, CURVE_DATA);
+        } else {
+            int count = 0;
+            collect_points(n, x, ys[j], undefSet, undef, polar, degrees, px, py, &count);
+            if (count == 0) {
+                // Every point undefined: no curve, but the colours move on.
+                LAST_READ[j] = -1;
+                if (!SET_FIXED) next_colour();
+                continue;
+            }
+            fill_data(windownum, px, py, count, slot, CURVE_DATA);
+        }
+        LAST_READ[j] = slot;
+        ard_style_text_curve(slot, step);
+    }
+    std::free(px);
+    std::free(py);
+    return ok;
+}
+
+bool ard_make_errorbar_curves(int n, const float *x, const float *y, const float *err, bool undefSet, float undef)
+{
+    const int w = windownum;
+    size_t cap = static_cast<size_t>(n > 0 ? n : 1);
+    std::vector<float> kx, ky, ke;
+    std::vector<float> bx, by;
+    try {
+        kx.reserve(cap);
+        ky.reserve(cap);
+        ke.reserve(cap);
+        bx.reserve(2 * cap);
+        by.reserve(2 * cap);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (undefSet && (x[i] == undef || y[i] == undef || err[i] == undef)) continue;
+        kx.push_back(x[i]);
+        ky.push_back(y[i]);
+        ke.push_back(err[i]);
+    }
+    const int m = static_cast<int>(kx.size());
+
+    // X is monotonic when it never decreases or never increases (breaks aside).
+    int direction = 0;
+    bool monotonic = true;
+    float prev = 0;
+    bool havePrev = false;
+    for (int i = 0; i < m && monotonic; ++i) {
+        if (kx[i] == ARD_MISSING) continue;
+        if (havePrev && kx[i] != prev) {
+            int d = kx[i] > prev ? 1 : -1;
+            if (direction == 0)
+                direction = d;
+            else if (d != direction)
+                monotonic = false;
+        }
+        prev = kx[i];
+        havePrev = true;
+    }
+
+    for (int i = 0; i < m; ++i) {
+        if (kx[i] == ARD_MISSING) {
+            bx.insert(bx.end(), {ARD_MISSING, ARD_MISSING});
+            by.insert(by.end(), {ARD_MISSING, ARD_MISSING});
+        } else if (BARS_FLAGX) {
+            bx.insert(bx.end(), {kx[i] - ke[i], kx[i] + ke[i]});
+            by.insert(by.end(), {ky[i], ky[i]});
+        } else {
+            bx.insert(bx.end(), {kx[i], kx[i]});
+            by.insert(by.end(), {ky[i] - ke[i], ky[i] + ke[i]});
+        }
+    }
+
+    int bars = get_plot_stack();
+    fill_data(w, bx.data(), by.data(), 2 * m, bars, CURVE_DATA);
+    if (SET_FIXED) {
+        setup_userfixsetting(bars);
+    } else {
+        xplot_line(w, bars, 1, 1, 1);
+        xplot_step(w, bars, 1);
+        xplot_barflag(w, bars, 1);
+        if (!REPLACE_PLOT) {
+            xplot_color(w, bars, nccol);
+            ard_next_col(&nccol);
+            xplot_marker(w, bars, 1, 4, 4);
+            xplot_linestyle(w, bars, 0);
+        }
+    }
+
+    int data = get_plot_stack();
+    fill_data(w, kx.data(), ky.data(), m, data, CURVE_DATA);
+    if (SET_FIXED) {
+        setup_userfixsetting(data);
+    } else {
+        if (monotonic) {
+            xplot_line(w, data, 1, 0, 1);
+            xplot_marker(w, data, 0, 0, 0);
+        } else {
+            xplot_line(w, data, 0, 0, 0);
+            xplot_marker(w, data, 1, SETTING_PREF.default_marker, SETTING_PREF.marker_size);
+        }
+        if (!REPLACE_PLOT) xplot_color(w, data, nccol);
+        if (!MERGE_PLOT) ard_next_col(&nccol);
+    }
+    return true;
+}
+
+// ---- End of a read ------------------------------------------------------
+
+void ard_finish_read(bool widenInAddMode)
+{
+    if (AXIS_FIXED) {
+        xplot_redrawindow(windownum);
+    } else if (!REPLACE_PLOT) {
+        if (widenInAddMode && ADD_NEWPLOT)
+            Plot_defaults_with_test(nullptr);
+        else
+            Plot_defaults(nullptr);
+    } else if (!NODISPLAY) {
+        xplot_redrawindow(windownum);
+    }
+}

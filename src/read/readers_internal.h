@@ -1,0 +1,102 @@
+// What the readers share and nobody else calls: the row engine over the
+// lexer, the curve makers of a curve set (polar conversion, undefined
+// values, merge into the last read, error bars), the styles of new curves
+// and the end of a read.
+#pragma once
+
+#include "read/lexer.h"
+
+#include <cstdio>
+#include <vector>
+
+constexpr float ARD_PEN_UP = -8421.0f;
+
+// Lines of a column text: a stream, or an in-memory text.
+struct TextInput {
+    std::FILE *f = nullptr;
+    const char *text = nullptr;
+    int pos = 0;
+    int firstLine = 1;      // the lexer's first-line flag
+    bool ended = false;     // the lexer has reported the end of the input
+    char line[ARD_LINE_BUFSIZE];
+    const char *p = line;   // unread part of the current line
+    const char *end = line;
+
+    TextInput(std::FILE *stream, const char *source) : f(stream), text(source) { line[0] = 0; }
+    // Reads the next line into line; returns its lexer flags.
+    void next_line(int *newCurve, int *breakFlag);
+    // Makes the current line's numbers the next to be read.
+    void use_line();
+};
+
+enum class RowEvent { Row, Break, NewCurve, End };
+
+// Reads the next row of ncols numbers, continuing on the next lines when a
+// line runs out. A number outside the float range (or non-zero below the
+// smallest normal float) is stored as the largest float and marks its column
+// and every later column of the row. Break and NewCurve: a keyword line came
+// before the row was complete (its numbers are lost); End: no line is left.
+RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *marks);
+
+// Where the rows of a curve set go.
+struct RowSink {
+    virtual ~RowSink() = default;
+    // Makes room for the row with this index; false when memory ran out.
+    virtual bool hold(int row) = 0;
+    // Stores a pen-up row at this index (a BREAK line).
+    virtual void pen_up(int row) = 0;
+    // Stores a complete row that passed the column filter; false when the
+    // row is dropped for a marked value (it is then counted in OVER).
+    virtual bool store(int row, const float *values, unsigned char *marks) = 0;
+};
+
+enum class SetEnd { Input, NewCurve, Limit, Memory };
+
+// Reads one curve set: row attempts (sampled by READSTEP when sample is
+// set) until the input ends, a NEWCURVE line follows a complete row, or the
+// attempts of the whole read reach limit (with the "Maximum lines" message
+// when limitMessage). A BREAK line stores a pen-up row after the first row;
+// each complete row goes to the column filter, then to the sink. *count
+// receives the number of rows of the set.
+SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
+                    int *count, RowSink &sink);
+
+// Point step of a set of count rows: PlotStep when above 0, else 1 or
+// count / 3000 rounded ("%d pts: The plot step is set to %d" when message).
+int ard_auto_step(int count, int plotStep, bool message);
+
+// Style of a new curve of the column-text and transposed readers.
+void ard_style_text_curve(int slot, int step);
+// Style of a new curve of the binary readers.
+void ard_style_binary_curve(int slot, int step);
+
+// Polar conversion of one point (pen-up points stay pen-up).
+void ard_polar_point(float r, float a, bool degrees, float *x, float *y);
+// True when an angle of the set (pen-up rows and undefined values aside)
+// exceeds pi in magnitude.
+bool ard_angles_in_degrees(int n, const float *x, const float *const *ys, int nY, bool undefSet, float undef);
+
+// Curves of one set: one per Y array, new slots (recorded in LAST_READ) or,
+// in merge mode, appended to the slots of the last read. Returns false when
+// memory ran out (reported).
+bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool undefSet, float undef, int step);
+
+// The error-bar curve and the data curve of one set (Y in y, error in err).
+bool ard_make_errorbar_curves(int n, const float *x, const float *y, const float *err, bool undefSet,
+                              float undef);
+
+// End of a read: a redraw with AXIS_FIXED; otherwise, unless replacing, new
+// limits (only widened in add mode when widenOnly); in replace mode a redraw
+// unless NODISPLAY.
+void ard_finish_read(bool widenInAddMode);
+
+// Clears the per-read counters (and the colour counters unless in add mode
+// when resetColours).
+void ard_clear_counters();
+void ard_reset_colours_unless_add();
+
+// The message for a read that ran out of memory.
+void ard_report_memory(const char *path);
+
+// Float value of a double undefined value, and whether one is set.
+float ard_undef_float(double value, bool *isSet);
