@@ -59,6 +59,7 @@ int plotshownext = -1;
 char dirName[ARD_PATH_LEN];
 char dirUser[ARD_PATH_LEN];
 char dirHome[ARD_PATH_LEN];
+char dirTmp[ARD_PATH_LEN];
 char post_bwstr[256], post_grstr[256], post_costr[256];
 char post_sw[3];
 

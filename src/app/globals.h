@@ -66,6 +66,7 @@ extern int plotshownext;              // -1
 extern char dirName[ARD_PATH_LEN];    // working directory + "/"
 extern char dirUser[ARD_PATH_LEN];    // the start-up directory
 extern char dirHome[ARD_PATH_LEN];    // $HOME
+extern char dirTmp[ARD_PATH_LEN];     // temporary directory chosen by a command file, "" for none
 extern char post_bwstr[256], post_grstr[256], post_costr[256];   // print commands
 extern char post_sw[3];               // 1, 0, 0
 

@@ -7,7 +7,6 @@
 // reads it token by token; numbers are read in the "C" locale.
 #include "read/colfilter.h"
 
-#include "app/dialog_state.h"
 #include "project/project_base.h"
 
 #include <cfloat>
@@ -217,8 +216,9 @@ std::string two_digits(int n)
     return buf;
 }
 
-// The filter dialog is dialog state 39.
-bool filter_dialog_shown() { return W_plotstate[39].shown != 0; }
+// Whether the filter dialog (dialog state 39) is shown. The dialog comes
+// with the read dialog; until then it is never shown.
+bool filter_dialog_shown() { return false; }
 
 std::string rule_file_path()
 {

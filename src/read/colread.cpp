@@ -40,22 +40,6 @@ struct RowBuffers {
     bool hold(int row) { return Plot_Alloc_Read_Space(row, &allocated, &xx, yy, 2048, nY) == 1; }
 };
 
-// Number of blank-separated fields of the first data line of a text.
-int count_text_columns(const char *text)
-{
-    char line[ARD_LINE_BUFSIZE];
-    int pos = 0, status = 1, first = 0, nc = 0, br = 0, atEnd = 0;
-    Plot_filterline(nullptr, line, &status, &first, &nc, &br, &atEnd, &pos, text);
-    if (std::strlen(line) < 2) return 0;
-    int fields = 0;
-    for (const char *p = line; *p;) {
-        while (*p == ' ') ++p;
-        if (!*p) break;
-        ++fields;
-        while (*p && *p != ' ') ++p;
-    }
-    return fields;
-}
 
 }  // namespace
 
@@ -76,7 +60,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
 
     if (*NColumns == 0) {
         if (text) {
-            *NColumns = count_text_columns(text);
+            *NColumns = ard_count_text_columns(text);
             if (*NColumns == 0) return 0;
         } else {
             int skip = 0;

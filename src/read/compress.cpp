@@ -30,13 +30,18 @@ namespace {
 // Owner of the temporary file: removes it when replaced and when the
 // process that made it ends (a forked child never removes it).
 struct TempFile {
-    std::string path;
+    char path[4096] = {0};
     pid_t owner = 0;
 
+    void set(const std::string &p)
+    {
+        std::snprintf(path, sizeof path, "%s", p.c_str());
+        owner = getpid();
+    }
     void remove()
     {
-        if (!path.empty() && owner == getpid()) unlink(path.c_str());
-        path.clear();
+        if (path[0] && owner == getpid()) unlink(path);
+        path[0] = 0;
     }
     ~TempFile() { remove(); }
 };
@@ -119,8 +124,7 @@ int make_temp(std::string *name)
         return -1;
     }
     fcntl(fd, F_SETFD, FD_CLOEXEC);
-    t.path = tmpl;
-    t.owner = getpid();
+    t.set(tmpl);
     *name = tmpl;
     return fd;
 }
@@ -141,6 +145,12 @@ int Ard_creat_tmp(char *name, size_t nameSize)
 }
 
 void Ard_remove_tmp() { temp_file().remove(); }
+
+const char *Ard_tmp_name()
+{
+    const TempFile &t = temp_file();
+    return t.path[0] ? t.path : nullptr;
+}
 
 int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
 {

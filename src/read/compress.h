@@ -19,6 +19,9 @@ int Ard_creat_tmp(char *name, size_t nameSize);
 
 // Removes this process's temporary file, when one was made.
 void Ard_remove_tmp();
+// Name of the temporary file in static storage (readable from a crash
+// handler); null when there is none.
+const char *Ard_tmp_name();
 
 // given receives a copy of path. When path ends in a compression suffix, the
 // file is decompressed into the temporary file and path receives its name.

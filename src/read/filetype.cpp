@@ -2,6 +2,7 @@
 // and the description the read dialog shows for a chosen file.
 #include "read/filetype.h"
 
+#include "app/globals.h"
 #include "app/message.h"
 #include "read/byteorder.h"
 #include "read/compress.h"

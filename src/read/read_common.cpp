@@ -7,7 +7,7 @@
 #include "analysis/tri_nuag.h"
 #include "annotate/curve_settings.h"
 #include "app/globals.h"
-#include "app/limits.h"
+#include "app/default_limits.h"
 #include "app/message.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
@@ -53,6 +53,22 @@ void TextInput::use_line()
 {
     p = line;
     end = line + std::strlen(line);
+}
+
+int ard_count_text_columns(const char *text)
+{
+    char line[ARD_LINE_BUFSIZE];
+    int pos = 0, status = 1, first = 0, nc = 0, br = 0, atEnd = 0;
+    Plot_filterline(nullptr, line, &status, &first, &nc, &br, &atEnd, &pos, text);
+    if (std::strlen(line) < 2) return 0;
+    int fields = 0;
+    for (const char *p = line; *p;) {
+        while (*p == ' ') ++p;
+        if (!*p) break;
+        ++fields;
+        while (*p && *p != ' ') ++p;
+    }
+    return fields;
 }
 
 RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *marks)

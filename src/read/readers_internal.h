@@ -29,6 +29,10 @@ struct TextInput {
     void use_line();
 };
 
+// Number of blank-separated fields of the first data line of a text; 0 when
+// that line is shorter than 2 characters.
+int ard_count_text_columns(const char *text);
+
 enum class RowEvent { Row, Break, NewCurve, End };
 
 // Reads the next row of ncols numbers, continuing on the next lines when a
@@ -97,6 +101,13 @@ void ard_reset_colours_unless_add();
 
 // The message for a read that ran out of memory.
 void ard_report_memory(const char *path);
+
+// Size in bytes of a raw binary element type (FILEBINTYPE), 0 for none.
+int ard_element_size(int type);
+// One raw element in the host's byte order: 8- and 16-bit integers signed
+// when isSigned, 32-bit integers, or floats (non-finite ones become the
+// largest float).
+float ard_binary_element(const unsigned char *p, int type, int isSigned);
 
 // Float value of a double undefined value, and whether one is set.
 float ard_undef_float(double value, bool *isSet);

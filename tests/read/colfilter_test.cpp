@@ -2,7 +2,6 @@
 // form and the rule file of the per-user directory.
 #include <gtest/gtest.h>
 
-#include "app/dialog_state.h"
 #include "project/project_base.h"
 #include "read/colfilter.h"
 #include "support/process.h"
@@ -61,7 +60,6 @@ struct FilterOff {
     {
         SET_COLUMN_FILTER = 0;
         clear_CFILTERstack();
-        W_plotstate[39].shown = 0;
     }
 };
 
@@ -158,11 +156,6 @@ TEST(RuleText, CommandResults)
     EXPECT_STREQ(CFILTER.rules, "a <= C1 <= 5");
     float row[] = {100};
     EXPECT_EQ(CDFR_FILTER(1, row), 1);
-
-    // With the dialog shown the answer says whether a condition is in force.
-    W_plotstate[39].shown = 1;
-    EXPECT_EQ(CDFR_Ftrace2("a <= C1 <= 5"), 0);
-    EXPECT_EQ(CDFR_Ftrace2("1 <= C1 <= 5"), 1);
 }
 
 TEST(RuleText, WritesTheCommandLineAndReadsItBack)

@@ -1,0 +1,5 @@
+// Stand-in for the frozen curve styles: there is no curve-settings file
+// yet, so a curve keeps the style it has.
+#include "annotate/curve_settings.h"
+
+void setup_userfixsetting(int) {}

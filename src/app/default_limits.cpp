@@ -1,0 +1,117 @@
+// Default limits of a window computed from its data.
+//
+// Stand-in of the data readers for the application shell's default-limit
+// service: it computes and applies the limits; the axis dialog's fields are
+// not refreshed (that dialog does not exist yet).
+#include "app/default_limits.h"
+
+#include "app/globals.h"
+#include "axes/funct_domain.h"
+#include "draw/graph.h"
+#include "draw/redraw.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+
+#include <cfloat>
+#include <cmath>
+
+float xmiDef[12], xmaDef[12], ymiDef[12], ymaDef[12];
+
+namespace {
+
+struct Limits {
+    float xmi, xma, ymi, yma;
+};
+
+Limits compute_defaults(int w)
+{
+    GraphWindow &g = GRAPH[w];
+    Limits l{FLT_MAX, -FLT_MAX, FLT_MAX, -FLT_MAX};
+    for (int c = 0; c < ARD_MAXCURVES; ++c) {
+        if (!is_a_curve(c, w)) continue;
+        const CurveData &d = g.curves[c];
+        if (!d.X || !d.Y) continue;
+        const bool vector = g.curve_type[c] == CURVE_VECTOR;
+        if (vector && d.held <= 1) continue;
+        for (int j = vector ? 1 : 0; j < d.held; j += vector ? 2 : 1) {
+            float x = d.X[j], y = d.Y[j];
+            if (x == ARD_MISSING && y == ARD_MISSING) continue;
+            if (x > l.xma) l.xma = x;
+            if (x < l.xmi) l.xmi = x;
+            if (y > l.yma) l.yma = y;
+            if (y < l.ymi) l.ymi = y;
+        }
+    }
+    if (is_a_domap(w)) {
+        const ContourSet &s = g.contour;
+        if (s.xmin < l.xmi) l.xmi = s.xmin;
+        if (s.xmax > l.xma) l.xma = s.xmax;
+        if (s.ymin < l.ymi) l.ymi = s.ymin;
+        if (s.ymax > l.yma) l.yma = s.ymax;
+    }
+    const double big = 3.4028234663852886e38;
+    for (;;) {
+        bool changed = false;
+        double dx = static_cast<double>(l.xma) - l.xmi;
+        if (dx > big || dx < -big) {
+            l.xmi /= 2;
+            l.xma /= 2;
+            changed = true;
+        }
+        double dy = static_cast<double>(l.yma) - l.ymi;
+        if (dy > big || dy < -big) {
+            l.ymi /= 2;
+            l.yma /= 2;
+            changed = true;
+        }
+        if (!changed) break;
+    }
+    if (l.xmi == l.xma) {
+        double v = l.xmi;
+        l.xmi = static_cast<float>(v - 0.05 * std::fabs(v));
+        l.xma = static_cast<float>(v + 0.05 * std::fabs(v));
+    }
+    if (l.ymi == l.yma) {
+        double v = l.ymi;
+        l.ymi = static_cast<float>(v - 0.05 * std::fabs(v));
+        l.yma = static_cast<float>(v + 0.05 * std::fabs(v));
+    }
+    xmiDef[w] = l.xmi;
+    xmaDef[w] = l.xma;
+    ymiDef[w] = l.ymi;
+    ymaDef[w] = l.yma;
+    return l;
+}
+
+void finish(int w)
+{
+    FunctDomainSave &f = funct_domain_save[w];
+    if (f.flag) {
+        f.flag = 0;
+        GRAPH[w].DOMAINX1 = f.x1;
+        GRAPH[w].DOMAINX2 = f.x2;
+        GRAPH[w].DOMAINY1 = f.y1;
+        GRAPH[w].DOMAINY2 = f.y2;
+    }
+    if (!NODISPLAY) xplot_redrawindow(w);
+}
+
+}  // namespace
+
+void Plot_defaults(void *)
+{
+    const int w = windownum;
+    Limits l = compute_defaults(w);
+    xplot_limit(w, l.xmi, l.xma, l.ymi, l.yma);
+    finish(w);
+}
+
+void Plot_defaults_with_test(void *)
+{
+    const int w = windownum;
+    GraphWindow &g = GRAPH[w];
+    const float cxmi = g.xmin, cxma = g.xmax, cymi = g.ymin, cyma = g.ymax;
+    Limits l = compute_defaults(w);
+    if (cxmi > l.xmi || cxma < l.xma || cymi > l.ymi || cyma < l.yma) xplot_limit(w, l.xmi, l.xma, l.ymi, l.yma);
+    finish(w);
+}
