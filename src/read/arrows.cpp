@@ -22,12 +22,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-struct FileCloser {
-    void operator()(std::FILE *f) const
-    {
-        if (f) std::fclose(f);
-    }
-};
 
 
 // Rows go in pairs to xx and yy[0]: (X, Y) at 2k, (Rho, Theta) at 2k + 1.
@@ -64,27 +58,14 @@ int ReadGraFileArrows(int *NLines, int *NColumns, int LinesToSkip, int XColumn, 
     nccsty = 0;
     if (!ADD_NEWPLOT) nccol = 0;
 
-    if (*NColumns == 0) {
-        if (text) {
-            *NColumns = ard_count_text_columns(text);
-        } else {
-            int skip = 0;
-            filecolumnnb(path, NColumns, &skip);
-        }
-    }
+    if (*NColumns == 0) ard_count_columns(path, text, NColumns);
     const int ncols = *NColumns;
     if (ncols <= 0) return 0;
     for (int c : {XColumn, YColumn, RhoColumn, ThetaColumn})
         if (c < 1 || c > ncols) return 0;
 
-    std::unique_ptr<std::FILE, FileCloser> file;
-    if (!text) {
-        file.reset(std::fopen(path, "r"));
-        if (!file) {
-            Plot_message("COULD NOT OPEN READ FILE");
-            return 0;
-        }
-    }
+    File file;
+    if (!ard_open_text(path, text, &file)) return 0;
     const int limit = *NLines > 0 ? *NLines : ARD_DEFAULT_ROW_LIMIT;
     const bool limitMessage = *NLines <= 0;
     if (file && !Plot_jumphead(file.get(), LinesToSkip)) return 0;

@@ -174,7 +174,7 @@ int ReadGraFileArdenoformat(int *, int *, int, int, int, int *PlotStep, double, 
         int slot = get_plot_stack();
         fill_data(windownum, x.data(), y.data(), R, slot, CURVE_DATA);
         LAST_READ[c] = slot;
-        ard_style_binary_curve(slot, 1);
+        ard_style_new_curve(slot, 1, CurveStyleKind::Binary);
     }
     ard_finish_read(false);
     return 1;
@@ -218,6 +218,10 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
         message("Check file size or Y column or lines to skip!!");
         return 2;
     }
+    if (rows > 0x7fffffff) {
+        ard_report_memory(path);
+        return 2;
+    }
 
     ard_clear_counters();
     ard_reset_colours_unless_add();
@@ -244,31 +248,27 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
     const bool xIsIndex = XColumn <= 0 || ncols == 1;
     const int xcol = xIsIndex ? -1 : XColumn - 1;
 
-    std::vector<float> x(static_cast<size_t>(rows)), px, py;
+    std::vector<float> x, y;
+    try {
+        x.resize(static_cast<size_t>(rows));
+        y.resize(static_cast<size_t>(rows));
+    } catch (const std::bad_alloc &) {
+        ard_report_memory(path);
+        return 2;
+    }
+    auto element = [&](int64_t r, int c) {
+        return ard_binary_element(&data[static_cast<size_t>(r * recsize + c * esize)], FILEBINTYPE, FILEBINSIGNE);
+    };
     for (int64_t r = 0; r < rows; ++r)
-        x[static_cast<size_t>(r)] =
-            xIsIndex ? static_cast<float>(r)
-                     : ard_binary_element(&data[static_cast<size_t>(r * recsize + xcol * esize)], FILEBINTYPE, FILEBINSIGNE);
-    px.reserve(static_cast<size_t>(rows));
-    py.reserve(static_cast<size_t>(rows));
+        x[static_cast<size_t>(r)] = xIsIndex ? static_cast<float>(r) : element(r, xcol);
 
     int j = 0;
     for (int c = 0; c < ncols && j < ARD_MAXCURVES; ++c) {
         if (YColumn > 0 ? c != YColumn - 1 : c == xcol) continue;
-        px.clear();
-        py.clear();
-        for (int64_t r = 0; r < rows; ++r) {
-            float xv = x[static_cast<size_t>(r)];
-            float yv = ard_binary_element(&data[static_cast<size_t>(r * recsize + c * esize)], FILEBINTYPE, FILEBINSIGNE);
-            if (undefSet && (xv == undef || yv == undef)) continue;
-            px.push_back(xv);
-            py.push_back(yv);
-        }
-        if (!px.empty()) {
-            int slot = get_plot_stack();
-            fill_data(windownum, px.data(), py.data(), static_cast<int>(px.size()), slot, CURVE_DATA);
-            LAST_READ[j] = slot;
-            ard_style_binary_curve(slot, step);
+        for (int64_t r = 0; r < rows; ++r) y[static_cast<size_t>(r)] = element(r, c);
+        if (!ard_store_curve(static_cast<int>(rows), x.data(), y.data(), undefSet, undef, step, j)) {
+            ard_report_memory(path);
+            return 2;
         }
         ++j;
     }

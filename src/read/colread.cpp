@@ -24,13 +24,6 @@ namespace {
 constexpr int kUnused = -1;
 constexpr int kXIsRowNumber = 1000;
 
-struct FileCloser {
-    void operator()(std::FILE *f) const
-    {
-        if (f) std::fclose(f);
-    }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // The row buffers of one read, freed when the read ends.
 struct RowBuffers {
@@ -58,15 +51,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     ard_clear_counters();
     ard_reset_colours_unless_add();
 
-    if (*NColumns == 0) {
-        if (text) {
-            *NColumns = ard_count_text_columns(text);
-            if (*NColumns == 0) return 0;
-        } else {
-            int skip = 0;
-            filecolumnnb(path, NColumns, &skip);
-        }
-    }
+    if (*NColumns == 0) ard_count_columns(path, text, NColumns);
     const int ncols = *NColumns;
     const bool errorBars = BARS_FLAGX || BARS_FLAGY;
     if (ncols <= 0) return 0;
@@ -78,13 +63,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     if (ErrorColumn > ncols) ErrorColumn = ncols;
 
     File file;
-    if (!text) {
-        file.reset(std::fopen(path, "r"));
-        if (!file) {
-            Plot_message("COULD NOT OPEN READ FILE");
-            return 0;
-        }
-    }
+    if (!ard_open_text(path, text, &file)) return 0;
 
     // Column map: the Y slot each column fills. Rows of more than 512
     // numbers are read whole, but only the first 512 columns can fill slots.

@@ -71,6 +71,25 @@ int ard_count_text_columns(const char *text)
     return fields;
 }
 
+bool ard_open_text(const char *path, const char *text, File *file)
+{
+    if (text) return true;
+    file->reset(std::fopen(path, "r"));
+    if (*file) return true;
+    Plot_message("COULD NOT OPEN READ FILE");
+    return false;
+}
+
+void ard_count_columns(const char *path, const char *text, int *columns)
+{
+    if (text) {
+        *columns += ard_count_text_columns(text);
+    } else {
+        int skip = 0;
+        filecolumnnb(path, columns, &skip);
+    }
+}
+
 RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *marks)
 {
     bool overflow = false;
@@ -235,7 +254,7 @@ void next_colour()
 
 }  // namespace
 
-void ard_style_text_curve(int slot, int step)
+void ard_style_new_curve(int slot, int step, CurveStyleKind kind)
 {
     const int w = windownum;
     if (SET_FIXED) {
@@ -249,47 +268,44 @@ void ard_style_text_curve(int slot, int step)
             xplot_step(w, slot, step);
             xplot_marker(w, slot, 1, SETTING_PREF.default_marker, SETTING_PREF.marker_size);
         }
-    } else if (HIST_FLAG) {
+    } else if (HIST_FLAG && kind != CurveStyleKind::Binary) {
         xplot_line(w, slot, 1, 0, 1);
         xplot_step(w, slot, 1);
         xplot_barhist(w, slot, 1);
     } else {
         xplot_barflag(w, slot, 0);
         xplot_barhist(w, slot, 0);
+        // Standard input always draws a line, of width 1.
+        if (kind == CurveStyleKind::Stdin) xplot_line(w, slot, 1, 0, 1);
         xplot_step(w, slot, step);
         if (!REPLACE_PLOT) {
-            xplot_line(w, slot, 1, nccsty, SETTING_PREF.line_width);
+            xplot_line(w, slot, 1, nccsty, kind == CurveStyleKind::Stdin ? 1 : SETTING_PREF.line_width);
             xplot_marker(w, slot, 0, 0, 0);
         }
     }
     next_colour();
 }
 
-void ard_style_binary_curve(int slot, int step)
+bool ard_store_curve(int n, const float *x, const float *y, bool undefSet, float undef, int step, int lastRead)
 {
-    const int w = windownum;
-    if (SET_FIXED) {
-        setup_userfixsetting(slot);
-        return;
+    std::vector<float> px, py;
+    try {
+        px.reserve(static_cast<size_t>(n));
+        py.reserve(static_cast<size_t>(n));
+    } catch (const std::bad_alloc &) {
+        return false;
     }
-    if (!REPLACE_PLOT) xplot_color(w, slot, nccol);
-    if (LINES_SCATT) {
-        if (!REPLACE_PLOT) {
-            xplot_line(w, slot, 0, 0, 0);
-            xplot_step(w, slot, step);
-            xplot_marker(w, slot, 1, SETTING_PREF.default_marker, SETTING_PREF.marker_size);
-        }
-    } else {
-        xplot_barflag(w, slot, 0);
-        xplot_barhist(w, slot, 0);
-        xplot_step(w, slot, step);
-        if (!REPLACE_PLOT) {
-            xplot_line(w, slot, 1, 0, SETTING_PREF.line_width);
-            xplot_marker(w, slot, 0, 0, 0);
-            xplot_linestyle(w, slot, nccsty);
-        }
+    for (int i = 0; i < n; ++i) {
+        if (undefSet && (x[i] == undef || y[i] == undef)) continue;
+        px.push_back(x[i]);
+        py.push_back(y[i]);
     }
-    next_colour();
+    if (px.empty()) return true;
+    int slot = get_plot_stack();
+    fill_data(windownum, px.data(), py.data(), static_cast<int>(px.size()), slot, CURVE_DATA);
+    if (lastRead >= 0 && lastRead < ARD_MAXCURVES) LAST_READ[lastRead] = slot;
+    ard_style_new_curve(slot, step, CurveStyleKind::Binary);
+    return true;
 }
 
 // ---- Polar data ---------------------------------------------------------
@@ -423,7 +439,7 @@ bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool u
             fill_data(windownum, px, py, count, slot, CURVE_DATA);
         }
         LAST_READ[j] = slot;
-        ard_style_text_curve(slot, step);
+        ard_style_new_curve(slot, step, CurveStyleKind::Text);
     }
     std::free(px);
     std::free(py);

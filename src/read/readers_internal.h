@@ -7,7 +7,25 @@
 #include "read/lexer.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
+
+struct FileCloser {
+    void operator()(std::FILE *f) const
+    {
+        if (f) std::fclose(f);
+    }
+};
+// A stdio stream closed when it goes.
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens the file of a text read (nothing to open when text is given);
+// false after "COULD NOT OPEN READ FILE".
+bool ard_open_text(const char *path, const char *text, File *file);
+
+// Numbers per line: counted from the first data line of text when given
+// (added to *columns), else guessed from the file (filecolumnnb).
+void ard_count_columns(const char *path, const char *text, int *columns);
 
 constexpr float ARD_PEN_UP = -8421.0f;
 
@@ -69,10 +87,16 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
 // count / 3000 rounded ("%d pts: The plot step is set to %d" when message).
 int ard_auto_step(int count, int plotStep, bool message);
 
-// Style of a new curve of the column-text and transposed readers.
-void ard_style_text_curve(int slot, int step);
-// Style of a new curve of the binary readers.
-void ard_style_binary_curve(int slot, int step);
+// Style of a new curve: with SET_FIXED its frozen style; otherwise its
+// colour, then marks (scatter), steps (step plot, not for binary data) or a
+// line in the line style of the counter; then the colour counter moves on.
+enum class CurveStyleKind { Text, Binary, Stdin };
+void ard_style_new_curve(int slot, int step, CurveStyleKind kind);
+
+// A binary-read curve: the points whose X and Y differ from the undefined
+// value go to a new slot (none when no point is left), recorded in
+// LAST_READ[lastRead], with the binary style. False when memory ran out.
+bool ard_store_curve(int n, const float *x, const float *y, bool undefSet, float undef, int step, int lastRead);
 
 // Polar conversion of one point (pen-up points stay pen-up).
 void ard_polar_point(float r, float a, bool degrees, float *x, float *y);

@@ -16,38 +16,6 @@
 
 namespace {
 
-// Style of a curve read from standard input.
-void style_stdin_curve(int slot, int step)
-{
-    const int w = windownum;
-    if (SET_FIXED) {
-        setup_userfixsetting(slot);
-        return;
-    }
-    if (!REPLACE_PLOT) xplot_color(w, slot, nccol);
-    if (LINES_SCATT) {
-        if (!REPLACE_PLOT) {
-            xplot_line(w, slot, 0, 0, 0);
-            xplot_step(w, slot, step);
-            xplot_marker(w, slot, 1, SETTING_PREF.default_marker, SETTING_PREF.marker_size);
-        }
-    } else if (HIST_FLAG) {
-        xplot_line(w, slot, 1, 0, 1);
-        xplot_step(w, slot, 1);
-        xplot_barhist(w, slot, 1);
-    } else {
-        xplot_barflag(w, slot, 0);
-        xplot_barhist(w, slot, 0);
-        xplot_line(w, slot, 1, 0, 1);
-        xplot_step(w, slot, step);
-        if (!REPLACE_PLOT) {
-            xplot_marker(w, slot, 0, 0, 0);
-            xplot_linestyle(w, slot, nccsty);
-        }
-    }
-    if (ard_next_col(&nccol)) ard_next_linestyle(&nccsty);
-}
-
 // X in xx (column 1, or the row number for a single column), the other
 // columns in yy.
 struct StdinSink : RowSink {
@@ -114,7 +82,7 @@ void Plot_get_file_from_stream(std::FILE *stream)
             int slot = get_plot_stack();
             fill_data(windownum, xx, yy[j], rows, slot, CURVE_DATA);
             LAST_READ[j] = slot;
-            style_stdin_curve(slot, step);
+            ard_style_new_curve(slot, step, CurveStyleKind::Stdin);
         }
     }
     SHOW = 1;

@@ -28,12 +28,6 @@ namespace {
 constexpr double kFloatMax = 3.4028234663852886e38;
 constexpr double kFloatMin = 1.1754943508222875e-38;
 
-struct FileCloser {
-    void operator()(std::FILE *f) const
-    {
-        if (f) std::fclose(f);
-    }
-};
 
 // Fills out (npts floats, already -8421) from the numbers of one line: the
 // k-th number goes to point k - skip; reading stops at the first item that
@@ -69,23 +63,12 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
     ard_clear_counters();
     ard_reset_colours_unless_add();
 
-    if (text) {
-        *NColumns += ard_count_text_columns(text);
-    } else {
-        int skip = 0;
-        filecolumnnb(path, NColumns, &skip);
-    }
+    ard_count_columns(path, text, NColumns);
     const int ncols = *NColumns;
     if (ncols < 2) return 0;
 
-    std::unique_ptr<std::FILE, FileCloser> file;
-    if (!text) {
-        file.reset(std::fopen(path, "r"));
-        if (!file) {
-            Plot_message("COULD NOT OPEN READ FILE");
-            return 0;
-        }
-    }
+    File file;
+    if (!ard_open_text(path, text, &file)) return 0;
     ard_clear_counters();
 
     int npts = ncols - ColumnsToSkip;
@@ -231,7 +214,7 @@ int ReadGraFilebinformatExchange(int *NLines, int *NColumns, int ColumnsToSkip, 
                 ard_binary_element(&rec[static_cast<size_t>((k + skip) * esize)], FILEBINTYPE, FILEBINSIGNE);
     };
 
-    std::vector<float> x(static_cast<size_t>(npts)), y(static_cast<size_t>(npts)), px, py;
+    std::vector<float> x(static_cast<size_t>(npts)), y(static_cast<size_t>(npts));
     if (XLine <= 0) {
         for (int k = 0; k < npts; ++k) x[static_cast<size_t>(k)] = static_cast<float>(k);
     } else {
@@ -246,19 +229,9 @@ int ReadGraFilebinformatExchange(int *NLines, int *NColumns, int ColumnsToSkip, 
     for (int64_t r = (YLine >= 1 ? YLine - 1 : 0); number < ARD_MAXCURVES; ++r) {
         if (!read_record(r)) break;
         convert(y);
-        px.clear();
-        py.clear();
-        for (int k = 0; k < npts; ++k) {
-            float xv = x[static_cast<size_t>(k)], yv = y[static_cast<size_t>(k)];
-            if (undefSet && (xv == undef || yv == undef)) continue;
-            px.push_back(xv);
-            py.push_back(yv);
-        }
-        if (!px.empty()) {
-            int slot = get_plot_stack();
-            fill_data(windownum, px.data(), py.data(), static_cast<int>(px.size()), slot, CURVE_DATA);
-            LAST_READ[number] = slot;
-            ard_style_binary_curve(slot, step);
+        if (!ard_store_curve(npts, x.data(), y.data(), undefSet, undef, step, number)) {
+            ard_report_memory(path);
+            return 2;
         }
         ++number;
         if (YLine >= 1) break;
