@@ -13,10 +13,7 @@ int create_ARDENO_directory() { return 1; }
 void ArdenoCheckCompta() {}
 int ArdenoUpdateCompta() { return 0; }
 
-void Ard_remove_tmp() {}
-const char *Ard_tmp_name() { return nullptr; }
 void Plot_listreadinit() {}
-void Plot_GET_FILE_FROM_STDIN() {}
 
 void Ftrace_init_from_net()
 {

@@ -26,15 +26,8 @@ int create_ARDENO_directory();
 void ArdenoCheckCompta();
 int ArdenoUpdateCompta();
 
-// Decompression temporary file (data reading). Stand-ins: no file is ever
-// made, so there is nothing to remove; the name is null.
-void Ard_remove_tmp();
-// Its name in static storage, so a crash handler may unlink it; null when none.
-const char *Ard_tmp_name();
-// Read-dialog state; column data from standard input (stand-alone build).
-// Stand-ins: nothing.
+// Read-dialog state. Stand-in: nothing.
 void Plot_listreadinit();
-void Plot_GET_FILE_FROM_STDIN();
 
 // Command language: headless server preparation of window 0 (and 0 to 10
 // with -NODISPLAY2). Stand-ins: NODISPLAY set and window 0 made current.

@@ -46,11 +46,10 @@ struct TempFile {
     ~TempFile() { remove(); }
 };
 
-TempFile &temp_file()
-{
-    static TempFile t;
-    return t;
-}
+// Constant-initialised, so a crash handler can always read its name.
+TempFile g_temp;
+
+TempFile &temp_file() { return g_temp; }
 
 bool ends_with(const char *path, size_t len, const char *suffix)
 {

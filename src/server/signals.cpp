@@ -12,6 +12,7 @@
 
 #include "app/exit.h"
 #include "app/pending_services.h"
+#include "read/compress.h"
 #include "app/startup.h"
 
 #include <X11/Intrinsic.h>

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/pending_services.h"
+#include "read/readers.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
 
