@@ -24,7 +24,16 @@ extern int PLOT_MODE_PRINT;    // 2 EPS, 3 command file
 extern int LINES_SCATT, BARS_FLAGX, BARS_FLAGY, HIST_FLAG;   // read plot type
 extern int frenchmanual;
 extern int oldmanual;          // -1
-extern int COMPTA;
+// This run's usage counters, added to the usage file at exit; the print
+// code counts its prints and command files here.
+struct UsageCounters {
+    int32_t unused;     // stays 0
+    int32_t color;      // colour prints
+    int32_t bw;         // black-and-white and grey prints
+    int32_t prints;     // prints of any kind (spooler, PostScript file, EPS file)
+    int32_t comfiles;   // command files written by the print dialog
+};
+extern UsageCounters COMPTA;
 extern int SEND_ANIMATE[12];   // per window: a client asked for an animation step
 extern int WIDGET_ZOOM;        // 100
 extern float WIDGET_ZOOM_X;    // 1.0
@@ -43,6 +52,17 @@ struct LogoSettings {
     float scale_x, scale_y;
 };
 extern LogoSettings Main_Logo;
+// The state of each dialog kind, by dialog index (0 read, 1 print, 2 fits,
+// 3 projects, ... 39 column-data read filter). The index order is part of
+// the usage file's format.
+struct _WidgetRec;
+struct DialogState {
+    _WidgetRec *interface;   // top widget from the dialog's builder; null until created
+    int created;             // created and popped up once (colour map installed)
+    int shown;               // popped up
+    int use_count;           // openings in this run, added to the usage file at exit
+};
+extern DialogState W_plotstate[40];
 extern char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_font[128];
 extern int font_exist[4];
 

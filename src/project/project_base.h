@@ -25,3 +25,12 @@ struct ProjectBase {
 
 extern ProjectBase BASE;
 extern char MainProjName[64];
+
+// Lists the project directories of the per-user directory and reads the
+// current project's plot index, page settings and page annotations.
+// Stand-in until the projects are built: reads nothing.
+void Load_base_set();
+// Opens the project dialog in new-project mode (mode 0 at start-up).
+// Stand-in until the projects are built: no dialog is shown, so start-up
+// goes on without a project.
+void Plot_drawbase2(int mode);
