@@ -5,6 +5,7 @@
 #include "app/exit.h"
 
 #include "app/pending_services.h"
+#include "app/usage.h"
 #include "read/compress.h"
 #include "app/variant.h"
 

@@ -8,11 +8,6 @@ void STR_hard_devices() {}
 int ANIM_STOP;
 void AnimatePlot(int) {}
 
-int Plot_Get_Options() { return 0; }
-int create_ARDENO_directory() { return 1; }
-void ArdenoCheckCompta() {}
-int ArdenoUpdateCompta() { return 0; }
-
 void Plot_listreadinit() {}
 
 void Ftrace_init_from_net()

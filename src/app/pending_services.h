@@ -17,15 +17,6 @@ void STR_hard_devices();
 extern int ANIM_STOP;
 void AnimatePlot(int step);
 
-// Preferences file. Stand-in: no file is read; returns 0.
-int Plot_Get_Options();
-// Per-user directory and last project. Stand-in: nothing is created;
-// returns 1 (no project dialog to wait for).
-int create_ARDENO_directory();
-// Usage statistics. Stand-ins: nothing is counted or written.
-void ArdenoCheckCompta();
-int ArdenoUpdateCompta();
-
 // Read-dialog state. Stand-in: nothing.
 void Plot_listreadinit();
 

@@ -453,3 +453,17 @@ TEST_F(Preferences, SaveKeepsTheFileModeAndReportsFailure)
     EXPECT_EQ(SETTING_PREF.y_tick_step, 0.5f);
     EXPECT_EQ(Plot_Get_file_write2(), 0);
 }
+
+TEST(PreferencesProgram, StartUpReadsThePreferences)
+{
+    TempDir home;
+    mkdir(home.file(".Ardeno").c_str(), 0755);
+    write_file(home.file(".Ardeno/ArdenoDefaults"), "# settings\nFOO 1\nminx\t3\n");
+    RunOptions opt;
+    opt.env["HOME"] = home.path();
+    opt.timeout_seconds = 60;
+    RunResult r = run({server_path(), "-NODISPLAY2", "1", "127.0.0.1"}, opt);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.out.find("!! UNKNOWN OPTION FOO\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("UNKNOWN OPTION minx"), std::string::npos) << r.out;
+}

@@ -277,3 +277,21 @@ TEST_F(Usage, StatisticsText)
     EXPECT_EQ(head.substr(head.size() - tail.size()), tail);
     EXPECT_EQ(Ard_userstats_text(head.c_str()).rfind(head + sep, 0), 0u);
 }
+
+TEST(UsageProgram, TheExitPathAddsEachRun)
+{
+    // The headless server finds no client on port 1 and leaves through its
+    // exit path, which adds the run to the usage file of an existing
+    // per-user directory.
+    TempDir home;
+    mkdir(home.file(".Ardeno").c_str(), 0755);
+    RunOptions opt;
+    opt.env["HOME"] = home.path();
+    opt.timeout_seconds = 60;
+    for (const char *count : {" 00000 ", " 00001 "}) {
+        RunResult r = run({server_path(), "-NODISPLAY2", "1", "127.0.0.1"}, opt);
+        EXPECT_EQ(r.status, 255) << r.out;
+        std::string text = read_file(home.file(".Ardeno/.compta"));
+        EXPECT_EQ(text.substr(0, text.find('\n')).find(count), 34u) << text;
+    }
+}

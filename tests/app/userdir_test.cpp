@@ -8,6 +8,7 @@
 #include "draw/graph.h"
 #include "project/project_base.h"
 #include "support/process.h"
+#include "support/xvfb.h"
 
 #include <cstring>
 #include <string>
@@ -135,4 +136,19 @@ TEST_F(UserDirDeathTest, AHomeWhereNothingCanBeCreatedEndsTheProgram)
             "Can't create or open: .*\nYou have to create a directory \\(.Ardeno\\) under your \\$home\n")
             << h;
     }
+}
+
+TEST(UserDirProgram, AReadOnlyHomeEndsStartUp)
+{
+    ARDENO_NEED_DISPLAY(display, 24);
+    RunOptions opt;
+    opt.env["HOME"] = "/proc";   // read-only even for root
+    opt.env["DISPLAY"] = display;
+    opt.timeout_seconds = 60;
+    RunResult r = run({program_path()}, opt);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_NE(r.out.find("Can't create or open: /proc/.Ardeno/\n"
+                         "You have to create a directory (.Ardeno) under your $home\n"),
+              std::string::npos)
+        << r.out;
 }
