@@ -6,8 +6,8 @@
 
 #include "app/pending_services.h"
 #include "app/usage.h"
-#include "read/compress.h"
 #include "app/variant.h"
+#include "read/compress.h"
 
 #include <cstdio>
 #include <cstdlib>
