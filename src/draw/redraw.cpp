@@ -5,6 +5,8 @@
 
 #include "draw/graph.h"
 
+float my_magnify_x = 1.0f, my_magnify_y = 1.0f;
+
 void xplot_redrawindow(int window)
 {
     if (window >= 0 && window < ARD_MAXWIN)

@@ -7,3 +7,6 @@ void xplot_redrawindow(int window);
 // redraws the overlays (numbers above 11 ignored).
 void xplot_clear(int window);
 void xplot_clear_axes(int window);
+
+// The text magnification of the current target (1.0; the layout sets it).
+extern float my_magnify_x, my_magnify_y;

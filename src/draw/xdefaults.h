@@ -1,0 +1,54 @@
+// The X half of the window drawing defaults: the display, visual and colour
+// map the drawing engine uses, its pixel roles, the line-style dash table,
+// the dot bitmap, the two cursors, the logo, signature and paper defaults,
+// and the handlers of X errors. `xplotsets` and `xplotsets2` (draw/defaults.h)
+// run this set-up before they touch the window records.
+#pragma once
+
+#include <X11/Xlib.h>
+
+extern const char *Prog_Name;      // "Ardeno": name of plot X windows and their icons
+extern Display *disp;              // the display connection (display)
+extern Visual *vis;                // the default screen's visual, depth and colour map
+extern int depth;                  // after the set-up: the monochrome flag (1: 3 planes or fewer)
+extern Colormap cmap;
+extern unsigned long black_pixel, white_pixel;  // the screen's black and white pixels
+extern unsigned long bdrPixel;     // black
+extern unsigned long bgPixel;      // white: background of plots
+extern unsigned long zeroPixel;    // black
+extern unsigned long normPixel;    // black
+extern int zeroWidth;              // 1
+extern int axisWidth;              // 0
+
+// One dash pattern: up to 10 lengths in pixels (zero-terminated) and their
+// number; 0 means a solid line.
+struct LineStyleEntry {
+    char dashes[11];
+    int count;
+};
+extern LineStyleEntry lineStyle[8];
+// The eight patterns, one hexadecimal digit per length.
+extern const char *const defStyle[8];
+
+// The 8 x 8 disc of the solid dot, as a depth-1 bitmap on the root window.
+extern const unsigned char dot_bits[8];
+extern const int dot_w, dot_h;
+extern Pixmap dotMap;
+
+extern Cursor zoomCursor;          // cross-hair of every pointer grab; made once
+extern Cursor theCursor;           // top-left arrow of plot windows; made once
+
+// The X set-up of xplotsets (full 1: also the logo, signature and file
+// defaults) and xplotsets2 (full 0), on `display`.
+void xplot_Xsets(int full);
+
+// Copies at most n - 1 characters of the pattern into out (terminated at
+// n - 1) and turns each hexadecimal digit into its value. Returns the number
+// of lengths, or 0 as soon as a character is not a hexadecimal digit.
+int ProcessStyle(const char *pattern, char *out, int n);
+
+// X protocol errors (a request on a window that is gone, a pixmap too big to
+// allocate) are reported on standard error and the program goes on.
+int XErrHandler(Display *dpy, XErrorEvent *event);
+// A lost connection to the display ends the program through the exit path.
+[[noreturn]] int XIOErrHandler(Display *dpy);

@@ -1,0 +1,689 @@
+// The X screen device: set-up, the four drawing operations, the mark
+// painter, the shared graphics contexts and the X error texts.
+#include "draw/xdevice.h"
+
+#include "draw/markup.h"
+#include "draw/redraw.h"
+#include "draw/rotated_text.h"
+#include "draw/xdefaults.h"
+#include "draw/xfonts.h"
+#include "image/image_convert.h"
+#include "image/stack_colors.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+GC text_gc;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The segment and dot contexts, and the display all three were made on.
+GC seg_gc;
+GC dot_gc;
+Display *gc_display;
+
+// Contexts made on another display are forgotten (that display is gone).
+void check_gc_display()
+{
+    if (gc_display != disp) {
+        text_gc = seg_gc = dot_gc = nullptr;
+        gc_display = disp;
+    }
+}
+
+// The shared contexts are made on the root window, which serves every
+// window and pixmap of the default depth and outlives them all: a context
+// made on a window that is then destroyed would be lost with it.
+Drawable gc_root() { return RootWindow(disp, DefaultScreen(disp)); }
+
+Drawable state_drawable(void *state) { return state ? *static_cast<Drawable *>(state) : 0; }
+
+// The pixel of a curve colour index; an index outside the table draws black.
+unsigned long colour_pixel(int color)
+{
+    int basic = (color >= 0 && color < 18) ? pixcolor[color] : 0;
+    if (basic < 0 || basic > 15)
+        basic = 0;
+    return RGB[basic].pixel;
+}
+
+short narrow(int v) { return short(std::clamp(v, -32768, 32767)); }
+
+XPoint point(int x, int y) { return XPoint{narrow(x), narrow(y)}; }
+
+}  // namespace
+
+// ---- Set-up ------------------------------------------------------------
+
+void set_X(Drawable drawable, DeviceInfo *dev)
+{
+    dev->area_width = 0;
+    dev->area_height = 0;
+    dev->border_pad = 10;
+    dev->tick_length = 7;
+    dev->legend_pad = 7;
+    dev->axis_char_width = 6;
+    dev->axis_char_height = 8;
+    dev->title_char_width = 12;
+    dev->title_char_height = 16;
+    dev->max_segments = 1000;
+    dev->image = imag_X;
+    dev->text = text_X;
+    dev->seg = seg_X;
+    dev->dot = dot_X;
+    dev->end = nullptr;
+    dev->user = new Drawable(drawable);
+}
+
+void release_X(DeviceInfo *dev)
+{
+    if (dev->text == text_X)
+        delete static_cast<Drawable *>(dev->user);
+    dev->user = nullptr;
+}
+
+Drawable X_drawable(const DeviceInfo *dev) { return state_drawable(dev->user); }
+
+void set_X_drawable(DeviceInfo *dev, Drawable drawable)
+{
+    if (dev->user)
+        *static_cast<Drawable *>(dev->user) = drawable;
+}
+
+void init_X() {}
+
+// ---- Contexts ----------------------------------------------------------
+
+GC textGC(Drawable, XFontStruct *font, unsigned long background)
+{
+    check_gc_display();
+    if (!text_gc) {
+        XGCValues v{};
+        v.function = GXcopy;
+        v.subwindow_mode = IncludeInferiors;
+        v.plane_mask = AllPlanes;
+        text_gc = XCreateGC(disp, gc_root(), GCFunction | GCSubwindowMode | GCPlaneMask, &v);
+    }
+    if (font)
+        XSetFont(disp, text_gc, font->fid);
+    XSetBackground(disp, text_gc, background);
+    return text_gc;
+}
+
+GC segGC(Drawable, unsigned long foreground, int dashed, int width, const char *dashes, int ndash)
+{
+    check_gc_display();
+    if (!seg_gc)
+        seg_gc = XCreateGC(disp, gc_root(), 0, nullptr);
+    XSetForeground(disp, seg_gc, foreground);
+    XSetLineAttributes(disp, seg_gc, unsigned(width), dashed ? LineOnOffDash : LineSolid, CapButt, JoinMiter);
+    if (dashes && ndash > 0)
+        XSetDashes(disp, seg_gc, 0, dashes, ndash);
+    return seg_gc;
+}
+
+GC dotGC(Drawable, unsigned long foreground, Pixmap clip, int clip_x, int clip_y)
+{
+    check_gc_display();
+    if (!dot_gc)
+        dot_gc = XCreateGC(disp, gc_root(), 0, nullptr);
+    XSetForeground(disp, dot_gc, foreground);
+    XSetClipMask(disp, dot_gc, clip);
+    XSetClipOrigin(disp, dot_gc, clip_x, clip_y);
+    return dot_gc;
+}
+
+void close_X_contexts()
+{
+    if (gc_display && gc_display == disp) {
+        for (GC *gc : {&text_gc, &seg_gc, &dot_gc})
+            if (*gc)
+                XFreeGC(disp, *gc);
+    }
+    text_gc = seg_gc = dot_gc = nullptr;
+    gc_display = nullptr;
+}
+
+// ---- Images ------------------------------------------------------------
+
+void imag_X(void *, int x, int y, int width, int height, int, int, uint16_t *data, uint16_t *red,
+            uint16_t *green, uint16_t *blue, unsigned long drawable, _XGC *gc, double, int kind)
+{
+    if (kind < 0 || kind > 2 || !disp || width <= 0 || height <= 0) {
+        std::free(data);
+        return;
+    }
+    int scr = DefaultScreen(disp);
+    XImage *image = nullptr;
+    // Colour-scale and surface rasters go through the colour table's cells;
+    // until the colour set-up keeps a pixel table, the identity serves.
+    LoadDirectImage(data, nullptr, nullptr, width, height, red, green, blue, 1, nullptr, &image,
+                    DefaultDepth(disp, scr), DefaultVisual(disp, scr), kind == 2 ? 2 : 1, 1);
+    if (!image)
+        return;
+    XPutImage(disp, drawable, gc, image, 0, 0, x, y, unsigned(width), unsigned(height));
+    XDestroyImage(image);
+}
+
+// ---- Segments ----------------------------------------------------------
+
+void seg_X(void *state, int count, const int *segs, int width, int style, int line_style, int color, int)
+{
+    Drawable d = state_drawable(state);
+    if (!disp || !d || !segs || count <= 0)
+        return;
+    std::vector<XSegment> xs(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int *s = segs + 4 * i;
+        xs[size_t(i)] = XSegment{narrow(s[0]), narrow(s[1]), narrow(s[2]), narrow(s[3])};
+    }
+
+    int line_width = width;
+    int dashed = 0;
+    const char *dashes = nullptr;
+    int ndash = 0;
+    switch (style) {
+    case 0:
+        dashed = line_style != 0;
+        break;
+    case 1:
+    case 4:
+        line_width = zeroWidth;
+        dashed = line_style != 0;
+        break;
+    case 3:
+        line_width = axisWidth + 2;
+        dashed = line_style != 0;
+        break;
+    default:
+        if (line_style > 0) {
+            const LineStyleEntry &e = lineStyle[std::min(line_style, 7)];
+            dashed = e.count > 0;
+            dashes = e.dashes;
+            ndash = e.count;
+        }
+        break;
+    }
+    line_width = line_width >= 3 ? line_width - 2 : 1;
+
+    GC gc = segGC(d, colour_pixel(color), dashed, line_width, dashes, ndash);
+    XDrawSegments(disp, d, gc, xs.data(), count);
+}
+
+// ---- Dots and marks ----------------------------------------------------
+
+void dot_X(void *state, int x, int y, int style, int mark, int color, int size)
+{
+    Drawable d = state_drawable(state);
+    if (!disp || !d)
+        return;
+    unsigned long fg = colour_pixel(color);
+    if (style == 0) {
+        GC gc = dotGC(d, fg, None, 0, 0);
+        XDrawPoint(disp, d, gc, x, y);
+    } else if (style == 1 || (style == 2 && mark == 1)) {
+        int x0 = x - dot_w / 2, y0 = y - dot_h / 2;
+        GC gc = dotGC(d, fg, dotMap, x0, y0);
+        XFillRectangle(disp, d, gc, x0, y0, unsigned(dot_w), unsigned(dot_h));
+    } else if (style == 2) {
+        GC gc = dotGC(d, fg, None, 0, 0);
+        PXmarkerX(d, gc, mark, size, x, y);
+    }
+}
+
+void PXmarkerX(Drawable drawable, GC gc, int mark, int size, int x, int y)
+{
+    if (mark < 2)
+        return;
+    int shape = mark <= 14 ? mark : (mark - 2) % 13 + 2;
+    // Sizes beyond any screen are held at a size that still fits the
+    // 16-bit coordinates of the requests.
+    int z = size > 0 ? std::min(size, 10000) : 1;
+    int m = size == 0 ? 1 : 0;
+    double l = 0.4 * z + 0.6;
+    int r3 = std::max(int(3 * l) - m, 1);
+    int r2 = std::max(int(2 * l) - m, 1);
+
+    auto outline = [&](std::vector<XPoint> pts, bool filled) {
+        XDrawLines(disp, drawable, gc, pts.data(), int(pts.size()), CoordModeOrigin);
+        if (filled)
+            XFillPolygon(disp, drawable, gc, pts.data(), int(pts.size()), Convex, CoordModeOrigin);
+    };
+    auto diamond = [&] {
+        return std::vector<XPoint>{point(x - r3, y), point(x, y - r3), point(x + r3, y), point(x, y + r3),
+                                   point(x - r3, y)};
+    };
+    auto triangle = [&](int dir) {  // dir -1: apex up, +1: apex down
+        int d3 = 2 * r3 / 3;
+        return std::vector<XPoint>{point(x, y + dir * r3), point(x - r3, y - dir * d3), point(x + r3, y - dir * d3),
+                                   point(x, y + dir * r3)};
+    };
+    auto octagon = [&] {
+        int r = r2, h = r / 2;
+        return std::vector<XPoint>{point(x - h, y + r), point(x - r, y + h), point(x - r, y - h),
+                                   point(x - h, y - r), point(x + h, y - r), point(x + r, y - h),
+                                   point(x + r, y + h), point(x + h, y + r), point(x - h, y + r)};
+    };
+
+    switch (shape) {
+    case 2:
+        XDrawPoint(disp, drawable, gc, x, y);
+        break;
+    case 3: {
+        XSegment s[2] = {{narrow(x - r3), narrow(y), narrow(x + r3), narrow(y)},
+                         {narrow(x), narrow(y - r3), narrow(x), narrow(y + r3)}};
+        XDrawSegments(disp, drawable, gc, s, 2);
+        break;
+    }
+    case 4: {
+        XSegment s[2] = {{narrow(x - r2), narrow(y - r2), narrow(x + r2), narrow(y + r2)},
+                         {narrow(x + r2), narrow(y - r2), narrow(x - r2), narrow(y + r2)}};
+        XDrawSegments(disp, drawable, gc, s, 2);
+        break;
+    }
+    case 5:
+        XDrawRectangle(disp, drawable, gc, x - r2, y - r2, unsigned(2 * r2), unsigned(2 * r2));
+        break;
+    case 6:
+    case 11:
+        outline(diamond(), shape == 11);
+        break;
+    case 7:
+    case 12:
+        outline(triangle(-1), shape == 12);
+        break;
+    case 8:
+    case 13:
+        outline(triangle(1), shape == 13);
+        break;
+    case 9:
+    case 14:
+        outline(octagon(), shape == 14);
+        break;
+    case 10:
+        XFillRectangle(disp, drawable, gc, x - r2, y - r2, unsigned(2 * r2 + 1), unsigned(2 * r2 + 1));
+        break;
+    }
+}
+
+// ---- Texts -------------------------------------------------------------
+
+namespace {
+
+enum GroupKind : char { GROUP_SYMBOL = kMarkSymbol, GROUP_RAISE = kMarkRaise, GROUP_LOWER = kMarkLower };
+
+// The open groups of a text; an opening beyond kMaxGroups is reported and
+// takes effect without being recorded.
+struct GroupStack {
+    char kinds[kMaxGroups];
+    int depth = 0;
+    void push(char kind)
+    {
+        if (depth >= kMaxGroups) {
+            std::printf("Too much braces\n");
+            return;
+        }
+        kinds[depth++] = kind;
+    }
+    char pop() { return depth > 0 ? kinds[--depth] : 0; }
+};
+
+bool is_code(char c) { return c == kMarkSymbol || c == kMarkRaise || c == kMarkLower || c == kMarkEnd; }
+
+// At a group end: whether the closed group and the opposite script that
+// follows at once stack above each other.
+bool stacks(char closed, char next)
+{
+    return (closed == GROUP_RAISE && next == kMarkLower) || (closed == GROUP_LOWER && next == kMarkRaise);
+}
+
+void text_extents(XFontStruct *font, const char *s, size_t n, XCharStruct *cs)
+{
+    int dir, asc, desc;
+    *cs = XCharStruct{};
+    XTextExtents(font, s, int(n), &dir, &asc, &desc, cs);
+}
+
+int font_property(XFontStruct *font, Atom atom, int fallback)
+{
+    unsigned long v;
+    return XGetFontProperty(font, atom, &v) ? int(v) : fallback;
+}
+
+}  // namespace
+
+void text_X(void *state, int x, int y, const char *text, int just, int style, double angle, double width_factor,
+            double height_factor, int color)
+{
+    if (blk_chain(text) == 0)
+        return;
+    Drawable d = state_drawable(state);
+    XFontStruct *font = style == 1 ? titleFont : axisFont;
+    if (!disp || !d || !font)
+        return;
+    int background = style == 5;
+    GC gc = textGC(d, font, background ? RGB[1].pixel : bgPixel);
+    XSetForeground(disp, gc, colour_pixel(color));
+
+    double a = angle * kPi / 180.0;
+    double mx = width_factor, my = height_factor;
+    XRotSetMagnification(mx, my);
+    double c = mx * std::cos(a), s = mx * std::sin(a);
+
+    static constexpr int kAlign[9] = {5, 4, 1, 2, 3, 6, 9, 8, 7};
+    int align = (just >= 0 && just <= 8) ? kAlign[just] : 0;
+
+    std::string buf(std::strlen(text) + 1, '\0');
+    filt_acc(text, buf.data());
+    buf.resize(std::strlen(buf.c_str()));
+    if (buf.find_first_of("\x01\x02\x03") == std::string::npos) {
+        XRotDrawAlignedString(disp, font, a, d, gc, x, y, buf.c_str(), align, background);
+        return;
+    }
+
+    // Laid out piece by piece.
+    int sup_y = font_property(font, XA_SUPERSCRIPT_Y, 5);
+    int sub_y = font_property(font, XA_SUBSCRIPT_Y, 5);
+
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        size_t nl = buf.find('\n', start);
+        lines.push_back(buf.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    int H = 0, W = 0;
+    for (const auto &line : lines) {
+        XCharStruct cs;
+        text_extents(font, line.data(), line.size(), &cs);
+        H += font->ascent + font->descent;
+        W = std::max(W, cs.lbearing + cs.rbearing);
+    }
+
+    int x0 = x, y0 = y;
+    if (align >= 4 && align <= 6) {
+        x0 = x - int(s * H / 2);
+        y0 = y - int(c * H / 2);
+    } else if (align >= 7) {
+        x0 = x - int(s * H);
+        y0 = y - int(c * H);
+    }
+    if (align == 3 || align == 6 || align == 9) {
+        x0 = x - int(c * W / 2);
+        y0 = y + int(s * W / 2);
+    } else if (align == 2 || align == 5 || align == 8) {
+        x0 = x - int(c * W / 4);
+        y0 = y + int(s * W / 4);
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+
+    XFontStruct *cur = font;
+    int cx = x0, cy = y0;
+    int piece_align = align;
+    bool stacking = false;
+    int line_height = -1;  // none measured yet
+    GroupStack groups;
+    auto rescale = [&](double f) {
+        mx *= f;
+        my *= f;
+        XRotSetMagnification(mx, my);
+        c = mx * std::cos(a);
+        s = mx * std::sin(a);
+    };
+
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const std::string &line = lines[li];
+        size_t p = 0;
+        for (;;) {
+            size_t q = p;
+            while (q < line.size() && !is_code(line[q]))
+                ++q;
+            std::string piece = line.substr(p, q - p);
+            char code = q < line.size() ? line[q] : 0;
+            if (!piece.empty())
+                XRotDrawAlignedString(disp, cur, a, d, gc, cx, cy, piece.c_str(), piece_align, background);
+            if (code == kMarkEnd) {
+                char closed = groups.depth > 0 ? groups.kinds[groups.depth - 1] : 0;
+                stacking = stacks(closed, q + 1 < line.size() ? line[q + 1] : 0);
+            }
+            bool end_of_text = code == 0 && li + 1 == lines.size();
+            if (!end_of_text) {
+                XCharStruct cs;
+                text_extents(cur, piece.data(), piece.size(), &cs);
+                int w = stacking ? 0 : cs.lbearing + cs.rbearing;
+                line_height = cur->ascent + cur->descent;
+                if (piece_align == 2 || piece_align == 5 || piece_align == 8) {
+                    cx += int(c * w / 2);
+                    cy -= int(s * w / 2);
+                } else if (piece_align != 3 && piece_align != 6 && piece_align != 9) {
+                    cx += int(c * w);
+                    cy -= int(s * w);
+                }
+                if (piece_align == 2 || piece_align == 3)
+                    piece_align = 1;
+                else if (piece_align == 5 || piece_align == 6)
+                    piece_align = 4;
+                else if (piece_align == 8 || piece_align == 9)
+                    piece_align = 7;
+            }
+            if (!code)
+                break;
+            switch (code) {
+            case kMarkSymbol:
+                groups.push(GROUP_SYMBOL);
+                cur = style == 1 ? symbBFont : symbFont;
+                if (!cur)
+                    cur = font;
+                break;
+            case kMarkRaise:
+                groups.push(GROUP_RAISE);
+                cx -= int(s * sup_y);
+                cy -= int(c * sup_y);
+                rescale(0.65);
+                break;
+            case kMarkLower:
+                groups.push(GROUP_LOWER);
+                cx += int(s * sub_y);
+                cy += int(c * sub_y);
+                rescale(0.65);
+                break;
+            case kMarkEnd:
+                switch (groups.pop()) {
+                case GROUP_RAISE:
+                    rescale(1 / 0.65);
+                    cx += int(s * sup_y);
+                    cy += int(c * sup_y);
+                    break;
+                case GROUP_LOWER:
+                    rescale(1 / 0.65);
+                    cx -= int(s * sub_y);
+                    cy -= int(c * sub_y);
+                    break;
+                case GROUP_SYMBOL:
+                    cur = font;
+                    break;
+                default:
+                    break;
+                }
+                break;
+            }
+            p = q + 1;
+        }
+        int n = int(li) + 1;
+        int lh = line_height < 0 ? H : line_height;
+        cx = x0 + int(s * lh * n);
+        cy = y0 + int(c * lh * n);
+    }
+}
+
+void my_XTextExtents(int kind, const char *text, int *width, int *height, double size)
+{
+    *width = 0;
+    *height = 0;
+    XFontStruct *start = kind == 1 ? titleFont : axisFont;
+    XFontStruct *symbol = kind == 1 ? symbBFont : symbFont;
+    if (!text || !*text || !start)
+        return;
+    size_t len = std::strlen(text);
+    std::string coded(std::max<size_t>(filtlen_out_size(len), len > 511 ? 2 * len : 1024), '\0');
+    filtlen(text, coded.data());
+    std::string buf(std::strlen(coded.c_str()) + 1, '\0');
+    filt_acc(coded.c_str(), buf.data());
+    buf.resize(std::strlen(buf.c_str()));
+
+    double mx = size > 0 ? size * my_magnify_x : my_magnify_x;
+    double my = size > 0 ? size * my_magnify_y : my_magnify_y;
+    XFontStruct *cur = start;
+    GroupStack groups;
+    bool stacking = false;
+    int line_w = 0, line_h = 0, last_h = 0, widest = 0, total = 0;
+    bool after_break = false;
+
+    for (size_t p = 0; p <= buf.size();) {
+        size_t q = p;
+        while (q < buf.size() && !is_code(buf[q]) && buf[q] != '\n')
+            ++q;
+        char code = q < buf.size() ? buf[q] : 0;
+        if (code == kMarkEnd) {
+            char closed = groups.depth > 0 ? groups.kinds[groups.depth - 1] : 0;
+            stacking = stacks(closed, q + 1 < buf.size() ? buf[q + 1] : 0);
+        }
+        if (q > p) {
+            XCharStruct cs;
+            text_extents(cur, buf.data() + p, q - p, &cs);
+            if (!stacking)
+                line_w = int(line_w + (cs.lbearing + cs.rbearing) * mx);
+            line_h = std::max(line_h, int((cur->ascent + cur->descent) * my));
+            after_break = false;
+        }
+        if (code == '\n' || code == 0) {
+            if (after_break && q == p && code == '\n') {
+                total += last_h;  // a further new-line directly following
+            } else {
+                total += line_h;
+                widest = std::max(widest, line_w);
+                last_h = line_h;
+                line_w = line_h = 0;
+            }
+            after_break = code == '\n';
+            stacking = false;
+            if (!code)
+                break;
+        } else if (code == kMarkSymbol) {
+            groups.push(GROUP_SYMBOL);
+            cur = symbol ? symbol : start;
+        } else if (code == kMarkRaise || code == kMarkLower) {
+            groups.push(code);
+            mx *= 0.65;
+            my *= 0.65;
+        } else if (code == kMarkEnd) {
+            char g = groups.pop();
+            if (g == GROUP_SYMBOL) {
+                cur = start;
+            } else if (g == GROUP_RAISE || g == GROUP_LOWER) {
+                mx /= 0.65;
+                my /= 0.65;
+            }
+        }
+        p = q + 1;
+    }
+    *width = widest;
+    *height = total;
+}
+
+// ---- X errors ----------------------------------------------------------
+
+const char *req_str(int request_code)
+{
+    static const char *const kNames[128] = {
+        nullptr, "X_CreateWindow", "X_ChangeWindowAttributes", "X_GetWindowAttributes", "X_DestroyWindow",
+        "X_DestroySubwindows", "X_ChangeSaveSet", "X_ReparentWindow", "X_MapWindow", "X_MapSubwindows",
+        "X_UnmapWindow", "X_UnmapSubwindows", "X_ConfigureWindow", "X_CirculateWindow", "X_GetGeometry",
+        "X_QueryTree", "X_InternAtom", "X_GetAtomName", "X_ChangeProperty", "X_DeleteProperty", "X_GetProperty",
+        "X_ListProperties", "X_SetSelectionOwner", "X_GetSelectionOwner", "X_ConvertSelection", "X_SendEvent",
+        "X_GrabPointer", "X_UngrabPointer", "X_GrabButton", "X_UngrabButton", "X_ChangeActivePointerGrab",
+        "X_GrabKeyboard", "X_UngrabKeyboard", "X_GrabKey", "X_UngrabKey", "X_AllowEvents", "X_GrabServer",
+        "X_UngrabServer", "X_QueryPointer", "X_GetMotionEvents", "X_TranslateCoords", "X_WarpPointer",
+        "X_SetInputFocus", "X_GetInputFocus", "X_QueryKeymap", "X_OpenFont", "X_CloseFont", "X_QueryFont",
+        "X_QueryTextExtents", "X_ListFonts", "X_ListFontsWithInfo", "X_SetFontPath", "X_GetFontPath",
+        "X_CreatePixmap", "X_FreePixmap", "X_CreateGC", "X_ChangeGC", "X_CopyGC", "X_SetDashes",
+        "X_SetClipRectangles", "X_FreeGC", "X_ClearArea", "X_CopyArea", "X_CopyPlane", "X_PolyPoint",
+        "X_PolyLine", "X_PolySegment", "X_PolyRectangle", "X_PolyArc", "X_FillPoly", "X_PolyFillRectangle",
+        "X_PolyFillArc", "X_PutImage", "X_GetImage", "X_PolyText8", "X_PolyText16", "X_ImageText8",
+        "X_ImageText16", "X_CreateColormap", "X_FreeColormap", "X_CopyColormapAndFree", "X_InstallColormap",
+        "X_UninstallColormap", "X_ListInstalledColormaps", "X_AllocColor", "X_AllocNamedColor",
+        "X_AllocColorCells", "X_AllocColorPlanes", "X_FreeColors", "X_StoreColors", "X_StoreNamedColor",
+        "X_QueryColors", "X_LookupColor", "X_CreateCursor", "X_CreateGlyphCursor", "X_FreeCursor",
+        "X_RecolorCursor", "X_QueryBestSize", "X_QueryExtension", "X_ListExtensions", "X_ChangeKeyboardMapping",
+        "X_GetKeyboardMapping", "X_ChangeKeyboardControl", "X_GetKeyboardControl", "X_Bell",
+        "X_ChangePointerControl", "X_GetPointerControl", "X_SetScreenSaver", "X_GetScreenSaver", "X_ChangeHosts",
+        "X_ListHosts", "X_SetAccessControl", "X_SetCloseDownMode", "X_KillClient", "X_RotateProperties",
+        "X_ForceScreenSaver", "X_SetPointerMapping", "X_GetPointerMapping", "X_SetModifierMapping",
+        "X_GetModifierMapping", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "X_NoOperation",
+    };
+    // The request code is a signed byte: 128 and above are negative.
+    int code = static_cast<signed char>(request_code & 0xff);
+    if (code <= 0 || !kNames[code])
+        return "Unknown Request";
+    return kNames[code];
+}
+
+char *ux11_error(XErrorEvent *event)
+{
+    static char err_buf[1024];
+    char text[257] = "";
+    XGetErrorText(event->display, event->error_code, text, 256);
+    std::snprintf(err_buf, sizeof err_buf, "%s: %s\n   (minor_code=%d, resourceid=0x%x)\n",
+                  req_str(event->request_code), text, int(event->minor_code), unsigned(event->resourceid));
+    return err_buf;
+}
+
+unsigned long ux11_fill_wattr(XSetWindowAttributes *attrs, ...)
+{
+    va_list ap;
+    va_start(ap, attrs);
+    unsigned long mask = 0;
+    for (;;) {
+        unsigned long key = va_arg(ap, unsigned long);
+        if (key == 0)
+            break;
+        unsigned long value = va_arg(ap, unsigned long);
+        switch (key) {
+        case CWBackPixmap: attrs->background_pixmap = value; break;
+        case CWBackPixel: attrs->background_pixel = value; break;
+        case CWBorderPixmap: attrs->border_pixmap = value; break;
+        case CWBorderPixel: attrs->border_pixel = value; break;
+        case CWBitGravity: attrs->bit_gravity = int(value); break;
+        case CWWinGravity: attrs->win_gravity = int(value); break;
+        case CWBackingStore: attrs->backing_store = int(value); break;
+        case CWBackingPlanes: attrs->backing_planes = value; break;
+        case CWBackingPixel: attrs->backing_pixel = value; break;
+        case CWOverrideRedirect: attrs->override_redirect = int(value); break;
+        case CWSaveUnder: attrs->save_under = int(value); break;
+        case CWEventMask: attrs->event_mask = long(value); break;
+        case CWDontPropagate: attrs->do_not_propagate_mask = long(value); break;
+        case CWColormap: attrs->colormap = value; break;
+        case CWCursor: attrs->cursor = value; break;
+        default:
+            std::fprintf(stderr, "unknown field to ux11_fill_wattr: %lx\n", key);
+            va_end(ap);
+            std::abort();
+        }
+        mask |= key;
+    }
+    va_end(ap);
+    return mask;
+}

@@ -1,0 +1,597 @@
+// The X screen device drawing into a pixmap, read back by pixels: line
+// widths and dash patterns, the marks, texts at every eighth of a turn with
+// the nine justifications, markup, colours on an 8-bit screen, the X error
+// handling and the start-up defaults of the X set-up.
+#include <gtest/gtest.h>
+
+#include "support/ghostscript.h"
+#include "support/xvfb.h"
+#include "xpixels.h"
+
+#include "app/globals.h"
+#include "draw/device.h"
+#include "draw/markup.h"
+#include "draw/xdefaults.h"
+#include "draw/xdevice.h"
+#include "draw/xfonts.h"
+#include "image/stack_colors.h"
+#include "print/paper.h"
+
+#include <X11/Xutil.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kBlack = 3;  // curve colour index drawn in basic colour 0
+constexpr int kRed = 0;    // curve colour index drawn in basic colour 2
+
+TEST(SetX, FillsTheScreenRecord)
+{
+    DeviceInfo dev;
+    set_X(0x1234, &dev);
+    EXPECT_EQ(dev.area_width, 0);
+    EXPECT_EQ(dev.area_height, 0);
+    EXPECT_EQ(dev.border_pad, 10);
+    EXPECT_EQ(dev.tick_length, 7);
+    EXPECT_EQ(dev.legend_pad, 7);
+    EXPECT_EQ(dev.axis_char_width, 6);
+    EXPECT_EQ(dev.axis_char_height, 8);
+    EXPECT_EQ(dev.title_char_width, 12);
+    EXPECT_EQ(dev.title_char_height, 16);
+    EXPECT_EQ(dev.max_segments, 1000);
+    EXPECT_EQ(dev.image, &imag_X);
+    EXPECT_EQ(dev.text, &text_X);
+    EXPECT_EQ(dev.seg, &seg_X);
+    EXPECT_EQ(dev.dot, &dot_X);
+    EXPECT_EQ(dev.end, nullptr);
+    EXPECT_EQ(X_drawable(&dev), 0x1234u);
+    set_X_drawable(&dev, 0x99);
+    EXPECT_EQ(X_drawable(&dev), 0x99u);
+    release_X(&dev);
+    EXPECT_EQ(dev.user, nullptr);
+}
+
+TEST(ProcessStyle, ReadsHexadecimalDashes)
+{
+    struct Case {
+        const char *pattern;
+        int n;
+        std::vector<int> dashes;
+    };
+    const Case cases[] = {
+        {"11", 11, {1, 1}},
+        {"AA", 11, {10, 10}},
+        {"C424", 11, {12, 4, 2, 4}},
+        {"f313", 11, {15, 3, 1, 3}},
+        {"12345678901234", 11, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},  // cut at n - 1
+        {"1G", 11, {}},                                         // not hexadecimal: solid
+        {"", 11, {}},
+    };
+    for (const auto &c : cases) {
+        char out[16];
+        int count = ProcessStyle(c.pattern, out, c.n);
+        ASSERT_EQ(count, int(c.dashes.size())) << c.pattern;
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(out[i], c.dashes[size_t(i)]) << c.pattern;
+    }
+}
+
+TEST(XErrors, RequestNames)
+{
+    struct Case {
+        int code;
+        const char *name;
+    };
+    const Case cases[] = {
+        {1, "X_CreateWindow"},   {2, "X_ChangeWindowAttributes"}, {53, "X_CreatePixmap"},
+        {66, "X_PolySegment"},   {76, "X_ImageText8"},            {119, "X_GetModifierMapping"},
+        {127, "X_NoOperation"},  {0, "Unknown Request"},          {120, "Unknown Request"},
+        {126, "Unknown Request"}, {128, "Unknown Request"},       {200, "Unknown Request"},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(req_str(c.code), c.name) << c.code;
+}
+
+TEST(XErrors, WindowAttributesFromPairs)
+{
+    XSetWindowAttributes a{};
+    unsigned long mask = ux11_fill_wattr(&a, (unsigned long)CWBackPixel, 7ul, (unsigned long)CWEventMask,
+                                         (unsigned long)ExposureMask, (unsigned long)CWCursor, 42ul, 0ul);
+    EXPECT_EQ(mask, (unsigned long)(CWBackPixel | CWEventMask | CWCursor));
+    EXPECT_EQ(a.background_pixel, 7u);
+    EXPECT_EQ(a.event_mask, ExposureMask);
+    EXPECT_EQ(a.cursor, 42u);
+    EXPECT_DEATH(ux11_fill_wattr(&a, 3ul, 1ul, 0ul), "unknown field to ux11_fill_wattr: 3");
+}
+
+// A display with the X set-up done, fonts loaded and a white pixmap to draw
+// into through the screen device.
+class ScreenDevice : public ::testing::Test {
+protected:
+    void open(int bits, int width = 200, int height = 120)
+    {
+        std::string name = ardeno_test::xvfb_display(bits);
+        if (name.empty()) {
+            if (std::getenv("CI"))
+                FAIL() << "no X display of depth " << bits << " under CI";
+            GTEST_SKIP() << "no X display of depth " << bits;
+        }
+        conn_ = std::make_unique<xtest::Connection>(name);
+        ASSERT_TRUE(*conn_);
+        display = conn_->get();
+        StackWindowInit(1);
+        xplot_Xsets(1);
+        testing::internal::CaptureStdout();
+        Plot_load_fonts();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        canvas_ = std::make_unique<xtest::Canvas>(display, width, height, bgPixel);
+        set_X(canvas_->pixmap(), &dev_);
+    }
+    void TearDown() override
+    {
+        if (!display)
+            return;
+        release_X(&dev_);
+        close_X_contexts();
+        Plot_free_fonts();
+        canvas_.reset();
+        zoomCursor = theCursor = 0;
+        dotMap = 0;
+        disp = nullptr;
+        display = nullptr;
+        XSetErrorHandler(nullptr);
+        XSetIOErrorHandler(nullptr);
+        conn_.reset();
+    }
+
+    void seg(int x1, int y1, int x2, int y2, int width, int style, int line_style, int color = kBlack)
+    {
+        int s[4] = {x1, y1, x2, y2};
+        dev_.seg(dev_.user, 1, s, width, style, line_style, color, 0);
+    }
+    std::vector<unsigned long> pixels() { return canvas_->pixels(); }
+    xtest::Box ink() { return xtest::box_of(pixels(), canvas_->width(), bgPixel, true); }
+
+    std::unique_ptr<xtest::Connection> conn_;
+    std::unique_ptr<xtest::Canvas> canvas_;
+    DeviceInfo dev_;
+};
+
+TEST_F(ScreenDevice, LineWidths)
+{
+    open(24);
+    struct Case {
+        int width;
+        int pixels;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 3}, {8, 6}};
+    std::vector<unsigned long> one;
+    for (const auto &c : cases) {
+        canvas_->clear(bgPixel);
+        seg(20, 60, 180, 60, c.width, 2, 0);
+        xtest::Box b = ink();
+        EXPECT_EQ(b.height(), c.pixels) << "width " << c.width;
+        EXPECT_EQ(b.width(), 160) << "width " << c.width;  // butt caps: the end point is not drawn
+        if (c.width == 1)
+            one = pixels();
+        if (c.width == 2 || c.width == 3) {
+            EXPECT_EQ(pixels(), one) << "width " << c.width;
+        }
+    }
+    // The frame styles keep their own widths: 1 and 4 the zero width, 3 the
+    // axis width + 2; all of them one pixel here.
+    for (int style : {1, 3, 4}) {
+        canvas_->clear(bgPixel);
+        seg(20, 60, 180, 60, 9, style, 0);
+        EXPECT_EQ(ink().height(), 1) << "style " << style;
+    }
+    canvas_->clear(bgPixel);
+    seg(20, 60, 180, 60, 9, 0, 0);
+    EXPECT_EQ(ink().height(), 7);
+}
+
+// The runs of ink along a horizontal line drawn from x = 10.
+std::vector<int> runs(const std::vector<unsigned long> &px, int width, int y, unsigned long bg)
+{
+    std::vector<int> out;
+    int run = 0;
+    bool on = true;
+    for (int x = 10; x < width; ++x) {
+        bool ink = px[size_t(y * width + x)] != bg;
+        if (ink == on) {
+            ++run;
+        } else {
+            out.push_back(run);
+            run = 1;
+            on = ink;
+        }
+    }
+    return out;
+}
+
+TEST_F(ScreenDevice, DashPatterns)
+{
+    open(24, 400, 40);
+    struct Case {
+        int line_style;
+        std::vector<int> starts;  // first runs: on, off, on, ...
+    };
+    const Case cases[] = {
+        {1, {2, 2, 2, 2}},
+        {3, {6, 6, 6, 6}},
+        {4, {10, 10, 10, 10}},
+        {6, {12, 4, 2, 4, 12}},
+        {7, {15, 3, 1, 3, 15}},
+        {8, {15, 3, 1, 3, 15}},   // above 7: pattern 7
+        {25, {15, 3, 1, 3, 15}},
+    };
+    for (const auto &c : cases) {
+        canvas_->clear(bgPixel);
+        seg(10, 20, 390, 20, 1, 2, c.line_style);
+        auto r = runs(pixels(), 400, 20, bgPixel);
+        ASSERT_GE(r.size(), c.starts.size()) << c.line_style;
+        for (size_t i = 0; i < c.starts.size(); ++i)
+            EXPECT_EQ(r[i], c.starts[i]) << "line style " << c.line_style << " run " << i;
+    }
+    // Line style 0 is solid on a data line; the table's style 0 is empty on
+    // a screen of more than 3 planes.
+    EXPECT_EQ(lineStyle[0].count, 0);
+    canvas_->clear(bgPixel);
+    seg(10, 20, 390, 20, 1, 2, 0);
+    EXPECT_EQ(ink().count, 380);
+    // A light frame line is on-off dashed; a plain one is solid.
+    canvas_->clear(bgPixel);
+    seg(10, 20, 390, 20, 1, 0, 1);
+    EXPECT_LT(ink().count, 380);
+    canvas_->clear(bgPixel);
+    seg(10, 20, 390, 20, 1, 0, 0);
+    EXPECT_EQ(ink().count, 380);
+}
+
+TEST_F(ScreenDevice, Marks)
+{
+    open(24, 100, 100);
+    struct Case {
+        int mark, size;
+        int w, h;      // ink box (0 x 0: nothing)
+        long count;    // ink pixels, -1 unchecked
+    };
+    // Size 3: r3 = 5, r2 = 3.
+    const Case cases[] = {
+        {0, 3, 0, 0, 0},
+        {1, 3, 6, 6, 32},    // the fixed disc
+        {1, 9, 6, 6, 32},
+        {2, 3, 1, 1, 1},
+        {3, 3, 11, 11, 21},  // cross: r3 each way
+        {4, 3, 7, 7, 13},    // X: r2 each way
+        {5, 3, 7, 7, 24},    // square outline, side 2 r2
+        {6, 3, 11, 11, 20},  // diamond
+        {7, 3, 11, 9, -1},   // triangle: r3 up, 10/3 down
+        {8, 3, 11, 9, -1},
+        {9, 3, 7, 7, -1},    // octagon of radius r2
+        {10, 3, 7, 7, 49},   // filled square
+        {11, 3, 11, 11, 61},
+        {12, 3, 11, 9, -1},
+        {13, 3, 11, 9, -1},
+        {14, 3, 7, 7, -1},
+        {15, 3, 1, 1, 1},    // wraps to the small dot
+        {3, 0, 5, 5, 9},     // size 0: one pixel smaller than size 1
+        {3, 1, 7, 7, 13},
+        {3, 2, 9, 9, 17},
+        {-1, 3, 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        canvas_->clear(bgPixel);
+        dev_.dot(dev_.user, 50, 50, 2, c.mark, kBlack, c.size);
+        xtest::Box b = ink();
+        SCOPED_TRACE("mark " + std::to_string(c.mark) + " size " + std::to_string(c.size));
+        if (c.w == 0) {
+            EXPECT_TRUE(b.empty());
+            continue;
+        }
+        EXPECT_EQ(b.width(), c.w);
+        EXPECT_EQ(b.height(), c.h);
+        if (c.count >= 0) {
+            EXPECT_EQ(b.count, c.count);
+        }
+        if (c.mark != 1) {  // centred on the point
+            EXPECT_EQ(b.x0 + b.x1, 100);
+        }
+    }
+    // Triangles: up has its apex above the point, down below.
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 2, 7, kBlack, 3);
+    EXPECT_EQ(ink().y0, 45);
+    EXPECT_EQ(ink().y1, 53);
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 2, 8, kBlack, 3);
+    EXPECT_EQ(ink().y0, 47);
+    EXPECT_EQ(ink().y1, 55);
+    // Wrapped types draw as their base type; filled shapes cover their outline.
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 2, 14, kBlack, 3);
+    auto filled = pixels();
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 2, 27, kBlack, 3);
+    EXPECT_EQ(pixels(), filled);
+    // The solid dot and a pixel.
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 1, 0, kBlack, 3);
+    xtest::Box disc = ink();
+    EXPECT_EQ(disc.count, 32);
+    EXPECT_EQ(disc.x0, 47);
+    EXPECT_EQ(disc.y0, 47);
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 0, 9, kBlack, 3);
+    EXPECT_EQ(ink().count, 1);
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 3, 9, kBlack, 3);
+    EXPECT_TRUE(ink().empty());
+}
+
+// The screen pixel of a text's anchor box under each justification: style 5
+// paints the box White, the canvas is grey.
+TEST_F(ScreenDevice, TextsAtEveryEighthTurnAndJustification)
+{
+    open(24, 240, 240);
+    unsigned long grey = xtest::named_pixel(display, "gray60");
+    const char *text = "Hxlpq";
+    int dir, asc, desc;
+    XCharStruct cs{};
+    XTextExtents(axisFont, text, 5, &dir, &asc, &desc, &cs);
+    const int W = cs.rbearing, H = axisFont->ascent + axisFont->descent;
+    static const int kAlign[9] = {5, 4, 1, 2, 3, 6, 9, 8, 7};
+
+    std::vector<double> angles;
+    for (int k = 0; k < 8; ++k)
+        angles.push_back(45.0 * k);
+    angles.push_back(-90.0);
+    for (double angle : angles) {
+        for (int just = 0; just <= 8; ++just) {
+            canvas_->clear(grey);
+            dev_.text(dev_.user, 120, 120, text, just, 5, angle, 1.0, 1.0, kBlack);
+            auto px = pixels();
+            xtest::Box box = xtest::box_of(px, 240, grey, true);
+            SCOPED_TRACE("angle " + std::to_string(angle) + " just " + std::to_string(just));
+            ASSERT_FALSE(box.empty());
+            EXPECT_GT(xtest::box_of(px, 240, RGB[0].pixel).count, 10);
+            int align = kAlign[just];
+            double hx = (align - 1) % 3 == 0 ? -W / 2.0 : (align - 1) % 3 == 1 ? 0 : W / 2.0;
+            double hy = align <= 3 ? H / 2.0 : align <= 6 ? 0 : -H / 2.0;
+            double a = angle * kPi / 180, c = std::cos(a), s = std::sin(a);
+            EXPECT_NEAR((box.x0 + box.x1) / 2.0, 120 - (hx * c - hy * s), 2.0);
+            EXPECT_NEAR((box.y0 + box.y1) / 2.0, 120 + (hx * s + hy * c), 2.0);
+        }
+    }
+    // -90 degrees is drawn as 270.
+    canvas_->clear(grey);
+    dev_.text(dev_.user, 120, 120, text, 0, 0, -90.0, 1.0, 1.0, kBlack);
+    auto down = pixels();
+    canvas_->clear(grey);
+    dev_.text(dev_.user, 120, 120, text, 0, 0, 270.0, 1.0, 1.0, kBlack);
+    EXPECT_EQ(pixels(), down);
+}
+
+TEST_F(ScreenDevice, TextStylesAndBlankTexts)
+{
+    open(24, 200, 80);
+    dev_.text(dev_.user, 100, 40, "   ", 0, 0, 0.0, 1.0, 1.0, kBlack);
+    dev_.text(dev_.user, 100, 40, "", 0, 0, 0.0, 1.0, 1.0, kBlack);
+    EXPECT_TRUE(ink().empty());
+    // Style 4 draws exactly like style 0; style 1 in the bigger title font.
+    dev_.text(dev_.user, 100, 40, "Axis", 0, 0, 0.0, 1.0, 1.0, kBlack);
+    auto axis = pixels();
+    xtest::Box a = ink();
+    canvas_->clear(bgPixel);
+    dev_.text(dev_.user, 100, 40, "Axis", 0, 4, 0.0, 1.0, 1.0, kBlack);
+    EXPECT_EQ(pixels(), axis);
+    canvas_->clear(bgPixel);
+    dev_.text(dev_.user, 100, 40, "Axis", 0, 1, 0.0, 1.0, 1.0, kBlack);
+    EXPECT_GT(ink().height(), a.height());
+    // In the colour's pixel.
+    canvas_->clear(bgPixel);
+    dev_.text(dev_.user, 100, 40, "Axis", 0, 0, 0.0, 1.0, 1.0, kRed);
+    EXPECT_EQ(xtest::box_of(pixels(), 200, RGB[2].pixel).count, a.count);
+}
+
+TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
+{
+    open(24, 200, 80);
+    auto draw = [&](const char *markup) {
+        canvas_->clear(bgPixel);
+        std::vector<char> coded(filtlen_out_size(std::strlen(markup)));
+        filtlen(markup, coded.data());
+        dev_.text(dev_.user, 40, 40, coded.data(), 1, 0, 0.0, 1.0, 1.0, kBlack);
+        return pixels();
+    };
+    auto plain = draw("x");
+    xtest::Box x = xtest::box_of(plain, 200, bgPixel, true);
+    auto sup = draw("x^{2}");
+    xtest::Box s = xtest::box_of(sup, 200, bgPixel, true);
+    EXPECT_LT(s.y0, x.y0);   // the exponent stands higher
+    EXPECT_GT(s.x1, x.x1);   // after the base
+    // A superscript and a subscript on one base stand above each other: the
+    // subscript lands where it lands without the superscript.
+    auto both = draw("x^{a}_{b}");
+    auto sub = draw("x_{b}");
+    long missing = 0;
+    for (size_t i = 0; i < sub.size(); ++i)
+        missing += sub[i] != bgPixel && both[i] == bgPixel;
+    EXPECT_EQ(missing, 0);
+    // More than 50 nested groups are reported; the text is still drawn.
+    std::string deep = "x";
+    for (int i = 0; i < 51; ++i)
+        deep += "^{";
+    deep += "y";
+    testing::internal::CaptureStdout();
+    auto drawn = draw(deep.c_str());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Too much braces"), std::string::npos);
+    EXPECT_FALSE(xtest::box_of(drawn, 200, bgPixel, true).empty());
+}
+
+TEST_F(ScreenDevice, TextExtents)
+{
+    open(24);
+    auto width_of = [](XFontStruct *f, const char *s) {
+        int dir, asc, desc;
+        XCharStruct cs{};
+        XTextExtents(f, s, int(std::strlen(s)), &dir, &asc, &desc, &cs);
+        return cs.lbearing + cs.rbearing;
+    };
+    const int h = axisFont->ascent + axisFont->descent;
+    struct Case {
+        int kind;
+        const char *text;
+        double size;
+        int width, height;
+    };
+    const Case cases[] = {
+        {0, "Ardeno", 0, width_of(axisFont, "Ardeno"), h},
+        {0, "Ardeno", 2, 2 * width_of(axisFont, "Ardeno"), 2 * h},
+        {1, "Ardeno", 0, width_of(titleFont, "Ardeno"), titleFont->ascent + titleFont->descent},
+        {0, "ab\\ncd", 0, std::max(width_of(axisFont, "ab"), width_of(axisFont, "cd")), 2 * h},
+        {0, "ab\\n\\ncd", 0, std::max(width_of(axisFont, "ab"), width_of(axisFont, "cd")), 3 * h},
+        {0, "x^2", 0, width_of(axisFont, "x") + int(width_of(axisFont, "2") * 0.65), h},
+        {0, "\\'e", 0, width_of(axisFont, "e"), h},  // the base letter on the screen
+        {0, "", 0, 0, 0},
+    };
+    for (const auto &c : cases) {
+        int w = -1, hh = -1;
+        my_XTextExtents(c.kind, c.text, &w, &hh, c.size);
+        EXPECT_EQ(w, c.width) << c.text;
+        EXPECT_EQ(hh, c.height) << c.text;
+    }
+    int w = -1, hh = -1;
+    my_XTextExtents(0, nullptr, &w, &hh, 1.0);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(hh, 0);
+}
+
+TEST_F(ScreenDevice, ColoursOnAnEightBitScreen)
+{
+    open(8, 100, 60);
+    ASSERT_EQ(DefaultDepth(display, DefaultScreen(display)), 8);
+    seg(10, 10, 90, 10, 1, 2, 0, kRed);
+    dev_.dot(dev_.user, 50, 40, 2, 10, 1 /* Blue */, 3);
+    ardeno_test::Image img = canvas_->image();
+    const uint8_t *red = img.at(50, 10);
+    EXPECT_EQ(red[0], 255);
+    EXPECT_EQ(red[1], 0);
+    EXPECT_EQ(red[2], 0);
+    const uint8_t *blue = img.at(50, 40);
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_EQ(blue[1], 0);
+    EXPECT_EQ(blue[2], 255);
+    const uint8_t *white = img.at(5, 5);
+    EXPECT_EQ(white[0], 255);
+    EXPECT_EQ(white[2], 255);
+    // The X set-up on 8 planes keeps the table's style 0 empty too.
+    EXPECT_EQ(lineStyle[0].count, 0);
+    EXPECT_EQ(depth, 0);
+}
+
+TEST_F(ScreenDevice, RequestErrorsAreReportedAndDrawingGoesOn)
+{
+    open(24);
+    Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
+    XDestroyWindow(display, w);
+    DeviceInfo gone;
+    set_X(w, &gone);
+    testing::internal::CaptureStderr();
+    int s[4] = {0, 0, 40, 40};
+    gone.seg(gone.user, 1, s, 1, 2, 0, kBlack, 0);
+    XSync(display, False);
+    std::string err = testing::internal::GetCapturedStderr();
+    release_X(&gone);
+    EXPECT_NE(err.find("X Error: X_PolySegment: BadDrawable"), std::string::npos) << err;
+    EXPECT_NE(err.find("resourceid=0x"), std::string::npos) << err;
+    // The program goes on: the next drawing works.
+    seg(10, 60, 190, 60, 1, 2, 0);
+    EXPECT_EQ(ink().count, 180);
+}
+
+TEST(XErrorsDeath, LostConnectionLeavesThroughTheExitPath)
+{
+    ARDENO_NEED_DISPLAY(name, 24);
+    EXPECT_EXIT(
+        {
+            display = XOpenDisplay(name.c_str());
+            xplot_Xsets(0);
+            close(ConnectionNumber(display));
+            XSync(display, False);
+        },
+        testing::ExitedWithCode(255), "connection to the display was lost");
+}
+
+TEST_F(ScreenDevice, StartUpDefaults)
+{
+    open(24);
+    EXPECT_STREQ(Prog_Name, "Ardeno");
+    EXPECT_EQ(disp, display);
+    EXPECT_EQ(bgPixel, WhitePixel(display, DefaultScreen(display)));
+    EXPECT_EQ(zeroPixel, BlackPixel(display, DefaultScreen(display)));
+    EXPECT_EQ(normPixel, zeroPixel);
+    EXPECT_EQ(bdrPixel, zeroPixel);
+    EXPECT_EQ(zeroWidth, 1);
+    EXPECT_EQ(axisWidth, 0);
+    EXPECT_EQ(depth, 0);
+    EXPECT_FLOAT_EQ(PAPER.width, 21.0f);
+    EXPECT_FLOAT_EQ(PAPER.height, 29.7f);
+    EXPECT_EQ(Main_Logo.on, 1);
+    EXPECT_FLOAT_EQ(Main_Logo.x, 1.0f);
+    EXPECT_FLOAT_EQ(Main_Logo.y, 2.7f);
+    EXPECT_FLOAT_EQ(Main_Logo.scale_x, 0.14f);
+    EXPECT_STREQ(SIGNATURE, "Q.E.V. Computer Team");
+    const int counts[8] = {0, 2, 2, 2, 2, 2, 4, 4};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(lineStyle[i].count, counts[i]) << i;
+    // Set up again (as -show does): no new cursors, the signature stays.
+    Cursor zoom = zoomCursor, arrow = theCursor;
+    ASSERT_NE(zoom, 0u);
+    ASSERT_NE(arrow, 0u);
+    std::strcpy(SIGNATURE, "(Q.E.V. Computer Team)");
+    xplot_Xsets(0);
+    EXPECT_EQ(zoomCursor, zoom);
+    EXPECT_EQ(theCursor, arrow);
+    EXPECT_STREQ(SIGNATURE, "(Q.E.V. Computer Team)");
+}
+
+// One picture of everything the device draws, compared by pixels with the
+// reference image.
+TEST_F(ScreenDevice, Screenshot)
+{
+    open(24, 320, 240);
+    void *u = dev_.user;
+    int frame[16] = {10, 10, 310, 10, 310, 10, 310, 230, 310, 230, 10, 230, 10, 230, 10, 10};
+    dev_.seg(u, 4, frame, 1, 0, 0, kBlack, 0);
+    for (int style = 0; style < 8; ++style) {
+        int s[4] = {20, 24 + 12 * style, 150, 24 + 12 * style};
+        dev_.seg(u, 1, s, 1 + style % 5, 2, style, style == 3 ? kRed : style, 0);
+    }
+    for (int mark = 1; mark <= 14; ++mark)
+        dev_.dot(u, 20 + 20 * ((mark - 1) % 7), 140 + 22 * ((mark - 1) / 7), 2, mark, mark % 13, 3);
+    auto text = [&](int x, int y, const char *markup, int just, int style, double angle, double size, int color) {
+        std::vector<char> coded(filtlen_out_size(std::strlen(markup)));
+        filtlen(markup, coded.data());
+        dev_.text(u, x, y, coded.data(), just, style, angle, size, size, color);
+    };
+    text(235, 30, "Ardeno", 0, 1, 0.0, 1.0, kBlack);
+    text(235, 60, "E = mc^{2}", 0, 0, 0.0, 1.0, kRed);
+    text(235, 85, "$a$ + x_{i}^{2}", 0, 0, 0.0, 1.0, 6);
+    text(180, 200, "Rotated 45", 8, 0, 45.0, 1.0, kBlack);
+    text(300, 120, "Up the side", 0, 0, 90.0, 1.0, kBlack);
+    text(235, 120, "Line one\\nLine two", 0, 0, 0.0, 1.0, kBlack);
+    text(250, 230, "Boxed", 0, 5, 0.0, 1.5, kBlack);  // the box hides the frame
+
+    std::string failure = ardeno_test::check_golden(canvas_->image(), "xdevice_screen");
+    EXPECT_EQ(failure, "");
+}
+
+}  // namespace
