@@ -40,7 +40,6 @@ char Main_Logo_FILE[512];
 LogoSettings Main_Logo;
 char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_font[128];
 int font_exist[4];
-_XDisplay *display;
 
 int16_t fit_curves[12][512];
 int LAST_READ[512];

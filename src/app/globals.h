@@ -66,11 +66,6 @@ extern DialogState W_plotstate[40];
 extern char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_font[128];
 extern int font_exist[4];
 
-// ---- The X connection of the shell (null until the X start-up; never
-// opened without display) ---------------------------------------------------
-struct _XDisplay;   // Xlib's Display
-extern _XDisplay *display;
-
 // ---- Set by Plot_init_vars ----------------------------------------------
 extern int16_t fit_curves[12][512];   // -1: no fit curve
 extern int LAST_READ[512];            // -1: no read

@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "draw/graph.h"
+#include "image/stack_colors.h"
 
 void STR_hard_devices() {}
 int ANIM_STOP;
@@ -17,8 +18,11 @@ void Ftrace_init_from_net()
 }
 void Ftrace_init_from_net2() { Ftrace_init_from_net(); }
 
-void Plot_load_fonts() {}
-void init_stack_test_colors() {}
+void init_stack_test_colors()
+{
+    StackWindowInit(1);
+    Plot_init_vars2();
+}
 void create_cmaps() {}
 void Plot_init_labels() {}
 void init_lutbase() {}

@@ -25,11 +25,13 @@ void Plot_listreadinit();
 void Ftrace_init_from_net();
 void Ftrace_init_from_net2();
 
-// Fonts (drawing engine), image layer and colour maps (colour set-up),
-// shared label strings (global settings), LUT list (surfaces), project
-// base (projects), curve-settings file (curve styles). Stand-ins: nothing.
-void Plot_load_fonts();
+// Image layer and per-window plot settings (colour set-up). Stand-in: the
+// basic colours of the image layer's stand-in set-up, then the per-window
+// plot settings (Plot_init_vars2).
 void init_stack_test_colors();
+// Colour maps (colour set-up), shared label strings (global settings), LUT
+// list (surfaces), project base (projects), curve-settings file (curve
+// styles). Stand-ins: nothing.
 void create_cmaps();
 void Plot_init_labels();
 void init_lutbase();

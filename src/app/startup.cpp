@@ -21,6 +21,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "draw/xfonts.h"
 #include "print/paper.h"
 
 #include <X11/Intrinsic.h>

@@ -3,6 +3,7 @@
 
 #include "app/exit.h"
 #include "app/globals.h"
+#include "app/startup.h"
 #include "draw/graph.h"
 #include "draw/xdevice.h"
 #include "print/paper.h"

@@ -3,6 +3,7 @@
 
 #include "app/exit.h"
 #include "app/globals.h"
+#include "app/startup.h"
 
 #include <cstdio>
 #include <cstring>

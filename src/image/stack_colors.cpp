@@ -2,6 +2,7 @@
 #include "image/stack_colors.h"
 
 #include "app/globals.h"
+#include "app/startup.h"
 
 #include <X11/Xlib.h>
 

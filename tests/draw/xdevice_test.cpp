@@ -9,6 +9,7 @@
 #include "xpixels.h"
 
 #include "app/globals.h"
+#include "app/startup.h"
 #include "draw/device.h"
 #include "draw/markup.h"
 #include "draw/xdefaults.h"

@@ -8,6 +8,7 @@
 #include "xpixels.h"
 
 #include "app/globals.h"
+#include "app/startup.h"
 #include "draw/xfonts.h"
 
 #include <cstring>
