@@ -68,22 +68,22 @@ XPoint point(int x, int y) { return XPoint{narrow(x), narrow(y)}; }
 
 void set_X(Drawable drawable, DeviceInfo *dev)
 {
-    dev->area_width = 0;
-    dev->area_height = 0;
-    dev->border_pad = 10;
-    dev->tick_length = 7;
-    dev->legend_pad = 7;
-    dev->axis_char_width = 6;
-    dev->axis_char_height = 8;
-    dev->title_char_width = 12;
-    dev->title_char_height = 16;
-    dev->max_segments = 1000;
-    dev->image = imag_X;
-    dev->text = text_X;
-    dev->seg = seg_X;
-    dev->dot = dot_X;
-    dev->end = nullptr;
-    dev->user = new Drawable(drawable);
+    *dev = DeviceInfo{.area_width = 0,
+                      .area_height = 0,
+                      .border_pad = 10,
+                      .tick_length = 7,
+                      .legend_pad = 7,
+                      .axis_char_width = 6,
+                      .axis_char_height = 8,
+                      .title_char_width = 12,
+                      .title_char_height = 16,
+                      .max_segments = 1000,
+                      .image = imag_X,
+                      .text = text_X,
+                      .seg = seg_X,
+                      .dot = dot_X,
+                      .end = nullptr,
+                      .user = new Drawable(drawable)};
 }
 
 void release_X(DeviceInfo *dev)
