@@ -513,9 +513,36 @@ TEST_F(ScreenDevice, RequestErrorsAreReportedAndDrawingGoesOn)
     release_X(&gone);
     EXPECT_NE(err.find("X Error: X_PolySegment: BadDrawable"), std::string::npos) << err;
     EXPECT_NE(err.find("resourceid=0x"), std::string::npos) << err;
+    // A pixmap too big for the server is reported the same way.
+    XErrorEvent alloc{};
+    alloc.type = 0;
+    alloc.display = display;
+    alloc.error_code = BadAlloc;
+    alloc.request_code = 53;
+    alloc.resourceid = 0x4a0001;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(XErrHandler(display, &alloc), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "X Error: X_CreatePixmap: BadAlloc (insufficient resources for operation)\n"
+              "   (minor_code=0, resourceid=0x4a0001)\n");
+    alloc.request_code = 200;
+    EXPECT_NE(std::string(ux11_error(&alloc)).find("Unknown Request: BadAlloc"), std::string::npos);
     // The program goes on: the next drawing works.
     seg(10, 60, 190, 60, 1, 2, 0);
     EXPECT_EQ(ink().count, 180);
+}
+
+TEST_F(ScreenDevice, ImagesGiveTheirDataToTheImageLayer)
+{
+    open(24, 40, 40);
+    // The operation owns the index data whatever happens to it (the image
+    // conversion is not built yet: nothing is drawn).
+    for (int kind : {0, 1, 2, 7}) {
+        auto *data = static_cast<uint16_t *>(std::calloc(16 * 16, sizeof(uint16_t)));
+        dev_.image(dev_.user, 2, 2, 16, 16, 16, 16, data, nullptr, nullptr, nullptr, canvas_->pixmap(),
+                   canvas_->gc(), -8421.0, kind);
+    }
+    EXPECT_TRUE(ink().empty());
 }
 
 TEST(XErrorsDeath, LostConnectionLeavesThroughTheExitPath)
