@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct RowBuffers {
     int nY = 0;
     ~RowBuffers() { Plot_Free_Read_Space(&xx, yy, nY); }
     bool hold(int row) { return Plot_Alloc_Read_Space(row, &allocated, &xx, yy, 2048, nY) == 1; }
+    // Room for the rows that bytes of text can hold at most (a number takes
+    // two bytes with its separator), so that large reads do not grow the
+    // buffers step by step. Pages that are never written cost nothing.
+    void reserve(long long bytes, int ncols, int limit)
+    {
+        long long rows = (bytes + 1) / 2 / (ncols > 0 ? ncols : 1) + 2;
+        if (rows > limit) rows = limit;
+        if (rows > 4096) hold(static_cast<int>(rows - 1));
+    }
 };
 
 
@@ -149,6 +159,12 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     sink.undefSet = undefSet;
     sink.undef = undef;
     TextInput in(file.get(), text);
+    {
+        struct stat st;
+        long long bytes = text ? static_cast<long long>(std::strlen(text))
+                               : (fstat(fileno(file.get()), &st) == 0 ? static_cast<long long>(st.st_size) : 0);
+        sink.buffers.reserve(bytes, ncols, limit);
+    }
 
     int attempts = 0;
     bool anySet = false;
@@ -171,6 +187,8 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
         bool ok;
         if (errorBars)
             ok = ard_make_errorbar_curves(count, xx, yy[0], yy[1], undefSet, undef);
+        else if (!more && !undefSet && ard_can_take_rows())
+            ok = ard_take_set_curves(count, &xx, yy, nY, step);
         else
             ok = ard_make_set_curves(count, xx, yy, nY, undefSet, undef, step);
         if (!ok) {

@@ -12,8 +12,10 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 
 int SKIP = 0;
 int STAR = 0;
@@ -62,9 +64,44 @@ constexpr std::array<CharClass, 256> make_classes()
 }
 constexpr std::array<CharClass, 256> kClass = make_classes();
 
+// Sources hand out their characters in runs: refill(p, e) gives the next
+// run [p, e) (false at the end of the input) and commit(p) says how far the
+// lexer has read.
+
+// A stdio stream. With glibc the lexer reads straight from the stream's own
+// buffer; elsewhere one character at a time.
 struct StreamSource {
     std::FILE *f;
-    int get() { return getc_unlocked(f); }
+#if defined(__GLIBC__)
+    bool refill(const unsigned char *&p, const unsigned char *&e)
+    {
+        if (f->_IO_read_ptr >= f->_IO_read_end) {
+            // getc refills the buffer; its character is the one before the
+            // read pointer, which commit moves back over it.
+            if (getc_unlocked(f) == EOF) return false;
+            --f->_IO_read_ptr;
+        }
+        p = reinterpret_cast<const unsigned char *>(f->_IO_read_ptr);
+        e = reinterpret_cast<const unsigned char *>(f->_IO_read_end);
+        return p < e;
+    }
+    void commit(const unsigned char *p)
+    {
+        if (p) f->_IO_read_ptr = const_cast<char *>(reinterpret_cast<const char *>(p));
+    }
+#else
+    unsigned char one;
+    bool refill(const unsigned char *&p, const unsigned char *&e)
+    {
+        int c = getc_unlocked(f);
+        if (c == EOF) return false;
+        one = static_cast<unsigned char>(c);
+        p = &one;
+        e = &one + 1;
+        return true;
+    }
+    void commit(const unsigned char *) {}
+#endif
 };
 
 // An in-memory text: a NUL ends the input, and the position stays on it so
@@ -72,12 +109,21 @@ struct StreamSource {
 struct TextSource {
     const char *s;
     int *pos;
-    int get()
+    const unsigned char *base = nullptr;
+    bool refill(const unsigned char *&p, const unsigned char *&e)
     {
-        unsigned char c = static_cast<unsigned char>(s[*pos]);
-        if (c == 0) return EOF;
-        ++*pos;
-        return c;
+        const char *at = s + *pos;
+        size_t n = strnlen(at, 256);
+        if (n == 0) return false;
+        base = reinterpret_cast<const unsigned char *>(at);
+        p = base;
+        e = base + n;
+        return true;
+    }
+    void commit(const unsigned char *p)
+    {
+        if (base && p) *pos += static_cast<int>(p - base);
+        base = nullptr;
     }
 };
 
@@ -93,7 +139,7 @@ bool keyword_is(const char *kw, int len, const char *word)
 }
 
 template <class Source>
-void filterline(Source &src, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
+int filterline(Source &src, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
                 int *atEnd)
 {
     line[0] = 0;
@@ -101,6 +147,8 @@ void filterline(Source &src, char *line, int *status, int *firstLine, int *newCu
     *breakFlag = 0;
     *atEnd = 0;
     char kw[40];
+    bool first = *firstLine != 0;
+    const unsigned char *p = nullptr, *e = nullptr;
 
     for (;;) {
         int kwlen = 0;
@@ -110,15 +158,43 @@ void filterline(Source &src, char *line, int *status, int *firstLine, int *newCu
         bool eof = false;
 
         while (n < ARD_LINE_STORE) {
-            int c = src.get();
-            if (c == EOF) {
-                eof = true;
-                break;
+            if (p == e) {
+                src.commit(p);
+                if (!src.refill(p, e)) {
+                    p = e = nullptr;
+                    eof = true;
+                    break;
+                }
             }
-            CharClass cls = kClass[static_cast<unsigned char>(c)];
+            // Fast run of digits and blanks, once neither the keyword test nor
+            // FIRST_LINE needs the raw characters any more.
+            if (kwlen > 38 && !first) {
+                const int room = ARD_LINE_STORE - n;
+                const unsigned char *stop = (e - p) > room ? p + room : e;
+                while (p < stop) {
+                    const unsigned char c = *p;
+                    const CharClass k = kClass[c];
+                    const char prev = n > 0 ? line[n - 1] : ' ';
+                    if (k == kKeep || (k == kDot && ((prev >= '0' && prev <= '9') || prev == ' ' || prev == '+' ||
+                                                     prev == '-')) ||
+                        (k == kSign && (prev == ' ' || prev == 'e'))) {
+                        line[n++] = static_cast<char>(c);
+                        ++p;
+                        continue;
+                    }
+                    break;
+                }
+                if (p == stop) continue;
+            }
+            const unsigned char c = *p++;
+            const CharClass cls = kClass[c];
             if (cls == kEol) break;
-            if (c != ' ' && kwlen <= 38) kw[kwlen++] = static_cast<char>(c);
-            if (*firstLine && n < 38) {
+            if (c != ' ' && kwlen <= 38) {
+                // A digit rules out both keywords.
+                kw[kwlen++] = static_cast<char>(c);
+                if (c >= '0' && c <= '9') kwlen = 40;
+            }
+            if (first && n < 38) {
                 FIRST_LINE[n] = static_cast<char>(c);
                 FIRST_LINE[n + 1] = 0;
             }
@@ -135,8 +211,8 @@ void filterline(Source &src, char *line, int *status, int *firstLine, int *newCu
                 break;
             case kDot:
                 if (n > 0) {
-                    char p = line[n - 1];
-                    if (!((p >= '0' && p <= '9') || p == '+' || p == '-' || p == ' ')) ++bad;
+                    char prev = line[n - 1];
+                    if (!((prev >= '0' && prev <= '9') || prev == '+' || prev == '-' || prev == ' ')) ++bad;
                 }
                 line[n++] = '.';
                 break;
@@ -154,6 +230,8 @@ void filterline(Source &src, char *line, int *status, int *firstLine, int *newCu
                 break;
             }
         }
+        src.commit(p);
+        p = e = nullptr;
 
         if (n > 2000) {
             for (int i = 2000; i < n; ++i) {
@@ -171,12 +249,14 @@ void filterline(Source &src, char *line, int *status, int *firstLine, int *newCu
             if (keyword_is(kw, kwlen, "NEWCURVE")) {
                 line[0] = 0;
                 *newCurve = 1;
-                return;
+                *firstLine = first;
+                return 0;
             }
             if (keyword_is(kw, kwlen, "BREAK")) {
                 line[0] = 0;
                 *breakFlag = 1;
-                return;
+                *firstLine = first;
+                return 0;
             }
         }
 
@@ -187,36 +267,43 @@ void filterline(Source &src, char *line, int *status, int *firstLine, int *newCu
         }
         if (star) ++STAR;
         if (n == 0 && (!eof || bad > 0)) ++SKIP;
-        if (*firstLine && FIRST_LINE[0]) *firstLine = 0;
+        if (first && FIRST_LINE[0]) first = false;
         if (eof) {
             if (n > BUFL) BUFL = n;
             *atEnd = 1;
-            return;
+            *firstLine = first;
+            return n;
         }
         if (n == 0) continue;
 
         if (n > BUFL) BUFL = n;
         *status = 0;
-        return;
+        *firstLine = first;
+        return n;
     }
 }
 
 }  // namespace
 
-void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
-                     int *breakFlag, int *atEnd, int *position, const char *source)
+int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
+                   int *atEnd, int *position, const char *source)
 {
     int noFirst = 0;
     if (!firstLine) firstLine = &noFirst;
     if (stream) {
         StreamSource src{stream};
-        filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
-    } else {
-        static const char kEmpty[1] = {0};
-        int zero = 0;
-        TextSource src{source ? source : kEmpty, position ? position : &zero};
-        filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
+        return filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
     }
+    static const char kEmpty[1] = {0};
+    int zero = 0;
+    TextSource src{source ? source : kEmpty, position ? position : &zero};
+    return filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
+}
+
+void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
+                     int *breakFlag, int *atEnd, int *position, const char *source)
+{
+    ard_filterline(stream, line, status, firstLine, newCurve, breakFlag, atEnd, position, source);
 }
 
 bool ard_scan_double(const char **pp, const char *end, double *value)
@@ -358,6 +445,26 @@ int Plot_jumphead(std::FILE *stream, int n)
     }
 }
 
+namespace {
+
+// Large row buffers ask for huge pages: filling them then costs a few page
+// faults instead of one per 4 kB (and realloc keeps the advice).
+void advise_huge_pages(void *p, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr size_t kHuge = size_t(2) << 20;
+    if (bytes < 2 * kHuge) return;
+    uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
+    if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
 int Plot_Alloc_Read_Space(int row, int *allocated, float **xArray, float **yArrays, int growBy, int nY)
 {
     if (*allocated > row) return 1;
@@ -382,6 +489,7 @@ int Plot_Alloc_Read_Space(int row, int *allocated, float **xArray, float **yArra
         float *grown = static_cast<float *>(std::realloc(*arrays[k], bytes));
         if (!grown) return 0;
         *arrays[k] = grown;
+        advise_huge_pages(grown, bytes);
     }
     *allocated = static_cast<int>(want);
     return 1;

@@ -40,6 +40,10 @@ extern int ReadSTepCt;  // row counter of the sampling rule
 constexpr int ARD_LINE_STORE = 2040;
 constexpr int ARD_LINE_BUFSIZE = ARD_LINE_STORE + 8;
 
+// Plot_filterline that also gives the length of the line it returns.
+int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
+                   int *atEnd, int *position, const char *source);
+
 // Reads the next data line from stream, or from source at *position when
 // stream is null. status is set to 0 when a data line is returned; newCurve,
 // breakFlag and atEnd tell that the call ended at a NEWCURVE line, a BREAK

@@ -45,14 +45,14 @@ constexpr double PI180 = kPi / 180.0;
 void TextInput::next_line(int *newCurve, int *breakFlag)
 {
     int status = 1, atEnd = 0;
-    Plot_filterline(f, line, &status, &firstLine, newCurve, breakFlag, &atEnd, &pos, text);
+    length = ard_filterline(f, line, &status, &firstLine, newCurve, breakFlag, &atEnd, &pos, text);
     if (atEnd) ended = true;
 }
 
 void TextInput::use_line()
 {
     p = line;
-    end = line + std::strlen(line);
+    end = line + length;
 }
 
 int ard_count_text_columns(const char *text)
@@ -444,6 +444,60 @@ bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool u
     std::free(px);
     std::free(py);
     return ok;
+}
+
+namespace {
+
+// Stores n points in the slot, taking the malloc'd arrays over instead of
+// copying them (they are trimmed to n); Bound_box widens as fill_data does.
+void adopt_curve(int slot, float *x, float *y, int n)
+{
+    fill_data(windownum, x, y, 0, slot, CURVE_DATA);
+    const size_t bytes = static_cast<size_t>(n) * sizeof(float);
+    if (float *t = static_cast<float *>(std::realloc(x, bytes))) x = t;
+    if (float *t = static_cast<float *>(std::realloc(y, bytes))) y = t;
+    CurveData &d = GRWIN->curves[slot];
+    d.X = x;
+    d.Y = y;
+    d.held = d.drawn = n;
+    float xmin = Bound_box[0], ymin = Bound_box[1], xmax = Bound_box[2], ymax = Bound_box[3];
+    for (int i = 0; i < n; ++i) {
+        if (x[i] != ARD_MISSING) {
+            xmin = x[i] < xmin ? x[i] : xmin;
+            xmax = x[i] > xmax ? x[i] : xmax;
+        }
+        if (y[i] != ARD_MISSING) {
+            ymin = y[i] < ymin ? y[i] : ymin;
+            ymax = y[i] > ymax ? y[i] : ymax;
+        }
+    }
+    Bound_box[0] = xmin;
+    Bound_box[1] = ymin;
+    Bound_box[2] = xmax;
+    Bound_box[3] = ymax;
+}
+
+}  // namespace
+
+bool ard_can_take_rows() { return !ROTETA && !MERGE_PLOT; }
+
+bool ard_take_set_curves(int n, float **x, float **ys, int nY, int step)
+{
+    for (int j = 0; j < nY; ++j) {
+        float *cx = *x;
+        if (j + 1 < nY) {
+            cx = static_cast<float *>(std::malloc(static_cast<size_t>(n) * sizeof(float)));
+            if (!cx) return false;
+            std::memcpy(cx, *x, static_cast<size_t>(n) * sizeof(float));
+        }
+        int slot = get_plot_stack();
+        adopt_curve(slot, cx, ys[j], n);
+        ys[j] = nullptr;
+        if (j + 1 == nY) *x = nullptr;
+        LAST_READ[j] = slot;
+        ard_style_new_curve(slot, step, CurveStyleKind::Text);
+    }
+    return true;
 }
 
 bool ard_make_errorbar_curves(int n, const float *x, const float *y, const float *err, bool undefSet, float undef)

@@ -37,6 +37,7 @@ struct TextInput {
     int firstLine = 1;      // the lexer's first-line flag
     bool ended = false;     // the lexer has reported the end of the input
     char line[ARD_LINE_BUFSIZE];
+    int length = 0;         // characters in line
     const char *p = line;   // unread part of the current line
     const char *end = line;
 
@@ -108,6 +109,13 @@ bool ard_angles_in_degrees(int n, const float *x, const float *const *ys, int nY
 // in merge mode, appended to the slots of the last read. Returns false when
 // memory ran out (reported).
 bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool undefSet, float undef, int step);
+
+// The same for the last set of a read whose rows go to the curves as they
+// are (no polar data, no undefined value, no merge): the row buffers become
+// the curve arrays (X copied for all but the last curve) and *x and ys[j]
+// are set to null. n > 0.
+bool ard_can_take_rows();
+bool ard_take_set_curves(int n, float **x, float **ys, int nY, int step);
 
 // The error-bar curve and the data curve of one set (Y in y, error in err).
 bool ard_make_errorbar_curves(int n, const float *x, const float *y, const float *err, bool undefSet,
