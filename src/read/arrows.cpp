@@ -119,7 +119,8 @@ int ReadGraFileArrows(int *NLines, int *NColumns, int LinesToSkip, int XColumn, 
             }
         }
         const int w = windownum;
-        int slot = get_plot_stack();
+        int slot = ard_new_slot();
+        if (slot < 0) return 2;
         fill_data(w, cx.data(), cy.data(), 2 * rows + 1, slot, CURVE_VECTOR);
         LAST_READ[0] = slot;
         made = true;

@@ -171,7 +171,8 @@ int ReadGraFileArdenoformat(int *, int *, int, int, int, int *PlotStep, double, 
     for (int64_t r = 0; r < R; ++r) x[static_cast<size_t>(r)] = value_at(r, 0);
     for (int c = 1; c < C; ++c) {
         for (int64_t r = 0; r < R; ++r) y[static_cast<size_t>(r)] = value_at(r, c);
-        int slot = get_plot_stack();
+        int slot = ard_new_slot();
+        if (slot < 0) return 2;
         fill_data(windownum, x.data(), y.data(), R, slot, CURVE_DATA);
         LAST_READ[c] = slot;
         ard_style_new_curve(slot, 1, CurveStyleKind::Binary);
@@ -214,7 +215,7 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
     }
     const int64_t skip = LinesToSkip > 0 ? LinesToSkip : 0;
     const int64_t rows = *NLines > 0 ? *NLines : records - skip;
-    if (records - skip < rows) {
+    if (rows < 0 || records - skip < rows) {
         message("Check file size or Y column or lines to skip!!");
         return 2;
     }

@@ -237,8 +237,30 @@ float ard_undef_float(double value, bool *isSet)
     return f;
 }
 
+namespace {
+// Set when a read stopped on a full window: that was reported already.
+bool g_window_full = false;
+}  // namespace
+
+int ard_new_slot()
+{
+    int used = 0;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (GRWIN->curves[c].held != 0) ++used;
+    if (used >= ARD_MAXCURVES) {
+        Plot_message("No more plot stack space");
+        g_window_full = true;
+        return -1;
+    }
+    return get_plot_stack();
+}
+
 void ard_report_memory(const char *path)
 {
+    if (g_window_full) {
+        g_window_full = false;
+        return;
+    }
     std::string msg = std::string("Not enough memory to read ") + (path ? path : "the data");
     Plot_message(msg.c_str());
 }
@@ -301,7 +323,8 @@ bool ard_store_curve(int n, const float *x, const float *y, bool undefSet, float
         py.push_back(y[i]);
     }
     if (px.empty()) return true;
-    int slot = get_plot_stack();
+    int slot = ard_new_slot();
+    if (slot < 0) return false;
     fill_data(windownum, px.data(), py.data(), static_cast<int>(px.size()), slot, CURVE_DATA);
     if (lastRead >= 0 && lastRead < ARD_MAXCURVES) LAST_READ[lastRead] = slot;
     ard_style_new_curve(slot, step, CurveStyleKind::Binary);
@@ -424,7 +447,11 @@ bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool u
             ok = merge_into(LAST_READ[j], n, x, ys[j], undefSet, undef, polar, degrees);
             continue;
         }
-        int slot = get_plot_stack();
+        int slot = ard_new_slot();
+        if (slot < 0) {
+            ok = false;
+            break;
+        }
         if (direct) {
             fill_data(windownum, x, ys[j], n, slot, CURVE_DATA);
         } else {
@@ -490,7 +517,11 @@ bool ard_take_set_curves(int n, float **x, float **ys, int nY, int step)
             if (!cx) return false;
             std::memcpy(cx, *x, static_cast<size_t>(n) * sizeof(float));
         }
-        int slot = get_plot_stack();
+        int slot = ard_new_slot();
+        if (slot < 0) {
+            if (cx != *x) std::free(cx);
+            return false;
+        }
         adopt_curve(slot, cx, ys[j], n);
         ys[j] = nullptr;
         if (j + 1 == nY) *x = nullptr;
@@ -554,7 +585,8 @@ bool ard_make_errorbar_curves(int n, const float *x, const float *y, const float
         }
     }
 
-    int bars = get_plot_stack();
+    int bars = ard_new_slot();
+    if (bars < 0) return false;
     fill_data(w, bx.data(), by.data(), 2 * m, bars, CURVE_DATA);
     if (SET_FIXED) {
         setup_userfixsetting(bars);
@@ -570,7 +602,8 @@ bool ard_make_errorbar_curves(int n, const float *x, const float *y, const float
         }
     }
 
-    int data = get_plot_stack();
+    int data = ard_new_slot();
+    if (data < 0) return false;
     fill_data(w, kx.data(), ky.data(), m, data, CURVE_DATA);
     if (SET_FIXED) {
         setup_userfixsetting(data);

@@ -131,7 +131,12 @@ void ard_finish_read(bool widenInAddMode);
 void ard_clear_counters();
 void ard_reset_colours_unless_add();
 
-// The message for a read that ran out of memory.
+// A free curve slot of the current window, or -1 after "No more plot stack
+// space" when all 512 hold curves (the read then stops; the program goes on).
+int ard_new_slot();
+
+// The message for a read that ran out of memory (nothing when the read
+// stopped on a full window, which was reported already).
 void ard_report_memory(const char *path);
 
 // Size in bytes of a raw binary element type (FILEBINTYPE), 0 for none.

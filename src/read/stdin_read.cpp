@@ -79,7 +79,11 @@ void Plot_get_file_from_stream(std::FILE *stream)
         if (rows == 0) continue;
         const int step = ard_auto_step(rows, 0, false);
         for (int j = 0; j < sink.nY; ++j) {
-            int slot = get_plot_stack();
+            int slot = ard_new_slot();
+            if (slot < 0) {
+                more = false;
+                break;
+            }
             fill_data(windownum, xx, yy[j], rows, slot, CURVE_DATA);
             LAST_READ[j] = slot;
             ard_style_new_curve(slot, step, CurveStyleKind::Stdin);

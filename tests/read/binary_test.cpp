@@ -383,3 +383,14 @@ TEST_F(ReaderTest, StandardInput)
     EXPECT_EQ(SHOW, 0);
     EXPECT_EQ(curve_count(), 0);
 }
+
+TEST_F(ReaderTest, RawRecordsSkippedBeyondTheFile)
+{
+    write_file(dir.file("one.bin"), "\x01");
+    RawRead r;
+    r.columns = 1;
+    r.skip = 2;
+    r.run(dir.file("one.bin"), 2, 0);
+    EXPECT_EQ(r.result, 2);
+    EXPECT_NE(r.out.find("Check file size or Y column or lines to skip!!"), std::string::npos);
+}

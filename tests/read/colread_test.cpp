@@ -393,3 +393,16 @@ TEST_F(ReaderTest, MalformedInputNeverCrashes)
 
     EXPECT_EQ(curve_count(), 1);
 }
+
+TEST_F(ReaderTest, AFullWindowStopsTheReadNotTheProgram)
+{
+    std::string sets;
+    for (int i = 0; i < 600; ++i) sets += std::to_string(i) + " 1\nNEWCURVE\n";
+    TextRead r;
+    r.columns = 2;
+    r.run_text(sets);
+    EXPECT_EQ(r.result, 2);
+    EXPECT_EQ(curve_count(), 512);
+    EXPECT_NE(r.out.find("No more plot stack space"), std::string::npos);
+    EXPECT_EQ(r.out.find("Not enough memory"), std::string::npos);
+}
