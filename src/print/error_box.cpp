@@ -1,0 +1,12 @@
+// The error report of the drawing and hardcopy path. The modal error box
+// of the X toolbox is not built yet: the message goes to the program's
+// message report instead (standard output without a display).
+#include "print/ps_device.h"
+
+#include "app/message.h"
+
+int do_error(const char *message)
+{
+    Plot_message(message ? message : "");
+    return 2;
+}

@@ -1,0 +1,145 @@
+// What other subsystems may call of the hardcopy devices: the hardcopy
+// device table, the PostScript device (document set-up, the five device
+// operations, the scale and EPS group calls of the hardcopy pipeline), the
+// EPS bounding-box accumulator, the names of output files and the error
+// report of the hardcopy path.
+//
+// The PostScript device writes through one process-wide buffer. A document
+// begins with the psInit that follows a psEnd (or the first one) and ends
+// with psEnd; the output is handed to the stream at ps_grestore and psEnd,
+// which is where every hardcopy pass ends, and at ps_flush. The first write
+// error of a document is reported once by psEnd as "Unable to write: <name>"
+// through do_error.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "draw/device.h"
+
+// ---- Hardcopy device table ---------------------------------------------
+
+// Opens a hardcopy device on `stream`: fills `dev`, writes the head of the
+// document, returns 1 (0 when the device cannot be opened). Width and
+// height are the plot size in micrometres; sizes are in points; `error`
+// is the caller's message buffer (512 bytes); `join` is the line-join flag
+// of the page annotations (PostScript only).
+using HardcopyInitFn = int (*)(std::FILE *stream, int width_um, int height_um, const char *title_font,
+                               double title_size, const char *axis_font, double axis_size,
+                               DeviceInfo *dev, char *error, int join);
+
+// One entry of hard_devices. The table owns `name` and `spool_format`
+// (malloc'd once by STR_hard_devices, kept for the life of the process).
+struct HardcopyDevice {
+    char *name;                // shown by the hardcopy options dialog
+    HardcopyInitFn init;
+    char *spool_format;        // spooler command, %s = printer name
+    char default_file[25];
+    char default_printer[27];
+    float max_size;            // largest plot dimension, cm
+    char title_font[28];
+    float title_size;          // points
+    char axis_font[28];
+    float axis_size;           // points
+};
+
+inline constexpr int HARD_PS = 1;     // the PostScript entry: every print uses it
+inline constexpr int HARD_HPGL = 0;
+extern HardcopyDevice hard_devices[2];
+extern int hard_count;                // 2 once the table is built
+
+// Builds both entries; called once at start-up.
+void STR_hard_devices();
+
+// ---- PostScript device --------------------------------------------------
+
+// The device-open function of the PostScript entry: resets the device
+// state, fills `dev`, and writes the header and prolog (when
+// PLOT_SETTING_OPEN is set), then the scaling code, or in the closing pass
+// of a page (PLOT_SETTING_CLOSE) the page annotations. Returns 1.
+int psInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
+           const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join);
+
+// "% Set the scale" and "0.06 0.06 scale": after it one unit is one device
+// unit (1/1200 inch). Called after the images and colour bars.
+void ps_scale();
+// " grestore" for EPS, nothing otherwise; called after every rendering.
+void ps_grestore();
+// " gsave" for EPS, nothing otherwise.
+void ps_gsave();
+
+// The five device operations (see draw/device.h for the arguments). The
+// state argument is not used: the device keeps one state of its own.
+void psImag(void *state, int x, int y, int width, int height, int drawn_width, int drawn_height,
+            uint16_t *data, uint16_t *red, uint16_t *green, uint16_t *blue, unsigned long drawable,
+            _XGC *gc, double reserved, int kind);
+void psSeg(void *state, int count, const int *segs, int width, int style, int line_style, int color,
+           int join);
+void psDot(void *state, int x, int y, int style, int mark, int color, int size);
+void psEnd(void *state, int copies);
+
+// The text operation: titles, labels, legend and annotation texts with
+// their markup already turned into control codes. Defined by the
+// PostScript text writer (ps_text.cpp); it shares the device state of
+// ps_internal.h.
+void psText(void *state, int x, int y, const char *text, int just, int style, double angle,
+            double width_factor, double height_factor, int color);
+
+// Writes everything buffered to the output stream and flushes it;
+// returns the first write error of the document (an errno value) or 0.
+int ps_flush();
+// The name used in the write-error report of the current document (the
+// file or command the hardcopy writes to). Copied.
+void ps_set_output_name(const char *name);
+
+// Folds the basic colours (index values 256 and above, basic colour
+// value - 256) of an image into its 256-entry colour table, changing the
+// indices and the table in place.
+void color_scale_analyze(long npixels, uint16_t *data, uint8_t *red, uint8_t *green, uint8_t *blue);
+
+// ---- EPS bounding box ----------------------------------------------------
+// One accumulator, emptied by ps_init_limit and widened by the callers
+// before the EPS header is written. Page cells and page annotations are
+// in points; a single plot is widened in the screen units of the window
+// being printed and turned into points when the header is written.
+
+void ps_init_limit();
+// Widens the box by the rectangle (left, bottom, right, top); the box's
+// minimum width becomes 0. For a single plot this rectangle is the drawing
+// area (0, 0, width, height) in the window's units.
+void psLimit_init(int left, int bottom, int right, int top);
+// Widens the box by the part of one element that lies outside the plot
+// area (left, lower, right, upper extents; a positive minimum width is
+// kept).
+void psLimit(int left_ext, int lower_ext, int right_ext, int upper_ext, int min_width, int area_left,
+             int area_top, int area_width, int area_height);
+// A page cell: lower left corner and size in centimetres (inches with
+// INCH), the page's landscape flag, the cell's rotate and fit flags.
+void psLimit_pageset(double x, double y, double width, double height, int landscape, int turned, int fit);
+// A page annotation given by two corners in any order (cm, or inches).
+void psLimit_pageannot(double x1, double y1, double x2, double y2);
+
+// ---- Output file names ---------------------------------------------------
+
+// Turns the name the user typed (in `name`, a buffer of `size` bytes) into
+// the final output name with `extension` (".ps", ".eps", ".com", ".tif",
+// ".gif", ".data"): blanks, a known extension and two trailing digits are
+// removed, then the first free name among base+extension and
+// base+"01".."99"+extension is taken. create = 1 creates that file,
+// exclusively (an existing file is never opened for writing); create = 0
+// only proposes a name and creates nothing. Returns 1 with the name in
+// `name`; 0 when no candidate can be used (the buffer then holds
+// base+extension) or when the name does not fit (the buffer is unchanged).
+int Plot_test_file_name(char *name, size_t size, const char *extension, int create);
+template <size_t N>
+int Plot_test_file_name(char (&name)[N], const char *extension, int create)
+{
+    return Plot_test_file_name(name, N, extension, create);
+}
+
+// ---- Error report of the hardcopy path -----------------------------------
+
+// Reports a failure of the drawing or hardcopy path (the message may hold
+// several lines). Returns 2 once the user has seen it.
+int do_error(const char *message);

@@ -1,0 +1,251 @@
+// Document and device set-up of the PostScript device: psInit fills the
+// DeviceInfo and writes the head of a document (header comments, EPS
+// wrapper, prolog, placement and scaling code); ps_scale, ps_grestore and
+// psEnd close the parts of a rendering. Owns the device state
+// (currentUserInfo), the grey table and the name used in write-error
+// reports. The flags that steer a document (EPS, PLOT_SETTING, ...) belong
+// to the print paths that set them.
+#include "print/ps_device.h"
+#include "print/ps_internal.h"
+#include "print/ps_writer.h"
+
+#include "app/sysutil.h"
+#include "app/version.h"
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "image/image_color.h"
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+PsUserInfo currentUserInfo{};
+float ArdGrayScale[16];
+
+namespace {
+
+std::string output_name;      // named in the write-error report
+int rotated_eps_shift = 0;     // the top of a turned EPS plot's box
+
+void write_header()
+{
+    ps_put(EPS ? "%!PS-Adobe-2.0 EPSF-2.0\n" : "%!PS-Adobe-2.0\n");
+    ps_printf("%%%%Title:   Ardeno Version %s (%.10s)\n", ARD_VERSION, ARD_RELEASE_DATE);
+    ps_put("%%Creator: Q.E.V. Computer Team\n");
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char when[64] = "\n";
+    if (localtime_r(&now, &local))
+        asctime_r(&local, when);
+    ps_printf("%%%%CreationDate:: %s", when);
+    const char *login = GETLOGIN();
+    char host[129] = {0};
+    if (login && gethostname(host, sizeof host - 1) == 0 && host[0])
+        ps_printf("%%%%For: %s  Host: %s\n", login, host);
+    if (EPS) {
+        rotated_eps_shift = ps_write_bbox();
+        ps_put("%%EndComments\n");
+    }
+    ps_put("% Postscript Ardeno output\n"
+           "% Ardeno: scientific plots of curves, surfaces, images and pages.\n"
+           "% Device units are 1/1200 inch; after the scale operator below one\n"
+           "% unit is one device unit, with the origin at the lower left corner.\n"
+           "% Procedures: m0..m14 markers, just-string* justified texts,\n"
+           "% arrow, FillShow, drawcolorimage; fonts Times-Roman-iso,\n"
+           "% Times-Bold-iso and Bookman-Light-iso are ISO Latin-1 encoded.\n"
+           "%\n%\n");
+    if (EPS)
+        ps_put("save mark\n"
+               "200 dict begin\n"
+               "/languagelevel where {pop\n"
+               "languagelevel 2 ge {\n"
+               "false setoverprint false setstrokeadjust\n"
+               "} if } if newpath \n");
+}
+
+// The centring block of a plain single plot: extent `w` across and `h`
+// down the page (both in points), first on `first` then on `second`.
+void write_centering(char axis, const char *page, float extent)
+{
+    ps_printf("   %c-CENTER-PLOT 1 eq { %% Center in %c\n", axis == 'X' ? 'X' : 'Y', axis == 'X' ? 'x' : 'y');
+    ps_printf("      %s %lg sub 2 div\n", page, double(extent));
+    ps_printf("   } { %% Don't center in %c\n", axis == 'X' ? 'x' : 'y');
+    ps_put("      0\n   } ifelse\n");
+}
+
+// Placement and scaling code of one rendering.
+void psScale()
+{
+    ps_put(EPS ? " gsave\n" : " initgraphics\n");
+    ps_put("% Scaling information\n");
+    if (PLOT_SETTING) {
+        if (ROTATE == 0) {
+            ps_printf(" %g cm %g cm translate\n", double(Paper_pos.x), double(Paper_pos.y));
+        } else if (ROTATE == 1) {
+            ps_printf(" %g cm %g cm translate\n", double(Paper_pos.x + Paper_pos.h), double(Paper_pos.y));
+            ps_put("   90 ro\n");
+        } else {
+            ps_printf(" %g cm %g cm translate\n", double(Paper_pos.x), double(Paper_pos.y));
+            ps_put("  180 ro\n");
+        }
+    }
+    ps_put("%\n");
+    if (PLOT_SETTING)
+        return;
+    if (EPS) {
+        if (ROTATE) {
+            ps_put("   90 ro\n");
+            ps_printf(" 0 %d neg translate\n", rotated_eps_shift);
+        }
+        return;
+    }
+    float W = currentUserInfo.width_points, H = currentUserInfo.height_points;
+    if (ROTATE == 0) {
+        ps_put("% Determine whether rotation is required\n");
+        ps_printf("%lg page-width gt\n{ ", double(W));
+    }
+    ps_put("% Rotation required\n"
+           "   90 ro\n"
+           "   0 page-width neg translate\n"
+           "   % Handle centering\n");
+    write_centering('Y', "page-height", W);
+    write_centering('X', "page-width", H);
+    ps_put("   translate\n");
+    if (ROTATE)
+        return;
+    ps_put("} { % No rotation - just handle centering\n");
+    write_centering('X', "page-width", W);
+    write_centering('Y', "page-height", H);
+    ps_put("   translate\n} ifelse\n");
+}
+
+}  // namespace
+
+int rd(double v)
+{
+    float f = float(v);
+    return f >= 0 ? int(f + 0.5f) : int(f - 0.5f);
+}
+
+void psDefs()
+{
+    write_header();
+    ps_write_prolog();
+}
+
+int psInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
+           const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join)
+{
+    (void)error;
+    ps_out_attach(stream);
+    if (PLOT_SETTING_OPEN)
+        ps_out_clear_error();   // a new document begins
+
+    float f = float(width_um / 190000.0);
+    float m = float(title_size / 72 * 1200);
+    float a = float(axis_size / 72 * 1200);
+    int area_width = rd(width_um * 0.047244094);
+    int area_height = rd(height_um * 0.047244094);
+
+    PsUserInfo &u = currentUserInfo;
+    u = PsUserInfo{};
+    u.stream = stream;
+    u.width_points = float(width_um / 25400.0 * 72);
+    u.height_points = float(height_um / 25400.0 * 72);
+    u.last_color = -1;
+    u.last_basic_color = 0;
+    u.text_style = -1;
+    u.dash = -1;
+    u.line_width = -1;
+    u.line_style = -1;
+    u.base_width = rd(2.0833333333333335);
+    u.device_height = area_height;
+    u.title_font = title_font;
+    u.title_yscale = rd(m * 0.9825 * f);
+    u.title_xscale = rd(f * m);
+    u.axis_font = axis_font;
+    u.axis_yscale = rd(a * 1.176 * f);
+    u.axis_xscale = rd(f * a);
+    u.marker_unit = rd(f * 12);
+    u.light_grey = 0;
+    u.boxed_text[0] = '\0';
+
+    if (dev)
+        *dev = DeviceInfo{.flags = 0,
+                          .area_width = area_width,
+                          .area_height = area_height,
+                          .border_pad = 138,
+                          .axis_pad = 120,
+                          .tick_length = rd(f * 96),
+                          .legend_pad = rd(f * 96),
+                          .legend_width = 30,
+                          .axis_char_width = 80,
+                          .axis_char_height = 120,
+                          .title_char_width = 165,
+                          .title_char_height = 350,
+                          .max_segments = 1000,
+                          .image = psImag,
+                          .text = psText,
+                          .seg = psSeg,
+                          .dot = psDot,
+                          .end = psEnd,
+                          .user = nullptr};
+
+    for (int i = 0; i < 16; ++i)
+        ArdGrayScale[i] = float(INTENS(RGB[i].red, RGB[i].green, RGB[i].blue)) / 255.0f;
+
+    if (PLOT_SETTING_OPEN)
+        psDefs();
+    PLOT_SETTING_OPEN = 0;
+    if (!PLOT_SETTING_CLOSE) {
+        psScale();
+        ps_put("%\n% Main body begins here\n%\n");
+    } else if (DRAW_PAGE_ANNOT) {
+        PageDrawAnnotations(join);
+    }
+    return 1;
+}
+
+void ps_scale()
+{
+    ps_put("% Set the scale\n");
+    ps_printf("%lg %lg scale\n", double(0.06f), double(0.06f));
+}
+
+void ps_grestore()
+{
+    if (EPS)
+        ps_put(" grestore\n");
+    ps_out_flush();
+}
+
+void ps_gsave()
+{
+    if (EPS)
+        ps_put(" gsave\n");
+}
+
+void psEnd(void *state, int copies)
+{
+    (void)state;
+    if (EPS) {
+        ps_put("end cleartomark restore\n");
+    } else {
+        ps_signature_and_logo();
+        if (copies != 0)
+            ps_printf("/#copies %d def\n", copies);
+        ps_put("showpage\n");
+    }
+    PLOT_SETTING_OPEN = 1;
+    if (ps_out_flush() != 0) {
+        std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : output_name) + "\n";
+        do_error(message.c_str());
+    }
+    ps_out_clear_error();
+}
+
+int ps_flush() { return ps_out_flush(); }
+
+void ps_set_output_name(const char *name) { output_name = name ? name : ""; }

@@ -1,0 +1,64 @@
+// The buffered PostScript writer every writer of the print folder goes
+// through: one large buffer per process, numbers formatted with
+// std::to_chars in the "C" form whatever the locale, and a small printf
+// subset (ps_printf) for the fixed lines of the document. The buffer is
+// handed to the output stream when full and at every flush point
+// (ps_out_flush); the first write error is kept until the document is
+// closed, so a full disk is reported once instead of giving a silently
+// truncated file.
+#pragma once
+
+#include <cstdio>
+#include <string_view>
+
+// Directs the following output to `stream` (the buffer is flushed to the
+// previous stream first). A null stream discards the output.
+void ps_out_attach(std::FILE *stream);
+std::FILE *ps_out_stream();
+
+// Appends text or numbers to the buffer.
+void ps_put(std::string_view text);
+void ps_put_char(char c);
+void ps_put_int(long value);
+
+// One printf argument of ps_printf: an integer, a floating-point number or
+// a text. A conversion that does not match its argument writes nothing
+// for it.
+struct PsArg {
+    enum Kind { Int, Real, Text } kind;
+    long long i = 0;
+    double d = 0;
+    std::string_view s;
+    PsArg(int v) : kind(Int), i(v) {}
+    PsArg(long v) : kind(Int), i(v) {}
+    PsArg(long long v) : kind(Int), i(v) {}
+    PsArg(unsigned v) : kind(Int), i(v) {}
+    PsArg(unsigned long v) : kind(Int), i((long long)v) {}
+    PsArg(double v) : kind(Real), d(v) {}
+    PsArg(float v) : kind(Real), d(v) {}
+    PsArg(const char *v) : kind(Text), s(v ? v : "") {}
+    PsArg(std::string_view v) : kind(Text), s(v) {}
+};
+
+// Writes `fmt` with the conversions %d %i %u %x %g %e %f %s %c %% and the
+// flags "-" and "0", a width, a precision (".N" or ".*", taking an int
+// argument) and the length "l", formatted as the C printf does in the "C"
+// locale. Unknown conversions are written as they stand.
+void ps_vprintf(const char *fmt, const PsArg *args, int count);
+template <typename... A>
+void ps_printf(const char *fmt, const A &...args)
+{
+    if constexpr (sizeof...(A) == 0) {
+        ps_vprintf(fmt, nullptr, 0);
+    } else {
+        const PsArg list[] = {PsArg(args)...};
+        ps_vprintf(fmt, list, int(sizeof...(A)));
+    }
+}
+
+// Hands the buffer to the stream and flushes the stream. Returns 0, or
+// the first error number seen since ps_out_clear_error.
+int ps_out_flush();
+// The first write error (an errno value) since the last clear; 0 if none.
+int ps_out_error();
+void ps_out_clear_error();
