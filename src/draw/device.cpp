@@ -29,6 +29,7 @@ int PLOT_SETTING = 0;
 int PLOT_SETTING_OPEN = 1;
 int PLOT_SETTING_CLOSE = 0;
 int DRAW_PAGE_ANNOT = 0;
+float Paper_pos[4] = {0, 0, 0, 0};
 
 // Device offset of a plot-space distance, rounded half up; an undefined or
 // huge quotient (no scale computed yet) stays within int range.

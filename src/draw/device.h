@@ -120,3 +120,5 @@ extern int PLOT_SETTING;        // 1 while the cells of a page are printed
 extern int PLOT_SETTING_OPEN;   // 1: next psInit writes header and prolog (initially 1)
 extern int PLOT_SETTING_CLOSE;  // 1 during the closing pass of a page print
 extern int DRAW_PAGE_ANNOT;     // 1: the closing pass writes the page annotations
+// The page cell being printed: x, y, width, height on the paper, cm.
+extern float Paper_pos[4];

@@ -6,7 +6,6 @@
 #include "print/ps_device.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <strings.h>
@@ -82,16 +81,23 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
 
     char candidate[kWorkSize];
     for (int number = 0; number <= 99; ++number) {
-        if (number == 0)
-            std::snprintf(candidate, sizeof candidate, "%s%s", base, extension);
-        else
-            std::snprintf(candidate, sizeof candidate, "%s%2.2d%s", base, number, extension);
+        // base, then the number written "%2.2d" (none for the plain name),
+        // then the extension; the lengths were checked above
+        char *p = candidate;
+        std::memcpy(p, base, len);
+        p += len;
+        if (number > 0) {
+            *p++ = char('0' + number / 10);
+            *p++ = char('0' + number % 10);
+        }
+        std::memcpy(p, extension, ext_len + 1);
         bool usable = create ? create_new(candidate) : !taken(candidate);
         if (usable) {
             std::memcpy(name, candidate, std::strlen(candidate) + 1);
             return 1;
         }
     }
-    std::snprintf(name, size, "%s%s", base, extension);
+    std::memcpy(name, base, len);
+    std::memcpy(name + len, extension, ext_len + 1);
     return 0;
 }

@@ -21,8 +21,8 @@ PsBox bb_lim{-1, -1, -1, -1, 0};
 // rectangle of the last psLimit_init); 0 when none was given.
 int ref_width = 0, ref_height = 0;
 // Margin in points around a single plot's box, for lines and marks drawn
-// on the edge of the drawing area.
-constexpr int kEdgePad = 2;
+// on the edge of the drawing area (half a thick line, a marker's radius).
+constexpr int kEdgePad = 4;
 
 void widen(int l, int r, int b, int t)
 {

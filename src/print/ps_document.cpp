@@ -12,8 +12,7 @@
 #include "app/sysutil.h"
 #include "app/version.h"
 #include "draw/device.h"
-#include "draw/graph.h"
-#include "image/image_color.h"
+#include "image/basic_colors.h"
 
 #include <cmath>
 #include <cstring>
@@ -65,13 +64,14 @@ void write_header()
                "} if } if newpath \n");
 }
 
-// The centring block of a plain single plot: extent `w` across and `h`
-// down the page (both in points), first on `first` then on `second`.
+// One centring block of a plain single plot: the offset that centres an
+// extent (points) along the page's width or height when centring is on.
 void write_centering(char axis, const char *page, float extent)
 {
-    ps_printf("   %c-CENTER-PLOT 1 eq { %% Center in %c\n", axis == 'X' ? 'X' : 'Y', axis == 'X' ? 'x' : 'y');
+    char lower = axis == 'X' ? 'x' : 'y';
+    ps_printf("   %c-CENTER-PLOT 1 eq { %% Center in %c\n", int(axis), int(lower));
     ps_printf("      %s %lg sub 2 div\n", page, double(extent));
-    ps_printf("   } { %% Don't center in %c\n", axis == 'X' ? 'x' : 'y');
+    ps_printf("   } { %% Don't center in %c\n", int(lower));
     ps_put("      0\n   } ifelse\n");
 }
 
@@ -82,12 +82,12 @@ void psScale()
     ps_put("% Scaling information\n");
     if (PLOT_SETTING) {
         if (ROTATE == 0) {
-            ps_printf(" %g cm %g cm translate\n", double(Paper_pos.x), double(Paper_pos.y));
+            ps_printf(" %g cm %g cm translate\n", double(Paper_pos[0]), double(Paper_pos[1]));
         } else if (ROTATE == 1) {
-            ps_printf(" %g cm %g cm translate\n", double(Paper_pos.x + Paper_pos.h), double(Paper_pos.y));
+            ps_printf(" %g cm %g cm translate\n", double(Paper_pos[0] + Paper_pos[3]), double(Paper_pos[1]));
             ps_put("   90 ro\n");
         } else {
-            ps_printf(" %g cm %g cm translate\n", double(Paper_pos.x), double(Paper_pos.y));
+            ps_printf(" %g cm %g cm translate\n", double(Paper_pos[0]), double(Paper_pos[1]));
             ps_put("  180 ro\n");
         }
     }

@@ -9,7 +9,7 @@
 #include "print/ps_writer.h"
 
 #include "draw/device.h"
-#include "draw/graph.h"
+#include "image/basic_colors.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -231,7 +231,10 @@ void psImag(void *state, int x, int y, int width, int height, int drawn_width, i
 
     ps_put("drawcolorimage\n");
     ps_write_runs(npixels, data);
-    ps_put("\n setmatrix\n \n");
+    // The colour table was read by the readhexstring above, whose
+    // "pop pop" on the same line went with it as data: its string and
+    // flag are still on the stack.
+    ps_put("\n pop pop setmatrix\n \n");
     ps_put("grestore \n");
     std::free(data);
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "draw/device.h"
+
 // The state of the PostScript device; psInit resets it for each document.
 // The "last" fields remember what the document has in force, so that a
 // colour, line width, dash or font is written only when it changes.
@@ -60,7 +62,7 @@ void ps_signature_and_logo();
 
 // The HPGL device-open function of hard_devices entry 0.
 int hpglInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
-             const char *axis_font, double axis_size, struct DeviceInfo *dev, char *error, int join);
+             const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join);
 
 // The header and prolog of a document (psDefs), and the prolog alone;
 // the prolog writes its sections in this order.
