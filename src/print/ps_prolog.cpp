@@ -240,8 +240,10 @@ void psFonts()
     ps_put(kFontPlacement);
     write_just_procedure("just-string", "moveto show");
     write_just_procedure("just-string-rmove", "rmoveto show");
-    write_just_procedure("just-string-cent", "moveto");
-    write_just_procedure("just-string-rcent", "rmoveto");
+    // The measuring forms place the current point and drop the string,
+    // so that texts leave nothing on the operand stack.
+    write_just_procedure("just-string-cent", "moveto pop");
+    write_just_procedure("just-string-rcent", "rmoveto pop");
 }
 
 void PS_ACCENTS() { ps_put(kReEncode); }

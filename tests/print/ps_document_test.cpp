@@ -235,7 +235,7 @@ TEST_F(PsTest, PrologProcedures)
           "/my_font { findfont exch scalefont setfont } def\n",
           "/just-string {\n   dup 0 eq { pop center-x-just center-y-just } if\n",
           "   dup 8 eq { pop left-x-just lower-y-just } if\n   moveto show } def\n",
-          "   rmoveto show } def\n", "   moveto } def\n", "   rmoveto } def\n", "% Marker definitions\n",
+          "   rmoveto show } def\n", "   moveto pop } def\n", "   rmoveto pop } def\n", "% Marker definitions\n",
           "systemdict /colorimage known not { \n", "/colorimage { pop pop {colortograyscale} \n",
           "    mergeprocs image } bind def } if \n", "/X-CENTER-PLOT 1 def\n", "/Y-CENTER-PLOT 1 def\n"})
         EXPECT_EQ(count_of(doc, exact), 1) << exact;
