@@ -5,7 +5,6 @@
 #include "draw/graph.h"
 #include "image/stack_colors.h"
 
-void STR_hard_devices() {}
 int ANIM_STOP;
 void AnimatePlot(int) {}
 

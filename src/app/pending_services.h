@@ -10,8 +10,6 @@
 
 union _XEvent;
 
-// Hardcopy device table (printing). Stand-in: no table.
-void STR_hard_devices();
 // Animation state (printing) and the curve animation (drawing engine).
 // Stand-in AnimatePlot draws nothing.
 extern int ANIM_STOP;

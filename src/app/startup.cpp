@@ -23,6 +23,7 @@
 #include "draw/windows.h"
 #include "draw/xfonts.h"
 #include "print/paper.h"
+#include "print/ps_device.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>

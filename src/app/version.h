@@ -2,4 +2,3 @@
 #pragma once
 
 inline constexpr const char ARD_VERSION[] = "7.2";
-inline constexpr const char ARD_RELEASE_DATE[] = "2026-12-13";

@@ -10,6 +10,7 @@
 #include "print/ps_writer.h"
 
 #include "app/sysutil.h"
+#include "app/startup.h"
 #include "app/version.h"
 #include "draw/device.h"
 #include "image/basic_colors.h"
@@ -31,7 +32,8 @@ int rotated_eps_shift = 0;     // the top of a turned EPS plot's box
 void write_header()
 {
     ps_put(EPS ? "%!PS-Adobe-2.0 EPSF-2.0\n" : "%!PS-Adobe-2.0\n");
-    ps_printf("%%%%Title:   Ardeno Version %s (%.10s)\n", ARD_VERSION, ARD_RELEASE_DATE);
+    ps_printf("%%%%Title:   Ardeno Version %s (%02d/%02d/%04d)\n", ARD_VERSION, ARD_RELEASE_MONTH, ARD_RELEASE_DAY,
+              ARD_RELEASE_YEAR);
     ps_put("%%Creator: Q.E.V. Computer Team\n");
     std::time_t now = std::time(nullptr);
     std::tm local{};

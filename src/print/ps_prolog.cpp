@@ -159,47 +159,33 @@ void write_just_procedure(const char *name, const char *tail)
     ps_printf("   %s } def\n", tail);
 }
 
-constexpr const char kMarks[] = R"(% Marker definitions
-/m0 { /size exch def /y exch def /x exch def
-   newpath x size sub y size sub moveto size 2 mul 0 rlineto
-   0 size 2 mul rlineto size 2 mul neg 0 rlineto closepath fill } def
-/m1 { /size exch def /y exch def /x exch def
-   newpath x y size 0 360 arc closepath fill } def
-/m3 { /size exch def /y exch def /x exch def
-   newpath x size sub y moveto x size add y lineto
-   x y size sub moveto x y size add lineto stroke } def
-/m4 { /size exch def /y exch def /x exch def
-   newpath x size sub y size sub moveto x size add y size add lineto
-   x size sub y size add moveto x size add y size sub lineto stroke } def
-/m5 { /size exch def /y exch def /x exch def
-   newpath x size sub y size sub moveto size 2 mul 0 rlineto
-   0 size 2 mul rlineto size 2 mul neg 0 rlineto closepath stroke } def
-/m6 { /size exch def /y exch def /x exch def
-   newpath x size sub y moveto x y size add lineto x size add y lineto
-   x y size sub lineto closepath stroke } def
-/m7 { /size exch def /y exch def /x exch def
-   newpath x y size add moveto x size sub y size sub lineto
-   x size add y size sub lineto closepath stroke } def
-/m8 { /size exch def /y exch def /x exch def
-   newpath x y size sub moveto x size add y size add lineto
-   x size sub y size add lineto closepath stroke } def
-/m9 { /size exch def /y exch def /x exch def
-   newpath x y size 0 360 arc closepath stroke } def
-/m10 { /size exch def /y exch def /x exch def
-   newpath x size sub y size sub moveto size 2 mul 0 rlineto
-   0 size 2 mul rlineto size 2 mul neg 0 rlineto closepath fill } def
-/m11 { /size exch def /y exch def /x exch def
-   newpath x size sub y moveto x y size add lineto x size add y lineto
-   x y size sub lineto closepath fill } def
-/m12 { /size exch def /y exch def /x exch def
-   newpath x y size add moveto x size sub y size sub lineto
-   x size add y size sub lineto closepath fill } def
-/m13 { /size exch def /y exch def /x exch def
-   newpath x y size sub moveto x size add y size add lineto
-   x size sub y size add lineto closepath fill } def
-/m14 { /size exch def /y exch def /x exch def
-   newpath x y size 0 360 arc closepath fill } def
-)";
+// Marker shapes, each a path about x, y with half-width size.
+constexpr const char kSquare[] = "x size sub y size sub moveto size 2 mul 0 rlineto\n"
+                                 "   0 size 2 mul rlineto size 2 mul neg 0 rlineto closepath";
+constexpr const char kCircle[] = "x y size 0 360 arc closepath";
+constexpr const char kDiamond[] = "x size sub y moveto x y size add lineto x size add y lineto\n"
+                                  "   x y size sub lineto closepath";
+constexpr const char kApexUp[] = "x y size add moveto x size sub y size sub lineto\n"
+                                 "   x size add y size sub lineto closepath";
+constexpr const char kApexDown[] = "x y size sub moveto x size add y size add lineto\n"
+                                   "   x size sub y size add lineto closepath";
+constexpr const char kPlus[] = "x size sub y moveto x size add y lineto\n"
+                               "   x y size sub moveto x y size add lineto";
+constexpr const char kCross[] = "x size sub y size sub moveto x size add y size add lineto\n"
+                                "   x size sub y size add moveto x size add y size sub lineto";
+
+// The markers m0..m14 (no m2): x y size mN.
+struct MarkerDef {
+    int number;
+    const char *path;   // null: the same figure as another marker
+    const char *paint;  // "fill", "stroke", or the marker drawn instead
+};
+constexpr MarkerDef kMarkers[] = {
+    {0, kSquare, "fill"},    {1, kCircle, "fill"},     {3, kPlus, "stroke"},    {4, kCross, "stroke"},
+    {5, kSquare, "stroke"},  {6, kDiamond, "stroke"},  {7, kApexUp, "stroke"},  {8, kApexDown, "stroke"},
+    {9, kCircle, "stroke"},  {10, nullptr, "m0"},      {11, kDiamond, "fill"},  {12, kApexUp, "fill"},
+    {13, kApexDown, "fill"}, {14, nullptr, "m1"},
+};
 
 constexpr const char kImageFallback[] = R"(systemdict /colorimage known not { 
 /colortograyscale {
@@ -248,7 +234,17 @@ void psFonts()
 
 void PS_ACCENTS() { ps_put(kReEncode); }
 
-void psMarks() { ps_put(kMarks); }
+void psMarks()
+{
+    ps_put("% Marker definitions\n");
+    for (const MarkerDef &m : kMarkers) {
+        if (!m.path)
+            ps_printf("/m%d { %s } def\n", m.number, m.paint);
+        else
+            ps_printf("/m%d { /size exch def /y exch def /x exch def\n   newpath %s %s } def\n", m.number, m.path,
+                      m.paint);
+    }
+}
 
 void ps_defimage() { ps_put(kImageFallback); }
 
