@@ -24,6 +24,13 @@ struct BasicColor {
 // 13 Plum, 14 Cyan, 15 Turquoise.
 extern BasicColor RGB[16];
 
+// Grey intensity of a colour: (11 r + 16 g + 5 b) >> 5; 0..255 for
+// components 0..255.
+inline int INTENS(unsigned r, unsigned g, unsigned b)
+{
+    return int((11 * (r & 0xffff) + 16 * (g & 0xffff) + 5 * (b & 0xffff)) >> 5);
+}
+
 // Sets up the basic colours on `display`. A colour that cannot be allocated
 // takes the pixel of entry 0 and stays not allocated. Returns 1.
 int StackWindowInit(int mode);

@@ -13,7 +13,7 @@
 #include "app/startup.h"
 #include "app/version.h"
 #include "draw/device.h"
-#include "image/basic_colors.h"
+#include "image/stack_colors.h"
 
 #include <cmath>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "print/ps_writer.h"
 
 #include "draw/device.h"
-#include "image/basic_colors.h"
+#include "image/stack_colors.h"
 
 #include <cstdlib>
 #include <cstring>
