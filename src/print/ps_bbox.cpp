@@ -161,6 +161,12 @@ int ps_write_bbox()
         ps_printf("%%%%BoundingBox: %d %d %d %d\n", bb_lim.left, bb_lim.bottom, bb_lim.right, bb_lim.top);
         return bb_lim.top;
     }
+    if (ref_width <= 0 || ref_height <= 0) {
+        // No drawing area was given: the box is the drawing area itself.
+        ps_init_limit();
+        psLimit_init(0, 0, int(std::ceil(currentUserInfo.width_points)),
+                     int(std::ceil(currentUserInfo.height_points)));
+    }
     PsBox p = ps_bbox_to_points(ps_bbox_single_rules(bb_lim), currentUserInfo.width_points,
                                 currentUserInfo.height_points);
     if (!ROTATE) {

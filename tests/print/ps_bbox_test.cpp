@@ -150,3 +150,23 @@ TEST_F(PsTest, SinglePlotBoxHoldsTheDrawing)
         }
     }
 }
+
+TEST_F(PsTest, SinglePlotWithoutAGivenBoxTakesTheDrawingArea)
+{
+    EPS = 1;
+    ps_init_limit();
+    std::string p = render("nobox.eps", [](DeviceInfo &d) {
+        ps_scale();
+        int diagonal[] = {0, 0, d.area_width, d.area_height};
+        d.seg(d.user, 1, diagonal, 1, 2, 0, 3, 0);
+    });
+    HeaderBox h = header_box(read_file(p));
+    auto found = ardeno_test::gs_bbox(p);
+    ASSERT_TRUE(found);
+    EXPECT_LE(h.llx, found->llx);
+    EXPECT_LE(h.lly, found->lly);
+    EXPECT_GE(h.urx, found->urx);
+    EXPECT_GE(h.ury, found->ury);
+    EXPECT_GE(h.urx, 538);
+    EXPECT_GE(h.ury, 425);
+}
