@@ -128,7 +128,7 @@ void ps_vprintf(const char *fmt, const PsArg *args, int count)
             ps_put(std::string_view(lit, size_t(p - lit)));
         if (!*p)
             break;
-        const char *spec = p++;
+        const char *directive = p++;
         bool left = false, zero = false;
         for (; *p == '-' || *p == '0' || *p == '+' || *p == ' ' || *p == '#'; ++p) {
             if (*p == '-')
@@ -160,7 +160,7 @@ void ps_vprintf(const char *fmt, const PsArg *args, int count)
         }
         char conv = *p;
         if (!conv) {
-            ps_put(spec);
+            ps_put(directive);
             break;
         }
         ++p;
@@ -240,7 +240,7 @@ void ps_vprintf(const char *fmt, const PsArg *args, int count)
             }
             continue;
         default:
-            ps_put(std::string_view(spec, size_t(p - spec)));
+            ps_put(std::string_view(directive, size_t(p - directive)));
             continue;
         }
         put_padded(std::string_view(tmp, size_t(end - tmp)), width, left, zero ? '0' : ' ', sign_len);
