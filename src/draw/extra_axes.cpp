@@ -1,11 +1,22 @@
-// The plot geometry table and the extra-axis side flags.
+// The plot geometry table, the extra-axis side flags and the drawing of
+// one extra axis.
 #include "draw/extra_axes.h"
 
 #include "app/variant.h"
+#include "draw/axes_draw.h"
+#include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/graph_internal.h"
+#include "draw/layout.h"
+#include "draw/markup.h"
+#include "draw/ticks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 float X_pos[11];
 int ax_l, ax_r, ax_t, ax_b;
@@ -44,4 +55,334 @@ void switch_axis()
     ax_b = check_axis(4);
     X_pos[2] = ax_r ? 50.0f : 10.0f;
     X_pos[3] = ax_t ? 90.0f : 60.0f;
+}
+
+// ---- Drawing one extra axis --------------------------------------------
+
+float rmin, rmax;
+int mix, may;
+float tmp_XUnitsPerPixel, tmp_YUnitsPerPixel;
+
+namespace {
+
+// Orientations: the side the labels are on.
+enum { ON_RIGHT = 0, ON_TOP = 1, ON_LEFT = 3, ON_BOTTOM = 4 };
+
+bool horizontal(int orientation) { return orientation == ON_TOP || orientation == ON_BOTTOM; }
+
+// A device offset, truncated; an undefined or huge quotient stays in range.
+int device_units(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int>(std::clamp(v, -1e9, 1e9));
+}
+
+// A range is empty when its relative width is below 1e-6 (0 to 0 included).
+bool empty_range(float lo, float hi)
+{
+    return !(std::fabs(lo - hi) / std::fabs(hi) >= 1e-6f);
+}
+
+// Label justification by angle a (0..360) and orientation; the bounds are
+// inclusive.
+int label_just(int orientation, float a)
+{
+    struct Row {
+        float bound;
+        int just;
+    };
+    static const Row below[] = {{25, 3}, {115, 5}, {165, 6}, {195, 7}, {255, 8}, {295, 1}, {335, 8}};
+    static const Row left[] = {{45, 5}, {80, 6}, {110, 7}, {170, 8}, {190, 1}, {250, 8}, {300, 3}};
+    static const Row above[] = {{25, 7}, {75, 8}, {115, 1}, {165, 8}, {195, 3}, {255, 4}, {295, 5}, {335, 6}};
+    static const Row right[] = {{45, 1}, {80, 8}, {110, 3}, {170, 4}, {190, 5}, {250, 4}, {300, 7}};
+    auto pick = [a](const Row *rows, int n, int otherwise) {
+        for (int i = 0; i < n; ++i)
+            if (a <= rows[i].bound)
+                return rows[i].just;
+        return otherwise;
+    };
+    switch (orientation) {
+    case ON_BOTTOM: return pick(below, 7, 3);
+    case ON_LEFT: return pick(left, 7, 5);
+    case ON_TOP: return pick(above, 8, 7);
+    default: return pick(right, 7, 1);
+    }
+}
+
+struct ExtraAxisDraw {
+    LocalWindow &L;
+    const Annotation &annot;
+    int orientation;
+    int x1, y1, x2, y2;
+    int tick;           // tick length before magnification
+
+    void segment(int a, int b, int c, int d, int dash) const
+    {
+        const int s[4] = {a, b, c, d};
+        L.dev.seg(L.dev.user, 1, s, annot.width, SEG_FRAME, dash, annot.color, GRWIN->smooth_line);
+    }
+    void text(int x, int y, const char *converted, int just, double angle, float size) const
+    {
+        magnify = size;
+        L.dev.text(L.dev.user, x, y, converted, just, TEXT_AXIS, angle, size * my_magnify_x,
+                   size * my_magnify_y, annot.color);
+    }
+    // Device position along the axis line of a plot-space value.
+    int along(float p) const
+    {
+        if (horizontal(orientation))
+            return mix + device_units((p - rmin) / tmp_XUnitsPerPixel + 0.5);
+        return may - device_units((p - rmin) / tmp_YUnitsPerPixel + 0.5);
+    }
+    // A tick of length n at position q, from the axis line into the plot.
+    void tick_at(int q, int n) const
+    {
+        switch (orientation) {
+        case ON_BOTTOM: segment(q, y1, q, y1 - n, 0); break;
+        case ON_LEFT: segment(x1, q, x1 + n, q, 0); break;
+        case ON_TOP: segment(q, y2, q, y2 + n, 0); break;
+        default: segment(x2, q, x2 - n, q, 0); break;
+        }
+    }
+    int long_tick() const
+    {
+        return static_cast<int>(1.8 * tick * (horizontal(orientation) ? my_magnify_y : my_magnify_x));
+    }
+    int short_tick() const
+    {
+        return static_cast<int>(tick * (horizontal(orientation) ? my_magnify_y : my_magnify_x));
+    }
+    // A label at position q.
+    void label_at(int q, const char *converted, float angle, float size) const
+    {
+        const DeviceInfo &d = L.dev;
+        float a = angle < 0 ? angle + 360 : angle;
+        const int just = label_just(orientation, a);
+        switch (orientation) {
+        case ON_BOTTOM: text(q, y1 + d.axis_char_height, converted, just, angle, size); break;
+        case ON_LEFT: text(x1 - d.axis_char_width, q, converted, just, angle, size); break;
+        case ON_TOP: text(q, a < 25 ? y2 - d.axis_char_height : y2, converted, just, angle, size); break;
+        default: text(x2 + d.axis_char_width, q, converted, just, angle, size); break;
+        }
+    }
+};
+
+std::vector<char> convert(const char *text)
+{
+    std::vector<char> out(filtlen_out_size(text ? std::strlen(text) : 0) + 512);
+    filtlen(text, out.data());
+    return out;
+}
+
+}  // namespace
+
+void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, int x1, int y1,
+                   int x2, int y2)
+{
+    LocalWindow &L = *target;
+    const DeviceInfo &d = L.dev;
+    GraphWindow &g = *GRWIN;
+    const bool mouse = patch.side == 2;
+
+    float lo = patch.low, hi = patch.high;
+    if (empty_range(lo, hi) && !mouse) {
+        // An axis without a range of its own repeats the main axis of its direction.
+        const bool vertical = patch.side == 0 || patch.side == 3;
+        lo = vertical ? L.ps_low_y : L.ps_low_x;
+        hi = vertical ? L.ps_high_y : L.ps_high_x;
+    }
+    if (empty_range(lo, hi))
+        return;
+
+    int type = patch.type;
+    if (type == AXIS_LOG) {
+        if (lo <= 0.0f)
+            lo = 0.1f;
+        if (hi <= 0.0f)
+            hi = lo + 0.1f;
+        lo = static_cast<float>(std::log10(static_cast<double>(lo)));
+        hi = static_cast<float>(std::log10(static_cast<double>(hi)));
+    }
+    rmin = lo;
+    rmax = hi;
+    if (type == AXIS_FORMULA && !plot_axis_limit(patch.formula, lo, hi, &rmin, &rmax))
+        type = AXIS_LINEAR;
+
+    const float label_size = Ard_size_factor(patch.label_size);
+    const float title_size = Ard_size_factor(patch.title_size);
+    float origin = patch.tick_origin;
+    int grid;
+    ExtraAxisDraw ax{L, annot, patch.side, x1, y1, x2, y2, 0};
+    if (mouse) {
+        if (std::abs(y2 - y1) > std::abs(x2 - x1)) {
+            ax.tick = static_cast<int>(d.tick_length * 0.9);
+            ax.orientation = annot.marker == 0 ? ON_LEFT : ON_RIGHT;
+            if (rmin > rmax) {
+                std::swap(rmin, rmax);
+                std::swap(ax.y1, ax.y2);
+            }
+            ax.x2 = ax.x1;
+        } else {
+            ax.tick = static_cast<int>(d.legend_pad * 0.9);
+            ax.orientation = annot.marker == 0 ? ON_BOTTOM : ON_TOP;
+            if (rmin > rmax) {
+                std::swap(rmin, rmax);
+                std::swap(ax.x1, ax.x2);
+            }
+            ax.y2 = ax.y1;
+        }
+        ax.tick = static_cast<int>(ax.tick * label_size);
+        if (horizontal(ax.orientation))
+            ax.segment(ax.x1, ax.y1, ax.x2, ax.y1, 0);
+        else
+            ax.segment(ax.x1, ax.y2, ax.x1, ax.y1, 0);
+        if (origin == -1.0f)
+            origin = lo;
+        grid = 12;
+    } else {
+        ax.x1 = L.left;
+        ax.x2 = L.right;
+        ax.y1 = L.bottom;
+        ax.y2 = L.top;
+        if (horizontal(ax.orientation)) {
+            grid = g.axis[AXIS_X].grid;
+            ax.tick = d.legend_pad;
+            const int y = ax.orientation == ON_TOP ? ax.y2 : ax.y1;
+            ax.segment(ax.x1, y, ax.x2, y, 0);
+        } else {
+            grid = g.axis[AXIS_Y].grid;
+            ax.tick = d.tick_length;
+            const int x = ax.orientation == ON_RIGHT ? ax.x2 : ax.x1;
+            ax.segment(x, ax.y2, x, ax.y1, 0);
+        }
+        if (g.fit_frame) {
+            const double span = static_cast<double>(rmax) - rmin;
+            double pad = span / 20;
+            if (span == 0)
+                pad = std::max(std::fabs(static_cast<double>(rmax)) / 2, 0.5);
+            rmin = test_flt(rmin - pad);
+            rmax = test_flt(rmax + pad);
+        }
+    }
+
+    mix = ax.x1;
+    may = ax.y1;
+    if (horizontal(ax.orientation)) {
+        tmp_XUnitsPerPixel = (rmax - rmin) / static_cast<float>(ax.x2 - ax.x1);
+        tmp_YUnitsPerPixel = 0.0f;
+    } else {
+        tmp_YUnitsPerPixel = (rmax - rmin) / static_cast<float>(ax.y1 - ax.y2);
+        tmp_XUnitsPerPixel = 0.0f;
+    }
+    if (lo > hi)
+        std::swap(lo, hi);
+
+    auto through_formula = [&](float v) {
+        float p = v;
+        if (type == AXIS_FORMULA)
+            xplot_convert_1(0, AXIS_FORMULA, v, v, &p, patch.formula);
+        return p;
+    };
+
+    int longest = 1;
+    int exponent = 0;
+    if (patch.free.count > 0) {
+        for (int i = 0; i < patch.free.count; ++i) {
+            const float p = through_formula(patch.free.pos[i]);
+            int q;
+            if (mouse) {
+                q = ax.along(p);
+            } else if (horizontal(ax.orientation)) {
+                if (p < L.ps_low_x || p > L.ps_high_x)
+                    continue;
+                q = plot_to_device_x(&L, p);
+            } else {
+                if (p < L.ps_low_y || p > L.ps_high_y)
+                    continue;
+                q = plot_to_device_y(&L, p);
+            }
+            char raw[ARD_TITLE_LEN];
+            Ard_free_label_text(raw, sizeof raw, patch.free, i, patch.format, false);
+            const std::vector<char> t = convert(raw);
+            ax.label_at(q, t.data(), patch.label_angle, label_size);
+            longest = std::max(longest, static_cast<int>(std::strlen(t.data())));
+            if (grid == 12 && patch.tick_step != 0.0f)
+                ax.tick_at(q, ax.long_tick());
+        }
+    } else if (patch.tick_step != 0.0f) {
+        float step = 0;
+        int label_step = patch.label_step;
+        set_incr(type, lo, hi, patch.tick_step, &step, &label_step);
+        if (!patch.no_label && label_step != 0) {
+            int digits = 0;
+            const float first = initGridLbl(lo, step, type, origin, label_step);
+            define_labelsize(static_cast<float>(label_step) * step, first, hi, &exponent, type, &digits);
+            char label[kLabelOut];
+            Ard_for_each_tick(first, hi, step, [&](float v) {
+                const int q = ax.along(through_formula(v));
+                WriteValue(label, v, exponent, type, digits, patch.format);
+                ax.label_at(q, label, patch.label_angle, label_size);
+                longest = std::max(longest, static_cast<int>(std::strlen(label)));
+                if (grid == 12)
+                    ax.tick_at(q, ax.long_tick());
+            });
+        }
+    }
+
+    if (patch.tick_step != 0.0f) {
+        float step = 0;
+        int label_step = patch.label_step;
+        set_incr(type, lo, hi, patch.tick_step, &step, &label_step);
+        const float first = initGrid(lo, step, type, origin);
+        const int dash = grid == 11 ? 1 : 0;
+        Ard_for_each_tick(first, hi, step, [&](float v) {
+            const int q = ax.along(through_formula(v));
+            if (grid == 12)
+                ax.tick_at(q, ax.short_tick());
+            else if (horizontal(ax.orientation))
+                ax.segment(q, ax.y2, q, ax.y1, dash);
+            else
+                ax.segment(ax.x1, q, ax.x2, q, dash);
+        });
+    }
+
+    if (!annot.text)
+        return;
+    std::string title = annot.text;
+    if (exponent != 0 && patch.format[0] == '\0')
+        title += " x 10^{" + std::to_string(exponent) + "}";
+    const std::vector<char> t = convert(title.c_str());
+    if (t[0] == '\0')
+        return;
+    const int cw = d.axis_char_width, ch = d.axis_char_height;
+    switch (ax.orientation) {
+    case ON_BOTTOM: {
+        const int x = (ax.x1 + ax.x2) / 2;
+        int y = ax.y1 + static_cast<int>(2.0f * ch * label_size) + static_cast<int>(title_size * ch);
+        y = std::min(y, d.area_height - static_cast<int>(title_size * ch));
+        ax.text(x, y, t.data(), JUST_CENTER_TOP, 0.0, title_size);
+        break;
+    }
+    case ON_LEFT: {
+        int x = ax.x1 - static_cast<int>((longest + 1) * cw * label_size * my_magnify_x);
+        if (x < 0)
+            x = d.border_pad;
+        ax.text(x, (ax.y1 + ax.y2) / 2, t.data(), JUST_CENTER_BOTTOM, 90.0, title_size);
+        break;
+    }
+    case ON_TOP: {
+        const int x = (ax.x1 + ax.x2) / 2;
+        int y = ax.y2 - static_cast<int>(2.0f * ch * label_size) - static_cast<int>(ch * title_size);
+        ax.text(x, std::max(y, 0), t.data(), JUST_CENTER_BOTTOM, 0.0, title_size);
+        break;
+    }
+    default: {
+        int x = ax.x2 + static_cast<int>((longest + 3) * cw * label_size * my_magnify_x);
+        if (x > d.area_width)
+            x = d.area_width - cw;
+        ax.text(x, (ax.y1 + ax.y2) / 2, t.data(), JUST_CENTER_TOP, 90.0, title_size);
+        break;
+    }
+    }
 }

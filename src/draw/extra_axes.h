@@ -19,3 +19,23 @@ void Ard_reset_X_pos();
 int check_axis(int side);
 // Side flags from check_axis; right margin 50 or 10, top margin 90 or 60.
 void switch_axis();
+
+struct LocalWindow;
+struct ExtraAxisPatch;
+struct Annotation;
+
+// Mapping of the extra axis being drawn: the plot-space range along the
+// axis line, the pixel origin of the line, and units per pixel along it
+// (the other direction's value is 0). A plot-space value p lies at
+// mix + (p - rmin) / tmp_XUnitsPerPixel on a horizontal axis and at
+// may - (p - rmin) / tmp_YUnitsPerPixel on a vertical one.
+extern float rmin, rmax;
+extern int mix, may;
+extern float tmp_XUnitsPerPixel, tmp_YUnitsPerPixel;
+
+// Draws one extra axis of the current window: its line, ticks or grid
+// lines, labels (computed or free) and title. (x1, y1) and (x2, y2) are
+// the device points of the annotation, used by a mouse-defined axis only.
+// An axis whose range is empty is not drawn.
+void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, int x1, int y1,
+                   int x2, int y2);

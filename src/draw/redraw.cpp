@@ -1,9 +1,16 @@
-// Redraw entries: the screen pipeline is not built yet. Until it is, a
-// redraw only makes the window current; there is nothing on screen to
-// update.
+// Redraw entries and the hardcopy pipeline.
+//
+// The screen pipeline is not built yet: until it is, a screen redraw only
+// makes the window current; there is nothing on screen to update.
 #include "draw/redraw.h"
 
+#include "draw/axes_draw.h"
+#include "draw/device.h"
+#include "draw/draw_steps.h"
 #include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/setters.h"
+#include "print/ps_device.h"
 
 float my_magnify_x = 1.0f, my_magnify_y = 1.0f;
 
@@ -23,4 +30,64 @@ void xplot_clear_axes(int window)
 {
     if (window >= 0 && window < ARD_MAXWIN)
         Ard_set_current_window(window);
+}
+
+// The plot-space limits drawn last, kept in the X and Y axis records.
+static void keep_drawn_limits(const LocalWindow &L)
+{
+    AxisSettings *axis = GRWIN->axis;
+    axis[AXIS_X].drawn_low = L.ps_low_x;
+    axis[AXIS_X].drawn_high = L.ps_high_x;
+    axis[AXIS_Y].drawn_low = L.ps_low_y;
+    axis[AXIS_Y].drawn_high = L.ps_high_y;
+}
+
+void DrawWindowPost(LocalWindow *target)
+{
+    if (is_3d(windownum))
+        DrawWindowPost3D(target);
+    else
+        DrawWindowPost2D(target);
+}
+
+void DrawWindowPost2D(LocalWindow *target)
+{
+    if (!TransformCompute(target, 1))
+        return;
+    const int w = windownum;
+    DrawImage(target, w);
+    DrawRainbow(target, w, 0);
+    DrawRainbowBox(target, w, 0);
+    ps_scale();
+    DrawRainbowLabels(target, w);
+    DrawRainbowBoxLabels(target, w);
+    DrawTitle(target);
+    if (GRWIN->polar.drawn)
+        DrawGridCircular(target, 1);
+    else
+        DrawGridAndAxis(target);
+    DrawData(target);
+    if (GRWIN->legend_shown)
+        DrawLegend(target);
+    DrawContoursLabels(target, w);
+    DrawAnnotations(target);
+    keep_drawn_limits(*target);
+}
+
+void DrawWindowPost3D(LocalWindow *target)
+{
+    if (!TransformCompute(target, 1))
+        return;
+    const int w = windownum;
+    DrawImage3D(target, w);
+    DrawRainbow(target, w, 0);
+    DrawRainbowBox(target, w, 0);
+    ps_scale();
+    DrawRainbowLabels(target, w);
+    DrawRainbowBoxLabels(target, w);
+    DrawTitle(target);
+    DrawGridAndAxis3D(target);
+    DrawData3D(target);
+    DrawAnnotations(target);
+    keep_drawn_limits(*target);
 }

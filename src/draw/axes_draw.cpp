@@ -1,0 +1,424 @@
+// Grid and axes of a 2-D plot (see axes_draw.h). The Y axis is drawn
+// first, then the X axis with the bottom and top frame lines, then the left
+// and right frame lines; every tick, grid line and label is one device call.
+#include "draw/axes_draw.h"
+
+#include "draw/axis_formula.h"
+#include "draw/extra_axes.h"
+#include "draw/fonts.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/markup.h"
+#include "draw/ticks.h"
+#include "app/sysutil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int axisColor = 3;
+int axisLineFactor = 1;
+
+namespace {
+
+constexpr int kNoGrid = 12;     // ticks only
+constexpr int kLightGrid = 11;  // dashed grid lines
+
+// Converted label or title text (markup into control codes).
+struct Converted {
+    std::vector<char> buf;
+    explicit Converted(const char *text)
+        : buf(filtlen_out_size(text ? std::strlen(text) : 0) + 512)
+    {
+        filtlen(text, buf.data());
+    }
+    const char *c_str() const { return buf.data(); }
+    bool empty() const { return buf[0] == '\0'; }
+};
+
+void segment(const LocalWindow &L, int x1, int y1, int x2, int y2, int dash)
+{
+    const int s[4] = {x1, y1, x2, y2};
+    L.dev.seg(L.dev.user, 1, s, axisLineFactor, SEG_FRAME, dash, axisColor, GRWIN->smooth_line);
+}
+
+void text(const LocalWindow &L, int x, int y, const char *converted, int just, double angle)
+{
+    L.dev.text(L.dev.user, x, y, converted, just, TEXT_AXIS, angle, magnify * my_magnify_x,
+               magnify * my_magnify_y, axisColor);
+}
+
+// Justification of Y labels by their angle (0..360).
+int y_label_just(float a)
+{
+    if (a > 300) return JUST_RIGHT_CENTER;
+    if (a > 250) return JUST_CENTER_TOP;
+    if (a > 190) return JUST_LEFT_BOTTOM;
+    if (a > 170) return JUST_LEFT_CENTER;
+    if (a > 110) return JUST_LEFT_BOTTOM;
+    if (a > 80) return JUST_CENTER_BOTTOM;
+    if (a > 45) return JUST_RIGHT_BOTTOM;
+    return JUST_RIGHT_CENTER;
+}
+
+// Justification of X labels by their angle (0..360).
+int x_label_just(float a)
+{
+    if (a > 335) return JUST_CENTER_TOP;
+    if (a > 295) return JUST_LEFT_BOTTOM;
+    if (a > 255) return JUST_LEFT_CENTER;
+    if (a > 195) return JUST_LEFT_BOTTOM;
+    if (a > 165) return JUST_CENTER_BOTTOM;
+    if (a > 115) return JUST_RIGHT_BOTTOM;
+    if (a > 25) return JUST_RIGHT_CENTER;
+    return JUST_CENTER_TOP;
+}
+
+// One axis of the window as the drawing sees it.
+struct Axis {
+    LocalWindow &L;
+    GraphWindow &g;
+    AxisSettings &A;
+    bool isx;
+    float low, high;   // plot space on a logarithmic axis, data otherwise
+
+    Axis(LocalWindow &target, GraphWindow &graph, bool x)
+        : L(target), g(graph), A(graph.axis[x ? AXIS_X : AXIS_Y]), isx(x)
+    {
+        const bool log = A.type == AXIS_LOG;
+        low = isx ? (log ? L.ps_low_x : L.low_x) : (log ? L.ps_low_y : L.low_y);
+        high = isx ? (log ? L.ps_high_x : L.high_x) : (log ? L.ps_high_y : L.high_y);
+    }
+
+    // Device position of a value along this axis. On a formula axis the
+    // other coordinate is taken at the low end of the other axis, or at its
+    // high end for the ticks of the opposite side.
+    int pixel(float v, bool far_side = false) const
+    {
+        float p = v;
+        if (A.type == AXIS_FORMULA) {
+            const float other = isx ? (far_side ? L.high_y : L.low_y) : (far_side ? L.high_x : L.low_x);
+            xplot_convert_1(isx ? 0 : 1, AXIS_FORMULA, isx ? v : other, isx ? other : v, &p, A.formula);
+        }
+        return isx ? plot_to_device_x(&L, p) : plot_to_device_y(&L, p);
+    }
+
+    // A free-label position (data units) as the value pixel() takes: the
+    // decimal logarithm on a logarithmic axis.
+    float free_position(float pos) const
+    {
+        float p = pos;
+        if (A.type == AXIS_LOG)
+            xplot_convert_1(isx ? 0 : 1, AXIS_LOG, pos, pos, &p, A.formula);
+        return p;
+    }
+};
+
+// Data value of the other axis at the edge pixel of the plot area.
+float edge_data(const LocalWindow &L, const AxisSettings &A, bool isx, bool high_end)
+{
+    const float t = isx ? (high_end ? L.ps_high_x : L.ps_low_x) : (high_end ? L.ps_high_y : L.ps_low_y);
+    switch (A.type) {
+    case AXIS_LOG:
+        return static_cast<float>(std::pow(10.0, static_cast<double>(t)));
+    case AXIS_FORMULA:
+        return isx ? (high_end ? L.high_x : L.low_x) : (high_end ? L.high_y : L.low_y);
+    case AXIS_TIME:
+    case AXIS_DEGREES: {
+        float v = t;
+        int whole, minutes, seconds;
+        plot_axis_deg(&v, &whole, &minutes, &seconds);
+        return v;
+    }
+    default:
+        return t;
+    }
+}
+
+// Grid polyline of value v on a formula axis: from one edge of the plot
+// area through 50 samples of the other axis to the opposite edge. Pieces
+// much longer than the average (jumps of the formula, clamped stretches)
+// are left out.
+void formula_grid_line(const Axis &ax, float v, int dash)
+{
+    LocalWindow &L = ax.L;
+    GraphWindow &g = ax.g;
+    AxisSettings &other = g.axis[ax.isx ? AXIS_Y : AXIS_X];
+    const bool isx = ax.isx;
+    int pts[52][2];
+
+    // Position across the axis of a sample of the other axis at data value s.
+    auto across = [&](float s) {
+        float p = s;
+        const float x = isx ? v : s, y = isx ? s : v;
+        xplot_convert_1(isx ? 1 : 0, other.type, x, y, &p, other.formula);
+        return isx ? plot_to_device_y(&L, p) : plot_to_device_x(&L, p);
+    };
+    // Position along the axis of value v with the other coordinate s.
+    auto along = [&](float s) {
+        float p = v;
+        const float x = isx ? v : s, y = isx ? s : v;
+        xplot_convert_1(isx ? 0 : 1, AXIS_FORMULA, x, y, &p, ax.A.formula);
+        return isx ? plot_to_device_x(&L, p) : plot_to_device_y(&L, p);
+    };
+    auto put = [&](int i, int a, int b) {
+        pts[i][0] = isx ? b : a;
+        pts[i][1] = isx ? a : b;
+    };
+
+    const float lo = isx ? L.low_y : L.low_x;
+    const float hi = isx ? L.high_y : L.high_x;
+    const int start = isx ? L.bottom : L.left;
+    const int end = isx ? L.top : L.right;
+    put(0, start, along(edge_data(L, other, !isx, false)));
+    for (int k = 0; k < 50; ++k) {
+        const float s = lo + static_cast<float>(k) * (hi - lo) / 49.0f;
+        put(k + 1, across(s), along(s));
+    }
+    put(51, end, along(edge_data(L, other, !isx, true)));
+
+    auto len2 = [&](int i) {
+        const long long dx = pts[i + 1][0] - pts[i][0];
+        const long long dy = pts[i + 1][1] - pts[i][1];
+        return dx * dx + dy * dy;
+    };
+    long long sum = 0;
+    for (int i = 0; i < 50; ++i)
+        sum += len2(i);
+    const long long limit = sum / 25;
+    int segs[51 * 4];
+    int n = 0;
+    for (int i = 0; i < 51; ++i) {
+        if (len2(i) >= limit)
+            continue;
+        segs[4 * n] = pts[i][0];
+        segs[4 * n + 1] = pts[i][1];
+        segs[4 * n + 2] = pts[i + 1][0];
+        segs[4 * n + 3] = pts[i + 1][1];
+        ++n;
+    }
+    if (n > 0)
+        L.dev.seg(L.dev.user, n, segs, axisLineFactor, SEG_FRAME, dash, axisColor, g.smooth_line);
+}
+
+// Appends " x 10^{n}" to an axis title when its labels are scaled.
+std::string title_with_exponent(const char *title, int exponent, const AxisSettings &A)
+{
+    std::string t = title;
+    if (exponent != 0 && A.format[0] == '\0' && !A.no_label)
+        t += " x 10^{" + std::to_string(exponent) + "}";
+    return t;
+}
+
+// Draws one axis; returns whether it counts as ticked.
+bool draw_axis(Axis &ax)
+{
+    LocalWindow &L = ax.L;
+    GraphWindow &g = ax.g;
+    AxisSettings &A = ax.A;
+    const DeviceInfo &d = L.dev;
+    const bool isx = ax.isx;
+    const int axis = isx ? AXIS_X : AXIS_Y;
+    const int c = (d.axis_char_width + d.axis_char_height) / 2;
+    const bool near_taken = isx ? ax_b : ax_l;           // an extra axis on the labelled side
+    const bool far_drawn = !(isx ? ax_t : ax_r) && g.frame;  // ticks on the opposite side
+
+    axisLineFactor = A.line_factor;
+    axisColor = A.color;
+    float angle = A.label_angle;
+    if (angle < 0)
+        angle += 360;
+    const int just = isx ? x_label_just(angle) : y_label_just(angle);
+    magnify = Ard_size_factor(g.label_size[axis]);
+    const int long_len = isx ? static_cast<int>(1.8 * d.legend_pad * my_magnify_y)
+                             : static_cast<int>(1.8 * d.tick_length * my_magnify_x);
+    const int short_len = isx ? static_cast<int>(d.legend_pad * my_magnify_y)
+                              : static_cast<int>(d.tick_length * my_magnify_x);
+
+    // Ticks of length n at position p: on the labelled side (near) and on
+    // the opposite side (far).
+    auto near_tick = [&](int p, int n) {
+        if (isx)
+            segment(L, p, L.bottom - n, p, L.bottom, 0);
+        else
+            segment(L, L.left, p, L.left + n, p, 0);
+    };
+    auto far_tick = [&](int p, int n) {
+        if (isx)
+            segment(L, p, L.top, p, L.top + n, 0);
+        else
+            segment(L, L.right - n, p, L.right, p, 0);
+    };
+    auto label_at = [&](int p, const char *converted, int *longest) {
+        if (isx) {
+            text(L, p, L.bottom + c, converted, just, A.label_angle);
+        } else {
+            text(L, L.left - c, p, converted, just, A.label_angle);
+            *longest = std::max(*longest, static_cast<int>(std::strlen(converted)));
+        }
+    };
+
+    int exponent = 0;
+    int longest = 1;
+    bool ticked = false;
+    if (A.tick_step != 0.0f) {
+        float step = 0;
+        int label_step = A.label_step;
+        set_incr(A.type, ax.low, ax.high, A.tick_step, &step, &label_step);
+        if (label_step != 0) {
+            int digits = 0;
+            const float first = initGridLbl(ax.low, step, A.type, A.tick_origin, label_step);
+            define_labelsize(static_cast<float>(label_step) * step, first, ax.high, &exponent, A.type,
+                             &digits);
+            if (A.free.count <= 0) {
+                char label[kLabelOut];
+                Ard_for_each_tick(first, ax.high, step, [&](float v) {
+                    const int p = ax.pixel(v);
+                    if (!near_taken && !A.no_label) {
+                        WriteValue(label, v, exponent, A.type, digits, A.format);
+                        label_at(p, label, &longest);
+                    }
+                    if (A.grid == kNoGrid) {
+                        if (!near_taken)
+                            near_tick(p, long_len);
+                        if (far_drawn)
+                            far_tick(ax.pixel(v, true), long_len);
+                    }
+                });
+            }
+        }
+
+        const float first = initGrid(ax.low, step, A.type, A.tick_origin);
+        const float tol = Ard_tick_tolerance(ax.high, step);
+        ticked = first >= ax.low - std::fabs(tol) && first - ax.high < tol;
+        const int dash = A.grid == kLightGrid ? 1 : 0;
+        if (A.type == AXIS_FORMULA && A.grid != kNoGrid) {
+            ticked = true;
+            Ard_for_each_tick(first, ax.high, step, [&](float v) { formula_grid_line(ax, v, dash); });
+        } else {
+            Ard_for_each_tick(first, ax.high, step, [&](float v) {
+                const int p = ax.pixel(v);
+                if (A.grid == kNoGrid) {
+                    if (!near_taken)
+                        near_tick(p, short_len);
+                    if (far_drawn)
+                        far_tick(ax.pixel(v, true), short_len);
+                } else if (isx ? far_drawn : !near_taken) {
+                    if (isx)
+                        segment(L, p, L.top, p, L.bottom, dash);
+                    else
+                        segment(L, L.left, p, L.right, p, dash);
+                }
+            });
+        }
+    }
+
+    // Free labels: a tick and a label at each listed position.
+    for (int i = 0; i < A.free.count; ++i) {
+        const float v = ax.free_position(A.free.pos[i]);
+        const int p = ax.pixel(v);
+        const char *own = A.free.text ? A.free.text[i] : nullptr;
+        const bool no_tick = own && std::strlen(own) > 1 && own[0] == '!';
+        if (!no_tick) {
+            if (!near_taken)
+                near_tick(p, long_len);
+            if (far_drawn)
+                far_tick(ax.pixel(v, true), long_len);
+        }
+        if (!A.no_label) {
+            char raw[ARD_TITLE_LEN];
+            Ard_free_label_text(raw, sizeof raw, A.free, i, A.format, true);
+            Converted t(raw);
+            if (isx) {
+                text(L, p, L.bottom + d.axis_char_height, t.c_str(), just, A.label_angle);
+            } else {
+                text(L, L.left - d.axis_char_width, p, t.c_str(), just, A.label_angle);
+                longest = std::max(longest, static_cast<int>(std::strlen(t.c_str())));
+            }
+        }
+    }
+
+    if (isx) {
+        if (g.frame || ticked)
+            segment(L, L.left, L.bottom, L.right, L.bottom, 0);
+        if (!ax_b) {
+            magnify = Ard_size_factor(g.label_size[AXIS_X]);
+            const int y0 = L.bottom + static_cast<int>(2.0f * c * magnify);
+            const int x = (L.left + L.right) / 2;
+            Converted t(title_with_exponent(g.xunits, exponent, A).c_str());
+            if (!t.empty()) {
+                magnify = Ard_size_factor(g.axis_title_size[AXIS_X]);
+                const int down = static_cast<int>(magnify * c);
+                int y = y0 + down;
+                if (HARDCOPY)
+                    y += down;
+                else
+                    y = std::min(y, d.area_height - down);
+                text(L, x, y, t.c_str(), JUST_CENTER_TOP, 0.0);
+            }
+        }
+        if (g.frame && !ax_t)
+            segment(L, L.left, L.top, L.right, L.top, 0);
+    } else if (!ax_l) {
+        magnify = Ard_size_factor(g.label_size[AXIS_Y]);
+        int x = L.left - static_cast<int>(c * (longest + 1) * magnify * my_magnify_x);
+        const int y = (L.top + L.bottom) / 2;
+        Converted t(title_with_exponent(g.yunits, exponent, A).c_str());
+        if (!t.empty()) {
+            magnify = Ard_size_factor(g.axis_title_size[AXIS_Y]);
+            if (x < 0)
+                x = d.border_pad;
+            text(L, x, y, t.c_str(), JUST_CENTER_BOTTOM, 90.0);
+        }
+    }
+    return ticked;
+}
+
+}  // namespace
+
+float Ard_tick_tolerance(float high, float step)
+{
+    return high != 0.0f ? std::fabs(high) * 0.00001f : std::fabs(step) * 0.00001f;
+}
+
+void Ard_free_label_text(char *out, std::size_t size, const FreeLabels &labels, int i,
+                         const char *format, bool strip_bang)
+{
+    const char *own = labels.text ? labels.text[i] : nullptr;
+    if (own && *own) {
+        Ard_strlcpy(out, strip_bang && own[0] == '!' ? own + 1 : own, size);
+        return;
+    }
+    const double value = labels.val ? labels.val[i] : 0.0;
+    if (!(format && std::strlen(format) > 1 && Ard_format_label(out, size, format, value)))
+        Ard_format_label(out, size, "%g", value);
+}
+
+void DrawGridAndAxis(LocalWindow *target)
+{
+    GraphWindow &g = *GRWIN;
+    LocalWindow &L = *target;
+    if (!g.frame) {
+        // No grid without a frame.
+        g.axis[AXIS_X].grid = kNoGrid;
+        g.axis[AXIS_Y].grid = kNoGrid;
+    }
+
+    bool y_ticked = false;
+    if (!g.axis[AXIS_Y].hidden) {
+        Axis y(L, g, false);
+        y_ticked = draw_axis(y);
+    }
+    if (!g.axis[AXIS_X].hidden) {
+        Axis x(L, g, true);
+        draw_axis(x);
+    }
+    if (!g.axis[AXIS_Y].hidden) {
+        if (g.frame || y_ticked)
+            segment(L, L.left, L.top, L.left, L.bottom, 0);
+        if (g.frame && !ax_r)
+            segment(L, L.right, L.top, L.right, L.bottom, 0);
+    }
+}

@@ -1,0 +1,33 @@
+// Hardcopy of a window record: the window is drawn through a hardcopy
+// device (the PostScript entry of the device table) into a file, from its
+// record rather than from the screen; the screen target only lends its
+// drawing-area proportions and plot margins and is never changed.
+#pragma once
+
+#include <cstddef>
+
+#include "print/ps_device.h"
+
+// Prints window `window` (0..11; others are ignored): makes it current and,
+// with use_window_target set, draws through a copy of the window's own
+// drawing target (nothing is printed when it has none); otherwise through
+// a copy of the current target (gra_win_info). The output is appended to
+// `file`. size: the longer side of the plot area in cm; colour: 0 black
+// and white, 1 grey, 2 colour.
+void gra_postcript(int window, int copies, double size, const char *file, int colour,
+                   int use_window_target);
+
+// Opens `file` (after ~ expansion) for appending, works out the page size
+// (or takes the page cell's) and the EPS bounding box, opens the device
+// with `init`, runs the hardcopy pipeline on a copy of `target`, ends the
+// page (not for a page cell) and closes the file. A file that cannot be
+// opened is reported through do_error and nothing is written.
+void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, double size,
+                 const char *title_font, double title_size, const char *axis_font,
+                 double axis_size, int copies, int colour);
+
+// Expands a leading "~user" (or "~" for the current user) into that user's
+// home directory; blanks and tabs before the name are dropped. A user that
+// does not exist is dropped with the "~". Returns false when the result
+// does not fit into `size` bytes (out then holds nothing useful).
+bool tildeExpand(char *out, std::size_t size, const char *name);
