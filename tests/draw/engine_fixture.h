@@ -14,6 +14,7 @@
 #include "support/recording_device.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,29 @@ protected:
         ASSERT_FALSE(want.empty()) << "no reference " << ref
                                    << " (run with ARDENO_UPDATE_GOLDEN=1 to make it)";
         EXPECT_EQ(log, want) << "call log differs from " << ref;
+    }
+
+    // Free labels as the list parser would leave them: position, second
+    // value and text (null for none), all owned by the list.
+    struct FreeEntry {
+        float pos, val;
+        const char *text;
+    };
+    static void set_free_labels(FreeLabels &f, std::initializer_list<FreeEntry> entries)
+    {
+        clear_free_labels(&f);
+        const int n = static_cast<int>(entries.size());
+        f.pos = static_cast<float *>(std::calloc(n, sizeof(float)));
+        f.val = static_cast<float *>(std::calloc(n, sizeof(float)));
+        f.text = static_cast<char **>(std::calloc(n, sizeof(char *)));
+        int i = 0;
+        for (const FreeEntry &e : entries) {
+            f.pos[i] = e.pos;
+            f.val[i] = e.val;
+            f.text[i] = e.text ? owned(e.text) : nullptr;
+            ++i;
+        }
+        f.count = n;
     }
 
     // Puts an extra axis on a side of window w (0 right, 1 top, 3 left,
