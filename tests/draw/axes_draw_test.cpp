@@ -377,3 +377,27 @@ TEST_F(Axes, ExtraAxisTickStepZeroDrawsLineAndTitle)
               "seg n=1 width=1 style=0 line=0 color=3 join=0 (70,442)-(502,442)\n"
               "text (286,466) just=3 style=0 angle=0 wf=1 hf=1 color=3 \"Only\"\n");
 }
+
+TEST_F(Axes, FormulaAxisGridIsOnePolylinePerValue)
+{
+    // An empty formula is the identity, so the polylines are straight.
+    setup_window(0, 10, 0, 10);
+    Target t(512, 512, 1);
+    GRAPH[1].axis[AXIS_Y].type = AXIS_FORMULA;
+    GRAPH[1].axis[AXIS_Y].formula[0] = 0;
+    GRAPH[1].axis[AXIS_X].tick_step = 0;
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+    DrawGridAndAxis(&t.L);
+    int polylines = 0;
+    for (const std::string &call : t.dev.calls()) {
+        if (call.rfind("seg n=51 ", 0) != 0)
+            continue;
+        ++polylines;
+        // From the left edge to the right edge at one height.
+        const size_t first = call.find(" (70,");
+        ASSERT_NE(first, std::string::npos) << call;
+        const std::string y = call.substr(first + 5, call.find(')', first) - first - 5);
+        EXPECT_NE(call.find("-(502," + y + ")", call.size() - 20), std::string::npos) << call;
+    }
+    EXPECT_EQ(polylines, 11);   // 0, 1, ... 10
+}
