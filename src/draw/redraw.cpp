@@ -50,18 +50,26 @@ void DrawWindowPost(LocalWindow *target)
         DrawWindowPost2D(target);
 }
 
-void DrawWindowPost2D(LocalWindow *target)
+// The layers under the grid: raster, colour bar and boxed scale, the scale
+// statement (images are placed in points, all else in device units), the
+// labels of both colour scales and the title.
+static void post_underlay(LocalWindow *target, void (*raster)(LocalWindow *, int))
 {
-    if (!TransformCompute(target, 1))
-        return;
     const int w = windownum;
-    DrawImage(target, w);
+    raster(target, w);
     DrawRainbow(target, w, 0);
     DrawRainbowBox(target, w, 0);
     ps_scale();
     DrawRainbowLabels(target, w);
     DrawRainbowBoxLabels(target, w);
     DrawTitle(target);
+}
+
+void DrawWindowPost2D(LocalWindow *target)
+{
+    if (!TransformCompute(target, 1))
+        return;
+    post_underlay(target, DrawImage);
     if (GRWIN->polar.drawn)
         DrawGridCircular(target, 1);
     else
@@ -69,7 +77,7 @@ void DrawWindowPost2D(LocalWindow *target)
     DrawData(target);
     if (GRWIN->legend_shown)
         DrawLegend(target);
-    DrawContoursLabels(target, w);
+    DrawContoursLabels(target, windownum);
     DrawAnnotations(target);
     keep_drawn_limits(*target);
 }
@@ -78,14 +86,7 @@ void DrawWindowPost3D(LocalWindow *target)
 {
     if (!TransformCompute(target, 1))
         return;
-    const int w = windownum;
-    DrawImage3D(target, w);
-    DrawRainbow(target, w, 0);
-    DrawRainbowBox(target, w, 0);
-    ps_scale();
-    DrawRainbowLabels(target, w);
-    DrawRainbowBoxLabels(target, w);
-    DrawTitle(target);
+    post_underlay(target, DrawImage3D);
     DrawGridAndAxis3D(target);
     DrawData3D(target);
     DrawAnnotations(target);
