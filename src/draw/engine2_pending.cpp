@@ -6,11 +6,11 @@
 // replaces this file.
 #include "draw/draw_steps.h"
 
+#include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
 #include "draw/extra_axes.h"
 #include "draw/graph_internal.h"
 
-#include <algorithm>
 
 void DrawImage(LocalWindow *, int) {}
 void DrawData(LocalWindow *) {}
@@ -48,9 +48,8 @@ static void annotation_point(const LocalWindow &L, int kind, float x, float y, i
     float X = x, Y = y;
     xplot_convert_1(0, axis[AXIS_X].type, x, y, &X, axis[AXIS_X].formula);
     xplot_convert_1(1, axis[AXIS_Y].type, x, y, &Y, axis[AXIS_Y].formula);
-    auto units = [](double d) { return d == d ? static_cast<int>(std::clamp(d, -1e9, 1e9)) : 0; };
-    *px = L.left + units((X - L.ps_low_x) / L.x_units + 0.5);
-    *py = L.bottom - units((Y - L.ps_low_y) / L.y_units + 0.5);
+    *px = L.left + Ard_device_coord((X - L.ps_low_x) / L.x_units + 0.5);
+    *py = L.bottom - Ard_device_coord((Y - L.ps_low_y) / L.y_units + 0.5);
 }
 
 void DrawAnnotations(LocalWindow *target)

@@ -3,6 +3,7 @@
 #include "draw/extra_axes.h"
 
 #include "app/variant.h"
+#include "draw/annot_geometry.h"
 #include "draw/axes_draw.h"
 #include "draw/axis_formula.h"
 #include "draw/graph.h"
@@ -70,14 +71,6 @@ enum { ON_RIGHT = 0, ON_TOP = 1, ON_LEFT = 3, ON_BOTTOM = 4 };
 
 bool horizontal(int orientation) { return orientation == ON_TOP || orientation == ON_BOTTOM; }
 
-// A device offset, truncated; an undefined or huge quotient stays in range.
-int device_units(double v)
-{
-    if (!(v == v))
-        return 0;
-    return static_cast<int>(std::clamp(v, -1e9, 1e9));
-}
-
 // A range is empty when its relative width is below 1e-6 (0 to 0 included).
 bool empty_range(float lo, float hi)
 {
@@ -132,8 +125,8 @@ struct ExtraAxisDraw {
     int along(float p) const
     {
         if (horizontal(orientation))
-            return mix + device_units((p - rmin) / tmp_XUnitsPerPixel + 0.5);
-        return may - device_units((p - rmin) / tmp_YUnitsPerPixel + 0.5);
+            return mix + Ard_device_coord((p - rmin) / tmp_XUnitsPerPixel + 0.5);
+        return may - Ard_device_coord((p - rmin) / tmp_YUnitsPerPixel + 0.5);
     }
     // A tick of length n at position q, from the axis line into the plot.
     void tick_at(int q, int n) const
