@@ -169,6 +169,9 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     page_size(copy, size, &width_um, &height_um);
     if (!PLOT_SETTING)
         bounding_box(copy);
+    // The screen's drawing state comes back after the print.
+    const float screen_magnify_x = my_magnify_x, screen_magnify_y = my_magnify_y;
+    const int screen_hardcopy = HARDCOPY;
     my_magnify_x = my_magnify_y = 1.0f;
     char error[512] = "";
 
@@ -186,6 +189,9 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
         }
     }
     out.reset();
+    my_magnify_x = screen_magnify_x;
+    my_magnify_y = screen_magnify_y;
+    HARDCOPY = screen_hardcopy;
     if (!colour)
         set_colours(1);
 }

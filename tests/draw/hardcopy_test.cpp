@@ -244,8 +244,12 @@ TEST_F(Hardcopy, PrintingLeavesTheScreenTargetAlone)
     Target &s = *screen_;
     ASSERT_EQ(TransformCompute(&s.L, 0), 1);
     const LocalWindow before = s.L;
+    my_magnify_x = my_magnify_y = 0.75f;   // a stand-alone window narrower than 580 pixels
     gra_postcript(1, 1, 15.0, dir_.file("same.ps").c_str(), 2, 1);
     EXPECT_EQ(std::memcmp(&before, &s.L, sizeof before), 0);
+    EXPECT_EQ(my_magnify_x, 0.75f);
+    EXPECT_EQ(my_magnify_y, 0.75f);
+    EXPECT_EQ(HARDCOPY, 0);
     EXPECT_EQ(s.L.dev.axis_char_width, 6);
     EXPECT_TRUE(s.dev.calls().empty());   // nothing went to the screen device
 }
