@@ -9,6 +9,7 @@
 #include "draw/layout.h"
 #include "draw/redraw.h"
 #include "draw/windows.h"
+#include "print/ps_writer.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -188,6 +189,8 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
                 copy.dev.end(copy.dev.user, copies);
         }
     }
+    // The device keeps no stream beyond the file's life.
+    ps_out_attach(nullptr);
     out.reset();
     my_magnify_x = screen_magnify_x;
     my_magnify_y = screen_magnify_y;
