@@ -26,18 +26,6 @@ namespace {
 constexpr int kNoGrid = 12;     // ticks only
 constexpr int kLightGrid = 11;  // dashed grid lines
 
-// Converted label or title text (markup into control codes).
-struct Converted {
-    std::vector<char> buf;
-    explicit Converted(const char *text)
-        : buf(filtlen_out_size(text ? std::strlen(text) : 0) + 512)
-    {
-        filtlen(text, buf.data());
-    }
-    const char *c_str() const { return buf.data(); }
-    bool empty() const { return buf[0] == '\0'; }
-};
-
 void segment(const LocalWindow &L, int x1, int y1, int x2, int y2, int dash)
 {
     const int s[4] = {x1, y1, x2, y2};
@@ -330,7 +318,7 @@ bool draw_axis(Axis &ax)
         if (!A.no_label) {
             char raw[ARD_TITLE_LEN];
             Ard_free_label_text(raw, sizeof raw, A.free, i, A.format, true);
-            Converted t(raw);
+            FilteredText t(raw);
             if (isx) {
                 text(L, p, L.bottom + d.axis_char_height, t.c_str(), just, A.label_angle);
             } else {
@@ -347,7 +335,7 @@ bool draw_axis(Axis &ax)
             magnify = Ard_size_factor(g.label_size[AXIS_X]);
             const int y0 = L.bottom + static_cast<int>(2.0f * c * magnify);
             const int x = (L.left + L.right) / 2;
-            Converted t(title_with_exponent(g.xunits, exponent, A).c_str());
+            FilteredText t(title_with_exponent(g.xunits, exponent, A).c_str());
             if (!t.empty()) {
                 magnify = Ard_size_factor(g.axis_title_size[AXIS_X]);
                 const int down = static_cast<int>(magnify * c);
@@ -365,7 +353,7 @@ bool draw_axis(Axis &ax)
         magnify = Ard_size_factor(g.label_size[AXIS_Y]);
         int x = L.left - static_cast<int>(c * (longest + 1) * magnify * my_magnify_x);
         const int y = (L.top + L.bottom) / 2;
-        Converted t(title_with_exponent(g.yunits, exponent, A).c_str());
+        FilteredText t(title_with_exponent(g.yunits, exponent, A).c_str());
         if (!t.empty()) {
             magnify = Ard_size_factor(g.axis_title_size[AXIS_Y]);
             if (x < 0)

@@ -161,13 +161,6 @@ struct ExtraAxisDraw {
     }
 };
 
-std::vector<char> convert(const char *text)
-{
-    std::vector<char> out(filtlen_out_size(text ? std::strlen(text) : 0) + 512);
-    filtlen(text, out.data());
-    return out;
-}
-
 }  // namespace
 
 void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, int x1, int y1,
@@ -297,9 +290,9 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
             }
             char raw[ARD_TITLE_LEN];
             Ard_free_label_text(raw, sizeof raw, patch.free, i, patch.format, false);
-            const std::vector<char> t = convert(raw);
-            ax.label_at(q, t.data(), patch.label_angle, label_size);
-            longest = std::max(longest, static_cast<int>(std::strlen(t.data())));
+            const FilteredText t(raw);
+            ax.label_at(q, t.c_str(), patch.label_angle, label_size);
+            longest = std::max(longest, static_cast<int>(std::strlen(t.c_str())));
             if (grid == 12 && patch.tick_step != 0.0f)
                 ax.tick_at(q, ax.long_tick());
         }
@@ -345,8 +338,8 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
     std::string title = annot.text;
     if (exponent != 0 && patch.format[0] == '\0')
         title += " x 10^{" + std::to_string(exponent) + "}";
-    const std::vector<char> t = convert(title.c_str());
-    if (t[0] == '\0')
+    const FilteredText t(title.c_str());
+    if (t.empty())
         return;
     const int cw = d.axis_char_width, ch = d.axis_char_height;
     switch (ax.orientation) {
@@ -354,27 +347,27 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
         const int x = (ax.x1 + ax.x2) / 2;
         int y = ax.y1 + static_cast<int>(2.0f * ch * label_size) + static_cast<int>(title_size * ch);
         y = std::min(y, d.area_height - static_cast<int>(title_size * ch));
-        ax.text(x, y, t.data(), JUST_CENTER_TOP, 0.0, title_size);
+        ax.text(x, y, t.c_str(), JUST_CENTER_TOP, 0.0, title_size);
         break;
     }
     case ON_LEFT: {
         int x = ax.x1 - static_cast<int>((longest + 1) * cw * label_size * my_magnify_x);
         if (x < 0)
             x = d.border_pad;
-        ax.text(x, (ax.y1 + ax.y2) / 2, t.data(), JUST_CENTER_BOTTOM, 90.0, title_size);
+        ax.text(x, (ax.y1 + ax.y2) / 2, t.c_str(), JUST_CENTER_BOTTOM, 90.0, title_size);
         break;
     }
     case ON_TOP: {
         const int x = (ax.x1 + ax.x2) / 2;
         int y = ax.y2 - static_cast<int>(2.0f * ch * label_size) - static_cast<int>(ch * title_size);
-        ax.text(x, std::max(y, 0), t.data(), JUST_CENTER_BOTTOM, 0.0, title_size);
+        ax.text(x, std::max(y, 0), t.c_str(), JUST_CENTER_BOTTOM, 0.0, title_size);
         break;
     }
     default: {
         int x = ax.x2 + static_cast<int>((longest + 3) * cw * label_size * my_magnify_x);
         if (x > d.area_width)
             x = d.area_width - cw;
-        ax.text(x, (ax.y1 + ax.y2) / 2, t.data(), JUST_CENTER_TOP, 90.0, title_size);
+        ax.text(x, (ax.y1 + ax.y2) / 2, t.c_str(), JUST_CENTER_TOP, 90.0, title_size);
         break;
     }
     }

@@ -22,17 +22,6 @@ int IDLDIST = 20;
 
 namespace {
 
-// A text after markup translation, in a buffer sized for it.
-struct Filtered {
-    std::vector<char> buf;
-    explicit Filtered(const char *text)
-        : buf(filtlen_out_size(text ? std::strlen(text) : 0) + 512)
-    {
-        filtlen(text, buf.data());
-    }
-    const char *c_str() const { return buf.data(); }
-};
-
 int line_count(const char *filtered)
 {
     int lines = 1;
@@ -44,11 +33,16 @@ int line_count(const char *filtered)
 
 }  // namespace
 
+FilteredText::FilteredText(const char *text) : buf_(filtlen_out_size(text ? std::strlen(text) : 0) + 512)
+{
+    filtlen(text, buf_.data());
+}
+
 int Ard_text_lines(const char *text)
 {
     if (blk_chain(text) == 0)
         return 0;
-    return line_count(Filtered(text).c_str());
+    return line_count(FilteredText(text).c_str());
 }
 
 int TransformCompute(LocalWindow *target, int hardcopy)
@@ -113,7 +107,7 @@ void PositTitle(const LocalWindow *target, int *left, int *below, int *right, in
     const DeviceInfo &dev = target->dev;
     const float factor = Ard_size_factor(g.title_size);
     magnify = factor;
-    Filtered t(g.title);
+    FilteredText t(g.title);
     const int lines = line_count(t.c_str());
     *above = static_cast<int>(2.0f * lines * dev.title_char_height * factor);
     *half_width = static_cast<int>(static_cast<float>(std::strlen(t.c_str())) *

@@ -11,6 +11,8 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 
+#include <vector>
+
 extern int HARDCOPY;                    // 1 while a hardcopy device is drawn
 extern float my_magnify_x, my_magnify_y;  // text magnification of the target
 extern float magnify;                   // size factor of the text drawn or measured last
@@ -47,3 +49,15 @@ void PositLegend(const LocalWindow *target, int *left, int *below, int *right, i
 int Ard_text_lines(const char *text);
 // A size factor as stored: 0 or less means 1.
 inline float Ard_size_factor(float size) { return size > 0.0f ? size : 1.0f; }
+
+// A text with its markup turned into control codes (filtlen), in a buffer
+// sized for it.
+class FilteredText {
+public:
+    explicit FilteredText(const char *text);
+    const char *c_str() const { return buf_.data(); }
+    bool empty() const { return buf_[0] == '\0'; }
+
+private:
+    std::vector<char> buf_;
+};
