@@ -1,7 +1,30 @@
-// The program-wide report of errors, warnings and results.
+// The program-wide report of errors, warnings and results, and its
+// message window (dialog state 11).
 #pragma once
 
-// Without display prints "\n %s \n" on standard output; with a display
-// shows the text in the message window (until that window exists it
-// prints as well). Never waits for the user.
+struct _WidgetRec;   // Xt's Widget is `struct _WidgetRec *`
+union __XmStringRec;   // Motif's XmString is `union __XmStringRec *`
+
+// Without display (NODISPLAY) prints "\n %s \n" on standard output;
+// otherwise shows the text in the non-modal message window, replacing the
+// text shown before (the window is built once, popped up when hidden, and
+// never raised when already shown). Never waits for the user.
 void Plot_message(const char *text);
+// The message window's Close button: hides it.
+void Plot_messok();
+// The message window's destroy handler: the next message builds it anew.
+void Plot_messdestroy();
+
+// Widget handles of one message window, in creation order.
+struct ArdenoMessContext {
+    _WidgetRec *Ardeno_mess;    // bulletin board, the top widget
+    _WidgetRec *label63;        // the message
+    _WidgetRec *pushButton67;   // "Close"
+    _WidgetRec *label80;        // the line at the top
+};
+extern ArdenoMessContext *UxArdeno_messContext;
+// The compound string the message label shows; owned here.
+extern __XmStringRec *label_mess;
+
+// Builds a message window and returns its top widget (src/dialogs).
+_WidgetRec *create_Ardeno_mess();

@@ -1,9 +1,16 @@
 // Stand-ins for services of subsystems not built yet (see the header).
 #include "app/pending_services.h"
 
+#include "app/dialog_runtime.h"
 #include "app/globals.h"
+#include "app/message.h"
+#include "app/plot_window.h"
+#include "app/startup.h"
 #include "draw/graph.h"
+#include "draw/windows.h"
 #include "image/stack_colors.h"
+
+#include <Xm/Xm.h>
 
 int ANIM_STOP;
 void AnimatePlot(int) {}
@@ -28,8 +35,59 @@ void init_lutbase() {}
 void init_data_base() {}
 void read_curve_type_base() {}
 
-int main_plot_sub(int) { return -1; }
-int Ard_dialog_shown(int) { return 0; }
 
 void Test_digitalization(const _XEvent *) {}
 void Test_mainplot_Motion(const _XEvent *) {}
+
+ColourSetup INITC;
+XColor graphic_colors[16];
+void setwindowcolormap(int, Widget, Widget) {}
+void Set_mainwindow_colors() { INITC.colours_set = 1; }
+void Window_color_freeze() { INITC.freeze = 0; }
+
+void Plot_Externaccess(Widget drawing_area)
+{
+    if (drawing_area && XtIsRealized(drawing_area))
+        set_windownum(XtWindow(drawing_area));
+    Ard_dialog_open(ARD_DLG_READ, create_Ardeno_read);
+}
+void Plot_UpdateArdeno() { Plot_message("Update Ardeno: not available yet"); }
+void Plot_valueSendtoOrbeta() {}
+
+void Plot_drop_image(unsigned long) {}
+void Plot_drop_pixmap(unsigned long xwin)
+{
+    if (display && xwin)
+        XClearWindow(display, xwin);
+}
+void Plot_announlight() {}
+
+void xplot_expose(Widget drawing_area, void *, void *)
+{
+    if (!drawing_area || !XtIsRealized(drawing_area))
+        return;
+    int n = get_windownumNofind(XtWindow(drawing_area));
+    if (n < 0 || Ard_ensure_back_pixmap(n) < 0)
+        return;
+    const PlotWindowWidgets &p = mainplotwindow[n];
+    GC gc = XCreateGC(display, XtWindow(drawing_area), 0, nullptr);
+    XCopyArea(display, p.back_pixmap, XtWindow(drawing_area), gc, 0, 0, static_cast<unsigned>(p.pixmap_width),
+              static_cast<unsigned>(p.pixmap_height), 0, 0);
+    XFreeGC(display, gc);
+}
+
+int IS_CHECK_RESIZE;
+void CHECK_RESIZE(Widget widget, unsigned long, int *width, int *height)
+{
+    IS_CHECK_RESIZE = 1;
+    if (widget && (width || height)) {
+        Dimension w = 0, h = 0;
+        XtVaGetValues(widget, XmNwidth, &w, XmNheight, &h, nullptr);
+        if (width)
+            *width = w;
+        if (height)
+            *height = h;
+    }
+    IS_CHECK_RESIZE = 0;
+}
+int ANIMATION;

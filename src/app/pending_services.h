@@ -8,6 +8,8 @@
 // pending_services.cpp (the linker reports the duplicate otherwise).
 #pragma once
 
+#include <X11/Xlib.h>
+
 union _XEvent;
 
 // Animation state (printing) and the curve animation (drawing engine).
@@ -36,13 +38,67 @@ void init_lutbase();
 void init_data_base();
 void read_curve_type_base();
 
-// Opens plot window n, or the first free one for n < 0 (plot-window
-// lifecycle). Stand-in: no window; returns -1.
-int main_plot_sub(int n);
-// Shown flag of dialog state index (generated-dialog runtime). Stand-in: 0.
-int Ard_dialog_shown(int index);
 
 // Event hooks of the main loop: digitizer and plot-window pointer tracking.
 // Stand-ins: they look at nothing.
 void Test_digitalization(const _XEvent *event);
 void Test_mainplot_Motion(const _XEvent *event);
+
+// ---- Plot windows' neighbours --------------------------------------------
+struct _WidgetRec;
+
+// Colour set-up of the main windows. INITC: colour-base colour map,
+// LUT-allocated flag, colours-set flag, freeze flag, and the pixel values
+// the colour table must avoid with their share (percent) of the sampled
+// screen. graphic_colors: the 16 drawing colours as X colours.
+struct ColourSetup {
+    unsigned long base_colormap;
+    int lut_allocated;
+    int colours_set;
+    int freeze;
+    int reserved_count;     // at most 32
+    int reserved[32];
+    int reserved_share[32];
+};
+extern ColourSetup INITC;
+extern XColor graphic_colors[16];
+// Installs the program's colour map on a new dialog. Stand-in: the
+// program has no colour map of its own yet; nothing.
+void setwindowcolormap(int mode, _WidgetRec *widget, _WidgetRec *window_widget);
+// Allocation of the drawing and colour-table cells. Stand-in: no cell is
+// allocated; the colours count as set.
+void Set_mainwindow_colors();
+// Colour freeze. Stand-in: clears the freeze flag; no cell is chosen.
+void Window_color_freeze();
+
+// Read dialog (data reading): makes the window of the drawing area
+// current, counts a use of dialog state 0, builds the dialog once and pops
+// it up. Stand-in: the dialog is a place-holder that says reading files is
+// not available yet (src/dialogs/create_Ardeno_read.cpp).
+void Plot_Externaccess(_WidgetRec *drawing_area);
+_WidgetRec *create_Ardeno_read();
+// Updater launch. Stand-in: the message "Update Ardeno: not available yet".
+void Plot_UpdateArdeno();
+// Sends the plot to the sibling program (socket server). The stand-alone
+// program keeps it empty for good; the server's real one comes with the
+// socket server (then this line moves to src/standalone/).
+void Plot_valueSendtoOrbeta();
+
+// Background picture of empty plot windows (images). Stand-ins: no
+// picture; Plot_drop_pixmap clears the window to its background.
+void Plot_drop_image(unsigned long xwin);
+void Plot_drop_pixmap(unsigned long xwin);
+// Removes the selected annotation's highlight (annotations). Stand-in:
+// there is none; nothing.
+void Plot_announlight();
+// Expose of a window with something to draw (screen redraw). Stand-in: no
+// plot is drawn; the back pixmap (kept at the drawing area's size, made
+// anew when the size changed) is copied into the window.
+void xplot_expose(_WidgetRec *drawing_area, void *client_data, void *call_data);
+// Waits until no pointer button is held while a window is resized (image
+// layer). Stand-in: returns at once (IS_CHECK_RESIZE is 1 meanwhile);
+// width and height, when asked, are the widget's.
+extern int IS_CHECK_RESIZE;
+void CHECK_RESIZE(_WidgetRec *widget, unsigned long other_window, int *width, int *height);
+// 1 while a curve animation runs (drawing engine). Stand-in: always 0.
+extern int ANIMATION;

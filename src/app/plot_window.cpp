@@ -1,4 +1,308 @@
-// Widget records of the plot windows.
+// Plot-window lifecycle: opening a window number's plot window, recording
+// its widgets where the drawing engine and the menus find them, its
+// private colour map, and its close, destroy, resize and expose events.
+// Owns mainplotwindow, mainplotwindow3D and the size limits of on-screen
+// windows and back pixmaps.
+//
+// The two programs open windows alike except where Ard_is_server_build()
+// says: the server applies its client's window size and greys the updater
+// out; the stand-alone program greys the sibling-program entries out, opens
+// the read dialog with its only window and freezes colours only then.
 #include "app/plot_window.h"
 
+#include "app/dialog_runtime.h"
+#include "app/exit.h"
+#include "app/globals.h"
+#include "app/pending_services.h"
+#include "app/quit.h"
+#include "app/startup.h"
+#include "app/variant.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+
+#include <X11/Xutil.h>
+#include <Xm/Xm.h>
+
+#include <algorithm>
+
 PlotWindowWidgets mainplotwindow[12];
+Widget mainplotwindow3D[12][5];
+
+namespace {
+
+bool valid_plot_number(int n) { return n >= 1 && n < ARD_MAXWIN; }
+
+// Word of the context record, null when out of range or not built.
+Widget word(const ArdenoPlotWindowContext *c, int w) { return c && w >= 0 && w < PW_WORDS ? c->word[w] : nullptr; }
+
+void unmap(Widget w)
+{
+    if (w && XtIsRealized(w))
+        XtUnmapWidget(w);
+}
+
+void set_sensitive(Widget w, bool on)
+{
+    if (w)
+        XtSetSensitive(w, on ? True : False);
+}
+
+// Resizes a plot window's shell, clamped to the screen.
+void resize_shell(Widget shell, int width, int height)
+{
+    Ard_clamp_window_size(&width, &height);
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(width), XmNheight, static_cast<Dimension>(height),
+                  nullptr);
+}
+
+// Private colour map of window n, made at its first opening: on a
+// PseudoColor default visual a map with every cell writable holding the
+// default map's colours, set on the shell's and the drawing area's
+// windows; on TrueColor a map with no cell allocated.
+void make_private_colormap(int n, Widget shell, Widget drawing_area)
+{
+    Visual *visual = DefaultVisual(display, screen);
+    Window root = RootWindow(display, screen);
+    if (visual->c_class == PseudoColor) {
+        int cells = std::min(visual->map_entries, 256);
+        Colormap map = XCreateColormap(display, root, visual, AllocAll);
+        XColor colours[256];
+        for (int i = 0; i < cells; ++i) {
+            colours[i].pixel = static_cast<unsigned long>(i);
+            colours[i].flags = DoRed | DoGreen | DoBlue;
+        }
+        XQueryColors(display, DefaultColormap(display, screen), colours, cells);
+        XStoreColors(display, map, colours, cells);
+        mainplotwindow[n].colormap = map;
+        XSetWindowColormap(display, XtWindow(shell), map);
+        XSetWindowColormap(display, XtWindow(drawing_area), map);
+    } else if (visual->c_class == TrueColor) {
+        mainplotwindow[n].colormap = XCreateColormap(display, root, visual, AllocNone);
+    }
+}
+
+// Stand-alone program: the read dialog opens with the only plot window.
+void open_read_dialog(Widget drawing_area)
+{
+    if (SHOW != 0 || nr_windownum() != 1)
+        return;
+    const bool sync = INITC.freeze != 0;
+    if (sync)
+        XSynchronize(display, True);
+    Plot_Externaccess(drawing_area);
+    if (sync)
+        XSynchronize(display, False);
+}
+
+void set_up_colours()
+{
+    if (Ard_is_server_build()) {
+        if (INITC.colours_set == 0)
+            Set_mainwindow_orbeta_colors();
+        if (INITC.freeze)
+            Window_color_freeze();
+        return;
+    }
+    if (INITC.colours_set == 0)
+        Set_mainwindow_colors();
+    if (SHOW == 0 && nr_windownum() == 1 && INITC.freeze)
+        Window_color_freeze();
+}
+
+// Window number of a plot window's top widget; -1 when none.
+int number_of_top(Widget top)
+{
+    if (!top)
+        return -1;
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top == top)
+            return n;
+    return -1;
+}
+
+int number_of_area(Widget area)
+{
+    if (!area || !XtIsRealized(area))
+        return -1;
+    return get_windownumNofind(XtWindow(area));
+}
+
+}  // namespace
+
+int main_plot_sub(int n)
+{
+    if (NODISPLAYFROMNET || !UxTopLevel || !display)
+        return -1;
+    if (n < 0)
+        n = new_windownum();
+    if (!valid_plot_number(n))
+        return -1;
+
+    if (valid_plot_number(windownum)) {
+        unmap(mainplotwindow[windownum].zoom_button);
+        unmap(mainplotwindow[windownum].rescale_button);
+    }
+    Ard_set_current_window(n);
+    PlotWindowWidgets &p = mainplotwindow[n];
+    if (p.created == 0)
+        p.top = create_Ardeno_plot_window();
+    Widget shell = XtParent(p.top);
+
+    if (WindowSizeRef[0] == 0) {
+        WindowSizeRef[0] = 1;
+        resize_shell(shell, WindowSizeRef[1], WindowSizeRef[2]);
+    }
+    if (Ard_is_server_build() && WINDOW_WIDTH > 0 && WINDOW_HEIGHT > 0)
+        resize_shell(shell, WINDOW_WIDTH, WINDOW_HEIGHT);
+
+    UxPopupInterface(p.top, XtGrabNone);
+
+    const auto *c = static_cast<const ArdenoPlotWindowContext *>(UxGetContext(p.top));
+    for (int w : {PW_TEXT6, PW_LABEL264, PW_LABEL267, PW_LABEL268})
+        unmap(word(c, w));
+    if (Ard_is_server_build()) {
+        if (XTSETSENSITIVE == 0) {
+            set_sensitive(word(c, PW_SEND_IMAGE), false);
+            set_sensitive(word(c, PW_MORBETA), false);
+        }
+        set_sensitive(word(c, PW_UPDATE), false);
+    } else {
+        set_sensitive(word(c, PW_MORBETA), false);
+        set_sensitive(word(c, PW_SEND_IMAGE), false);
+    }
+
+    Widget area = word(c, PW_DRAWING_AREA);
+    p.created = 1;
+    xplot_windows[n] = XtWindow(area);
+    p.drawing_area = area;
+    p.label = word(c, PW_LABEL122);
+    p.zoom_button = word(c, PW_DRAWN_BUTTON1);
+    p.rescale_button = word(c, PW_DRAWN_BUTTON2);
+    p.readout = word(c, PW_TEXT6);
+    p.word6 = 0;
+    p.drawing_allowed = 1;
+    const int sensitive3d[5] = {PW_READ_FILES, PW_PLOT_SETTING, PW_MATH_PANE, PW_ANIMATION, PW_DRAWING_PANE};
+    for (int i = 0; i < 5; ++i)
+        mainplotwindow3D[n][i] = word(c, sensitive3d[i]);
+
+    if (!Ard_is_server_build())
+        open_read_dialog(area);
+    set_up_colours();
+    if (p.colormap == 0)
+        make_private_colormap(n, shell, area);
+    if (NOMEMORY == 0 && SHOW == 0) {
+        Plot_drop_image(XtWindow(area));
+        if (nothing_to_draw(n))
+            Plot_drop_pixmap(XtWindow(area));
+    }
+    return n;
+}
+
+void Plot_newwindow() { main_plot_sub(-1); }
+
+void Plot_close(Widget drawing_area)
+{
+    if (nr_windownum() <= 1) {
+        Plot_exit();
+        return;
+    }
+    int n = number_of_area(drawing_area);
+    if (n > 0 && mainplotwindow[n].created)
+        XtDestroyWidget(XtParent(mainplotwindow[n].top));
+}
+
+void Plot_destroyplotwindow(Widget top, void *, void *)
+{
+    int n = number_of_top(top);
+    if (n < 0)
+        return;
+    PlotWindowWidgets &p = mainplotwindow[n];
+    p.top = p.drawing_area = p.label = p.zoom_button = p.rescale_button = p.readout = nullptr;
+    p.created = p.drawing_allowed = p.word9 = 0;
+    xplot_windows[n] = 0;
+    for (Widget &w : mainplotwindow3D[n])
+        w = nullptr;
+    if (!nothing_to_draw(n))
+        clear_all_all(n);
+    for (int m = 1; m < ARD_MAXWIN; ++m)
+        if (xplot_windows[m]) {
+            set_windownum(xplot_windows[m]);
+            break;
+        }
+    if (nr_windownum() == 0)
+        Plot_exitquit();
+}
+
+void Plot_createplotwindow() {}
+
+void Plot_resizeplotwindow(Widget drawing_area, void *, void *)
+{
+    if (IS_CHECK_RESIZE)
+        return;
+    CHECK_RESIZE(drawing_area, 0, nullptr, nullptr);
+    int n = number_of_area(drawing_area);
+    if (n > 0 && SHOW == 0 && ANIMATION == 0 && mainplotwindow[n].drawing_allowed == 1)
+        XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, True);
+}
+
+void Plot_exposeplotwindow(Widget drawing_area, void *client_data, void *call_data)
+{
+    int n = number_of_area(drawing_area);
+    if (n < 0)
+        return;
+    if (SHOW || ANIMATION || mainplotwindow[n].drawing_allowed == 0)
+        return;
+    if (!nothing_to_draw(n)) {
+        Plot_announlight();
+        xplot_expose(drawing_area, client_data, call_data);
+    } else if (NOMEMORY) {
+        XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, False);
+    } else {
+        Plot_drop_pixmap(XtWindow(drawing_area));
+    }
+}
+
+void Ard_max_window_size(int *width, int *height)
+{
+    *width = display ? DisplayWidth(display, screen) : 4096;
+    *height = display ? DisplayHeight(display, screen) : 4096;
+}
+
+void Ard_clamp_window_size(int *width, int *height)
+{
+    int max_w = 0, max_h = 0;
+    Ard_max_window_size(&max_w, &max_h);
+    *width = std::clamp(*width, 1, max_w);
+    *height = std::clamp(*height, 1, max_h);
+}
+
+int Ard_ensure_back_pixmap(int n)
+{
+    if (!valid_plot_number(n) || !display)
+        return -1;
+    PlotWindowWidgets &p = mainplotwindow[n];
+    if (!p.created || !p.drawing_area || !XtIsRealized(p.drawing_area))
+        return -1;
+    Window win = XtWindow(p.drawing_area);
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, win, &a))
+        return -1;
+    int w = a.width, h = a.height;
+    Ard_clamp_window_size(&w, &h);
+    if (p.back_pixmap && p.pixmap_width == w && p.pixmap_height == h)
+        return 0;
+    if (p.back_pixmap)
+        XFreePixmap(display, p.back_pixmap);
+    p.back_pixmap = XCreatePixmap(display, win, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                  static_cast<unsigned>(a.depth));
+    Pixel background = 0;
+    XtVaGetValues(p.drawing_area, XmNbackground, &background, nullptr);
+    GC gc = XCreateGC(display, win, 0, nullptr);
+    XSetForeground(display, gc, background);
+    XFillRectangle(display, p.back_pixmap, gc, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+    XFreeGC(display, gc);
+    p.pixmap_width = w;
+    p.pixmap_height = h;
+    return 1;
+}

@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "app/manual.h"
 #include "app/options.h"
+#include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/preferences.h"
 #include "app/sysutil.h"

@@ -46,3 +46,13 @@ void Ard_variant_project_found();
 // Main loop, when no event is pending: the server build runs a client's
 // animation request.
 void Ard_variant_idle();
+
+// ---- Colours ------------------------------------------------------------
+// Colour freeze: adds to INITC's avoided pixels the values that cover more
+// than 0.2 % of a sampled screen area, then sorts the list by share. The
+// stand-alone build samples the read dialog (src/standalone/colours.cpp).
+void get_colors_from_WIDGET();
+// The server build's colours for a new plot window: the sibling program's
+// when it sent them, else Set_mainwindow_colors. The stand-alone build has
+// no sibling program and never calls it (an empty function there).
+void Set_mainwindow_orbeta_colors();

@@ -5,9 +5,10 @@
 
 #include "app/globals.h"
 #include "app/pending_services.h"
-#include "read/readers.h"
+#include "app/plot_window.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
+#include "read/readers.h"
 
 #include <cstring>
 #include <unistd.h>

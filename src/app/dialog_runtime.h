@@ -1,0 +1,101 @@
+// The runtime every generated dialog is driven through: the table of 40
+// dialog states (W_plotstate), the association of a dialog instance's
+// widget-handle record with each of its widgets, the pop-up, pop-down and
+// destroy operations whatever kind of shell a dialog has, the dialog
+// geometry scale, and the common opening, closing and destroy steps.
+//
+// A dialog instance's record of widget handles (its context) is a plain
+// struct of Widget fields in creation order, allocated with XtCalloc by the
+// dialog's builder, attached to each of its widgets with UxPutContext and
+// freed by UxFreeClientDataCB when its top widget is destroyed. Each dialog
+// kind has one current-context global; its callbacks go through
+// Ux_callback, which makes the calling widget's context current for the
+// handler and restores the previous one afterwards.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+// One dialog kind's state.
+struct DialogState {
+    Widget interface;   // the top widget its create_ builder returned; null until created
+    int created;        // 1 once created and first popped up (colour map installed); 0 after a destroy
+    int shown;          // 1 while popped up
+    int use_count;      // openings in this run (usage statistics)
+};
+
+// Indexes of W_plotstate; the order is part of the usage file's format.
+enum DialogIndex {
+    ARD_DLG_READ = 0,
+    ARD_DLG_PRINT = 1,
+    ARD_DLG_PROJECT = 3,
+    ARD_DLG_MESSAGE = 11,
+    ARD_DLG_QUIT = 12,
+    ARD_DLG_HELP = 18,
+    ARD_DLG_COUNT = 40
+};
+
+extern DialogState W_plotstate[ARD_DLG_COUNT];
+
+// ---- Context association ------------------------------------------------
+// Attaches context to widget (the key is made on first use) and registers
+// DeleteContextCB as the widget's destroy callback. 0, or -1 for a null
+// widget or when the context manager refuses.
+int UxPutContext(Widget widget, void *context);
+// The context attached to widget; null for a null widget or none attached.
+void *UxGetContext(Widget widget);
+// Destroy callback: removes the widget's association.
+void DeleteContextCB(Widget widget, XtPointer client_data, XtPointer call_data);
+// Destroy callback of a dialog's top widget: frees the client data (the
+// instance's context) when it is not null.
+void UxFreeClientDataCB(Widget widget, XtPointer client_data, XtPointer call_data);
+
+// ---- Shells -------------------------------------------------------------
+// The widget itself when it is null or a shell, else its parent.
+Widget GetTrueToplevel(Widget widget);
+// Applies op to the first child of shell that is a rectangle object
+// (widget or gadget); 0, or -1 when it has none.
+int handle_dialog_child(Widget shell, void (*op)(Widget));
+// Manages the first child of a dialog shell; pops the shell up with grab
+// when it has none.
+void popup_dialog(Widget shell, XtGrabKind grab);
+// Unmanages the first child; pops the shell down when it has none.
+void popdown_dialog(Widget shell);
+// Pops up the shell above widget (a Motif dialog shell through
+// popup_dialog, any other shell with the toolkit's pop-up). -1 for null.
+int UxPopupInterface(Widget widget, XtGrabKind grab);
+// Pops it down the same way. -1 for null.
+int UxPopdownInterface(Widget widget);
+// Destroys the shell above widget. -1 for null.
+int UxDestroyInterface(Widget widget);
+
+// ---- Dialog geometry ----------------------------------------------------
+// Design sizes and positions scaled by WIDGET_ZOOM_X / WIDGET_ZOOM_Y and
+// truncated; a width or height below 1 becomes 1, a position has no bound.
+int Ard_zoom_x(int x);
+int Ard_zoom_y(int y);
+int Ard_zoom_width(int width);
+int Ard_zoom_height(int height);
+
+// ---- Common steps -------------------------------------------------------
+// Opens dialog `index`: counts a use, builds it with create when not
+// created, pops it down first when shown (so it comes back on top), pops
+// it up without a grab, and the first time installs the colour map and
+// sets created. Returns its top widget. The caller then fills its fields.
+Widget Ard_dialog_open(int index, Widget (*create)());
+// Close, Exit, Cancel or OK: pops the dialog down; it is kept.
+void Ard_dialog_close(int index);
+// The dialog's destroy handler: created and shown become 0.
+void Ard_dialog_destroyed(int index);
+// Shown flag of dialog `index` (0 for an index out of range).
+int Ard_dialog_shown(int index);
+
+// Runs handler with the context attached to `widget` current in the
+// dialog kind's current-context global, then restores the previous one.
+template <class Context, class Handler>
+void Ux_callback(Context *&current, Widget widget, Handler &&handler)
+{
+    Context *saved = current;
+    current = static_cast<Context *>(UxGetContext(widget));
+    handler();
+    current = saved;
+}

@@ -1,0 +1,82 @@
+// In-process X toolkit for the plot-window tests: opens the toolkit on a
+// test Xvfb the way start-up does (application context, display, shell),
+// resets the window records, and offers event pumping with a deadline.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/dialog_runtime.h"
+#include "app/pending_services.h"
+#include "app/plot_window.h"
+#include "app/startup.h"
+#include "draw/windows.h"
+#include "draw/graph.h"
+#include "support/xvfb.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/Shell.h>
+#include <X11/StringDefs.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace ardeno_test {
+
+// Opens the toolkit on the named display; false when it cannot be opened.
+inline bool open_toolkit(const std::string &name)
+{
+    static char program[] = "Ardeno";
+    static char *argv[] = {program, nullptr};
+    int argc = 1;
+    XtToolkitInitialize();
+    UxAppContext = XtCreateApplicationContext();
+    display = XtOpenDisplay(UxAppContext, name.c_str(), "Ardeno", "Ardeno.ad", nullptr, 0, &argc, argv);
+    if (!display)
+        return false;
+    screen = DefaultScreen(display);
+    UxTopLevel = XtVaAppCreateShell("Ardeno", "Ardeno.ad", applicationShellWidgetClass, display, nullptr);
+    // Nothing left from an earlier test of the same process.
+    for (DialogState &d : W_plotstate)
+        d = DialogState{};
+    for (PlotWindowWidgets &p : mainplotwindow)
+        p = PlotWindowWidgets{};
+    for (unsigned long &x : xplot_windows)
+        x = 0;
+    INITC = ColourSetup{};
+    xplot_plot();
+    Ard_set_current_window(1);
+    return true;
+}
+
+// Dispatches events until cond holds; false when it does not within the
+// deadline.
+inline bool pump_until(const std::function<bool()> &cond, int timeout_ms = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+        XSync(display, False);
+        just_a_look();
+        if (cond())
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Dispatches everything pending after a round trip to the server.
+inline void settle()
+{
+    XSync(display, False);
+    just_a_look();
+}
+
+}  // namespace ardeno_test
+
+// Opens the toolkit on an Xvfb of the given depth or skips the test.
+#define ARDENO_OPEN_TOOLKIT(depth)                                                  \
+    ARDENO_NEED_DISPLAY(ardeno_display_name_, depth);                               \
+    ASSERT_TRUE(::ardeno_test::open_toolkit(ardeno_display_name_)) << "cannot open " \
+                                                                   << ardeno_display_name_

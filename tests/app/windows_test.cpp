@@ -1,0 +1,367 @@
+// Plot windows in process: opening up to eleven, what the stand-alone
+// program's opening does (read dialog, menu sensitivity, colour map),
+// close and destroy, window sizes and their screen limit, the back
+// pixmap, and the widget utilities.
+#include "toolkit_session.h"
+
+#include "app/dialog_runtime.h"
+#include "app/globals.h"
+#include "app/pending_services.h"
+#include "app/plot_window.h"
+#include "app/variant.h"
+#include "app/widget_utils.h"
+#include "draw/windows.h"
+
+#include <Xm/PushB.h>
+#include <Xm/Xm.h>
+
+#include <cstring>
+
+using namespace ardeno_test;
+
+namespace {
+
+ArdenoPlotWindowContext *context_of(int n)
+{
+    return static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[n].top));
+}
+
+Widget shell_of(int n) { return XtParent(mainplotwindow[n].top); }
+
+bool sensitive(int n, int word) { return XtIsSensitive(context_of(n)->word[word]); }
+
+struct Size {
+    int width, height;
+};
+
+Size window_size(Widget w)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, XtWindow(w), &a);
+    return {a.width, a.height};
+}
+
+int packed_size()
+{
+    int packed = -1;
+    get_windowWH(&packed);
+    return packed;
+}
+
+}  // namespace
+
+TEST(PlotWindows, ElevenOpenAndATwelfthNewWindowDoesNothing)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    for (int i = 1; i <= 11; ++i) {
+        Plot_newwindow();
+        EXPECT_EQ(windownum, i);
+        EXPECT_EQ(nr_windownum(), i);
+        EXPECT_EQ(mainplotwindow[i].created, 1);
+        EXPECT_EQ(mainplotwindow[i].drawing_allowed, 1);
+        EXPECT_EQ(xplot_windows[i], XtWindow(mainplotwindow[i].drawing_area));
+        EXPECT_STREQ(XtName(mainplotwindow[i].drawing_area), "drawingArea2");
+        EXPECT_STREQ(XtName(mainplotwindow[i].readout), "text6");
+        EXPECT_STREQ(XtName(mainplotwindow3D[i][0]), "menu25_p1_b1");
+    }
+    settle();
+    Plot_newwindow();
+    EXPECT_EQ(nr_windownum(), 11);
+    EXPECT_EQ(windownum, 11);
+    EXPECT_EQ(main_plot_sub(-1), -1);
+
+    // The overlays are hidden and the red and green buttons shown only in
+    // the current window.
+    XWindowAttributes a;
+    XGetWindowAttributes(display, XtWindow(mainplotwindow[11].readout), &a);
+    EXPECT_NE(a.map_state, IsViewable);
+    XGetWindowAttributes(display, XtWindow(mainplotwindow[11].zoom_button), &a);
+    EXPECT_EQ(a.map_state, IsViewable);
+    XGetWindowAttributes(display, XtWindow(mainplotwindow[10].zoom_button), &a);
+    EXPECT_NE(a.map_state, IsViewable);
+}
+
+TEST(PlotWindows, FirstWindowOpensTheReadDialogAndMenuSensitivityIsTheStandAlones)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_EQ(Ard_is_server_build(), 0);
+    const DialogState &read = W_plotstate[ARD_DLG_READ];
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    EXPECT_EQ(read.shown, 1);
+    EXPECT_EQ(read.use_count, 1);
+    ASSERT_EQ(main_plot_sub(-1), 2);
+    EXPECT_EQ(read.use_count, 1);
+    for (int n : {1, 2}) {
+        EXPECT_TRUE(sensitive(n, PW_UPDATE));
+        EXPECT_FALSE(sensitive(n, PW_MORBETA));
+        EXPECT_FALSE(sensitive(n, PW_SEND_IMAGE));
+        EXPECT_TRUE(sensitive(n, PW_CLOSE));
+    }
+    // A private colour map per number on TrueColor.
+    EXPECT_NE(mainplotwindow[1].colormap, 0u);
+    EXPECT_NE(mainplotwindow[2].colormap, mainplotwindow[1].colormap);
+}
+
+TEST(PlotWindows, ShowModeOpensNoReadDialog)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    SHOW = 1;
+    EXPECT_EQ(main_plot_sub(-1), 1);
+    SHOW = 0;
+    EXPECT_EQ(W_plotstate[ARD_DLG_READ].use_count, 0);
+}
+
+TEST(PlotWindows, NoWindowWithoutDisplay)
+{
+    EXPECT_EQ(main_plot_sub(-1), -1);
+    EXPECT_EQ(nr_windownum(), 0);
+}
+
+TEST(PlotWindows, CloseDestroysAWindowButAsksToQuitInTheLastOne)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    for (int i = 0; i < 3; ++i)
+        main_plot_sub(-1);
+    const unsigned long colormap2 = mainplotwindow[2].colormap;
+    GRAPH[2].annot[0].kind = 0;   // window 2 has something to draw
+    ASSERT_EQ(nothing_to_draw(2), 0);
+    Plot_close(mainplotwindow[2].drawing_area);
+    settle();
+    EXPECT_EQ(nr_windownum(), 2);
+    EXPECT_EQ(xplot_windows[2], 0u);
+    EXPECT_EQ(mainplotwindow[2].top, nullptr);
+    EXPECT_EQ(mainplotwindow[2].created, 0);
+    EXPECT_EQ(mainplotwindow3D[2][0], nullptr);
+    EXPECT_EQ(mainplotwindow[2].colormap, colormap2);
+    EXPECT_EQ(nothing_to_draw(2), 1);   // its record was cleared
+    EXPECT_EQ(windownum, 1);            // the lowest open number is current
+    EXPECT_EQ(new_windownum(), 2);
+
+    Plot_close(mainplotwindow[3].drawing_area);
+    settle();
+    EXPECT_EQ(nr_windownum(), 1);
+    Plot_close(mainplotwindow[1].drawing_area);
+    settle();
+    EXPECT_EQ(nr_windownum(), 1);
+    EXPECT_EQ(mainplotwindow[1].created, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_QUIT].shown, 1);
+
+    // Reopening a number builds a new instance.
+    EXPECT_EQ(main_plot_sub(-1), 2);
+    EXPECT_EQ(mainplotwindow[2].created, 1);
+}
+
+TEST(PlotWindows, DestroyOfAnUnknownWidgetDoesNothing)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    main_plot_sub(-1);
+    Plot_destroyplotwindow(UxTopLevel, nullptr, nullptr);
+    Plot_exposeplotwindow(UxTopLevel, nullptr, nullptr);
+    Plot_resizeplotwindow(UxTopLevel, nullptr, nullptr);
+    EXPECT_EQ(nr_windownum(), 1);
+}
+
+TEST(WindowSize, PackedSizeAndItsBounds)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    EXPECT_EQ(packed_size(), 0);   // no plot window yet
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    settle();
+    const Size area0 = window_size(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(packed_size(), area0.width * 10000 + area0.height);
+    const Size shell0 = window_size(shell_of(1));
+
+    set_windowWH(6400480);
+    ASSERT_TRUE(pump_until([] { return packed_size() == 6400480; }));
+    const Size shell = window_size(shell_of(1));
+    EXPECT_EQ(shell.width, 640 + (shell0.width - area0.width));
+    EXPECT_EQ(shell.height, 480 + (shell0.height - area0.height));
+
+    // Out of bounds or during a read mode: nothing changes.
+    for (int packed : {290480, 20010480, 6400029, 300029}) {
+        set_windowWH(packed);
+        settle();
+        EXPECT_EQ(packed_size(), 6400480) << packed;
+    }
+    MERGE_PLOT = 1;
+    set_windowWH(5000400);
+    settle();
+    MERGE_PLOT = 0;
+    EXPECT_EQ(packed_size(), 6400480);
+
+    // The bounds are inclusive; a height of 9999 is accepted but the shell
+    // stays on the screen.
+    set_windowWH(300030);
+    ASSERT_TRUE(pump_until([] { return packed_size() / 10000 == 30; }));
+    set_windowWH(7009999);
+    ASSERT_TRUE(pump_until([] { return window_size(shell_of(1)).height == DisplayHeight(display, screen); }));
+    EXPECT_EQ(packed_size() / 10000, 700);
+}
+
+TEST(WindowSize, SizesFromOutsideAreClampedToTheScreen)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    WindowSizeRef[0] = 0;
+    WindowSizeRef[1] = 5000;
+    WindowSizeRef[2] = 30000;
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    settle();
+    const Size shell = window_size(shell_of(1));
+    EXPECT_EQ(shell.width, DisplayWidth(display, screen));
+    EXPECT_EQ(shell.height, DisplayHeight(display, screen));
+    // The requested size is kept for output without display; applied once.
+    EXPECT_EQ(WindowSizeRef[0], 1);
+    EXPECT_EQ(WindowSizeRef[1], 5000);
+    EXPECT_EQ(WindowSizeRef[2], 30000);
+
+    // The stand-alone program has no client size to apply.
+    WINDOW_WIDTH = WINDOW_HEIGHT = 200;
+    ASSERT_EQ(main_plot_sub(-1), 2);
+    settle();
+    EXPECT_EQ(window_size(shell_of(2)).width, 580);
+    WINDOW_WIDTH = WINDOW_HEIGHT = -1;
+
+    int w = 100000, h = -5;
+    Ard_clamp_window_size(&w, &h);
+    EXPECT_EQ(w, DisplayWidth(display, screen));
+    EXPECT_EQ(h, 1);
+}
+
+TEST(WindowSize, BackPixmapFollowsTheDrawingAreaWithinTheScreen)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    EXPECT_EQ(Ard_ensure_back_pixmap(1), -1);
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    settle();
+    const Size area = window_size(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
+    EXPECT_EQ(mainplotwindow[1].pixmap_width, area.width);
+    EXPECT_EQ(mainplotwindow[1].pixmap_height, area.height);
+    const unsigned long pixmap = mainplotwindow[1].back_pixmap;
+    EXPECT_EQ(Ard_ensure_back_pixmap(1), 0);   // unchanged size: the same pixmap
+    EXPECT_EQ(mainplotwindow[1].back_pixmap, pixmap);
+
+    mainplotwindow[1].pixmap_width = 1;   // stale data layer
+    EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
+
+    set_windowWH(3000200);
+    ASSERT_TRUE(pump_until([] { return packed_size() == 3000200; }));
+    EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
+    EXPECT_EQ(mainplotwindow[1].pixmap_width, 300);
+    EXPECT_EQ(mainplotwindow[1].pixmap_height, 200);
+
+    // An Expose of a window with something to draw copies the pixmap.
+    GRAPH[1].annot[0].kind = 0;
+    XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
+    settle();
+    EXPECT_EQ(mainplotwindow[1].pixmap_width, 300);
+}
+
+TEST(WidgetUtilities, InchAndCentimetre)
+{
+    struct Case {
+        int inch;
+        float entered, stored;
+        double shown_from;
+        float shown;
+    };
+    const Case cases[] = {{0, 10.0f, 10.0f, 10.0, 10.0f}, {1, 1.0f, 2.54f, 2.54, 1.0f}, {1, 0.0f, 0.0f, 0.0, 0.0f}};
+    for (const Case &c : cases) {
+        INCH = c.inch;
+        float v = c.entered;
+        InchToCm(&v);
+        EXPECT_FLOAT_EQ(v, c.stored) << c.inch;
+        EXPECT_FLOAT_EQ(CmToInch(c.shown_from), c.shown) << c.inch;
+    }
+    INCH = 0;
+}
+
+TEST(WidgetUtilities, InchLabelAndBusyButton)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    Widget shell = XtVaCreatePopupShell("b_shell", topLevelShellWidgetClass, UxTopLevel, nullptr);
+    Widget button = XtVaCreateManagedWidget("button", xmPushButtonWidgetClass, shell, nullptr);
+    auto label = [&] {
+        XmString s = nullptr;
+        XtVaGetValues(button, XmNlabelString, &s, nullptr);
+        char *t = static_cast<char *>(
+            XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+        std::string text = t ? t : "";
+        XtFree(t);
+        XmStringFree(s);
+        return text;
+    };
+    INCH = 0;
+    Plot_set_label(button, "Plot size");
+    EXPECT_EQ(label(), "button");
+    INCH = 1;
+    Plot_set_label(button, "Plot size");
+    EXPECT_EQ(label(), "Plot size (in)");
+    INCH = 0;
+
+    Pixel before = 0, now = 0;
+    XtVaGetValues(button, XmNbackground, &before, nullptr);
+    graphic_colors[2].pixel = before ^ 0xff;   // the busy red differs from the button
+    set_red_button(button, 15, 1);
+    set_red_button(button, 15, 1);
+    XtVaGetValues(button, XmNbackground, &now, nullptr);
+    EXPECT_EQ(now, graphic_colors[2].pixel);
+    set_red_button(button, 15, 0);
+    XtVaGetValues(button, XmNbackground, &now, nullptr);
+    EXPECT_EQ(now, before);
+}
+
+TEST(ColourSampling, ReadDialogColoursAreAvoidedOnAPseudoColorScreen)
+{
+    ARDENO_OPEN_TOOLKIT(8);
+    ASSERT_EQ(DefaultVisual(display, screen)->c_class, PseudoColor);
+    // The graphic colours: the default black and white.
+    for (XColor &c : graphic_colors)
+        c.pixel = BlackPixel(display, screen);
+    graphic_colors[1].pixel = WhitePixel(display, screen);
+    INITC.reserved_count = 2;   // what the freeze put first
+    INITC.reserved[0] = 250;
+    INITC.reserved_share[0] = 0;
+    INITC.reserved[1] = 251;
+    INITC.reserved_share[1] = 0;
+
+    Plot_Externaccess(nullptr);
+    Widget dialog = W_plotstate[ARD_DLG_READ].interface;
+    ASSERT_TRUE(pump_until([&] {
+        XWindowAttributes a;
+        return XtIsRealized(dialog) && XGetWindowAttributes(display, XtWindow(dialog), &a) &&
+               a.map_state == IsViewable;
+    }));
+    settle();
+    Pixel background = 0;
+    XtVaGetValues(dialog, XmNbackground, &background, nullptr);
+
+    get_colors_from_WIDGET();
+    ASSERT_GE(INITC.reserved_count, 3);
+    EXPECT_LE(INITC.reserved_count, 32);
+    // The dialog's background covers most of the area: first, with its share.
+    EXPECT_EQ(INITC.reserved[0], static_cast<int>(background));
+    EXPECT_GT(INITC.reserved_share[0], 40);
+    bool kept250 = false, kept251 = false;
+    for (int i = 0; i < INITC.reserved_count; ++i) {
+        EXPECT_NE(INITC.reserved[i], static_cast<int>(BlackPixel(display, screen)));
+        EXPECT_NE(INITC.reserved[i], static_cast<int>(WhitePixel(display, screen)));
+        if (i > 0) {
+            EXPECT_GE(INITC.reserved_share[i - 1], INITC.reserved_share[i]);
+        }
+        kept250 |= INITC.reserved[i] == 250;
+        kept251 |= INITC.reserved[i] == 251;
+    }
+    EXPECT_TRUE(kept250 && kept251);
+
+    // A full list takes no more values.
+    INITC.reserved_count = 32;
+    for (int i = 0; i < 32; ++i) {
+        INITC.reserved[i] = 200 + i;
+        INITC.reserved_share[i] = 1;
+    }
+    get_colors_from_WIDGET();
+    EXPECT_EQ(INITC.reserved_count, 32);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_GE(INITC.reserved[i], 200);
+}
