@@ -11,8 +11,6 @@
 #include <Xm/DialogS.h>
 #include <Xm/Xm.h>
 
-DialogState W_plotstate[ARD_DLG_COUNT];
-
 namespace {
 
 // The program-wide key of the context association; 0 until first used.

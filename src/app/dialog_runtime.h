@@ -1,5 +1,5 @@
-// The runtime every generated dialog is driven through: the table of 40
-// dialog states (W_plotstate), the association of a dialog instance's
+// The runtime every generated dialog is driven through: the steps over the
+// 40 dialog states (W_plotstate, in app/globals.h), the association of a dialog instance's
 // widget-handle record with each of its widgets, the pop-up, pop-down and
 // destroy operations whatever kind of shell a dialog has, the dialog
 // geometry scale, and the common opening, closing and destroy steps.
@@ -13,15 +13,9 @@
 // handler and restores the previous one afterwards.
 #pragma once
 
-#include <X11/Intrinsic.h>
+#include "app/globals.h"   // DialogState, W_plotstate
 
-// One dialog kind's state.
-struct DialogState {
-    Widget interface;   // the top widget its create_ builder returned; null until created
-    int created;        // 1 once created and first popped up (colour map installed); 0 after a destroy
-    int shown;          // 1 while popped up
-    int use_count;      // openings in this run (usage statistics)
-};
+#include <X11/Intrinsic.h>
 
 // Indexes of W_plotstate; the order is part of the usage file's format.
 enum DialogIndex {
@@ -34,7 +28,6 @@ enum DialogIndex {
     ARD_DLG_COUNT = 40
 };
 
-extern DialogState W_plotstate[ARD_DLG_COUNT];
 
 // ---- Context association ------------------------------------------------
 // Attaches context to widget (the key is made on first use) and registers

@@ -38,7 +38,6 @@ void init_lutbase();
 void init_data_base();
 void read_curve_type_base();
 
-
 // Event hooks of the main loop: digitizer and plot-window pointer tracking.
 // Stand-ins: they look at nothing.
 void Test_digitalization(const _XEvent *event);

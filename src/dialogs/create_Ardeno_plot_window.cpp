@@ -166,7 +166,8 @@ Widget _Uxbuild_Ardeno_plot_window()
 
     Widget area = record(c, PW_DRAWING_AREA,
                          XtVaCreateManagedWidget("drawingArea2", xmDrawingAreaWidgetClass, main, XmNwidth,
-                                                 Ard_zoom_width(737), XmNborderWidth, 0, XtVaTypedArg,
+                                                 Ard_zoom_width(737), XmNborderWidth, 0, XmNmarginWidth, 0,
+                                                 XmNmarginHeight, 0, XtVaTypedArg,
                                                  XmNborderColor, XmRString, "red", 4, nullptr));
     dots_label(c, PW_LABEL122, "label122", 36, 10);
     record(c, PW_TEXT6,

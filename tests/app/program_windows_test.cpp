@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
@@ -222,6 +223,17 @@ Rect root_rect(Display *d, Window w)
     return {x, y, a.width, a.height};
 }
 
+// The children of w ordered by position, left to right or top to bottom.
+std::vector<Window> by_position(Display *d, Window w, bool vertical)
+{
+    std::vector<Window> list = children(d, w);
+    std::stable_sort(list.begin(), list.end(), [&](Window a, Window b) {
+        Rect ra = root_rect(d, a), rb = root_rect(d, b);
+        return vertical ? ra.y < rb.y : ra.x < rb.x;
+    });
+    return list;
+}
+
 void click(const std::string &display, Display *d, Window w)
 {
     Rect r = root_rect(d, w);
@@ -261,15 +273,14 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
     ASSERT_TRUE(wait_for([&] { return (read = find_window(d.get(), "Ardeno_read")) != 0; }));
 
     // Files > Close: the menu bar lies at the top of the main window; its
-    // first entry is "Files". "Close" is the last entry but one of "Files".
+    // leftmost entry is "Files". "Close" is the last entry but one of "Files".
     std::vector<Window> in_main = children(d.get(), children(d.get(), plot).at(0));
     Window bar = 0;
     for (Window w : in_main)
         if (root_rect(d.get(), w).y == root_rect(d.get(), plot).y)
             bar = w;
     ASSERT_NE(bar, 0u);
-    const std::vector<Window> before = children(d.get(), DefaultRootWindow(d.get()));
-    click(name, d.get(), children(d.get(), bar).at(0));
+    click(name, d.get(), by_position(d.get(), bar, false).at(0));
     Window menu = 0;
     ASSERT_TRUE(wait_for([&] {
         for (Window w : children(d.get(), DefaultRootWindow(d.get()))) {
@@ -280,17 +291,17 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
         }
         return menu != 0;
     }));
-    std::vector<Window> entries = children(d.get(), children(d.get(), menu).at(0));
+    std::vector<Window> entries = by_position(d.get(), children(d.get(), menu).at(0), true);
     ASSERT_GE(entries.size(), 2u);
     click(name, d.get(), entries[entries.size() - 2]);
 
-    // The quit confirmation: Cancel first, then "Confirm quit".
+    // The quit confirmation: "Confirm quit" above "Cancel".
     Window quit = 0;
     ASSERT_TRUE(wait_for([&] { return (quit = find_window(d.get(), "Ardeno_quit")) != 0; }));
     EXPECT_NE(find_window(d.get(), "Ardeno_plot_window"), 0u);
-    std::vector<Window> buttons = children(d.get(), children(d.get(), quit).at(0));
+    std::vector<Window> buttons = by_position(d.get(), children(d.get(), quit).at(0), true);
     ASSERT_EQ(buttons.size(), 2u);
-    click(name, d.get(), buttons[1]);
+    click(name, d.get(), buttons[0]);
     EXPECT_EQ(ardeno.wait_exit(), 255) << read_file(home.file("out.txt"));
 }
 
