@@ -365,3 +365,26 @@ TEST(ColourSampling, ReadDialogColoursAreAvoidedOnAPseudoColorScreen)
     for (int i = 0; i < 32; ++i)
         EXPECT_GE(INITC.reserved[i], 200);
 }
+
+TEST(PlotWindows, ExposeRedrawsOnlyWhenAllowed)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    settle();
+    GRAPH[1].annot[0].kind = 0;   // something to draw
+    struct Case {
+        int show, animation, allowed;
+        bool redraws;
+    };
+    const Case cases[] = {{1, 0, 1, false}, {0, 1, 1, false}, {0, 0, 0, false}, {0, 0, 1, true}};
+    for (const Case &c : cases) {
+        SHOW = c.show;
+        ANIMATION = c.animation;
+        mainplotwindow[1].drawing_allowed = c.allowed;
+        mainplotwindow[1].pixmap_width = 0;
+        XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
+        settle();
+        EXPECT_EQ(mainplotwindow[1].pixmap_width != 0, c.redraws) << c.show << c.animation << c.allowed;
+    }
+    SHOW = ANIMATION = 0;
+}
