@@ -5,11 +5,16 @@
 
 #include "app/globals.h"
 #include "app/pending_services.h"
+#include "app/startup.h"
 
+#include <X11/Shell.h>
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
+#include <Xm/BulletinB.h>
 #include <Xm/DialogS.h>
 #include <Xm/Xm.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -132,6 +137,24 @@ int Ard_zoom_x(int x) { return scale_position(x, WIDGET_ZOOM_X); }
 int Ard_zoom_y(int y) { return scale_position(y, WIDGET_ZOOM_Y); }
 int Ard_zoom_width(int width) { return scale_size(width, WIDGET_ZOOM_X); }
 int Ard_zoom_height(int height) { return scale_size(height, WIDGET_ZOOM_Y); }
+
+Widget Ard_dialog_board(const char *name, int x, int y, int width, int height)
+{
+    char shell_name[128];
+    std::snprintf(shell_name, sizeof shell_name, "%s_shell", name);
+    Widget shell = XtVaCreatePopupShell(shell_name, topLevelShellWidgetClass, UxTopLevel, XmNx, Ard_zoom_x(x), XmNy,
+                                        Ard_zoom_y(y), XmNwidth, Ard_zoom_width(width), XmNheight,
+                                        Ard_zoom_height(height), XmNtitle, name, XmNiconName, name, nullptr);
+    return XtVaCreateManagedWidget(name, xmBulletinBoardWidgetClass, shell, XmNwidth, Ard_zoom_width(width),
+                                   XmNheight, Ard_zoom_height(height), XmNunitType, XmPIXELS, XmNresizePolicy,
+                                   XmRESIZE_NONE, nullptr);
+}
+
+void Ard_dialog_destroy_callbacks(Widget top, XtCallbackProc destroy, void *context)
+{
+    XtAddCallback(top, XmNdestroyCallback, UxFreeClientDataCB, context);
+    XtAddCallback(top, XmNdestroyCallback, destroy, context);
+}
 
 Widget Ard_dialog_open(int index, Widget (*create)())
 {

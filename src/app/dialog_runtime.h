@@ -69,6 +69,22 @@ int Ard_zoom_y(int y);
 int Ard_zoom_width(int width);
 int Ard_zoom_height(int height);
 
+// ---- Building ------------------------------------------------------------
+// A new, zeroed context record of a dialog instance (XtCalloc; freed by
+// UxFreeClientDataCB when the top widget goes).
+template <class Context>
+Context *Ard_new_context()
+{
+    return reinterpret_cast<Context *>(XtCalloc(1, sizeof(Context)));
+}
+// The top-level shell "<name>_shell" of a dialog, a pop-up child of
+// UxTopLevel at the scaled design geometry, titled name, and its managed
+// bulletin board `name` (pixels, no resizing), which is returned.
+Widget Ard_dialog_board(const char *name, int x, int y, int width, int height);
+// Registers the destroy callbacks of a dialog's top widget: the context
+// record is freed first, then the dialog's own destroy wrapper runs.
+void Ard_dialog_destroy_callbacks(Widget top, XtCallbackProc destroy, void *context);
+
 // ---- Common steps -------------------------------------------------------
 // Opens dialog `index`: counts a use, builds it with create when not
 // created, pops it down first when shown (so it comes back on top), pops

@@ -1,14 +1,9 @@
 // Widgets of the message window; its handlers are in app/message.cpp.
 #include "app/dialog_runtime.h"
 #include "app/message.h"
-#include "app/startup.h"
 
-#include <Xm/BulletinB.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
-#include <X11/Shell.h>
-
-#include <cstring>
 
 namespace {
 
@@ -25,13 +20,7 @@ void destroyCB_Ardeno_mess(Widget w, XtPointer, XtPointer)
 Widget _Uxbuild_Ardeno_mess()
 {
     ArdenoMessContext *c = UxArdeno_messContext;
-    Widget shell = XtVaCreatePopupShell(
-        "Ardeno_mess_shell", topLevelShellWidgetClass, UxTopLevel, XmNx, Ard_zoom_x(576), XmNy, Ard_zoom_y(118),
-        XmNwidth, Ard_zoom_width(438), XmNheight, Ard_zoom_height(111), XmNtitle, "Ardeno_mess", XmNiconName,
-        "Ardeno_mess", nullptr);
-    c->Ardeno_mess = XtVaCreateManagedWidget("Ardeno_mess", xmBulletinBoardWidgetClass, shell, XmNwidth,
-                                             Ard_zoom_width(438), XmNheight, Ard_zoom_height(111), XmNunitType,
-                                             XmPIXELS, XmNresizePolicy, XmRESIZE_NONE, nullptr);
+    c->Ardeno_mess = Ard_dialog_board("Ardeno_mess", 576, 118, 438, 111);
     UxPutContext(c->Ardeno_mess, c);
 
     XmString warning = XmStringCreateLocalized(const_cast<char *>("WARNING......................"));
@@ -59,15 +48,14 @@ Widget _Uxbuild_Ardeno_mess()
     XmStringFree(happy);
     UxPutContext(c->label80, c);
 
-    XtAddCallback(c->Ardeno_mess, XmNdestroyCallback, UxFreeClientDataCB, c);
-    XtAddCallback(c->Ardeno_mess, XmNdestroyCallback, destroyCB_Ardeno_mess, c);
+    Ard_dialog_destroy_callbacks(c->Ardeno_mess, destroyCB_Ardeno_mess, c);
     XtAddCallback(c->pushButton67, XmNactivateCallback, activateCB_pushButton67, c);
     return c->Ardeno_mess;
 }
 
 Widget _Ux_create_Ardeno_mess()
 {
-    UxArdeno_messContext = reinterpret_cast<ArdenoMessContext *>(XtCalloc(1, sizeof(ArdenoMessContext)));
+    UxArdeno_messContext = Ard_new_context<ArdenoMessContext>();
     return _Uxbuild_Ardeno_mess();
 }
 

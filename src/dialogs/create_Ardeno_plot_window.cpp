@@ -181,8 +181,7 @@ Widget _Uxbuild_Ardeno_plot_window()
     dots_label(c, PW_LABEL267, "label267", 279, 7);
     dots_label(c, PW_LABEL268, "label268", 403, 8);
 
-    XtAddCallback(main, XmNdestroyCallback, UxFreeClientDataCB, c);
-    XtAddCallback(main, XmNdestroyCallback, destroyCB_Ardeno_plot_window, c);
+    Ard_dialog_destroy_callbacks(main, destroyCB_Ardeno_plot_window, c);
     XtAddCallback(area, XmNresizeCallback, resizeCB_drawingArea2, c);
     XtAddCallback(area, XmNexposeCallback, exposeCB_drawingArea2, c);
 
@@ -192,7 +191,7 @@ Widget _Uxbuild_Ardeno_plot_window()
 
 Widget _Ux_create_Ardeno_plot_window()
 {
-    UxArdeno_plot_windowContext = reinterpret_cast<Ctx *>(XtCalloc(1, sizeof(Ctx)));
+    UxArdeno_plot_windowContext = Ard_new_context<Ctx>();
     return _Uxbuild_Ardeno_plot_window();
 }
 

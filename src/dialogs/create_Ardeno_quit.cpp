@@ -1,11 +1,8 @@
 // Widgets of the quit confirmation; its handlers are in app/quit.cpp.
 #include "app/dialog_runtime.h"
 #include "app/quit.h"
-#include "app/startup.h"
 
-#include <Xm/BulletinB.h>
 #include <Xm/PushB.h>
-#include <X11/Shell.h>
 
 namespace {
 
@@ -35,21 +32,14 @@ Widget push_button(const char *name, const char *label, Widget parent, int x, in
 Widget _Uxbuild_Ardeno_quit()
 {
     ArdenoQuitContext *c = UxArdeno_quitContext;
-    Widget shell = XtVaCreatePopupShell(
-        "Ardeno_quit_shell", topLevelShellWidgetClass, UxTopLevel, XmNx, Ard_zoom_x(278), XmNy, Ard_zoom_y(43),
-        XmNwidth, Ard_zoom_width(172), XmNheight, Ard_zoom_height(104), XmNtitle, "Ardeno_quit", XmNiconName,
-        "Ardeno_quit", nullptr);
-    c->Ardeno_quit = XtVaCreateManagedWidget("Ardeno_quit", xmBulletinBoardWidgetClass, shell, XmNwidth,
-                                             Ard_zoom_width(172), XmNheight, Ard_zoom_height(104), XmNunitType,
-                                             XmPIXELS, XmNresizePolicy, XmRESIZE_NONE, nullptr);
+    c->Ardeno_quit = Ard_dialog_board("Ardeno_quit", 278, 43, 172, 104);
     UxPutContext(c->Ardeno_quit, c);
     c->pushButton53 = push_button("pushButton53", "Cancel", c->Ardeno_quit, 6, 59);
     UxPutContext(c->pushButton53, c);
     c->pushButton81 = push_button("pushButton81", "Confirm quit", c->Ardeno_quit, 10, 10);
     UxPutContext(c->pushButton81, c);
 
-    XtAddCallback(c->Ardeno_quit, XmNdestroyCallback, UxFreeClientDataCB, c);
-    XtAddCallback(c->Ardeno_quit, XmNdestroyCallback, destroyCB_Ardeno_quit, c);
+    Ard_dialog_destroy_callbacks(c->Ardeno_quit, destroyCB_Ardeno_quit, c);
     XtAddCallback(c->pushButton53, XmNactivateCallback, activateCB_pushButton53, c);
     XtAddCallback(c->pushButton81, XmNactivateCallback, activateCB_pushButton81, c);
     return c->Ardeno_quit;
@@ -57,7 +47,7 @@ Widget _Uxbuild_Ardeno_quit()
 
 Widget _Ux_create_Ardeno_quit()
 {
-    UxArdeno_quitContext = reinterpret_cast<ArdenoQuitContext *>(XtCalloc(1, sizeof(ArdenoQuitContext)));
+    UxArdeno_quitContext = Ard_new_context<ArdenoQuitContext>();
     return _Uxbuild_Ardeno_quit();
 }
 
