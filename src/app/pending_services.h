@@ -65,7 +65,8 @@ extern XColor graphic_colors[16];
 // program has no colour map of its own yet; nothing.
 void setwindowcolormap(int mode, _WidgetRec *widget, _WidgetRec *window_widget);
 // Allocation of the drawing and colour-table cells. Stand-in: no cell is
-// allocated; the colours count as set.
+// allocated; the graphic colours take the basic colours' pixels and values
+// and count as set.
 void Set_mainwindow_colors();
 // Colour freeze. Stand-in: clears the freeze flag; no cell is chosen.
 void Window_color_freeze();
