@@ -10,6 +10,7 @@
 #include "app/plot_window.h"
 #include "app/variant.h"
 #include "app/widget_utils.h"
+#include "draw/layout.h"
 #include "draw/windows.h"
 
 #include <Xm/PushB.h>
@@ -387,4 +388,24 @@ TEST(PlotWindows, ExposeRedrawsOnlyWhenAllowed)
         EXPECT_EQ(mainplotwindow[1].pixmap_width != 0, c.redraws) << c.show << c.animation << c.allowed;
     }
     SHOW = ANIMATION = 0;
+}
+
+TEST(PlotWindows, ScreenTextGrowsWithTheWindowWidth)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    settle();
+    for (int packed : {5800400, 11600400, 2900400}) {
+        set_windowWH(packed);
+        ASSERT_TRUE(pump_until([&] { return packed_size() == packed; })) << packed;
+        LocalWindow target;
+        target.low_x = target.low_y = 0.0f;
+        target.high_x = target.high_y = 1.0f;
+        target.ps_high_x = target.ps_high_y = 1.0f;
+        target.dev.area_width = packed / 10000;
+        target.dev.area_height = packed % 10000;
+        ASSERT_EQ(TransformCompute(&target, 0), 1);
+        EXPECT_FLOAT_EQ(my_magnify_x, static_cast<float>(packed / 10000) / 580.0f) << packed;
+        EXPECT_EQ(my_magnify_y, my_magnify_x);
+    }
 }
