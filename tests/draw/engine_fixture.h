@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
+        for (GraphWindow &g : GRAPH)
+            g.title[0] = g.xunits[0] = g.yunits[0] = 0;
         use_server_table();
         my_magnify_x = my_magnify_y = 1.0f;
         HARDCOPY = 0;
