@@ -265,7 +265,7 @@ bool draw_axis(Axis &ax)
                 Ard_for_each_tick(first, ax.high, step, [&](float v) {
                     const int p = ax.pixel(v);
                     if (!near_taken && !A.no_label) {
-                        WriteValue(label, v, exponent, A.type, digits, A.format);
+                        WriteValue(label, Ard_label_value(v, step), exponent, A.type, digits, A.format);
                         label_at(p, label, &longest);
                     }
                     if (A.grid == kNoGrid) {

@@ -7,6 +7,7 @@
 #include "draw/device.h"
 #include "draw/ticks.h"
 
+#include <cmath>
 #include <cstddef>
 
 // Colour and line width of what is being drawn (loaded from the settings
@@ -39,6 +40,14 @@ void Ard_for_each_tick(float first, float high, float step, F &&body)
             break;
         v = next;
     }
+}
+
+// A tick value as its label shows it: a value within a hundred-thousandth
+// of a step of zero (left by single-precision accumulation) is zero, so it
+// reads "0.00" and not "-0.00".
+inline float Ard_label_value(float v, float step)
+{
+    return std::fabs(v) < std::fabs(step) * 0.00001f ? 0.0f : v;
 }
 
 struct FreeLabels;

@@ -307,7 +307,7 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
             char label[kLabelOut];
             Ard_for_each_tick(first, hi, step, [&](float v) {
                 const int q = ax.along(through_formula(v));
-                WriteValue(label, v, exponent, type, digits, patch.format);
+                WriteValue(label, Ard_label_value(v, step), exponent, type, digits, patch.format);
                 ax.label_at(q, label, patch.label_angle, label_size);
                 longest = std::max(longest, static_cast<int>(std::strlen(label)));
                 if (grid == 12)

@@ -401,3 +401,14 @@ TEST_F(Axes, FormulaAxisGridIsOnePolylinePerValue)
     }
     EXPECT_EQ(polylines, 11);   // 0, 1, ... 10
 }
+
+TEST_F(Axes, ZeroReadsZeroNotMinusZero)
+{
+    // Labels from -0.8 in steps of 0.4: the single-precision sum misses 0
+    // by a little.
+    setup_window(0, 1, -1, 1);
+    GRAPH[1].fit_frame = 1;
+    const std::vector<std::string> t = texts(draw_axes());
+    EXPECT_NE(std::find(t.begin(), t.end(), "0.00"), t.end());
+    EXPECT_EQ(std::find(t.begin(), t.end(), "-0.00"), t.end());
+}

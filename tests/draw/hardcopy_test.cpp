@@ -128,9 +128,9 @@ TEST_F(Hardcopy, PostScriptFileHasTheLayersInOrder)
     const std::string ps = ardeno_test::read_file(path);
     ASSERT_EQ(ps.rfind("%!PS-Adobe-2.0\n", 0), 0u) << ps.substr(0, 200);
     const size_t scale = ps.find("% Set the scale");
-    const size_t y_title = ps.find("Signal");
-    const size_t x_title = ps.find("Time");
-    const size_t extra = ps.find("Right axis");
+    const size_t y_title = ps.find("(Signal)");
+    const size_t x_title = ps.find("(Time)");
+    const size_t extra = ps.find("(Right axis)");
     const size_t end = ps.find("showpage");
     ASSERT_NE(scale, std::string::npos);
     ASSERT_NE(end, std::string::npos);
