@@ -30,6 +30,14 @@ bool Ard_format_label(char *out, std::size_t size, const char *format, double va
 
 struct LocalWindow;
 
+// Places a page cell on the paper: transforms Paper_pos (x, y, width,
+// height in cm; draw/device.h) in place and sets ROTATE (0 upright, 1 when
+// either the page or the cell is turned, 2 a turned cell on a landscape
+// page). With fit the cell size is the plot frame and the margins of
+// X_pos go outside it; with bottom (portrait pages) y counts from the
+// paper's foot. Negative coordinates become 0.
+void Paper_set(int rotate, int fit, int landscape, int bottom);
+
 // Mark-thinning map of the curve examined last: for a curve with many
 // marks, one bit per device position of the region that holds the central
 // 96 % of its points, so that curve drawing can skip marks that fall on

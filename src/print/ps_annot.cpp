@@ -1,0 +1,208 @@
+// Page annotations, signature and logo of PostScript pages (see ps_annot.h).
+#include "print/ps_annot.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "app/globals.h"
+#include "draw/device.h"
+#include "image/stack_colors.h"
+#include "page/page_patch.h"
+#include "print/paper.h"
+#include "print/ps_internal.h"
+#include "print/ps_text.h"
+#include "print/ps_writer.h"
+
+namespace {
+
+// The basic colour of a curve colour index (black outside the table).
+int basic_color(int color)
+{
+    const int basic = (color >= 0 && color < 18) ? pixcolor[color] : 0;
+    return (basic >= 0 && basic < 16) ? basic : 0;
+}
+
+void dash_line(int style)
+{
+    const double u = static_cast<float>(style * 1.3f);
+    switch (style) {
+    case 0: ps_put(" [] 0 setdash\n"); break;
+    case 1: ps_printf("[%lg] 0 setdash\n", u); break;
+    case 2: ps_printf("[%lg] 0 setdash\n", u * 0.5); break;
+    case 3: ps_printf("[%lg] 0 setdash\n", u * 0.75); break;
+    case 4: ps_printf("[%lg] 0 setdash\n", u); break;
+    case 5: ps_printf("[%lg] 0 setdash\n", u * 1.3); break;
+    case 6: ps_printf("[%lg %lg %lg %lg] 0 setdash\n", u, u * 0.25, u * 0.25, u * 0.25); break;
+    case 7: ps_printf("[%lg %lg %lg %lg] 0 setdash\n", 2 * u, u * 0.25, u * 0.25, u * 0.25); break;
+    default: break;
+    }
+}
+
+// The page set-up of the signature and logo: default user space, the
+// page-end centimetre, the signature font.
+void page_end_setup(const char *font_line)
+{
+    ps_put(" initgraphics\n");
+    ps_put("/cm { 28.35 mul } def\n");
+    ps_put(font_line);
+}
+
+// The built-in logo: a disc and a few polygons over a line of spaced
+// capitals, drawn in a frame whose coordinates run downwards.
+const char kLogo[] =
+    "%!PS-Adobe-2.0 EPSF-2.0\n"
+    "%%Title: QEV LOGO\n"
+    "%%BoundingBox: 0 0 361 422\n"
+    "%%Pages: 0\n"
+    "%%EndComments\n"
+    "/QEVdict 200 dict def\n"
+    "QEVdict begin\n"
+    "/bd {bind def} bind def\n"
+    "/M {moveto} bd /L {lineto} bd /CP {closepath} bd /F {fill} bd /S {stroke} bd\n"
+    "/GS {gsave} bd /GR {grestore} bd /RGB {setrgbcolor} bd\n"
+    "/C0 {0 0 0 RGB} bd /C1 {1 1 1 RGB} bd /C2 {1 .32 .30 RGB} bd /C3 {.08 .63 .05 RGB} bd\n"
+    "/C4 {.23 .64 .85 RGB} bd /C5 {1 1 0 RGB} bd /C6 {1 0 1 RGB} bd /C7 {0 1 1 RGB} bd\n"
+    "/C8 {.5 0 0 RGB} bd /C9 {0 .5 0 RGB} bd /C10 {0 0 .5 RGB} bd /C11 {.5 .5 0 RGB} bd\n"
+    "/C12 {.5 0 .5 RGB} bd /C13 {0 .5 .5 RGB} bd /C14 {.75 .75 .75 RGB} bd /C15 {.5 .5 .5 RGB} bd\n"
+    "/ELLIPSE {/ry exch def /rx exch def /y exch def /x exch def\n"
+    "  matrix currentmatrix x y translate rx ry scale 0 0 1 0 360 arc setmatrix} bd\n"
+    "/FO {GS F GR C0 S} bd\n"
+    "/QEVbegin {gsave} bd /QEVend {grestore} bd\n"
+    "end\n"
+    "%%EndProlog\n"
+    "QEVdict begin\n"
+    "QEVbegin\n"
+    "0 setlinecap 0 setlinejoin\n"
+    "-45.0 469.0 translate 0.900 -0.900 scale\n"
+    "1.500 setlinewidth\n"
+    "newpath 250 210 120 120 ELLIPSE C3 FO\n"
+    "newpath 250 95 M 345 260 L 155 260 L CP C4 FO\n"
+    "newpath 250 150 M 300 240 L 200 240 L CP C1 FO\n"
+    "newpath 235 300 M 265 300 L 265 345 L 235 345 L CP C2 FO\n"
+    "newpath 60 370 M 440 370 L 440 380 L 60 380 L CP C2 FO\n"
+    "C0 /NewCenturySchlbk-Bold findfont [60 0 0 -60 0 0] makefont setfont\n"
+    "82 470 M (Q  .  E  .  V) show\n"
+    "QEVend\n"
+    "end\n";
+
+}  // namespace
+
+void PageDrawAnnotations(int join)
+{
+    bool first = true;
+    int last_basic = -1;
+    for (const PagePatchItem &item : page_patch) {
+        if (item.kind > 3) continue;
+        if (first) {
+            ps_put("% Page Annotations begins here\n%\n");
+            Draw_text_reset_style();
+            ps_put(EPS ? " gsave\n" : " initgraphics\n");
+            first = false;
+        }
+
+        const int basic = basic_color(item.color);
+        if (basic != last_basic) {
+            if (TYPE_PS == 1)
+                ps_printf("%.2f setgray\n", static_cast<double>(ArdGrayScale[basic]));
+            else
+                ps_printf(" %.3f %.3f %.3f setrgbcolor\n", RGB[basic].red / 255.0f, RGB[basic].green / 255.0f,
+                          RGB[basic].blue / 255.0f);
+            last_basic = basic;
+        }
+
+        const float H = PAPER.height;
+        float x1, y1, x2, y2;
+        if (ROTATE == 0) {
+            x1 = item.x1, y1 = H - item.y1, x2 = item.x2, y2 = H - item.y2;
+        } else {
+            x1 = item.y1, y1 = item.x1, x2 = item.y2, y2 = item.x2;
+        }
+        const double angle = item.angle;
+
+        switch (item.kind) {
+        case 0:
+            if (item.text)
+                Draw_text(x1, y1, item.bold ? 1 : 0, item.size, item.text, ROTATE ? angle + 90 : angle, 0);
+            break;
+        case 1:
+        case 2:
+            if (item.kind == 1) ps_put(" 2 setlinecap\n");
+            ps_printf(" %lg cm setlinewidth\n", static_cast<double>(item.size));
+            ps_put(join ? " 2 setlinejoin\n" : " 0 setlinejoin\n");
+            dash_line(item.line);
+            ps_printf("   %lg  cm %lg cm m\n", x1, y1);
+            if (angle != 0) ps_printf("   %lg ro\n", angle);
+            if (item.kind == 1) {
+                ps_printf("   %lg  cm %lg cm rlineto\n", x2 - x1, 0.0);
+                ps_printf("   %lg  cm %lg cm rlineto\n", 0.0, y2 - y1);
+                ps_printf("   %lg  cm %lg cm rlineto\n", x1 - x2, 0.0);
+                ps_printf("   %lg  cm %lg cm rlineto\n", 0.0, y1 - y2);
+            } else {
+                ps_printf("   %lg  cm %lg cm rlineto\n", x2 - x1, y2 - y1);
+            }
+            if (angle != 0) ps_printf("   %lg ro\n", -angle);
+            ps_put(" stroke\n");
+            break;
+        case 3:
+            if (item.size > 0.3f)
+                ps_printf(" %lg cm %lg cm %lg cm %lg cm %lg cm %lg cm 16 arrow\n", x1, y1, x2, y2, item.size,
+                          item.size + 0.2);
+            else
+                ps_printf(" %lg cm %lg cm %lg cm %lg cm %lg cm 7 16 arrow\n", x1, y1, x2, y2, item.size);
+            ps_put(" stroke\n");
+            break;
+        }
+    }
+}
+
+void print_QEV_logo()
+{
+    if (Main_Logo_FILE[0]) {
+        std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(Main_Logo_FILE, "rb"), &std::fclose);
+        if (!f) return;
+        char buf[8192];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) ps_put(std::string_view(buf, n));
+        return;
+    }
+    ps_put(kLogo);
+}
+
+void ps_signature_and_logo()
+{
+    std::string line;
+    if (std::strlen(SIGNATURE) > 1) {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm{};
+        char when[32] = "";
+        if (localtime_r(&now, &tm)) asctime_r(&tm, when);
+        line.assign(when, strnlen(when, 24));
+        line += ' ';
+        line += SIGNATURE;
+    }
+    const bool signed_page = line.size() > 1;
+    if (signed_page) {
+        page_end_setup("/Bookman-Light findfont 0.2 cm sc setfont\n");
+        if (ROTATE == 0) Draw_text(PAPER.width * 0.96, 0.5, 2, 0.2, line.c_str(), 0, 2);
+        else Draw_text(PAPER.width * 0.97, PAPER.height * 0.96, 2, 0.2, line.c_str(), 90, 2);
+    }
+
+    if (!Main_Logo.on) return;
+    if (!signed_page) page_end_setup("/Bookman-Light ff 0.2 cm sc sf\n");
+    if (Main_Logo.scale_x > 0.00001 && Main_Logo.scale_y > 0.00001) {
+        if (ROTATE == 0) {
+            ps_printf("%g cm %g cm translate\n", Main_Logo.x, PAPER.height - Main_Logo.y);
+            ps_printf("%g  %g  scale\n", Main_Logo.scale_x, Main_Logo.scale_y);
+            print_QEV_logo();
+        } else {
+            ps_printf("%g cm %g cm translate\n", Main_Logo.y, Main_Logo.x);
+            ps_printf("%g  %g  scale\n", Main_Logo.scale_y, Main_Logo.scale_x);
+            ps_put(" 90 ro\n");
+            print_QEV_logo();
+            ps_put("-90 ro\n");
+        }
+    }
+}

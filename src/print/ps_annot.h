@@ -1,0 +1,12 @@
+// What the PostScript device writes on the paper itself, in the default
+// user space (points, origin at the lower left corner) with lengths in
+// centimetres: the page annotations of a page print (page_patch), and at
+// the end of a plain PostScript page the signature line and the logo.
+// PageDrawAnnotations and ps_signature_and_logo are the device's hooks
+// (print/ps_internal.h); EPS documents get no signature and no logo.
+#pragma once
+
+// Writes the logo figure in the current coordinate system: the bytes of
+// Main_Logo_FILE when it is set (nothing when it cannot be read), else the
+// built-in figure.
+void print_QEV_logo();

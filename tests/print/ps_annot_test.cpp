@@ -1,0 +1,329 @@
+// Page annotations, signature line and logo of PostScript pages.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/sysutil.h"
+#include "page/page_patch.h"
+#include "print/paper.h"
+#include "print/ps_annot.h"
+#include "print/ps_device.h"
+#include "print/ps_internal.h"
+#include "print/ps_text.h"
+#include "support/ghostscript.h"
+#include "support/process.h"
+#include "text_capture.h"
+
+namespace {
+
+using ardeno_test::PsCapture;
+using Lines = std::vector<std::string>;
+
+// True when `text` has the shape of `pattern`: "9" stands for a digit, "A"
+// for a capital, "a" for a small letter, "?" for any character; the rest
+// is literal.
+bool shaped(const std::string &text, const std::string &pattern)
+{
+    if (text.size() != pattern.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char t = text[i], p = pattern[i];
+        const bool ok = p == '9' ? (t >= '0' && t <= '9')
+                        : p == 'A' ? (t >= 'A' && t <= 'Z')
+                        : p == 'a' ? (t >= 'a' && t <= 'z')
+                        : p == '?' ? true
+                                   : t == p;
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// Leaves the page items free and the page settings as at start-up.
+class PageMarks : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        clear_items();
+        saved_signature_ = SIGNATURE;
+        saved_logo_ = Main_Logo;
+        Main_Logo_FILE[0] = '\0';
+        Main_Logo = {0, 1.0f, 2.7f, 0.14f, 0.14f};
+        PAPER = {PAPER_A4, 21.0f, 29.7f, 100.0f, 30.0f, -1.0f};
+        TYPE_PS = 2;
+        ROTATE = 0;
+    }
+    void TearDown() override
+    {
+        clear_items();
+        Ard_strlcpy(SIGNATURE, saved_signature_.c_str());
+        Main_Logo = saved_logo_;
+        Main_Logo_FILE[0] = '\0';
+        TYPE_PS = 2;
+        ROTATE = 0;
+        EPS = 0;
+    }
+    static void clear_items()
+    {
+        for (PagePatchItem &p : page_patch) {
+            std::free(p.text);
+            p = PagePatchItem{};
+            p.kind = 255;
+        }
+    }
+    static PagePatchItem &item(int i, int kind, float size, float x1, float y1, float x2, float y2)
+    {
+        PagePatchItem &p = page_patch[i];
+        p.kind = static_cast<uint8_t>(kind);
+        p.color = 3;
+        p.size = size;
+        p.x1 = x1, p.y1 = y1, p.x2 = x2, p.y2 = y2;
+        return p;
+    }
+    // Lines without the colour lines.
+    static Lines drawn(PsCapture &ps)
+    {
+        Lines out;
+        for (const std::string &l : ps.lines())
+            if (l.find("setrgbcolor") == std::string::npos && l.find("setgray") == std::string::npos) out.push_back(l);
+        return out;
+    }
+
+  private:
+    std::string saved_signature_;
+    LogoSettings saved_logo_{};
+};
+
+TEST_F(PageMarks, FreeItemsWriteNothing)
+{
+    PsCapture ps;
+    PageDrawAnnotations(0);
+    EXPECT_EQ(ps.text(), "");
+}
+
+TEST_F(PageMarks, TextBoxLineAndArrows)
+{
+    item(0, 0, 0.5f, 2, 3, 0, 0).text = Ard_strdup("Note (1)");
+    item(2, 1, 0.1f, 2, 3, 5, 5);
+    item(3, 2, 0.1f, 2, 3, 5, 5);
+    item(4, 3, 0.3f, 2, 3, 5, 5);
+    item(5, 3, 0.31f, 2, 3, 5, 5);
+    PsCapture ps;
+    PageDrawAnnotations(0);
+    const Lines all = ps.lines();
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all[0], "% Page Annotations begins here");
+    EXPECT_EQ(all[1], "%");
+    EXPECT_EQ(all[2], " initgraphics");
+    EXPECT_TRUE(shaped(all[3], " 9.999 9.999 9.999 setrgbcolor")) << all[3];
+    const Lines rest(all.begin() + 4, all.end());
+    EXPECT_EQ(rest, (Lines{" /Times-Roman-iso ff 0.5 cm sc sf",
+                           " 2 cm 26.7 cm m",
+                           "(Note \\(1\\)) ls ",
+                           " 2 setlinecap",
+                           " 0.1 cm setlinewidth",
+                           " 0 setlinejoin",
+                           " [] 0 setdash",
+                           "   2  cm 26.7 cm m",
+                           "   3  cm 0 cm rlineto",
+                           "   0  cm -2 cm rlineto",
+                           "   -3  cm 0 cm rlineto",
+                           "   0  cm 2 cm rlineto",
+                           " stroke",
+                           " 0.1 cm setlinewidth",
+                           " 0 setlinejoin",
+                           " [] 0 setdash",
+                           "   2  cm 26.7 cm m",
+                           "   3  cm -2 cm rlineto",
+                           " stroke",
+                           " 2 cm 26.7 cm 5 cm 24.7 cm 0.3 cm 7 16 arrow",
+                           " stroke",
+                           " 2 cm 26.7 cm 5 cm 24.7 cm 0.31 cm 0.51 cm 16 arrow",
+                           " stroke"}));
+}
+
+TEST_F(PageMarks, DashPatternsJoinsAndAngles)
+{
+    const char *dashes[] = {" [] 0 setdash",
+                            "[1.3] 0 setdash",
+                            "[1.3] 0 setdash",
+                            "[2.925] 0 setdash",
+                            "[5.2] 0 setdash",
+                            "[8.45] 0 setdash",
+                            "[7.8 1.95 1.95 1.95] 0 setdash",
+                            "[18.2 2.275 2.275 2.275] 0 setdash",
+                            nullptr};
+    for (int style = 0; style <= 8; ++style) {
+        clear_items();
+        item(0, 2, 0.05f, 1, 1, 2, 1).line = style;
+        PsCapture ps;
+        PageDrawAnnotations(1);
+        const Lines l = drawn(ps);
+        ASSERT_GE(l.size(), 6u);
+        EXPECT_EQ(l[4], " 2 setlinejoin");
+        if (dashes[style]) EXPECT_EQ(l[5], dashes[style]) << style;
+        else EXPECT_EQ(l[5], "   1  cm 28.7 cm m") << style;
+    }
+
+    clear_items();
+    item(0, 2, 0.05f, 1, 1, 2, 1).angle = 45;
+    PsCapture ps;
+    PageDrawAnnotations(0);
+    const Lines l = drawn(ps);
+    EXPECT_EQ(Lines(l.end() - 5, l.end()),
+              (Lines{"   1  cm 28.7 cm m", "   45 ro", "   1  cm 0 cm rlineto", "   -45 ro", " stroke"}));
+}
+
+TEST_F(PageMarks, TurnedPageGreyPrintAndEps)
+{
+    item(0, 0, 0.5f, 2, 3, 0, 0).text = Ard_strdup("T");
+    item(1, 0, 0.5f, 4, 5, 0, 0).text = Ard_strdup("U");
+    page_patch[1].bold = 1;
+    TYPE_PS = 1;
+    PsCapture ps(190000, 150000, true);
+    ROTATE = 1;
+    ps.mark();
+    PageDrawAnnotations(0);
+    const Lines l = ps.lines();
+    ASSERT_EQ(l.size(), 14u);
+    EXPECT_EQ(l[2], " gsave");
+    EXPECT_TRUE(shaped(l[3], "9.99 setgray")) << l[3];
+    EXPECT_EQ(Lines(l.begin() + 4, l.end()),
+              (Lines{" /Times-Roman-iso ff 0.5 cm sc sf", " 3 cm 2 cm m", "   90 ro", "(T) ls ", "   -90 ro",
+                     " /Times-Bold-iso ff 0.5 cm sc sf", " 5 cm 4 cm m", "   90 ro", "(U) ls ", "   -90 ro"}));
+}
+
+// The text after the last "showpage" of a page's end.
+std::string page_end(PsCapture &ps)
+{
+    ps.mark();
+    psEnd(nullptr, 0);
+    return ps.text();
+}
+
+TEST_F(PageMarks, SignatureLine)
+{
+    Ard_strlcpy(SIGNATURE, "(Q.E.V. Computer Team)");
+    Draw_text_reset_style();
+    PsCapture ps;
+    const std::string end = page_end(ps);
+    const std::string head = " initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light findfont 0.2 cm sc setfont\n"
+                             " /Bookman-Light-iso ff 0.2 cm sc sf\n 20.16 cm 0.5 cm m\n";
+    const std::string tail = " \\(Q.E.V. Computer Team\\)) rs \nshowpage\n";
+    ASSERT_EQ(end.size(), head.size() + 25 + tail.size()) << end;
+    EXPECT_EQ(end.substr(0, head.size()), head);
+    // "(" and the date as asctime writes it, cut to 24 characters.
+    EXPECT_TRUE(shaped(end.substr(head.size(), 25), "(Aaa Aaa ?9 99:99:99 9999")) << end;
+    EXPECT_EQ(end.substr(head.size() + 25), tail);
+
+    // The writer remembers its font across documents: no font line the second time.
+    PsCapture again;
+    const std::string second = page_end(again);
+    EXPECT_EQ(second.find("Bookman-Light-iso"), std::string::npos) << second;
+    EXPECT_NE(second.find(" rs \n"), std::string::npos);
+
+    PsCapture turned;
+    ROTATE = 1;
+    const std::string t = page_end(turned);
+    EXPECT_NE(t.find(" 20.37 cm 28.512 cm m\n   90 ro\n"), std::string::npos) << t;
+
+    // A signature of one character writes no line.
+    Ard_strlcpy(SIGNATURE, "x");
+    PsCapture none;
+    EXPECT_EQ(page_end(none), "showpage\n");
+}
+
+TEST_F(PageMarks, LogoAndCopies)
+{
+    SIGNATURE[0] = '\0';
+    Main_Logo.on = 1;
+    {
+        PsCapture ps;
+        ps.mark();
+        psEnd(nullptr, 2);
+        const std::string end = ps.text();
+        EXPECT_EQ(end.rfind(" initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light ff 0.2 cm sc sf\n"
+                            "1 cm 27 cm translate\n0.14  0.14  scale\n%!PS-Adobe-2.0 EPSF-2.0\n%%Title: QEV LOGO\n"
+                            "%%BoundingBox: 0 0 361 422\n",
+                            0),
+                  0u)
+            << end;
+        const std::string tail = "/#copies 2 def\nshowpage\n";
+        ASSERT_GE(end.size(), tail.size());
+        EXPECT_EQ(end.substr(end.size() - tail.size()), tail);
+        EXPECT_NE(end.find("NewCenturySchlbk-Bold"), std::string::npos);
+    }
+    {
+        PsCapture ps;
+        ROTATE = 1;
+        const std::string end = page_end(ps);
+        EXPECT_NE(end.find("2.7 cm 1 cm translate\n0.14  0.14  scale\n 90 ro\n%!PS"), std::string::npos) << end;
+        EXPECT_NE(end.find("-90 ro\nshowpage\n"), std::string::npos);
+        ROTATE = 0;
+    }
+    {
+        Main_Logo.scale_x = 0;  // the set-up lines, no figure
+        PsCapture ps;
+        EXPECT_EQ(page_end(ps), " initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light ff 0.2 cm sc sf\nshowpage\n");
+        Main_Logo.scale_x = 0.14f;
+    }
+    {
+        ardeno_test::TempDir dir;
+        Ard_strlcpy(Main_Logo_FILE, dir.file("missing.ps").c_str());
+        PsCapture ps;
+        EXPECT_EQ(page_end(ps), " initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light ff 0.2 cm sc sf\n"
+                                "1 cm 27 cm translate\n0.14  0.14  scale\nshowpage\n");
+        const std::string own = "newpath 0 0 moveto 50 50 lineto stroke\n";
+        ardeno_test::write_file(dir.file("logo.ps"), own);
+        Ard_strlcpy(Main_Logo_FILE, dir.file("logo.ps").c_str());
+        PsCapture ps2;
+        EXPECT_NE(page_end(ps2).find("0.14  0.14  scale\n" + own + "showpage\n"), std::string::npos);
+    }
+}
+
+TEST_F(PageMarks, EpsHasNeitherSignatureNorLogo)
+{
+    Ard_strlcpy(SIGNATURE, "(Q.E.V. Computer Team)");
+    Main_Logo.on = 1;
+    PsCapture ps(190000, 150000, true);
+    EXPECT_EQ(page_end(ps), "end cleartomark restore\n");
+}
+
+// A whole page: cells' closing pass with its annotations, the signature
+// and the logo, accepted by ghostscript.
+TEST_F(PageMarks, PageIsValidPostScript)
+{
+    item(0, 0, 0.6f, 2, 3, 0, 0).text = Ard_strdup("Page title: x^{2} \\'et\\'e");
+    item(1, 1, 0.05f, 1, 1, 20, 28.7f);
+    item(2, 2, 0.05f, 2, 5, 19, 5).line = 6;
+    item(3, 3, 0.4f, 3, 10, 10, 12);
+    item(4, 3, 0.2f, 3, 14, 10, 14);
+    Main_Logo.on = 1;
+    ardeno_test::TempDir dir;
+    const std::string path = dir.file("page.ps");
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    // The closing pass of a page print.
+    EPS = 0;
+    PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 1;
+    PLOT_SETTING_OPEN = 1;
+    DeviceInfo dev;
+    char error[512];
+    psInit(f, 210000, 297000, "Times-Bold-iso", 17.1, "Times-Roman-iso", 10.2, &dev, error, 1);
+    psEnd(nullptr, 0);
+    ps_out_attach(nullptr);
+    std::fclose(f);
+    PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
+    const std::string out = ardeno_test::read_file(path);
+    EXPECT_NE(out.find("% Page Annotations begins here"), std::string::npos);
+    EXPECT_NE(out.find(" 2 setlinejoin"), std::string::npos);
+    std::string log;
+    EXPECT_TRUE(ardeno_test::gs_valid(path, &log)) << log;
+    const auto img = ardeno_test::gs_render(path, 36);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_GT(ardeno_test::ink_pixels(*img), 500);
+}
+
+}  // namespace
