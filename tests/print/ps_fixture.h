@@ -136,6 +136,8 @@ inline std::string body_of(const std::string &doc)
     if (at == std::string::npos)
         return std::string();
     at += mark.size();
-    size_t end = std::min(doc.find("/#copies", at), doc.find("showpage\n", at));
+    // The page end begins with the signature and logo, the copies or "showpage".
+    size_t end = std::min({doc.find(" initgraphics\n/cm { 28.35 mul } def\n", at), doc.find("/#copies", at),
+                           doc.find("showpage\n", at)});
     return doc.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
