@@ -136,12 +136,11 @@ TEST_F(Hardcopy, PostScriptFileHasTheLayersInOrder)
     ASSERT_NE(end, std::string::npos);
     EXPECT_NE(ps.find("/#copies 2 def"), std::string::npos);
     // Scale statement, grid and axes (Y before X), annotations, page end.
-    if (y_title != std::string::npos) {   // texts are in the file once the text writer exists
-        EXPECT_LT(scale, y_title);
-        EXPECT_LT(y_title, x_title);
-        EXPECT_LT(x_title, extra);
-        EXPECT_LT(extra, end);
-    }
+    ASSERT_NE(y_title, std::string::npos);
+    EXPECT_LT(scale, y_title);
+    EXPECT_LT(y_title, x_title);
+    EXPECT_LT(x_title, extra);
+    EXPECT_LT(extra, end);
     std::string log;
     EXPECT_TRUE(ardeno_test::gs_valid(path, &log)) << log;
     // The drawn plot-space limits are kept in the axis records.
