@@ -1,0 +1,288 @@
+// The print pipeline of the print dialog (dispatch by output mode, the
+// single-plot file and spooler paths), the exclusive temporary files of
+// printing and the runner of the user's spooler and viewer commands.
+//
+// A user command runs as  /bin/sh -c '<command> "$1"' sh <file>, started by
+// posix_spawnp: the file name is an argument of the shell, never part of
+// the command text, and the command's exit status is examined.
+#include "print/print_pipeline.h"
+
+#include "app/globals.h"
+#include "app/message.h"
+#include "app/sysutil.h"
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/hardcopy.h"
+#include "draw/windows.h"
+#include "page/page_patch.h"
+#include "print/paper.h"
+#include "print/ps_device.h"
+#include "read/compress.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+// Skips blanks, then reads a number the way "%d" / "%f" would.
+template <typename T>
+bool scan_number(const std::string &text, T *out)
+{
+    const char *p = text.c_str();
+    while (*p == ' ' || *p == '\t' || *p == '\n')
+        ++p;
+    if (*p == '+')
+        ++p;
+    const char *end = text.c_str() + text.size();
+    auto [ptr, ec] = std::from_chars(p, end, *out);
+    return ec == std::errc() && ptr != p;
+}
+
+// Creates `path` exclusively; true when this call created it.
+bool create_exclusive(const char *path)
+{
+    int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+// Frees the 64 page annotations: a single plot carries none.
+void free_page_patch()
+{
+    for (PagePatchItem &item : page_patch) {
+        std::free(item.text);
+        item.text = nullptr;
+        item.kind = ARD_FREE;
+    }
+}
+
+// The plot size of the dialog's field, in centimetres, clamped on the paper.
+double read_plot_size(const std::string &text)
+{
+    float v = 0;
+    if (!scan_number(text, &v))
+        v = INCH ? kDefaultPlotSize / 2.54f : kDefaultPlotSize;
+    PAPER.plot_size = INCH ? v * 2.54f : v;
+    Set_Plot_size();
+    return PAPER.plot_size;
+}
+
+// Printing of a whole page of cells (the page subsystem); not built yet.
+void page_print_not_available() { Plot_message("Page printing is not available yet"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Temporary files and user commands
+
+ScopedFileRemoval::~ScopedFileRemoval()
+{
+    if (!path_.empty())
+        std::remove(path_.c_str());
+}
+
+int Ardeno_open_tmp(const char *suffix, char *path, size_t size)
+{
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%05d", static_cast<int>(getpid()));
+    const std::string base = std::string(Ard_tmp_dir()) + "/Ardeno" + pid + (suffix ? suffix : "");
+    if (base.size() + 3 > size)
+        return 0;
+    for (int i = 0; i <= 99; ++i) {
+        std::string name = base;
+        if (i > 0) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%2.2d", i);
+            name += number;
+        }
+        if (create_exclusive(name.c_str())) {
+            Ard_strlcpy(path, name.c_str(), size);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Ard_run_user_command(const char *command, const char *file, bool background)
+{
+    if (!command)
+        return -1;
+    std::string script = command;
+    if (script.find_first_not_of(" \t") == std::string::npos)
+        return -1;
+    script += " \"$1\"";
+    if (background)
+        script += " &";
+    const char *argv[] = {"sh", "-c", script.c_str(), "sh", file ? file : "", nullptr};
+    std::fflush(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "sh", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0)
+        return -1;
+    int status = 0;
+    pid_t w;
+    do {
+        w = waitpid(pid, &status, 0);
+    } while (w < 0 && errno == EINTR);
+    if (w != pid)
+        return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Print pipeline
+
+int Plot_print_type()
+{
+    for (int i = 0; i < 3; ++i)
+        if (post_sw[i])
+            return i;
+    return 3;
+}
+
+int Plot_read_copies(const std::string &text)
+{
+    int copies = 1;
+    if (!scan_number(text, &copies) || copies < 1 || copies > 10)
+        copies = 1;
+    return copies;
+}
+
+std::string Plot_todiskfile2(int type, int copies, double size, const char *field)
+{
+    if (nothing_to_draw(windownum))
+        return {};
+    free_page_patch();
+
+    char name[4096];
+    Ard_strlcpy(name, field && field[0] ? field : "./print");
+    *std::remove(name, name + std::strlen(name), ' ') = '\0';
+    if (!name[0])
+        Ard_strlcpy(name, "./print");
+    Ard_strlcpy(Plot_postfile, name);
+
+    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
+    ps_init_limit();
+    if (!created) {
+        char msg[4200];
+        std::snprintf(msg, sizeof msg, "Unable to open: %s", Plot_postfile);
+        Plot_message(msg);
+        return {};
+    }
+    gra_postcript(windownum, copies, size, name, type, 1);
+    char msg[4200];
+    std::snprintf(msg, sizeof msg, "Current plot on file name: %s", name);
+    Plot_message(msg);
+    return name;
+}
+
+void Plot_tospooler2(int type, int copies, double size, const char *command)
+{
+    if (nothing_to_draw(windownum))
+        return;
+    free_page_patch();
+
+    char path[4096];
+    if (!Ardeno_open_tmp("PR", path)) {
+        Plot_message("Unable to open temporary file");
+        return;
+    }
+    ScopedFileRemoval remove_after(path);
+    gra_postcript(windownum, copies, size, path, type, 1);
+    if (Ard_run_user_command(command, path) != 0)
+        Plot_message("Print command failed");
+    else
+        Plot_message("Current plot on printer");
+}
+
+PrintOutcome Plot_todiskfile(const PrintRequest &request)
+{
+    const int copies = Plot_read_copies(request.copies);
+    const double size = read_plot_size(request.size);
+    const int type = Plot_print_type();
+    EPS = 0;
+    if (PRINT_FROM_PAGESET) {
+        page_print_not_available();
+        return {};
+    }
+    return {Plot_todiskfile2(type, copies, size, request.file.c_str())};
+}
+
+PrintOutcome Plot_toencapsdiskfile(const PrintRequest &request)
+{
+    const int type = Plot_print_type();
+    PrintOutcome out;
+    EPS = 1;
+    if (PRINT_FROM_PAGESET)
+        page_print_not_available();
+    else
+        out.file = Plot_todiskfile2(type, 1, kDefaultPlotSize, request.file.c_str());
+    EPS = 0;
+    return out;
+}
+
+PrintOutcome Plot_tospooler(const PrintRequest &request)
+{
+    const int copies = Plot_read_copies(request.copies);
+    const double size = read_plot_size(request.size);
+    const int type = Plot_print_type();
+    if (PRINT_FROM_PAGESET)
+        page_print_not_available();
+    else
+        Plot_tospooler2(type, copies, size, request.spooler.c_str());
+    if (request.spooler.size() > 1) {
+        char *remembered[3] = {post_bwstr, post_grstr, post_costr};
+        if (type >= 0 && type < 3)
+            Ard_strlcpy(remembered[type], request.spooler.c_str(), sizeof post_bwstr);
+    }
+    return {};
+}
+
+PrintOutcome Plot_start_printDO(const PrintRequest &request)
+{
+    SQUARE = request.square ? 1 : 0;
+    const int type = Plot_print_type();
+    switch (PLOT_MODE_PRINT) {
+    case 0:
+    case 1:
+    case 2:
+        ++COMPTA.prints;
+        if (type == 2)
+            ++COMPTA.color;
+        else
+            ++COMPTA.bw;
+        if (PLOT_MODE_PRINT == 0)
+            return Plot_tospooler(request);
+        if (PLOT_MODE_PRINT == 1)
+            return Plot_todiskfile(request);
+        return Plot_toencapsdiskfile(request);
+    case 3:
+        ++COMPTA.comfiles;
+        Plot_message("Command files are not available yet");
+        PLOT_MODE_PRINT = 0;
+        return {};
+    default:
+        return {};
+    }
+}
+
+PrintOutcome Plot_start_print(const PrintRequest &request)
+{
+    read_paper_custom_size();
+    return Plot_start_printDO(request);
+}

@@ -1,0 +1,245 @@
+// Print pipeline: exclusive temporary files, the user's command with the
+// file as a separate argument and its exit status, the single-plot file and
+// spooler paths with their messages, and the dispatch by output mode.
+#include <gtest/gtest.h>
+
+#include "app/globals.h"
+#include "app/sysutil.h"
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "print/paper.h"
+#include "print/print_pipeline.h"
+#include "print/ps_device.h"
+#include "support/ghostscript.h"
+#include "support/process.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace {
+
+using ardeno_test::read_file;
+using ardeno_test::TempDir;
+using ardeno_test::write_file;
+
+bool exists(const std::string &path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+class PrintPipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Ard_strlcpy(dirTmp, dir_.path().c_str(), sizeof dirTmp);
+        if (!hard_count)
+            STR_hard_devices();   // built at start-up in the program
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        old_cwd_ = cwd;
+        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        NODISPLAY = 1;
+        EPS = 0;
+        PRINT_FROM_PAGESET = 0;
+        xplot_plot();   // the start-up reset of the window records
+        Ard_set_current_window(1);
+    }
+    void TearDown() override
+    {
+        clear_all_all(1);
+        dirTmp[0] = '\0';
+        NODISPLAY = 0;
+        PLOT_MODE_PRINT = 0;
+        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+    }
+    // A curve in window 1 drawn through an off-screen target.
+    void plot_something()
+    {
+        const float x[3] = {0, 1, 2}, y[3] = {1, 3, 2};
+        fill_data(1, x, y, 3, 0, CURVE_DATA);
+        xplot_limit(1, 0, 2, 0, 4);
+        static LocalWindow target;
+        target.dev.area_width = target.dev.area_height = 500;
+        Ard_init_window(&target, 0, 0, 2, 4, 1);
+        Ard_attach_window_target(1, &target);
+    }
+    std::string script(const std::string &name, const std::string &body)
+    {
+        write_file(dir_.file(name), "#!/bin/sh\n" + body);
+        chmod(dir_.file(name).c_str(), 0755);
+        return dir_.file(name);
+    }
+    // Runs f with standard output captured.
+    template <typename F>
+    std::string captured(F f)
+    {
+        testing::internal::CaptureStdout();
+        f();
+        return testing::internal::GetCapturedStdout();
+    }
+    TempDir dir_;
+    std::string old_cwd_;
+};
+
+TEST_F(PrintPipelineTest, TemporaryFilesAreNewAndNumbered)
+{
+    char a[512], b[512], c[512];
+    ASSERT_EQ(Ardeno_open_tmp("PR", a), 1);
+    ASSERT_EQ(Ardeno_open_tmp("PR", b), 1);
+    ASSERT_EQ(Ardeno_open_tmp("SE", c), 1);
+    char pid[16];
+    std::snprintf(pid, sizeof pid, "%05d", static_cast<int>(getpid()));
+    EXPECT_EQ(std::string(a), dir_.path() + "/Ardeno" + pid + "PR");
+    EXPECT_EQ(std::string(b), dir_.path() + "/Ardeno" + pid + "PR01");
+    EXPECT_EQ(std::string(c), dir_.path() + "/Ardeno" + pid + "SE");
+    EXPECT_TRUE(exists(a) && exists(b) && exists(c));
+
+    char small[8];
+    EXPECT_EQ(Ardeno_open_tmp("PR", small), 0);
+    Ard_strlcpy(dirTmp, (dir_.path() + "/missing").c_str(), sizeof dirTmp);
+    EXPECT_EQ(Ardeno_open_tmp("PR", a), 0);
+}
+
+TEST_F(PrintPipelineTest, UserCommandGetsTheFileAsOneArgument)
+{
+    const std::string rec = script("rec.sh", "printf '%s|' \"$#\" \"$@\" > \"" + dir_.file("out") + "\"\n");
+    struct Case {
+        const char *file, *expect;
+    } cases[] = {
+        {"plain.ps", "1|plain.ps|"},
+        {"two words.ps", "1|two words.ps|"},
+        {"a;touch pwned;.ps", "1|a;touch pwned;.ps|"},
+        {"q\"uote$(id).ps", "1|q\"uote$(id).ps|"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Ard_run_user_command(rec.c_str(), c.file), 0);
+        EXPECT_EQ(read_file(dir_.file("out")), c.expect) << c.file;
+    }
+    EXPECT_FALSE(exists(dir_.file("pwned")));
+
+    // The command text itself is the user's shell text: options stay.
+    EXPECT_EQ(Ard_run_user_command((rec + " -P 'my printer'").c_str(), "f.ps"), 0);
+    EXPECT_EQ(read_file(dir_.file("out")), "3|-P|my printer|f.ps|");
+}
+
+TEST_F(PrintPipelineTest, UserCommandStatus)
+{
+    EXPECT_EQ(Ard_run_user_command("true", "x"), 0);
+    EXPECT_EQ(Ard_run_user_command("exit 4; :", "x"), 4);
+    EXPECT_NE(Ard_run_user_command("no-such-command-here", "x"), 0);
+    EXPECT_EQ(Ard_run_user_command("   ", "x"), -1);
+    EXPECT_EQ(Ard_run_user_command(nullptr, "x"), -1);
+    // In the background the call returns with the shell's status while the
+    // command goes on.
+    const std::string slow = script("slow.sh", "sleep 1\necho done > \"" + dir_.file("late") + "\"\n");
+    EXPECT_EQ(Ard_run_user_command(slow.c_str(), "x", true), 0);
+    EXPECT_FALSE(exists(dir_.file("late")));
+    for (int i = 0; i < 100 && !exists(dir_.file("late")); ++i)
+        usleep(50000);   // let it finish before the directory goes
+    EXPECT_TRUE(exists(dir_.file("late")));
+}
+
+TEST_F(PrintPipelineTest, FileOutputNamesAndMessages)
+{
+    plot_something();
+    std::string out = captured([] { EXPECT_EQ(Plot_todiskfile2(2, 1, 15, "./print.ps"), "./print.ps"); });
+    EXPECT_TRUE(out.find("Current plot on file name: ./print.ps") != std::string::npos) << out;
+    out = captured([] { EXPECT_EQ(Plot_todiskfile2(2, 1, 15, "./print.ps"), "./print01.ps"); });
+    EXPECT_TRUE(out.find("Current plot on file name: ./print01.ps") != std::string::npos) << out;
+    EXPECT_STREQ(Plot_postfile, "./print.ps");
+    EXPECT_TRUE(ardeno_test::gs_valid(dir_.file("print01.ps")));
+
+    captured([] { EXPECT_EQ(Plot_todiskfile2(0, 1, 15, "my plot"), "myplot.ps"); });
+    captured([] { EXPECT_EQ(Plot_todiskfile2(0, 1, 15, "   "), "./print02.ps"); });
+    captured([] { EXPECT_EQ(Plot_todiskfile2(0, 1, 15, ""), "./print03.ps"); });
+
+    out = captured([] { EXPECT_EQ(Plot_todiskfile2(2, 1, 15, "nodir/p"), ""); });
+    EXPECT_TRUE(out.find("Unable to open: nodir/p") != std::string::npos) << out;
+}
+
+TEST_F(PrintPipelineTest, NothingToDrawIsSilent)
+{
+    std::string out = captured([] {
+        EXPECT_EQ(Plot_todiskfile2(2, 1, 15, "empty"), "");
+        Plot_tospooler2(2, 1, 15, "true");
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(exists(dir_.file("empty.ps")));
+}
+
+TEST_F(PrintPipelineTest, SpoolerSeesTheTemporaryFileWhichIsThenRemoved)
+{
+    plot_something();
+    const std::string spool = script("spool.sh", "echo \"$1\" > \"" + dir_.file("args") + "\"\n"
+                                                 "cp \"$1\" \"" + dir_.file("copy.ps") + "\"\n");
+    std::string out = captured([&] { Plot_tospooler2(2, 1, 15, spool.c_str()); });
+    EXPECT_TRUE(out.find("Current plot on printer") != std::string::npos) << out;
+    std::string path = read_file(dir_.file("args"));
+    ASSERT_FALSE(path.empty());
+    path.pop_back();
+    EXPECT_EQ(path.rfind(dir_.path() + "/Ardeno", 0), 0u) << path;
+    EXPECT_FALSE(exists(path));
+    EXPECT_TRUE(ardeno_test::gs_valid(dir_.file("copy.ps")));
+
+    const std::string fail = script("fail.sh", "exit 1\n");
+    out = captured([&] { Plot_tospooler2(2, 1, 15, fail.c_str()); });
+    EXPECT_TRUE(out.find("Print command failed") != std::string::npos) << out;
+    EXPECT_TRUE(out.find("Current plot on printer") == std::string::npos) << out;
+}
+
+TEST_F(PrintPipelineTest, DialogFieldsAndModes)
+{
+    struct Case {
+        const char *text;
+        int copies;
+    } copies[] = {{"3", 3}, {" 10", 10}, {"12", 1}, {"0", 1}, {"abc", 1}, {"", 1}, {"2x", 2}};
+    for (const Case &c : copies)
+        EXPECT_EQ(Plot_read_copies(c.text), c.copies) << c.text;
+
+    post_sw[0] = 0, post_sw[1] = 1, post_sw[2] = 0;
+    EXPECT_EQ(Plot_print_type(), 1);
+    post_sw[1] = 0;
+    EXPECT_EQ(Plot_print_type(), 3);
+    post_sw[2] = 1;
+    EXPECT_EQ(Plot_print_type(), 2);
+
+    plot_something();
+    const UsageCounters before = COMPTA;
+    PrintRequest r;
+    r.file = "modes";
+    r.size = "20";
+    PLOT_MODE_PRINT = 2;   // EPS: one copy at 15 cm, whatever the fields say
+    std::string out = captured([&] { EXPECT_EQ(Plot_start_printDO(r).file, "modes.eps"); });
+    EXPECT_EQ(EPS, 0);
+    EXPECT_EQ(COMPTA.prints, before.prints + 1);
+    EXPECT_EQ(COMPTA.color, before.color + 1);
+    EXPECT_TRUE(ardeno_test::gs_valid(dir_.file("modes.eps")));
+
+    PLOT_MODE_PRINT = 1;
+    r.size = "abc";
+    captured([&] { EXPECT_EQ(Plot_start_printDO(r).file, "modes.ps"); });
+    EXPECT_FLOAT_EQ(PAPER.plot_size, 15.0f);
+
+    PLOT_MODE_PRINT = 0;
+    post_sw[2] = 0, post_sw[0] = 1;
+    r.spooler = script("ok.sh", "true\n");
+    captured([&] { Plot_start_printDO(r); });
+    EXPECT_EQ(std::string(post_bwstr), r.spooler);   // remembered for its print type
+    EXPECT_EQ(COMPTA.bw, before.bw + 1);
+    r.spooler = "x";                                 // one character: not remembered
+    captured([&] { Plot_start_printDO(r); });
+    EXPECT_EQ(std::string(post_bwstr), script("ok.sh", "true\n"));
+
+    PLOT_MODE_PRINT = 3;
+    captured([&] { Plot_start_printDO(r); });
+    EXPECT_EQ(PLOT_MODE_PRINT, 0);
+    EXPECT_EQ(COMPTA.comfiles, before.comfiles + 1);
+    post_sw[0] = 1, post_sw[1] = 0, post_sw[2] = 0;
+}
+
+}  // namespace
