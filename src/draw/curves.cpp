@@ -1,0 +1,483 @@
+// Curve drawing of the current window: the run buffer of device segments,
+// clipping to the plot area, marks (with the thinning map of dense
+// curves), error-bar lines, histogram bars and vector arrow heads.
+#include "draw/curves.h"
+
+#include "draw/annot_geometry.h"
+#include "draw/axis_formula.h"
+#include "draw/device.h"
+#include "draw/fonts.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+namespace {
+
+// The style of the curve being drawn, as the device calls take it.
+struct Pen {
+    int width, line_style, color, join;
+    int mark_on, mark_type, mark_size;
+};
+
+Pen pen_of(const GraphWindow &g, int c)
+{
+    return {g.line_width[c], g.line_style[c], g.color[c], g.smooth_line,
+            g.marker_on[c], g.marker_type[c], g.marker_size[c]};
+}
+
+void send_segments(LocalWindow *T, int n, const int *segs, const Pen &p)
+{
+    T->dev.seg(T->dev.user, n, segs, p.width, SEG_DATA, p.line_style, p.color, p.join);
+}
+
+// A mark of the curve; mark type 1 is the plain solid dot.
+void draw_mark(LocalWindow *T, int x, int y, const Pen &p)
+{
+    if (p.mark_type == 1)
+        T->dev.dot(T->dev.user, x, y, DOT_SOLID, 0, p.color, p.mark_size);
+    else
+        T->dev.dot(T->dev.user, x, y, DOT_MARK, p.mark_type, p.color, p.mark_size);
+}
+
+bool undefined_point(const CurveData &d, int i)
+{
+    return d.X[i] == ARD_MISSING && d.Y[i] == ARD_MISSING;
+}
+
+// Data point -> plot space of both axes.
+void to_plot_space(GraphWindow &g, float x, float y, float *px, float *py)
+{
+    *px = x;
+    *py = y;
+    xplot_convert_1(0, g.axis[AXIS_X].type, x, y, px, g.axis[AXIS_X].formula);
+    xplot_convert_1(1, g.axis[AXIS_Y].type, x, y, py, g.axis[AXIS_Y].formula);
+}
+
+bool inside_plot_space(const LocalWindow *T, float x, float y)
+{
+    return x >= T->ps_low_x && x <= T->ps_high_x && y >= T->ps_low_y && y <= T->ps_high_y;
+}
+
+int outcode(const LocalWindow *T, float x, float y)
+{
+    int code = x < T->ps_low_x ? 1 : (x > T->ps_high_x ? 2 : 0);
+    code |= y < T->ps_low_y ? 4 : (y > T->ps_high_y ? 8 : 0);
+    return code;
+}
+
+// Cohen-Sutherland: moves the outside ends of P-Q onto the plot-space
+// rectangle; false when the segment lies wholly outside it.
+bool clip_segment(const LocalWindow *T, float &px, float &py, float &qx, float &qy)
+{
+    int cp = outcode(T, px, py), cq = outcode(T, qx, qy);
+    for (int round = 0; cp | cq; ++round) {
+        if (cp & cq)
+            return false;
+        if (round == 16) {   // rounding kept a point a hair outside: put it on the border
+            px = std::clamp(px, T->ps_low_x, T->ps_high_x);
+            qx = std::clamp(qx, T->ps_low_x, T->ps_high_x);
+            py = std::clamp(py, T->ps_low_y, T->ps_high_y);
+            qy = std::clamp(qy, T->ps_low_y, T->ps_high_y);
+            return true;
+        }
+        const bool first = cp != 0;
+        const int code = first ? cp : cq;
+        float &mx = first ? px : qx, &my = first ? py : qy;
+        const float ox = first ? qx : px, oy = first ? qy : py;
+        if (code & 1) {
+            my = my + (oy - my) * (T->ps_low_x - mx) / (ox - mx);
+            mx = T->ps_low_x;
+        } else if (code & 2) {
+            my = my + (oy - my) * (T->ps_high_x - mx) / (ox - mx);
+            mx = T->ps_high_x;
+        } else if (code & 4) {
+            mx = mx + (ox - mx) * (T->ps_low_y - my) / (oy - my);
+            my = T->ps_low_y;
+        } else {
+            mx = mx + (ox - mx) * (T->ps_high_y - my) / (oy - my);
+            my = T->ps_high_y;
+        }
+        (first ? cp : cq) = outcode(T, mx, my);
+    }
+    return true;
+}
+
+// Clamps the ends p (low) and q (high) of an error bar that crosses a
+// limit onto it: 2 when p moved, 1 when q moved, 3 when both did.
+int clamp_bar(float &p, float &q, float lo, float hi)
+{
+    int code = 0;
+    if (lo > p && q > lo) {
+        p = lo;
+        code = 2;
+    }
+    if (q > hi && hi > p) {
+        q = hi;
+        code += 1;
+    }
+    return code;
+}
+
+// Working state of one curve: the run being buffered and the histogram.
+struct Run {
+    int *buf = nullptr;
+    int capacity = 0;
+    int count = 0;          // buffered segments
+    int last_index = 0;     // first point of the last buffered segment
+    int marked = -1;        // buffer index of the last segment with its marks,
+    int barred = -1;        // its error-bar line,
+    int histo = -1;         // its histogram bar
+
+    int *last() { return buf + 4 * (count - 1); }
+    void reset()
+    {
+        count = 0;
+        last_index = 0;
+        marked = barred = histo = -1;
+    }
+};
+
+struct Histogram {
+    bool drawn = false;     // at least one bar of the curve drawn
+    int left = 0;           // running left edge, device units
+    int base = 0;           // base line, device units
+    int top = 0;            // height of the last bar
+    float last_q = 0;       // plot-space end of the last bar's segment
+    float last_dx = 0;      // its spacing
+};
+
+// One bar of a histogram of style 1, 2 or 3 for the last buffered segment,
+// whose clipped plot-space ends are (px, .) and (qx, .).
+void histogram_bar(LocalWindow *T, Run &run, Histogram &h, int style, float px, float qx,
+                   const Pen &pen)
+{
+    const float dx = qx - px;
+    const float gap = 0.05f * dx;
+    float left = px - dx / 2;
+    float right = left + dx;
+    const int ys = run.last()[1], ye = run.last()[3];
+    if (run.count == 1) {
+        h.base = T->bottom;
+        if (left >= T->ps_low_x) {
+            if (style == 3)
+                left += gap;
+            h.left = plot_to_device_x(T, left);
+            const int edge[4] = {h.left, h.base, h.left, ys};
+            send_segments(T, 1, edge, pen);
+        } else {
+            h.left = T->left;
+        }
+    }
+    if (style == 3)
+        right -= gap;
+    const int R = plot_to_device_x(T, right);
+    const int L = h.left;
+    if (style == 1) {
+        const int s[8] = {L, ys, R, ys, R, ys, R, ye};
+        send_segments(T, 2, s, pen);
+        h.left = R;
+    } else if (style == 2) {
+        const int s[12] = {L, ys, R, ys, R, ys, R, h.base, R, h.base, R, ye};
+        send_segments(T, 3, s, pen);
+        h.left = R;
+    } else {
+        right += 2 * gap;
+        const int R2 = plot_to_device_x(T, right);
+        const int s[12] = {L, ys, R, ys, R, ys, R, h.base, R2, h.base, R2, ye};
+        send_segments(T, 3, s, pen);
+        h.left = R2;
+    }
+    h.drawn = true;
+    h.top = ye;
+    h.last_q = qx;
+    h.last_dx = dx;
+}
+
+// The top and right edge closing the last bar of a histogram.
+void histogram_close(LocalWindow *T, const Histogram &h, const Pen &pen)
+{
+    if (!h.drawn)
+        return;
+    const float edge = h.last_q + h.last_dx / 2;
+    if (edge <= T->ps_high_x) {
+        const int R = plot_to_device_x(T, edge);
+        const int s[8] = {h.left, h.top, R, h.top, R, h.top, R, h.base};
+        send_segments(T, 2, s, pen);
+    } else {
+        const int s[4] = {h.left, h.top, T->right, h.top};
+        send_segments(T, 1, s, pen);
+    }
+}
+
+}  // namespace
+
+int is3dtype(int type) { return type == CURVE_DATA3D || type == CURVE_VECTOR3D ? 1 : 0; }
+
+float bar_test_value(double value, double exponent)
+{
+    if (value > 0 || value != value)
+        return static_cast<float>(value);
+    return Ard_to_float(std::pow(10.0, exponent));
+}
+
+int AnalTestMem(int x, int y, int mark)
+{
+    AnalHisto &h = ANALHISTO;
+    const int W = h.row_bits, H = h.rows;
+    if (!h.map || x < 0 || x >= W)
+        return 1;
+    if (y < 0 || y >= H) {
+        ++h.beside_rows;
+        return 1;
+    }
+    auto bit = [&](int cx, int cy) {
+        if (cx < 0 || cx >= W || cy < 0 || cy >= H)
+            return false;
+        const long k = cx + static_cast<long>(cy) * W;
+        return ((h.map[k >> 3] >> (k & 7)) & 1) != 0;
+    };
+    bool clear_around = true;
+    if (mark != 2)
+        for (int dy : {-1, 1})
+            for (int dx = -1; dx <= 1; ++dx)
+                clear_around = clear_around && !bit(x + dx, y + dy);
+    if (bit(x, y) || !clear_around) {
+        ++h.marks_skipped;
+        return 0;
+    }
+    const long k = x + static_cast<long>(y) * W;
+    h.map[k >> 3] = static_cast<uint8_t>(h.map[k >> 3] | (1u << (k & 7)));
+    ++h.marks_drawn;
+    return 1;
+}
+
+void handle_last_mark(LocalWindow *T, int curve, int count, int *segs, int index, int type,
+                      double head)
+{
+    if (count <= 0 && index != 0)
+        return;
+    GraphWindow &g = *GRWIN;
+    const CurveData &d = g.curves[curve];
+    const Pen pen = pen_of(g, curve);
+    const int points = std::min(d.drawn, d.held);
+    if (pen.mark_on && index >= 0 && index < points && d.X && d.Y) {
+        float px, py;
+        to_plot_space(g, d.X[index], d.Y[index], &px, &py);
+        int n = count;
+        if (n <= 0) {
+            // Nothing buffered: the point itself (a curve of one point).
+            const int x = plot_to_device_x(T, px), y = plot_to_device_y(T, py);
+            int *s = segs;
+            s[0] = s[2] = x;
+            s[1] = s[3] = y;
+            n = 1;
+        }
+        if (inside_plot_space(T, px, py))
+            draw_mark(T, segs[4 * (n - 1) + 2], segs[4 * (n - 1) + 3], pen);
+    }
+    if (count <= 0 || g.hist_style[curve] != 0 || g.line_off[curve])
+        return;
+    const int most = T->dev.max_segments > 0 ? T->dev.max_segments : 1000;
+    int done = 0;
+    while (count - done > most) {
+        send_segments(T, most, segs + 4 * done, pen);
+        done += most;
+    }
+    send_segments(T, count - done, segs + 4 * done, pen);
+
+    if (type == CURVE_VECTOR || type == CURVE_VECTOR3D) {
+        const int size = std::max(Ard_device_coord(T->dev.border_pad * head), 5);
+        const int tx = segs[2], ty = segs[3];
+        int ax = tx, ay = ty, bx = tx, by = ty;
+        xplot_draw_arrow(size, size, segs[0], segs[1], tx, ty, &ax, &ay, &bx, &by);
+        const int a[4] = {ax, ay, tx, ty};
+        const int b[4] = {bx, by, tx, ty};
+        send_segments(T, 1, a, pen);
+        send_segments(T, 1, b, pen);
+    }
+}
+
+void DrawData(LocalWindow *T)
+{
+    if (!T)
+        return;
+    const int w = windownum;
+    GraphWindow &g = *GRWIN;
+    const int capacity = std::max(100, get_max_items(w));
+    // One spare segment for the closing mark of a single point.
+    std::unique_ptr<int[]> storage(new (std::nothrow) int[4 * (static_cast<size_t>(capacity) + 1)]);
+    if (!storage)
+        return;   // no memory for the run buffer: the curves are not drawn
+
+    const int xtype = g.axis[AXIS_X].type, ytype = g.axis[AXIS_Y].type;
+    for (int c = 0; c < ARD_MAXCURVES; ++c) {
+        const int type = g.curve_type[c];
+        if (is3dtype(type))
+            continue;
+        const CurveData &d = g.curves[c];
+        const int n = std::min(d.drawn, d.held);
+        const bool bars = g.error_bars[c] != 0;
+        long s = std::max(g.point_step[c], 1);
+        if (bars)
+            s *= 2;
+        long limit = n - s;
+        if (bars)
+            limit = (n / 2) * 2 - 1;
+        if (!is_a_curve(c, w) || !d.X || !d.Y || n <= 0)
+            continue;
+        int start = 0;
+        float f = 0;
+        double head = 0;
+        const bool vector = type == CURVE_VECTOR;
+        if (vector) {
+            f = d.X[0];
+            head = d.Y[0];
+            s *= 2;
+            start = 1;
+        }
+        AnalDataHisto(c, T);
+
+        const Pen pen = pen_of(g, c);
+        const int hist = g.hist_style[c];
+        Run run;
+        run.buf = storage.get();
+        run.capacity = capacity;
+        Histogram histo;
+        auto flush = [&] {
+            if (run.count > 0)
+                handle_last_mark(T, c, run.count, run.buf, run.last_index, type, head);
+            run.reset();
+        };
+
+        long i = start;
+        while (i < limit) {
+            float Px, Py, Qx, Qy;
+            if (bars) {
+                Px = d.X[i], Py = d.Y[i], Qx = d.X[i + 1], Qy = d.Y[i + 1];
+            } else if (vector) {
+                flush();
+                if (undefined_point(d, i)) {
+                    ++i;
+                    continue;
+                }
+                Px = d.X[i], Py = d.Y[i];
+                Qx = Px + f * d.X[i + 1];
+                Qy = Py + f * d.Y[i + 1];
+            } else {
+                if (undefined_point(d, i)) {
+                    if (++i >= limit)
+                        break;
+                    flush();
+                    continue;
+                }
+                long gap = -1;
+                for (long k = i + 1; k <= i + s; ++k)
+                    if (undefined_point(d, k)) {
+                        gap = k;
+                        break;
+                    }
+                if (gap >= 0) {
+                    flush();
+                    i = gap;
+                    continue;
+                }
+                Px = d.X[i], Py = d.Y[i], Qx = d.X[i + s], Qy = d.Y[i + s];
+            }
+
+            // Non-positive values on logarithmic axes go to the low limit;
+            // formula axes clamp one end into the limits, or drop both.
+            if (xtype == AXIS_LOG) {
+                Px = bar_test_value(Px, T->ps_low_x);
+                Qx = bar_test_value(Qx, T->ps_low_x);
+            }
+            if (ytype == AXIS_LOG) {
+                Py = bar_test_value(Py, T->ps_low_y);
+                Qy = bar_test_value(Qy, T->ps_low_y);
+            }
+            bool skip = false;
+            auto formula_clamp = [&](float &a, float &b, float lo, float hi) {
+                const bool out_a = a < lo || a > hi, out_b = b < lo || b > hi;
+                if (out_a && out_b) {
+                    skip = true;
+                    return;
+                }
+                if (out_a)
+                    a = a < lo ? lo : hi;
+                if (out_b)
+                    b = b < lo ? lo : hi;
+            };
+            if (xtype == AXIS_FORMULA)
+                formula_clamp(Px, Qx, T->low_x, T->high_x);
+            if (ytype == AXIS_FORMULA && !skip)
+                formula_clamp(Py, Qy, T->low_y, T->high_y);
+            if (skip) {
+                i += s;
+                continue;
+            }
+            float px, py, qx, qy;
+            to_plot_space(g, Px, Py, &px, &py);
+            to_plot_space(g, Qx, Qy, &qx, &qy);
+
+            // Error bars cut by the plot area lose the cap at the cut end.
+            int xc = 0, yc = 0;
+            if (bars) {
+                xc = clamp_bar(px, qx, T->ps_low_x, T->ps_high_x);
+                yc = clamp_bar(py, qy, T->ps_low_y, T->ps_high_y);
+            }
+
+            if (!inside_plot_space(T, px, py) && !inside_plot_space(T, qx, qy)) {
+                i += s;
+                continue;
+            }
+            const int p_code = outcode(T, px, py);
+            if (clip_segment(T, px, py, qx, qy)) {
+                const int x1 = plot_to_device_x(T, px), y1 = plot_to_device_y(T, py);
+                const int x2 = plot_to_device_x(T, qx), y2 = plot_to_device_y(T, qy);
+                if (x1 != x2 || y1 != y2) {
+                    if (run.count == run.capacity)
+                        flush();
+                    int *seg = run.buf + 4 * run.count;
+                    seg[0] = x1, seg[1] = y1, seg[2] = x2, seg[3] = y2;
+                    ++run.count;
+                    run.last_index = static_cast<int>(i);
+                }
+            }
+
+            const int last = run.count - 1;
+            if (pen.mark_on && p_code == 0 && run.count > 0 && run.marked != last) {
+                run.marked = last;
+                const int *seg = run.last();
+                const bool thinned =
+                    ANALHISTO.present &&
+                    AnalTestMem(seg[0] - ANALHISTO.low_x + 1, seg[1] - ANALHISTO.low_y + 1,
+                                pen.mark_type) == 0;
+                if (!thinned) {
+                    const bool cut_first = xc >= 2 || yc >= 2;
+                    const bool cut_second = (xc & 1) || (yc & 1);
+                    if (pen.mark_type == 1 || !cut_first)
+                        draw_mark(T, seg[0], seg[1], pen);
+                    if (bars && (pen.mark_type == 1 || !cut_second))
+                        draw_mark(T, seg[2], seg[3], pen);
+                }
+            }
+            if (bars && run.count > 0 && run.barred != last) {
+                run.barred = last;
+                const int *seg = run.last();
+                const int bar[4] = {seg[0], seg[1], seg[0], seg[3]};
+                send_segments(T, 1, bar, pen);
+            }
+            if (hist >= 1 && hist <= 3 && run.count > 0 && run.histo != last) {
+                run.histo = last;
+                histogram_bar(T, run, histo, hist, px, qx, pen);
+            }
+            i += s;
+        }
+        histogram_close(T, histo, pen);
+        handle_last_mark(T, c, run.count, run.buf, static_cast<int>(limit), type, head);
+    }
+}

@@ -1,0 +1,343 @@
+// Curve drawing through the recording device: runs, breaks, batches,
+// logarithmic axes, marks and their thinning, error bars, histograms and
+// vector arrows.
+#include "window_fixture.h"
+#include "plot_target.h"
+
+#include "draw/curves.h"
+#include "draw/fonts.h"
+
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float M = ARD_MISSING;
+
+class CurveTest : public WindowTest {
+protected:
+    // Curve slot c of window 1 with the given points.
+    static void curve(int c, std::vector<float> x, std::vector<float> y, int type = CURVE_DATA)
+    {
+        fill_data(1, x.data(), y.data(), static_cast<int>(x.size()), c, type);
+    }
+    // x = 0..n-1, y = x.
+    static void diagonal(int c, int n)
+    {
+        std::vector<float> v(n);
+        for (int i = 0; i < n; ++i)
+            v[i] = static_cast<float>(i);
+        curve(c, v, v);
+    }
+    static void marks(int c, int type, int size = 3) { xplot_marker(1, c, 1, type, size); }
+
+    // The call log of the current window's curves drawn on the plot area
+    // (100,100)-(500,500) showing 0..10 both ways: 40 device units per data
+    // unit.
+    static std::string drawn()
+    {
+        PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        DrawData(&t.L);
+        return t.log();
+    }
+};
+
+TEST_F(CurveTest, StepThreeOnElevenPointsDrawsThreeSegments)
+{
+    diagonal(0, 11);
+    xplot_step(1, 0, 3);
+    EXPECT_EQ(drawn(),
+              "seg n=3 width=1 style=2 line=0 color=0 join=0 "
+              "(100,500)-(220,380) (220,380)-(340,260) (340,260)-(460,140)\n");
+}
+
+TEST_F(CurveTest, LongRunGoesOutInCallsOfTheDeviceMaximum)
+{
+    std::vector<float> x(1501), y(1501);
+    for (int i = 0; i <= 1500; ++i) {
+        x[i] = static_cast<float>(i);
+        y[i] = static_cast<float>(i % 2);
+    }
+    curve(0, x, y);
+    PlotTarget t(0, 0, 3000, 3000, 0, 1500, 0, 1);
+    DrawData(&t.L);
+    const std::vector<std::string> segs = t.calls("seg");
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[0].rfind("seg n=1000 ", 0), 0u);
+    EXPECT_EQ(segs[1].rfind("seg n=500 ", 0), 0u);
+    EXPECT_NE(segs[1].find("(2998,0)-(3000,3000)"), std::string::npos);
+}
+
+TEST_F(CurveTest, MissingPointBreaksTheLine)
+{
+    // Point 3 is missing: runs 0-1-2 and 4-5; each run ends with the mark
+    // of its last point.
+    curve(0, {0, 1, 2, M, 4, 5}, {0, 1, 2, M, 4, 5});
+    marks(0, 3);
+    EXPECT_EQ(drawn(),
+              "dot (100,500) style=2 mark=3 color=0 size=3\n"
+              "dot (140,460) style=2 mark=3 color=0 size=3\n"
+              "dot (180,420) style=2 mark=3 color=0 size=3\n"
+              "seg n=2 width=1 style=2 line=0 color=0 join=0 (100,500)-(140,460) (140,460)-(180,420)\n"
+              "dot (260,340) style=2 mark=3 color=0 size=3\n"
+              "dot (300,300) style=2 mark=3 color=0 size=3\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (260,340)-(300,300)\n");
+}
+
+TEST_F(CurveTest, BreakCases)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> x, y;
+        int step;
+        const char *want;
+    };
+    const Case cases[] = {
+        // One missing coordinate is a point like any other: here far left,
+        // so its segments are clipped at the left edge.
+        {"x only missing", {0, M, 2, 3}, {0, 1, 2, 3}, 1,
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (100,420)-(180,420) (180,420)-(220,380)\n"},
+        // Step 5, point 2 missing: 0-5 is not drawn, drawing goes on at 3-8.
+        {"step over a gap", {0, 1, M, 3, 4, 5, 6, 7, 8, 9}, {0, 1, M, 3, 4, 5, 6, 7, 8, 9}, 5,
+         "seg n=1 width=1 style=2 line=0 color=0 join=0 (220,380)-(420,180)\n"},
+        // Two missing points in a row, and a missing first point.
+        {"double gap", {M, 1, 2, M, M, 5, 6}, {M, 1, 2, M, M, 5, 6}, 1,
+         "seg n=1 width=1 style=2 line=0 color=0 join=0 (140,460)-(180,420)\n"
+         "seg n=1 width=1 style=2 line=0 color=0 join=0 (300,300)-(340,260)\n"},
+        // Both ends outside: dropped even though the segment crosses the area.
+        {"crossing", {-5, 15}, {5, 5}, 1, ""},
+    };
+    for (const Case &c : cases) {
+        reset_windows();
+        curve(0, c.x, c.y);
+        xplot_step(1, 0, c.step);
+        EXPECT_EQ(drawn(), c.want) << c.name;
+    }
+}
+
+TEST_F(CurveTest, BreakAfterOneSegmentKeepsTheClosingMark)
+{
+    curve(0, {1, 2, M, 4}, {1, 2, M, 4});
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 5);
+    EXPECT_EQ(drawn(),
+              "dot (140,460) style=2 mark=5 color=0 size=3\n"
+              "dot (180,420) style=2 mark=5 color=0 size=3\n");
+}
+
+TEST_F(CurveTest, SinglePointGivesOnlyItsMark)
+{
+    curve(0, {5}, {5});
+    marks(0, 1, 4);   // mark type 1 is the solid dot
+    EXPECT_EQ(drawn(), "dot (300,300) style=1 mark=0 color=0 size=4\n");
+}
+
+TEST_F(CurveTest, LineClippedAtTheBorder)
+{
+    curve(0, {5, 15}, {5, 5});
+    EXPECT_EQ(drawn(), "seg n=1 width=1 style=2 line=0 color=0 join=0 (300,300)-(500,300)\n");
+}
+
+TEST_F(CurveTest, LogValueZeroLandsOnTheBottomEdge)
+{
+    curve(0, {1, 2, 3}, {10, 0, 100});
+    GRAPH[1].axis[AXIS_Y].type = AXIS_LOG;
+    PlotTarget t(100, 100, 500, 500, 0, 10, 1, 100, false, true);
+    DrawData(&t.L);
+    EXPECT_EQ(t.log(),
+              "seg n=2 width=1 style=2 line=0 color=0 join=0 (140,300)-(180,500) (180,500)-(220,100)\n");
+}
+
+TEST_F(CurveTest, MasksAndThreeDimensionalCurvesAreNotDrawn)
+{
+    diagonal(0, 3);
+    diagonal(1, 3);
+    GRAPH[1].curve_type[1] = CURVE_DATA3D;
+    GRAPH[1].shown[0] = 0;   // masked
+    EXPECT_EQ(drawn(), "");
+}
+
+TEST_F(CurveTest, ErrorBarCaps)
+{
+    // Pairs (x, y - e), (x, y + e); the second bar leaves the area below.
+    curve(0, {2, 2, 6, 6}, {3, 5, -2, 4});
+    xplot_barflag(1, 0, 1);
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 3);
+    EXPECT_EQ(drawn(),
+              "dot (180,380) style=2 mark=3 color=0 size=3\n"
+              "dot (180,300) style=2 mark=3 color=0 size=3\n"
+              "seg n=1 width=1 style=2 line=1 color=0 join=0 (180,380)-(180,300)\n"
+              "dot (340,340) style=2 mark=3 color=0 size=3\n"
+              "seg n=1 width=1 style=2 line=1 color=0 join=0 (340,500)-(340,340)\n"
+              "dot (340,340) style=2 mark=3 color=0 size=3\n");
+
+    // With the solid dot (mark type 1) the cut end keeps its cap.
+    reset_windows();
+    curve(0, {6, 6}, {-2, 4});
+    xplot_barflag(1, 0, 1);
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 1);
+    PlotTarget t1(100, 100, 500, 500, 0, 10, 0, 10);
+    DrawData(&t1.L);
+    EXPECT_EQ(t1.calls("dot").size(), 3u);   // both caps, then the closing mark
+    EXPECT_EQ(t1.calls("dot")[0], "dot (340,500) style=1 mark=0 color=0 size=3");
+}
+
+TEST_F(CurveTest, HistogramStyles)
+{
+    // Points at x = 2, 3, 4, 5 (40 units apart); heights 2, 4, 3, 1.
+    struct Case {
+        int style;
+        const char *want;
+    };
+    const Case cases[] = {
+        {1,
+         "seg n=1 width=1 style=2 line=0 color=0 join=0 (160,500)-(160,420)\n"
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (160,420)-(200,420) (200,420)-(200,340)\n"
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (200,340)-(240,340) (240,340)-(240,380)\n"
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (240,380)-(280,380) (280,380)-(280,460)\n"
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (280,460)-(320,460) (320,460)-(320,500)\n"},
+        {2,
+         "seg n=1 width=1 style=2 line=0 color=0 join=0 (160,500)-(160,420)\n"
+         "seg n=3 width=1 style=2 line=0 color=0 join=0 (160,420)-(200,420) (200,420)-(200,500) "
+         "(200,500)-(200,340)\n"
+         "seg n=3 width=1 style=2 line=0 color=0 join=0 (200,340)-(240,340) (240,340)-(240,500) "
+         "(240,500)-(240,380)\n"
+         "seg n=3 width=1 style=2 line=0 color=0 join=0 (240,380)-(280,380) (280,380)-(280,500) "
+         "(280,500)-(280,460)\n"
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (280,460)-(320,460) (320,460)-(320,500)\n"},
+        // Bars with gap: every bar inset by 2 units (5 % of 40) on both
+        // sides, except the right edge of the closing bar.
+        {3,
+         "seg n=1 width=1 style=2 line=0 color=0 join=0 (162,500)-(162,420)\n"
+         "seg n=3 width=1 style=2 line=0 color=0 join=0 (162,420)-(198,420) (198,420)-(198,500) "
+         "(202,500)-(202,340)\n"
+         "seg n=3 width=1 style=2 line=0 color=0 join=0 (202,340)-(238,340) (238,340)-(238,500) "
+         "(242,500)-(242,380)\n"
+         "seg n=3 width=1 style=2 line=0 color=0 join=0 (242,380)-(278,380) (278,380)-(278,500) "
+         "(282,500)-(282,460)\n"
+         "seg n=2 width=1 style=2 line=0 color=0 join=0 (282,460)-(320,460) (320,460)-(320,500)\n"},
+    };
+    for (const Case &c : cases) {
+        reset_windows();
+        curve(0, {2, 3, 4, 5}, {2, 4, 3, 1});
+        xplot_barhist(1, 0, c.style);
+        EXPECT_EQ(drawn(), c.want) << "style " << c.style;
+    }
+}
+
+TEST_F(CurveTest, HistogramClosingBarBeyondTheRightEdge)
+{
+    // The first bar starts left of the area (no left edge); the closing
+    // bar's edge would lie beyond the right, so only its top is drawn.
+    curve(0, {0, 5, 10}, {2, 4, 3});
+    xplot_barhist(1, 0, 1);
+    EXPECT_EQ(drawn(),
+              "seg n=2 width=1 style=2 line=0 color=0 join=0 (100,420)-(200,420) (200,420)-(200,340)\n"
+              "seg n=2 width=1 style=2 line=0 color=0 join=0 (200,340)-(400,340) (400,340)-(400,380)\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (400,380)-(500,380)\n");
+}
+
+TEST_F(CurveTest, VectorArrows)
+{
+    // Point 0: length factor 1, head factor 1 (head 10 = border pad).
+    // Arrows from (2,2) by (2,0) and from (5,5) by (0,2).
+    curve(0, {1, 2, 2, 5, 0}, {1, 2, 0, 5, 2}, CURVE_VECTOR);
+    EXPECT_EQ(drawn(),
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (180,420)-(260,420)\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (250,415)-(260,420)\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (250,425)-(260,420)\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (300,300)-(300,220)\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (295,230)-(300,220)\n"
+              "seg n=1 width=1 style=2 line=0 color=0 join=0 (305,230)-(300,220)\n");
+}
+
+TEST_F(CurveTest, VectorStepTwoDrawsOnlyTheFirstOfThree)
+{
+    curve(0, {1, 1, 1, 3, 1, 5, 1}, {1, 1, 0, 3, 0, 5, 0}, CURVE_VECTOR);
+    xplot_step(1, 0, 2);
+    PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+    DrawData(&t.L);
+    ASSERT_EQ(t.calls("seg").size(), 3u);
+    EXPECT_EQ(t.calls("seg")[0], "seg n=1 width=1 style=2 line=0 color=0 join=0 (140,460)-(180,460)");
+}
+
+TEST_F(CurveTest, ZeroLengthVectorDrawsNothing)
+{
+    curve(0, {1, 5, 0}, {1, 5, 0}, CURVE_VECTOR);
+    EXPECT_EQ(drawn(), "");
+}
+
+TEST_F(CurveTest, ValueHelpers)
+{
+    EXPECT_EQ(bar_test_value(5.0, -2.0), 5.0f);
+    EXPECT_EQ(bar_test_value(0.0, -2.0), 0.01f);
+    EXPECT_EQ(bar_test_value(-3.0, 1.0), 10.0f);
+    const float nan = bar_test_value(std::nan(""), 1.0);
+    EXPECT_NE(nan, nan);
+    for (int t : {-1, 0, 1, 2, 4})
+        EXPECT_EQ(is3dtype(t), 0) << t;
+    EXPECT_EQ(is3dtype(3), 1);
+    EXPECT_EQ(is3dtype(5), 1);
+}
+
+// A 16 x 16 thinning map, empty.
+struct ThinningMap {
+    ThinningMap()
+    {
+        std::free(ANALHISTO.map);
+        ANALHISTO = AnalHisto{};
+        ANALHISTO.map = static_cast<uint8_t *>(std::calloc(32, 1));
+        ANALHISTO.row_bits = 16;
+        ANALHISTO.rows = 16;
+        ANALHISTO.present = 1;
+    }
+    ~ThinningMap()
+    {
+        std::free(ANALHISTO.map);
+        ANALHISTO = AnalHisto{};
+    }
+};
+
+TEST_F(CurveTest, ThinningMapSkipsMarkedPositionsAndTheirRowsAboveAndBelow)
+{
+    ThinningMap map;
+    EXPECT_EQ(AnalTestMem(5, 5, 3), 1);
+    EXPECT_EQ(AnalTestMem(5, 5, 3), 0);    // the same position
+    EXPECT_EQ(AnalTestMem(4, 6, 3), 0);    // below-left of a mark
+    EXPECT_EQ(AnalTestMem(6, 4, 3), 0);    // above-right of a mark
+    EXPECT_EQ(AnalTestMem(6, 5, 3), 1);    // same row: not tested
+    EXPECT_EQ(AnalTestMem(5, 7, 2), 1);    // small dots test only their own position
+    EXPECT_EQ(AnalTestMem(-1, 5, 3), 1);   // outside the map
+    EXPECT_EQ(AnalTestMem(5, 16, 3), 1);
+    EXPECT_EQ(AnalTestMem(0, 0, 3), 1);    // the edge: cells beyond count as clear
+    EXPECT_EQ(ANALHISTO.marks_drawn, 4);
+    EXPECT_EQ(ANALHISTO.marks_skipped, 3);
+}
+
+TEST_F(CurveTest, DenseCurveMarksAreThinned)
+{
+    // 20 passes over the same line of 400 device units: each position
+    // is marked once, not 20 times.
+    const int n = 20000;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = static_cast<float>(i % 1000) / 100.0f;
+        y[i] = 5;
+    }
+    curve(0, x, y);
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 5);
+    PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+    DrawData(&t.L);
+    const size_t dots = t.calls("dot").size();
+    EXPECT_GT(dots, 300u);
+    EXPECT_LT(dots, 1000u);   // about 8000 without the map
+    std::free(ANALHISTO.map);
+    ANALHISTO = AnalHisto{};
+}
+
+}  // namespace
