@@ -1,26 +1,19 @@
 // The drawing steps the redraw pipelines call besides the frame, grid and
 // axes: raster, curves, title, legend, annotations, contour labels, colour
 // scales and the circular grid, and the 3-D counterparts. Each draws the
-// current window (GRWIN, windownum) through the target's device.
-//
-// Until the curve, legend, title and annotation drawing is built, the
-// stand-ins in engine2_pending.cpp serve these entry points.
+// current window (GRWIN, windownum) through the target's device. The
+// curves (DrawData), the legend (DrawLegend, NotMaskLegend), the title and
+// the annotations (DrawTitle, DrawAnnotations) have their own headers.
 #pragma once
 
+#include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/graph.h"
+#include "draw/legend.h"
+#include "draw/titles.h"
 
 // Surface or image raster of window w.
 void DrawImage(LocalWindow *target, int window);
-// Curves of the current window.
-void DrawData(LocalWindow *target);
-// Plot title.
-void DrawTitle(LocalWindow *target);
-// Legend rows (called when the legend flag is set).
-void DrawLegend(LocalWindow *target);
-// Annotations of the current window (text, box, line, symbol, arrow and
-// extra axis); extra axes are drawn with DrawExtraAxis.
-void DrawAnnotations(LocalWindow *target);
 // Contour labels of window w.
 void DrawContoursLabels(LocalWindow *target, int window);
 // Colour bar and boxed colour scale of window w, and their labels. The
@@ -31,8 +24,6 @@ void DrawRainbowLabels(LocalWindow *target, int window);
 void DrawRainbowBoxLabels(LocalWindow *target, int window);
 // Circular grid (degree marks on labels when degrees is 1).
 void DrawGridCircular(LocalWindow *target, int degrees);
-// 0 when a legend entry of the curve is masked, else 1.
-int NotMaskLegend(int curve);
 
 // 3-D view: raster, curves, box with grid and axes.
 void DrawImage3D(LocalWindow *target, int window);
