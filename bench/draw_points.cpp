@@ -1,0 +1,94 @@
+// Drawing speed of the curve drawing: one curve of n points printed to
+// PostScript through the hardcopy pipeline, once as a line and once as
+// marks, for n = 10^5, 10^6 and 10^7 (or the largest n given). The time
+// per point should stay flat as n grows.
+//
+//   bench_draw_points [points]      (default 10,000,000; files go to TMPDIR)
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/hardcopy.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "print/ps_device.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+double seconds_since(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// A noisy sine over x = 0..n-1 in window 1, slot 0.
+void make_curve(long n)
+{
+    std::vector<float> x(n), y(n);
+    unsigned state = 12345;
+    for (long i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        const float noise = static_cast<float>((state >> 16) & 0x7fff) / 32768.0f - 0.5f;
+        x[i] = static_cast<float>(i);
+        y[i] = std::sin(static_cast<float>(i) * 6.2831853f / static_cast<float>(n) * 5.0f) + 0.3f * noise;
+    }
+    clear_data(1);
+    fill_data(1, x.data(), y.data(), static_cast<int>(n), 0, CURVE_DATA);
+    xplot_limit(1, 0, static_cast<double>(n), -1.5, 1.5);
+}
+
+// Prints window 1 into `path`; returns the seconds taken.
+double print(const std::string &path, long *bytes)
+{
+    unlink(path.c_str());
+    LocalWindow screen;
+    screen.dev.area_width = 800;
+    screen.dev.area_height = 600;
+    const GraphWindow &g = GRAPH[1];
+    Ard_init_window(&screen, g.xmin, g.ymin, g.xmax, g.ymax, 1);
+    gra_win_info = &screen;
+    const auto t0 = std::chrono::steady_clock::now();
+    gra_postcript(1, 1, 18.0, path.c_str(), 2, 0);
+    const double s = seconds_since(t0);
+    struct stat st{};
+    *bytes = stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+    gra_win_info = &local_win;
+    unlink(path.c_str());
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const long most = argc > 1 ? std::atol(argv[1]) : 10000000L;
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_draw_points.ps";
+
+    STR_hard_devices();
+    xplot_plot();
+    Ard_set_current_window(1);
+    std::printf("%12s %8s %10s %12s %10s\n", "points", "style", "seconds", "ns/point", "PS bytes");
+    for (long n = 100000; n <= most; n *= 10) {
+        make_curve(n);
+        for (int marks = 0; marks <= 1; ++marks) {
+            xplot_line(1, 0, !marks, 0, 1);
+            xplot_marker(1, 0, marks, 5, 3);
+            long bytes = 0;
+            const double s = print(path, &bytes);
+            std::printf("%12ld %8s %10.3f %12.1f %10ld\n", n, marks ? "marks" : "line", s,
+                        s * 1e9 / static_cast<double>(n), bytes);
+        }
+        if (n < most && n * 10 > most)
+            n = most / 10;   // end on the largest n asked for
+    }
+    clear_data(1);
+    return 0;
+}
