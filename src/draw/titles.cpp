@@ -2,6 +2,7 @@
 #include "draw/titles.h"
 
 #include "app/globals.h"
+#include "app/plot_window.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
@@ -90,9 +91,32 @@ void DrawAnnotations(LocalWindow *T)
 
 void DrawAnnotations_Comm(LocalWindow *T, int slot, int kind)
 {
-    // The screen's back pixmap needs the X screen device; until it draws
-    // here, an annotation is drawn on the target's drawable only.
+    if (!T)
+        return;
+    // A hardcopy, an export or a target of another device: draw directly.
+    if (HARDCOPY || !disp || T->dev.seg != seg_X) {
+        DrawAnnotations_CommOnPixmap(T, slot, kind);
+        return;
+    }
+    const Drawable current = X_drawable(&T->dev);
+    int w = get_windownum(current);
+    if (w < 0)
+        w = windownum;
+    const Pixmap back = w >= 1 && w < ARD_MAXWIN && xplot_windows[w] ? mainplotwindow[w].back_pixmap : 0;
+    if (!back) {
+        DrawAnnotations_CommOnPixmap(T, slot, kind);
+        return;
+    }
+    // Into the back pixmap, which then goes to the window whole, so that
+    // an expose that restores the pixmap keeps the annotation.
+    set_X_drawable(&T->dev, back);
     DrawAnnotations_CommOnPixmap(T, slot, kind);
+    set_X_drawable(&T->dev, current);
+    const PlotWindowWidgets &p = mainplotwindow[w];
+    GC copy = XCreateGC(disp, xplot_windows[w], 0, nullptr);
+    XCopyArea(disp, back, xplot_windows[w], copy, 0, 0, static_cast<unsigned>(std::max(p.pixmap_width, 0)),
+              static_cast<unsigned>(std::max(p.pixmap_height, 0)), 0, 0);
+    XFreeGC(disp, copy);
 }
 
 void gra_compute_relative_annotation(int window, const LocalWindow *T, int slot, float *X1,
