@@ -1,0 +1,324 @@
+// Aliases and data blocks: the alias table, alias collection from data
+// files, substitution in argument texts, the block pass and the block files.
+//
+// Block files are made with mkstemp in a private directory (mode 0700) that
+// lives as long as the run holds blocks; the block name is only a lookup key.
+#include "command/alias.h"
+
+#include "command/command.h"
+#include "command/lexer.h"
+#include "read/compress.h"
+#include "read/filetype.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+AliasEntry alias[kAliasRows];
+int nbalias = 0;
+int nbblock = 0;
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+// The private directory of the block files, empty when not made yet.
+std::string g_block_dir;
+
+bool make_block_dir()
+{
+    if (!g_block_dir.empty())
+        return true;
+    std::string templ = std::string(Ard_tmp_dir()) + "/ArdenoBlocksXXXXXX";
+    if (!mkdtemp(templ.data()))
+        return false;
+    g_block_dir = templ;
+    // A run that ends the program halfway still leaves no block behind.
+    static bool cleanup_registered = false;
+    if (!cleanup_registered) {
+        std::atexit(Ftr_clear_alias);
+        cleanup_registered = true;
+    }
+    return true;
+}
+
+// Creates a new block file; returns it open for writing with its path in
+// path, or null (path then names what was tried).
+std::FILE *create_block_file(std::string &path)
+{
+    if (!make_block_dir()) {
+        path = "(temporary directory)";
+        return nullptr;
+    }
+    path = g_block_dir + "/blockXXXXXX";
+    int fd = mkstemp(path.data());
+    if (fd < 0)
+        return nullptr;
+    std::FILE *fp = fdopen(fd, "w");
+    if (!fp) {
+        close(fd);
+        unlink(path.c_str());
+    }
+    return fp;
+}
+
+// Reads one physical line of a data block (control characters as blanks, a
+// final carriage return as a blank). Returns false at the end of the input
+// when nothing was read.
+bool read_block_line(std::FILE *fp, std::string &line)
+{
+    line.clear();
+    for (;;) {
+        int c = getnewchar(fp);
+        if (c == -1) {
+            if (!line.empty() && line.back() == '\r')
+                line.back() = ' ';
+            return !line.empty();
+        }
+        if (c == '\n')
+            break;
+        line.push_back(c <= 9 ? ' ' : static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.back() = ' ';
+    return true;
+}
+
+// Copies the lines of a block up to the line holding ">>" (included, with
+// the two characters blanked) into out (when not null).
+void copy_block(std::FILE *fp, std::FILE *out)
+{
+    std::string line;
+    bool more = true;
+    while (more) {
+        // A last line without newline still counts; the end of the input ends the block.
+        more = read_block_line(fp, line);
+        if (!more && line.empty())
+            break;
+        size_t end = line.find(">>");
+        if (end != std::string::npos)
+            line[end] = line[end + 1] = ' ';
+        if (out) {
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fputc('\n', out);
+        }
+        if (end != std::string::npos)
+            break;
+    }
+}
+
+int find_alias(const std::string &name)
+{
+    for (int i = 0; i < nbalias; ++i)
+        if (strcasecmp(alias[i].name.c_str(), name.c_str()) == 0)
+            return i;
+    return -1;
+}
+
+void define_alias(const std::string &name, const std::string &value)
+{
+    int i = find_alias(name);
+    if (i >= 0) {
+        alias[i].value = value;
+    } else if (nbalias < kAliasRows - 1) {
+        alias[nbalias].name = name;
+        alias[nbalias].value = value;
+        ++nbalias;
+    }
+}
+
+// The alias definitions of one data-file line.
+void scan_alias_line(const std::string &line)
+{
+    size_t n = line.size();
+    size_t i = line.find('@');
+    while (i != std::string::npos && i < n) {
+        // The name: "@" and what follows up to a blank; a later "@" restarts it.
+        size_t start = i, j = i + 1;
+        while (j < n && line[j] != ' ') {
+            if (line[j] == '@')
+                start = j;
+            ++j;
+        }
+        if (j >= n)
+            return;
+        std::string name = line.substr(start, j - start);
+        if (name.size() == 1) {
+            i = line.find('@', j);
+            continue;
+        }
+        while (j < n && line[j] == ' ')
+            ++j;
+        size_t v = j;
+        while (j < n && line[j] != '@')
+            ++j;
+        define_alias(name, line.substr(v, j - v));
+        i = j < n ? j : std::string::npos;
+    }
+}
+
+}  // namespace
+
+void get_all_aliases(const char *path)
+{
+    if (!path)
+        return;
+    File fp(std::fopen(path, "r"), &std::fclose);
+    if (!fp) {
+        // A missing file is left to the read itself; another failure is reported.
+        if (errno != ENOENT)
+            std::printf("COULD NOT OPEN READ FILE: %s\n", path);
+        return;
+    }
+    if (!isfileASCII(path))
+        return;
+    if (VERBOSE)
+        std::printf("GET_ALL_ALIASES %s\n", path);
+
+    constexpr size_t kExamined = 2047;
+    char *buf = nullptr;
+    size_t cap = 0;
+    ssize_t got;
+    while ((got = getline(&buf, &cap, fp.get())) > 0) {
+        size_t n = static_cast<size_t>(got);
+        if (buf[n - 1] == '\n')
+            --n;
+        if (n > kExamined)
+            n = kExamined;
+        if (!std::memchr(buf, '@', n))
+            continue;
+        std::string line(buf, n);
+        for (char &c : line)
+            if (static_cast<unsigned char>(c) <= 9)
+                c = ' ';
+        if (!line.empty() && line.back() == '\r')
+            line.back() = ' ';
+        scan_alias_line(line);
+    }
+    std::free(buf);
+
+    if (VERBOSE) {
+        std::printf("\tALIAS System on: %d\n", nbalias);
+        for (int i = 0; i < nbalias; ++i)
+            std::printf("\t\tALIAS %3d: %s \t: %s\n", i, alias[i].name.c_str(), alias[i].value.c_str());
+    }
+}
+
+void Ftr_alias_name(std::string &text)
+{
+    if (nbalias == 0 || text.empty() || text.find('@') == std::string::npos)
+        return;
+    std::string out;
+    out.reserve(text.size() + 64);
+    size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        if (text[i] != '@') {
+            out += text[i++];
+            continue;
+        }
+        int best = -1;
+        size_t best_len = 0;
+        for (int k = 0; k < nbalias; ++k) {
+            size_t len = alias[k].name.size();
+            if (len > best_len && len <= n - i &&
+                strncasecmp(text.c_str() + i, alias[k].name.c_str(), len) == 0) {
+                best = k;
+                best_len = len;
+            }
+        }
+        if (best >= 0) {
+            out += alias[best].value;
+            i += best_len;
+        } else {
+            out += text[i++];
+        }
+    }
+    text.swap(out);
+}
+
+void Ftr_Get_file_read_block(std::FILE *fp)
+{
+    std::string line;
+    for (;;) {
+        int c = Ftr_get_line(fp, line, 0);
+        if (Ftr_is_block_header(line.c_str())) {
+            int first = 0;
+            Ftr_is_command_line(line.c_str(), &first);
+            size_t p = static_cast<size_t>(first) + 10;
+            std::string name;
+            if (p < line.size()) {
+                while (p < line.size() && line[p] == ' ')
+                    ++p;
+                size_t e = line.find(' ', p);
+                name = line.substr(p, e == std::string::npos ? std::string::npos : e - p);
+            }
+            std::FILE *out = nullptr;
+            if (name.empty()) {
+                std::printf("DataBlock name error!!\n");
+            } else if (nbblock >= kAliasRows) {
+                std::printf("Too many data blocks: %s skipped\n", name.c_str());
+            } else {
+                AliasEntry &row = alias[nbblock++];
+                row.block = name;
+                out = create_block_file(row.path);
+                if (!out) {
+                    std::printf("Unable to create file: %s\n", row.path.c_str());
+                    row.path.clear();
+                }
+            }
+            if (c != -1)
+                copy_block(fp, out);
+            if (out)
+                std::fclose(out);
+        }
+        if (c == -1)
+            break;
+    }
+}
+
+void check_block_file(std::string &name, const char *text, size_t *rest)
+{
+    if (nbblock == 0 || strncasecmp(name.c_str(), "DATABLOCK", 9) != 0)
+        return;
+    size_t p = 9;
+    while (p < name.size() && name[p] == ' ')
+        ++p;
+    size_t e = p;
+    while (e < name.size() && name[e] != ' ' && name[e] != '"')
+        ++e;
+    std::string key = name.substr(p, e - p);
+    for (int j = 0; j < nbblock; ++j)
+        if (strcasecmp(alias[j].block.c_str(), key.c_str()) == 0) {
+            if (!alias[j].path.empty())
+                name = alias[j].path;
+            break;
+        }
+    if (text && rest) {
+        if (const char *q = std::strchr(text + *rest, '"'))
+            *rest = static_cast<size_t>(q - text);
+    }
+}
+
+void Ftr_clear_alias()
+{
+    for (int i = 0; i < nbalias; ++i) {
+        alias[i].name.clear();
+        alias[i].value.clear();
+    }
+    for (int j = 0; j < nbblock; ++j) {
+        if (!alias[j].path.empty())
+            unlink(alias[j].path.c_str());
+        alias[j].block.clear();
+        alias[j].path.clear();
+    }
+    nbalias = 0;
+    nbblock = 0;
+    if (!g_block_dir.empty()) {
+        rmdir(g_block_dir.c_str());
+        g_block_dir.clear();
+    }
+}

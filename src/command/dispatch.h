@@ -1,0 +1,51 @@
+// The command dispatcher: the table of command keywords and the main-pass
+// handling of one logical line.
+//
+// Every command is one row of kCommands, in the order of comparison. A row
+// matches a command word equal to its keyword (case ignored), or, for the
+// rows marked `begins`, any word that begins with it; the first matching
+// row runs. Later features add their rows to the table at their place.
+#pragma once
+
+#include <span>
+#include <string>
+
+// A command decoder: receives the argument text of its line (the text from
+// the blank that ends the command word), which it may change in place.
+using CommandDecoder = void (*)(char *args);
+
+struct CommandEntry {
+    const char *keyword;         // in capitals
+    CommandDecoder decoder;
+    bool clear = false;          // the pending-clear step runs first
+    bool begins = false;         // matches any command word beginning with keyword
+    bool whole_line = false;     // the decoder receives the whole line, command word included
+    bool keep_aliases = false;   // aliases are never substituted: the text names
+                                 // a command to run or a directory
+};
+
+// The table, in the order of comparison.
+std::span<const CommandEntry> Ftr_command_table();
+
+// The row that a command word runs, null when none.
+const CommandEntry *Ftr_find_command(const char *word);
+
+// Longest command word kept; a longer word is cut (it can then only match a
+// `begins` row).
+inline constexpr size_t kCommandWordMax = 511;
+
+// Splits a main-pass line: 0 when it is not a command line; otherwise
+// removes its bracketed text (in place) and gives the command word and the
+// index where the argument text starts (the blank that ends the word).
+int Ftr_scan_command(std::string &line, std::string &word, size_t *args);
+
+// Runs one row for a line whose argument text starts at args: aliases are
+// substituted in the argument text (when on, and unless the row keeps
+// them), the pending-clear step runs when the row asks for it, then the decoder.
+void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args);
+
+// Handles one logical line of the main pass: skips comments and blank
+// lines, removes bracketed text, substitutes aliases (when on) in the
+// argument text, and runs the row of the command word, or prints
+// "\n!! UNKNOWN OPTION %s\n". The line is changed in place.
+void Ftr_get_scan_line(std::string &line);

@@ -1,0 +1,67 @@
+// Option words and keyword flags of the command language.
+//
+// Decoders set the defaults they need in the two process-wide tables, let
+// the scanners below fill them from the argument text of a line, and read
+// the results back by name. Numeric options are "word=number" (optionally
+// followed by "%", a fraction of the frame); keyword flags are bare words
+// anywhere on the line or yes/no options.
+#pragma once
+
+// One numeric option. The value persists from one command to the next
+// until a decoder resets it or a scan finds the word again.
+struct OptionWord {
+    const char *name;  // the option word with its equals sign; null for the two spare rows
+    float value;       // 0.0 at start
+    int percent;       // 1 when written with "%": value is then the number / 100
+};
+
+// One keyword flag.
+struct OptionFlag {
+    const char *name;
+    int value;
+};
+
+inline constexpr int kOptionWordCount = 78;  // named rows of WORDS
+inline constexpr int kOptionFlagCount = 28;
+
+extern OptionWord WORDS[80];
+extern OptionFlag FLAGS[kOptionFlagCount];
+
+// Name of the raw data type last found by Ftr_file_type ("8BIT", "FLOAT",
+// ...), 22 blanks when none.
+extern char nametype[23];
+
+void Set_Word(const char *name, double value);
+void Set_Word2(const char *name);
+void Unset_Word2(const char *name);
+float Get_Word(const char *name);
+int Get_Word2(const char *name);
+void Set_Flag(const char *name, int value);
+int Get_Flag(const char *name);
+
+// Finds the numeric option word in the text (outside quotes, also inside a
+// longer word) and reads the first number after it into WORDS (and *out
+// when given). Returns 1 when the word was found with a number start after
+// it, 0 otherwise.
+int get_val(const char *text, const char *word, float *out = nullptr);
+
+// 1 when the first character after the number's characters and blanks is
+// "%"; text points at the number.
+int Ftr_find_pourcent(const char *text);
+
+// Scans every option word of the text into WORDS, applies the synonyms
+// (MissingValue= -> UndefValue=, LineWidth= -> Thickness=) and runs
+// Ftr_file_type. Returns 1 when at least one option word was found.
+int Ftr_anallineoptions(const char *text);
+
+// Resets the keyword flags and sets them from the bare keywords and yes/no
+// options of the text (quoted and bracketed parts ignored).
+void Ftr_file_type(const char *text);
+
+// Compares the text at *pos with the whole word, case ignored; on a match
+// moves *pos past the word and returns 0, else returns non-zero.
+int Ard_strncasecmp(const char **pos, const char *word);
+
+// Finds the option word and the word after it: one beginning with NO sets
+// the flag to 0, one beginning with YES sets it to 1; anything else leaves it.
+void Ard_get_yesno(const char *text, const char *option, const char *flag);

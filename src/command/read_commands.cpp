@@ -1,0 +1,436 @@
+// The data-reading commands ReadFile, ReadBinFile, ReadArrows and
+// ColumnFilter, and the read entries between them and the readers. Owns the
+// name buffers filename and tmp_sourc.
+#include "command/decoders.h"
+
+#include "app/default_limits.h"
+#include "app/globals.h"
+#include "app/sysutil.h"
+#include "command/alias.h"
+#include "command/command.h"
+#include "command/options.h"
+#include "command/tokens.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "read/colfilter.h"
+#include "read/compress.h"
+#include "read/filetype.h"
+#include "read/lexer.h"
+#include "read/readers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+char filename[kReadNameLen];
+char tmp_sourc[kReadNameLen];
+
+namespace {
+
+constexpr double kNoUndef = 3.4028235e38;  // no value is undefined
+
+// An option word's value truncated to an integer (clamped to the int range).
+int word_int(const char *name)
+{
+    double v = Get_Word(name);
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// Outcome of taking the file name of a read command.
+enum class NameResult { Missing, Ready, Unreadable };
+
+// Takes the file name of a read command into filename (decompressed when
+// its name asks for it) and tmp_sourc (as given); *rest is where the rest
+// of the line starts.
+NameResult take_file_name(const char *text, size_t *rest, const char *error, const char *decompress)
+{
+    std::string name;
+    if (!Ftrfind_filename(text, name, rest)) {
+        std::printf("%s", error);
+        return NameResult::Missing;
+    }
+    if (name.size() >= kReadNameLen) {
+        std::printf("%sFile name too long (%zu characters)\n", error, name.size());
+        return NameResult::Missing;
+    }
+    Ard_strlcpy(filename, name.c_str());
+    int z = Ard_file_read_Z(filename, sizeof filename, tmp_sourc, sizeof tmp_sourc);
+    if (VERBOSE && std::strcmp(filename, tmp_sourc) != 0)
+        std::printf(decompress, tmp_sourc, filename);
+    return z < 0 ? NameResult::Unreadable : NameResult::Ready;
+}
+
+// The words after the file name, one by one.
+struct WordWalk {
+    const char *text;
+    size_t pos;
+    bool next(std::string &word, size_t &end)
+    {
+        while (text[pos] == ' ')
+            ++pos;
+        if (!text[pos])
+            return false;
+        size_t b = pos;
+        while (text[pos] && text[pos] != ' ')
+            ++pos;
+        word.assign(text + b, pos - b);
+        end = pos;
+        return true;
+    }
+};
+
+// Keyword form: the first word ExchangeLinesColumns after the name.
+void find_exchange(const char *text, size_t start)
+{
+    WordWalk walk{text, start};
+    std::string w;
+    size_t end;
+    while (walk.next(w, end))
+        if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
+            EXCHANGECL = 1;
+            return;
+        }
+}
+
+// Reads up to n integers and then, when undef is given, one float, one
+// after another from text; a word that is not a number stops the reading.
+void read_numbers(const char *text, int *const *ints, int n, float *undef)
+{
+    const char *p = text;
+    for (int i = 0; i < n; ++i) {
+        size_t used = Ftr_scan_int(p, ints[i]);
+        if (!used)
+            return;
+        p += used;
+    }
+    float v;
+    if (undef && Ftr_scan_float(p, &v))
+        *undef = v;
+}
+
+// The column rules of the positional forms.
+void positional_columns(int &xcolumn, int ycolumn)
+{
+    if (xcolumn < 0)
+        xcolumn = 0;
+    if (xcolumn == 0 && ycolumn == 0)
+        xcolumn = 1;
+}
+
+// Style globals from the flag FILEMODE, polar data from the flag ROTETA.
+void set_style_globals()
+{
+    switch (Get_Flag("FILEMODE")) {
+    case 1: LINES_SCATT = 1; break;
+    case 2: BARS_FLAGX = 1; break;
+    case 3: BARS_FLAGY = 1; break;
+    case 4: HIST_FLAG = 1; break;
+    default: break;
+    }
+    ROTETA = Get_Flag("ROTETA");
+}
+
+void clear_style_globals()
+{
+    LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
+    ROTETA = EXCHANGECL = 0;
+}
+
+void trace_found_curves(const char *first, const char *limits)
+{
+    int w = windownum;
+    std::printf(first, get_plotwin_no(w));
+    std::printf(limits, xmiDef[w], xmaDef[w], ymiDef[w], ymaDef[w]);
+}
+
+const char *style_name(int mode)
+{
+    static const char *const kNames[] = {"LinePlot", "Scatterplot", "ErrorbarsX", "ErrorbarsY", "StepPlot"};
+    return mode >= 0 && mode <= 4 ? kNames[mode] : kNames[0];
+}
+
+// Entry checks shared by the read entries: 1 when the read may go on.
+int read_entry_checks(const char *path, int nlines, int ncolumns)
+{
+    if (nlines < 0 || ncolumns < 0) {
+        std::printf("ERROR: line nb or columns nb < 0\n");
+        return 0;
+    }
+    int size = 0;
+    return get_file_size(path, &size);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Read entries
+
+void Ftrace_drawdata(const char *path, int ncolumns, int nlines, int skip, int xcolumn,
+                     int ycolumn, int errcolumn, double undef)
+{
+    std::string file = path ? path : "";
+    if (!read_entry_checks(file.c_str(), nlines, ncolumns))
+        return;
+    int type = -1, cols = 0, rows = 0;
+    Orb_readfilecheckgif(file.c_str(), &type, &cols, &rows);
+    FILE_TYPE = type;
+    int step = 1;
+    float u = static_cast<float>(undef);
+    int r = EXCHANGECL ? ReadGraFileExchange(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u,
+                                             errcolumn, file.c_str(), nullptr)
+                       : ReadGraFile(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u, errcolumn,
+                                     file.c_str(), nullptr);
+    if (r == 1 && VERBOSE)
+        trace_found_curves("\n\tFound %d curves:", "  Xmin: %g Xmax %g // Ymin  %g Ymax %g\n\n");
+}
+
+void Ftrace_drawdatabin(const char *path, int ncolumns, int nlines, int skip, int xcolumn,
+                        int ycolumn, int errcolumn, double undef, int type, int sign)
+{
+    std::string file = path ? path : "";
+    if (type < 2 || type > 5) {
+        // Without an element type the raw reader has no element size.
+        std::printf("ERROR: ReadBinFile data type\n");
+        return;
+    }
+    if (!read_entry_checks(file.c_str(), nlines, ncolumns))
+        return;
+    FILE_TYPE = 5;
+    FILEBINTYPE = type;
+    FILEBINSIGNE = sign;
+    int step = 1;
+    float u = static_cast<float>(undef);
+    int r = EXCHANGECL ? ReadGraFileExchange(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u,
+                                             errcolumn, file.c_str(), nullptr)
+                       : ReadGraFile(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u, errcolumn,
+                                     file.c_str(), nullptr);
+    if (r == 1 && VERBOSE)
+        trace_found_curves("\n\tFound %d curves:\n", "\tXmin: %g Xmax %g // Ymin  %g Ymax %g\n");
+}
+
+// ---------------------------------------------------------------------------
+// Decoders
+
+void Ftrdec_readfile(char *text)
+{
+    size_t rest = 0;
+    NameResult name = take_file_name(text, &rest, "\nERROR: ReadFile \n", "\nDecompress %s in %s\n");
+    if (name == NameResult::Missing)
+        return;
+    clear_style_globals();
+    Set_Flag("ROTETA", 0);
+    Set_Flag("FILEMODE", 0);
+    Set_Word("NColumns=", 0);
+    Set_Word("NLines=", 0);
+    Set_Word("LinesToSkip=", 0);
+    Set_Word("UndefValue=", kNoUndef);
+    Set_Word("XColumn=", 0);
+    Set_Word("YColumn=", 0);
+    Set_Word("ErrorColumn=", 0);
+    Set_Word("ReadStep=", 1);
+
+    if (Ftr_anallineoptions(text)) {
+        find_exchange(text, rest);
+    } else {
+        WordWalk walk{text, rest};
+        std::string w;
+        size_t end, numbers = rest;
+        static const struct {
+            const char *word;
+            int mode;
+        } kStyles[] = {{"ScatterPlot", 1}, {"ErrorBarsX", 2}, {"ErrorBarsY", 3}, {"Stepplot", 4}};
+        while (walk.next(w, end)) {
+            bool known = false;
+            for (const auto &s : kStyles)
+                if (strcasecmp(w.c_str(), s.word) == 0) {
+                    Set_Flag("FILEMODE", s.mode);
+                    known = true;
+                }
+            if (strcasecmp(w.c_str(), "ROTETA") == 0 || strcasecmp(w.c_str(), "RHOTHETA") == 0 ||
+                strcasecmp(w.c_str(), "Polar") == 0) {
+                Set_Flag("ROTETA", 1);
+                known = true;
+            }
+            if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
+                EXCHANGECL = 1;
+                known = true;
+            }
+            if (known)
+                numbers = end;
+        }
+        int ncol = 0, xcol = 0, ycol = 0, ecol = 0, nlines = 0, skip = 0;
+        float undef = static_cast<float>(kNoUndef);
+        int mode = Get_Flag("FILEMODE");
+        if (mode == 2 || mode == 3) {
+            int *const ints[] = {&ncol, &xcol, &ycol, &ecol, &nlines, &skip};
+            read_numbers(text + numbers, ints, 6, &undef);
+        } else {
+            int *const ints[] = {&ncol, &xcol, &ycol, &nlines, &skip};
+            read_numbers(text + numbers, ints, 5, &undef);
+        }
+        positional_columns(xcol, ycol);
+        Set_Word("NColumns=", ncol);
+        Set_Word("NLines=", nlines);
+        Set_Word("LinesToSkip=", skip);
+        Set_Word("UndefValue=", undef);
+        Set_Word("XColumn=", xcol);
+        Set_Word("YColumn=", ycol);
+        Set_Word("ErrorColumn=", ecol);
+    }
+    int mode = Get_Flag("FILEMODE");
+    set_style_globals();
+
+    if (ALIAS && name == NameResult::Ready)
+        get_all_aliases(filename);
+
+    int ncol = word_int("NColumns="), nlines = word_int("NLines="), skip = word_int("LinesToSkip=");
+    int xcol = word_int("XColumn="), ycol = word_int("YColumn="), ecol = word_int("ErrorColumn=");
+    float undef = Get_Word("UndefValue=");
+    if (VERBOSE) {
+        std::printf("\nReadFile:  \"%s\" %s ", tmp_sourc, style_name(mode));
+        if (EXCHANGECL)
+            std::printf(" ExchangeLinesColumns ");
+        std::printf(ROTETA ? " Polar     " : " Cartesian ");
+        std::printf(" \n\tColumns: %d Xpos: %d Ypos: %d ", ncol, xcol, ycol);
+        if (mode == 2 || mode == 3)
+            std::printf(" Errpos: %d ", ecol);
+        std::printf(" NLines: %d LinesToSkip: %d UndefValue %g\n", nlines, skip, undef);
+    }
+    Ftr_flitG(filename);
+    READSTEP = word_int("ReadStep=");
+    if (name == NameResult::Ready)
+        Ftrace_drawdata(filename, ncol, nlines, skip, xcol, ycol, ecol, undef);
+    ADD_NEWPLOT = 1;
+}
+
+void Ftrdec_readbinfile(char *text)
+{
+    clear_style_globals();
+    size_t rest = 0;
+    NameResult name = take_file_name(text, &rest, "\nERROR: ReadBinFile \n", "Decompress %s in %s\n");
+    if (name == NameResult::Missing)
+        return;
+    Set_Flag("ROTETA", 0);
+    Set_Flag("FILETYPE", 0);
+    Set_Flag("FILESIGN", 0);
+    Set_Flag("FILEMODE", 0);
+    for (const char *w : {"NColumns=", "NLines=", "LinesToSkip=", "XColumn=", "YColumn=", "ErrorColumn="})
+        Set_Word(w, 0);
+    Set_Word("UndefValue=", kNoUndef);
+
+    if (Ftr_anallineoptions(text)) {
+        find_exchange(text, rest);
+    } else {
+        static const struct {
+            const char *word;
+            int type, sign;
+            const char *name;
+        } kTypes[] = {
+            {"Float", 5, 0, "FLOAT"},   {"8bit", 2, 0, "8BIT"},   {"8bitsigned", 2, 1, "8BITSIGNED"},
+            {"16bit", 3, 0, "16BIT"},   {"16bitsigned", 3, 1, "16BITSIGNED"},
+            {"Integer", 4, 0, "INTEGER"},
+        };
+        int type = 0, sign = 0;
+        std::string w;
+        size_t end, after_types = rest, after_style = rest;
+        WordWalk walk{text, rest};
+        while (walk.next(w, end)) {
+            if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
+                EXCHANGECL = 1;
+                after_types = end;
+            }
+            for (const auto &t : kTypes)
+                if (strcasecmp(w.c_str(), t.word) == 0) {
+                    type = t.type;
+                    sign = t.sign;
+                    Ard_strlcpy(nametype, t.name);
+                    after_types = end;
+                }
+        }
+        WordWalk walk2{text, rest};
+        while (walk2.next(w, end))
+            if (strcasecmp(w.c_str(), "ScatterPlot") == 0) {
+                Set_Flag("FILEMODE", 1);
+                after_style = end;
+            }
+        int ncol = 0, xcol = 0, ycol = 0, nlines = 0, skip = 0;
+        float undef = static_cast<float>(kNoUndef);
+        int *const ints[] = {&ncol, &xcol, &ycol, &nlines, &skip};
+        read_numbers(text + std::max(after_types, after_style), ints, 5, &undef);
+        positional_columns(xcol, ycol);
+        Set_Word("NColumns=", ncol);
+        Set_Word("NLines=", nlines);
+        Set_Word("LinesToSkip=", skip);
+        Set_Word("UndefValue=", undef);
+        Set_Word("XColumn=", xcol);
+        Set_Word("YColumn=", ycol);
+        Set_Word("ErrorColumn=", 0);
+        Set_Flag("FILETYPE", type);
+        Set_Flag("FILESIGN", sign);
+    }
+    set_style_globals();
+
+    int ncol = word_int("NColumns="), nlines = word_int("NLines="), skip = word_int("LinesToSkip=");
+    int xcol = word_int("XColumn="), ycol = word_int("YColumn="), ecol = word_int("ErrorColumn=");
+    float undef = Get_Word("UndefValue=");
+    if (VERBOSE) {
+        std::string type_word = nametype;
+        while (!type_word.empty() && type_word.back() == ' ')
+            type_word.pop_back();
+        std::printf("\nReadBinFile:  %s %s %s %s  Columns: %d Xpos: %d Ypos: %d Lines: %d "
+                    "LinesToSkip: %d UndefValue %g\n",
+                    tmp_sourc, EXCHANGECL ? "ExchangeLinesColumns" : "", type_word.c_str(),
+                    Get_Flag("FILEMODE") == 1 ? "Scatterplot" : "", ncol, xcol, ycol, nlines, skip, undef);
+    }
+    Ftr_flitG(filename);
+    if (name == NameResult::Ready)
+        Ftrace_drawdatabin(filename, ncol, nlines, skip, xcol, ycol, ecol, undef, Get_Flag("FILETYPE"),
+                           Get_Flag("FILESIGN"));
+    ADD_NEWPLOT = 1;
+}
+
+void Ftrdec_readarrows(char *text)
+{
+    size_t rest = 0;
+    NameResult name = take_file_name(text, &rest, "\nERROR: ReadFile \n", "\nDecompress %s in %s\n");
+    if (name == NameResult::Missing)
+        return;
+    for (const char *w : {"NColumns=", "NLines=", "LinesToSkip=", "XColumn=", "YColumn=", "RhoColumn=", "ThetaColumn="})
+        Set_Word(w, 0);
+    Set_Word("LengthFactor=", 1);
+    Set_Word("ArrowFactor=", 1);
+    Ftr_anallineoptions(text);
+
+    int ncol = word_int("NColumns="), nlines = word_int("NLines="), skip = word_int("LinesToSkip=");
+    int xcol = word_int("XColumn="), ycol = word_int("YColumn=");
+    int rho = word_int("RhoColumn="), theta = word_int("ThetaColumn=");
+    float lf = Get_Word("LengthFactor="), af = Get_Word("ArrowFactor=");
+    if (VERBOSE) {
+        std::printf("\nReadArrows:  %s  ", tmp_sourc);
+        std::printf(" \n\tColumns: %d Xpos: %d Ypos: %d RhoPos: %d ThetaPos:%d", ncol, xcol, ycol, rho, theta);
+        std::printf(" NLines: %d LinesToSkip: %d LenFactor: %g ArrFactor %g\n", nlines, skip, lf, af);
+    }
+    Ftr_flitG(filename);
+    if (name == NameResult::Ready)
+        ReadGraFileArrows(&nlines, &ncol, skip, xcol, ycol, rho, theta, lf, af, 1, filename, nullptr);
+    ADD_NEWPLOT = 1;
+    if (VERBOSE)
+        trace_found_curves("\n\tFound %d curves:", "  Xmin: %g Xmax %g // Ymin  %g Ymax %g\n\n");
+}
+
+void Ftrdec_columnfilter(char *text)
+{
+    if (CDFR_Ftrace2(text) == 0)
+        std::printf("Column filter error\n");
+    if (VERBOSE)
+        std::printf("ColumnFilter: %s\n", text ? text : "");
+}

@@ -1,0 +1,334 @@
+// Running command files and command blocks: the run flags, the four passes
+// (print, bounding box, data blocks, main), the directory pre-pass of the
+// stand-alone start-up, the batch and headless entries, and the pending
+// clear.
+#include "command/command.h"
+
+#include "app/exit.h"
+#include "app/globals.h"
+#include "command/alias.h"
+#include "command/batch_window.h"
+#include "command/decoders.h"
+#include "command/dispatch.h"
+#include "command/lexer.h"
+#include "command/tokens.h"
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/redraw.h"
+#include "read/compress.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+int VERBOSE = 0;
+int ALIAS = 0;
+int ASK_FOR_CLEAR = 0;
+int CLEARDATA = 0;
+int CELLEXIST = 0;
+int SENDTOFLAGF = 0;
+int SENDTOFLAGP = 0;
+int SENDTODISP = 0;
+int FORCE_BW = 0;
+int XLIMIT = 0, YLIMIT = 0, ZLIMIT = 0;
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+// Start of the command block being run, for rewinding.
+const char *g_block_start = nullptr;
+
+void rewind_input(std::FILE *fp)
+{
+    if (FROMNET)
+        DATANET = g_block_start;
+    else if (fp)
+        std::rewind(fp);
+}
+
+// The first word of a command line as the print, bounding-box and
+// directory passes see it: from the first non-blank character to the next
+// blank, within the first 39 characters of the line. *rest is the index
+// where the line goes on after the word.
+bool pass_word(const std::string &line, std::string &word, size_t *rest)
+{
+    int first = 0;
+    if (!Ftr_is_command_line(line.c_str(), &first))
+        return false;
+    size_t limit = std::min<size_t>(line.size(), 39);
+    size_t end = static_cast<size_t>(first);
+    while (end < limit && line[end] != ' ')
+        ++end;
+    word = end > static_cast<size_t>(first) ? line.substr(first, end - first) : std::string();
+    *rest = end;
+    return true;
+}
+
+// One entry of a pass table: a first word (compared whole, case ignored)
+// and what the pass does with the rest of the line.
+struct PassEntry {
+    const char *word;
+    void (*run)(char *rest);
+};
+
+void set_file_output(char *) { SENDTOFLAGF = 1; }
+void set_paper(char *rest) { Ftrdec_paper(rest); }
+
+// In the order of comparison; every row is compared.
+const PassEntry kPrintPass[] = {
+    {"VERBOSE", [](char *rest) { Ftrdec_verbose(rest); }},
+    {"DRAWCELL", [](char *) { CELLEXIST = 1; CLEARDATA = 1; }},
+    {"SENDTODISPLAY", [](char *rest) { Ftrdec_std(rest); }},
+    {"SENDTOFILE", set_file_output},
+    {"SENDTO[EPS]FILE", set_file_output},
+    {"SENDTOPSFILE", set_file_output},
+    {"SENDTOEPSFILE", [](char *) { EPS = 1; SENDTOFLAGF = 1; }},
+    {"SENDTOPRINTER", [](char *) { SENDTOFLAGP = 1; }},
+    {"INCH", [](char *) { INCH = 1; }},
+    {"CM", [](char *) { INCH = 0; }},
+    {"SETALIAS", [](char *) { ALIAS = 1; }},
+    {"PAPERSIZE", set_paper},
+    {"SETPAPER", set_paper},
+    {"SETUNIT", [](char *rest) { Ftrdec_unit(rest); }},
+};
+
+void clear_run_flags()
+{
+    ALIAS = ASK_FOR_CLEAR = CELLEXIST = 0;
+    SENDTOFLAGF = SENDTOFLAGP = SENDTODISP = 0;
+    YLIMIT = XLIMIT = ZLIMIT = 0;
+    EPS = 0;
+    char a4[] = " A4";
+    Ftrdec_paper(a4);
+}
+
+// The four passes over the input, each from its beginning.
+void run_passes(std::FILE *fp)
+{
+    Ftr_Get_file_read_print(fp);
+    rewind_input(fp);
+    Ftr_Get_file_read_bb(fp);
+    rewind_input(fp);
+    Ftr_Get_file_read_block(fp);
+    rewind_input(fp);
+    Ftr_Get_file_read(fp);
+}
+
+bool opens_for_reading(const char *path)
+{
+    File fp(std::fopen(path, "r"), &std::fclose);
+    return fp != nullptr;
+}
+
+bool any_argument_opens(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i] && opens_for_reading(argv[i]))
+            return true;
+    return false;
+}
+
+void select_window(int w) { Ard_set_current_window(w); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Passes
+
+void Ftr_Get_file_read_first(std::FILE *fp)
+{
+    struct Entry {
+        const char *prefix;
+        const char *keyword;  // the dispatcher row that carries it out
+    };
+    static const Entry kDirectoryWords[] = {
+        {"SET_HOME_DIRECTORY", "SET_HOME_DIRECTORY"},
+        {"SETHOMEDIRECTORY", "SETHOMEDIRECTORY"},
+        {"SET_TMP_DIRECTORY", "SET_TMP_DIRECTORY"},
+        {"SETTMPDIRECTORY", "SETTMPDIRECTORY"},
+    };
+    std::string line, word;
+    size_t rest = 0;
+    int c;
+    do {
+        c = Ftr_get_line(fp, line);
+        if (!pass_word(line, word, &rest))
+            continue;
+        for (const Entry &e : kDirectoryWords) {
+            size_t n = std::strlen(e.prefix);
+            if (strncasecmp(word.c_str(), e.prefix, n) != 0)
+                continue;
+            // Only the first directory command of a file counts here.
+            if (const CommandEntry *row = Ftr_find_command(e.keyword))
+                row->decoder(line.data() + rest);
+            return;
+        }
+    } while (c != -1);
+}
+
+void Ftr_Get_file_read_print(std::FILE *fp)
+{
+    clear_run_flags();
+    std::string line, word;
+    size_t rest = 0;
+    int c;
+    do {
+        c = Ftr_get_line(fp, line);
+        if (!pass_word(line, word, &rest))
+            continue;
+        for (const PassEntry &e : kPrintPass)
+            if (strcasecmp(word.c_str(), e.word) == 0)
+                e.run(line.data() + rest);
+        if (SENDTOFLAGF || SENDTOFLAGP) {
+            int landscape = 0, colour = 2;
+            Ftrfind_opt_prt(line.c_str(), &landscape, &colour);
+            if (colour == 0 || colour == 1)
+                FORCE_BW = 1;
+            if (VERBOSE && FORCE_BW)
+                std::printf("OUTPUT IN GRAYSCALE!\n");
+            CLEARDATA = 1;
+        }
+    } while (c != -1);
+    if (!SENDTOFLAGF && !SENDTOFLAGP)
+        std::printf("!!!!!! SendToFile or SendToPrinter MISSING:\n");
+}
+
+void Ftr_Get_file_read_bb(std::FILE *fp)
+{
+    // The bounding-box decoders of the page commands, by first word.
+    static const PassEntry kBoundingBoxPass[] = {
+        {nullptr, nullptr},
+    };
+    if (!EPS || !CELLEXIST)
+        return;
+    std::string line, word;
+    size_t rest = 0;
+    int c;
+    do {
+        c = Ftr_get_line(fp, line);
+        if (!pass_word(line, word, &rest))
+            continue;
+        for (const PassEntry *e = kBoundingBoxPass; e->word; ++e)
+            if (strcasecmp(word.c_str(), e->word) == 0)
+                e->run(line.data() + rest);
+    } while (c != -1);
+}
+
+void Ftr_Get_file_read(std::FILE *fp)
+{
+    std::string line;
+    int c;
+    do {
+        c = Ftr_get_line(fp, line);
+        Ftr_get_scan_line(line);
+    } while (c != -1);
+}
+
+// ---------------------------------------------------------------------------
+// Runners
+
+void ask_for_clear()
+{
+    if (ASK_FOR_CLEAR) {
+        Ftr_cleardata();
+        ASK_FOR_CLEAR = 0;
+    }
+}
+
+void init_flags_paper() { clear_run_flags(); }
+
+int Ftr_run_command_file(const char *path)
+{
+    File fp(path ? std::fopen(path, "r") : nullptr, &std::fclose);
+    if (!fp)
+        return 0;
+    Ftr_cleardata();
+    Ftr_xplotsets2();
+    run_passes(fp.get());
+    fp.reset();
+    Ftr_clear_alias();
+    return 1;
+}
+
+void Ftrace_NoDisplay(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (argv[i])
+            Ftr_run_command_file(argv[i]);
+    ADD_NEWPLOT = 0;
+}
+
+void Ftrace_NoDisplayFirst(int argc, char **argv)
+{
+    Ftrace_NoDisplay0();
+    for (int i = 1; i < argc; ++i) {
+        File fp(argv[i] ? std::fopen(argv[i], "r") : nullptr, &std::fclose);
+        if (fp)
+            Ftr_Get_file_read_first(fp.get());
+    }
+}
+
+void Plot_TEST_FTRACEFIRST(int argc, char **argv)
+{
+    if (any_argument_opens(argc, argv))
+        Ftrace_NoDisplayFirst(argc, argv);
+}
+
+void Plot_TEST_FTRACE(int argc, char **argv)
+{
+    select_window(0);
+    if (!any_argument_opens(argc, argv))
+        return;
+    NODISPLAY = 1;
+    Ftrace_NoDisplay(argc, argv);
+    if (SHOW == 0) {
+        Ard_remove_tmp();
+        Plot_exitquit();
+    }
+    NODISPLAY = 0;
+}
+
+void block_command_from_net(int window, const char *text)
+{
+    (void)window;  // already selected by the server
+    FROMNET = 1;
+    CLEARDATA = 0;
+    Main_Logo.on = 0;
+    g_block_start = text ? text : "";
+    DATANET = g_block_start;
+    run_passes(nullptr);
+    Ftr_clear_alias();
+    FROMNET = 0;
+    DATANET = nullptr;
+    g_block_start = nullptr;
+    xplot_redrawindow(windownum);
+    if (CLEARDATA) {
+        Ftr_cleardata();
+        Ftr_xplotsets2();
+    }
+}
+
+void Ftrace_init_from_net()
+{
+    select_window(0);
+    NODISPLAY = 1;
+    Ftrace_NoDisplay0();
+    Ftr_cleardata();
+    Ftr_xplotsets2();
+}
+
+void Ftrace_init_from_net2()
+{
+    for (int w = 0; w <= 10; ++w) {
+        select_window(w);
+        NODISPLAY = 1;
+        Ftrace_NoDisplay0();
+        Ftr_cleardata();
+        Ftr_xplotsets2();
+    }
+    select_window(0);
+    init_flags_paper();
+}

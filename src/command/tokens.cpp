@@ -1,0 +1,801 @@
+// Token and value decoders of the command language: number scanning, value
+// words, text extractors, number and position lists, mode and print words,
+// and the viewer command of SendToDisplay. Owns GHOSTVIEW and GHOSTBACK.
+#include "command/tokens.h"
+
+#include "command/alias.h"
+#include "command/command.h"
+#include "command/lexer.h"
+#include "command/options.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+const StyleWord kColorWords[] = {
+    {"RED", 0},     {"BLUE", 1},    {"MAGENTA", 2},    {"BLACK", 3},  {"GREEN", 4},
+    {"FOREST", 5},  {"SIENNA", 6},  {"YELLOW", 7},     {"CORAL", 8},  {"VIOLET", 9},
+    {"PLUM", 10},   {"CYAN", 11},   {"TURQUOISE", 12}, {"WHITE", 16}, {"TRANSP", 17},
+    {"UNDEF", 99},  {nullptr, -1},
+};
+
+const StyleWord kLineWords[] = {
+    {"SOLID", 0}, {"NOLINE", 1},  {"MICRODASH", 2}, {"SMALLDASH", 3}, {"DASH", 4},
+    {"LONGDASH", 5}, {"DASHDOT", 6}, {"LINEDOT", 7}, {nullptr, -1},
+};
+
+const StyleWord kMarkWords[] = {
+    {"NOMARK", 0},       {"BIGDOT", 1},       {"SMALLDOT", 2},     {"CROSS", 3},
+    {"X", 4},            {"SQUARE", 5},       {"DIAMOND", 6},      {"TRIANGLEUP", 7},
+    {"TRIANGLEDOWN", 8}, {"CIRCLE", 9},       {"FSQUARE", 10},     {"FDIAMOND", 11},
+    {"FTRIANGLEUP", 12}, {"FTRIANGLEDOWN", 13}, {"FCIRCLE", 14},   {nullptr, -1},
+};
+
+char GHOSTVIEW[64] = "gs ";
+int GHOSTBACK = 0;
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+namespace {
+
+bool is_space(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// End of the characters that can belong to a number starting at p.
+const char *number_run_end(const char *p)
+{
+    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '.' || *p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
+template <typename T>
+size_t scan_real(const char *s, T *out)
+{
+    if (!s)
+        return 0;
+    const char *p = s;
+    while (is_space(*p))
+        ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-') {
+        neg = *p == '-';
+        ++p;
+    }
+    if (*p == '+' || *p == '-')
+        return 0;
+    T v{};
+    const char *end = number_run_end(p);
+    auto r = std::from_chars(p, end, v, std::chars_format::general);
+    if (r.ec == std::errc::invalid_argument)
+        return 0;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Too large or too small for T: infinity or zero, as strtod gives.
+        bool tiny = false;
+        for (const char *q = p; q < r.ptr; ++q)
+            if ((*q == 'e' || *q == 'E') && q[1] == '-')
+                tiny = true;
+        v = tiny ? T(0) : HUGE_VAL;
+    }
+    *out = neg ? -v : v;
+    return static_cast<size_t>(r.ptr - s);
+}
+
+}  // namespace
+
+size_t Ftr_scan_double(const char *s, double *out) { return scan_real(s, out); }
+size_t Ftr_scan_float(const char *s, float *out) { return scan_real(s, out); }
+
+size_t Ftr_scan_int(const char *s, int *out)
+{
+    if (!s)
+        return 0;
+    const char *p = s;
+    while (is_space(*p))
+        ++p;
+    bool neg = false;
+    if (*p == '+' || *p == '-') {
+        neg = *p == '-';
+        ++p;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(*p)))
+        return 0;
+    long long v = 0;
+    while (std::isdigit(static_cast<unsigned char>(*p))) {
+        if (v < INT_MAX)
+            v = v * 10 + (*p - '0');
+        ++p;
+    }
+    if (neg)
+        v = -v;
+    if (v > INT_MAX)
+        v = INT_MAX;
+    if (v < INT_MIN)
+        v = INT_MIN;
+    *out = static_cast<int>(v);
+    return static_cast<size_t>(p - s);
+}
+
+// ---------------------------------------------------------------------------
+// Value words
+
+namespace {
+
+int table_code(const StyleWord *table, const char *word, int *code)
+{
+    int c = -1;
+    if (word)
+        for (const StyleWord *w = table; w->word; ++w)
+            if (strcasecmp(w->word, word) == 0) {
+                c = w->code;
+                break;
+            }
+    if (code)
+        *code = c;
+    return c;
+}
+
+// The blank-separated words of a text with their places.
+struct Word {
+    size_t begin, end;
+};
+
+bool next_word(const char *text, size_t &pos, Word &w)
+{
+    while (text[pos] == ' ')
+        ++pos;
+    if (!text[pos])
+        return false;
+    w.begin = pos;
+    while (text[pos] && text[pos] != ' ')
+        ++pos;
+    w.end = pos;
+    return true;
+}
+
+std::string word_text(const char *text, const Word &w)
+{
+    return std::string(text + w.begin, w.end - w.begin);
+}
+
+// Whether the text at p begins with word, case ignored.
+bool begins_with(const char *p, const char *word)
+{
+    return strncasecmp(p, word, std::strlen(word)) == 0;
+}
+
+}  // namespace
+
+int Ftrdec_colorstyle(const char *word, int *code) { return table_code(kColorWords, word, code); }
+int Ftrdec_linestyle(const char *word, int *code) { return table_code(kLineWords, word, code); }
+int Ftrdec_symbstyle(const char *word, int *code) { return table_code(kMarkWords, word, code); }
+
+int Ftrdec_std(char *text)
+{
+    SENDTODISP = 1;
+    GHOSTBACK = 0;
+    if (!text)
+        return 0;
+    if (char *amp = std::strchr(text, '&')) {
+        *amp = ' ';
+        GHOSTBACK = 1;
+    }
+    std::string word;
+    if (!get_str(text, "COMMAND", word)) {
+        size_t pos = 0;
+        Word w;
+        if (next_word(text, pos, w))
+            word = word_text(text, w);
+    }
+    if (!word.empty() && word.size() < sizeof GHOSTVIEW) {
+        std::memcpy(GHOSTVIEW, word.c_str(), word.size() + 1);
+    } else if (!word.empty()) {
+        std::printf("SendToDisplay: command too long: %s\n", word.c_str());
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Style, mode and print words
+
+void Ftr_analoptions(const char *text, int *number, size_t *rest)
+{
+    int colour = -1, line = -1, mark = -1, bold = 0;
+    size_t r = 0, pos = 0;
+    std::string last;
+    Word w;
+    while (text && next_word(text, pos, w)) {
+        std::string s = word_text(text, w);
+        last = s;
+        int c;
+        bool known = false;
+        if (Ftrdec_colorstyle(s.c_str(), &c) >= 0) {
+            if (colour < 0)
+                colour = c;
+            known = true;
+        } else if (Ftrdec_linestyle(s.c_str(), &c) >= 0) {
+            if (line < 0)
+                line = c;
+            known = true;
+        } else if (Ftrdec_symbstyle(s.c_str(), &c) >= 0) {
+            if (mark < 0)
+                mark = c;
+            known = true;
+        } else if (strcasecmp(s.c_str(), "BOLD") == 0) {
+            bold = 1;
+            known = true;
+        } else if (strcasecmp(s.c_str(), "STAND") == 0 || strcasecmp(s.c_str(), "PLAIN") == 0) {
+            bold = 0;
+            known = true;
+        }
+        if (known)
+            r = w.end;
+    }
+    int n = -1;
+    if (!last.empty() && !Ftr_scan_int(last.c_str(), &n))
+        n = -1;
+    if (number)
+        *number = n;
+    if (rest)
+        *rest = r;
+    Set_Flag("COLOR", colour < 0 ? 0 : colour);
+    Set_Flag("LINE", line < 0 ? 0 : line);
+    Set_Flag("SYMB", mark < 0 ? 1 : mark);
+    Set_Flag("BOLD", bold);
+}
+
+void Ftr_anal_col(const char *text, int *colour, int *number, size_t *rest)
+{
+    int c = -1, n = -1;
+    size_t pos = 0, r = text ? std::strlen(text) : 0;
+    Word w;
+    bool found = false;
+    while (text && next_word(text, pos, w)) {
+        if (Ftrdec_colorstyle(word_text(text, w).c_str(), &c) >= 0) {
+            found = true;
+            break;
+        }
+    }
+    if (found) {
+        Word nw;
+        if (next_word(text, pos, nw)) {
+            if (!Ftr_scan_int(word_text(text, nw).c_str(), &n))
+                n = -1;
+        }
+        while (text[pos] == ' ')
+            ++pos;
+        r = pos;
+    } else {
+        c = -1;
+        size_t p0 = 0;
+        if (text && next_word(text, p0, w) && !Ftr_scan_int(word_text(text, w).c_str(), &n))
+            n = -1;
+    }
+    if (colour)
+        *colour = c;
+    if (number)
+        *number = n;
+    if (rest)
+        *rest = r;
+}
+
+void Ftr_anal_label_col(const char *text)
+{
+    Set_Flag("BACK", -1);
+    Set_Flag("FORE", -1);
+    std::string w;
+    if (get_str(text, "BACKGROUND", w))
+        Set_Flag("BACK", Ftrdec_colorstyle(w.c_str()));
+    if (get_str(text, "FOREGROUND", w))
+        Set_Flag("FORE", Ftrdec_colorstyle(w.c_str()));
+}
+
+void Ftr_str_function(const char *text)
+{
+    Set_Flag("FUNC", 0);
+    Set_Flag("FIT_RESULT_AS_ANNOTATION", 0);
+    std::string copy = Ftr_filter_text(text);
+    std::string f;
+    if (get_str(copy.c_str(), "FUNCTION", f)) {
+        static const StyleWord kMethods[] = {
+            {"SMOOTH", 0}, {"POLY", 1}, {"SPLINE", 2}, {"BEZIER", 3}, {"ADVANCED", 4}, {nullptr, 0},
+        };
+        for (const StyleWord *m = kMethods; m->word; ++m)
+            if (begins_with(f.c_str(), m->word)) {
+                Set_Flag("FUNC", m->code);
+                break;
+            }
+    }
+    Ard_get_yesno(copy.c_str(), "FIT_RESULT_AS_ANNOTATION", "FIT_RESULT_AS_ANNOTATION");
+}
+
+void Ftr_decod_mode(const char *text, int *merge, int *replace, int *exchange)
+{
+    std::string copy = Ftr_filter_text(text);
+    for (const char *p = copy.c_str(); *p; ++p) {
+        if (begins_with(p, "MERGE") && merge)
+            *merge = 1;
+        if (begins_with(p, "REPLACE") && replace)
+            *replace = 1;
+        if (begins_with(p, "ADD") && replace)
+            *replace = 0;
+        if (begins_with(p, "INVERTXY") && exchange)
+            *exchange = 1;
+    }
+    std::string v;
+    if (get_str(copy.c_str(), "VARIABLE", v) && strcasecmp(v.c_str(), "Y") == 0 && exchange)
+        *exchange = 1;
+}
+
+void Ftrfind_opt_prt(const char *text, int *landscape, int *colour)
+{
+    int l = 0, c = 2;
+    std::string copy = Ftr_filter_text(text);
+    for (const char *p = copy.c_str(); *p; ++p) {
+        if (begins_with(p, "LANDSCAPE"))
+            l = 1;
+        if (begins_with(p, "BLACK&WHITE"))
+            c = 0;
+        if (begins_with(p, "GRAYSCALE"))
+            c = 1;
+        if (begins_with(p, "COLOR"))
+            c = 2;
+    }
+    if (landscape)
+        *landscape = l;
+    if (colour)
+        *colour = c;
+}
+
+void Ftrfind_opt_cell(const char *text, int *landscape, int *fit, int *colour)
+{
+    int l = 0, f = 0, c = 2;
+    std::string copy = Ftr_filter_text(text);
+    for (const char *p = copy.c_str(); *p; ++p) {
+        if (begins_with(p, "LANDSCAPE"))
+            l = 1;
+        if (begins_with(p, "FITFRAME") || begins_with(p, "SCALETOFRAME"))
+            f = 1;
+        if (begins_with(p, "BLACK&WHITE"))
+            c = 0;
+        if (begins_with(p, "GRAYSCALE"))
+            c = 1;
+    }
+    if (landscape)
+        *landscape = l;
+    if (fit)
+        *fit = f;
+    if (colour)
+        *colour = c;
+}
+
+void Ftrfind_opt_3d(const char *text, int *top, int *bottom, int *grid, int *surface,
+                    int *topcurve, int *bottomcurve)
+{
+    int t = 0, b = 0, g = 0, s = 0, tc = 0, bc = 0;
+    size_t pos = 0;
+    Word w;
+    while (text && next_word(text, pos, w)) {
+        const char *p = text + w.begin;
+        if (begins_with(p, "GRID"))
+            g = 1;
+        else if (begins_with(p, "SURFACE"))
+            s = 1;
+        else if (begins_with(p, "TOPCURVE"))
+            tc = 1;
+        else if (begins_with(p, "TOP"))
+            t = 1;
+        else if (begins_with(p, "BOTTOMCURVE"))
+            bc = 1;
+        else if (begins_with(p, "BOTTOM"))
+            b = 1;
+    }
+    if (top) *top = t;
+    if (bottom) *bottom = b;
+    if (grid) *grid = g;
+    if (surface) *surface = s;
+    if (topcurve) *topcurve = tc;
+    if (bottomcurve) *bottomcurve = bc;
+}
+
+void Ftrfind_opt_surf(const char *text, int *region, int *surface, int *dots, int *triangles)
+{
+    int r = 0, s = 0, d = 0, t = 0;
+    size_t pos = 0;
+    Word w;
+    while (text && next_word(text, pos, w)) {
+        const char *p = text + w.begin;
+        if (begins_with(p, "REGION"))
+            r = 1;
+        else if (begins_with(p, "SURFACE"))
+            s = 1;
+        else if (begins_with(p, "DOT"))
+            d = 1;
+        else if (begins_with(p, "TRIANGLE"))
+            t = 1;
+    }
+    if (region) *region = r;
+    if (surface) *surface = s;
+    if (dots) *dots = d;
+    if (triangles) *triangles = t;
+}
+
+// ---------------------------------------------------------------------------
+// Text extractors
+
+namespace {
+
+// The value of a "file" option whose word begins at i. Returns true when the
+// value has its end character (a closing quote, or a blank or quote after
+// an unquoted name); with accept_end, a value that runs to the end of the
+// text is taken as written.
+bool file_option_at(const char *text, size_t i, std::string &name, size_t *rest, bool accept_end)
+{
+    const char *p = std::strchr(text + i + 4, '=');
+    if (!p)
+        return false;
+    ++p;
+    while (*p == ' ')
+        ++p;
+    if (*p == '"') {
+        ++p;
+        while (*p == ' ')
+            ++p;
+        const char *q = std::strchr(p, '"');
+        if (!q && !accept_end)
+            return false;
+        if (!q)
+            q = p + std::strlen(p);
+        std::string v(p, q);
+        check_right_space(v.data());
+        v.resize(std::strlen(v.c_str()));
+        name = v;
+        if (rest)
+            *rest = static_cast<size_t>((*q ? q + 1 : q) - text);
+        return true;
+    }
+    const char *q = p;
+    while (*q && *q != ' ' && *q != '"')
+        ++q;
+    if (!*q && !accept_end)
+        return false;
+    name.assign(p, q);
+    if (rest)
+        *rest = static_cast<size_t>((*q ? q + 1 : q) - text);
+    return true;
+}
+
+int find_label(const char *text, std::string &label, bool single_too)
+{
+    label.clear();
+    if (!text || !*text)
+        return 0;
+    const char *p = text;
+    while (*p && *p != '"' && !(single_too && *p == '\''))
+        ++p;
+    if (!*p)
+        return 1;
+    char close = *p++;
+    while (*p && *p != close) {
+        if (p[0] == '\\' && p[1] == '"') {
+            label += "\\\"";
+            p += 2;
+        } else if (p[0] == '\\' && p[1] == 'n') {
+            label += '\n';
+            p += 2;
+        } else {
+            label += *p++;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+int Ftrfind_filename(const char *text, std::string &name, size_t *rest)
+{
+    name.clear();
+    int first = 0;
+    if (!text || !Ftrno_blk(&first, text))
+        return 0;
+    size_t len = std::strlen(text);
+    size_t r = 0;
+    bool found = false;
+    for (size_t i = static_cast<size_t>(first); i < len && !found; ++i) {
+        while (text[i] == ' ')
+            ++i;
+        if (i >= len)
+            break;
+        if (text[i] == '"') {
+            const char *q = std::strchr(text + i + 1, '"');
+            if (q) {
+                name.assign(text + i + 1, q);
+                r = static_cast<size_t>(q + 1 - text);
+                found = true;
+            }
+        } else if (strncasecmp(text + i, "file", 4) == 0) {
+            found = file_option_at(text, i, name, &r, false);
+        }
+    }
+    if (!found) {
+        const char *p = text + first;
+        const char *q = std::strchr(p, ' ');
+        if (!q)
+            return 0;
+        name.clear();
+        for (const char *c = p; c < q; ++c)
+            if (*c != '"')
+                name += *c;
+        r = static_cast<size_t>(q + 1 - text);
+    }
+    check_block_file(name, text, &r);
+    if (rest)
+        *rest = r;
+    return 1;
+}
+
+int Ftrfind_file(const char *text, std::string &name)
+{
+    name.clear();
+    int first = 0;
+    if (!text || !Ftrno_blk(&first, text))
+        return 0;
+    for (const char *p = text; *p; ++p)
+        if (strncasecmp(p, "file", 4) == 0)
+            return file_option_at(text, static_cast<size_t>(p - text), name, nullptr, true) ? 1 : 0;
+    return 0;
+}
+
+int Ftrfind_label(const char *text, std::string &label) { return find_label(text, label, false); }
+int Ftrfind_label_bis(const char *text, std::string &label) { return find_label(text, label, true); }
+
+int Ftrfind_str(const char *text, std::string &out, size_t *index)
+{
+    out.clear();
+    if (index)
+        *index = 0;
+    if (!text || !*text)
+        return 0;
+    const char *p = std::strchr(text, '"');
+    if (!p)
+        return 1;
+    const char *q = std::strchr(p + 1, '"');
+    if (!q)
+        q = p + std::strlen(p);
+    out.assign(p + 1, q);
+    if (index)
+        *index = static_cast<size_t>((*q ? q + 1 : q) - text);
+    return 1;
+}
+
+void Ftrfind_letters(const char *text, std::string &out, int *index)
+{
+    out.clear();
+    if (index)
+        *index = -1;
+    if (!text || !*text)
+        return;
+    size_t i = 0;
+    while (text[i] == ' ')
+        ++i;
+    bool quoted = false;
+    for (; text[i]; ++i) {
+        char c = text[i];
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && ((c >= '0' && c <= '9') || c == '.'))
+            break;
+        out += c;
+    }
+    if (index)
+        *index = static_cast<int>(i) - 1;
+}
+
+int Ftr_string(const char *text, const char *option, std::string &value)
+{
+    value.clear();
+    if (!text || !option)
+        return 0;
+    size_t n = std::strlen(option);
+    for (const char *p = text; *p; ++p) {
+        if (strncasecmp(p, option, n) != 0)
+            continue;
+        const char *q = p + n;
+        while (*q == ' ' || *q == '=')
+            ++q;
+        q = std::strchr(q, '"');
+        if (!q)
+            return 0;
+        const char *e = std::strchr(q + 1, '"');
+        if (!e)
+            return 0;
+        value.assign(q + 1, e);
+        return 1;
+    }
+    return 0;
+}
+
+int get_str(const char *text, const char *option, std::string &word)
+{
+    word.clear();
+    if (!text || !option)
+        return 0;
+    size_t n = std::strlen(option);
+    for (const char *p = text; *p; ++p) {
+        if (*p == '"') {
+            const char *q = std::strchr(p + 1, '"');
+            if (!q)
+                return 0;
+            p = q;
+            continue;
+        }
+        if (strncasecmp(p, option, n) != 0)
+            continue;
+        const char *q = p + n;
+        while (*q && !std::isalpha(static_cast<unsigned char>(*q)))
+            ++q;
+        if (!*q)
+            return 0;
+        const char *e = q;
+        while (*e && *e != ' ')
+            ++e;
+        word.assign(q, e);
+        return 1;
+    }
+    return 0;
+}
+
+void Ftr_flitG(char *text)
+{
+    if (!text)
+        return;
+    char *out = text;
+    for (const char *in = text; *in; ++in)
+        if (*in != '"')
+            *out++ = *in;
+    *out = '\0';
+}
+
+void printf_text_filtr(const char *text)
+{
+    std::string s = "\"";
+    for (const char *p = text ? text : ""; *p; ++p) {
+        if (*p == '\n')
+            s += "\\n";
+        else
+            s += *p;
+    }
+    s += '"';
+    std::fputs(s.c_str(), stdout);
+}
+
+// ---------------------------------------------------------------------------
+// Number lists
+
+int Ftr_decode_text(const char *text, int n, float *values)
+{
+    int count = 0;
+    size_t pos = 0;
+    Word w;
+    while (text && count < n && next_word(text, pos, w)) {
+        float v;
+        if (!Ftr_scan_float(word_text(text, w).c_str(), &v))
+            v = -8421.0f;
+        values[count++] = v;
+    }
+    return count;
+}
+
+int Ftr_find_pos(const char *text, int n, float *a, float *b, float *c, float *d)
+{
+    float *outs[4] = {a, b, c, d};
+    const char *p = text ? text : "";
+    int percent = 0;
+    for (int i = 0; i < n; ++i) {
+        while (*p == ' ')
+            ++p;
+        const char *q = p;
+        while (*q && *q != ' ' && *q != '%')
+            ++q;
+        percent = *q == '%';
+        std::string s(p, q);
+        float v;
+        if (!Ftr_scan_float(s.c_str(), &v))
+            v = -1.0f;
+        if (percent) {
+            v /= 100.0f;
+            ++q;
+        }
+        if (i < 4 && outs[i])
+            *outs[i] = v;
+        p = q;
+    }
+    return percent;
+}
+
+int FTrFiltre_option(const char **pos, std::string &out, const char *end, int kind,
+                     const char *option)
+{
+    size_t n = std::strlen(option);
+    const char *p = *pos;
+    if (static_cast<size_t>(end - p) < n || strncasecmp(p, option, n) != 0)
+        return 0;
+    p += n;
+    switch (kind) {
+    case 0:  // quoted value
+        while (p < end && *p != '"')
+            ++p;
+        if (p < end)
+            ++p;
+        while (p < end && *p != '"')
+            ++p;
+        if (p < end)
+            ++p;
+        break;
+    case 1:  // numeric value
+        while (p < end && !(*p >= '+' && *p <= '9'))
+            ++p;
+        while (p < end && *p != ' ')
+            ++p;
+        if (p < end)
+            ++p;
+        break;
+    default:  // word value
+        while (p < end && !std::isalpha(static_cast<unsigned char>(*p)))
+            ++p;
+        while (p < end && *p != ' ')
+            ++p;
+        if (p < end)
+            ++p;
+        break;
+    }
+    out += ' ';
+    *pos = p;
+    return 1;
+}
+
+std::string Ftrfind_digit_collab(const char *text)
+{
+    struct Option {
+        int kind;
+        const char *word;
+    };
+    static const Option kOptions[] = {
+        {0, "cformat"}, {0, "format"}, {1, "size"}, {2, "notick"}, {2, "tick"},
+        {2, "position"}, {2, "mode"}, {2, "color"}, {1, "XStart"}, {1, "YStart"},
+        {1, "XEnd"}, {1, "YEnd"}, {1, "min"}, {1, "max"}, {1, "LabelStep"},
+        {1, "Reference"}, {1, "LabelHeight"}, {1, "Angle"}, {2, "Location"}, {2, "scale"},
+        {1, "delta"}, {1, "Thickness"}, {1, "TitleHeight"}, {0, "Title"}, {2, "Label"},
+    };
+    std::string out;
+    if (!text)
+        return out;
+    const char *p = text;
+    const char *end = text + std::strlen(text);
+    while (p < end) {
+        bool skipped = false;
+        for (const Option &o : kOptions)
+            if (FTrFiltre_option(&p, out, end, o.kind, o.word)) {
+                skipped = true;
+                break;
+            }
+        if (skipped)
+            continue;
+        if (strncasecmp(p, "list", 4) == 0 && (p[4] == ' ' || p[4] == '=')) {
+            p += 4;
+            while (*p == ' ' || *p == '=')
+                ++p;
+            out += ' ';
+            continue;
+        }
+        out += *p++;
+    }
+    return out;
+}

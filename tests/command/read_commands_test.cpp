@@ -1,0 +1,226 @@
+// The data-reading commands: keyword and positional forms, errors, traces,
+// aliases from data files, and the column filter.
+#include "command_fixture.h"
+
+#include "app/globals.h"
+#include "command/decoders.h"
+#include "command/dispatch.h"
+#include "command/options.h"
+#include "read/lexer.h"
+#include "read/readers.h"
+
+namespace {
+
+// Runs one command line through the dispatcher; returns what it printed.
+std::string line_out(const std::string &text)
+{
+    std::string line = text;
+    testing::internal::CaptureStdout();
+    Ftr_get_scan_line(line);
+    return testing::internal::GetCapturedStdout();
+}
+
+struct Columns {
+    int ncol, xcol, ycol, ecol, nlines, skip;
+    float undef;
+};
+
+Columns columns()
+{
+    return {static_cast<int>(Get_Word("NColumns=")), static_cast<int>(Get_Word("XColumn=")),
+            static_cast<int>(Get_Word("YColumn=")), static_cast<int>(Get_Word("ErrorColumn=")),
+            static_cast<int>(Get_Word("NLines=")), static_cast<int>(Get_Word("LinesToSkip=")),
+            Get_Word("UndefValue=")};
+}
+
+}  // namespace
+
+class ReadCommandTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        write("d.txt", "1 2\n2 4\n3 6\n");
+        data_ = file("d.txt");
+    }
+    std::string data_;
+};
+
+TEST_F(ReadCommandTest, ReadFilePositionalForms)
+{
+    constexpr float kNone = 3.4028235e38f;
+    struct Case {
+        std::string args;
+        Columns c;
+        int scatter, errory, polar, exchange;
+    } cases[] = {
+        // A bare name: every count 0, X in column 1.
+        {" " + data_ + " ", {0, 1, 0, 0, 0, 0, kNone}, 0, 0, 0, 0},
+        {" " + data_ + " ErrorBarsY 4 1 2 3 100 0 -999", {4, 1, 2, 3, 100, 0, -999}, 0, 1, 0, 0},
+        {" " + data_ + " 3 2 1 50 4 -1", {3, 2, 1, 0, 50, 4, -1}, 0, 0, 0, 0},
+        // Numbers before the last recognised word are not read.
+        {" " + data_ + " 3 1 2 ScatterPlot", {0, 1, 0, 0, 0, 0, kNone}, 1, 0, 0, 0},
+        {" \"" + data_ + "\" Polar ExchangeLinesColumns 2 -5 0", {2, 1, 0, 0, 0, 0, kNone}, 0, 0, 1, 1},
+    };
+    for (const Case &c : cases) {
+        line_out("ReadFile" + c.args);
+        Columns got = columns();
+        EXPECT_EQ(got.ncol, c.c.ncol) << c.args;
+        EXPECT_EQ(got.xcol, c.c.xcol) << c.args;
+        EXPECT_EQ(got.ycol, c.c.ycol) << c.args;
+        EXPECT_EQ(got.ecol, c.c.ecol) << c.args;
+        EXPECT_EQ(got.nlines, c.c.nlines) << c.args;
+        EXPECT_EQ(got.skip, c.c.skip) << c.args;
+        EXPECT_FLOAT_EQ(got.undef, c.c.undef) << c.args;
+        EXPECT_EQ(LINES_SCATT, c.scatter) << c.args;
+        EXPECT_EQ(BARS_FLAGY, c.errory) << c.args;
+        EXPECT_EQ(ROTETA, c.polar) << c.args;
+        EXPECT_EQ(EXCHANGECL, c.exchange) << c.args;
+        EXPECT_EQ(ADD_NEWPLOT, 1) << c.args;
+    }
+    EXCHANGECL = ROTETA = 0;
+}
+
+TEST_F(ReadCommandTest, ReadFileKeywordForm)
+{
+    // An option word switches to the keyword form: no column default.
+    line_out("ReadFile " + data_ + " NLines=0");
+    EXPECT_EQ(columns().xcol, 0);
+    EXPECT_EQ(columns().ycol, 0);
+
+    // The line the read panel records replays mode, style, columns and the rest.
+    line_out("ReadFile     File=\"" + data_ + "\" ExchangeLinesColumns Mode=Polar  Style=ScatterPlot  "
+             "  NColumns=3  XColumn=1  YColumn=2  NLines=10  LinesToSkip=1 UndefValue=-1 ReadStep=3");
+    Columns c = columns();
+    EXPECT_EQ(c.ncol, 3);
+    EXPECT_EQ(c.xcol, 1);
+    EXPECT_EQ(c.ycol, 2);
+    EXPECT_EQ(c.nlines, 10);
+    EXPECT_EQ(c.skip, 1);
+    EXPECT_FLOAT_EQ(c.undef, -1);
+    EXPECT_EQ(EXCHANGECL, 1);
+    EXPECT_EQ(ROTETA, 1);
+    EXPECT_EQ(LINES_SCATT, 1);
+    EXPECT_EQ(READSTEP, 3);
+
+    // MissingValue= is a synonym of UndefValue=; ErrorColumn= with a blank reads too.
+    line_out("ReadFile File=\"" + data_ + "\" Style=ErrorBarsX MissingValue=-7 ErrorColumn= 3");
+    EXPECT_FLOAT_EQ(columns().undef, -7);
+    EXPECT_EQ(columns().ecol, 3);
+    EXPECT_EQ(BARS_FLAGX, 1);
+    EXPECT_EQ(EXCHANGECL, 0);
+    EXPECT_EQ(READSTEP, 1);
+    EXCHANGECL = ROTETA = 0;
+    READSTEP = 0;
+}
+
+TEST_F(ReadCommandTest, Errors)
+{
+    ADD_NEWPLOT = 0;
+    LINES_SCATT = 1;
+    EXPECT_EQ(line_out("ReadFile"), "\nERROR: ReadFile \n");
+    EXPECT_EQ(line_out("ReadFile " + data_), "\nERROR: ReadFile \n");  // a bare name needs a blank
+    EXPECT_EQ(line_out("ReadArrows  "), "\nERROR: ReadFile \n");
+    EXPECT_EQ(line_out("ReadBinFile"), "\nERROR: ReadBinFile \n");
+    // Nothing else changed (ReadBinFile clears its style globals first).
+    EXPECT_EQ(ADD_NEWPLOT, 0);
+    EXPECT_EQ(LINES_SCATT, 0);
+
+    EXPECT_EQ(line_out("ReadFile " + data_ + " -1"), "ERROR: line nb or columns nb < 0\n");
+    EXPECT_EQ(ADD_NEWPLOT, 1);
+    EXPECT_EQ(line_out("ReadFile File=\"" + data_ + "\" NLines=-5"), "ERROR: line nb or columns nb < 0\n");
+    EXPECT_EQ(curves(), 0);
+
+    // A file that does not open ends the read silently.
+    EXPECT_EQ(line_out("ReadFile " + file("nosuch.txt") + " "), "");
+    EXPECT_EQ(curves(), 0);
+
+    // A name too long for the name buffer is refused.
+    std::string longname(800, 'n');
+    EXPECT_TRUE(has(line_out("ReadFile " + longname + " "), "ERROR: ReadFile"));
+}
+
+TEST_F(ReadCommandTest, ReadFileTrace)
+{
+    VERBOSE = 1;
+    std::string out = line_out("ReadFile " + data_ + " ");
+    EXPECT_TRUE(has(out, "\n\tFound 1 curves:  Xmin: ")) << out;
+    out = line_out("ReadFile " + data_ + " ErrorBarsY 3 1 2 3 ");
+    EXPECT_EQ(out.substr(0, out.find("\n\tFound")),
+              "\nReadFile:  \"" + data_ + "\" ErrorbarsY  Cartesian  \n\tColumns: 3 Xpos: 1 Ypos: 2 "
+              " Errpos: 3  NLines: 0 LinesToSkip: 0 UndefValue 3.40282e+38\n");
+}
+
+TEST_F(ReadCommandTest, ReadBinFile)
+{
+    struct Case {
+        std::string args;
+        int type, sign, scatter, ncol, xcol, ycol;
+    } cases[] = {
+        {" File=\"b.bin\" DataType=16bitsigned NColumns=2 XColumn=1 YColumn=2", 3, 1, 0, 2, 1, 2},
+        {" File=\"b.bin\" DataType=Float Style=ScatterPlot NColumns=4", 5, 0, 1, 4, 0, 0},
+        {" b.bin Integer ScatterPlot 2 1 2", 4, 0, 1, 2, 1, 2},
+        {" b.bin 8bit 8bitsigned 3", 2, 1, 0, 3, 1, 0},  // the last type word wins
+        {" b.bin 3 1 2", 0, 0, 0, 3, 1, 2},
+    };
+    for (const Case &c : cases) {
+        line_out("ReadBinFile" + c.args);
+        EXPECT_EQ(Get_Flag("FILETYPE"), c.type) << c.args;
+        EXPECT_EQ(Get_Flag("FILESIGN"), c.sign) << c.args;
+        EXPECT_EQ(LINES_SCATT, c.scatter) << c.args;
+        EXPECT_EQ(columns().ncol, c.ncol) << c.args;
+        EXPECT_EQ(columns().xcol, c.xcol) << c.args;
+        EXPECT_EQ(columns().ycol, c.ycol) << c.args;
+    }
+    // Without an element type (or with TIFFGIF) the read is refused.
+    write("b.bin", std::string(64, '\1'));
+    EXPECT_EQ(line_out("ReadBinFile " + file("b.bin") + " 2 1 2"), "ERROR: ReadBinFile data type\n");
+    EXPECT_EQ(line_out("ReadBinFile File=\"" + file("b.bin") + "\" DataType=TIFFGIF NColumns=2"),
+              "ERROR: ReadBinFile data type\n");
+    EXPECT_EQ(curves(), 0);
+
+    VERBOSE = 1;
+    std::string out = line_out("ReadBinFile nosuch.bin ExchangeLinesColumns 16bit 2 1 2 ");
+    EXPECT_EQ(out, "\nReadBinFile:  nosuch.bin ExchangeLinesColumns 16BIT   Columns: 2 Xpos: 1 Ypos: 2 "
+                   "Lines: 0 LinesToSkip: 0 UndefValue 3.40282e+38\n");
+    EXCHANGECL = 0;
+}
+
+TEST_F(ReadCommandTest, ReadArrowsTrace)
+{
+    VERBOSE = 1;
+    std::string out = line_out("ReadArrows File=\"nosuch.arr\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 "
+                               "ThetaColumn=4 LengthFactor=2 LinesToSkip=1");
+    EXPECT_TRUE(has(out, "\nReadArrows:  nosuch.arr   \n\tColumns: 4 Xpos: 1 Ypos: 2 RhoPos: 3 ThetaPos:4"
+                         " NLines: 0 LinesToSkip: 1 LenFactor: 2 ArrFactor 1\n"))
+        << out;
+    // The curve count is traced whatever the reader reported.
+    EXPECT_TRUE(has(out, "\n\tFound 0 curves:")) << out;
+    EXPECT_EQ(ADD_NEWPLOT, 1);
+}
+
+TEST_F(ReadCommandTest, ColumnFilter)
+{
+    EXPECT_EQ(line_out("ColumnFilter"), "Column filter error\n");
+    VERBOSE = 1;
+    EXPECT_EQ(line_out("ColumnFilter"), "Column filter error\nColumnFilter: \n");
+}
+
+TEST_F(ReadCommandTest, AliasesFromDataFiles)
+{
+    write("a.txt", "@NAME " + data_ + "\n@TITLE Measured values\n1 2\n");
+    VERBOSE = 1;
+    std::string out = run("SetAlias\n"
+                          "ReadFile File=\"" + file("a.txt") + "\" NColumns=2\n"
+                          "ReadFile File=\"@NAME\" NColumns=2\n"
+                          "ReadFile File=\"" + file("missing.txt") + "\" NColumns=2\n"
+                          "@TITLE\n");
+    EXPECT_TRUE(has(out, "SetAlias on\n")) << out;
+    EXPECT_TRUE(has(out, "GET_ALL_ALIASES " + file("a.txt") + "\n")) << out;
+    EXPECT_TRUE(has(out, "\t\tALIAS   1: @TITLE \t: Measured values\n")) << out;
+    // The alias became the file name of the next read.
+    EXPECT_TRUE(has(out, "ReadFile:  \"" + data_ + "\"")) << out;
+    // A missing data file does not end the run; an alias line is an unknown command.
+    EXPECT_TRUE(has(out, "\n!! UNKNOWN OPTION @TITLE\n")) << out;
+    EXPECT_EQ(nbalias, 0);  // released after the run
+}
