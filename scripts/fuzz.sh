@@ -31,6 +31,10 @@ for t in "${targets[@]}"; do
     printf '\x0c\x00\x00\x00\x03\x00\x00\x00\x01\x01\x00\x00\x00\x07\x00\x00\x00\x02\x01\x00\x00\x00\xc0\xe1\xe4\x00\xf9\xff\xff\xff\x05\x01\x00\x00\x00\x4e\x61\xbc\x00\x00\x00\x00\x00\xfc\xff' >"$corpus/seed-small"
     { printf '\x0f\x00\x00\x00\x01\x00\x00\x00\x00\x40\x9c\x00\x00'; head -c 40000 /dev/zero | tr '\0' a; } >"$corpus/seed-chunked"
   fi
+  if [ "$t" = fuzz_command ] && [ ! -e "$corpus/seed-commands" ]; then
+    # A command file with a data block, aliases, options, labels and brackets.
+    printf 'Verbose\nSetAlias\nSetPaper Custom width=10 height=20\nDataBlock b <<\n1 2\n>> ReadFile File="DATABLOCK b" NColumns=2\nPlotText "a\\"b" 10%% 20%% Red Bold 2\nSendTo[EPS]File "x.ps" Landscape GrayScale \\\n  copies=2\n@T value @U x\n' >"$corpus/seed-commands"
+  fi
   log="$build/$t.log"
   echo "fuzz: $t for ${seconds}s"
   # The outer limit only catches a fuzzer that does not stop by itself.

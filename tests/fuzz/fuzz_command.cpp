@@ -1,0 +1,123 @@
+// libFuzzer target for the command language: the line reader (from memory
+// and from a stream), the lexical filters, the option and token scanners,
+// aliases and data blocks, the print pass and the dispatcher. Commands that
+// read files are scanned but not run, so the fuzzer never opens a path it
+// made up.
+#include "command/alias.h"
+#include "command/command.h"
+#include "command/dispatch.h"
+#include "command/lexer.h"
+#include "command/options.h"
+#include "command/tokens.h"
+#include "draw/graph.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+std::string g_alias_file;
+
+void init()
+{
+    if (!std::freopen("/dev/null", "w", stdout))
+        std::abort();
+    Ard_set_current_window(0);
+    char templ[] = "/tmp/ardeno-fuzz-XXXXXX";
+    int fd = mkstemp(templ);
+    if (fd < 0)
+        std::abort();
+    close(fd);
+    g_alias_file = templ;
+    std::atexit([] { unlink(g_alias_file.c_str()); });
+}
+
+void scan_line(std::string line)
+{
+    std::string copy = line;
+    Ftr_filter_text(copy.c_str());
+    std::string word, s;
+    size_t args = 0;
+    if (!Ftr_scan_command(line, word, &args))
+        return;
+    const char *a = line.c_str() + args;
+    size_t rest = 0;
+    int n = 0, colour = 0, merge = 0, replace = 0, exchange = 0, land = 0, mode = 0, last = 0;
+    float v[8];
+    Ftr_anallineoptions(a);
+    Ftrfind_filename(a, s, &rest);
+    Ftrfind_file(a, s);
+    Ftrfind_label(a, s);
+    Ftrfind_label_bis(a, s);
+    Ftrfind_str(a, s, &rest);
+    Ftrfind_letters(a, s, &last);
+    Ftr_string(a, "format", s);
+    get_str(a, "COMMAND", s);
+    Ftr_find_pos(a, 6, &v[0], &v[1], &v[2], &v[3]);
+    Ftr_decode_text(a, 8, v);
+    Ftrfind_digit_collab(a);
+    Ftr_analoptions(a, &n, &rest);
+    Ftr_anal_col(a, &colour, &n, &rest);
+    Ftr_anal_label_col(a);
+    Ftr_str_function(a);
+    Ftr_decod_mode(a, &merge, &replace, &exchange);
+    Ftrfind_opt_prt(a, &land, &mode);
+    std::string subst = a;
+    Ftr_alias_name(subst);
+
+    const CommandEntry *row = Ftr_find_command(word.c_str());
+    if (!row || strncasecmp(row->keyword, "READ", 4) == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0)
+        return;
+    Ftr_run_command(*row, line, args);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static bool ready = (init(), true);
+    (void)ready;
+    std::string text(reinterpret_cast<const char *>(data), size);
+
+    // Aliases defined by the input as if it were a data file.
+    if (std::FILE *fp = std::fopen(g_alias_file.c_str(), "w")) {
+        std::fwrite(text.data(), 1, text.size(), fp);
+        std::fclose(fp);
+        get_all_aliases(g_alias_file.c_str());
+    }
+
+    // The same bytes as a command block: print pass and block pass from
+    // memory, then every logical line through the scanners.
+    FROMNET = 1;
+    DATANET = text.c_str();
+    Ftr_Get_file_read_print(nullptr);
+    DATANET = text.c_str();
+    Ftr_Get_file_read_block(nullptr);
+    DATANET = text.c_str();
+    std::string line;
+    int c;
+    do {
+        c = Ftr_get_line(nullptr, line);
+        scan_line(line);
+    } while (c != -1);
+    FROMNET = 0;
+    DATANET = nullptr;
+
+    // From a stream, zero bytes included, without data-block skipping.
+    std::FILE *fp = size ? fmemopen(const_cast<uint8_t *>(data), size, "r") : nullptr;
+    if (fp) {
+        do {
+            c = Ftr_get_line(fp, line, 0);
+        } while (c != -1);
+        std::fclose(fp);
+    }
+
+    Ftr_clear_alias();
+    VERBOSE = 0;
+    ALIAS = 0;
+    return 0;
+}
