@@ -17,13 +17,6 @@ void AnimatePlot(int) {}
 
 void Plot_listreadinit() {}
 
-void Ftrace_init_from_net()
-{
-    NODISPLAY = 1;
-    Ard_set_current_window(0);
-}
-void Ftrace_init_from_net2() { Ftrace_init_from_net(); }
-
 void init_stack_test_colors()
 {
     StackWindowInit(1);

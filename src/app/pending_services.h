@@ -20,11 +20,6 @@ void AnimatePlot(int step);
 // Read-dialog state. Stand-in: nothing.
 void Plot_listreadinit();
 
-// Command language: headless server preparation of window 0 (and 0 to 10
-// with -NODISPLAY2). Stand-ins: NODISPLAY set and window 0 made current.
-void Ftrace_init_from_net();
-void Ftrace_init_from_net2();
-
 // Image layer and per-window plot settings (colour set-up). Stand-in: the
 // basic colours of the image layer's stand-in set-up, then the per-window
 // plot settings (Plot_init_vars2).

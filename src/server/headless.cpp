@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/pending_services.h"
 #include "app/variant.h"
+#include "command/command.h"
 #include "print/paper.h"
 
 #include <cstdio>

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
+#include "command/command.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
 #include "read/readers.h"
@@ -24,11 +25,10 @@ const float *Ard_X_pos_initial()
 
 void Ard_exit_notify() {}
 
-// The batch run of command files given on the command line (and its
-// directory pre-pass) belongs to the command language: both hooks call it
-// once it exists.
-void Ard_variant_prepass(int, char **) {}
-void Ard_variant_batch(int, char **) {}
+// The batch run of command files given on the command line, and its
+// directory pre-pass.
+void Ard_variant_prepass(int argc, char **argv) { Plot_TEST_FTRACEFIRST(argc, argv); }
+void Ard_variant_batch(int argc, char **argv) { Plot_TEST_FTRACE(argc, argv); }
 
 void NoDisplayMode(int, char **) {}
 void Ard_variant_connect(int, char **) {}
