@@ -4,6 +4,7 @@
 #include "command/batch_window.h"
 
 #include "app/globals.h"
+#include "app/startup.h"
 #include "app/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
@@ -37,6 +38,7 @@ void Ftrace_NoDisplay0()
 {
     Ard_strlcpy(GHOSTVIEW, "gs ");
     GHOSTBACK = 0;
+    display = nullptr;
 
     GraphWindow &g = *GRWIN;
     g.xmin = g.xmax = g.ymin = g.ymax = 0.0f;

@@ -432,15 +432,21 @@ void Ftrfind_opt_surf(const char *text, int *region, int *surface, int *dots, in
 
 namespace {
 
-// The value of a "file" option whose word begins at i. Returns true when the
-// value has its end character (a closing quote, or a blank or quote after
+// The value of a "file" option whose word begins at i. Returns true when
+// the value has its end character (a closing quote, or a blank or quote after
 // an unquoted name); with accept_end, a value that runs to the end of the
-// text is taken as written.
-bool file_option_at(const char *text, size_t i, std::string &name, size_t *rest, bool accept_end)
+// text is taken as written. On failure *equals is the index of the "=" that
+// was tried (the text length when there is none): a later "file" word before
+// it would try the same value again.
+bool file_option_at(const char *text, size_t i, std::string &name, size_t *rest, bool accept_end,
+                    size_t *equals)
 {
     const char *p = std::strchr(text + i + 4, '=');
-    if (!p)
+    if (!p) {
+        *equals = std::strlen(text);
         return false;
+    }
+    *equals = static_cast<size_t>(p - text);
     ++p;
     while (*p == ' ')
         ++p;
@@ -464,8 +470,11 @@ bool file_option_at(const char *text, size_t i, std::string &name, size_t *rest,
     const char *q = p;
     while (*q && *q != ' ' && *q != '"')
         ++q;
-    if (!*q && !accept_end)
+    if (!*q && !accept_end) {
+        // Every later value would run to the end as well.
+        *equals = std::strlen(text);
         return false;
+    }
     name.assign(p, q);
     if (rest)
         *rest = static_cast<size_t>((*q ? q + 1 : q) - text);
@@ -506,7 +515,7 @@ int Ftrfind_filename(const char *text, std::string &name, size_t *rest)
     if (!text || !Ftrno_blk(&first, text))
         return 0;
     size_t len = std::strlen(text);
-    size_t r = 0;
+    size_t r = 0, tried = 0;  // "file" words before tried have no value to give
     bool found = false;
     for (size_t i = static_cast<size_t>(first); i < len && !found; ++i) {
         while (text[i] == ' ')
@@ -520,8 +529,8 @@ int Ftrfind_filename(const char *text, std::string &name, size_t *rest)
                 r = static_cast<size_t>(q + 1 - text);
                 found = true;
             }
-        } else if (strncasecmp(text + i, "file", 4) == 0) {
-            found = file_option_at(text, i, name, &r, false);
+        } else if (i + 4 > tried && strncasecmp(text + i, "file", 4) == 0) {
+            found = file_option_at(text, i, name, &r, false, &tried);
         }
     }
     if (!found) {
@@ -548,8 +557,10 @@ int Ftrfind_file(const char *text, std::string &name)
     if (!text || !Ftrno_blk(&first, text))
         return 0;
     for (const char *p = text; *p; ++p)
-        if (strncasecmp(p, "file", 4) == 0)
-            return file_option_at(text, static_cast<size_t>(p - text), name, nullptr, true) ? 1 : 0;
+        if (strncasecmp(p, "file", 4) == 0) {
+            size_t equals = 0;
+            return file_option_at(text, static_cast<size_t>(p - text), name, nullptr, true, &equals) ? 1 : 0;
+        }
     return 0;
 }
 
