@@ -117,13 +117,21 @@ void read_numbers(const char *text, int *const *ints, int n, float *undef)
         *undef = v;
 }
 
-// The column rules of the positional forms.
-void positional_columns(int &xcolumn, int ycolumn)
+// Stores the numbers of a positional form into the option words, with its
+// column rules: a negative X column is 0; no column at all makes X column 1.
+void store_positional(int ncol, int xcol, int ycol, int ecol, int nlines, int skip, float undef)
 {
-    if (xcolumn < 0)
-        xcolumn = 0;
-    if (xcolumn == 0 && ycolumn == 0)
-        xcolumn = 1;
+    if (xcol < 0)
+        xcol = 0;
+    if (xcol == 0 && ycol == 0)
+        xcol = 1;
+    Set_Word("NColumns=", ncol);
+    Set_Word("NLines=", nlines);
+    Set_Word("LinesToSkip=", skip);
+    Set_Word("UndefValue=", undef);
+    Set_Word("XColumn=", xcol);
+    Set_Word("YColumn=", ycol);
+    Set_Word("ErrorColumn=", ecol);
 }
 
 // Style globals from the flag FILEMODE, polar data from the flag ROTETA.
@@ -169,6 +177,17 @@ int read_entry_checks(const char *path, int nlines, int ncolumns)
     return get_file_size(path, &size);
 }
 
+// The column or transposed reader on the file, with a plot step of 1 (the
+// reader never chooses one); its result.
+int read_columns(const std::string &file, int ncolumns, int nlines, int skip, int xcolumn, int ycolumn,
+                 int errcolumn, double undef)
+{
+    int step = 1;
+    float u = static_cast<float>(undef);
+    auto reader = EXCHANGECL ? ReadGraFileExchange : ReadGraFile;
+    return reader(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u, errcolumn, file.c_str(), nullptr);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -183,13 +202,7 @@ void Ftrace_drawdata(const char *path, int ncolumns, int nlines, int skip, int x
     int type = -1, cols = 0, rows = 0;
     Orb_readfilecheckgif(file.c_str(), &type, &cols, &rows);
     FILE_TYPE = type;
-    int step = 1;
-    float u = static_cast<float>(undef);
-    int r = EXCHANGECL ? ReadGraFileExchange(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u,
-                                             errcolumn, file.c_str(), nullptr)
-                       : ReadGraFile(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u, errcolumn,
-                                     file.c_str(), nullptr);
-    if (r == 1 && VERBOSE)
+    if (read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef) == 1 && VERBOSE)
         trace_found_curves("\n\tFound %d curves:", "  Xmin: %g Xmax %g // Ymin  %g Ymax %g\n\n");
 }
 
@@ -207,13 +220,7 @@ void Ftrace_drawdatabin(const char *path, int ncolumns, int nlines, int skip, in
     FILE_TYPE = 5;
     FILEBINTYPE = type;
     FILEBINSIGNE = sign;
-    int step = 1;
-    float u = static_cast<float>(undef);
-    int r = EXCHANGECL ? ReadGraFileExchange(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u,
-                                             errcolumn, file.c_str(), nullptr)
-                       : ReadGraFile(&nlines, &ncolumns, skip, xcolumn, ycolumn, &step, u, errcolumn,
-                                     file.c_str(), nullptr);
-    if (r == 1 && VERBOSE)
+    if (read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef) == 1 && VERBOSE)
         trace_found_curves("\n\tFound %d curves:\n", "\tXmin: %g Xmax %g // Ymin  %g Ymax %g\n");
 }
 
@@ -277,14 +284,7 @@ void Ftrdec_readfile(char *text)
             int *const ints[] = {&ncol, &xcol, &ycol, &nlines, &skip};
             read_numbers(text + numbers, ints, 5, &undef);
         }
-        positional_columns(xcol, ycol);
-        Set_Word("NColumns=", ncol);
-        Set_Word("NLines=", nlines);
-        Set_Word("LinesToSkip=", skip);
-        Set_Word("UndefValue=", undef);
-        Set_Word("XColumn=", xcol);
-        Set_Word("YColumn=", ycol);
-        Set_Word("ErrorColumn=", ecol);
+        store_positional(ncol, xcol, ycol, ecol, nlines, skip, undef);
     }
     int mode = Get_Flag("FILEMODE");
     set_style_globals();
@@ -366,14 +366,7 @@ void Ftrdec_readbinfile(char *text)
         float undef = static_cast<float>(kNoUndef);
         int *const ints[] = {&ncol, &xcol, &ycol, &nlines, &skip};
         read_numbers(text + std::max(after_types, after_style), ints, 5, &undef);
-        positional_columns(xcol, ycol);
-        Set_Word("NColumns=", ncol);
-        Set_Word("NLines=", nlines);
-        Set_Word("LinesToSkip=", skip);
-        Set_Word("UndefValue=", undef);
-        Set_Word("XColumn=", xcol);
-        Set_Word("YColumn=", ycol);
-        Set_Word("ErrorColumn=", 0);
+        store_positional(ncol, xcol, ycol, 0, nlines, skip, undef);
         Set_Flag("FILETYPE", type);
         Set_Flag("FILESIGN", sign);
     }

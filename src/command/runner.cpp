@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <strings.h>
 
 int VERBOSE = 0;
@@ -95,6 +96,29 @@ const PassEntry kPrintPass[] = {
     {"SETUNIT", [](char *rest) { Ftrdec_unit(rest); }},
 };
 
+// Calls f(line, first word, rest index) for every command line of the
+// input, until f returns false or the input ends.
+template <typename F>
+void for_each_command_line(std::FILE *fp, F f)
+{
+    std::string line, word;
+    size_t rest = 0;
+    int c;
+    do {
+        c = Ftr_get_line(fp, line);
+        if (pass_word(line, word, &rest) && !f(line, word, rest))
+            return;
+    } while (c != -1);
+}
+
+// Runs every row of the table whose word equals the first word.
+void run_pass_table(std::span<const PassEntry> table, std::string &line, const std::string &word, size_t rest)
+{
+    for (const PassEntry &e : table)
+        if (strcasecmp(word.c_str(), e.word) == 0)
+            e.run(line.data() + rest);
+}
+
 void clear_run_flags()
 {
     ALIAS = ASK_FOR_CLEAR = CELLEXIST = 0;
@@ -150,38 +174,24 @@ void Ftr_Get_file_read_first(std::FILE *fp)
         {"SET_TMP_DIRECTORY", "SET_TMP_DIRECTORY"},
         {"SETTMPDIRECTORY", "SETTMPDIRECTORY"},
     };
-    std::string line, word;
-    size_t rest = 0;
-    int c;
-    do {
-        c = Ftr_get_line(fp, line);
-        if (!pass_word(line, word, &rest))
-            continue;
+    for_each_command_line(fp, [](std::string &line, const std::string &word, size_t rest) {
         for (const Entry &e : kDirectoryWords) {
-            size_t n = std::strlen(e.prefix);
-            if (strncasecmp(word.c_str(), e.prefix, n) != 0)
+            if (strncasecmp(word.c_str(), e.prefix, std::strlen(e.prefix)) != 0)
                 continue;
             // Only the first directory command of a file counts here.
             if (const CommandEntry *row = Ftr_find_command(e.keyword))
                 row->decoder(line.data() + rest);
-            return;
+            return false;
         }
-    } while (c != -1);
+        return true;
+    });
 }
 
 void Ftr_Get_file_read_print(std::FILE *fp)
 {
     clear_run_flags();
-    std::string line, word;
-    size_t rest = 0;
-    int c;
-    do {
-        c = Ftr_get_line(fp, line);
-        if (!pass_word(line, word, &rest))
-            continue;
-        for (const PassEntry &e : kPrintPass)
-            if (strcasecmp(word.c_str(), e.word) == 0)
-                e.run(line.data() + rest);
+    for_each_command_line(fp, [](std::string &line, const std::string &word, size_t rest) {
+        run_pass_table(kPrintPass, line, word, rest);
         if (SENDTOFLAGF || SENDTOFLAGP) {
             int landscape = 0, colour = 2;
             Ftrfind_opt_prt(line.c_str(), &landscape, &colour);
@@ -191,7 +201,8 @@ void Ftr_Get_file_read_print(std::FILE *fp)
                 std::printf("OUTPUT IN GRAYSCALE!\n");
             CLEARDATA = 1;
         }
-    } while (c != -1);
+        return true;
+    });
     if (!SENDTOFLAGF && !SENDTOFLAGP)
         std::printf("!!!!!! SendToFile or SendToPrinter MISSING:\n");
 }
@@ -199,22 +210,13 @@ void Ftr_Get_file_read_print(std::FILE *fp)
 void Ftr_Get_file_read_bb(std::FILE *fp)
 {
     // The bounding-box decoders of the page commands, by first word.
-    static const PassEntry kBoundingBoxPass[] = {
-        {nullptr, nullptr},
-    };
+    static constexpr std::span<const PassEntry> kBoundingBoxPass{};
     if (!EPS || !CELLEXIST)
         return;
-    std::string line, word;
-    size_t rest = 0;
-    int c;
-    do {
-        c = Ftr_get_line(fp, line);
-        if (!pass_word(line, word, &rest))
-            continue;
-        for (const PassEntry *e = kBoundingBoxPass; e->word; ++e)
-            if (strcasecmp(word.c_str(), e->word) == 0)
-                e->run(line.data() + rest);
-    } while (c != -1);
+    for_each_command_line(fp, [](std::string &line, const std::string &word, size_t rest) {
+        run_pass_table(kBoundingBoxPass, line, word, rest);
+        return true;
+    });
 }
 
 void Ftr_Get_file_read(std::FILE *fp)

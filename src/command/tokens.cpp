@@ -14,7 +14,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
+#include <utility>
 
 const StyleWord kColorWords[] = {
     {"RED", 0},     {"BLUE", 1},    {"MAGENTA", 2},    {"BLACK", 3},  {"GREEN", 4},
@@ -56,19 +58,24 @@ const char *number_run_end(const char *p)
     return p;
 }
 
+// Passes over leading white space and one sign; *neg tells the sign.
+const char *number_start(const char *p, bool *neg)
+{
+    while (is_space(*p))
+        ++p;
+    *neg = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    return p;
+}
+
 template <typename T>
 size_t scan_real(const char *s, T *out)
 {
     if (!s)
         return 0;
-    const char *p = s;
-    while (is_space(*p))
-        ++p;
-    bool neg = false;
-    if (*p == '+' || *p == '-') {
-        neg = *p == '-';
-        ++p;
-    }
+    bool neg;
+    const char *p = number_start(s, &neg);
     if (*p == '+' || *p == '-')
         return 0;
     T v{};
@@ -97,14 +104,8 @@ size_t Ftr_scan_int(const char *s, int *out)
 {
     if (!s)
         return 0;
-    const char *p = s;
-    while (is_space(*p))
-        ++p;
-    bool neg = false;
-    if (*p == '+' || *p == '-') {
-        neg = *p == '-';
-        ++p;
-    }
+    bool neg;
+    const char *p = number_start(s, &neg);
     if (!std::isdigit(static_cast<unsigned char>(*p)))
         return 0;
     long long v = 0;
@@ -316,19 +317,33 @@ void Ftr_str_function(const char *text)
     Ard_get_yesno(copy.c_str(), "FIT_RESULT_AS_ANNOTATION", "FIT_RESULT_AS_ANNOTATION");
 }
 
-void Ftr_decod_mode(const char *text, int *merge, int *replace, int *exchange)
+namespace {
+
+struct PositionWord {
+    const char *word;
+    int *out;
+    int value;
+};
+
+// At every position of the text without its quoted and bracketed parts
+// (also inside longer words), each word that begins there stores its value
+// (null outputs are skipped); so the last word in the text wins.
+std::string position_words(const char *text, std::initializer_list<PositionWord> words)
 {
     std::string copy = Ftr_filter_text(text);
-    for (const char *p = copy.c_str(); *p; ++p) {
-        if (begins_with(p, "MERGE") && merge)
-            *merge = 1;
-        if (begins_with(p, "REPLACE") && replace)
-            *replace = 1;
-        if (begins_with(p, "ADD") && replace)
-            *replace = 0;
-        if (begins_with(p, "INVERTXY") && exchange)
-            *exchange = 1;
-    }
+    for (const char *p = copy.c_str(); *p; ++p)
+        for (const PositionWord &w : words)
+            if (w.out && begins_with(p, w.word))
+                *w.out = w.value;
+    return copy;
+}
+
+}  // namespace
+
+void Ftr_decod_mode(const char *text, int *merge, int *replace, int *exchange)
+{
+    std::string copy = position_words(
+        text, {{"MERGE", merge, 1}, {"REPLACE", replace, 1}, {"ADD", replace, 0}, {"INVERTXY", exchange, 1}});
     std::string v;
     if (get_str(copy.c_str(), "VARIABLE", v) && strcasecmp(v.c_str(), "Y") == 0 && exchange)
         *exchange = 1;
@@ -337,17 +352,7 @@ void Ftr_decod_mode(const char *text, int *merge, int *replace, int *exchange)
 void Ftrfind_opt_prt(const char *text, int *landscape, int *colour)
 {
     int l = 0, c = 2;
-    std::string copy = Ftr_filter_text(text);
-    for (const char *p = copy.c_str(); *p; ++p) {
-        if (begins_with(p, "LANDSCAPE"))
-            l = 1;
-        if (begins_with(p, "BLACK&WHITE"))
-            c = 0;
-        if (begins_with(p, "GRAYSCALE"))
-            c = 1;
-        if (begins_with(p, "COLOR"))
-            c = 2;
-    }
+    position_words(text, {{"LANDSCAPE", &l, 1}, {"BLACK&WHITE", &c, 0}, {"GRAYSCALE", &c, 1}, {"COLOR", &c, 2}});
     if (landscape)
         *landscape = l;
     if (colour)
@@ -357,17 +362,8 @@ void Ftrfind_opt_prt(const char *text, int *landscape, int *colour)
 void Ftrfind_opt_cell(const char *text, int *landscape, int *fit, int *colour)
 {
     int l = 0, f = 0, c = 2;
-    std::string copy = Ftr_filter_text(text);
-    for (const char *p = copy.c_str(); *p; ++p) {
-        if (begins_with(p, "LANDSCAPE"))
-            l = 1;
-        if (begins_with(p, "FITFRAME") || begins_with(p, "SCALETOFRAME"))
-            f = 1;
-        if (begins_with(p, "BLACK&WHITE"))
-            c = 0;
-        if (begins_with(p, "GRAYSCALE"))
-            c = 1;
-    }
+    position_words(text, {{"LANDSCAPE", &l, 1}, {"FITFRAME", &f, 1}, {"SCALETOFRAME", &f, 1},
+                          {"BLACK&WHITE", &c, 0}, {"GRAYSCALE", &c, 1}});
     if (landscape)
         *landscape = l;
     if (fit)
@@ -376,55 +372,38 @@ void Ftrfind_opt_cell(const char *text, int *landscape, int *fit, int *colour)
         *colour = c;
 }
 
+namespace {
+
+// Word by word: the first of the prefixes that a word begins with sets its
+// output to 1; outputs start at 0 (null outputs are skipped).
+void word_prefix_flags(const char *text, std::initializer_list<std::pair<const char *, int *>> prefixes)
+{
+    for (const auto &p : prefixes)
+        if (p.second)
+            *p.second = 0;
+    size_t pos = 0;
+    Word w;
+    while (text && next_word(text, pos, w))
+        for (const auto &p : prefixes)
+            if (begins_with(text + w.begin, p.first)) {
+                if (p.second)
+                    *p.second = 1;
+                break;
+            }
+}
+
+}  // namespace
+
 void Ftrfind_opt_3d(const char *text, int *top, int *bottom, int *grid, int *surface,
                     int *topcurve, int *bottomcurve)
 {
-    int t = 0, b = 0, g = 0, s = 0, tc = 0, bc = 0;
-    size_t pos = 0;
-    Word w;
-    while (text && next_word(text, pos, w)) {
-        const char *p = text + w.begin;
-        if (begins_with(p, "GRID"))
-            g = 1;
-        else if (begins_with(p, "SURFACE"))
-            s = 1;
-        else if (begins_with(p, "TOPCURVE"))
-            tc = 1;
-        else if (begins_with(p, "TOP"))
-            t = 1;
-        else if (begins_with(p, "BOTTOMCURVE"))
-            bc = 1;
-        else if (begins_with(p, "BOTTOM"))
-            b = 1;
-    }
-    if (top) *top = t;
-    if (bottom) *bottom = b;
-    if (grid) *grid = g;
-    if (surface) *surface = s;
-    if (topcurve) *topcurve = tc;
-    if (bottomcurve) *bottomcurve = bc;
+    word_prefix_flags(text, {{"GRID", grid}, {"SURFACE", surface}, {"TOPCURVE", topcurve},
+                             {"TOP", top}, {"BOTTOMCURVE", bottomcurve}, {"BOTTOM", bottom}});
 }
 
 void Ftrfind_opt_surf(const char *text, int *region, int *surface, int *dots, int *triangles)
 {
-    int r = 0, s = 0, d = 0, t = 0;
-    size_t pos = 0;
-    Word w;
-    while (text && next_word(text, pos, w)) {
-        const char *p = text + w.begin;
-        if (begins_with(p, "REGION"))
-            r = 1;
-        else if (begins_with(p, "SURFACE"))
-            s = 1;
-        else if (begins_with(p, "DOT"))
-            d = 1;
-        else if (begins_with(p, "TRIANGLE"))
-            t = 1;
-    }
-    if (region) *region = r;
-    if (surface) *surface = s;
-    if (dots) *dots = d;
-    if (triangles) *triangles = t;
+    word_prefix_flags(text, {{"REGION", region}, {"SURFACE", surface}, {"DOT", dots}, {"TRIANGLE", triangles}});
 }
 
 // ---------------------------------------------------------------------------
