@@ -111,10 +111,14 @@ void Ftr_xplotsets2()
         item.kind = ARD_FREE;
     }
 
-    // Every curve slot of every record is emptied; arrays still held are released.
-    for (GraphWindow &w : GRAPH)
+    // The curve slots of the current record are emptied (their arrays
+    // released); in the other records only the slots that hold no points, so
+    // that the plots of other windows keep their data.
+    for (GraphWindow &w : GRAPH) {
         for (int c = 0; c < ARD_MAXCURVES; ++c) {
             CurveData &d = w.curves[c];
+            if (&w != GRWIN && (d.X || d.Y || d.held > 0))
+                continue;
             std::free(d.X);
             std::free(d.Y);
             d = CurveData{};
@@ -122,6 +126,7 @@ void Ftr_xplotsets2()
             w.shown[c] = 0;
             w.curve_type[c] = CURVE_NONE;
         }
+    }
 
     for (AxisSettings &a : g.axis) {
         a.type = AXIS_LINEAR;

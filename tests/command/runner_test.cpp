@@ -198,3 +198,25 @@ TEST_F(RunnerTest, FilesRunInTurnFromAClearedWindow)
     EXPECT_STREQ(GRAPH[0].title, "Ardeno");
     EXPECT_STREQ(GRAPH[0].xunits, "X");
 }
+
+TEST_F(RunnerTest, WindowDefaults)
+{
+    // Another window's plot keeps its data; the current window is emptied.
+    const float x[2] = {1, 2}, y[2] = {3, 4};
+    fill_data(5, x, y, 2, 0, 0);
+    fill_data(0, x, y, 2, 0, 0);
+    GRAPH[0].annot[0].kind = 0;
+    Ftr_xplotsets2();
+    EXPECT_EQ(GRAPH[5].exist[0], 1);
+    EXPECT_EQ(GRAPH[5].curves[0].held, 2);
+    EXPECT_EQ(GRAPH[0].exist[0], 0);
+    EXPECT_EQ(GRAPH[0].curves[0].X, nullptr);
+    EXPECT_EQ(GRAPH[0].annot[0].kind, ARD_FREE);
+    // Curve slot i takes colour, mark and line style i mod 16, marks on.
+    EXPECT_EQ(GRAPH[0].color[17], 1);
+    EXPECT_EQ(GRAPH[0].marker_type[18], 2);
+    EXPECT_EQ(GRAPH[0].line_style[19], 3);
+    EXPECT_EQ(GRAPH[0].marker_on[0], 1);
+    EXPECT_EQ(GRAPH[0].axis[AXIS_X].grid, 10);
+    clear_data(5);
+}
