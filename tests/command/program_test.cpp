@@ -31,7 +31,7 @@ TEST_F(ProgramTest, BatchRunReadsCompressedDataAndBlocks)
     write("run.com", "Verbose\n"
                      "ReadFile File=\"" + file("d.txt.gz") + "\" NColumns=2 XColumn=1 YColumn=2\n"
                      "DataBlock pts <<\n7 8\n9 10\n>>\n"
-                     "ReadFile File=\"DATABLOCK pts\" NColumns=2\n"
+                     "ReadFile File=\"DATABLOCK pts\" NColumns=2 XColumn=1 YColumn=2\n"
                      "Frobnicate\n");
     std::string tmp = file("tmp");
     ardeno_test::run({"mkdir", tmp});
