@@ -4,6 +4,7 @@
 #include "app/variant.h"
 
 #include "app/globals.h"
+#include "app/options.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
 #include "command/command.h"
@@ -25,10 +26,18 @@ const float *Ard_X_pos_initial()
 
 void Ard_exit_notify() {}
 
-// The batch run of command files given on the command line, and its
-// directory pre-pass.
+// The directory pre-pass of the command files given on the command line.
 void Ard_variant_prepass(int argc, char **argv) { Plot_TEST_FTRACEFIRST(argc, argv); }
-void Ard_variant_batch(int argc, char **argv) { Plot_TEST_FTRACE(argc, argv); }
+
+// The batch run: with a command file on the command line (or nothing piped
+// on standard input) window 0 becomes current and the files run; without
+// -show the process ends there, before any X connection. Data piped without
+// a command file goes to window 1 instead.
+void Ard_variant_batch(int argc, char **argv)
+{
+    if (AnyArgumentFile(argc, argv) || isatty(0))
+        Plot_TEST_FTRACE(argc, argv);
+}
 
 void NoDisplayMode(int, char **) {}
 void Ard_variant_connect(int, char **) {}

@@ -1,0 +1,594 @@
+// Output commands of the command language (SendToFile, SendToEPSFile,
+// SendToPrinter, SendToDisplay, DrawCell, AddLogo, SetSignature), the
+// bounding-box decoders of an EPS page of cells, the socket server's output
+// entries, and the off-screen drawing target they render through.
+//
+// Output names come from Plot_test_file_name, so an existing file is never
+// overwritten. The user's printer and viewer commands run through the
+// shell with the PostScript file passed as a separate argument
+// (Ard_run_user_command); their exit status is checked.
+#include "command/dec_output.h"
+
+#include "app/globals.h"
+#include "app/sysutil.h"
+#include "command/batch_window.h"
+#include "command/command.h"
+#include "command/lexer.h"
+#include "command/options.h"
+#include "command/tokens.h"
+#include "draw/device.h"
+#include "draw/extra_axes.h"
+#include "draw/fonts.h"
+#include "draw/graph.h"
+#include "draw/hardcopy.h"
+#include "draw/layout.h"
+#include "draw/windows.h"
+#include "print/paper.h"
+#include "print/print_pipeline.h"
+#include "print/ps_device.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+char post_filename[352];
+char post_printer[704];
+char text_set[704];
+int WINDOW_RESIZE[12][2] = {{640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640},
+                            {640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640}};
+
+namespace {
+
+// Lengths of the command file in centimetres.
+float to_cm(float v) { return INCH ? v * 2.54f : v; }
+
+bool blank(const char *text)
+{
+    int first = 0;
+    return !text || !Ftrno_blk(&first, text);
+}
+
+// The next blank-delimited word at *p ("%s"); false at the end of the text.
+bool scan_word(const char **p, std::string &word)
+{
+    const char *s = *p;
+    while (*s == ' ')
+        ++s;
+    if (!*s)
+        return false;
+    const char *e = s;
+    while (*e && *e != ' ')
+        ++e;
+    word.assign(s, e);
+    *p = e;
+    return true;
+}
+
+bool scan_float_at(const char **p, float *v)
+{
+    size_t n = Ftr_scan_float(*p, v);
+    *p += n;
+    return n > 0;
+}
+
+bool scan_int_at(const char **p, int *v)
+{
+    size_t n = Ftr_scan_int(*p, v);
+    *p += n;
+    return n > 0;
+}
+
+// Up to n numbers from *p in turn ("%f %f ..."): reading stops at the first
+// that does not read, which and all after it take `missing`.
+void scan_floats(const char **p, float *v, int n, float missing)
+{
+    int i = 0;
+    while (i < n && scan_float_at(p, &v[i]))
+        ++i;
+    for (; i < n; ++i)
+        v[i] = missing;
+}
+
+// The four values of a cell or page-item line: the option words (preset to
+// `preset`) when the line holds an option word, else four numbers from its
+// start, those missing taking `missing`.
+void read_four(const char *text, const std::array<const char *, 4> &words, float preset, float missing, float v[4])
+{
+    for (const char *w : words)
+        Set_Word(w, preset);
+    if (Ftr_anallineoptions(text)) {
+        for (int i = 0; i < 4; ++i)
+            v[i] = Get_Word(words[i]);
+    } else {
+        const char *p = text;
+        scan_floats(&p, v, 4, missing);
+    }
+}
+
+constexpr std::array<const char *, 4> kCellWords{"XStart=", "YStart=", "width=", "height="};
+
+void remove_quotes(std::string &s) { s.erase(std::remove(s.begin(), s.end(), '"'), s.end()); }
+
+// What the send commands read from their line.
+struct SendOptions {
+    std::string name;   // the first quoted string, or the positional name word
+    float size = 16.0f; // cm
+    int copies = 1;
+    int type = 2;       // print type: 0 black and white, 1 grey, 2 colour
+    int landscape = 0;
+};
+
+// Steps shared by SendToFile and SendToPrinter: defaults, the first quoted
+// string, the option or positional form, the print options.
+SendOptions read_send_options(const char *text)
+{
+    SendOptions o;
+    Set_Word("size=", 16);
+    Set_Word("copies=", 1);
+    Set_Flag("SQUARE", 0);
+    Ftrfind_label(text, o.name);
+
+    if (!Ftr_anallineoptions(text)) {
+        // Positional: after the last print word "%s %g %d", else "%d %d %s %g %d".
+        const char *after = nullptr;
+        const char *p = text;
+        std::string word;
+        while (scan_word(&p, word))
+            for (const char *w : {"LANDSCAPE", "BLACK&WHITE", "GRAYSCALE", "COLOR"})
+                if (strcasecmp(word.c_str(), w) == 0)
+                    after = p;
+        float size = 16.0f;
+        int copies = 1;
+        const char *q = after ? after : text;
+        bool go = true;
+        if (!after) {
+            int ignored;
+            go = scan_int_at(&q, &ignored) && scan_int_at(&q, &ignored);
+        }
+        if (go && scan_word(&q, word)) {
+            o.name = word;
+            if (scan_float_at(&q, &size))
+                scan_int_at(&q, &copies);
+        }
+        Set_Word("size=", size);
+        Set_Word("copies=", copies);
+    }
+    Ftrfind_opt_prt(text, &o.landscape, &o.type);
+    ROTATE = o.landscape;
+    remove_quotes(o.name);
+    o.copies = static_cast<int>(Get_Word("copies="));
+    if (o.copies < 1)
+        o.copies = 1;
+    o.size = to_cm(Get_Word("size="));
+    SQUARE = Get_Flag("SQUARE");
+    return o;
+}
+
+void end_output()
+{
+    DRAW_PAGE_ANNOT = 0;
+    ROTATE = 0;
+    ASK_FOR_CLEAR = 1;
+}
+
+// Moves a file into place: rename, or copy and remove across file systems.
+// Returns 0 on success.
+int move_file(const char *from, const char *to)
+{
+    if (std::rename(from, to) == 0)
+        return 0;
+    std::FILE *in = std::fopen(from, "rb");
+    if (!in)
+        return -1;
+    std::FILE *out = std::fopen(to, "wb");
+    if (!out) {
+        std::fclose(in);
+        return -1;
+    }
+    char buf[65536];
+    size_t n;
+    bool ok = true;
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
+        ok = ok && std::fwrite(buf, 1, n, out) == n;
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok)
+        return -1;
+    std::remove(from);
+    return 0;
+}
+
+// The closing pass of the page being collected into text_set.
+void close_page(int copies, int type)
+{
+    PLOT_SETTING_CLOSE = 1;
+    Ftr_postprep(copies, Paper_pos[2], text_set, type);
+    PLOT_SETTING = 0;
+    PLOT_SETTING_CLOSE = 0;
+}
+
+// The page orientation of a command file: the landscape flag of the first
+// page record. Pages are not built yet: always upright.
+int page_landscape() { return 0; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Off-screen drawing
+
+void Ftr_init_local_win()
+{
+    gra_win_info = &local_win;
+    const int w = Ard_valid_window(windownum) ? windownum : 0;
+    int width = WINDOW_RESIZE[w][0], height = WINDOW_RESIZE[w][1];
+    if (!PLOT_SETTING && WindowSizeRef[0] == 0) {
+        width = WindowSizeRef[1];
+        height = WindowSizeRef[2];
+    }
+    local_win.dev.area_width = width;
+    local_win.dev.area_height = height;
+    const GraphWindow &g = GRAPH[w];
+    Ard_init_window(&local_win, g.xmin, g.ymin, g.xmax, g.ymax, w);
+    local_win.x_units = (local_win.ps_high_x - local_win.ps_low_x) / static_cast<float>(width);
+    local_win.y_units = (local_win.ps_high_y - local_win.ps_low_y) / static_cast<float>(height);
+    switch_axis();
+    TransformCompute(&local_win, 0);
+}
+
+void Ftr_postprep(int copies, double size, const char *file, int type)
+{
+    Ftr_init_local_win();
+    gra_postcript(windownum, copies, size, file, type, 0);
+}
+
+void Ftr_tospooler(int copies, double size, int type)
+{
+    char name[4096] = "ArdenoTempPr";
+    if (!Plot_test_file_name(name, ".ps", 1)) {
+        std::printf("Unable to open: %s\n", name);
+        return;
+    }
+    Ard_strlcpy(post_filename, name);
+    Ftr_postprep(std::min(copies, 10), size, name, type);
+    ScopedFileRemoval remove_after(name);
+    if (SENDTODISP)
+        remove_after.release();   // the viewer shows it after the run
+    if (Ard_run_user_command(post_printer, name) != 0)
+        std::printf("Print command failed: %s\n", post_printer);
+}
+
+void Ftr_tosetting(float x, float y, float width, float height, int type, int landscape, int fit)
+{
+    if (!PLOT_SETTING) {
+        if (!Ardeno_open_tmp("SE", text_set)) {
+            std::printf("Unable to open temporary file\n");
+            return;
+        }
+        PLOT_SETTING = 1;
+    }
+    Paper_pos[0] = x;
+    Paper_pos[1] = y;
+    Paper_pos[2] = width;
+    Paper_pos[3] = height;
+    Paper_set(landscape, fit, page_landscape(), 1);
+    Ftr_postprep(1, width, text_set, type);
+    ROTATE = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Decoders
+
+void Ftrdec_plottofile(char *text)
+{
+    if (!Ftr_graph_sett())
+        return;
+    const SendOptions o = read_send_options(text ? text : "");
+
+    // The output name: the File= value, else the name found on the line.
+    std::string file;
+    if (!Ftrfind_file(text, file) || file.find_first_not_of(' ') == std::string::npos)
+        file = o.name;
+    if (file.find_first_not_of(' ') == std::string::npos)
+        file = "./print";
+    char name[4096];
+    Ard_strlcpy(name, file.c_str());
+    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
+    if (created)
+        Ard_strlcpy(post_filename, name);
+    else
+        std::printf("Unable to open: %s\n", name);
+    if (VERBOSE)
+        std::printf(EPS ? "\nSendToEPSFile: \"%s\"" : "\nSendToFile: \"%s\"", post_filename);
+
+    DRAW_PAGE_ANNOT = 1;
+    if (PLOT_SETTING) {
+        if (VERBOSE)
+            std::printf(" PrintType: %d    Copies: %d\n", o.type, o.copies);
+        close_page(o.copies, o.type);
+        if (created && move_file(text_set, post_filename) != 0)
+            std::printf("Unable to open: %s\n", post_filename);
+    } else {
+        if (VERBOSE)
+            std::printf(" PrintType: %d  Landscape: %d  Size: %.4f  SquareFrame:%d    Copies: %d\n", o.type,
+                        ROTATE, o.size, SQUARE, o.copies);
+        if (created)
+            Ftr_postprep(o.copies, o.size, post_filename, o.type);
+    }
+    end_output();
+}
+
+void Ftrdec_plottopsfile(char *text)
+{
+    // EPS may still be on from the print pass (the file also holds a
+    // SendToEPSFile); a single plot sent with SendToFile is plain PostScript.
+    const int eps = EPS;
+    if (!PLOT_SETTING)
+        EPS = 0;
+    Ftrdec_plottofile(text);
+    EPS = eps;
+}
+
+void Ftrdec_plottoepsfile(char *text)
+{
+    EPS = 1;
+    Ftrdec_plottofile(text);
+    EPS = 0;
+}
+
+void Ftrdec_plottospool(char *text)
+{
+    if (!Ftr_graph_sett())
+        return;
+    const SendOptions o = read_send_options(text ? text : "");
+    Ard_strlcpy(post_printer, o.name.c_str());
+    DRAW_PAGE_ANNOT = 1;
+    if (PLOT_SETTING) {
+        if (VERBOSE)
+            std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Copies: %d\n", post_printer, o.type,
+                        o.copies);
+        close_page(o.copies, o.type);
+        if (VERBOSE)
+            std::printf("%s %s\n", post_printer, text_set);
+        Ard_strlcpy(post_filename, text_set);
+        ScopedFileRemoval remove_after(text_set);
+        if (SENDTODISP)
+            remove_after.release();
+        if (Ard_run_user_command(post_printer, text_set) != 0)
+            std::printf("Print command failed: %s\n", post_printer);
+    } else {
+        if (VERBOSE)
+            std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Landscape: %d Size: %.4f SquareFrame: %d "
+                        "Copies: %d\n",
+                        post_printer, o.type, ROTATE, o.size, SQUARE, o.copies);
+        Ftr_tospooler(o.copies, o.size, o.type);
+    }
+    end_output();
+}
+
+void Ftrdec_setting(char *text)
+{
+    if (nothing_to_draw(windownum))
+        return;
+    XLIMIT = YLIMIT = ZLIMIT = 0;
+    float v[4];
+    read_four(text, kCellWords, 0, 0, v);
+    int landscape = 0, fit = 0, type = 2;
+    Ftrfind_opt_cell(text, &landscape, &fit, &type);
+    if (VERBOSE)
+        std::printf("\nDrawCell: X: %.4f Y: %.4f Width: %.4f Height: %.4f", v[0], v[1], v[2], v[3]);
+    for (float &f : v)
+        f = to_cm(f);
+    if (FORCE_BW)
+        type = 1;
+    if (VERBOSE) {
+        if (landscape)
+            std::printf("  LANDSCAPE  ");
+        if (fit)
+            std::printf("  FITFRAME  ");
+        std::printf(type == 1 ? " GrayScale\n" : type == 2 ? " Color\n" : " Black & White\n");
+        std::printf("==========================================================\n");
+    }
+    Ftr_tosetting(v[0], v[1], v[2], v[3], type, landscape, fit);
+    ASK_FOR_CLEAR = 1;
+}
+
+void Ftrdec_plotlogo(char *text)
+{
+    Main_Logo.on = 1;
+    if (blank(text)) {
+        std::printf("\nERROR: ADDLOGO\n");
+        return;
+    }
+    Set_Word("XStart=", 0);
+    Set_Word("YStart=", 0);
+    Set_Word("xscale=", 0);
+    Set_Word("yscale=", 0);
+    std::string file;
+    Ftrfind_label(text, file);
+    if (!Ftr_anallineoptions(text)) {
+        // "%s %g %g %g %g": file, X, Y, X scale, Y scale
+        float v[4] = {-1, -1, -1, -1};
+        const char *p = text;
+        std::string word;
+        if (scan_word(&p, word)) {
+            file = word;
+            scan_floats(&p, v, 4, -1);
+        }
+        if (v[0] >= 0 && v[3] < 0) {
+            // No file name: the numbers start the line.
+            file.clear();
+            const char *q = text;
+            scan_floats(&q, v, 4, -1);
+        }
+        Set_Word("XStart=", v[0]);
+        Set_Word("YStart=", v[1]);
+        Set_Word("xscale=", v[2]);
+        Set_Word("yscale=", v[3]);
+    }
+    remove_quotes(file);
+    if (file.size() > 1) {
+        Ard_strlcpy(Main_Logo_FILE, file.c_str());
+        if (access(Main_Logo_FILE, R_OK) != 0) {
+            std::printf("\nError check the logo file  name: %s\n", Main_Logo_FILE);
+            Main_Logo_FILE[0] = '\0';
+        }
+    }
+    const float x = Get_Word("XStart="), y = Get_Word("YStart=");
+    const float sx = Get_Word("xscale="), sy = Get_Word("yscale=");
+    if (x >= 0)
+        Main_Logo.x = to_cm(x);
+    if (y >= 0)
+        Main_Logo.y = to_cm(y);
+    if (sx > 0)
+        Main_Logo.scale_x = sx;
+    if (sy > 0)
+        Main_Logo.scale_y = sy;
+    if (VERBOSE)
+        std::printf("\nMain_Logo %s %.3f %.3f :: %.3f %.3f\n", Main_Logo_FILE, INCH ? Main_Logo.x / 2.54 : Main_Logo.x,
+                    INCH ? Main_Logo.y / 2.54 : Main_Logo.y, Main_Logo.scale_x, Main_Logo.scale_y);
+}
+
+void Ftrdec_signature(char *text)
+{
+    if (blank(text)) {
+        std::printf("\nERROR: nSetSignature \n");
+        return;
+    }
+    std::string letters, label;
+    int last = -1;
+    Ftrfind_letters(text, letters, &last);
+    std::string quoted;
+    size_t index = 0;
+    Ftrfind_str(letters.c_str(), quoted, &index);
+    Ard_strlcpy(SIGNATURE, quoted.c_str());
+    if (VERBOSE)
+        std::printf("\nSetSignature: %s\n", SIGNATURE);
+}
+
+// ---------------------------------------------------------------------------
+// Bounding-box pass of an EPS page of cells
+
+void Ftrdec_bb(char *text)
+{
+    float v[4];
+    read_four(text, kCellWords, -1, 0, v);
+    int landscape = 0, fit = 0, type = 2;
+    Ftrfind_opt_cell(text, &landscape, &fit, &type);
+    const int page = page_landscape();
+    float y = v[1];
+    if (!page)
+        y = (INCH ? PAPER.height / 2.54f : PAPER.height) - v[3] - v[1];
+    psLimit_pageset(v[0], y, v[2], v[3], page, landscape, fit);
+}
+
+void Ftrdec_bb_tx(char *text)
+{
+    DRAW_PAGE_ANNOT = 1;
+    Set_Word("XStart=", 0);
+    Set_Word("YStart=", 0);
+    Set_Word("height=", 1);
+    Set_Word("angle=", 0);
+    if (!std::strchr(text, '"'))
+        return;
+    float x, y, height, chars;
+    std::string label;
+    Ftrfind_label(text, label);
+    chars = static_cast<float>(label.size());
+    if (Ftr_anallineoptions(text)) {
+        x = Get_Word("XStart=");
+        y = Get_Word("YStart=");
+        height = Get_Word("height=");
+    } else {
+        const char *p = text;
+        if (!scan_float_at(&p, &x) || !scan_float_at(&p, &y) || x < 0 || y < 0)
+            return;
+        size_t rest = 0;
+        Ftr_analoptions(text, nullptr, &rest);
+        const char *q = rest ? text + rest : p;
+        height = 1;
+        float angle = 0;
+        if (scan_float_at(&q, &height))
+            scan_float_at(&q, &angle);
+    }
+    const float end = x + height * chars * 0.6f;
+    const float paper_h = INCH ? PAPER.height / 2.54f : PAPER.height;
+    if (page_landscape())
+        psLimit_pageannot(x, y, end, height);
+    else
+        psLimit_pageannot(x, paper_h - y, end, paper_h - y - height);
+}
+
+void Ftrdec_bb_lin(char *text)
+{
+    DRAW_PAGE_ANNOT = 1;
+    float v[4];
+    read_four(text, {"XStart=", "YStart=", "XEnd=", "YEnd="}, -1, -1, v);
+    for (float f : v)
+        if (f < 0)
+            return;
+    if (!page_landscape()) {
+        const float paper_h = INCH ? PAPER.height / 2.54f : PAPER.height;
+        v[1] = paper_h - v[1];
+        v[3] = paper_h - v[3];
+    }
+    psLimit_pageannot(v[0], v[1], v[2], v[3]);
+}
+
+// ---------------------------------------------------------------------------
+// Viewer after the run
+
+void Ftrdec_display()
+{
+    if (!SENDTODISP)
+        return;
+    const bool background = GHOSTBACK != 0;
+    bool remove_after = !background;
+    if (SENDTOFLAGF) {
+        remove_after = false;   // the user's file stays
+    } else if (!SENDTOFLAGP) {
+        post_filename[0] = '\0';
+        char options[] = "Color \"ArdenoTempGS\"  size=16.0 copies=1";
+        Ftrdec_plottofile(options);
+    }
+    if (!post_filename[0])
+        return;
+    if (Ard_run_user_command(GHOSTVIEW, post_filename, background) != 0)
+        std::printf("Viewer command failed: %s\n", GHOSTVIEW);
+    if (remove_after)
+        std::remove(post_filename);
+}
+
+// ---------------------------------------------------------------------------
+// Socket-server entries
+
+void Ftrdec_settingfromnet(int window, double x, double y, double width, double height, int type, int landscape,
+                           int fit)
+{
+    if (!Ard_valid_window(window) || nothing_to_draw(window))
+        return;
+    const int previous = windownum;
+    Ard_set_current_window(window);
+    Ftr_tosetting(Ard_to_float(x), Ard_to_float(y), Ard_to_float(width), Ard_to_float(height), type, landscape,
+                  fit);
+    ASK_FOR_CLEAR = 1;
+    ask_for_clear();
+    Ard_set_current_window(previous);
+}
+
+int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type)
+{
+    if (!PLOT_SETTING) {
+        gra_postcript(window, copies, size, path, type, 0);
+        return 0;
+    }
+    PLOT_SETTING_CLOSE = 1;
+    DRAW_PAGE_ANNOT = 1;
+    gra_postcript(window, copies, size, text_set, type, 0);
+    PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
+    return move_file(text_set, path);
+}

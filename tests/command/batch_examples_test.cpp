@@ -1,0 +1,76 @@
+// End to end: every command file of examples/ run by the program without a
+// display, each output rendered by ghostscript and compared with its
+// reference picture (tests/golden/examples_<name>.ppm.gz; remake them with
+// ARDENO_UPDATE_GOLDEN=1 and look at the PNGs left beside the build).
+#include <gtest/gtest.h>
+
+#include "support/ghostscript.h"
+#include "support/process.h"
+
+#include <dirent.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ardeno_test;
+
+// Copies every file of examples/ into dir.
+void copy_examples(const std::string &dir)
+{
+    const std::string src = source_path("examples");
+    DIR *d = opendir(src.c_str());
+    ASSERT_NE(d, nullptr) << src;
+    while (dirent *e = readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        write_file(dir + "/" + name, read_file(src + "/" + name));
+    }
+    closedir(d);
+}
+
+struct Example {
+    const char *command;
+    std::vector<const char *> outputs;   // files the command file writes
+};
+
+const Example kExamples[] = {
+    {"demo.com", {"demo.ps"}},
+    {"errorbars.com", {"errorbars.ps"}},
+    {"curves.com", {"curves.ps"}},
+    {"scatter_steps.com", {"scatter.ps", "steps.ps"}},
+    {"titled.com", {"titled.eps"}},
+};
+
+TEST(Examples, RenderLikeTheirReferences)
+{
+    for (const Example &ex : kExamples) {
+        SCOPED_TRACE(ex.command);
+        TempDir dir;
+        copy_examples(dir.path());
+        RunOptions opt;
+        opt.cwd = dir.path();
+        opt.env["DISPLAY"] = "";
+        opt.env["HOME"] = dir.path();
+        RunResult r = run({program_path(), ex.command}, opt);
+        EXPECT_EQ(r.status, 255) << r.out << r.err;
+        EXPECT_EQ(r.out.find("UNKNOWN OPTION"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+        for (const char *out : ex.outputs) {
+            const std::string path = dir.file(out);
+            std::string log;
+            ASSERT_TRUE(gs_valid(path, &log)) << out << "\n" << log;
+            const std::string name(out);
+            const bool eps = name.size() > 4 && name.compare(name.size() - 4, 4, ".eps") == 0;
+            auto img = gs_render(path, 72, eps);
+            ASSERT_TRUE(img) << out;
+            EXPECT_GT(ink_pixels(*img), 1000) << out;
+            const std::string golden = "examples_" + name.substr(0, name.find('.'));
+            EXPECT_EQ(check_golden(*img, golden), "") << out;
+        }
+    }
+}
+
+}  // namespace

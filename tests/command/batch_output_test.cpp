@@ -1,0 +1,296 @@
+// Output commands: output names, several plots from one file, EPS bounding
+// boxes, the printer command with its temporary file, the viewer after the
+// run, and the stand-alone program's batch run without a display.
+#include "command_fixture.h"
+
+#include "app/globals.h"
+#include "command/dec_output.h"
+#include "command/tokens.h"
+#include "draw/device.h"
+#include "print/ps_device.h"
+#include "support/ghostscript.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+namespace {
+
+bool exists(const std::string &path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Runs in the scratch directory, so relative output names land there.
+class OutputTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        if (!hard_count)
+            STR_hard_devices();   // built at start-up in the program
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        old_cwd_ = cwd;
+        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        write("d.txt", "1 2\n2 3\n3 5\n4 4\n");
+        write("e.txt", "1 -5\n2 -1\n3 -7\n");
+        SENDTODISP = 0;
+    }
+    void TearDown() override
+    {
+        SENDTODISP = 0;
+        EPS = 0;
+        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        CommandTest::TearDown();
+    }
+    // An executable shell script in the scratch directory.
+    std::string script(const std::string &name, const std::string &body)
+    {
+        write(name, "#!/bin/sh\n" + body);
+        chmod(file(name).c_str(), 0755);
+        return file(name);
+    }
+    std::string old_cwd_;
+};
+
+TEST_F(OutputTest, OutputNames)
+{
+    struct Case {
+        const char *line, *created;
+    } cases[] = {
+        {"SendToFile File=\"plot.eps\"", "plot.ps"},
+        {"SendToFile File=\"run12\"", "run.ps"},
+        {"SendToFile File=\"run12\"", "run01.ps"},   // the second run
+        {"SendToEPSFile File=\"x\"", "x.eps"},
+        {"SENDTOPSFILE File=\"  sp.PS  \"", "sp.ps"},
+        {"SendTo[EPS]File File=\"brk\"", "brk.ps"},
+        // Without File= the name found on the line is used.
+        {"SendToFile \"quoted\" Color", "quoted.ps"},
+        {"SendToFile 0 0 posit 12 1", "posit.ps"},
+        {"SendToFile Landscape after.ps 10", "after.ps"},
+        {"SendToFile Color", "print.ps"},
+    };
+    for (const Case &c : cases) {
+        run("ReadFile \"d.txt\"\n" + std::string(c.line) + "\n");
+        EXPECT_TRUE(exists(file(c.created))) << c.line;
+        EXPECT_TRUE(ardeno_test::gs_valid(file(c.created))) << c.line;
+    }
+    EXPECT_FALSE(exists(file("plot.eps")));
+    EXPECT_FALSE(exists(file(".ps")));
+}
+
+TEST_F(OutputTest, NothingToDrawWritesNothing)
+{
+    run("SendToFile File=\"empty\"\n");
+    EXPECT_FALSE(exists(file("empty.ps")));
+}
+
+TEST_F(OutputTest, SendToFileIsPlainPostScriptBesideSendToEpsFile)
+{
+    run("ReadFile \"d.txt\"\nSendToFile File=\"first\"\nReadFile \"e.txt\"\nSendToEPSFile File=\"second\"\n");
+    ASSERT_TRUE(exists(file("first.ps")));
+    ASSERT_TRUE(exists(file("second.eps")));
+    EXPECT_EQ(ardeno_test::read_file(file("first.ps")).rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_EQ(ardeno_test::read_file(file("second.eps")).rfind("%!PS-Adobe-2.0 EPSF", 0), 0u);
+}
+
+TEST_F(OutputTest, TwoOutputsGiveTwoPlots)
+{
+    std::string out = run("Verbose\nReadFile \"d.txt\"\nSendToFile File=\"one\"\n"
+                          "ReadFile \"e.txt\"\nPlotTitle \"Second\" Height=1\nSendToFile File=\"two\"\n");
+    EXPECT_TRUE(has(out, "\nSendToFile: \"one.ps\"")) << out;
+    EXPECT_TRUE(has(out, "\nSendToFile: \"two.ps\"")) << out;
+    // The second plot holds only the second file's curve.
+    EXPECT_EQ(curves(), 1);
+    EXPECT_FLOAT_EQ(Bound_box[1], -7.0f);
+    auto a = ardeno_test::gs_render(file("one.ps"));
+    auto b = ardeno_test::gs_render(file("two.ps"));
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->rgb.size(), b->rgb.size());
+    EXPECT_NE(a->rgb, b->rgb);
+}
+
+TEST_F(OutputTest, EpsBoundingBoxHoldsTheDrawing)
+{
+    run("ReadFile \"d.txt\"\nPlotTitle \"Boxed\" Height=1\nSendToEPSFile File=\"box\"\n");
+    const std::string eps = ardeno_test::read_file(file("box.eps"));
+    double llx, lly, urx, ury;
+    const size_t at = eps.find("%%BoundingBox:");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &llx, &lly, &urx, &ury), 4);
+    auto ink = ardeno_test::gs_bbox(file("box.eps"));
+    ASSERT_TRUE(ink);
+    EXPECT_LE(llx, ink->llx);
+    EXPECT_LE(lly, ink->lly);
+    EXPECT_GE(urx, ink->urx);
+    EXPECT_GE(ury, ink->ury);
+    EXPECT_GT(ink->urx - ink->llx, 100);
+}
+
+TEST_F(OutputTest, UnableToOpenIsAlwaysReported)
+{
+    // A directory that does not exist: no name can be created.
+    std::string out = run("ReadFile \"d.txt\"\nSendToFile File=\"nodir/p\"\n");
+    EXPECT_TRUE(has(out, "Unable to open: nodir/p.ps\n")) << out;
+}
+
+TEST_F(OutputTest, PrinterGetsTheTemporaryFileAsItsArgument)
+{
+    // The stub records its argument and whether the file is there.
+    const std::string spool = script("spool.sh", "echo \"$1\" > \"" + file("args") + "\"\n"
+                                                 "test -s \"$1\" && echo present >> \"" + file("args") + "\"\n");
+    std::string out = run("Verbose\nReadFile \"d.txt\"\nSendToPrinter \"" + spool + "\"\n");
+    const std::string args = ardeno_test::read_file(file("args"));
+    EXPECT_EQ(args, "ArdenoTempPr.ps\npresent\n") << out;
+    EXPECT_FALSE(exists(file("ArdenoTempPr.ps")));
+    EXPECT_FALSE(has(out, "Print command failed"));
+}
+
+TEST_F(OutputTest, PrinterCommandFailureIsReported)
+{
+    const std::string spool = script("fail.sh", "exit 3\n");
+    std::string out = run("ReadFile \"d.txt\"\nSendToPrinter \"" + spool + "\"\n");
+    EXPECT_TRUE(has(out, "Print command failed")) << out;
+    EXPECT_FALSE(exists(file("ArdenoTempPr.ps")));
+}
+
+TEST_F(OutputTest, PrinterCommandTextIsNotMixedWithTheFileName)
+{
+    // Words of the user's command stay the command's; the file is one argument.
+    const std::string spool = script("count.sh", "echo $# \"$1\" \"$2\" > \"" + file("args") + "\"\n");
+    run("ReadFile \"d.txt\"\nSendToPrinter \"" + spool + " -o 'two words'\"\n");
+    EXPECT_EQ(ardeno_test::read_file(file("args")), "3 -o two words\n");
+}
+
+TEST_F(OutputTest, PrinterAfterAFileOutputPrintsNothing)
+{
+    const std::string spool = script("spool.sh", "echo called > \"" + file("args") + "\"\n");
+    run("ReadFile \"d.txt\"\nSendToFile File=\"f\"\nSendToPrinter \"" + spool + "\"\n");
+    EXPECT_FALSE(exists(file("args")));
+}
+
+TEST_F(OutputTest, PrinterKeepsItsFileForTheViewer)
+{
+    const std::string spool = script("spool.sh", "true\n");
+    run("ReadFile \"d.txt\"\nSendToDisplay\nSendToPrinter \"" + spool + "\"\n");
+    EXPECT_TRUE(exists(file("ArdenoTempPr.ps")));
+    EXPECT_STREQ(post_filename, "ArdenoTempPr.ps");
+}
+
+TEST_F(OutputTest, SignatureAndLogo)
+{
+    std::string out = run("Verbose\nSetSignature \"Lab 7\" 2\n");
+    EXPECT_STREQ(SIGNATURE, "Lab 7");
+    EXPECT_TRUE(has(out, "\nSetSignature: Lab 7\n"));
+    run("Signature no quotes\n");
+    EXPECT_STREQ(SIGNATURE, "");
+    EXPECT_TRUE(has(run("SetSignature\n"), "\nERROR: nSetSignature \n"));
+
+    Main_Logo = LogoSettings{0, 3, 4, 1, 5};
+    out = run("AddLogo\n");
+    EXPECT_TRUE(has(out, "\nERROR: ADDLOGO\n"));
+    EXPECT_EQ(Main_Logo.on, 1);
+    run("AddLogo xscale=2\n");
+    EXPECT_FLOAT_EQ(Main_Logo.scale_x, 2);
+    EXPECT_FLOAT_EQ(Main_Logo.scale_y, 5);
+    EXPECT_FLOAT_EQ(Main_Logo.x, 0);
+    EXPECT_FLOAT_EQ(Main_Logo.y, 0);
+
+    write("logo.ps", "%!PS\n");
+    run("AddLogo \"logo.ps\" XStart=2 YStart=3 xscale=1 yscale=1\n");
+    EXPECT_STREQ(Main_Logo_FILE, "logo.ps");
+    EXPECT_FLOAT_EQ(Main_Logo.y, 3);
+    out = run("AddLogo \"missing.ps\" XStart=1\n");
+    EXPECT_TRUE(has(out, "\nError check the logo file  name: missing.ps\n")) << out;
+    EXPECT_STREQ(Main_Logo_FILE, "");
+    // Positional numbers without a file name.
+    run("AddLogo 1 2 3 4\n");
+    EXPECT_FLOAT_EQ(Main_Logo.x, 1);
+    EXPECT_FLOAT_EQ(Main_Logo.scale_y, 4);
+}
+
+TEST_F(OutputTest, ServerOutputEntryWritesTheWindow)
+{
+    run("ReadFile \"d.txt\"\n");
+    EXPECT_EQ(Ftr_postprepfromnet(0, 1, 12, file("net.ps").c_str(), 2), 0);
+    EXPECT_TRUE(ardeno_test::gs_valid(file("net.ps")));
+}
+
+// ---------------------------------------------------------------------------
+// The program
+
+class BatchProgramTest : public CommandTest {
+protected:
+    ardeno_test::RunResult ardeno(const std::vector<std::string> &args, const std::string &display = "")
+    {
+        ardeno_test::RunOptions opt;
+        opt.cwd = dir_.path();
+        opt.env["DISPLAY"] = display;
+        opt.env["HOME"] = dir_.path();
+        opt.env["PATH"] = dir_.path() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+        std::vector<std::string> argv{ardeno_test::program_path()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return ardeno_test::run(argv, opt);
+    }
+};
+
+TEST_F(BatchProgramTest, RunsWithoutDisplayAndExits)
+{
+    write("d.txt", "1 2\n2 3\n3 5\n");
+    write("t.com", "Verbose\nWindowSize 640 480\nReadFile \"d.txt\"\nLineStyle Curve=0\nReadFile\n"
+                   "SendToEPSFile File=\"x\"\n");
+    for (const std::string display : {"", ":97"}) {   // unset, and naming no server
+        auto r = ardeno({"t.com"}, display);
+        EXPECT_EQ(r.status, 255) << r.err;
+        EXPECT_TRUE(has(r.out, "\nWindowSize width=640 height=480\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "LineStyle: ERROR CURVE NO: 0\n")) << r.out;
+        EXPECT_TRUE(has(r.out, "\nERROR: ReadFile \n")) << r.out;
+        EXPECT_FALSE(has(r.out + r.err, "cannot open the display")) << r.out;
+    }
+    EXPECT_TRUE(ardeno_test::gs_valid(file("x.eps")));
+    EXPECT_TRUE(ardeno_test::gs_valid(file("x01.eps")));
+}
+
+TEST_F(BatchProgramTest, FileNamedAfterZoomRunsAsBatch)
+{
+    write("d.txt", "1 2\n2 3\n");
+    write("120", "ReadFile \"d.txt\"\nSendToFile File=\"zoomed\"\n");
+    auto r = ardeno({"-zoom", "120"});
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    EXPECT_TRUE(ardeno_test::gs_valid(file("zoomed.ps")));
+}
+
+TEST_F(BatchProgramTest, ViewerRunsAfterTheRun)
+{
+    write("d.txt", "1 2\n2 3\n");
+    // A viewer on PATH that records its argument and whether it exists.
+    write("myview", "#!/bin/sh\necho \"$1\" >> viewed\ntest -s \"$1\" && echo present >> viewed\n");
+    chmod(file("myview").c_str(), 0755);
+
+    write("a.com", "ReadFile \"d.txt\"\nSendToFile File=\"shown\"\nSendToDisplay myview\n");
+    auto r = ardeno({"a.com"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(ardeno_test::read_file(file("viewed")), "shown.ps\npresent\n") << r.out;
+    EXPECT_TRUE(exists(file("shown.ps")));   // the user's file stays
+
+    // No output in the file: a temporary one is made, shown and removed.
+    ardeno_test::write_file(file("viewed"), "");
+    write("b.com", "ReadFile \"d.txt\"\nSendToDisplay Command=myview\n");
+    r = ardeno({"b.com"});
+    EXPECT_EQ(ardeno_test::read_file(file("viewed")), "ArdenoTempGS.ps\npresent\n") << r.out;
+    EXPECT_FALSE(exists(file("ArdenoTempGS.ps")));
+
+    // A printer output only: the printer's file is shown, then removed.
+    ardeno_test::write_file(file("viewed"), "");
+    write("spool", "#!/bin/sh\ntrue\n");
+    chmod(file("spool").c_str(), 0755);
+    write("c.com", "ReadFile \"d.txt\"\nSendToPrinter \"spool\"\nSendToDisplay myview\n");
+    r = ardeno({"c.com"});
+    EXPECT_EQ(ardeno_test::read_file(file("viewed")), "ArdenoTempPr.ps\npresent\n") << r.out;
+    EXPECT_FALSE(exists(file("ArdenoTempPr.ps")));
+}
+
+}  // namespace
