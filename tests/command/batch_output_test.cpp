@@ -212,6 +212,45 @@ TEST_F(OutputTest, SignatureAndLogo)
     EXPECT_FLOAT_EQ(Main_Logo.scale_y, 4);
 }
 
+TEST_F(OutputTest, PageOfCells)
+{
+    std::string out = run("Verbose\nReadFile \"d.txt\"\nDrawCell 2 2 8 6\n"
+                          "ReadFile \"e.txt\"\nDrawCell XStart=11 YStart=2 Width=8 Height=6 GrayScale\n"
+                          "SendToFile File=\"page\"\n");
+    EXPECT_TRUE(has(out, "\nDrawCell: X: 2.0000 Y: 2.0000 Width: 8.0000 Height: 6.0000 Color\n")) << out;
+    EXPECT_TRUE(has(out, " GrayScale\n")) << out;
+    EXPECT_EQ(PLOT_SETTING, 0);
+    ASSERT_TRUE(ardeno_test::gs_valid(file("page.ps")));
+    const std::string ps = ardeno_test::read_file(file("page.ps"));
+    EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_EQ(ps.find("%!PS-Adobe", 1), std::string::npos);   // one document
+    EXPECT_FALSE(exists(text_set));                            // the page file was moved
+
+    // An empty window adds no cell.
+    run("DrawCell 1 1 5 5\n");
+    EXPECT_EQ(PLOT_SETTING, 0);
+}
+
+TEST_F(OutputTest, EpsPageOfCellsIsBoxedByItsCells)
+{
+    run("ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nReadFile \"e.txt\"\nDrawCell 11 2 8 6\n"
+        "PageBox 1 1 -3 4\nSendToEPSFile File=\"cells\"\n");
+    ASSERT_TRUE(ardeno_test::gs_valid(file("cells.eps")));
+    auto ink = ardeno_test::gs_bbox(file("cells.eps"));
+    ASSERT_TRUE(ink);
+    const std::string eps = ardeno_test::read_file(file("cells.eps"));
+    double llx, lly, urx, ury;
+    const size_t at = eps.find("%%BoundingBox:");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_EQ(std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &llx, &lly, &urx, &ury), 4);
+    EXPECT_LE(llx, ink->llx + 1);
+    EXPECT_GE(urx, ink->urx - 1);
+    EXPECT_GE(ury, ink->ury - 1);
+    // Two cells side by side, 19 cm wide, near the top of an A4 page.
+    EXPECT_GT(urx - llx, 400);
+    EXPECT_GT(lly, 400);
+}
+
 TEST_F(OutputTest, ServerOutputEntryWritesTheWindow)
 {
     run("ReadFile \"d.txt\"\n");
