@@ -23,6 +23,7 @@
 #include "draw/hardcopy.h"
 #include "draw/layout.h"
 #include "draw/windows.h"
+#include "draw/xdevice.h"
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
@@ -230,6 +231,16 @@ void Ftr_init_local_win()
         width = WindowSizeRef[1];
         height = WindowSizeRef[2];
     }
+    // The target measures texts as a plot window would (the EPS box of a
+    // single plot is worked out in these units); it never draws itself.
+    DeviceInfo screen;
+    set_X(0, &screen);
+    release_X(&screen);
+    screen.image = dev_no_image;
+    screen.text = dev_no_text;
+    screen.seg = dev_no_seg;
+    screen.dot = dev_no_dot;
+    local_win.dev = screen;
     local_win.dev.area_width = width;
     local_win.dev.area_height = height;
     const GraphWindow &g = GRAPH[w];

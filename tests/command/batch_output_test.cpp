@@ -38,10 +38,12 @@ protected:
         write("d.txt", "1 2\n2 3\n3 5\n4 4\n");
         write("e.txt", "1 -5\n2 -1\n3 -7\n");
         SENDTODISP = 0;
+        Main_Logo.on = 0;
     }
     void TearDown() override
     {
         SENDTODISP = 0;
+        Main_Logo.on = 0;
         EPS = 0;
         ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
         CommandTest::TearDown();
@@ -115,7 +117,8 @@ TEST_F(OutputTest, TwoOutputsGiveTwoPlots)
 
 TEST_F(OutputTest, EpsBoundingBoxHoldsTheDrawing)
 {
-    run("ReadFile \"d.txt\"\nPlotTitle \"Boxed\" Height=1\nSendToEPSFile File=\"box\"\n");
+    // A title of two lines reaches well above the frame.
+    run("ReadFile \"d.txt\"\nPlotTitle \"Boxed\\nin two lines\" Height=1.5\nSendToEPSFile File=\"box\"\n");
     const std::string eps = ardeno_test::read_file(file("box.eps"));
     double llx, lly, urx, ury;
     const size_t at = eps.find("%%BoundingBox:");
