@@ -4,6 +4,8 @@
 
 #include "command/alias.h"
 #include "command/command.h"
+#include "command/dec_output.h"
+#include "command/dec_plot.h"
 #include "command/decoders.h"
 #include "command/lexer.h"
 #include "draw/graph.h"
@@ -40,10 +42,40 @@ void trace_setunit(char *)
 constexpr CommandEntry kCommands[] = {
     {.keyword = "ANNOTATIONWINDOW", .decoder = annotation_window, .clear = true},
     {.keyword = "VERBOSE", .decoder = Ftrdec_verbose},
+    {.keyword = "WINDOWSIZE", .decoder = Ftrdec_windowref, .begins = true},
     {.keyword = "COLUMNFILTER", .decoder = Ftrdec_columnfilter, .clear = true},
     {.keyword = "READFILE", .decoder = Ftrdec_readfile, .clear = true},
     {.keyword = "READBINFILE", .decoder = Ftrdec_readbinfile, .clear = true},
     {.keyword = "READARROWS", .decoder = Ftrdec_readarrows, .clear = true},
+    {.keyword = "PLOTTITLE", .decoder = Ftrdec_title, .clear = true},
+    {.keyword = "REVERSE", .decoder = Ftrdec_reverse, .clear = true},
+    {.keyword = "GRID", .decoder = Ftrdec_grid, .clear = true},
+    {.keyword = "NOFRAME", .decoder = Ftrdec_noframe, .clear = true},
+    {.keyword = "NOGRID", .decoder = Ftrdec_nogrid, .clear = true},
+    {.keyword = "NOXGRID", .decoder = Ftrdec_noxgrid, .clear = true},
+    {.keyword = "NOYGRID", .decoder = Ftrdec_noygrid, .clear = true},
+    {.keyword = "LIGHTXGRID", .decoder = Ftrdec_lightxgrid, .clear = true},
+    {.keyword = "LIGHTYGRID", .decoder = Ftrdec_lightygrid, .clear = true},
+    {.keyword = "NOTITLE", .decoder = Ftrdec_cleartitle, .clear = true},
+    {.keyword = "CLEARTITLE", .decoder = Ftrdec_cleartitle, .clear = true},
+    {.keyword = "SCALETOFRAME", .decoder = Ftrdec_unpad, .clear = true},
+    {.keyword = "FRAMEFITTING", .decoder = Ftrdec_unpad, .clear = true},
+    {.keyword = "SMOOTHLINEJOIN", .decoder = Ftrdec_setlinejoin, .clear = true},
+    {.keyword = "LINEJOIN", .decoder = Ftrdec_setlinejoin_new, .clear = true},
+    {.keyword = "LINESTYLE", .decoder = Ftrdec_type, .clear = true},
+    {.keyword = "MARKSTYLE", .decoder = Ftrdec_symb, .clear = true},
+    {.keyword = "PLOTTINGSTEP", .decoder = Ftrdec_plotstep, .clear = true},
+    {.keyword = "SAMPLING", .decoder = Ftrdec_plotstep, .clear = true},
+    {.keyword = "MASK", .decoder = Ftrdec_mask, .clear = true},
+    {.keyword = "ARROWSTYLE", .decoder = Ftrdec_plotarrowsize, .clear = true},
+    {.keyword = "ADDLOGO", .decoder = Ftrdec_plotlogo},
+    {.keyword = "SENDTOFILE", .decoder = Ftrdec_plottopsfile},
+    {.keyword = "SENDTOPSFILE", .decoder = Ftrdec_plottopsfile},
+    {.keyword = "SENDTOEPSFILE", .decoder = Ftrdec_plottoepsfile},
+    {.keyword = "SENDTOPRINTER", .decoder = Ftrdec_plottospool, .clear = true, .keep_aliases = true},
+    {.keyword = "DRAWCELL", .decoder = Ftrdec_setting},
+    {.keyword = "SETSIGNATURE", .decoder = Ftrdec_signature},
+    {.keyword = "SIGNATURE", .decoder = Ftrdec_signature},
     {.keyword = "SENDTODISPLAY", .decoder = done_in_print_pass},
     {.keyword = "SETPAPER", .decoder = done_in_print_pass},
     {.keyword = "PAPERSIZE", .decoder = done_in_print_pass},

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "command/alias.h"
 #include "command/batch_window.h"
+#include "command/dec_output.h"
 #include "command/decoders.h"
 #include "command/dispatch.h"
 #include "command/lexer.h"
@@ -15,6 +16,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
+#include "print/ps_device.h"
 #include "read/compress.h"
 
 #include <algorithm>
@@ -210,7 +212,14 @@ void Ftr_Get_file_read_print(std::FILE *fp)
 void Ftr_Get_file_read_bb(std::FILE *fp)
 {
     // The bounding-box decoders of the page commands, by first word.
-    static constexpr std::span<const PassEntry> kBoundingBoxPass{};
+    static const PassEntry kBoundingBoxPass[] = {
+        {"DRAWCELL", Ftrdec_bb},
+        {"PAGETEXT", Ftrdec_bb_tx},
+        {"PAGEBOX", Ftrdec_bb_lin},
+        {"PAGELINE", Ftrdec_bb_lin},
+        {"PAGEARROW", Ftrdec_bb_lin},
+    };
+    ps_init_limit();
     if (!EPS || !CELLEXIST)
         return;
     for_each_command_line(fp, [](std::string &line, const std::string &word, size_t rest) {
@@ -286,6 +295,8 @@ void Plot_TEST_FTRACE(int argc, char **argv)
         return;
     NODISPLAY = 1;
     Ftrace_NoDisplay(argc, argv);
+    if (SENDTODISP)
+        Ftrdec_display();
     if (SHOW == 0) {
         Ard_remove_tmp();
         Plot_exitquit();
