@@ -8,7 +8,7 @@
 # Uses build/Ardeno by default (build it Release for meaningful figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-ardeno=${1:-$root/build/Ardeno}
+ardeno=$(realpath "${1:-$root/build/Ardeno}")
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000 10000000)
