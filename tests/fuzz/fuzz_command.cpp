@@ -1,8 +1,8 @@
 // libFuzzer target for the command language: the line reader (from memory
 // and from a stream), the lexical filters, the option and token scanners,
 // aliases and data blocks, the print pass and the dispatcher. Commands that
-// read files are scanned but not run, so the fuzzer never opens a path it
-// made up.
+// read or write files are scanned but not run, so the fuzzer never opens a
+// path it made up.
 #include "command/alias.h"
 #include "command/command.h"
 #include "command/dispatch.h"
@@ -70,7 +70,8 @@ void scan_line(std::string line)
     Ftr_alias_name(subst);
 
     const CommandEntry *row = Ftr_find_command(word.c_str());
-    if (!row || strncasecmp(row->keyword, "READ", 4) == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0)
+    if (!row || strncasecmp(row->keyword, "READ", 4) == 0 || strncasecmp(row->keyword, "SENDTO", 6) == 0 ||
+        strcasecmp(row->keyword, "DRAWCELL") == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0)
         return;
     Ftr_run_command(*row, line, args);
 }
