@@ -17,12 +17,6 @@ void AnimatePlot(int) {}
 
 void Plot_listreadinit() {}
 
-void init_stack_test_colors()
-{
-    StackWindowInit(1);
-    Plot_init_vars2();
-}
-void create_cmaps() {}
 void Plot_init_labels() {}
 void init_lutbase() {}
 void init_data_base() {}
@@ -32,21 +26,6 @@ void read_curve_type_base() {}
 void Test_digitalization(const _XEvent *) {}
 void Test_mainplot_Motion(const _XEvent *) {}
 
-ColourSetup INITC;
-XColor graphic_colors[16];
-void setwindowcolormap(int, Widget, Widget) {}
-void Set_mainwindow_colors()
-{
-    INITC.colours_set = 1;
-    for (int i = 0; i < 16; ++i) {
-        graphic_colors[i].pixel = RGB[i].pixel;
-        graphic_colors[i].red = static_cast<unsigned short>(RGB[i].red * 256);
-        graphic_colors[i].green = static_cast<unsigned short>(RGB[i].green * 256);
-        graphic_colors[i].blue = static_cast<unsigned short>(RGB[i].blue * 256);
-        graphic_colors[i].flags = DoRed | DoGreen | DoBlue;
-    }
-}
-void Window_color_freeze() { INITC.freeze = 0; }
 
 void Plot_Externaccess(Widget drawing_area)
 {

@@ -8,6 +8,8 @@
 // pending_services.cpp (the linker reports the duplicate otherwise).
 #pragma once
 
+#include "app/colour_setup.h"
+
 #include <X11/Xlib.h>
 
 union _XEvent;
@@ -20,14 +22,8 @@ void AnimatePlot(int step);
 // Read-dialog state. Stand-in: nothing.
 void Plot_listreadinit();
 
-// Image layer and per-window plot settings (colour set-up). Stand-in: the
-// basic colours of the image layer's stand-in set-up, then the per-window
-// plot settings (Plot_init_vars2).
-void init_stack_test_colors();
-// Colour maps (colour set-up), shared label strings (global settings), LUT
-// list (surfaces), project base (projects), curve-settings file (curve
-// styles). Stand-ins: nothing.
-void create_cmaps();
+// Shared label strings (global settings), LUT list (surfaces), project
+// base (projects), curve-settings file (curve styles). Stand-ins: nothing.
 void Plot_init_labels();
 void init_lutbase();
 void init_data_base();
@@ -40,31 +36,6 @@ void Test_mainplot_Motion(const _XEvent *event);
 
 // ---- Plot windows' neighbours --------------------------------------------
 struct _WidgetRec;
-
-// Colour set-up of the main windows. INITC: colour-base colour map,
-// LUT-allocated flag, colours-set flag, freeze flag, and the pixel values
-// the colour table must avoid with their share (percent) of the sampled
-// screen. graphic_colors: the 16 drawing colours as X colours.
-struct ColourSetup {
-    unsigned long base_colormap;
-    int lut_allocated;
-    int colours_set;
-    int freeze;
-    int reserved_count;     // at most 32
-    int reserved[32];
-    int reserved_share[32];
-};
-extern ColourSetup INITC;
-extern XColor graphic_colors[16];
-// Installs the program's colour map on a new dialog. Stand-in: the
-// program has no colour map of its own yet; nothing.
-void setwindowcolormap(int mode, _WidgetRec *widget, _WidgetRec *window_widget);
-// Allocation of the drawing and colour-table cells. Stand-in: no cell is
-// allocated; the graphic colours take the basic colours' pixels and values
-// and count as set.
-void Set_mainwindow_colors();
-// Colour freeze. Stand-in: clears the freeze flag; no cell is chosen.
-void Window_color_freeze();
 
 // Read dialog (data reading): makes the window of the drawing area
 // current, counts a use of dialog state 0, builds the dialog once and pops

@@ -3,6 +3,8 @@
 // read and dropped, and the program keeps its own colours.
 #include "server/server.h"
 
+#include "app/colour_setup.h"
+
 #include <cstdio>
 
 void Get_mainwindow_orbeta_colors()
@@ -25,4 +27,6 @@ void Get_mainwindow_orbeta_colors()
     }
 }
 
-void Set_mainwindow_orbeta_colors() {}
+// Colours received from the sibling program are not installed yet: the
+// server allocates its own, as when none came.
+void Set_mainwindow_orbeta_colors() { Set_mainwindow_colors(); }

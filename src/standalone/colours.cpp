@@ -14,58 +14,6 @@
 #include <numeric>
 #include <unistd.h>
 
-namespace {
-
-// Counts of each pixel value (its low byte) in the root-window area x, y,
-// w x h, copied with the windows on top of it.
-bool count_screen_pixels(int x, int y, int w, int h, long counts[256])
-{
-    Window root = RootWindow(display, screen);
-    const unsigned depth = static_cast<unsigned>(DefaultDepth(display, screen));
-    Pixmap pixmap = XCreatePixmap(display, root, static_cast<unsigned>(w), static_cast<unsigned>(h), depth);
-    XGCValues values;
-    values.subwindow_mode = IncludeInferiors;
-    GC gc = XCreateGC(display, root, GCSubwindowMode, &values);
-    XCopyArea(display, root, pixmap, gc, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), 0, 0);
-    XFreeGC(display, gc);
-    XImage *image = XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
-                              ZPixmap);
-    XFreePixmap(display, pixmap);
-    if (!image)
-        return false;
-    std::fill(counts, counts + 256, 0L);
-    for (int row = 0; row < h; ++row) {
-        if (image->bits_per_pixel == 8) {
-            const auto *line = reinterpret_cast<const unsigned char *>(image->data) + row * image->bytes_per_line;
-            for (int col = 0; col < w; ++col)
-                ++counts[line[col]];
-        } else {
-            for (int col = 0; col < w; ++col)
-                ++counts[XGetPixel(image, col, row) & 0xff];
-        }
-    }
-    XDestroyImage(image);
-    return true;
-}
-
-bool is_graphic_pixel(int v)
-{
-    for (const XColor &c : graphic_colors)
-        if (c.pixel == static_cast<unsigned long>(v))
-            return true;
-    return false;
-}
-
-bool is_reserved(int v)
-{
-    for (int i = 0; i < INITC.reserved_count; ++i)
-        if (INITC.reserved[i] == v)
-            return true;
-    return false;
-}
-
-}  // namespace
-
 void get_colors_from_WIDGET()
 {
     Widget dialog = W_plotstate[ARD_DLG_READ].interface;
@@ -91,19 +39,9 @@ void get_colors_from_WIDGET()
         return;
 
     long counts[256];
-    if (!count_screen_pixels(x, y, w, h, counts))
+    if (!Ard_count_screen_pixels(x, y, w, h, counts))
         return;
-    const double area = static_cast<double>(w) * h;
-    for (int v = 0; v < 256 && INITC.reserved_count < 32; ++v) {
-        if (is_graphic_pixel(v) || is_reserved(v))
-            continue;
-        const double share = static_cast<double>(counts[v]) * 100.0 / area;
-        if (share > 0.2) {
-            INITC.reserved[INITC.reserved_count] = v;
-            INITC.reserved_share[INITC.reserved_count] = static_cast<int>(share);
-            ++INITC.reserved_count;
-        }
-    }
+    Ard_reserve_frequent_pixels(counts, static_cast<double>(w) * h);
 
     // Largest share first, each pixel value moving with its share.
     const int n = INITC.reserved_count;

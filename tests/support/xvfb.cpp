@@ -37,7 +37,7 @@ bool socket_exists(int number)
     return stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &st) == 0;
 }
 
-std::string start_xvfb(int depth)
+std::string start_xvfb(int depth, int key)
 {
     for (int number = 140 + getpid() % 200; number < 600; ++number) {
         if (socket_exists(number) || access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
@@ -57,7 +57,7 @@ std::string start_xvfb(int depth)
             return "";
         for (int i = 0; i < 100; ++i) {
             if (socket_exists(number)) {
-                auto &s = servers()[depth];
+                auto &s = servers()[key];
                 s.pid = pid;
                 s.name = disp;
                 return disp;
@@ -83,7 +83,16 @@ std::string xvfb_display(int depth)
     auto it = servers().find(depth);
     if (it != servers().end())
         return it->second.name;
-    return start_xvfb(depth);
+    return start_xvfb(depth, depth);
+}
+
+std::string xvfb_private_display(int depth)
+{
+    const int key = 1000 + depth;
+    auto it = servers().find(key);
+    if (it != servers().end())
+        return it->second.name;
+    return start_xvfb(depth, key);
 }
 
 }  // namespace ardeno_test

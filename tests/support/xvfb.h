@@ -13,12 +13,20 @@ namespace ardeno_test {
 // The display name for the given depth (24 or 8), or "" when no X server can
 // be had (Xvfb not installed).
 std::string xvfb_display(int depth);
+// An Xvfb of the given depth that only this test program uses (started on
+// first use, stopped at exit), for tests that fill the default colour map
+// or grab the pointer; "" when none can be started.
+std::string xvfb_private_display(int depth);
 
 }  // namespace ardeno_test
 
 // Skips the test when no display can be had, except under CI, where it fails.
 #define ARDENO_NEED_DISPLAY(var, depth)                                           \
-    std::string var = ::ardeno_test::xvfb_display(depth);                        \
+    ARDENO_NEED_DISPLAY_FROM(var, depth, ::ardeno_test::xvfb_display)
+#define ARDENO_NEED_PRIVATE_DISPLAY(var, depth)                                   \
+    ARDENO_NEED_DISPLAY_FROM(var, depth, ::ardeno_test::xvfb_private_display)
+#define ARDENO_NEED_DISPLAY_FROM(var, depth, find)                                \
+    std::string var = find(depth);                                               \
     if (var.empty()) {                                                           \
         if (std::getenv("CI"))                                                   \
             FAIL() << "no X display of depth " << (depth) << " under CI";        \
