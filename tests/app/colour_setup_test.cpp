@@ -10,6 +10,7 @@
 #include "draw/graph.h"
 #include "image/stack_colors.h"
 #include "support/xvfb.h"
+#include "toolkit_session.h"
 #include "surface/lut.h"
 
 #include <X11/Intrinsic.h>
@@ -28,18 +29,9 @@ class ColourSetupTest : public ::testing::Test {
 protected:
     bool open(const std::string &name)
     {
-        static char program[] = "Ardeno";
-        static char *argv[] = {program, nullptr};
-        int argc = 1;
-        XtToolkitInitialize();
-        UxAppContext = XtCreateApplicationContext();
-        display = XtOpenDisplay(UxAppContext, name.c_str(), "Ardeno", "Ardeno.ad", nullptr, 0, &argc, argv);
-        if (!display)
+        if (!ardeno_test::open_toolkit(name))
             return false;
-        screen = DefaultScreen(display);
-        UxTopLevel = XtVaAppCreateShell("Ardeno", "Ardeno.ad", applicationShellWidgetClass, display, nullptr);
         hog_ = XOpenDisplay(name.c_str());
-        INITC = ColourSetup{};
         init_stack_test_colors();
         create_cmaps();
         return hog_ != nullptr;
