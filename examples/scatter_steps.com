@@ -3,7 +3,6 @@ ReadFile "cloud.dat" ScatterPlot NColumns=2 XColumn=1 YColumn=2
 MarkStyle Curve=1 Cross Size=3
 LineStyle Curve=1 Blue NoLine
 PlotTitle "Two clusters" Height=1
-ScaleToFrame
 SendToFile File="scatter.ps" Color
 # The next read starts a new plot.
 ReadFile "counts.dat" Stepplot NColumns=2 XColumn=1 YColumn=2

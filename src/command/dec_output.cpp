@@ -518,9 +518,12 @@ void Ftrdec_bb_tx(char *text)
         const char *p = text;
         if (!scan_float_at(&p, &x) || !scan_float_at(&p, &y) || x < 0 || y < 0)
             return;
+        // Height and angle follow the last style word, or are the first
+        // two numbers of the line when it has none (as the page text reads
+        // them when it is drawn).
         size_t rest = 0;
         Ftr_analoptions(text, nullptr, &rest);
-        const char *q = rest ? text + rest : p;
+        const char *q = text + rest;
         height = 1;
         float angle = 0;
         if (scan_float_at(&q, &height))
@@ -594,6 +597,15 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
 int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type)
 {
     if (!PLOT_SETTING) {
+        // The render reports a file it cannot open but returns nothing: the
+        // file is tried first, so that the caller hears of the failure.
+        char expanded[4096];
+        if (!Ard_valid_window(window) || !path || !tildeExpand(expanded, sizeof expanded, path))
+            return -1;
+        std::FILE *probe = std::fopen(expanded, "a");
+        if (!probe)
+            return -1;
+        std::fclose(probe);
         gra_postcript(window, copies, size, path, type, 0);
         return 0;
     }

@@ -60,5 +60,6 @@ void Ftrdec_display();
 void Ftrdec_settingfromnet(int window, double x, double y, double width, double height, int type,
                            int landscape, int fit);
 // Writes window `window` (or closes the page being collected) into `path`.
-// Returns 0 on success.
+// Returns 0 on success, non-zero when the file cannot be written or the
+// page cannot be moved there.
 int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type);

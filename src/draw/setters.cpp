@@ -9,9 +9,12 @@
 #include "axes/funct_domain.h"
 #include "draw/colour_scales.h"
 #include "draw/contour_labels.h"
+#include "draw/defaults.h"
 #include "draw/graph_internal.h"
 #include "draw/redraw.h"
 #include "draw/ticks.h"
+#include "draw/xdefaults.h"
+#include "draw/xdevice.h"
 #include "page/page_patch.h"
 #include "surface/scale_lists.h"
 #include "view3d/view3d.h"
@@ -373,9 +376,18 @@ int xplot_limit_equal(int w, double xmin, double xmax, double ymin, double ymax)
            stored_limit(ymin, yt) == g->ymin && stored_limit(ymax, yt) == g->ymax;
 }
 
-// Reverse video needs the X screen device's contexts and pixels; without
-// them there is nothing to reverse.
-void xplot_reverse() {}
+// Black and white change places in the pixel roles of every window; the
+// text context (when made) draws in the old background over the zero
+// pixel. Twice restores the roles.
+void xplot_reverse()
+{
+    if (text_gc && disp) {
+        XSetForeground(disp, text_gc, bgPixel);
+        XSetBackground(disp, text_gc, zeroPixel);
+    }
+    for (unsigned long *pixel : {&bgPixel, &bdrPixel, &zeroPixel, &normPixel})
+        ReversePixel(pixel);
+}
 
 int get_draw_type(int shape, int mode)
 {

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/message.h"
 #include "app/sysutil.h"
+#include "app/widget_utils.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/hardcopy.h"
@@ -283,6 +284,10 @@ PrintOutcome Plot_start_printDO(const PrintRequest &request)
 
 PrintOutcome Plot_start_print(const PrintRequest &request)
 {
+    constexpr int kApplySlot = 15;   // remembered colour of the busy button
+    set_red_button(request.apply, kApplySlot, 1);
     read_paper_custom_size();
-    return Plot_start_printDO(request);
+    PrintOutcome out = Plot_start_printDO(request);
+    set_red_button(request.apply, kApplySlot, 0);
+    return out;
 }

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <string>
 
+struct _WidgetRec;
+
 // ---- Temporary files -------------------------------------------------------
 
 // Creates a new, empty file "<dir>/Ardeno<pid, 5 digits><suffix>", trying
@@ -63,6 +65,7 @@ struct PrintRequest {
     std::string file;      // PostScript file field (empty: "./print")
     std::string spooler;   // spooler command field
     bool square = false;   // "Square frame" toggle
+    _WidgetRec *apply = nullptr;   // the "Apply" button, shown busy meanwhile (may be null)
 };
 
 // What a print did, for the dialog to show.
@@ -73,9 +76,9 @@ struct PrintOutcome {
 // Print type index of post_sw: 0 black and white, 1 grey, 2 colour, 3 none set.
 int Plot_print_type();
 
-// "Apply" of the print dialog: the custom paper size from the dialog, then
-// the dispatch. (The busy indicator and the project's paper file belong to
-// the dialog and the projects.)
+// "Apply" of the print dialog: the button shown busy, the custom paper size
+// from the dialog, then the dispatch. (The project's paper file is not
+// rewritten yet: projects keep no paper file so far.)
 PrintOutcome Plot_start_print(const PrintRequest &request);
 // Dispatch by PLOT_MODE_PRINT (0 printer, 1 PostScript file, 2 EPS file,
 // 3 command file); counts the print in the usage counters.

@@ -7,13 +7,21 @@
 #include "command/dec_output.h"
 #include "command/tokens.h"
 #include "draw/device.h"
+#include "print/paper.h"
 #include "print/ps_device.h"
+#include "print/ps_internal.h"
 #include "support/ghostscript.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -229,9 +237,10 @@ TEST_F(OutputTest, PageOfCells)
     EXPECT_EQ(ps.find("%!PS-Adobe", 1), std::string::npos);   // one document
     EXPECT_FALSE(exists(text_set));                            // the page file was moved
 
-    // An empty window adds no cell.
+    // An empty window adds no cell and leaves no pending clear.
     run("DrawCell 1 1 5 5\n");
     EXPECT_EQ(PLOT_SETTING, 0);
+    EXPECT_EQ(ASK_FOR_CLEAR, 0);
 }
 
 TEST_F(OutputTest, EpsPageOfCellsIsBoxedByItsCells)
@@ -254,11 +263,98 @@ TEST_F(OutputTest, EpsPageOfCellsIsBoxedByItsCells)
     EXPECT_GT(lly, 400);
 }
 
-TEST_F(OutputTest, ServerOutputEntryWritesTheWindow)
+TEST_F(OutputTest, CopyCounts)
+{
+    const std::string keep = script("keep.sh", "cp \"$1\" \"" + file("printed.ps") + "\"\n");
+    struct Case {
+        std::string line;
+        const char *file;
+        int copies;
+    } cases[] = {
+        {"SendToFile File=\"c3\" copies=3", "c3.ps", 3},
+        {"SendToFile File=\"c0\" copies=0", "c0.ps", 1},
+        {"SendToFile 0 0 cneg 12 -2", "cneg.ps", 1},
+        {"SendToPrinter \"" + keep + "\" copies=4", "printed.ps", 4},
+        {"SendToPrinter \"" + keep + "\" copies=12", "printed.ps", 10},   // a printer gets at most 10
+    };
+    for (const Case &c : cases) {
+        run("ReadFile \"d.txt\"\n" + c.line + "\n");
+        const std::string ps = ardeno_test::read_file(file(c.file));
+        EXPECT_TRUE(has(ps, "/#copies " + std::to_string(c.copies) + " def\n")) << c.line;
+    }
+}
+
+// The bounding-box pass measures DrawCell and page-annotation lines on an
+// upright page, Y counted from the top of the paper.
+TEST_F(OutputTest, BoundingBoxPassOfPageItems)
+{
+    const float h = PAPER.height;
+    struct Case {
+        void (*decoder)(char *);
+        const char *line;
+        bool adds;
+        float x1, y1, x2, y2;   // the rectangle measured, cm from the bottom
+    } cases[] = {
+        {Ftrdec_bb_lin, "1 2 5 4", true, 1, h - 2, 5, h - 4},
+        {Ftrdec_bb_lin, "XStart=1 YStart=2 XEnd=5 YEnd=4", true, 1, h - 2, 5, h - 4},
+        {Ftrdec_bb_lin, "1 -2 5 4", false, 0, 0, 0, 0},
+        {Ftrdec_bb_lin, "1 2 5", false, 0, 0, 0, 0},
+        // A text reaches height x 0.6 per character to the right. Its height
+        // follows the last style word, or is the line's first number.
+        {Ftrdec_bb_tx, "2 3 \"abcd\" Red Bold 1.5 30", true, 2, h - 3, 2 + 1.5f * 4 * 0.6f, h - 4.5f},
+        {Ftrdec_bb_tx, "4 3 \"abc\" 9", true, 4, h - 3, 4 + 4 * 3 * 0.6f, h - 7},
+        {Ftrdec_bb_tx, "XStart=2 YStart=3 Height=2 \"ab\"", true, 2, h - 3, 2 + 2 * 2 * 0.6f, h - 5},
+        {Ftrdec_bb_tx, "2 3 no quotes", false, 0, 0, 0, 0},
+        {Ftrdec_bb_tx, "-1 3 \"a\"", false, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        ps_init_limit();
+        const PsBox empty = ps_bbox_current();
+        std::string line = c.line;
+        c.decoder(line.data());
+        const PsBox got = ps_bbox_current();
+        PsBox want = empty;
+        if (c.adds) {
+            ps_init_limit();
+            psLimit_pageannot(c.x1, c.y1, c.x2, c.y2);
+            want = ps_bbox_current();
+        }
+        EXPECT_EQ(std::tie(got.left, got.right, got.bottom, got.top),
+                  std::tie(want.left, want.right, want.bottom, want.top))
+            << c.line;
+    }
+
+    // A cell: its lower edge is the paper height less its height and Y.
+    ps_init_limit();
+    char cell[] = "2 3 8 6";
+    Ftrdec_bb(cell);
+    const PsBox got = ps_bbox_current();
+    ps_init_limit();
+    psLimit_pageset(2, h - 6 - 3, 8, 6, 0, 0, 0);
+    const PsBox want = ps_bbox_current();
+    EXPECT_EQ(std::tie(got.left, got.right, got.bottom, got.top), std::tie(want.left, want.right, want.bottom, want.top));
+    DRAW_PAGE_ANNOT = 0;
+}
+
+TEST_F(OutputTest, ServerOutputEntries)
 {
     run("ReadFile \"d.txt\"\n");
     EXPECT_EQ(Ftr_postprepfromnet(0, 1, 12, file("net.ps").c_str(), 2), 0);
     EXPECT_TRUE(ardeno_test::gs_valid(file("net.ps")));
+    // A file that cannot be written is a failure, not a success.
+    EXPECT_NE(Ftr_postprepfromnet(0, 1, 12, file("nodir/net.ps").c_str(), 2), 0);
+
+    // Two windows as cells of a page, then the page into its file.
+    run("ReadFile \"d.txt\"\n");
+    Ftrdec_settingfromnet(0, 2, 2, 8, 6, 2, 0, 0);
+    EXPECT_EQ(PLOT_SETTING, 1);
+    EXPECT_EQ(curves(), 0);   // the cell's data was cleared at once
+    Ftrdec_settingfromnet(0, 11, 2, 8, 6, 2, 0, 0);   // nothing to draw: no cell
+    const std::string page_file = text_set;
+    EXPECT_EQ(Ftr_postprepfromnet(0, 1, 16, file("netpage.ps").c_str(), 2), 0);
+    EXPECT_EQ(PLOT_SETTING, 0);
+    EXPECT_FALSE(exists(page_file));
+    EXPECT_TRUE(ardeno_test::gs_valid(file("netpage.ps")));
 }
 
 // ---------------------------------------------------------------------------
@@ -279,21 +375,101 @@ protected:
     }
 };
 
+// A TCP port on the loopback that takes connections without answering: the
+// X server of display 127.0.0.1:<number> as far as a client can tell.
+class FakeXServer {
+public:
+    FakeXServer()
+    {
+        for (number_ = 40; number_ < 100; ++number_) {
+            fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(static_cast<uint16_t>(6000 + number_));
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (bind(fd_, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 && listen(fd_, 8) == 0)
+                return;
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~FakeXServer()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    std::string display() const { return "127.0.0.1:" + std::to_string(number_); }
+    // True when a client has connected since the start.
+    bool contacted() const
+    {
+        fcntl(fd_, F_SETFL, O_NONBLOCK);
+        int c = accept(fd_, nullptr, nullptr);
+        if (c < 0)
+            return false;
+        close(c);
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+    int number_ = 0;
+};
+
+// The file without its lines that carry the time of the run.
+std::string without_dates(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find("CreationDate") == std::string::npos && line.find("Computer Team)") == std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
 TEST_F(BatchProgramTest, RunsWithoutDisplayAndExits)
 {
+    FakeXServer x;
+    ASSERT_TRUE(x.ok());
     write("d.txt", "1 2\n2 3\n3 5\n");
     write("t.com", "Verbose\nWindowSize 640 480\nReadFile \"d.txt\"\nLineStyle Curve=0\nReadFile\n"
                    "SendToEPSFile File=\"x\"\n");
-    for (const std::string display : {"", ":97"}) {   // unset, and naming no server
-        auto r = ardeno({"t.com"}, display);
+    // DISPLAY unset, and DISPLAY naming a server that never answers.
+    std::string outputs[2];
+    const std::string displays[2] = {"", x.display()};
+    for (int i = 0; i < 2; ++i) {
+        auto r = ardeno({"t.com"}, displays[i]);
         EXPECT_EQ(r.status, 255) << r.err;
         EXPECT_TRUE(has(r.out, "\nWindowSize width=640 height=480\n")) << r.out;
         EXPECT_TRUE(has(r.out, "LineStyle: ERROR CURVE NO: 0\n")) << r.out;
         EXPECT_TRUE(has(r.out, "\nERROR: ReadFile \n")) << r.out;
-        EXPECT_FALSE(has(r.out + r.err, "cannot open the display")) << r.out;
+        EXPECT_EQ(r.err, "");
+        outputs[i] = r.out;
     }
-    EXPECT_TRUE(ardeno_test::gs_valid(file("x.eps")));
-    EXPECT_TRUE(ardeno_test::gs_valid(file("x01.eps")));
+    EXPECT_FALSE(x.contacted());
+    // Identical runs: the second only takes the next free name.
+    std::string expected = outputs[0];
+    for (size_t at = expected.find("x.eps"); at != std::string::npos; at = expected.find("x.eps", at + 7))
+        expected.replace(at, 5, "x01.eps");
+    EXPECT_EQ(outputs[1], expected);
+    ASSERT_TRUE(ardeno_test::gs_valid(file("x.eps")));
+    ASSERT_TRUE(ardeno_test::gs_valid(file("x01.eps")));
+    EXPECT_EQ(without_dates(ardeno_test::read_file(file("x.eps"))),
+              without_dates(ardeno_test::read_file(file("x01.eps"))));
+}
+
+TEST_F(BatchProgramTest, PipedInputIsNotReadByABatchRun)
+{
+    write("d.txt", "1 2\n2 3\n3 5\n");
+    write("t.com", "ReadFile \"d.txt\"\nSendToFile File=\"piped\"\n");
+    ardeno_test::RunOptions opt;
+    opt.cwd = dir_.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = dir_.path();
+    opt.input = "10 20\n30 40\n";
+    auto r = ardeno_test::run({ardeno_test::program_path(), "t.com"}, opt);
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    EXPECT_TRUE(ardeno_test::gs_valid(file("piped.ps")));
 }
 
 TEST_F(BatchProgramTest, FileNamedAfterZoomRunsAsBatch)
@@ -333,6 +509,26 @@ TEST_F(BatchProgramTest, ViewerRunsAfterTheRun)
     r = ardeno({"c.com"});
     EXPECT_EQ(ardeno_test::read_file(file("viewed")), "ArdenoTempPr.ps\npresent\n") << r.out;
     EXPECT_FALSE(exists(file("ArdenoTempPr.ps")));
+}
+
+TEST_F(BatchProgramTest, ViewerInTheBackgroundDoesNotHoldTheRun)
+{
+    write("d.txt", "1 2\n2 3\n");
+    // The viewer waits until the test lets it go, which it can only do once
+    // the program has ended.
+    write("waitview", "#!/bin/sh\nexec >/dev/null 2>&1\n"
+                      "i=0; while [ ! -f go ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                      "echo \"$1\" > viewed\n");
+    chmod(file("waitview").c_str(), 0755);
+    write("a.com", "ReadFile \"d.txt\"\nSendToFile File=\"kept\"\nSendToDisplay waitview &\n");
+    auto r = ardeno({"a.com"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_FALSE(exists(file("viewed")));
+    write("go", "");
+    for (int i = 0; i < 200 && !exists(file("viewed")); ++i)
+        usleep(50000);
+    EXPECT_EQ(ardeno_test::read_file(file("viewed")), "kept.ps\n");
+    EXPECT_TRUE(exists(file("kept.ps")));
 }
 
 }  // namespace

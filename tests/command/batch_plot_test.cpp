@@ -3,6 +3,7 @@
 #include "command_fixture.h"
 
 #include "app/globals.h"
+#include "draw/xdefaults.h"
 #include "print/ps_device.h"
 
 namespace {
@@ -52,6 +53,31 @@ TEST_F(PlotSettingTest, WindowSizeForms)
         EXPECT_EQ(WindowSizeRef[0], c.pending) << c.line;
     }
     EXPECT_TRUE(has(run("Verbose\nWindowSize 640 480\n"), "\nWindowSize width=640 height=480\n"));
+}
+
+TEST_F(PlotSettingTest, VerboseBannerOnceAndReverseTwiceRestores)
+{
+    const std::string banner = "\nQ.E.V. Computer Team (Ardeno)\n" + std::string(46, '=') + "\n";
+    std::string out = run("Verbose\nVerbose\n");
+    ASSERT_TRUE(has(out, banner)) << out;
+    EXPECT_EQ(out.find(banner), out.rfind(banner)) << out;
+
+    // Black and white swap in the pixel roles; other pixels stay.
+    const unsigned long saved[6] = {black_pixel, white_pixel, bgPixel, bdrPixel, zeroPixel, normPixel};
+    black_pixel = 0, white_pixel = 1;
+    bgPixel = 1, bdrPixel = 0, zeroPixel = 7, normPixel = 0;
+    out = run("Verbose\nReverse\n");
+    EXPECT_TRUE(has(out, "\nReverse: True\n")) << out;
+    EXPECT_EQ(bgPixel, 0u);
+    EXPECT_EQ(bdrPixel, 1u);
+    EXPECT_EQ(zeroPixel, 7u);
+    EXPECT_EQ(normPixel, 1u);
+    run("Reverse\n");
+    EXPECT_EQ(bgPixel, 1u);
+    EXPECT_EQ(bdrPixel, 0u);
+    EXPECT_EQ(normPixel, 0u);
+    black_pixel = saved[0], white_pixel = saved[1], bgPixel = saved[2];
+    bdrPixel = saved[3], zeroPixel = saved[4], normPixel = saved[5];
 }
 
 TEST_F(PlotSettingTest, TitleForms)
