@@ -17,14 +17,18 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-start_xvfb() {  # depth -> prints the display name
+start_xvfb() {  # depth variable -> sets the variable to the display name
   local depth=$1 n
   for n in $(seq $((90 + depth)) 400); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -noreset >/dev/null 2>&1 &
     local pid=$!
     for _ in $(seq 50); do
-      if [ -e "/tmp/.X11-unix/X$n" ]; then pids+=("$pid"); echo ":$n"; return 0; fi
+      # Ours only when the lock file names our server (another program may
+      # have taken the number meanwhile).
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
+        pids+=("$pid"); printf -v "$2" ':%s' "$n"; return 0
+      fi
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
     done
@@ -32,8 +36,8 @@ start_xvfb() {  # depth -> prints the display name
   done
   return 1
 }
-ARDENO_XVFB24=$(start_xvfb 24)
-ARDENO_XVFB8=$(start_xvfb 8)
+start_xvfb 24 ARDENO_XVFB24
+start_xvfb 8 ARDENO_XVFB8
 export ARDENO_XVFB24 ARDENO_XVFB8
 unset DISPLAY
 

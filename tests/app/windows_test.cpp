@@ -384,8 +384,12 @@ TEST(PlotWindows, ExposeRedrawsOnlyWhenAllowed)
         mainplotwindow[1].drawing_allowed = c.allowed;
         mainplotwindow[1].pixmap_width = 0;
         XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
-        settle();
-        EXPECT_EQ(mainplotwindow[1].pixmap_width != 0, c.redraws) << c.show << c.animation << c.allowed;
+        if (c.redraws) {
+            EXPECT_TRUE(pump_until([] { return mainplotwindow[1].pixmap_width != 0; }));
+        } else {
+            settle();
+            EXPECT_EQ(mainplotwindow[1].pixmap_width, 0) << c.show << c.animation << c.allowed;
+        }
     }
     SHOW = ANIMATION = 0;
 }

@@ -1,5 +1,6 @@
 // Pixmaps to draw into and read back, and private X servers.
 #include "xpixels.h"
+#include "support/xvfb.h"
 
 #include <X11/Xutil.h>
 
@@ -103,46 +104,12 @@ Box box_of(const std::vector<unsigned long> &pixels, int width, unsigned long va
     return b;
 }
 
-namespace {
-bool socket_exists(int number)
-{
-    struct stat st;
-    return stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &st) == 0;
-}
-}  // namespace
-
 PrivateXvfb::PrivateXvfb(const std::string &font_path, int depth)
 {
-    for (int number = 700 + getpid() % 200; number < 1100; ++number) {
-        if (socket_exists(number) || access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
-            continue;
-        std::string disp = ":" + std::to_string(number);
-        std::string screen = "640x480x" + std::to_string(depth);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-fp",
-                   font_path.c_str(), (char *)nullptr);
-            _exit(127);
-        }
-        if (pid < 0)
-            return;
-        for (int i = 0; i < 100; ++i) {
-            if (socket_exists(number)) {
-                pid_ = pid;
-                name_ = disp;
-                return;
-            }
-            int st;
-            if (waitpid(pid, &st, WNOHANG) == pid)
-                break;
-            usleep(50000);
-        }
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-    }
+    const ardeno_test::XvfbProcess p =
+        ardeno_test::launch_xvfb("640x480x" + std::to_string(depth), 700 + getpid() % 200, {"-fp", font_path});
+    pid_ = p.pid;
+    name_ = p.name;
 }
 
 PrivateXvfb::~PrivateXvfb()

@@ -2,6 +2,7 @@
 #include "support/xvfb.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <cstdlib>
 #include <map>
@@ -37,43 +38,66 @@ bool socket_exists(int number)
     return stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &st) == 0;
 }
 
+// Whether the lock file of display `number` names `pid`.
+bool lock_names(int number, pid_t pid)
+{
+    std::FILE *fp = std::fopen(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), "r");
+    if (!fp)
+        return false;
+    long owner = -1;
+    const bool read = std::fscanf(fp, "%ld", &owner) == 1;
+    std::fclose(fp);
+    return read && owner == pid;
+}
+
 std::string start_xvfb(int depth, int key)
 {
-    for (int number = 140 + getpid() % 200; number < 600; ++number) {
+    XvfbProcess p = launch_xvfb("1280x1024x" + std::to_string(depth), 140 + getpid() % 200);
+    if (p.pid < 0)
+        return "";
+    auto &s = servers()[key];
+    s.pid = p.pid;
+    s.name = p.name;
+    return p.name;
+}
+
+}  // namespace
+
+XvfbProcess launch_xvfb(const std::string &screen, int first, const std::vector<std::string> &extra)
+{
+    for (int number = first; number < first + 400; ++number) {
         if (socket_exists(number) || access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
             continue;
-        std::string disp = ":" + std::to_string(number);
-        std::string screen = "1280x1024x" + std::to_string(depth);
+        const std::string disp = ":" + std::to_string(number);
+        std::vector<std::string> args = {"Xvfb", disp, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_t pid = fork();
         if (pid == 0) {
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 1);
             dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", disp.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   (char *)nullptr);
+            execvp("Xvfb", argv.data());
             _exit(127);
         }
         if (pid < 0)
-            return "";
+            return {};
         for (int i = 0; i < 100; ++i) {
-            if (socket_exists(number)) {
-                auto &s = servers()[key];
-                s.pid = pid;
-                s.name = disp;
-                return disp;
-            }
+            if (socket_exists(number) && lock_names(number, pid))
+                return {pid, disp};
             int st;
             if (waitpid(pid, &st, WNOHANG) == pid)
-                break;  // did not start: try the next number
+                break;  // did not start (number taken meanwhile): try the next one
             usleep(50000);
         }
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
     }
-    return "";
+    return {};
 }
-
-}  // namespace
 
 std::string xvfb_display(int depth)
 {

@@ -8,7 +8,23 @@
 
 #include <string>
 
+#include <sys/types.h>
+#include <vector>
+
 namespace ardeno_test {
+
+// One Xvfb started by a test program.
+struct XvfbProcess {
+    pid_t pid = -1;     // -1 when none could be started
+    std::string name;   // ":N"
+};
+// Starts an Xvfb of the given screen ("1280x1024x24") on the first free
+// display number from `first`, with the extra arguments. A number counts as
+// ours only once the server's lock file names our child, so two programs
+// racing for one number never share (and later lose) a server. Each server
+// runs with -noreset: a connection made while the last client leaves is not
+// refused by a server reset.
+XvfbProcess launch_xvfb(const std::string &screen, int first, const std::vector<std::string> &extra = {});
 
 // The display name for the given depth (24 or 8), or "" when no X server can
 // be had (Xvfb not installed).
