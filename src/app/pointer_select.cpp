@@ -36,8 +36,9 @@ void read_pointer(Window window, PointerState &p, _WidgetRec *text)
     Window root_ret, child_ret;
     int root_x, root_y;
     unsigned mask = 0;
-    if (XQueryPointer(display, window, &root_ret, &child_ret, &root_x, &root_y, &p.x, &p.y, &mask))
-        p.buttons = mask & kButtons;
+    // The button state is valid even when the pointer is on another screen.
+    XQueryPointer(display, window, &root_ret, &child_ret, &root_x, &root_y, &p.x, &p.y, &mask);
+    p.buttons = mask & kButtons;
     draw_values(text, p.x, p.y);
 }
 
