@@ -139,6 +139,11 @@ TEST_F(OutputTest, EpsBoundingBoxHoldsTheDrawing)
     EXPECT_GE(urx, ink->urx);
     EXPECT_GE(ury, ink->ury);
     EXPECT_GT(ink->urx - ink->llx, 100);
+    // ... and not much more than it.
+    EXPECT_LT(ink->llx - llx, 40);
+    EXPECT_LT(ink->lly - lly, 40);
+    EXPECT_LT(urx - ink->urx, 40);
+    EXPECT_LT(ury - ink->ury, 40);
 }
 
 TEST_F(OutputTest, UnableToOpenIsAlwaysReported)
