@@ -3,6 +3,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/globals.h"
+#include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
@@ -29,11 +30,10 @@ void Test_mainplot_Motion(const _XEvent *) {}
 
 void Plot_Externaccess(Widget drawing_area)
 {
-    if (drawing_area && XtIsRealized(drawing_area))
-        set_windownum(XtWindow(drawing_area));
+    Ard_make_current(drawing_area);
     Ard_dialog_open(ARD_DLG_READ, create_Ardeno_read);
 }
-void Plot_UpdateArdeno() { Plot_message("Update Ardeno: not available yet"); }
+void Plot_UpdateArdeno() { Ard_not_available("Update Ardeno"); }
 void Plot_valueSendtoOrbeta() {}
 
 void Plot_drop_image(unsigned long) {}

@@ -234,6 +234,12 @@ void Plot_destroyplotwindow(Widget top, void *, void *)
         Plot_exitquit();
 }
 
+void Ard_make_current(Widget drawing_area)
+{
+    if (drawing_area && XtIsRealized(drawing_area))
+        set_windownum(XtWindow(drawing_area));
+}
+
 void Plot_createplotwindow() {}
 
 void Plot_resizeplotwindow(Widget drawing_area, void *, void *)

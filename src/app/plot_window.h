@@ -41,6 +41,10 @@ void Plot_close(_WidgetRec *drawing_area);
 // clears its record, makes the lowest open window current, and ends the
 // program when no window is left.
 void Plot_destroyplotwindow(_WidgetRec *top, void *client_data, void *call_data);
+// What every menu handler that takes a drawing area does first: makes
+// that area's plot window current (set_windownum); nothing for a null or
+// unrealized widget.
+void Ard_make_current(_WidgetRec *drawing_area);
 // Create callback of a plot window: nothing.
 void Plot_createplotwindow();
 // Resize callback of a drawing area: once the pointer button is up,

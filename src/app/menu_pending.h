@@ -1,0 +1,100 @@
+// Menu handlers of the plot window whose features are not built yet.
+//
+// Each stand-in does what every handler of its kind does first (a handler
+// that takes the window's drawing area makes that window current) and then
+// reports through Plot_message that its feature is not available yet. When
+// a feature arrives, its subsystem declares the handler in its own header,
+// includes that header in src/dialogs/create_Ardeno_plot_window.cpp, and
+// deletes the stand-in here and in menu_pending.cpp (the linker reports the
+// duplicate otherwise).
+#pragma once
+
+struct _WidgetRec;
+
+// The one report of a missing feature: "<feature>: not available yet".
+void Ard_not_available(const char *feature);
+
+// ---- Saved plots and projects --------------------------------------------
+void Plot_drawbase(_WidgetRec *drawing_area);   // "Save & restore..."
+void Plot_databaserecovery();                    // "Project data base recovery"
+
+// ---- Printing, export and animation ---------------------------------------
+void Plot_print(_WidgetRec *drawing_area);              // "Print plot..."
+void Plot_showextract2(_WidgetRec *drawing_area);       // "Create a (.com) file..."
+void Plot_showextracteps(_WidgetRec *drawing_area);     // "Create a (.eps) file..."
+void Plot_showextract(_WidgetRec *drawing_area);        // "Data to file..."
+void Plot_showextract3(_WidgetRec *drawing_area);       // "Plot to tiff..."
+void Plot_showextract4(_WidgetRec *drawing_area);       // "Plot to gif..."
+void Plot_animation(_WidgetRec *drawing_area);          // "Animation..."
+
+// ---- Contours, surfaces, colour scales and colour tables -----------------
+void Iso_Contour_create();                                  // "Contours..."
+void Plot_computesurfacefdots();                            // "Build a surface from X Y data..."
+void Plot_creaColorScalelin(_WidgetRec *drawing_area);      // "Draw a linear colorscale..."
+void color_scale_labelR(_WidgetRec *drawing_area);          // "Add labels to the linear colorscale..."
+void color_scale_labelClear1(_WidgetRec *drawing_area);     // "Clear the linear colorscale"
+void Plot_creaColorScaleBox(_WidgetRec *drawing_area);      // "Build a colorscale with boxes..."
+void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colorscale with boxes"
+void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colorscales"
+// Colour table n of the "Color_palette" menu: 0 the LUT base dialog,
+// 1 to 14 a built-in table; other values do nothing.
+void Set_newlut(_WidgetRec *drawing_area, int n);
+
+// ---- Surface views and 3-D views -----------------------------------------
+void Plot_surfacestretch(_WidgetRec *drawing_area);   // "Surface set stretch..."
+void Plot_surface3D(_WidgetRec *drawing_area);        // "Surface perspective..."
+void Plot_surface3Dclear(_WidgetRec *drawing_area);   // "Surface perpective clear"
+
+// ---- Curve style, annotations, legend, axes, pages -----------------------
+void Plot_plotsetting(_WidgetRec *drawing_area);         // "Plot setting..."
+void Plot_annot(int annotation, _WidgetRec *drawing_area); // "Plot annotation..." (0: a new one)
+void Plot_crealegend(_WidgetRec *drawing_area);          // "Edit legend..."
+void Plot_axesettingX(_WidgetRec *drawing_area);         // "Axis setting..."
+void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
+void Plot_circular_dia();                                // "Add   Polar  Axis..."
+
+// ---- Analysis -------------------------------------------------------------
+void Plot_fits(_WidgetRec *drawing_area);      // "Smooth & fit..."
+void Plot_formula(_WidgetRec *drawing_area);   // "Formula..."
+void Plot_fft(_WidgetRec *drawing_area);       // "FFT..."
+void Plot_statistical2();                      // "Statistics"
+
+// ---- Plot-window tools (zoom, clear zone, values, clear window) ----------
+void Plot_clearwindow(_WidgetRec *drawing_area);   // "Clear window"
+void Plot_zoom(_WidgetRec *drawing_area);          // "Zoom" and the red button
+void Plot_value(_WidgetRec *drawing_area);         // "Show values"
+void Plot_clearzone(_WidgetRec *drawing_area);     // "Clear area"
+void Plot_valuextract1(_WidgetRec *drawing_area);  // "Extract values..."
+
+// ---- Help viewer -----------------------------------------------------------
+// Every Help entry opens the help viewer (the manual from its start for
+// "All", else at the topic's keyword; "French/English manual" switches the
+// language first). Stand-ins: the viewer's own stand-in (Plot_help2).
+void Plot_helpAll(_WidgetRec *drawing_area);
+void Plot_helpread(_WidgetRec *drawing_area);
+void Plot_helpsave(_WidgetRec *drawing_area);
+void Plot_helprint(_WidgetRec *drawing_area);
+void Plot_helpcont(_WidgetRec *drawing_area);
+void Plot_helpdrawingstrec(_WidgetRec *drawing_area);
+void Plot_helpsurpersp(_WidgetRec *drawing_area);
+void Plot_helpexport(_WidgetRec *drawing_area);
+void Plot_helpsavedef(_WidgetRec *drawing_area);
+void Plot_helpplotsettings(_WidgetRec *drawing_area);
+void Plot_helpplotannot(_WidgetRec *drawing_area);
+void Plot_helplegensettings(_WidgetRec *drawing_area);
+void Plot_helpcolorscale(_WidgetRec *drawing_area);
+void Plot_helpaxissettings(_WidgetRec *drawing_area);
+void Plot_helppagesettings(_WidgetRec *drawing_area);
+void Plot_helppolaraxis(_WidgetRec *drawing_area);
+void Plot_helpmathsmooth(_WidgetRec *drawing_area);
+void Plot_helpmathsformula(_WidgetRec *drawing_area);
+void Plot_helpmathsfft(_WidgetRec *drawing_area);
+void Plot_helpmathstat(_WidgetRec *drawing_area);
+void Plot_helpmisc(_WidgetRec *drawing_area);
+void Plot_helpdrawingextract(_WidgetRec *drawing_area);
+void Plot_helpCOM(_WidgetRec *drawing_area);
+void Plot_helpFORTR(_WidgetRec *drawing_area);
+void Plot_helpWWW(_WidgetRec *drawing_area);
+void Plot_helpFAQ(_WidgetRec *drawing_area);
+void Plot_helpauthors(_WidgetRec *drawing_area);
+void Plot_helpFrench(_WidgetRec *drawing_area);
