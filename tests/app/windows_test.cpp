@@ -245,17 +245,18 @@ TEST(WindowSize, BackPixmapFollowsTheDrawingAreaWithinTheScreen)
     mainplotwindow[1].pixmap_width = 1;   // stale data layer
     EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
 
-    set_windowWH(3000200);
-    ASSERT_TRUE(pump_until([] { return packed_size() == 3000200; }));
+    // Wide enough for the menu bar to stay on one row.
+    set_windowWH(4500200);
+    ASSERT_TRUE(pump_until([] { return packed_size() == 4500200; }));
     EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
-    EXPECT_EQ(mainplotwindow[1].pixmap_width, 300);
+    EXPECT_EQ(mainplotwindow[1].pixmap_width, 450);
     EXPECT_EQ(mainplotwindow[1].pixmap_height, 200);
 
     // An Expose of a window with something to draw copies the pixmap.
     GRAPH[1].annot[0].kind = 0;
     XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
     settle();
-    EXPECT_EQ(mainplotwindow[1].pixmap_width, 300);
+    EXPECT_EQ(mainplotwindow[1].pixmap_width, 450);
 }
 
 TEST(WidgetUtilities, InchAndCentimetre)
@@ -399,7 +400,8 @@ TEST(PlotWindows, ScreenTextGrowsWithTheWindowWidth)
     ARDENO_OPEN_TOOLKIT(24);
     ASSERT_EQ(main_plot_sub(-1), 1);
     settle();
-    for (int packed : {5800400, 11600400, 2900400}) {
+    // Widths at which the menu bar stays on one row.
+    for (int packed : {5800400, 11600400, 4640400}) {
         set_windowWH(packed);
         ASSERT_TRUE(pump_until([&] { return packed_size() == packed; })) << packed;
         LocalWindow target;
