@@ -44,20 +44,6 @@ void Plot_drop_pixmap(unsigned long xwin)
 }
 void Plot_announlight() {}
 
-void xplot_expose(Widget drawing_area, void *, void *)
-{
-    if (!drawing_area || !XtIsRealized(drawing_area))
-        return;
-    int n = get_windownumNofind(XtWindow(drawing_area));
-    if (n < 0 || Ard_ensure_back_pixmap(n) < 0)
-        return;
-    const PlotWindowWidgets &p = mainplotwindow[n];
-    GC gc = XCreateGC(display, XtWindow(drawing_area), 0, nullptr);
-    XCopyArea(display, p.back_pixmap, XtWindow(drawing_area), gc, 0, 0, static_cast<unsigned>(p.pixmap_width),
-              static_cast<unsigned>(p.pixmap_height), 0, 0);
-    XFreeGC(display, gc);
-}
-
 int IS_CHECK_RESIZE;
 void CHECK_RESIZE(Widget widget, unsigned long, int *width, int *height)
 {

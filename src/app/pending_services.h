@@ -57,10 +57,6 @@ void Plot_drop_pixmap(unsigned long xwin);
 // Removes the selected annotation's highlight (annotations). Stand-in:
 // there is none; nothing.
 void Plot_announlight();
-// Expose of a window with something to draw (screen redraw). Stand-in: no
-// plot is drawn; the back pixmap (kept at the drawing area's size, made
-// anew when the size changed) is copied into the window.
-void xplot_expose(_WidgetRec *drawing_area, void *client_data, void *call_data);
 // Waits until no pointer button is held while a window is resized (image
 // layer). Stand-in: returns at once (IS_CHECK_RESIZE is 1 meanwhile);
 // width and height, when asked, are the widget's.

@@ -17,6 +17,7 @@
 #include "app/quit.h"
 #include "app/startup.h"
 #include "app/variant.h"
+#include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"

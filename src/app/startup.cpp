@@ -20,6 +20,7 @@
 #include "app/userdir.h"
 #include "app/variant.h"
 #include "draw/graph.h"
+#include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "draw/xfonts.h"
@@ -184,6 +185,13 @@ int Ard_main(int argc, char **argv)
     else
         while (Ard_dialog_shown(kProjectDialog))
             just_a_look_one();
+    // A window opened to show a result is drawn from here on like any other
+    // (its Exposes are not drawn while SHOW is set).
+    if (SHOW) {
+        SHOW = 0;
+        if (windownum >= 1 && windownum < 12 && xplot_windows[windownum])
+            xplot_redrawindow(windownum);
+    }
     if (NODISPLAY == 0)
         ArdenoCheckCompta();
     read_curve_type_base();

@@ -1,7 +1,6 @@
 // Stand-ins for the drawing steps that are not built yet (declared in
 // draw_steps.h): contour labels, colour scales, circular grid, raster and
-// 3-D views draw nothing here. The surface pixel grid is not kept. The
-// later drawing code replaces this file.
+// 3-D views draw nothing here. The later drawing code replaces this file.
 #include "draw/draw_steps.h"
 
 void DrawImage(LocalWindow *, int) {}
@@ -14,5 +13,4 @@ void DrawGridCircular(LocalWindow *, int) {}
 void DrawImage3D(LocalWindow *, int) {}
 void DrawData3D(LocalWindow *) {}
 void DrawGridAndAxis3D(LocalWindow *) {}
-void compute_xysurface(int, LocalWindow *, int) {}
 

@@ -467,10 +467,6 @@ void destroy_mapping(int w)
     forget_mapping(m);
 }
 
-// The raster cache of the surface views does not exist yet; until it does,
-// every image drawing computes afresh and there is nothing to mark.
-void xplot_force_mapping(int) {}
-
 void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
 {
     GraphWindow *g = window_record(w);

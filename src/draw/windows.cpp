@@ -250,9 +250,6 @@ int xplot_proportion_size(int W, int H, int a, int b, int *new_width, int *new_h
     return 1;
 }
 
-// The resize itself belongs to the X half; without a plot window on the
-// screen there is nothing to resize.
-void xplot_set_proportion(int, int, int) {}
 
 // ---- Content tests ------------------------------------------------------
 

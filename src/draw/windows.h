@@ -4,8 +4,10 @@
 // (Ard_init_window), the content tests other features ask, and the
 // annotation-only preparation of a window.
 //
-// This is the headless half; the X half (NewWindow, set_echoGC,
-// free_next_expose, window resizing) comes with the screen device.
+// The X half (NewWindow, set_echoGC, free_next_expose, the window
+// resizing of xplot_set_proportion) is in xwindows.cpp: it gives a plot
+// window a fresh drawing target on the X screen device at every redraw and
+// owns those targets.
 #pragma once
 
 #include "draw/device.h"
@@ -35,6 +37,19 @@ void set_windownum(unsigned long xwin);
 LocalWindow *Ard_window_target(int w);
 void Ard_attach_window_target(int w, LocalWindow *target);
 
+// Gives window number w's plot window a fresh drawing target with the
+// given limits (the aspect is not used) on the X screen device, with a
+// drawing area of 0 x 0 until the next Expose stores the real size, and
+// makes it the current target. The target it replaces is freed. Returns
+// 0 when the number has no X window (nothing attached, the current target
+// unchanged), else 1.
+int NewWindow(const char *title, double x0, double y0, double x1, double y1, double aspect, int window);
+// Makes echoGC (XOR, foreground 255, width 1) on that window when it does
+// not exist yet.
+void set_echoGC(unsigned long xwin);
+// Removes the Expose events already queued for that X window.
+void free_next_expose(unsigned long xwin);
+
 // Fills the coordinate part of a target from the limits and from the axis
 // settings of window w (log, formula, time/degree axes; fit-frame margin).
 void Ard_init_window(LocalWindow *L, double x0, double y0, double x1, double y1, int window);
@@ -42,7 +57,8 @@ void Ard_init_window(LocalWindow *L, double x0, double y0, double x1, double y1,
 // New width and height of a window of width W and height H so that
 // width : height comes near a : b. Returns 0 when the size stays.
 int xplot_proportion_size(int W, int H, int a, int b, int *new_width, int *new_height);
-// Resizes plot window w to the proportion a : b (X half).
+// Resizes plot window w's shell to the proportion a : b; nothing while the
+// client has switched the display off.
 void xplot_set_proportion(int window, int a, int b);
 
 // Content tests.

@@ -9,6 +9,7 @@
 #include "app/plot_window.h"
 #include "command/command.h"
 #include "draw/graph.h"
+#include "draw/redraw.h"
 #include "project/project_base.h"
 #include "read/readers.h"
 
@@ -48,10 +49,15 @@ void Ard_variant_input()
         Plot_GET_FILE_FROM_STDIN();
 }
 
+// A result to show (the batch run's with -show, or piped data) opens the
+// first free plot window, which becomes current, and is opened for
+// drawing. The read-warning panel has no stand-alone form yet.
 void Ard_variant_before_project()
 {
-    if (SHOW)
-        main_plot_sub(-1);
+    if (!SHOW)
+        return;
+    if (main_plot_sub(-1) > 0)
+        gra_xplot(windownum);
 }
 
 void Ard_variant_project_found()
