@@ -44,8 +44,7 @@ void Ard_attach_window_target(int w, LocalWindow *target);
 // 0 when the number has no X window (nothing attached, the current target
 // unchanged), else 1.
 int NewWindow(const char *title, double x0, double y0, double x1, double y1, double aspect, int window);
-// Makes echoGC (XOR, foreground 255, width 1) on that window when it does
-// not exist yet.
+// Makes echoGC when it does not exist yet.
 void set_echoGC(unsigned long xwin);
 // Removes the Expose events already queued for that X window.
 void free_next_expose(unsigned long xwin);

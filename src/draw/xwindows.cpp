@@ -89,19 +89,12 @@ int NewWindow(const char *title, double x0, double y0, double x1, double y1, dou
     return 1;
 }
 
+// The echo context has one maker, the pointer selection's set-up (which
+// start-up runs before any plot window exists).
 void set_echoGC(unsigned long xwin)
 {
-    if (echoGC || !disp || !xwin)
-        return;
-    XGCValues v{};
-    v.foreground = 255;
-    v.line_width = 1;
-    v.line_style = LineSolid;
-    v.cap_style = CapButt;
-    v.join_style = JoinMiter;
-    v.function = GXxor;
-    echoGC = XCreateGC(disp, xwin, GCForeground | GCLineWidth | GCLineStyle | GCCapStyle | GCJoinStyle | GCFunction,
-                       &v);
+    if (disp && xwin)
+        init_cursors();
 }
 
 void free_next_expose(unsigned long xwin)

@@ -11,6 +11,8 @@
 #include "app/variant.h"
 #include "app/widget_utils.h"
 #include "draw/layout.h"
+#include "draw/redraw.h"
+#include "draw/xfonts.h"
 #include "draw/windows.h"
 
 #include <Xm/PushB.h>
@@ -371,8 +373,11 @@ TEST(ColourSampling, ReadDialogColoursAreAvoidedOnAPseudoColorScreen)
 TEST(PlotWindows, ExposeRedrawsOnlyWhenAllowed)
 {
     ARDENO_OPEN_TOOLKIT(24);
+    Plot_load_fonts();
+    init_stack_test_colors();
     ASSERT_EQ(main_plot_sub(-1), 1);
     settle();
+    gra_xplot(1);   // opened for drawing: Exposes draw from now on
     GRAPH[1].annot[0].kind = 0;   // something to draw
     struct Case {
         int show, animation, allowed;
