@@ -115,6 +115,15 @@ void refresh_children(const PlotWindowWidgets &p)
     }
 }
 
+// Makes the window current and gives its X window a fresh target with the
+// window's limits; false when the number has no X window.
+bool fresh_target(int window, double ratio)
+{
+    Ard_set_current_window(window);
+    const GraphWindow &g = GRAPH[window];
+    return NewWindow(Prog_Name, g.xmin, g.ymin, g.xmax, g.ymax, ratio, window) != 0;
+}
+
 // Window number of the target's X window (-1: no plot window).
 int target_window(const LocalWindow *target)
 {
@@ -129,11 +138,7 @@ int target_window(const LocalWindow *target)
 
 void gra_xplot(int window)
 {
-    if (!plot_number(window))
-        return;
-    Ard_set_current_window(window);
-    const GraphWindow &g = GRAPH[window];
-    if (!NewWindow(Prog_Name, g.xmin, g.ymin, g.xmax, g.ymax, 1.0, window))
+    if (!plot_number(window) || !fresh_target(window, 1.0))
         return;
     const Window xwin = xplot_windows[window];
     if (!xwin) {
@@ -150,11 +155,7 @@ void gra_xplot(int window)
 
 void xplot_redrawindow(int window)
 {
-    if (!Ard_valid_window(window))
-        return;
-    Ard_set_current_window(window);
-    const GraphWindow &g = GRAPH[window];
-    if (!NewWindow(Prog_Name, g.xmin, g.ymin, g.xmax, g.ymax, 1.0, window))
+    if (!Ard_valid_window(window) || !fresh_target(window, 1.0))
         return;
     gra_xplot(window);
     LocalWindow *target = Ard_window_target(window);
@@ -172,11 +173,7 @@ void xplot_redrawindow(int window)
 
 void xplot_redraw_asp(int window, double ratio)
 {
-    if (!Ard_valid_window(window))
-        return;
-    Ard_set_current_window(window);
-    const GraphWindow &g = GRAPH[window];
-    if (!NewWindow(Prog_Name, g.xmin, g.ymin, g.xmax, g.ymax, ratio, window))
+    if (!Ard_valid_window(window) || !fresh_target(window, ratio))
         return;
     xplot_data_stale(window);
     XCLeararea(xplot_windows[window]);
@@ -184,11 +181,7 @@ void xplot_redraw_asp(int window, double ratio)
 
 void xplot_clear(int window)
 {
-    if (!Ard_valid_window(window))
-        return;
-    Ard_set_current_window(window);
-    const GraphWindow &g = GRAPH[window];
-    if (!NewWindow(Prog_Name, g.xmin, g.ymin, g.xmax, g.ymax, 1.0, window))
+    if (!Ard_valid_window(window) || !fresh_target(window, 1.0))
         return;
     gra_win_info->dev.area_width += 1;
     XCLeararea(xplot_windows[window]);

@@ -1,12 +1,14 @@
 // The Ardeno program under Xvfb: its first plot window and the read
 // dialog's place-holder, "Close" in the last window, the quit
-// confirmation and its "Confirm quit" (driven with xdotool), and the
-// dialog zoom from the X resource and the -zoom option.
+// confirmation and its "Confirm quit" (driven with xdotool), the dialog
+// zoom from the X resource and the -zoom option, the result of command
+// files shown with -show and column data piped on standard input.
 //
 // The tests wait on the program's own state: its windows, found on the
 // display by name, and its exit.
 #include <gtest/gtest.h>
 
+#include "support/ghostscript.h"
 #include "support/process.h"
 
 #include <X11/Xlib.h>
@@ -19,6 +21,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -51,7 +54,7 @@ bool wait_for(const std::function<bool()> &cond, int seconds = 60)
 class Program {
 public:
     Program(const std::vector<std::string> &args, const std::string &display, const std::string &home,
-            const std::string &out)
+            const std::string &out, const std::string &input = "/dev/null")
     {
         std::vector<std::string> env_strings;
         for (char **e = environ; *e; ++e) {
@@ -74,7 +77,7 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
@@ -255,6 +258,142 @@ void make_home(const TempDir &home)
     write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj\n");
 }
 
+
+// The plot window's drawing area: the window its drawing target names
+// after the program.
+Window find_drawing_area(Display *d, Window w)
+{
+    for (Window c : children(d, w)) {
+        char *found = nullptr;
+        bool match = XFetchName(d, c, &found) && found && std::string(found) == "Ardeno";
+        if (found)
+            XFree(found);
+        if (match && viewable(d, c))
+            return c;
+        if (Window inner = find_drawing_area(d, c))
+            return inner;
+    }
+    return 0;
+}
+
+int count_windows(Display *d, const char *name)
+{
+    int n = 0;
+    for (Window w : children(d, DefaultRootWindow(d))) {
+        char *found = nullptr;
+        n += XFetchName(d, w, &found) && found && std::string(found) == name && viewable(d, w);
+        if (found)
+            XFree(found);
+    }
+    return n;
+}
+
+// What a window shows, in RGB.
+Image grab(Display *d, Window w)
+{
+    Image img;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return img;
+    XImage *x = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                          ZPixmap);
+    if (!x)
+        return img;
+    img.width = a.width;
+    img.height = a.height;
+    std::map<unsigned long, XColor> known;
+    for (int y = 0; y < a.height; ++y)
+        for (int xx = 0; xx < a.width; ++xx) {
+            const unsigned long v = XGetPixel(x, xx, y);
+            if (!known.count(v)) {
+                known[v].pixel = v;
+                XQueryColor(d, a.colormap, &known[v]);
+            }
+            img.rgb.push_back(static_cast<uint8_t>(known[v].red >> 8));
+            img.rgb.push_back(static_cast<uint8_t>(known[v].green >> 8));
+            img.rgb.push_back(static_cast<uint8_t>(known[v].blue >> 8));
+        }
+    XDestroyImage(x);
+    return img;
+}
+
+// Curve colours of the examples, told apart by their channels.
+enum Hue { RED, BLUE, GREEN, MAGENTA, OTHER };
+Hue hue(const uint8_t *p)
+{
+    const int r = p[0], g = p[1], b = p[2];
+    if (r > 150 && g < 90 && b < 90)
+        return RED;
+    if (b > 150 && r < 90 && g < 90)
+        return BLUE;
+    if (g > 130 && g > r + 40 && g > b + 30)   // "Forest"
+        return GREEN;
+    if (r > 150 && b > 150 && g < 90)
+        return MAGENTA;
+    return OTHER;
+}
+
+struct Extent {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    long count = 0;
+    void add(int x, int y)
+    {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        ++count;
+    }
+};
+
+// Extent of each curve colour, and of all of them (index OTHER). The
+// corner of a plot window's drawing area where its buttons and label lie
+// is left out.
+std::vector<Extent> hue_extents(const Image &img, bool plot_window = true)
+{
+    std::vector<Extent> e(OTHER + 1);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (Hue h = hue(img.at(x, y)); h != OTHER && !(plot_window && x < 160 && y < 50)) {
+                e[h].add(x, y);
+                e[OTHER].add(x, y);
+            }
+    return e;
+}
+
+// Frame and labels: dark pixels.
+long dark_pixels(const Image &img)
+{
+    long n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            n += p[0] < 60 && p[1] < 60 && p[2] < 60;
+        }
+    return n;
+}
+
+// Waits for the plot window and for its drawing area to show a picture
+// that `ready` accepts; that picture, or an empty one after the deadline.
+Image wait_for_picture(Display *d, const std::function<bool(const Image &)> &ready)
+{
+    Window plot = 0, area = 0;
+    Image shown;
+    if (!wait_for([&] { return (plot = find_window(d, "Ardeno_plot_window")) != 0; }) ||
+        !wait_for([&] { return (area = find_drawing_area(d, plot)) != 0; }))
+        return shown;
+    const bool ok = wait_for([&] {
+        shown = grab(d, area);
+        return ready(shown);
+    });
+    // Left beside the build for a person to look at.
+    write_png(shown, std::string(ARDENO_BINARY_DIR) + "/" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
+    return ok ? shown : Image{};
+}
+
+void copy_example(const std::string &name, const TempDir &dir)
+{
+    write_file(dir.file(name), read_file(source_path("examples/" + name)));
+}
+
 }  // namespace
 
 TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
@@ -336,4 +475,109 @@ TEST(ArdenoWindows, ZoomResourceUnlessTheOptionChangedTheZoom)
         ardeno.stop();
         ASSERT_TRUE(wait_for([&] { return find_window(d.get(), "Ardeno_plot_window") == 0; }));
     }
+}
+
+TEST(ArdenoShow, ShowOpensOneWindowWithTheLastFilesPlot)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n3 4\n");
+    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nLineStyle Curve=1 Red\n");
+    write_file(home.file("b.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nLineStyle Curve=1 Blue\n");
+    Program ardeno({"-show", "a.com", "b.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+
+    const Image shown = wait_for_picture(d.get(), [](const Image &i) { return hue_extents(i)[BLUE].count > 100; });
+    ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
+    // b.com's blue curve, not a.com's red one; frame and labels drawn.
+    EXPECT_EQ(hue_extents(shown)[RED].count, 0);
+    EXPECT_GT(dark_pixels(shown), 500);
+    // One plot window and no read dialog: the result is shown instead.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(count_windows(d.get(), "Ardeno_plot_window"), 1);
+    EXPECT_EQ(find_window(d.get(), "Ardeno_read"), 0u);
+    ardeno.stop();
+}
+
+TEST(ArdenoShow, NothingDrawnStartsAsWithoutFiles)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    write_file(home.file("empty.com"), "Verbose\n");
+    Program ardeno({"-show", "empty.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    // The interactive start: the last project's window with the read dialog.
+    ASSERT_TRUE(wait_for([&] { return find_window(d.get(), "Ardeno_read") != 0; }))
+        << read_file(home.file("out.txt"));
+    EXPECT_EQ(count_windows(d.get(), "Ardeno_plot_window"), 1);
+    ardeno.stop();
+}
+
+TEST(ArdenoShow, PipedColumnsShowInTheFirstWindow)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ASSERT_TRUE(d);
+    TempDir home;   // no last project
+    write_file(home.file("in.txt"), "1 1\n2 4\n3 9\n4 16\n5 25\n");
+    Program ardeno({}, name, home.path(), home.file("out.txt"), home.file("in.txt"));
+    ASSERT_TRUE(ardeno.started());
+    const Image shown = wait_for_picture(d.get(), [](const Image &i) { return hue_extents(i)[OTHER].count > 50; });
+    ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
+    // The parabola rises from the bottom left to the top right.
+    const Extent curve = hue_extents(shown)[OTHER];
+    EXPECT_GT(curve.x1 - curve.x0, shown.width / 2);
+    EXPECT_GT(curve.y1 - curve.y0, shown.height / 2);
+    EXPECT_EQ(count_windows(d.get(), "Ardeno_plot_window"), 1);
+    EXPECT_EQ(find_window(d.get(), "Ardeno_read"), 0u);
+    ardeno.stop();
+}
+
+// The example plot on the screen and in PostScript: each curve lies at
+// the same place relative to all of them, within a few per cent.
+TEST(ArdenoShow, ScreenPictureMatchesThePostScriptOfTheSameFile)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    copy_example("waves.dat", home);
+    copy_example("curves.com", home);
+    Program ardeno({"-show", "curves.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    const Image screen = wait_for_picture(d.get(), [](const Image &i) {
+        std::vector<Extent> e = hue_extents(i);
+        return e[RED].count > 100 && e[BLUE].count > 100 && e[GREEN].count > 100 && e[MAGENTA].count > 100;
+    });
+    ASSERT_GT(screen.width, 0) << read_file(home.file("out.txt"));
+    ardeno.stop();
+
+    auto paper = gs_render(home.file("curves.ps"), 72);
+    ASSERT_TRUE(paper);
+    write_png(screen, std::string(ARDENO_BINARY_DIR) + "/show_curves_screen.png");
+    write_png(*paper, std::string(ARDENO_BINARY_DIR) + "/show_curves_paper.png");
+
+    const std::vector<Extent> s = hue_extents(screen), p = hue_extents(*paper, false);
+    const Extent &su = s[OTHER], &pu = p[OTHER];
+    ASSERT_GT(su.x1, su.x0);
+    ASSERT_GT(pu.x1, pu.x0);
+    for (Hue h : {RED, BLUE, GREEN, MAGENTA}) {
+        SCOPED_TRACE(h);
+        ASSERT_GT(p[h].count, 0);
+        auto rel = [](int v, int lo, int hi) { return static_cast<double>(v - lo) / (hi - lo); };
+        EXPECT_NEAR(rel(s[h].x0, su.x0, su.x1), rel(p[h].x0, pu.x0, pu.x1), 0.05);
+        EXPECT_NEAR(rel(s[h].x1, su.x0, su.x1), rel(p[h].x1, pu.x0, pu.x1), 0.05);
+        EXPECT_NEAR(rel(s[h].y0, su.y0, su.y1), rel(p[h].y0, pu.y0, pu.y1), 0.05);
+        EXPECT_NEAR(rel(s[h].y1, su.y0, su.y1), rel(p[h].y1, pu.y0, pu.y1), 0.05);
+    }
+    // Both have a frame with labels and the title.
+    EXPECT_GT(dark_pixels(screen), 1000);
+    EXPECT_GT(dark_pixels(*paper), 1000);
 }
