@@ -389,6 +389,14 @@ Image wait_for_picture(Display *d, const std::function<bool(const Image &)> &rea
     return ok ? shown : Image{};
 }
 
+// One plot window and no read dialog: a shown result opens no more.
+void expect_result_window_alone(Display *d)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(count_windows(d, "Ardeno_plot_window"), 1);
+    EXPECT_EQ(find_window(d, "Ardeno_read"), 0u);
+}
+
 void copy_example(const std::string &name, const TempDir &dir)
 {
     write_file(dir.file(name), read_file(source_path("examples/" + name)));
@@ -495,10 +503,7 @@ TEST(ArdenoShow, ShowOpensOneWindowWithTheLastFilesPlot)
     // b.com's blue curve, not a.com's red one; frame and labels drawn.
     EXPECT_EQ(hue_extents(shown)[RED].count, 0);
     EXPECT_GT(dark_pixels(shown), 500);
-    // One plot window and no read dialog: the result is shown instead.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(count_windows(d.get(), "Ardeno_plot_window"), 1);
-    EXPECT_EQ(find_window(d.get(), "Ardeno_read"), 0u);
+    expect_result_window_alone(d.get());
     ardeno.stop();
 }
 
@@ -534,8 +539,7 @@ TEST(ArdenoShow, PipedColumnsShowInTheFirstWindow)
     const Extent curve = hue_extents(shown)[OTHER];
     EXPECT_GT(curve.x1 - curve.x0, shown.width / 2);
     EXPECT_GT(curve.y1 - curve.y0, shown.height / 2);
-    EXPECT_EQ(count_windows(d.get(), "Ardeno_plot_window"), 1);
-    EXPECT_EQ(find_window(d.get(), "Ardeno_read"), 0u);
+    expect_result_window_alone(d.get());
     ardeno.stop();
 }
 
