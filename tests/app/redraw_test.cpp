@@ -91,6 +91,13 @@ int differing(const std::vector<unsigned long> &a, const std::vector<unsigned lo
 
 Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
 
+// The window shows its back pixmap (away from the buttons and the label
+// at the top left).
+bool shows_back_pixmap(const PlotWindowWidgets &p)
+{
+    return differing(pixels(area_window(1), 200, 150, 100, 100), pixels(p.back_pixmap, 200, 150, 100, 100)) == 0;
+}
+
 void resize_shell(int n, int width, int height)
 {
     XtVaSetValues(XtParent(mainplotwindow[n].top), XmNwidth, static_cast<Dimension>(width), XmNheight,
@@ -108,6 +115,10 @@ void open_drawn_window()
         return XGetWindowAttributes(display, area_window(1), &a) && a.map_state == IsViewable;
     }));
     resize_shell(1, 500, 420);
+    ASSERT_TRUE(pump_until([] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(display, area_window(1), &a) && a.width >= 480 && a.height >= 300;
+    }));
     settle();
     const float x[] = {0, 2, 4, 6, 8, 10}, y[] = {0, 8, 4, 16, 12, 20};
     fill_data(1, x, y, 6, 0, CURVE_DATA);
@@ -149,7 +160,7 @@ TEST_F(ScreenRedraw, ExposeOfUnchangedSizeCopiesAndABurstRepaintsOnce)
     settle();
     EXPECT_EQ(counts.data, 0);
     EXPECT_EQ(counts.frame, 0);
-    EXPECT_EQ(differing(pixels(area_window(1), 200, 150, 100, 100), pixels(p.back_pixmap, 200, 150, 100, 100)), 0);
+    EXPECT_TRUE(pump_until([&] { return shows_back_pixmap(p); }));
 
     // One overlay repaint, for reference.
     DrawWindowX(target, 0);
@@ -199,7 +210,7 @@ TEST_F(ScreenRedraw, ClearRedrawsTheOverlaysAndRedrawShowsNewData)
     const std::vector<unsigned long> after = pixels(p.back_pixmap, p.pixmap_width, p.pixmap_height);
     // The falling diagonal crosses the plot: many pixels change.
     EXPECT_GT(differing(titled, after), 100);
-    EXPECT_EQ(differing(pixels(area_window(1), 200, 150, 100, 100), pixels(p.back_pixmap, 200, 150, 100, 100)), 0);
+    EXPECT_TRUE(pump_until([&] { return shows_back_pixmap(p); }));
 }
 
 TEST_F(ScreenRedraw, ResizeRebuildsThePixmapAndSmallWindowsDrawAt150)
