@@ -218,7 +218,26 @@ void seg_X(void *state, int count, const int *segs, int width, int style, int li
     line_width = line_width >= 3 ? line_width - 2 : 1;
 
     GC gc = segGC(d, colour_pixel(color), dashed, line_width, dashes, ndash);
-    XDrawSegments(disp, d, gc, xs.data(), count);
+    if (!dashed) {
+        XDrawSegments(disp, d, gc, xs.data(), count);
+        return;
+    }
+    // X restarts the dash pattern on every segment of a segment request, so
+    // a curve of short segments would look solid. Each run of segments that
+    // start where the one before ended goes out as one polyline instead,
+    // along which the pattern carries on.
+    std::vector<XPoint> run;
+    for (int i = 0; i < count; ++i) {
+        const XSegment &s = xs[size_t(i)];
+        if (i > 0 && (s.x1 != xs[size_t(i - 1)].x2 || s.y1 != xs[size_t(i - 1)].y2)) {
+            XDrawLines(disp, d, gc, run.data(), int(run.size()), CoordModeOrigin);
+            run.clear();
+        }
+        if (run.empty())
+            run.push_back(XPoint{s.x1, s.y1});
+        run.push_back(XPoint{s.x2, s.y2});
+    }
+    XDrawLines(disp, d, gc, run.data(), int(run.size()), CoordModeOrigin);
 }
 
 // ---- Dots and marks ----------------------------------------------------

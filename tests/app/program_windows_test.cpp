@@ -370,6 +370,52 @@ long dark_pixels(const Image &img)
     return n;
 }
 
+// Tick ink on each side of the plot frame: the dark pixels of the column
+// (row) three pixels inside the left and right (top and bottom) frame
+// lines, the frame lines being the longest dark column (row) in each half
+// of the picture.
+struct FrameTicks {
+    long left = 0, right = 0, top = 0, bottom = 0;
+};
+
+FrameTicks frame_ticks(const Image &img)
+{
+    auto dark = [&](int x, int y) {
+        const uint8_t *p = img.at(x, y);
+        return p[0] < 60 && p[1] < 60 && p[2] < 60;
+    };
+    auto column = [&](int x, int y0, int y1) {
+        long n = 0;
+        for (int y = y0; y <= y1; ++y)
+            n += dark(x, y);
+        return n;
+    };
+    auto row = [&](int y, int x0, int x1) {
+        long n = 0;
+        for (int x = x0; x <= x1; ++x)
+            n += dark(x, y);
+        return n;
+    };
+    auto longest = [](int from, int to, const std::function<long(int)> &ink) {
+        int best = from;
+        for (int i = from; i < to; ++i)
+            if (ink(i) > ink(best))
+                best = i;
+        return best;
+    };
+    const int w = img.width, h = img.height;
+    auto col_ink = [&](int x) { return column(x, 0, h - 1); };
+    auto row_ink = [&](int y) { return row(y, 0, w - 1); };
+    const int left = longest(0, w / 2, col_ink), right = longest(w / 2, w, col_ink);
+    const int top = longest(0, h / 2, row_ink), bottom = longest(h / 2, h, row_ink);
+    FrameTicks t;
+    t.left = column(left + 3, top + 4, bottom - 4);
+    t.right = column(right - 3, top + 4, bottom - 4);
+    t.top = row(top + 3, left + 4, right - 4);
+    t.bottom = row(bottom - 3, left + 4, right - 4);
+    return t;
+}
+
 // Waits for the plot window and for its drawing area to show a picture
 // that `ready` accepts; that picture, or an empty one after the deadline.
 Image wait_for_picture(Display *d, const std::function<bool(const Image &)> &ready)
@@ -584,4 +630,13 @@ TEST(ArdenoShow, ScreenPictureMatchesThePostScriptOfTheSameFile)
     // Both have a frame with labels and the title.
     EXPECT_GT(dark_pixels(screen), 1000);
     EXPECT_GT(dark_pixels(*paper), 1000);
+    // Both carry the ticks on all four sides of the frame.
+    for (const Image *img : {&screen, static_cast<const Image *>(&*paper)}) {
+        SCOPED_TRACE(img == &screen ? "screen" : "paper");
+        const FrameTicks t = frame_ticks(*img);
+        EXPECT_GT(t.left, 5);
+        EXPECT_GT(t.bottom, 5);
+        EXPECT_EQ(t.right, t.left);
+        EXPECT_EQ(t.top, t.bottom);
+    }
 }

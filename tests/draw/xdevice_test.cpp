@@ -255,6 +255,43 @@ TEST_F(ScreenDevice, DashPatterns)
     EXPECT_EQ(ink().count, 380);
 }
 
+// A dashed curve of short segments keeps its pattern going from segment to
+// segment, as one long line would; a run that starts away from the end of
+// the one before starts the pattern afresh.
+TEST_F(ScreenDevice, DashesRunOnAlongJoinedSegments)
+{
+    open(24, 400, 120);
+    auto draw = [&](const std::vector<int> &s, int line_style) {
+        dev_.seg(dev_.user, int(s.size() / 4), s.data(), 1, 2, line_style, kBlack, 0);
+    };
+    // Two straight runs of 2-pixel steps in one call, against single lines.
+    std::vector<int> steps;
+    for (int y : {20, 40})
+        for (int x = 10; x < 390; x += 2)
+            steps.insert(steps.end(), {x, y, x + 2, y});
+    for (int line_style : {1, 4, 7}) {
+        canvas_->clear(bgPixel);
+        draw(steps, line_style);
+        const std::vector<unsigned long> joined = pixels();
+        canvas_->clear(bgPixel);
+        draw({10, 20, 390, 20, 10, 40, 390, 40}, line_style);
+        EXPECT_TRUE(joined == pixels()) << "line style " << line_style;
+    }
+    // A wave of 3-pixel steps: the dashed one has about half the ink of the
+    // solid one.
+    std::vector<int> wave;
+    auto at = [](int x) { return 80 + int(std::lround(30 * std::sin(x / 25.0))); };
+    for (int x = 10; x < 390; x += 3)
+        wave.insert(wave.end(), {x, at(x), x + 3, at(x + 3)});
+    canvas_->clear(bgPixel);
+    draw(wave, 0);
+    const long solid = ink().count;
+    canvas_->clear(bgPixel);
+    draw(wave, 4);
+    EXPECT_LT(ink().count, solid * 7 / 10);
+    EXPECT_GT(ink().count, solid * 3 / 10);
+}
+
 TEST_F(ScreenDevice, Marks)
 {
     open(24, 100, 100);
