@@ -126,7 +126,7 @@ void xplot_data_stale(int w)
 
 // ---- Curve slots --------------------------------------------------------
 
-int get_plot_stack()
+int find_plot_stack()
 {
     const GraphWindow &g = *GRWIN;
     int top = -1;
@@ -143,16 +143,22 @@ int get_plot_stack()
     for (int c = 0; c < ARD_MAXCURVES; ++c)
         if (g.curves[c].held == 0)
             return c;
+    return -1;
+}
+
+int get_plot_stack()
+{
+    const int slot = find_plot_stack();
+    if (slot >= 0)
+        return slot;
     Plot_message("No more plot stack space");
     Plot_exitquit();
 }
 
 void fill_data(int window, const float *X, const float *Y, int n, int slot, int type)
 {
-    GraphWindow *gp = slot_window(window, slot);
-    if (!gp || n < 0 || (n > 0 && (!X || !Y)))
+    if (!slot_window(window, slot) || n < 0 || (n > 0 && (!X || !Y)))
         return;
-    GraphWindow &g = *gp;
     float *nx = nullptr, *ny = nullptr;
     if (n > 0) {
         nx = dup_array(X, n);
@@ -166,11 +172,23 @@ void fill_data(int window, const float *X, const float *Y, int n, int slot, int 
             return;
         }
     }
+    adopt_data(window, nx, ny, n, slot, type);
+}
+
+void adopt_data(int window, float *X, float *Y, int n, int slot, int type)
+{
+    GraphWindow *gp = slot_window(window, slot);
+    if (!gp || n < 0 || (n > 0 && (!X || !Y))) {
+        std::free(X);
+        std::free(Y);
+        return;
+    }
+    GraphWindow &g = *gp;
     CurveData &d = g.curves[slot];
     std::free(d.X);
     std::free(d.Y);
-    d.X = nx;
-    d.Y = ny;
+    d.X = X;
+    d.Y = Y;
     d.held = d.drawn = n;
     for (int i = (type == CURVE_VECTOR ? 1 : 0); i < n; i += (type == CURVE_VECTOR ? 2 : 1)) {
         if (X[i] != ARD_MISSING) {

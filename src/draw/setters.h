@@ -24,10 +24,16 @@ struct PagePatchItem;
 // slot; with all 512 full, "No more plot stack space" and the program ends
 // through Plot_exitquit.
 int get_plot_stack();
+// The slot get_plot_stack would give, or -1 when all 512 hold points
+// (nothing is reported).
+int find_plot_stack();
 // Stores n points of X and Y (copied) in the slot, replacing what it held;
 // widens Bound_box (a vector curve only by its odd points); exists, shown,
 // curve type := 1, 1, type. Styles are not changed. n < 0 is refused.
 void fill_data(int window, const float *X, const float *Y, int n, int slot, int type);
+// fill_data that takes the malloc'd arrays over instead of copying them
+// (they are freed when the window or slot is refused).
+void adopt_data(int window, float *X, float *Y, int n, int slot, int type);
 // Largest points-drawn count of the existing curves, at least 100.
 int get_max_items(int window);
 // Slots that hold points and exist.

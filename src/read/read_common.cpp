@@ -244,15 +244,12 @@ bool g_window_full = false;
 
 int ard_new_slot()
 {
-    int used = 0;
-    for (int c = 0; c < ARD_MAXCURVES; ++c)
-        if (GRWIN->curves[c].held != 0) ++used;
-    if (used >= ARD_MAXCURVES) {
+    const int slot = find_plot_stack();
+    if (slot < 0) {
         Plot_message("No more plot stack space");
         g_window_full = true;
-        return -1;
     }
-    return get_plot_stack();
+    return slot;
 }
 
 void ard_report_memory(const char *path)
@@ -473,38 +470,15 @@ bool ard_make_set_curves(int n, const float *x, float *const *ys, int nY, bool u
     return ok;
 }
 
-namespace {
-
 // Stores n points in the slot, taking the malloc'd arrays over instead of
-// copying them (they are trimmed to n); Bound_box widens as fill_data does.
-void adopt_curve(int slot, float *x, float *y, int n)
+// copying them (they are trimmed to n).
+static void adopt_curve(int slot, float *x, float *y, int n)
 {
-    fill_data(windownum, x, y, 0, slot, CURVE_DATA);
     const size_t bytes = static_cast<size_t>(n) * sizeof(float);
     if (float *t = static_cast<float *>(std::realloc(x, bytes))) x = t;
     if (float *t = static_cast<float *>(std::realloc(y, bytes))) y = t;
-    CurveData &d = GRWIN->curves[slot];
-    d.X = x;
-    d.Y = y;
-    d.held = d.drawn = n;
-    float xmin = Bound_box[0], ymin = Bound_box[1], xmax = Bound_box[2], ymax = Bound_box[3];
-    for (int i = 0; i < n; ++i) {
-        if (x[i] != ARD_MISSING) {
-            xmin = x[i] < xmin ? x[i] : xmin;
-            xmax = x[i] > xmax ? x[i] : xmax;
-        }
-        if (y[i] != ARD_MISSING) {
-            ymin = y[i] < ymin ? y[i] : ymin;
-            ymax = y[i] > ymax ? y[i] : ymax;
-        }
-    }
-    Bound_box[0] = xmin;
-    Bound_box[1] = ymin;
-    Bound_box[2] = xmax;
-    Bound_box[3] = ymax;
+    adopt_data(windownum, x, y, n, slot, CURVE_DATA);
 }
-
-}  // namespace
 
 bool ard_can_take_rows() { return !ROTETA && !MERGE_PLOT; }
 
