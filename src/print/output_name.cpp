@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,7 +22,8 @@ constexpr const char *kStripped[] = {".ps", ".eps", ".com", ".tif", ".data"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Creates `path` exclusively; true when this call created it.
+// Creates `path` exclusively (mode 0666 before the file mask); true when
+// this call created it.
 bool create_new(const char *path)
 {
     int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -40,6 +42,31 @@ bool taken(const char *path)
 }
 
 }  // namespace
+
+int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size)
+{
+    if (!extension)
+        extension = "";
+    const std::string stem = base ? base : "";
+    if (stem.size() + 2 + std::strlen(extension) >= size)
+        return 0;
+    for (int number = 0; number <= 99; ++number) {
+        // base, then the number written "%2.2d" (none for the plain name),
+        // then the extension
+        std::string candidate = stem;
+        if (number > 0) {
+            candidate += char('0' + number / 10);
+            candidate += char('0' + number % 10);
+        }
+        candidate += extension;
+        bool usable = create ? create_new(candidate.c_str()) : !taken(candidate.c_str());
+        if (usable) {
+            std::memcpy(name, candidate.c_str(), candidate.size() + 1);
+            return 1;
+        }
+    }
+    return 0;
+}
 
 int Plot_test_file_name(char *name, size_t size, const char *extension, int create)
 {
@@ -79,24 +106,8 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
     if (len + 2 + ext_len >= kWorkSize || len + 2 + ext_len >= size)
         return 0;
 
-    char candidate[kWorkSize];
-    for (int number = 0; number <= 99; ++number) {
-        // base, then the number written "%2.2d" (none for the plain name),
-        // then the extension; the lengths were checked above
-        char *p = candidate;
-        std::memcpy(p, base, len);
-        p += len;
-        if (number > 0) {
-            *p++ = char('0' + number / 10);
-            *p++ = char('0' + number % 10);
-        }
-        std::memcpy(p, extension, ext_len + 1);
-        bool usable = create ? create_new(candidate) : !taken(candidate);
-        if (usable) {
-            std::memcpy(name, candidate, std::strlen(candidate) + 1);
-            return 1;
-        }
-    }
+    if (Plot_first_free_name(base, extension, create, name, size))
+        return 1;
     std::memcpy(name, base, len);
     std::memcpy(name + len, extension, ext_len + 1);
     return 0;

@@ -26,7 +26,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -47,16 +46,6 @@ bool scan_number(const std::string &text, T *out)
     const char *end = text.c_str() + text.size();
     auto [ptr, ec] = std::from_chars(p, end, *out);
     return ec == std::errc() && ptr != p;
-}
-
-// Creates `path` exclusively; true when this call created it.
-bool create_exclusive(const char *path)
-{
-    int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
 }
 
 // Frees the 64 page annotations: a single plot carries none.
@@ -99,21 +88,7 @@ int Ardeno_open_tmp(const char *suffix, char *path, size_t size)
     char pid[16];
     std::snprintf(pid, sizeof pid, "%05d", static_cast<int>(getpid()));
     const std::string base = std::string(Ard_tmp_dir()) + "/Ardeno" + pid + (suffix ? suffix : "");
-    if (base.size() + 3 > size)
-        return 0;
-    for (int i = 0; i <= 99; ++i) {
-        std::string name = base;
-        if (i > 0) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%2.2d", i);
-            name += number;
-        }
-        if (create_exclusive(name.c_str())) {
-            Ard_strlcpy(path, name.c_str(), size);
-            return 1;
-        }
-    }
-    return 0;
+    return Plot_first_free_name(base.c_str(), "", 1, path, size);
 }
 
 int Ard_run_user_command(const char *command, const char *file, bool background)

@@ -18,13 +18,6 @@
 
 namespace {
 
-// The basic colour of a curve colour index (black outside the table).
-int basic_color(int color)
-{
-    const int basic = (color >= 0 && color < 18) ? pixcolor[color] : 0;
-    return (basic >= 0 && basic < 16) ? basic : 0;
-}
-
 void dash_line(int style)
 {
     const double u = static_cast<float>(style * 1.3f);
@@ -103,7 +96,7 @@ void PageDrawAnnotations(int join)
             first = false;
         }
 
-        const int basic = basic_color(item.color);
+        const int basic = ps_basic_color(item.color);
         if (basic != last_basic) {
             if (TYPE_PS == 1)
                 ps_printf("%.2f setgray\n", static_cast<double>(ArdGrayScale[basic]));

@@ -137,6 +137,12 @@ int Plot_test_file_name(char (&name)[N], const char *extension, int create)
 {
     return Plot_test_file_name(name, N, extension, create);
 }
+// The naming rule under Plot_test_file_name and the temporary files of
+// printing: the first usable name among base+extension and
+// base+"01".."99"+extension (create = 1: created exclusively; 0: nothing
+// has that name yet), copied into `name` (`size` bytes). Returns 1, or 0
+// when none is usable or a candidate would not fit (`name` unchanged).
+int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size);
 
 // ---- Error report of the hardcopy path -----------------------------------
 

@@ -153,11 +153,9 @@ int psInit(std::FILE *stream, int width_um, int height_um, const char *title_fon
 
     PsUserInfo &u = currentUserInfo;
     u = PsUserInfo{};
-    u.stream = stream;
     u.width_points = float(width_um / 25400.0 * 72);
     u.height_points = float(height_um / 25400.0 * 72);
     u.last_color = -1;
-    u.last_basic_color = 0;
     u.text_style = -1;
     u.dash = -1;
     u.line_width = -1;

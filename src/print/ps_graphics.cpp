@@ -14,24 +14,10 @@
 
 namespace {
 
-// The basic colour of a curve colour index (black for an index outside
-// the table).
-int basic_color(int color)
-{
-    int basic = (color >= 0 && color < 18) ? pixcolor[color] : 0;
-    return (basic >= 0 && basic < 16) ? basic : 0;
-}
-
 // Writes the colour `color` and remembers it, whatever was in force.
 void write_color(int color)
 {
-    PsUserInfo &u = currentUserInfo;
-    u.last_color = color;
-    u.last_basic_color = basic_color(color);
-    u.red = float(RGB[u.last_basic_color].red) / 255.0f;
-    u.green = float(RGB[u.last_basic_color].green) / 255.0f;
-    u.blue = float(RGB[u.last_basic_color].blue) / 255.0f;
-    u.grey_level = ArdGrayScale[u.last_basic_color];
+    currentUserInfo.last_color = color;
     ps_color_rewrite();
 }
 
@@ -48,13 +34,22 @@ inline void put_point(bool lead_blank, int x, int y, const char *op)
 
 }  // namespace
 
+int ps_basic_color(int color)
+{
+    int basic = (color >= 0 && color < 18) ? pixcolor[color] : 0;
+    return (basic >= 0 && basic < 16) ? basic : 0;
+}
+
 void ps_color_rewrite()
 {
-    const PsUserInfo &u = currentUserInfo;
-    if (TYPE_PS == 1)
-        ps_printf("%.2f setgray\n", double(u.grey_level));
-    else
-        ps_printf("  %.3f %.3f %.3f setrgbcolor\n", double(u.red), double(u.green), double(u.blue));
+    const int basic = ps_basic_color(currentUserInfo.last_color);
+    if (TYPE_PS == 1) {
+        ps_printf("%.2f setgray\n", double(ArdGrayScale[basic]));
+    } else {
+        const BasicColor &c = RGB[basic];
+        ps_printf("  %.3f %.3f %.3f setrgbcolor\n", double(float(c.red) / 255.0f), double(float(c.green) / 255.0f),
+                  double(float(c.blue) / 255.0f));
+    }
 }
 
 void ps_color_step(int color)
@@ -182,13 +177,27 @@ void psDot(void *state, int x, int y, int style, int mark, int color, int size)
         else if (mark == 2)
             style = 0;
     }
+    // "x Y size mN": one line a point, written without a format.
+    int radius;
     switch (style) {
-    case 0: ps_printf("%d %d %d m1\n", x, Y, 4 * u.base_width); break;
-    case 1: ps_printf("%d %d %d m1\n", x, Y, 12 * u.base_width); break;
-    case 2:
-        if (mark >= 0 && mark <= 14)   // the markers m0..m14 of the prolog
-            ps_printf("%d %d %d m%d\n", x, Y, size * u.marker_unit, mark);
+    case 0:
+        radius = 4 * u.base_width;
+        mark = 1;
         break;
-    default: break;
+    case 1:
+        radius = 12 * u.base_width;
+        mark = 1;
+        break;
+    case 2:
+        if (mark < 0 || mark > 14)   // the markers m0..m14 of the prolog
+            return;
+        radius = size * u.marker_unit;
+        break;
+    default: return;
     }
+    put_point(false, x, Y, " ");
+    ps_put_int(radius);
+    ps_put(" m");
+    ps_put_int(mark);
+    ps_put_char('\n');
 }

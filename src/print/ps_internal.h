@@ -13,12 +13,9 @@
 // The "last" fields remember what the document has in force, so that a
 // colour, line width, dash or font is written only when it changes.
 struct PsUserInfo {
-    std::FILE *stream;
     float width_points;      // plot size in points
     float height_points;
     int last_color;          // colour index last written, -1 none
-    int last_basic_color;    // its basic colour (pixcolor)
-    float red, green, blue;  // its components, 0..1
     int text_style;          // text style last selected, -1 none
     int dash;                // dash index last written, -1 none (solid written by the line styles)
     int line_width;          // line width last written, -1 none
@@ -32,7 +29,6 @@ struct PsUserInfo {
     int marker_unit;         // marker size multiplier
     int light_grey;          // 1 while ".7 setgray" is in force
     char boxed_text[256];    // text last defined as `str` for boxed text
-    float grey_level;        // grey level of the last colour written
 };
 extern PsUserInfo currentUserInfo;
 
@@ -42,6 +38,10 @@ extern float ArdGrayScale[16];
 // v in single precision, rounded half away from zero.
 int rd(double v);
 
+// The basic colour (0..15) of a curve colour index through pixcolor;
+// black (0) for an index or a basic colour outside the tables.
+int ps_basic_color(int color);
+
 // Sets the drawing colour to the curve colour index `color` (mapped
 // through pixcolor): writes "%.2f setgray" (grey print) or
 // "  %.3f %.3f %.3f setrgbcolor" when the colour differs from the one in
@@ -49,8 +49,9 @@ int rd(double v);
 // cancelled first by writing the colour again.
 void ps_color_step(int color);
 
-// Writes the colour in force again ("%.2f setgray" for a grey print, else
-// "  %.3f %.3f %.3f setrgbcolor"), e.g. after a white box was filled.
+// Writes the colour in force (last_color, through pixcolor and the basic
+// colours) again: "%.2f setgray" for a grey print, else
+// "  %.3f %.3f %.3f setrgbcolor"; e.g. after a white box was filled.
 void ps_color_rewrite();
 
 // Writes the page annotations of a page's closing pass (join: bevel joins

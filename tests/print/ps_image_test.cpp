@@ -24,24 +24,27 @@ struct Table {
     uint16_t r[256] = {}, g[256] = {}, b[256] = {};
 };
 
+// The text of `doc` after `from` and up to `to` (the rest when no `to`
+// follows); "" when `from` is missing.
+std::string between(const std::string &doc, const std::string &from, const std::string &to)
+{
+    size_t at = doc.find(from);
+    if (at == std::string::npos)
+        return "";
+    at += from.size();
+    return doc.substr(at, doc.find(to, at) - at);
+}
+
 // The text between "drawcolorimage\n" (the call) and the end of the runs.
 std::string runs_of(const std::string &doc)
 {
-    size_t at = doc.find("\ndrawcolorimage\n");
-    if (at == std::string::npos)
-        return "";
-    at += 16;
-    return doc.substr(at, doc.find("\n pop pop setmatrix", at) - at);
+    return between(doc, "\ndrawcolorimage\n", "\n pop pop setmatrix");
 }
 
 // The colour table written after "readhexstring pop pop".
 std::string table_of(const std::string &doc)
 {
-    size_t at = doc.find("currentfile rgbmap readhexstring pop pop\n");
-    if (at == std::string::npos)
-        return "";
-    at += 41;
-    return doc.substr(at, doc.find("drawcolorimage\n", at) - at);
+    return between(doc, "currentfile rgbmap readhexstring pop pop\n", "drawcolorimage\n");
 }
 
 }  // namespace
