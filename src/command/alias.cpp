@@ -72,20 +72,7 @@ std::FILE *create_block_file(std::string &path)
 bool read_block_line(std::FILE *fp, std::string &line)
 {
     line.clear();
-    for (;;) {
-        int c = getnewchar(fp);
-        if (c == -1) {
-            if (!line.empty() && line.back() == '\r')
-                line.back() = ' ';
-            return !line.empty();
-        }
-        if (c == '\n')
-            break;
-        line.push_back(c <= 9 ? ' ' : static_cast<char>(c));
-    }
-    if (!line.empty() && line.back() == '\r')
-        line.back() = ' ';
-    return true;
+    return Ftr_get_physical_line(fp, line) != -1 || !line.empty();
 }
 
 // Copies the lines of a block up to the line holding ">>" (included, with

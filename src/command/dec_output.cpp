@@ -56,16 +56,10 @@ bool blank(const char *text)
 // The next blank-delimited word at *p ("%s"); false at the end of the text.
 bool scan_word(const char **p, std::string &word)
 {
-    const char *s = *p;
-    while (*s == ' ')
-        ++s;
-    if (!*s)
+    size_t used = 0;
+    if (!Ftr_next_word(*p, used, word))
         return false;
-    const char *e = s;
-    while (*e && *e != ' ')
-        ++e;
-    word.assign(s, e);
-    *p = e;
+    *p += used;
     return true;
 }
 

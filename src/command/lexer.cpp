@@ -22,19 +22,38 @@ int getnewchar(std::FILE *fp)
     return c == EOF ? -1 : c;
 }
 
-namespace {
-
-// Appends one physical line (without its newline) to line; returns the
-// character that ended it: 10 or -1.
-int read_physical_line(std::FILE *fp, std::string &line)
+int Ftr_get_physical_line(std::FILE *fp, std::string &line)
 {
+    const size_t start = line.size();
+    int c;
     for (;;) {
-        int c = getnewchar(fp);
+        c = getnewchar(fp);
         if (c == -1 || c == '\n')
-            return c;
+            break;
         line.push_back(c <= 9 ? ' ' : static_cast<char>(c));
     }
+    if (line.size() > start && line.back() == '\r')
+        line.back() = ' ';
+    return c;
 }
+
+bool Ftr_next_word(const char *text, size_t &pos, std::string &word)
+{
+    word.clear();
+    if (!text)
+        return false;
+    while (text[pos] == ' ')
+        ++pos;
+    if (!text[pos])
+        return false;
+    const size_t begin = pos;
+    while (text[pos] && text[pos] != ' ')
+        ++pos;
+    word.assign(text + begin, pos - begin);
+    return true;
+}
+
+namespace {
 
 // Discards characters up to and including the next ">>"; false when the
 // input ends first.
@@ -60,9 +79,7 @@ int Ftr_get_line(std::FILE *fp, std::string &line, int skip_blocks)
         int c;
         for (;;) {
             size_t start = line.size();
-            c = read_physical_line(fp, line);
-            if (line.size() > start && line.back() == '\r')
-                line.back() = ' ';
+            c = Ftr_get_physical_line(fp, line);
             // A backslash as the last non-blank character of this physical
             // line joins the next one at its place.
             size_t end = line.size();

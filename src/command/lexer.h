@@ -28,6 +28,16 @@ int getnewchar(std::FILE *fp);
 // read: 10 after a newline, -1 when the input ended.
 int Ftr_get_line(std::FILE *fp, std::string &line, int skip_blocks = 1);
 
+// Appends one physical line to line, without its newline: control
+// characters up to tab become blanks, and so does a final carriage return.
+// Returns 10 after a newline, -1 when the input ended.
+int Ftr_get_physical_line(std::FILE *fp, std::string &line);
+
+// The next blank-separated word of text from pos: false (word empty) when
+// only blanks are left, else word holds it and pos is just past it. A null
+// text has no words.
+bool Ftr_next_word(const char *text, size_t &pos, std::string &word);
+
 // 0 when the text is empty, begins with "#" or holds only blanks; otherwise
 // 1, with *pos the index of the first non-blank character.
 int Ftrno_blk(int *pos, const char *text);

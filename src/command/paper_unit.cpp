@@ -2,6 +2,7 @@
 // and PaperSize with the command language's own paper table.
 #include "app/globals.h"
 #include "command/command.h"
+#include "command/lexer.h"
 #include "command/options.h"
 #include "command/tokens.h"
 #include "print/paper.h"
@@ -14,13 +15,10 @@ namespace {
 
 std::string first_word(const char *text)
 {
-    const char *p = text ? text : "";
-    while (*p == ' ')
-        ++p;
-    const char *e = p;
-    while (*e && *e != ' ')
-        ++e;
-    return std::string(p, e);
+    std::string word;
+    size_t pos = 0;
+    Ftr_next_word(text, pos, word);
+    return word;
 }
 
 // A length as typed, in centimetres.

@@ -8,6 +8,7 @@
 #include "app/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
+#include "command/lexer.h"
 #include "command/options.h"
 #include "command/tokens.h"
 #include "draw/graph.h"
@@ -69,32 +70,11 @@ NameResult take_file_name(const char *text, size_t *rest, const char *error, con
     return z < 0 ? NameResult::Unreadable : NameResult::Ready;
 }
 
-// The words after the file name, one by one.
-struct WordWalk {
-    const char *text;
-    size_t pos;
-    bool next(std::string &word, size_t &end)
-    {
-        while (text[pos] == ' ')
-            ++pos;
-        if (!text[pos])
-            return false;
-        size_t b = pos;
-        while (text[pos] && text[pos] != ' ')
-            ++pos;
-        word.assign(text + b, pos - b);
-        end = pos;
-        return true;
-    }
-};
-
 // Keyword form: the first word ExchangeLinesColumns after the name.
 void find_exchange(const char *text, size_t start)
 {
-    WordWalk walk{text, start};
     std::string w;
-    size_t end;
-    while (walk.next(w, end))
+    while (Ftr_next_word(text, start, w))
         if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
             EXCHANGECL = 1;
             return;
@@ -248,14 +228,13 @@ void Ftrdec_readfile(char *text)
     if (Ftr_anallineoptions(text)) {
         find_exchange(text, rest);
     } else {
-        WordWalk walk{text, rest};
         std::string w;
-        size_t end, numbers = rest;
+        size_t end = rest, numbers = rest;
         static const struct {
             const char *word;
             int mode;
         } kStyles[] = {{"ScatterPlot", 1}, {"ErrorBarsX", 2}, {"ErrorBarsY", 3}, {"Stepplot", 4}};
-        while (walk.next(w, end)) {
+        while (Ftr_next_word(text, end, w)) {
             bool known = false;
             for (const auto &s : kStyles)
                 if (strcasecmp(w.c_str(), s.word) == 0) {
@@ -341,9 +320,8 @@ void Ftrdec_readbinfile(char *text)
         };
         int type = 0, sign = 0;
         std::string w;
-        size_t end, after_types = rest, after_style = rest;
-        WordWalk walk{text, rest};
-        while (walk.next(w, end)) {
+        size_t end = rest, after_types = rest, after_style = rest;
+        while (Ftr_next_word(text, end, w)) {
             if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
                 EXCHANGECL = 1;
                 after_types = end;
@@ -356,8 +334,8 @@ void Ftrdec_readbinfile(char *text)
                     after_types = end;
                 }
         }
-        WordWalk walk2{text, rest};
-        while (walk2.next(w, end))
+        end = rest;
+        while (Ftr_next_word(text, end, w))
             if (strcasecmp(w.c_str(), "ScatterPlot") == 0) {
                 Set_Flag("FILEMODE", 1);
                 after_style = end;

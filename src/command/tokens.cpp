@@ -143,29 +143,6 @@ int table_code(const StyleWord *table, const char *word, int *code)
     return c;
 }
 
-// The blank-separated words of a text with their places.
-struct Word {
-    size_t begin, end;
-};
-
-bool next_word(const char *text, size_t &pos, Word &w)
-{
-    while (text[pos] == ' ')
-        ++pos;
-    if (!text[pos])
-        return false;
-    w.begin = pos;
-    while (text[pos] && text[pos] != ' ')
-        ++pos;
-    w.end = pos;
-    return true;
-}
-
-std::string word_text(const char *text, const Word &w)
-{
-    return std::string(text + w.begin, w.end - w.begin);
-}
-
 // Whether the text at p begins with word, case ignored.
 bool begins_with(const char *p, const char *word)
 {
@@ -191,9 +168,7 @@ int Ftrdec_std(char *text)
     std::string word;
     if (!get_str(text, "COMMAND", word)) {
         size_t pos = 0;
-        Word w;
-        if (next_word(text, pos, w))
-            word = word_text(text, w);
+        Ftr_next_word(text, pos, word);
     }
     if (!word.empty() && word.size() < sizeof GHOSTVIEW) {
         std::memcpy(GHOSTVIEW, word.c_str(), word.size() + 1);
@@ -210,10 +185,8 @@ void Ftr_analoptions(const char *text, int *number, size_t *rest)
 {
     int colour = -1, line = -1, mark = -1, bold = 0;
     size_t r = 0, pos = 0;
-    std::string last;
-    Word w;
-    while (text && next_word(text, pos, w)) {
-        std::string s = word_text(text, w);
+    std::string s, last;
+    while (Ftr_next_word(text, pos, s)) {
         last = s;
         int c;
         bool known = false;
@@ -237,7 +210,7 @@ void Ftr_analoptions(const char *text, int *number, size_t *rest)
             known = true;
         }
         if (known)
-            r = w.end;
+            r = pos;
     }
     int n = -1;
     if (!last.empty() && !Ftr_scan_int(last.c_str(), &n))
@@ -256,18 +229,17 @@ void Ftr_anal_col(const char *text, int *colour, int *number, size_t *rest)
 {
     int c = -1, n = -1;
     size_t pos = 0, r = text ? std::strlen(text) : 0;
-    Word w;
+    std::string w;
     bool found = false;
-    while (text && next_word(text, pos, w)) {
-        if (Ftrdec_colorstyle(word_text(text, w).c_str(), &c) >= 0) {
+    while (Ftr_next_word(text, pos, w)) {
+        if (Ftrdec_colorstyle(w.c_str(), &c) >= 0) {
             found = true;
             break;
         }
     }
     if (found) {
-        Word nw;
-        if (next_word(text, pos, nw)) {
-            if (!Ftr_scan_int(word_text(text, nw).c_str(), &n))
+        if (Ftr_next_word(text, pos, w)) {
+            if (!Ftr_scan_int(w.c_str(), &n))
                 n = -1;
         }
         while (text[pos] == ' ')
@@ -276,7 +248,7 @@ void Ftr_anal_col(const char *text, int *colour, int *number, size_t *rest)
     } else {
         c = -1;
         size_t p0 = 0;
-        if (text && next_word(text, p0, w) && !Ftr_scan_int(word_text(text, w).c_str(), &n))
+        if (Ftr_next_word(text, p0, w) && !Ftr_scan_int(w.c_str(), &n))
             n = -1;
     }
     if (colour)
@@ -382,10 +354,10 @@ void word_prefix_flags(const char *text, std::initializer_list<std::pair<const c
         if (p.second)
             *p.second = 0;
     size_t pos = 0;
-    Word w;
-    while (text && next_word(text, pos, w))
+    std::string w;
+    while (Ftr_next_word(text, pos, w))
         for (const auto &p : prefixes)
-            if (begins_with(text + w.begin, p.first)) {
+            if (begins_with(w.c_str(), p.first)) {
                 if (p.second)
                     *p.second = 1;
                 break;
@@ -673,10 +645,10 @@ int Ftr_decode_text(const char *text, int n, float *values)
 {
     int count = 0;
     size_t pos = 0;
-    Word w;
-    while (text && count < n && next_word(text, pos, w)) {
+    std::string w;
+    while (count < n && Ftr_next_word(text, pos, w)) {
         float v;
-        if (!Ftr_scan_float(word_text(text, w).c_str(), &v))
+        if (!Ftr_scan_float(w.c_str(), &v))
             v = -8421.0f;
         values[count++] = v;
     }
