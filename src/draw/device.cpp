@@ -15,6 +15,20 @@ void dev_no_text(void *, int, int, const char *, int, int, double, double, doubl
 void dev_no_seg(void *, int, const int *, int, int, int, int, int) {}
 void dev_no_dot(void *, int, int, int, int, int, int) {}
 
+DeviceInfo screen_metrics(int width, int height)
+{
+    return DeviceInfo{.area_width = width,
+                      .area_height = height,
+                      .border_pad = 10,
+                      .tick_length = 7,
+                      .legend_pad = 7,
+                      .axis_char_width = 6,
+                      .axis_char_height = 8,
+                      .title_char_width = 12,
+                      .title_char_height = 16,
+                      .max_segments = 1000};
+}
+
 LocalWindow local_win;
 LocalWindow *gra_win_info = &local_win;
 

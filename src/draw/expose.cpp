@@ -75,10 +75,8 @@ void xplot_expose(_WidgetRec *drawing_area, void *, void *call_data)
     Ard_set_current_window(w);
     gra_win_info = target;
 
-    XWindowAttributes a;
-    if (XGetWindowAttributes(disp, xwin, &a)) {
-        const int width = std::max(a.width, ARD_MIN_DRAWN_SIZE);
-        const int height = std::max(a.height, ARD_MIN_DRAWN_SIZE);
+    int width = 0, height = 0;
+    if (Ard_drawn_size(xwin, &width, &height)) {
         const bool changed = width != target->dev.area_width || height != target->dev.area_height;
         target->dev.area_width = width;
         target->dev.area_height = height;

@@ -81,17 +81,6 @@ void make_contexts(Window xwin)
     }
 }
 
-// The drawn size of an X window: each side at least ARD_MIN_DRAWN_SIZE.
-bool drawn_size(Window xwin, int *width, int *height)
-{
-    XWindowAttributes a;
-    if (!disp || !XGetWindowAttributes(disp, xwin, &a))
-        return false;
-    *width = std::max(a.width, ARD_MIN_DRAWN_SIZE);
-    *height = std::max(a.height, ARD_MIN_DRAWN_SIZE);
-    return true;
-}
-
 void fill_background(Drawable d, int width, int height)
 {
     XSetForeground(disp, imageGc, GraphBackGround);
@@ -134,6 +123,16 @@ int target_window(const LocalWindow *target)
 
 }  // namespace
 
+bool Ard_drawn_size(Window xwin, int *width, int *height)
+{
+    XWindowAttributes a;
+    if (!disp || !XGetWindowAttributes(disp, xwin, &a))
+        return false;
+    *width = std::max(a.width, ARD_MIN_DRAWN_SIZE);
+    *height = std::max(a.height, ARD_MIN_DRAWN_SIZE);
+    return true;
+}
+
 // ---- Entry points -------------------------------------------------------
 
 void gra_xplot(int window)
@@ -161,7 +160,7 @@ void xplot_redrawindow(int window)
     LocalWindow *target = Ard_window_target(window);
     const Window xwin = xplot_windows[window];
     int width = 0, height = 0;
-    if (!target || !imageGc || !drawn_size(xwin, &width, &height))
+    if (!target || !imageGc || !Ard_drawn_size(xwin, &width, &height))
         return;
     xplot_data_stale(window);
     gra_win_info = target;

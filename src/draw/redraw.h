@@ -68,6 +68,9 @@ extern GC imageGc;
 extern unsigned long GraphBackGround;
 // Smallest drawn width and height of a plot window.
 inline constexpr int ARD_MIN_DRAWN_SIZE = 150;
+// The drawn size of an X window: its size with each side raised to
+// ARD_MIN_DRAWN_SIZE; false when its attributes cannot be read.
+bool Ard_drawn_size(Window xwin, int *width, int *height);
 // Frees the snapshots and forgets the contexts (before a display closes).
 void Ard_release_redraw_state();
 

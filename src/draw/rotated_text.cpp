@@ -34,13 +34,13 @@ struct RotStyle {
 };
 RotStyle style;
 
-// One rendered text. The item owns its bitmap and its copies of the text and
-// the font name; the cache owns the items it keeps.
+// One rendered text. The item owns its bitmap and its copy of the text; the
+// cache owns the items it keeps.
 struct RotatedTextItem {
     ard_x::PixmapHandle bitmap;  // depth 1, cols_out x rows_out, set bits are ink
     std::string text;
-    std::string font_name;       // the font's FONT property, empty when it has none
-    Font fid = 0;                // compared instead of the name when the name is empty
+    Atom font_name = None;       // the font's FONT property (its name), None when it has none
+    Font fid = 0;                // compared instead of the name when there is none
     float angle = 0;             // radians, in [0, 2 pi)
     int align = 0;
     float magnify_x = 1, magnify_y = 1;
@@ -98,17 +98,12 @@ int rbearing_of(XFontStruct *font, const std::string &line)
     return overall.rbearing;
 }
 
-std::string font_name_of(Display *dpy, XFontStruct *font)
+// The font's name as the atom of its FONT property: one name has one atom on
+// a server, so fonts compare by name without asking the server for it.
+Atom font_name_of(XFontStruct *font)
 {
     unsigned long value = 0;
-    if (!XGetFontProperty(font, XA_FONT, &value))
-        return "";
-    char *name = XGetAtomName(dpy, Atom(value));
-    if (!name)
-        return "";
-    std::string s(name);
-    XFree(name);
-    return s;
+    return XGetFontProperty(font, XA_FONT, &value) ? Atom(value) : None;
 }
 
 // Horizontal offset of a line inside the box, by alignment class.
@@ -247,7 +242,7 @@ std::unique_ptr<RotatedTextItem> XRotCreateTextItem(Display *dpy, XFontStruct *f
 {
     auto item = std::make_unique<RotatedTextItem>();
     item->text = text;
-    item->font_name = font_name_of(dpy, font);
+    item->font_name = font_name_of(font);
     item->fid = font->fid;
     item->angle = float(angle);
     item->align = align;
@@ -356,15 +351,14 @@ std::unique_ptr<RotatedTextItem> XRotCreateTextItem(Display *dpy, XFontStruct *f
     return item;
 }
 
-bool item_matches(const RotatedTextItem &item, Display *dpy, XFontStruct *font, const std::string &font_name,
-                  double angle, const char *text, int align)
+bool item_matches(const RotatedTextItem &item, XFontStruct *font, Atom font_name, double angle, const char *text,
+                  int align)
 {
-    (void)dpy;
     if (item.text != text || std::fabs(item.angle - angle) >= 0.00001)
         return false;
     if (item.magnify_x != style.magnify_x || item.magnify_y != style.magnify_y)
         return false;
-    if (font_name.empty() ? item.fid != font->fid : item.font_name != font_name)
+    if (font_name == None ? item.fid != font->fid : item.font_name != font_name)
         return false;
     if (item.nl > 1) {
         int a = align == 0 ? 0 : (align - 1) % 3;
@@ -397,9 +391,9 @@ RotatedTextItem *XRotAddToLinkedList(std::unique_ptr<RotatedTextItem> &item)
 RotatedTextItem *XRotRetrieveFromCache(Display *dpy, XFontStruct *font, double angle, const char *text,
                                        int align, std::unique_ptr<RotatedTextItem> &owner)
 {
-    std::string font_name = font_name_of(dpy, font);
+    const Atom font_name = font_name_of(font);
     for (auto &it : first_text_item)
-        if (item_matches(*it, dpy, font, font_name, angle, text, align))
+        if (item_matches(*it, font, font_name, angle, text, align))
             return it.get();
     owner = XRotCreateTextItem(dpy, font, angle, text, align);
     if (!owner)

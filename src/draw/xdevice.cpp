@@ -68,22 +68,13 @@ XPoint point(int x, int y) { return XPoint{narrow(x), narrow(y)}; }
 
 void set_X(Drawable drawable, DeviceInfo *dev)
 {
-    *dev = DeviceInfo{.area_width = 0,
-                      .area_height = 0,
-                      .border_pad = 10,
-                      .tick_length = 7,
-                      .legend_pad = 7,
-                      .axis_char_width = 6,
-                      .axis_char_height = 8,
-                      .title_char_width = 12,
-                      .title_char_height = 16,
-                      .max_segments = 1000,
-                      .image = imag_X,
-                      .text = text_X,
-                      .seg = seg_X,
-                      .dot = dot_X,
-                      .end = nullptr,
-                      .user = new Drawable(drawable)};
+    *dev = screen_metrics(0, 0);
+    dev->image = imag_X;
+    dev->text = text_X;
+    dev->seg = seg_X;
+    dev->dot = dot_X;
+    dev->end = nullptr;
+    dev->user = new Drawable(drawable);
 }
 
 void release_X(DeviceInfo *dev)

@@ -17,9 +17,8 @@
 // pixmap: function copy, subwindow mode include-inferiors, all planes.
 extern GC text_gc;
 
-// Fills the record with the screen values (area 0 x 0, border pad 10, tick
-// length 7, legend pad 7, axis characters 6 x 8, title characters 12 x 16,
-// at most 1000 segments a call, no end operation) and a new cell holding the
+// Fills the record with the screen values (screen_metrics of an area
+// 0 x 0), the four operations (no end operation) and a new cell holding the
 // drawable. release_X frees that cell when the target is replaced.
 void set_X(Drawable drawable, DeviceInfo *dev);
 void release_X(DeviceInfo *dev);

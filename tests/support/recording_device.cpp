@@ -86,23 +86,14 @@ void rec_end(void *state, int copies)
 }  // namespace
 
 RecordingDevice::RecordingDevice(int width, int height, bool with_end)
-    : info{.area_width = width,
-           .area_height = height,
-           .border_pad = 10,
-           .tick_length = 7,
-           .legend_pad = 7,
-           .axis_char_width = 6,
-           .axis_char_height = 8,
-           .title_char_width = 12,
-           .title_char_height = 16,
-           .max_segments = 1000,
-           .image = rec_image,
-           .text = rec_text,
-           .seg = rec_seg,
-           .dot = rec_dot,
-           .end = with_end ? rec_end : nullptr,
-           .user = this}
+    : info(screen_metrics(width, height))
 {
+    info.image = rec_image;
+    info.text = rec_text;
+    info.seg = rec_seg;
+    info.dot = rec_dot;
+    info.end = with_end ? rec_end : nullptr;
+    info.user = this;
 }
 
 std::string RecordingDevice::log() const
