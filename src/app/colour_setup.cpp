@@ -224,7 +224,6 @@ void Window_color_freeze()
             continue;
         const int pixel = COLORMAP.lut_pixel[--COLORMAP.lut_count];
         graphic_from_basic(j, static_cast<unsigned long>(pixel));
-        RGB[j].pixel = static_cast<unsigned long>(pixel);
         RGB[j].allocated = 1;
     }
     init_default_colorBase();
@@ -292,6 +291,19 @@ void Ard_reserve_frequent_pixels(const long counts[256], double area)
     }
 }
 
+bool Ard_count_pixels_around(Widget widget, int height, long counts[256], int *w, int *h)
+{
+    const int scr = DefaultScreen(display);
+    Position root_x = 0, root_y = 0;
+    XtTranslateCoords(widget, 0, 0, &root_x, &root_y);
+    Dimension width = 0;
+    XtVaGetValues(widget, XtNwidth, &width, nullptr);
+    const int x = std::max(root_x - 8, 0), y = std::max(root_y - 30, 0);
+    *w = std::min<int>(width, DisplayWidth(display, scr) - x);
+    *h = std::min(height, DisplayHeight(display, scr) - y);
+    return Ard_count_screen_pixels(x, y, *w, *h, counts);
+}
+
 void Ard_sample_plot_window_strip()
 {
     if (!display || windownum < 1 || windownum > 11)
@@ -299,16 +311,9 @@ void Ard_sample_plot_window_strip()
     Widget top = mainplotwindow[windownum].top;
     if (!top || !XtIsRealized(top))
         return;
-    const int scr = DefaultScreen(display);
-    Position root_x = 0, root_y = 0;
-    XtTranslateCoords(top, 0, 0, &root_x, &root_y);
-    Dimension width = 0;
-    XtVaGetValues(top, XtNwidth, &width, nullptr);
-    const int x = std::max(root_x - 8, 0), y = std::max(root_y - 30, 0);
-    const int w = std::min<int>(width, DisplayWidth(display, scr) - x);
-    const int h = std::min(30, DisplayHeight(display, scr) - y);
     long counts[256];
-    if (Ard_count_screen_pixels(x, y, w, h, counts))
+    int w = 0, h = 0;
+    if (Ard_count_pixels_around(top, 30, counts, &w, &h))
         Ard_reserve_frequent_pixels(counts, 30.0 * w);
 }
 

@@ -70,6 +70,11 @@ bool Ard_count_screen_pixels(int x, int y, int w, int h, long counts[256]);
 // order, that is no graphic colour, not reserved yet, and whose count
 // exceeds 0.2 % of area, with its share in percent.
 void Ard_reserve_frequent_pixels(const long counts[256], double area);
+// Counts the pixels of the screen area that starts 8 pixels left of and 30
+// above widget's top left corner (room for a frame and a title bar), as
+// wide as the widget and `height` tall, clipped to the screen; *w and *h
+// get the clipped size. False when it cannot be read.
+bool Ard_count_pixels_around(_WidgetRec *widget, int height, long counts[256], int *w, int *h);
 // The 30-pixel strip of the screen above the current plot window (8 pixels
 // left of it, as wide as it), share taken of 30 x its width.
 void Ard_sample_plot_window_strip();

@@ -283,33 +283,3 @@ void Ard_clamp_window_size(int *width, int *height)
     *width = std::clamp(*width, 1, max_w);
     *height = std::clamp(*height, 1, max_h);
 }
-
-int Ard_ensure_back_pixmap(int n)
-{
-    if (!valid_plot_number(n) || !display)
-        return -1;
-    PlotWindowWidgets &p = mainplotwindow[n];
-    if (!p.created || !p.drawing_area || !XtIsRealized(p.drawing_area))
-        return -1;
-    Window win = XtWindow(p.drawing_area);
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(display, win, &a))
-        return -1;
-    int w = a.width, h = a.height;
-    Ard_clamp_window_size(&w, &h);
-    if (p.back_pixmap && p.pixmap_width == w && p.pixmap_height == h)
-        return 0;
-    if (p.back_pixmap)
-        XFreePixmap(display, p.back_pixmap);
-    p.back_pixmap = XCreatePixmap(display, win, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                                  static_cast<unsigned>(a.depth));
-    Pixel background = 0;
-    XtVaGetValues(p.drawing_area, XmNbackground, &background, nullptr);
-    GC gc = XCreateGC(display, win, 0, nullptr);
-    XSetForeground(display, gc, background);
-    XFillRectangle(display, p.back_pixmap, gc, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
-    XFreeGC(display, gc);
-    p.pixmap_width = w;
-    p.pixmap_height = h;
-    return 1;
-}

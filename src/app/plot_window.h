@@ -1,7 +1,7 @@
 // Plot windows: opening one for a window number, recording its widgets
 // (mainplotwindow, 12 entries; window 0 never has one), and its close,
 // destroy, resize and expose handling. Also the largest on-screen window
-// size and the back pixmap of a window's drawing area.
+// size.
 #pragma once
 
 struct _WidgetRec;   // Xt's Widget is `struct _WidgetRec *`
@@ -61,11 +61,6 @@ void Plot_exposeplotwindow(_WidgetRec *drawing_area, void *client_data, void *ca
 void Ard_max_window_size(int *width, int *height);
 // Clamps width and height to 1 .. the largest on-screen size.
 void Ard_clamp_window_size(int *width, int *height);
-// Makes sure plot window n's back pixmap (word 12) has the size of its
-// drawing area, clamped; a new one is filled with the area's background
-// and recorded in words 10 and 11. Returns 1 when it was made anew, 0
-// when it was kept, -1 when n has no plot window.
-int Ard_ensure_back_pixmap(int n);
 
 // ---- The plot-window dialog ---------------------------------------------
 // Positions in a plot window's widget-handle record (creation order).

@@ -26,20 +26,12 @@ void get_colors_from_WIDGET()
         sleep(1);
     }
 
-    // Where the dialog is on screen, with a margin for a title bar above
-    // and a frame on the left.
-    Position root_x = 0, root_y = 0;
-    XtTranslateCoords(dialog, 0, 0, &root_x, &root_y);
-    Dimension width = 0, height = 0;
-    XtVaGetValues(dialog, XtNwidth, &width, XtNheight, &height, nullptr);
-    int x = std::max(root_x - 8, 0), y = std::max(root_y - 30, 0);
-    const int w = std::min<int>(width, DisplayWidth(display, screen) - x);
-    const int h = std::min<int>(height, DisplayHeight(display, screen) - y);
-    if (w <= 0 || h <= 0)
-        return;
-
+    // The dialog's area on screen.
+    Dimension height = 0;
+    XtVaGetValues(dialog, XtNheight, &height, nullptr);
     long counts[256];
-    if (!Ard_count_screen_pixels(x, y, w, h, counts))
+    int w = 0, h = 0;
+    if (!Ard_count_pixels_around(dialog, height, counts, &w, &h))
         return;
     Ard_reserve_frequent_pixels(counts, static_cast<double>(w) * h);
 

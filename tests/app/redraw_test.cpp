@@ -12,6 +12,7 @@
 
 #include "app/globals.h"
 #include "app/plot_window.h"
+#include "app/widget_utils.h"
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
@@ -25,7 +26,6 @@
 #include <Xm/Xm.h>
 
 #include <cstdlib>
-#include <map>
 #include <map>
 #include <string>
 #include <vector>
@@ -238,6 +238,47 @@ TEST_F(ScreenRedraw, ResizeRebuildsThePixmapAndSmallWindowsDrawAt150)
     EXPECT_EQ(p.pixmap_height, 150);
     EXPECT_EQ(Ard_window_target(1)->dev.area_width, 150);
     EXPECT_EQ(Ard_window_target(1)->dev.area_height, 150);
+}
+
+TEST_F(ScreenRedraw, BackPixmapFollowsTheDrawingArea)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    open_drawn_window();
+    PlotWindowWidgets &p = mainplotwindow[1];
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, area_window(1), &a);
+    EXPECT_EQ(p.pixmap_width, a.width);
+    EXPECT_EQ(p.pixmap_height, a.height);
+
+    // Unchanged size: an Expose keeps the same pixmap.
+    const unsigned long pixmap = p.back_pixmap;
+    XClearArea(display, area_window(1), 0, 0, 0, 0, True);
+    settle();
+    EXPECT_EQ(p.back_pixmap, pixmap);
+
+    // A stale data layer: the next full redraw makes it anew at the area's
+    // size.
+    xplot_data_stale(1);
+    EXPECT_EQ(p.pixmap_width, 1);
+    DrawWindowX(Ard_window_target(1), 1);
+    EXPECT_NE(p.back_pixmap, pixmap);
+    EXPECT_EQ(p.pixmap_width, a.width);
+    EXPECT_EQ(p.pixmap_height, a.height);
+
+    // Wide enough for the menu bar to stay on one row.
+    set_windowWH(4500200);
+    ASSERT_TRUE(pump_until([] {
+        int packed = -1;
+        get_windowWH(&packed);
+        return packed == 4500200;
+    }));
+    ASSERT_TRUE(pump_until([&] { return p.pixmap_width == 450 && p.pixmap_height == 200; }))
+        << p.pixmap_width << " x " << p.pixmap_height;
+
+    // An Expose of a window with something to draw copies the pixmap.
+    XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
+    settle();
+    EXPECT_EQ(p.pixmap_width, 450);
 }
 
 TEST_F(ScreenRedraw, ExportReturnsTheWindowsPicture)

@@ -1,7 +1,7 @@
 // Plot windows in process: opening up to eleven, what the stand-alone
 // program's opening does (read dialog, menu sensitivity, colour map),
-// close and destroy, window sizes and their screen limit, the back
-// pixmap, and the widget utilities.
+// close and destroy, window sizes and their screen limit, and the widget
+// utilities.
 #include "toolkit_session.h"
 
 #include "app/dialog_runtime.h"
@@ -228,37 +228,6 @@ TEST(WindowSize, SizesFromOutsideAreClampedToTheScreen)
     Ard_clamp_window_size(&w, &h);
     EXPECT_EQ(w, DisplayWidth(display, screen));
     EXPECT_EQ(h, 1);
-}
-
-TEST(WindowSize, BackPixmapFollowsTheDrawingAreaWithinTheScreen)
-{
-    ARDENO_OPEN_TOOLKIT(24);
-    EXPECT_EQ(Ard_ensure_back_pixmap(1), -1);
-    ASSERT_EQ(main_plot_sub(-1), 1);
-    settle();
-    const Size area = window_size(mainplotwindow[1].drawing_area);
-    EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
-    EXPECT_EQ(mainplotwindow[1].pixmap_width, area.width);
-    EXPECT_EQ(mainplotwindow[1].pixmap_height, area.height);
-    const unsigned long pixmap = mainplotwindow[1].back_pixmap;
-    EXPECT_EQ(Ard_ensure_back_pixmap(1), 0);   // unchanged size: the same pixmap
-    EXPECT_EQ(mainplotwindow[1].back_pixmap, pixmap);
-
-    mainplotwindow[1].pixmap_width = 1;   // stale data layer
-    EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
-
-    // Wide enough for the menu bar to stay on one row.
-    set_windowWH(4500200);
-    ASSERT_TRUE(pump_until([] { return packed_size() == 4500200; }));
-    EXPECT_EQ(Ard_ensure_back_pixmap(1), 1);
-    EXPECT_EQ(mainplotwindow[1].pixmap_width, 450);
-    EXPECT_EQ(mainplotwindow[1].pixmap_height, 200);
-
-    // An Expose of a window with something to draw copies the pixmap.
-    GRAPH[1].annot[0].kind = 0;
-    XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
-    settle();
-    EXPECT_EQ(mainplotwindow[1].pixmap_width, 450);
 }
 
 TEST(WidgetUtilities, InchAndCentimetre)
