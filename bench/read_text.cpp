@@ -3,7 +3,7 @@
 // only converts its numbers with std::from_chars.
 //
 //   bench_read_text [rows]      (default 10,000,000; the file goes to TMPDIR)
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/readers.h"

@@ -1,14 +1,15 @@
 // Colour set-up of the main windows (see colour_setup.h).
 #include "app/colour_setup.h"
 
-#include "app/globals.h"
+#include "app/init_vars.h"
+#include "app/plot_window.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
+#include "base/globals.h"
+#include "base/variant.h"
 #include "draw/graph.h"
 #include "image/stack_colors.h"
 #include "surface/lut.h"
-#include "app/plot_window.h"
-#include "app/variant.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>

@@ -59,7 +59,7 @@ void Window_color_freeze();
 // The 16 graphic colours take the basic colours' pixels and values.
 void Orb_load_extra_color2();
 // Screen sampling of the colour freeze. get_colors_from_WIDGET (declared
-// in app/variant.h) differs by build: the server samples the strip above
+// in base/variant.h) differs by build: the server samples the strip above
 // the current plot window (Ard_sample_plot_window_strip), the stand-alone
 // program its read dialog.
 //

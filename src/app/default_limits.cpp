@@ -5,8 +5,8 @@
 // not refreshed (that dialog does not exist yet).
 #include "app/default_limits.h"
 
-#include "app/globals.h"
 #include "axes/funct_domain.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"

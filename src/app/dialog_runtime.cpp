@@ -3,9 +3,9 @@
 // common opening and closing steps (see the header).
 #include "app/dialog_runtime.h"
 
-#include "app/globals.h"
 #include "app/pending_services.h"
 #include "app/startup.h"
+#include "base/globals.h"
 
 #include <X11/Shell.h>
 #include <X11/Xresource.h>
@@ -15,6 +15,8 @@
 #include <Xm/Xm.h>
 
 #include <cstdio>
+
+DialogState W_plotstate[ARD_DLG_COUNT];
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The runtime every generated dialog is driven through: the steps over the
-// 40 dialog states (W_plotstate, in app/globals.h), the association of a dialog instance's
+// 40 dialog states (W_plotstate), the association of a dialog instance's
 // widget-handle record with each of its widgets, the pop-up, pop-down and
 // destroy operations whatever kind of shell a dialog has, the dialog
 // geometry scale, and the common opening, closing and destroy steps.
@@ -13,8 +13,6 @@
 // handler and restores the previous one afterwards.
 #pragma once
 
-#include "app/globals.h"   // DialogState, W_plotstate
-
 #include <X11/Intrinsic.h>
 
 // Indexes of W_plotstate; the order is part of the usage file's format.
@@ -27,6 +25,16 @@ enum DialogIndex {
     ARD_DLG_HELP = 18,
     ARD_DLG_COUNT = 40
 };
+
+// The state of each dialog kind, by dialog index (0 read, 1 print, 2 fits,
+// 3 projects, ... 39 column-data read filter).
+struct DialogState {
+    Widget interface;   // top widget from the dialog's builder; null until created
+    int created;        // created and popped up once (colour map installed)
+    int shown;          // popped up
+    int use_count;      // openings in this run, added to the usage file at exit
+};
+extern DialogState W_plotstate[ARD_DLG_COUNT];
 
 
 // ---- Context association ------------------------------------------------

@@ -3,7 +3,7 @@
 // window exists); the manual itself is not shown.
 #include "app/help.h"
 
-#include "app/message.h"
+#include "base/message.h"
 
 void Plot_help2(const char *text)
 {

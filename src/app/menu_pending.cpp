@@ -4,8 +4,8 @@
 #include "app/menu_pending.h"
 
 #include "app/help.h"
-#include "app/message.h"
 #include "app/plot_window.h"
+#include "base/message.h"
 
 #include <string>
 

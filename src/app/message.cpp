@@ -1,29 +1,20 @@
-// The program-wide message report and the message window's handlers.
-// Without display a message goes to standard output; with one it replaces
-// the text of the message window, which is built on first use.
+// The message window and its handlers: a message replaces the text of the
+// window, which is built on first use.
 #include "app/message.h"
 
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
 #include "app/pending_services.h"
 #include "app/startup.h"
 
 #include <Xm/Xm.h>
 
-#include <cstdio>
-
 ArdenoMessContext *UxArdeno_messContext;
 XmString label_mess;
 
-void Plot_message(const char *text)
+bool Ard_show_message_window(const char *text)
 {
-    if (!text)
-        text = "";
-    if (NODISPLAY || !UxTopLevel) {
-        std::printf("\n %s \n", text);
-        std::fflush(stdout);
-        return;
-    }
+    if (!UxTopLevel)
+        return false;
     DialogState &d = W_plotstate[ARD_DLG_MESSAGE];
     d.use_count += 1;
     if (d.created == 0)
@@ -42,6 +33,7 @@ void Plot_message(const char *text)
     label_mess = XmStringCreate(const_cast<char *>(text), const_cast<char *>(""));
     if (context)
         XtVaSetValues(context->label63, XmNlabelString, label_mess, nullptr);
+    return true;
 }
 
 void Plot_messok() { Ard_dialog_close(ARD_DLG_MESSAGE); }

@@ -1,15 +1,16 @@
-// The program-wide report of errors, warnings and results, and its
-// message window (dialog state 11).
+// The message window (dialog state 11): where the message report
+// (base/message.h) shows its text while the program has a display.
 #pragma once
 
 struct _WidgetRec;   // Xt's Widget is `struct _WidgetRec *`
 union __XmStringRec;   // Motif's XmString is `union __XmStringRec *`
 
-// Without display (NODISPLAY) prints "\n %s \n" on standard output;
-// otherwise shows the text in the non-modal message window, replacing the
-// text shown before (the window is built once, popped up when hidden, and
-// never raised when already shown). Never waits for the user.
-void Plot_message(const char *text);
+// The shell's show_message hook: without an application shell returns
+// false and shows nothing; otherwise shows the text in the non-modal
+// message window, replacing the text shown before (the window is built
+// once, popped up when hidden, and never raised when already shown), and
+// returns true. Never waits for the user.
+bool Ard_show_message_window(const char *text);
 // The message window's Close button: hides it.
 void Plot_messok();
 // The message window's destroy handler: the next message builds it anew.

@@ -3,11 +3,11 @@
 // program spells it. Integer values are read in the "C" locale.
 #include "app/options.h"
 
-#include "app/globals.h"
 #include "app/manual.h"
 #include "app/startup.h"
-#include "app/sysutil.h"
-#include "app/variant.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "base/variant.h"
 
 #include <X11/Xlib.h>
 

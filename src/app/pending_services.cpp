@@ -2,11 +2,10 @@
 #include "app/pending_services.h"
 
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
 #include "app/menu_pending.h"
-#include "app/message.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
 #include "image/stack_colors.h"

@@ -6,9 +6,9 @@
 // written in the "C" locale whatever the user's locale is.
 #include "app/preferences.h"
 
-#include "app/globals.h"
-#include "app/message.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "print/paper.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 // SETTING_PREF (PreferenceSnapshot) is declared with the global settings.
-#include "app/globals.h"
+#include "base/globals.h"
 
 // Reads dirHome + "/.Ardeno/ArdenoDefaults" and applies every line; when the
 // file existed, refreshes the snapshot. 0 when the file cannot be opened.

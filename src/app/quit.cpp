@@ -2,7 +2,7 @@
 #include "app/quit.h"
 
 #include "app/dialog_runtime.h"
-#include "app/exit.h"
+#include "base/exit.h"
 
 ArdenoQuitContext *UxArdeno_quitContext;
 

@@ -5,20 +5,21 @@
 // program path, version text, first option pass, global defaults and
 // preferences, then either the headless server (which never comes back) or
 // the X toolkit and everything that needs the display, and the main loop.
-// Where the two builds differ, Ard_main calls the hooks of app/variant.h.
+// Where the two builds differ, Ard_main calls the hooks of base/variant.h.
 #include "app/startup.h"
 
-#include "app/exit.h"
-#include "app/globals.h"
+#include "app/dialog_runtime.h"
+#include "app/init_vars.h"
 #include "app/manual.h"
 #include "app/options.h"
-#include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/preferences.h"
-#include "app/sysutil.h"
 #include "app/usage.h"
 #include "app/userdir.h"
-#include "app/variant.h"
+#include "base/exit.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "base/variant.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"

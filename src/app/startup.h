@@ -1,7 +1,7 @@
 // Start-up, main loop and event pumps shared by both programs.
 //
 // Ard_main runs the fixed start-up order of the program, asking the build it
-// is linked into (app/variant.h) for the steps where the stand-alone and the
+// is linked into (base/variant.h) for the steps where the stand-alone and the
 // socket-server builds differ, then runs the main loop. This file owns the
 // X application context, the application shell and the display.
 #pragma once

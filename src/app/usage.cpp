@@ -4,11 +4,12 @@
 // milestone; "User's stats" shows the file in the help viewer. The table
 // kUsageEntries ties each counter position to its dialog state and labels.
 #include "app/usage.h"
+#include "app/dialog_runtime.h"
 
-#include "app/globals.h"
 #include "app/help.h"
 #include "app/preferences.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "project/project_base.h"
 
 #include <climits>

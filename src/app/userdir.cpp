@@ -3,9 +3,9 @@
 // records it in BASE, and reopens the project named in .MyLastProject.
 #include "app/userdir.h"
 
-#include "app/globals.h"
-#include "app/sysutil.h"
-#include "app/version.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "base/version.h"
 #include "draw/graph.h"
 #include "page/page_base.h"
 #include "project/project_base.h"

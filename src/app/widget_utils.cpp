@@ -1,11 +1,11 @@
 // Window size, label, unit and busy-button services (see the header).
 #include "app/widget_utils.h"
 
-#include "app/globals.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "draw/graph.h"
 
 #include <Xm/Xm.h>

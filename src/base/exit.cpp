@@ -2,12 +2,10 @@
 // It tells the client (server build), adds the run to the usage file,
 // removes the temporary file and ends with status -1. A second entry (a
 // failure inside one of these steps that leads back here) ends at once.
-#include "app/exit.h"
+#include "base/exit.h"
 
-#include "app/pending_services.h"
-#include "app/usage.h"
-#include "app/variant.h"
-#include "read/compress.h"
+#include "base/hooks.h"
+#include "base/variant.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +20,8 @@ void Plot_exitquit()
     }
     leaving = true;
     Ard_exit_notify();
-    ArdenoUpdateCompta();
-    Ard_remove_tmp();
+    shell_hooks.update_usage();
+    shell_hooks.remove_temporary_files();
     std::fflush(nullptr);
     std::exit(-1);
 }

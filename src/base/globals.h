@@ -1,9 +1,10 @@
 // Program-wide settings shared by every feature: run modes, default output
 // file names, the working, home and per-user directories, print commands,
 // read modes, pending style choices, dialog geometry and the reference
-// copy of the preference settings. Plot_init_vars gives them their start-up
-// values; the globals marked "static" start with their value in the program
-// image. The window records themselves are in draw/graph.h.
+// copy of the preference settings. Plot_init_vars (app/init_vars.h) gives
+// them their start-up values; the globals marked "static" start with their
+// value in the program image. Nothing here knows a widget; the window
+// records themselves are in draw/graph.h.
 #pragma once
 
 #include <cstdint>
@@ -52,17 +53,6 @@ struct LogoSettings {
     float scale_x, scale_y;
 };
 extern LogoSettings Main_Logo;
-// The state of each dialog kind, by dialog index (0 read, 1 print, 2 fits,
-// 3 projects, ... 39 column-data read filter). The index order is part of
-// the usage file's format.
-struct _WidgetRec;
-struct DialogState {
-    _WidgetRec *interface;   // top widget from the dialog's builder; null until created
-    int created;             // created and popped up once (colour map installed)
-    int shown;               // popped up
-    int use_count;           // openings in this run, added to the usage file at exit
-};
-extern DialogState W_plotstate[40];
 extern char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_font[128];
 extern int font_exist[4];
 
@@ -111,11 +101,3 @@ struct PreferenceSnapshot {
     char y_formula[64];
 };
 extern PreferenceSnapshot SETTING_PREF;
-
-// Start-up values of the settings above; window 1 becomes current and gets
-// the program name as title. Leaves through Plot_exitquit when the working
-// directory cannot be read.
-void Plot_init_vars();
-// Per-window plot settings once the display exists (drawing set-up, title
-// "Plot", limits and ticks automatic).
-void Plot_init_vars2();

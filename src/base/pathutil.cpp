@@ -1,7 +1,7 @@
 // Path utilities on DIRM_SIZE buffers.
-#include "app/pathutil.h"
+#include "base/pathutil.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 // System utilities: locale, login name, file size, pointer-button tests and
 // bounded string copies.
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 
 #include <clocale>
 #include <cstdlib>

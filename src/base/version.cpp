@@ -1,4 +1,4 @@
 // Version of the shared library (kept so the library is never empty).
-#include "app/version.h"
+#include "base/version.h"
 
 const char *Ard_version() { return ARD_VERSION; }

@@ -3,9 +3,9 @@
 // clear.
 #include "command/batch_window.h"
 
-#include "app/globals.h"
 #include "app/startup.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
 #include "command/tokens.h"

@@ -9,8 +9,8 @@
 // (Ard_run_user_command); their exit status is checked.
 #include "command/dec_output.h"
 
-#include "app/globals.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/batch_window.h"
 #include "command/command.h"
 #include "command/lexer.h"

@@ -5,7 +5,7 @@
 // drawing engine; traces and refusals go to standard output.
 #include "command/dec_plot.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "command/options.h"

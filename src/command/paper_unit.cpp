@@ -1,6 +1,6 @@
 // The unit and paper words of the command language: SetUnit, and SetPaper
 // and PaperSize with the command language's own paper table.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "command/options.h"

@@ -4,8 +4,8 @@
 #include "command/decoders.h"
 
 #include "app/default_limits.h"
-#include "app/globals.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
 #include "command/lexer.h"

@@ -4,8 +4,8 @@
 // clear.
 #include "command/command.h"
 
-#include "app/exit.h"
-#include "app/globals.h"
+#include "base/exit.h"
+#include "base/globals.h"
 #include "command/alias.h"
 #include "command/batch_window.h"
 #include "command/dec_output.h"

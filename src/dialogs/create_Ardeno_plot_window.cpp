@@ -9,7 +9,6 @@
 // entries in table order and a cascade stands where it was created.
 #include "app/default_limits.h"
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
 #include "app/menu_pending.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
@@ -17,6 +16,7 @@
 #include "app/quit.h"
 #include "app/startup.h"
 #include "app/usage.h"
+#include "base/globals.h"
 
 #include <Xm/CascadeB.h>
 #include <Xm/DrawingA.h>

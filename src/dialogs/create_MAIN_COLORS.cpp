@@ -2,8 +2,8 @@
 // backgrounds come from the application's resources, so that the colour
 // set-up can read the main-window colours back. Never shown.
 #include "app/colour_setup.h"
-#include "app/globals.h"
 #include "app/startup.h"
+#include "base/globals.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/TextF.h>

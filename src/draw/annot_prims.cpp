@@ -3,8 +3,8 @@
 // socket server; the one-call curve clear and curve style.
 #include "draw/annot_prims.h"
 
-#include "app/message.h"
-#include "app/sysutil.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/contour_labels.h"
 #include "draw/fonts.h"
 #include "draw/graph.h"

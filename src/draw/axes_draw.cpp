@@ -3,6 +3,7 @@
 // and right frame lines; every tick, grid line and label is one device call.
 #include "draw/axes_draw.h"
 
+#include "base/sysutil.h"
 #include "draw/axis_formula.h"
 #include "draw/extra_axes.h"
 #include "draw/fonts.h"
@@ -10,7 +11,6 @@
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/ticks.h"
-#include "app/sysutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "draw/defaults.h"
 
 #include "app/plot_window.h"
-#include "app/sysutil.h"
 #include "axes/funct_domain.h"
+#include "base/sysutil.h"
 #include "draw/contour_labels.h"
 #include "draw/graph.h"
 #include "draw/setters.h"

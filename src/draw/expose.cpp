@@ -4,8 +4,8 @@
 // first, then at the 8 x 8 nodes around the best one.
 #include "draw/expose.h"
 
-#include "app/globals.h"
 #include "app/plot_window.h"
+#include "base/globals.h"
 #include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"

@@ -2,7 +2,7 @@
 // one extra axis.
 #include "draw/extra_axes.h"
 
-#include "app/variant.h"
+#include "base/variant.h"
 #include "draw/annot_geometry.h"
 #include "draw/axes_draw.h"
 #include "draw/axis_formula.h"

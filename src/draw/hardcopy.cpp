@@ -2,7 +2,7 @@
 // device table (see hardcopy.h).
 #include "draw/hardcopy.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
 #include "draw/graph.h"

@@ -2,7 +2,7 @@
 // title, axes, extra axes and legend need outside the plot area.
 #include "draw/layout.h"
 
-#include "app/variant.h"
+#include "base/variant.h"
 #include "draw/draw_steps.h"
 #include "draw/extra_axes.h"
 #include "draw/graph_internal.h"

@@ -9,8 +9,8 @@
 // drawn window's number from the window in that cell.
 #include "draw/redraw.h"
 
-#include "app/globals.h"
 #include "app/plot_window.h"
+#include "base/globals.h"
 #include "draw/axes_draw.h"
 #include "draw/device.h"
 #include "draw/draw_steps.h"

@@ -2,11 +2,11 @@
 // allocator, the surface-image and contour copies and the window move.
 #include "draw/setters.h"
 
-#include "app/exit.h"
-#include "app/message.h"
 #include "app/plot_window.h"
-#include "app/sysutil.h"
 #include "axes/funct_domain.h"
+#include "base/exit.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/colour_scales.h"
 #include "draw/contour_labels.h"
 #include "draw/defaults.h"

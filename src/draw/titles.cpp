@@ -1,8 +1,8 @@
 // Title, annotation and legend-text drawing of the current window.
 #include "draw/titles.h"
 
-#include "app/globals.h"
 #include "app/plot_window.h"
+#include "base/globals.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"

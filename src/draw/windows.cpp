@@ -3,7 +3,7 @@
 // half of the plot-window registry).
 #include "draw/windows.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"

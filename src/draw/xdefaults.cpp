@@ -1,9 +1,9 @@
 // The X half of the window drawing defaults (see xdefaults.h).
 #include "draw/xdefaults.h"
 
-#include "app/exit.h"
-#include "app/globals.h"
 #include "app/startup.h"
+#include "base/exit.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/xdevice.h"
 #include "print/paper.h"

@@ -1,9 +1,9 @@
 // Loading the four screen fonts by name or by pattern search.
 #include "draw/xfonts.h"
 
-#include "app/exit.h"
-#include "app/globals.h"
 #include "app/startup.h"
+#include "base/exit.h"
+#include "base/globals.h"
 
 #include <cstdio>
 #include <cstring>

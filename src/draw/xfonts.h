@@ -2,7 +2,7 @@
 // (titles), symbol and bold symbol (symbol groups of the markup). They are
 // loaded once at start-up, by the names the preferences give or by a search
 // over patterns and neighbouring pixel sizes, and live for the whole run.
-// The font names in use and their font-given flags are in app/globals.h
+// The font names in use and their font-given flags are in base/globals.h
 // (my_normal_font ... my_symb_bold_font, font_exist).
 #pragma once
 

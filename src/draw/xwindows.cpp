@@ -5,9 +5,9 @@
 // window.
 #include "draw/windows.h"
 
-#include "app/globals.h"
 #include "app/plot_window.h"
 #include "app/pointer_select.h"
+#include "base/globals.h"
 #include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"

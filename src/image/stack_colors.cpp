@@ -2,8 +2,8 @@
 // (see stack_colors.h).
 #include "image/stack_colors.h"
 
-#include "app/globals.h"
 #include "app/startup.h"
+#include "base/globals.h"
 
 #include <algorithm>
 

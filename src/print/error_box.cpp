@@ -3,7 +3,7 @@
 // message report instead (standard output without a display).
 #include "print/ps_device.h"
 
-#include "app/message.h"
+#include "base/message.h"
 
 int do_error(const char *message)
 {

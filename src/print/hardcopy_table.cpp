@@ -4,7 +4,7 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 
 HardcopyDevice hard_devices[2];
 int hard_count = 0;

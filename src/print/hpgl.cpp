@@ -4,7 +4,7 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 
 int hpglInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
              const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join)

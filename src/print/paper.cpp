@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "app/globals.h"
+#include "base/globals.h"
 
 PaperSettings PAPER = {PAPER_A4, 21.0f, 29.7f, 100.0f, 30.0f, -1.0f};
 

@@ -7,10 +7,10 @@
 // the command text, and the command's exit status is examined.
 #include "print/print_pipeline.h"
 
-#include "app/globals.h"
-#include "app/message.h"
-#include "app/sysutil.h"
 #include "app/widget_utils.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/hardcopy.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/device.h"
 #include "image/stack_colors.h"
 #include "page/page_patch.h"

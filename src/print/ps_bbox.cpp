@@ -9,7 +9,7 @@
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 
 #include <algorithm>
 #include <cmath>

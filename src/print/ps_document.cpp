@@ -9,9 +9,9 @@
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
 
-#include "app/sysutil.h"
 #include "app/startup.h"
-#include "app/version.h"
+#include "base/sysutil.h"
+#include "base/version.h"
 #include "draw/device.h"
 #include "image/stack_colors.h"
 

@@ -5,8 +5,7 @@
 #include "read/readers.h"
 
 #include "annotate/curve_settings.h"
-#include "app/globals.h"
-#include "app/message.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/lexer.h"

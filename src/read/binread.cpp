@@ -7,9 +7,9 @@
 // in 64-bit arithmetic, before anything is allocated.
 #include "read/readers.h"
 
-#include "app/globals.h"
-#include "app/message.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/byteorder.h"

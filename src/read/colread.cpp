@@ -6,8 +6,7 @@
 // to their readers.
 #include "read/readers.h"
 
-#include "app/globals.h"
-#include "app/message.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "read/colfilter.h"
 #include "read/lexer.h"

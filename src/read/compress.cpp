@@ -8,8 +8,8 @@
 // as standard input, the temporary file as standard output.
 #include "read/compress.h"
 
-#include "app/globals.h"
-#include "app/message.h"
+#include "base/globals.h"
+#include "base/message.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // and the description the read dialog shows for a chosen file.
 #include "read/filetype.h"
 
-#include "app/globals.h"
-#include "app/message.h"
+#include "base/globals.h"
+#include "base/message.h"
 #include "read/byteorder.h"
 #include "read/compress.h"
 #include "read/lexer.h"

@@ -16,7 +16,7 @@ extern int FILE_TYPE;
 
 // Read options set by the read dialog, the preview and the read commands
 // (LINES_SCATT, BARS_FLAGX, BARS_FLAGY, HIST_FLAG and the read modes
-// ADD_NEWPLOT, REPLACE_PLOT, MERGE_PLOT are in app/globals.h).
+// ADD_NEWPLOT, REPLACE_PLOT, MERGE_PLOT are in base/globals.h).
 extern int codeplotmode;  // chosen read mode: 0 new set, 1 add, 2 replace, 3 merge
 extern int ROTETA;        // 1: X is a radius and each Y an angle (polar data)
 extern int EXCHANGECL;    // 1: the file is read transposed (lines are curves)

@@ -4,9 +4,9 @@
 // as the column-text reader makes them.
 #include "read/readers.h"
 
-#include "app/globals.h"
-#include "app/message.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/lexer.h"

@@ -6,10 +6,10 @@
 // reports it and leaves through the exit path.
 #include "server/server.h"
 
-#include "app/exit.h"
-#include "app/globals.h"
 #include "app/pending_services.h"
 #include "app/startup.h"
+#include "base/exit.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 

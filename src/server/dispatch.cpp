@@ -5,7 +5,7 @@
 // the frame down in NB_WAITINGFRAME.
 #include "server/server.h"
 
-#include "app/exit.h"
+#include "base/exit.h"
 #include "draw/windows.h"
 
 namespace {

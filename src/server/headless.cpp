@@ -3,11 +3,11 @@
 // program. No signal handler is installed in this mode.
 #include "server/server.h"
 
-#include "app/exit.h"
-#include "app/globals.h"
 #include "app/options.h"
 #include "app/pending_services.h"
-#include "app/variant.h"
+#include "base/exit.h"
+#include "base/globals.h"
+#include "base/variant.h"
 #include "command/command.h"
 #include "print/paper.h"
 

@@ -10,10 +10,10 @@
 // file) and ends the process with status -1.
 #include "server/server.h"
 
-#include "app/exit.h"
 #include "app/pending_services.h"
-#include "read/compress.h"
 #include "app/startup.h"
+#include "base/exit.h"
+#include "read/compress.h"
 
 #include <X11/Intrinsic.h>
 

@@ -1,10 +1,15 @@
 // The socket-server build's answers to the shared library's questions, and
 // its own start-up steps.
-#include "app/variant.h"
+#include "base/variant.h"
 
-#include "app/globals.h"
+#include "app/shell_hooks.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "server/server.h"
+
+// The upward calls of the lower floors reach this program's shell from
+// before main on (tests linking this variant get them too).
+static const bool shell_hooks_installed = (Ard_install_shell_hooks(), true);
 
 int Ard_is_server_build() { return 1; }
 const char *Ard_program_name() { return "Ardeno_ob"; }

@@ -4,7 +4,7 @@
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/startup.h"
-#include "app/variant.h"
+#include "base/variant.h"
 
 #include <X11/StringDefs.h>
 #include <X11/Xutil.h>

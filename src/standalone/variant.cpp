@@ -1,12 +1,13 @@
 // The stand-alone build's answers to the shared library's questions, and
 // its own start-up steps. It has no client: no connection, no signal
 // handling, no end frame, no headless server.
-#include "app/variant.h"
+#include "base/variant.h"
 
-#include "app/globals.h"
 #include "app/options.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
+#include "app/shell_hooks.h"
+#include "base/globals.h"
 #include "command/command.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
@@ -15,6 +16,10 @@
 
 #include <cstring>
 #include <unistd.h>
+
+// The upward calls of the lower floors reach this program's shell from
+// before main on (tests linking this variant get them too).
+static const bool shell_hooks_installed = (Ard_install_shell_hooks(), true);
 
 int Ard_is_server_build() { return 0; }
 const char *Ard_program_name() { return "Ardeno"; }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "app/colour_setup.h"
-#include "app/globals.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "image/stack_colors.h"
 #include "support/xvfb.h"

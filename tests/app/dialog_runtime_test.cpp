@@ -4,10 +4,10 @@
 #include "toolkit_session.h"
 
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
 #include "app/message.h"
 #include "app/plot_window.h"
 #include "app/quit.h"
+#include "base/globals.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/DialogS.h>

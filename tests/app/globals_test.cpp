@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "analysis/fit_result.h"
-#include "app/globals.h"
+#include "app/init_vars.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
 

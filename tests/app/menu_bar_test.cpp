@@ -5,10 +5,10 @@
 #include "toolkit_session.h"
 #include "menu_table.h"
 
-#include "app/globals.h"
 #include "app/message.h"
 #include "app/plot_window.h"
-#include "app/variant.h"
+#include "base/globals.h"
+#include "base/variant.h"
 #include "draw/windows.h"
 #include "support/ghostscript.h"
 #include "support/process.h"

@@ -3,9 +3,10 @@
 #include "toolkit_session.h"
 
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
 #include "app/message.h"
 #include "app/quit.h"
+#include "base/globals.h"
+#include "base/message.h"
 
 #include <Xm/Xm.h>
 

@@ -1,7 +1,7 @@
 // Path utilities.
 #include <gtest/gtest.h>
 
-#include "app/pathutil.h"
+#include "base/pathutil.h"
 #include "support/process.h"
 
 #include <cstdlib>

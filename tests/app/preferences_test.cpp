@@ -3,9 +3,9 @@
 // "Save defaults" read back.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
 #include "app/preferences.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "print/paper.h"

@@ -10,9 +10,9 @@
 
 #include "support/ghostscript.h"
 
-#include "app/globals.h"
 #include "app/plot_window.h"
 #include "app/widget_utils.h"
+#include "base/globals.h"
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/layout.h"

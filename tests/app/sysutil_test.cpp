@@ -1,10 +1,10 @@
 // System utilities, bounded copies, messages and the exit path.
 #include <gtest/gtest.h>
 
-#include "app/exit.h"
-#include "app/globals.h"
-#include "app/message.h"
-#include "app/sysutil.h"
+#include "base/exit.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
 #include "support/process.h"
 
 #include <clocale>

@@ -3,9 +3,10 @@
 // the statistics text.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/sysutil.h"
+#include "app/dialog_runtime.h"
 #include "app/usage.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "project/project_base.h"
 #include "support/process.h"
 

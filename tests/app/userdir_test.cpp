@@ -2,9 +2,9 @@
 // and a home directory where nothing can be created.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/sysutil.h"
 #include "app/userdir.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
 #include "support/process.h"

@@ -5,15 +5,15 @@
 #include "toolkit_session.h"
 
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
-#include "app/variant.h"
 #include "app/widget_utils.h"
+#include "base/globals.h"
+#include "base/variant.h"
 #include "draw/layout.h"
 #include "draw/redraw.h"
-#include "draw/xfonts.h"
 #include "draw/windows.h"
+#include "draw/xfonts.h"
 
 #include <Xm/PushB.h>
 #include <Xm/Xm.h>

@@ -3,7 +3,7 @@
 // run, and the stand-alone program's batch run without a display.
 #include "command_fixture.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "command/dec_output.h"
 #include "command/tokens.h"
 #include "draw/device.h"

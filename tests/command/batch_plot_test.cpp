@@ -2,7 +2,7 @@
 // joins, and the per-curve styles with their curve-number checks.
 #include "command_fixture.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/xdefaults.h"
 #include "print/ps_device.h"
 

@@ -2,7 +2,7 @@
 // aliases from data files, and the column filter.
 #include "command_fixture.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "command/decoders.h"
 #include "command/dispatch.h"
 #include "command/options.h"

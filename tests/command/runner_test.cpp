@@ -3,8 +3,8 @@
 // pre-pass.
 #include "command_fixture.h"
 
-#include "app/globals.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/lexer.h"
 #include "command/tokens.h"
 #include "draw/device.h"

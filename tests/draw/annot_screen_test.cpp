@@ -6,9 +6,9 @@
 #include "support/xvfb.h"
 #include "xpixels.h"
 
-#include "app/globals.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
+#include "base/globals.h"
 #include "draw/annot_prims.h"
 #include "draw/graph.h"
 #include "draw/layout.h"

@@ -3,7 +3,7 @@
 // logs of whole axes, and checks of the rules behind them.
 #include "engine_fixture.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/axes_draw.h"
 #include "draw/setters.h"
 

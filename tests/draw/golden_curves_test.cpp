@@ -5,7 +5,7 @@
 // ghostscript.
 #include "engine_fixture.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/annot_prims.h"
 #include "draw/hardcopy.h"
 #include "draw/setters.h"

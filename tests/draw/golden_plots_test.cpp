@@ -4,7 +4,7 @@
 // the pictures show only what this part of the engine draws.
 #include "engine_fixture.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/hardcopy.h"
 #include "draw/setters.h"
 #include "print/ps_device.h"

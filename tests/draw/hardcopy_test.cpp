@@ -3,7 +3,7 @@
 // that printing leaves alone.
 #include "engine_fixture.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/hardcopy.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"

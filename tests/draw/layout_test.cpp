@@ -2,7 +2,7 @@
 // outside the plot area.
 #include "engine_fixture.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/setters.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // limits, titles, clears, the window move and page-annotation copies.
 #include "window_fixture.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/contour_labels.h"
 #include "page/page_patch.h"
 

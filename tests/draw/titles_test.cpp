@@ -3,7 +3,7 @@
 #include "engine_fixture.h"
 #include "plot_target.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 #include "draw/annot_prims.h"
 #include "draw/extra_axes.h"
 #include "draw/titles.h"

@@ -8,8 +8,8 @@
 #include "support/xvfb.h"
 #include "xpixels.h"
 
-#include "app/globals.h"
 #include "app/startup.h"
+#include "base/globals.h"
 #include "draw/device.h"
 #include "draw/markup.h"
 #include "draw/xdefaults.h"

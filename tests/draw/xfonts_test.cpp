@@ -7,8 +7,8 @@
 #include "support/xvfb.h"
 #include "xpixels.h"
 
-#include "app/globals.h"
 #include "app/startup.h"
+#include "base/globals.h"
 #include "draw/xfonts.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // libFuzzer target: the own binary column format, raw binary records (plain,
 // one Fortran record, transposed) and the record-length probe over arbitrary
 // file contents.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/filetype.h"

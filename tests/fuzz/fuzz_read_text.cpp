@@ -1,7 +1,7 @@
 // libFuzzer target: the text-data lexer and the column-text, transposed and
 // arrow readers over arbitrary bytes, with read options taken from the
 // first bytes of the input.
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/colfilter.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "print/paper.h"
 
 namespace {

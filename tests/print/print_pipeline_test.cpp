@@ -3,8 +3,8 @@
 // spooler paths with their messages, and the dispatch by output mode.
 #include <gtest/gtest.h>
 
-#include "app/globals.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/setters.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "app/sysutil.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "page/page_patch.h"
 #include "print/paper.h"
 #include "print/ps_annot.h"

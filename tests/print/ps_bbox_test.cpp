@@ -3,7 +3,7 @@
 // whose box holds what ghostscript finds drawn.
 #include "ps_fixture.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 
 #include <sstream>
 

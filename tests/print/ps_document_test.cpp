@@ -3,7 +3,7 @@
 // single plots, EPS figures and pages, and the page end.
 #include "ps_fixture.h"
 
-#include "app/sysutil.h"
+#include "base/sysutil.h"
 
 #include <algorithm>
 #include <cstring>

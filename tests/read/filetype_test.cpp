@@ -1,7 +1,7 @@
 // File-type detection and compressed input.
 #include "reader_fixture.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "read/byteorder.h"
 #include "read/compress.h"
 #include "read/filetype.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/default_limits.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/colfilter.h"

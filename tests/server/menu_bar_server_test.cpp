@@ -1,11 +1,11 @@
 // The plot window's menu bar in the socket-server program: the same widget
 // tree, with "Update Ardeno" always greyed out and the sibling program's
 // entries active only when it supplied the colours.
-#include "app/toolkit_session.h"
 #include "app/menu_table.h"
+#include "app/toolkit_session.h"
 
-#include "app/globals.h"
-#include "app/variant.h"
+#include "base/globals.h"
+#include "base/variant.h"
 
 using namespace ardeno_test;
 

@@ -1,0 +1,27 @@
+// The calls a lower floor makes into the floors above it.
+//
+// Code in base and in the engine must not include the headers of the
+// shell, the dialogs or the features that sit above them, yet a few of
+// their steps end in one of those: the exit path updates the usage file,
+// a message is shown in the message window, a redraw opens a plot window.
+// Such a step calls a hook of `shell_hooks`. Every hook has a do-nothing
+// default (what a program without a shell, such as a headless test, gets);
+// the two programs fill the whole record at start-up through
+// Ard_install_shell_hooks (app/shell_hooks.h), as a device record is
+// filled, with designated initialisers.
+#pragma once
+
+struct ShellHooks {
+    // ---- Exit path (base/exit.h) ----------------------------------------
+    // Adds this run's counters to the usage file.
+    void (*update_usage)() = [] {};
+    // Removes the temporary file of a decompressed input.
+    void (*remove_temporary_files)() = [] {};
+
+    // ---- Message channel (base/message.h) --------------------------------
+    // Shows the text in the message window; false when there is no window
+    // to show it in (then the text goes to standard output).
+    bool (*show_message)(const char *text) = [](const char *) { return false; };
+};
+
+extern ShellHooks shell_hooks;
