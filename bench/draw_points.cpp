@@ -6,9 +6,9 @@
 //   bench_draw_points [points]      (default 10,000,000; files go to TMPDIR)
 #include "draw/device.h"
 #include "draw/graph.h"
-#include "draw/hardcopy.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "print/hardcopy.h"
 #include "print/ps_device.h"
 
 #include <sys/stat.h>

@@ -1,2 +1,2 @@
 // The client library's connection to the server program.
-#include "server/net_frame.h"
+#include "netframe/net_frame.h"

@@ -8,7 +8,7 @@
 // (a peer that has gone shows up as a failed write). Received field blocks
 // grow as their bytes arrive, so a false count in a frame never allocates
 // much more than the bytes that really came.
-#include "server/net_frame.h"
+#include "netframe/net_frame.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 // Hardcopy of a window record through the PostScript entry of the hardcopy
 // device table (see hardcopy.h).
-#include "draw/hardcopy.h"
+#include "print/hardcopy.h"
 
 #include "base/sysutil.h"
 #include "draw/device.h"

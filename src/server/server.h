@@ -4,7 +4,7 @@
 // of fatal signals and the end frame that tells the client the server goes.
 #pragma once
 
-#include "server/net_frame.h"
+#include "netframe/net_frame.h"
 
 // Toolkit input identifier of the client socket; 0 while not registered.
 extern unsigned long main_sock_id;

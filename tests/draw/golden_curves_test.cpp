@@ -7,8 +7,8 @@
 
 #include "base/sysutil.h"
 #include "draw/annot_prims.h"
-#include "draw/hardcopy.h"
 #include "draw/setters.h"
+#include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/ghostscript.h"
 #include "support/process.h"

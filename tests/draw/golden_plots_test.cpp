@@ -5,8 +5,8 @@
 #include "engine_fixture.h"
 
 #include "base/sysutil.h"
-#include "draw/hardcopy.h"
 #include "draw/setters.h"
+#include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/ghostscript.h"
 

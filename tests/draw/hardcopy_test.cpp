@@ -4,9 +4,9 @@
 #include "engine_fixture.h"
 
 #include "base/sysutil.h"
-#include "draw/hardcopy.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
+#include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/ghostscript.h"
 

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the frame decoder as if a peer had sent them,
 // reads frames until the stream fails, and sends each decoded frame out
 // again so the encoder meets every value the decoder can produce.
-#include "server/net_frame.h"
+#include "netframe/net_frame.h"
 
 #include <cstddef>
 #include <cstdint>

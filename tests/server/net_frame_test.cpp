@@ -3,7 +3,7 @@
 // truncated input.
 #include <gtest/gtest.h>
 
-#include "server/net_frame.h"
+#include "netframe/net_frame.h"
 
 #include <arpa/inet.h>
 #include <chrono>

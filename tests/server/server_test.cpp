@@ -5,7 +5,7 @@
 // (with a display) on a fatal signal, always through its exit path.
 #include <gtest/gtest.h>
 
-#include "server/net_frame.h"
+#include "netframe/net_frame.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
