@@ -1,0 +1,151 @@
+// The floor rule of a source tree (see floor_check.h).
+#include "floors/floor_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace ardeno_test {
+
+namespace {
+
+std::string trim(const std::string &s)
+{
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return "";
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The folder an include names: `#include "folder/name"` gives "folder";
+// any other line gives "".
+std::string included_folder(const std::string &line, std::string *target)
+{
+    std::string s = trim(line);
+    if (s.rfind("#", 0) != 0)
+        return "";
+    s = trim(s.substr(1));
+    if (s.rfind("include", 0) != 0)
+        return "";
+    s = trim(s.substr(7));
+    if (s.size() < 2 || s[0] != '"')
+        return "";
+    const auto close = s.find('"', 1);
+    if (close == std::string::npos)
+        return "";
+    *target = s.substr(1, close - 1);
+    const auto slash = target->find('/');
+    return slash == std::string::npos ? "" : target->substr(0, slash);
+}
+
+}  // namespace
+
+FloorTable read_floor_table(const std::string &path, std::vector<std::string> *problems)
+{
+    FloorTable table;
+    std::ifstream in(path);
+    if (!in) {
+        problems->push_back(path + ": cannot be read");
+        return table;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string body = trim(line.substr(0, line.find('#')));
+        if (body.empty())
+            continue;
+        const auto colon = body.find(':');
+        const std::string folder = colon == std::string::npos ? "" : trim(body.substr(0, colon));
+        if (folder.empty() || folder.find_first_of(" \t") != std::string::npos) {
+            problems->push_back(path + ":" + std::to_string(number) + ": not \"folder: folders\": " + body);
+            continue;
+        }
+        if (table.may_include.count(folder)) {
+            problems->push_back(path + ":" + std::to_string(number) + ": " + folder + " listed twice");
+            continue;
+        }
+        std::set<std::string> &allowed = table.may_include[folder];
+        std::istringstream words(body.substr(colon + 1));
+        for (std::string w; words >> w;)
+            allowed.insert(w);
+    }
+    return table;
+}
+
+std::string find_circle(const FloorTable &table)
+{
+    // Depth-first search; a folder met again while still on the path
+    // closes a circle.
+    enum class Mark { None, OnPath, Done };
+    std::map<std::string, Mark> mark;
+    std::vector<std::string> path;
+    std::string circle;
+    std::function<bool(const std::string &)> visit = [&](const std::string &folder) {
+        Mark &m = mark[folder];
+        if (m == Mark::Done)
+            return false;
+        if (m == Mark::OnPath) {
+            auto from = std::find(path.begin(), path.end(), folder);
+            for (auto it = from; it != path.end(); ++it)
+                circle += *it + " -> ";
+            circle += folder;
+            return true;
+        }
+        m = Mark::OnPath;
+        path.push_back(folder);
+        if (auto it = table.may_include.find(folder); it != table.may_include.end())
+            for (const std::string &below : it->second)
+                if (below != folder && visit(below))
+                    return true;
+        path.pop_back();
+        mark[folder] = Mark::Done;
+        return false;
+    };
+    for (const auto &entry : table.may_include)
+        if (visit(entry.first))
+            return circle;
+    return "";
+}
+
+std::vector<std::string> forbidden_includes(const FloorTable &table, const std::string &src_root)
+{
+    std::vector<std::string> found;
+    std::vector<fs::path> files;
+    for (const auto &dir : fs::directory_iterator(src_root)) {
+        if (!dir.is_directory())
+            continue;
+        for (const auto &f : fs::directory_iterator(dir.path())) {
+            const std::string ext = f.path().extension().string();
+            if (f.is_regular_file() && (ext == ".h" || ext == ".cpp" || ext == ".c"))
+                files.push_back(f.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    for (const fs::path &file : files) {
+        const std::string folder = file.parent_path().filename().string();
+        const std::string shown = fs::relative(file, fs::path(src_root).parent_path()).string();
+        const auto own = table.may_include.find(folder);
+        if (own == table.may_include.end()) {
+            found.push_back(shown + ": folder " + folder + " is not in the floor table");
+            continue;
+        }
+        std::ifstream in(file);
+        std::string line, target;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string to = included_folder(line, &target);
+            if (to.empty() || to == folder || own->second.count(to))
+                continue;
+            const std::string where = shown + ":" + std::to_string(number) + ": ";
+            if (!table.may_include.count(to))
+                found.push_back(where + "includes " + target + ", folder " + to + " is not in the floor table");
+            else
+                found.push_back(where + "includes " + target + ", but " + folder + " may not include " + to);
+        }
+    }
+    return found;
+}
+
+}  // namespace ardeno_test
