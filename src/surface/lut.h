@@ -21,7 +21,5 @@ extern UserLut USER_LUT;
 
 // Installs the table with identifier `type` into COLORMAP and the X colour
 // maps. Stand-in: for 1 .. 14, -1 and 8421 the current COLORMAP table goes
-// into the LUT cells; any other value does nothing. LUT_INSTALLS counts the
-// installations, so that callers can be checked until the tables exist.
+// into the LUT cells; any other value does nothing.
 void drop_lut(int type);
-extern int LUT_INSTALLS;

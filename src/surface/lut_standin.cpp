@@ -7,13 +7,11 @@
 #include <X11/Xlib.h>
 
 UserLut USER_LUT = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 2, nullptr};
-int LUT_INSTALLS;
 
 void drop_lut(int type)
 {
     if (!((type >= 1 && type <= 14) || type == -1 || type == 8421))
         return;
-    ++LUT_INSTALLS;
     if (!display || !IsDefaultPseudo() || COLORMAP.lut_count <= 0)
         return;
     // Cell c shows the table entry at the middle of the indices it serves.

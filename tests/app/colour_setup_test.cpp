@@ -1,6 +1,7 @@
 // Colour set-up on an 8-bit PseudoColor and a TrueColor display: LUT cells
-// from the free cells of the default colour map, the colour freeze, the
-// screen strip above a plot window, the colour map of dialogs.
+// from the free cells of the default colour map and the colour table in
+// them, the colour freeze, the screen strip above a plot window, the colour
+// map of dialogs.
 #include <gtest/gtest.h>
 
 #include "app/colour_setup.h"
@@ -11,7 +12,6 @@
 #include "image/stack_colors.h"
 #include "support/xvfb.h"
 #include "toolkit_session.h"
-#include "surface/lut.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
@@ -65,6 +65,33 @@ protected:
         held_.resize(held_.size() - free_cells);
         XSync(hog_, False);
     }
+    // A colour table none of whose entries is black, so that the LUT cells
+    // show whether it was installed.
+    static void load_table()
+    {
+        for (int k = 0; k < 256; ++k) {
+            COLORMAP.red[k] = static_cast<uint16_t>(k);
+            COLORMAP.green[k] = static_cast<uint16_t>(255 - k);
+            COLORMAP.blue[k] = 128;
+        }
+    }
+    // Each LUT cell of the program's own map shows the entry of the table
+    // at the middle of the table indices it serves.
+    void expect_table_in_lut_cells()
+    {
+        const int n = COLORMAP.lut_count;
+        ASSERT_GT(n, 0);
+        ASSERT_NE(SCREEN_DEF.own_colormap, SCREEN_DEF.default_colormap);
+        for (int c = 0; c < n; ++c) {
+            XColor cell{};
+            cell.pixel = static_cast<unsigned long>(COLORMAP.lut_pixel[c]);
+            XQueryColor(display, SCREEN_DEF.own_colormap, &cell);
+            const int k = (c * 256 + 128) / n;
+            EXPECT_EQ(cell.red >> 8, k) << c;
+            EXPECT_EQ(cell.green >> 8, 255 - k) << c;
+            EXPECT_EQ(cell.blue >> 8, 128) << c;
+        }
+    }
     // Number of cells another client can still allocate (given back after).
     int free_cells()
     {
@@ -95,7 +122,7 @@ TEST_F(ColourSetupTest, FortyFreeCellsGiveFortyLutCells)
     for (int j : {2, 3, 4, 6})
         ASSERT_EQ(RGB[j].allocated, 1) << j;
     leave_free(kGraphicCells + 40);
-    const int installs = LUT_INSTALLS;
+    load_table();
 
     testing::internal::CaptureStdout();
     Set_mainwindow_colors();
@@ -105,7 +132,7 @@ TEST_F(ColourSetupTest, FortyFreeCellsGiveFortyLutCells)
     EXPECT_EQ(INITC.lut_allocated, 1);
     EXPECT_EQ(INITC.freeze, 0);
     ASSERT_EQ(COLORMAP.lut_count, 40);
-    EXPECT_EQ(LUT_INSTALLS, installs + 1);
+    expect_table_in_lut_cells();
     EXPECT_EQ(free_cells(), 0);
     for (int k : {0, 1, 6, 7, 127, 128, 250, 255})
         EXPECT_EQ(COLORMAP.index_pixel[k], COLORMAP.lut_pixel[k * 40 / 256] & 0xff) << k;
@@ -145,12 +172,12 @@ TEST_F(ColourSetupTest, TwentyFreeCellsFreezeTheColoursOnTheNextWindow)
     XSync(display, False);
     EXPECT_EQ(free_cells(), 20) << "the cells are given back";
 
-    const int installs = LUT_INSTALLS;
+    load_table();
     Window_color_freeze();
     EXPECT_EQ(INITC.freeze, 0);
     EXPECT_EQ(INITC.reserved_count, 4) << "the four main-window colours";
     ASSERT_EQ(COLORMAP.lut_count, 96);
-    EXPECT_EQ(LUT_INSTALLS, installs + 1);
+    expect_table_in_lut_cells();
     std::set<int> avoid(INITC.reserved, INITC.reserved + INITC.reserved_count);
     for (const XColor &g : graphic_colors)
         avoid.insert(static_cast<int>(g.pixel));
@@ -194,14 +221,13 @@ TEST_F(ColourSetupTest, GraphicColoursWithoutCellAreBlackThenTakeTheLastLutCells
     EXPECT_EQ(graphic_colors[5].pixel, graphic_colors[0].pixel);
 }
 
-TEST_F(ColourSetupTest, TrueColorOnlyReinstallsTheTable)
+TEST_F(ColourSetupTest, TrueColorTakesNoCells)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
     ASSERT_TRUE(open(name));
     ASSERT_TRUE(IsDefaultTrueColor());
     XColor before[16];
     std::copy(graphic_colors, graphic_colors + 16, before);
-    const int installs = LUT_INSTALLS;
 
     testing::internal::CaptureStdout();
     Set_mainwindow_colors();
@@ -209,7 +235,6 @@ TEST_F(ColourSetupTest, TrueColorOnlyReinstallsTheTable)
     Window_color_freeze();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
-    EXPECT_EQ(LUT_INSTALLS, installs + 1);
     EXPECT_EQ(INITC.colours_set, 1);
     EXPECT_EQ(INITC.lut_allocated, 0);
     EXPECT_EQ(INITC.freeze, 0);
