@@ -1,8 +1,7 @@
 // Default limits of a window computed from its data.
 //
-// Stand-in of the data readers for the application shell's default-limit
-// service: it computes and applies the limits; the axis dialog's fields are
-// not refreshed (that dialog does not exist yet).
+// The data readers and the plot window's Rescale apply them; the axis
+// dialog's fields are not refreshed (that dialog does not exist yet).
 #include "app/default_limits.h"
 
 #include "axes/funct_domain.h"

@@ -5,6 +5,8 @@
 
 #include "base/message.h"
 
+// STAND-IN(app): shows the text, or the manual of the current language, in
+// the help viewer.
 void Plot_help2(const char *text)
 {
     Plot_message(text ? text : "The help viewer is not available yet");

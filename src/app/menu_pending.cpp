@@ -1,6 +1,7 @@
 // Stand-ins for the plot-window menu handlers whose features are not built
 // yet (see the header): each makes its window current when it takes the
-// drawing area, then reports the missing feature.
+// drawing area, then reports the missing feature. Each carries a STAND-IN
+// marker and a line in src/base/STANDINS.md.
 #include "app/menu_pending.h"
 
 #include "app/help.h"
@@ -32,25 +33,43 @@ void help(_WidgetRec *drawing_area)
 
 }  // namespace
 
+// STAND-IN(project): opens the save & restore dialog of the current project.
 void Plot_drawbase(_WidgetRec *w) { pending(w, "Save & restore"); }
+// STAND-IN(project): opens the project recovery dialog.
 void Plot_databaserecovery() { Ard_not_available("Project data base recovery"); }
 
+// STAND-IN(print): opens the print dialog for the window.
 void Plot_print(_WidgetRec *w) { pending(w, "Print plot"); }
+// STAND-IN(print): opens the print dialog in command-file mode.
 void Plot_showextract2(_WidgetRec *w) { pending(w, "Create a (.com) file"); }
+// STAND-IN(print): opens the print dialog in EPS mode.
 void Plot_showextracteps(_WidgetRec *w) { pending(w, "Create a (.eps) file"); }
+// STAND-IN(app): opens the dialog that writes the window's data to a file.
 void Plot_showextract(_WidgetRec *w) { pending(w, "Data to file"); }
+// STAND-IN(image): opens the dialog that writes the plot as a TIFF image.
 void Plot_showextract3(_WidgetRec *w) { pending(w, "Plot to tiff"); }
+// STAND-IN(image): opens the dialog that writes the plot as a GIF image.
 void Plot_showextract4(_WidgetRec *w) { pending(w, "Plot to gif"); }
+// STAND-IN(print): opens the animation dialog.
 void Plot_animation(_WidgetRec *w) { pending(w, "Animation"); }
 
+// STAND-IN(surface): opens the surface-geometry dialog and the contour panel.
 void Iso_Contour_create() { Ard_not_available("Contours"); }
+// STAND-IN(surface): opens the compute-surface dialog on the window's curves.
 void Plot_computesurfacefdots() { Ard_not_available("Build a surface from X Y data"); }
+// STAND-IN(surface): places the colour-scale bar interactively.
 void Plot_creaColorScalelin(_WidgetRec *w) { pending(w, "Linear colour scale"); }
+// STAND-IN(surface): opens the colour-scale label editor.
 void color_scale_labelR(_WidgetRec *w) { pending(w, "Labels of the linear colour scale"); }
+// STAND-IN(surface): removes the colour-scale bar and its labels.
 void color_scale_labelClear1(_WidgetRec *w) { pending(w, "Clear the linear colour scale"); }
+// STAND-IN(surface): opens the boxed colour-scale editor.
 void Plot_creaColorScaleBox(_WidgetRec *w) { pending(w, "Colour scale with boxes"); }
+// STAND-IN(surface): hides the labels of the boxed colour scale.
 void Plot_creaColorScaleBoxclear(_WidgetRec *w) { pending(w, "Clear the colour scale with boxes"); }
+// STAND-IN(surface): removes both colour scales of the window.
 void Plot_colorunsetscale(_WidgetRec *w) { pending(w, "Clear all colour scales"); }
+// STAND-IN(surface): applies built-in colour table n, or opens the LUT base dialog for 0.
 void Set_newlut(_WidgetRec *w, int n)
 {
     if (n == 0)
@@ -59,53 +78,99 @@ void Set_newlut(_WidgetRec *w, int n)
         pending(w, "Colour tables");
 }
 
+// STAND-IN(view3d): opens the stretch dialog of the window's surface.
 void Plot_surfacestretch(_WidgetRec *w) { pending(w, "Surface set stretch"); }
+// STAND-IN(view3d): opens the 3-D view dialog of the surface.
 void Plot_surface3D(_WidgetRec *w) { pending(w, "Surface perspective"); }
+// STAND-IN(view3d): switches the window's 3-D view off and redraws.
 void Plot_surface3Dclear(_WidgetRec *w) { pending(w, "Surface perspective clear"); }
 
+// STAND-IN(annotate): opens the plot-setting dialog (curve styles, title, grid).
 void Plot_plotsetting(_WidgetRec *w) { pending(w, "Plot setting"); }
+// STAND-IN(annotate): opens the annotation dialog on that annotation (0: a new one).
 void Plot_annot(int, _WidgetRec *w) { pending(w, "Plot annotation"); }
+// STAND-IN(annotate): opens the legend dialog.
 void Plot_crealegend(_WidgetRec *w) { pending(w, "Edit legend"); }
+// STAND-IN(axes): opens the axis-setting dialog.
 void Plot_axesettingX(_WidgetRec *w) { pending(w, "Axis setting"); }
+// STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
+// STAND-IN(axes): opens the circular-diagram dialog for the current window.
 void Plot_circular_dia() { Ard_not_available("Polar axis"); }
 
+// STAND-IN(analysis): opens the smoothing and fit dialog.
 void Plot_fits(_WidgetRec *w) { pending(w, "Smooth & fit"); }
+// STAND-IN(analysis): opens the formula dialog.
 void Plot_formula(_WidgetRec *w) { pending(w, "Formula"); }
+// STAND-IN(analysis): opens the FFT dialog.
 void Plot_fft(_WidgetRec *w) { pending(w, "FFT"); }
+// STAND-IN(analysis): opens the statistics window for the current window's curves.
 void Plot_statistical2() { Ard_not_available("Statistics"); }
 
+// STAND-IN(app): clears the window of its curves and settings.
 void Plot_clearwindow(_WidgetRec *w) { pending(w, "Clear window"); }
+// STAND-IN(app): lets the user drag the rectangle that becomes the new limits.
 void Plot_zoom(_WidgetRec *w) { pending(w, "Zoom"); }
+// STAND-IN(app): shows the values under the pointer.
 void Plot_value(_WidgetRec *w) { pending(w, "Show values"); }
+// STAND-IN(app): removes the points of a dragged rectangle from the curves.
 void Plot_clearzone(_WidgetRec *w) { pending(w, "Clear area"); }
+// STAND-IN(app): opens the value-extraction dialog.
 void Plot_valuextract1(_WidgetRec *w) { pending(w, "Extract values"); }
 
+// STAND-IN(app): opens the help viewer at the start of the manual.
 void Plot_helpAll(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpread(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpsave(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helprint(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpcont(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpdrawingstrec(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpsurpersp(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpexport(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpsavedef(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpplotsettings(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpplotannot(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helplegensettings(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpcolorscale(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpaxissettings(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helppagesettings(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helppolaraxis(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpmathsmooth(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpmathsformula(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpmathsfft(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpmathstat(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpmisc(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpdrawingextract(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpCOM(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpFORTR(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpWWW(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpFAQ(_WidgetRec *w) { help(w); }
+// STAND-IN(app): opens the help viewer at its topic.
 void Plot_helpauthors(_WidgetRec *w) { help(w); }
+// STAND-IN(app): switches the manual language and opens the help viewer.
 void Plot_helpFrench(_WidgetRec *w) { help(w); }

@@ -5,8 +5,8 @@
 // reports through Plot_message that its feature is not available yet. When
 // a feature arrives, its subsystem declares the handler in its own header,
 // includes that header in src/dialogs/create_Ardeno_plot_window.cpp, and
-// deletes the stand-in here and in menu_pending.cpp (the linker reports the
-// duplicate otherwise).
+// deletes the stand-in here, in menu_pending.cpp and in src/base/STANDINS.md
+// (the one_definition tests report the duplicate otherwise).
 #pragma once
 
 struct _WidgetRec;

@@ -1,4 +1,5 @@
-// Stand-ins for services of subsystems not built yet (see the header).
+// Stand-ins for services of subsystems not built yet (see the header); each
+// carries a STAND-IN marker and a line in src/base/STANDINS.md.
 #include "app/pending_services.h"
 
 #include "app/dialog_runtime.h"
@@ -12,18 +13,33 @@
 
 #include <Xm/Xm.h>
 
+// STAND-IN(print): 1 stops the running curve animation (the animation
+// dialog's Stop and Exit set it).
 int ANIM_STOP;
+// STAND-IN(draw): draws the current 2-D window's curves progressively with
+// the given step until done or ANIM_STOP.
 void AnimatePlot(int) {}
 
+// STAND-IN(read): empties the read dialog's directory list and starts it
+// at the working directory.
 void Plot_listreadinit() {}
 
+// STAND-IN(app): creates the compound strings the dialogs share.
 void Plot_init_labels() {}
+// STAND-IN(surface): empties the list of LUT directories.
 void init_lutbase() {}
+// STAND-IN(project): clears the project base and the page records.
 void init_data_base() {}
+// STAND-IN(annotate): gives the 512 curve styles their defaults and reads
+// the project's curve-settings file.
 void read_curve_type_base() {}
 
 
+// STAND-IN(image): adds the point under a button press to the digitised
+// curve while the digitizer tracks points.
 void Test_digitalization(const _XEvent *) {}
+// STAND-IN(app): highlights the zone of the current plot window under the
+// pointer.
 void Test_mainplot_Motion(const _XEvent *) {}
 
 
@@ -32,18 +48,28 @@ void Plot_Externaccess(Widget drawing_area)
     Ard_make_current(drawing_area);
     Ard_dialog_open(ARD_DLG_READ, create_Ardeno_read);
 }
+// STAND-IN(app): starts the updater.
 void Plot_UpdateArdeno() { Ard_not_available("Update Ardeno"); }
+// STAND-IN(server): sends the current window's image to the sibling program
+// (the stand-alone program's own stays empty).
 void Plot_valueSendtoOrbeta() {}
 
+// STAND-IN(image): prepares, once, the background picture of empty plot
+// windows.
 void Plot_drop_image(unsigned long) {}
+// STAND-IN(image): copies the background picture into an empty plot window.
 void Plot_drop_pixmap(unsigned long xwin)
 {
     if (display && xwin)
         XClearWindow(display, xwin);
 }
+// STAND-IN(annotate): erases the highlight around the selected annotation.
 void Plot_announlight() {}
 
+// STAND-IN(image): 1 while CHECK_RESIZE waits for the pointer buttons.
 int IS_CHECK_RESIZE;
+// STAND-IN(image): dispatches X events until no pointer button is held, then
+// gives the widget's size.
 void CHECK_RESIZE(Widget widget, unsigned long, int *width, int *height)
 {
     IS_CHECK_RESIZE = 1;
@@ -57,4 +83,5 @@ void CHECK_RESIZE(Widget widget, unsigned long, int *width, int *height)
     }
     IS_CHECK_RESIZE = 0;
 }
+// STAND-IN(draw): 1 while a curve animation runs.
 int ANIMATION;

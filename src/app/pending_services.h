@@ -4,8 +4,9 @@
 // Each is a stand-in with the least behaviour that keeps the program honest
 // (a documented no-op, or the neutral answer). When a subsystem brings the
 // real service, it declares it in its own header, includes that header where
-// this one is included, and deletes the stand-in here and in
-// pending_services.cpp (the linker reports the duplicate otherwise).
+// this one is included, and deletes the stand-in here, in
+// pending_services.cpp and in src/base/STANDINS.md (the one_definition
+// tests report the duplicate otherwise).
 #pragma once
 
 #include "app/colour_setup.h"

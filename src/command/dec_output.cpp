@@ -209,6 +209,7 @@ void close_page(int copies, int type)
 
 // The page orientation of a command file: the landscape flag of the first
 // page record. Pages are not built yet: always upright.
+// STAND-IN(page): the landscape flag of the first page record.
 int page_landscape() { return 0; }
 
 }  // namespace

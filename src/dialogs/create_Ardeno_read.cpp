@@ -8,6 +8,7 @@
 
 #include <cstring>
 
+// STAND-IN(read): builds the read dialog.
 Widget create_Ardeno_read()
 {
     Widget board = Ard_dialog_board("Ardeno_read", 40, 80, 420, 120);

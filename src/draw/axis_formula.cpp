@@ -8,10 +8,13 @@
 #include "draw/graph.h"
 #include "draw/markup.h"
 
+// STAND-IN(draw): 1 when the formula uses both x and y.
 int plot_axis_chexkxy(char *) { return 0; }
 
+// STAND-IN(draw): the formula's range over lo .. hi.
 int plot_axis_limit(char *, float, float, float *, float *) { return 0; }
 
+// STAND-IN(draw): the range of a formula of x and y over the plot area.
 int plot_axis_limitXY(char *, float, float, float, float, float *, float *) { return 0; }
 
 void xplot_convert_1(int isY, int type, float x, float y, float *out, char *formula)

@@ -308,6 +308,7 @@ void set_true_values_text(int w, int px, int py)
 // The surface value needs the window's contour copy (grid mode and the
 // displayed extent), which the surfaces do not keep yet: until then the
 // read-out shows the coordinates alone.
+// STAND-IN(draw): adds the surface value at a regular-grid surface.
 void set_true_values_text2(int w, int px, int py) { set_true_values_text(w, px, py); }
 
 int QUERYPointer(Window xwin, Window *root, Window *child, int *root_x, int *root_y, int *win_x, int *win_y,

@@ -5,6 +5,8 @@
 
 #include "base/message.h"
 
+// STAND-IN(print): shows the message in a modal box until Continue is
+// pressed.
 int do_error(const char *message)
 {
     Plot_message(message ? message : "");

@@ -6,6 +6,7 @@
 
 #include "base/sysutil.h"
 
+// STAND-IN(print): opens the HPGL device on the stream.
 int hpglInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
              const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join)
 {

@@ -69,8 +69,11 @@ double read_plot_size(const std::string &text)
     return PAPER.plot_size;
 }
 
-// Printing of a whole page of cells (the page subsystem); not built yet.
+// STAND-IN(page): prints the whole page of cells.
 void page_print_not_available() { Plot_message("Page printing is not available yet"); }
+
+// STAND-IN(command): writes the command file that rebuilds the plot.
+void write_command_file() { Plot_message("Command files are not available yet"); }
 
 }  // namespace
 
@@ -249,7 +252,7 @@ PrintOutcome Plot_start_printDO(const PrintRequest &request)
         return Plot_toencapsdiskfile(request);
     case 3:
         ++COMPTA.comfiles;
-        Plot_message("Command files are not available yet");
+        write_command_file();
         PLOT_MODE_PRINT = 0;
         return {};
     default:

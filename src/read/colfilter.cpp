@@ -218,6 +218,7 @@ std::string two_digits(int n)
 
 // Whether the filter dialog (dialog state 39) is shown. The dialog comes
 // with the read dialog; until then it is never shown.
+// STAND-IN(read): whether the filter dialog is shown.
 bool filter_dialog_shown() { return false; }
 
 std::string rule_file_path()

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+// STAND-IN(server): keeps the sibling program's colour cells and tables for
+// Set_mainwindow_orbeta_colors.
 void Get_mainwindow_orbeta_colors()
 {
     if (main_socket < 0)
@@ -29,4 +31,5 @@ void Get_mainwindow_orbeta_colors()
 
 // Colours received from the sibling program are not installed yet: the
 // server allocates its own, as when none came.
+// STAND-IN(server): installs the colours received from the sibling program.
 void Set_mainwindow_orbeta_colors() { Set_mainwindow_colors(); }

@@ -8,6 +8,8 @@
 
 UserLut USER_LUT = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 2, nullptr};
 
+// STAND-IN(surface): builds the named colour table (built-in, user LUT or
+// the current one) into COLORMAP, then into the X colour maps.
 void drop_lut(int type)
 {
     if (!((type >= 1 && type <= 14) || type == -1 || type == 8421))
