@@ -6,11 +6,7 @@
 // the annotations (DrawTitle, DrawAnnotations) have their own headers.
 #pragma once
 
-#include "draw/curves.h"
 #include "draw/device.h"
-#include "draw/graph.h"
-#include "draw/legend.h"
-#include "draw/titles.h"
 
 // Surface or image raster of window w.
 void DrawImage(LocalWindow *target, int window);
@@ -30,6 +26,3 @@ void DrawImage3D(LocalWindow *target, int window);
 void DrawData3D(LocalWindow *target);
 void DrawGridAndAxis3D(LocalWindow *target);
 
-// Pixel grid of window w's surface image for the target (a hardcopy only
-// marks the raster as changed).
-void compute_xysurface(int window, LocalWindow *target, int hardcopy);

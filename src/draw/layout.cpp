@@ -4,8 +4,11 @@
 
 #include "base/variant.h"
 #include "draw/draw_steps.h"
+#include "draw/expose.h"
 #include "draw/extra_axes.h"
+#include "draw/graph.h"
 #include "draw/graph_internal.h"
+#include "draw/legend.h"
 #include "draw/markup.h"
 #include "draw/ticks.h"
 #include "draw/windows.h"

@@ -74,9 +74,6 @@ bool Ard_drawn_size(Window xwin, int *width, int *height);
 // Frees the snapshots and forgets the contexts (before a display closes).
 void Ard_release_redraw_state();
 
-// The text magnification of the current target (1.0; the layout sets it).
-extern float my_magnify_x, my_magnify_y;
-
 // The hardcopy pipeline: draws the current window once, through the
 // target's (already opened) hardcopy device. 2-D order: raster, colour bar
 // and boxed scale, the scale statement, their labels, title, grid and axes

@@ -2,6 +2,7 @@
 // painter, the shared graphics contexts and the X error texts.
 #include "draw/xdevice.h"
 
+#include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/redraw.h"
 #include "draw/rotated_text.h"

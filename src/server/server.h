@@ -64,5 +64,3 @@ void Ard_close_client();
 // sibling image program's colour cells and tables (not available yet) are
 // read and dropped.
 void Get_mainwindow_orbeta_colors();
-// Installs the colours received from the sibling program (not available yet).
-void Set_mainwindow_orbeta_colors();

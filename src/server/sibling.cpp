@@ -4,6 +4,7 @@
 #include "server/server.h"
 
 #include "app/colour_setup.h"
+#include "base/variant.h"
 
 #include <cstdio>
 

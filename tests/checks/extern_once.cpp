@@ -1,0 +1,166 @@
+// Scanner of `extern` variable declarations (see extern_once.h).
+#include "checks/extern_once.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace ardeno_test {
+
+namespace {
+
+// The text without comments, string contents and preprocessor lines.
+std::string code_only(const std::string &text)
+{
+    std::string out;
+    bool line_start = true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+            while (i < text.size() && text[i] != '\n')
+                ++i;
+            out += '\n';
+            line_start = true;
+            continue;
+        }
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t end = text.find("*/", i + 2);
+            i = end == std::string::npos ? text.size() : end + 1;
+            out += ' ';
+            continue;
+        }
+        if (line_start && c == '#') {
+            // A directive runs to the end of the line, with continuations.
+            while (i < text.size() && !(text[i] == '\n' && text[i - 1] != '\\'))
+                ++i;
+            out += '\n';
+            continue;
+        }
+        if (c == '"' || c == '\'') {
+            out += c;
+            for (++i; i < text.size() && text[i] != c; ++i)
+                if (text[i] == '\\')
+                    ++i;
+            out += c;
+            continue;
+        }
+        out += c;
+        if (c == '\n')
+            line_start = true;
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            line_start = false;
+    }
+    return out;
+}
+
+bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The declared name of one declarator ("*p", "x[12]", "(*hook)(int)",
+// "n = 3"), or "" when the declarator is a function.
+std::string declarator_name(std::string d)
+{
+    const std::size_t eq = d.find('=');
+    if (eq != std::string::npos)
+        d.resize(eq);
+    const std::size_t ptr = d.find("(*");
+    if (ptr != std::string::npos) {
+        std::size_t b = ptr + 2;
+        while (b < d.size() && std::isspace(static_cast<unsigned char>(d[b])))
+            ++b;
+        std::size_t e = b;
+        while (e < d.size() && ident_char(d[e]))
+            ++e;
+        return d.substr(b, e - b);
+    }
+    if (d.find('(') != std::string::npos)
+        return "";
+    const std::size_t bracket = d.find('[');
+    if (bracket != std::string::npos)
+        d.resize(bracket);
+    std::size_t e = d.size();
+    while (e > 0 && !ident_char(d[e - 1]))
+        --e;
+    std::size_t b = e;
+    while (b > 0 && ident_char(d[b - 1]))
+        --b;
+    return d.substr(b, e - b);
+}
+
+}  // namespace
+
+std::vector<std::string> extern_variables(const std::string &text)
+{
+    std::vector<std::string> names;
+    const std::string code = code_only(text);
+    std::string statement;
+    for (char c : code) {
+        if (c != ';' && c != '{' && c != '}') {
+            statement += c;
+            continue;
+        }
+        std::istringstream in(statement);
+        std::string first;
+        in >> first;
+        std::string rest;
+        std::getline(in, rest, '\0');
+        statement.clear();
+        if (first != "extern" || c != ';' || rest.find('"') != std::string::npos)
+            continue;
+        // Split the declarators at commas outside brackets; the type goes
+        // with the first one.
+        int depth = 0;
+        std::string part;
+        std::vector<std::string> parts;
+        for (char r : rest) {
+            if (r == '(' || r == '[')
+                ++depth;
+            else if (r == ')' || r == ']')
+                --depth;
+            if (r == ',' && depth == 0) {
+                parts.push_back(part);
+                part.clear();
+            } else {
+                part += r;
+            }
+        }
+        parts.push_back(part);
+        for (const std::string &p : parts) {
+            const std::string name = declarator_name(p);
+            if (!name.empty())
+                names.push_back(name);
+        }
+    }
+    return names;
+}
+
+std::vector<std::string> externs_in_two_headers(const std::string &src_root)
+{
+    std::map<std::string, std::set<std::string>> where;
+    for (const fs::directory_entry &e : fs::recursive_directory_iterator(src_root)) {
+        if (!e.is_regular_file() || e.path().extension() != ".h")
+            continue;
+        std::ifstream in(e.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string rel = fs::relative(e.path(), src_root).generic_string();
+        for (const std::string &name : extern_variables(text.str()))
+            where[name].insert(rel);
+    }
+    std::vector<std::string> lines;
+    for (const auto &[name, headers] : where) {
+        if (headers.size() < 2)
+            continue;
+        std::string line = name + ":";
+        for (const std::string &h : headers)
+            line += " " + h;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace ardeno_test
