@@ -3,6 +3,7 @@
 // common opening and closing steps (see the header).
 #include "app/dialog_runtime.h"
 
+#include "app/colour_setup.h"
 #include "app/pending_services.h"
 #include "app/startup.h"
 #include "base/globals.h"

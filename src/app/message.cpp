@@ -2,6 +2,7 @@
 // window, which is built on first use.
 #include "app/message.h"
 
+#include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/startup.h"

@@ -9,8 +9,6 @@
 // tests report the duplicate otherwise).
 #pragma once
 
-#include "app/colour_setup.h"
-
 #include <X11/Xlib.h>
 
 union _XEvent;

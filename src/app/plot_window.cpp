@@ -10,6 +10,7 @@
 // the read dialog with its only window and freezes colours only then.
 #include "app/plot_window.h"
 
+#include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/quit.h"

@@ -6,9 +6,6 @@
 
 #include <cstddef>
 
-// SETTING_PREF (PreferenceSnapshot) is declared with the global settings.
-#include "base/globals.h"
-
 // Reads dirHome + "/.Ardeno/ArdenoDefaults" and applies every line; when the
 // file existed, refreshes the snapshot. 0 when the file cannot be opened.
 int Plot_Get_Options();

@@ -8,6 +8,7 @@
 // Where the two builds differ, Ard_main calls the hooks of base/variant.h.
 #include "app/startup.h"
 
+#include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/init_vars.h"
 #include "app/manual.h"

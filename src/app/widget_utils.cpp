@@ -1,6 +1,7 @@
 // Window size, label, unit and busy-button services (see the header).
 #include "app/widget_utils.h"
 
+#include "app/colour_setup.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
 #include "app/startup.h"

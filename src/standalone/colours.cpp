@@ -2,6 +2,7 @@
 // pixel values that the read dialog shows on screen are added to the
 // values the colour table must avoid.
 #include "app/dialog_runtime.h"
+#include "app/colour_setup.h"
 #include "app/pending_services.h"
 #include "app/startup.h"
 #include "base/variant.h"

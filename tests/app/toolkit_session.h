@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"

@@ -4,6 +4,7 @@
 // utilities.
 #include "toolkit_session.h"
 
+#include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/plot_window.h"
