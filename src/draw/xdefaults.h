@@ -8,7 +8,11 @@
 #include <X11/Xlib.h>
 
 extern const char *Prog_Name;      // "Ardeno": name of plot X windows and their icons
-extern Display *disp;              // the display connection (display)
+// The engine's display: a copy of `display` that only xplot_Xsets takes, so
+// it is null from the toolkit start until the first set-up, and the
+// command-language reset that clears `display` leaves it alone. The
+// engine's X calls and its "no display" tests all use this copy.
+extern Display *disp;
 extern Visual *vis;                // the default screen's visual, depth and colour map
 extern int depth;                  // after the set-up: the monochrome flag (1: 3 planes or fewer)
 extern Colormap cmap;
