@@ -45,7 +45,7 @@ TEST(ExternOnce, DeclaratorsOfVariablesAreNamedAndFunctionsAreNot)
 
 TEST(ExternOnce, VariableInTwoHeadersIsNamedWithBoth)
 {
-    const std::vector<std::string> found = externs_in_two_headers(kSource + "/tests/checks/fixtures/twice/src");
+    const std::vector<std::string> found = externs_in_two_headers(kSource + "/tests/checks/fixtures/extern_twice/src");
     const std::vector<std::string> expected = {"shared_count: one/one.h two/two.h"};
     EXPECT_EQ(found, expected) << joined(found);
 }
