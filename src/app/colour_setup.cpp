@@ -8,7 +8,7 @@
 #include "base/globals.h"
 #include "base/variant.h"
 #include "draw/graph.h"
-#include "image/stack_colors.h"
+#include "draw/stack_colors.h"
 #include "surface/lut.h"
 
 #include <X11/Intrinsic.h>

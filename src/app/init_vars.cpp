@@ -9,9 +9,10 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "model/surface_sets.h"
 #include "page/cell_icons.h"
 #include "project/project_base.h"
-#include "surface/surface_sets.h"
+#include "surface/surface_init.h"
 
 #include <initializer_list>
 #include <cstdio>

@@ -8,8 +8,8 @@
 #include "app/startup.h"
 #include "base/globals.h"
 #include "draw/graph.h"
+#include "draw/stack_colors.h"
 #include "draw/windows.h"
-#include "image/stack_colors.h"
 
 #include <Xm/Xm.h>
 

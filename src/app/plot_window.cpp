@@ -1,8 +1,7 @@
 // Plot-window lifecycle: opening a window number's plot window, recording
 // its widgets where the drawing engine and the menus find them, its
 // private colour map, and its close, destroy, resize and expose events.
-// Owns mainplotwindow, mainplotwindow3D and the size limits of on-screen
-// windows and back pixmaps.
+// Fills mainplotwindow (draw/screen.h) and owns mainplotwindow3D.
 //
 // The two programs open windows alike except where Ard_is_server_build()
 // says: the server applies its client's window size and greys the updater
@@ -28,7 +27,6 @@
 
 #include <algorithm>
 
-PlotWindowWidgets mainplotwindow[12];
 Widget mainplotwindow3D[12][5];
 
 namespace {
@@ -271,16 +269,3 @@ void Plot_exposeplotwindow(Widget drawing_area, void *client_data, void *call_da
     }
 }
 
-void Ard_max_window_size(int *width, int *height)
-{
-    *width = display ? DisplayWidth(display, screen) : 4096;
-    *height = display ? DisplayHeight(display, screen) : 4096;
-}
-
-void Ard_clamp_window_size(int *width, int *height)
-{
-    int max_w = 0, max_h = 0;
-    Ard_max_window_size(&max_w, &max_h);
-    *width = std::clamp(*width, 1, max_w);
-    *height = std::clamp(*height, 1, max_h);
-}

@@ -4,26 +4,10 @@
 // size.
 #pragma once
 
+#include "draw/screen.h"
+
 struct _WidgetRec;   // Xt's Widget is `struct _WidgetRec *`
 
-struct PlotWindowWidgets {
-    _WidgetRec *top;            // 0: top widget (the main window); null when the number has no window
-    _WidgetRec *drawing_area;   // 1: "drawingArea2"
-    _WidgetRec *label;          // 2: "label122"
-    _WidgetRec *zoom_button;    // 3: "drawnButton1", mapped only in the current window
-    _WidgetRec *rescale_button; // 4: "drawnButton2", mapped only in the current window
-    _WidgetRec *readout;        // 5: "text6", the coordinate read-out
-    int word6;                  // 6: cleared at each opening
-    int created;                // 7: the dialog exists
-    int drawing_allowed;        // 8: resize and expose redraw only while 1
-    int word9;                  // 9
-    int pixmap_width;           // 10: width of the back pixmap; 1 marks the data layer stale
-    int pixmap_height;          // 11
-    unsigned long back_pixmap;  // 12: 0 when none
-    unsigned long colormap;     // 13: private colour map, 0 until made; survives the window
-};
-
-extern PlotWindowWidgets mainplotwindow[12];
 // Per window number the five entries whose sensitivity follows the 3-D
 // view: "Read files...", "Plot setting...", the "Math" pane,
 // "Animation...", the "Drawing_area" pane (null when not built).
@@ -52,15 +36,6 @@ void Plot_createplotwindow();
 void Plot_resizeplotwindow(_WidgetRec *drawing_area, void *client_data, void *call_data);
 // Expose callback of a drawing area.
 void Plot_exposeplotwindow(_WidgetRec *drawing_area, void *client_data, void *call_data);
-
-// ---- Sizes --------------------------------------------------------------
-// The largest width and height of anything on screen: a shell or a back
-// pixmap never exceeds the screen. Sizes from outside (the command
-// language, a client, a saved plot) are clamped to it; the requested size
-// itself is kept where it serves output without display.
-void Ard_max_window_size(int *width, int *height);
-// Clamps width and height to 1 .. the largest on-screen size.
-void Ard_clamp_window_size(int *width, int *height);
 
 // ---- The plot-window dialog ---------------------------------------------
 // Positions in a plot window's widget-handle record (creation order).

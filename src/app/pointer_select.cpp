@@ -3,8 +3,8 @@
 
 #include "app/colour_setup.h"
 #include "app/startup.h"
+#include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
-#include "image/stack_colors.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/cursorfont.h>

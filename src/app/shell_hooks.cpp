@@ -2,8 +2,11 @@
 #include "app/shell_hooks.h"
 
 #include "app/message.h"
+#include "app/pointer_select.h"
 #include "app/usage.h"
+#include "app/widget_utils.h"
 #include "base/hooks.h"
+#include "print/paper.h"
 #include "read/compress.h"
 
 void Ard_install_shell_hooks()
@@ -12,5 +15,10 @@ void Ard_install_shell_hooks()
         .update_usage = [] { ArdenoUpdateCompta(); },
         .remove_temporary_files = Ard_remove_tmp,
         .show_message = Ard_show_message_window,
+        .make_pointer_tools = init_cursors,
+        .reset_paper_size = Paper_reset_size,
+        .show_busy_button = [](void *button, int slot, int on) {
+            set_red_button(static_cast<_WidgetRec *>(button), slot, on);
+        },
     };
 }

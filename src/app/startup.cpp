@@ -41,8 +41,6 @@
 char *argv0;
 XtAppContext UxAppContext;
 Widget UxTopLevel;
-Display *display;
-int screen;
 
 namespace {
 

@@ -6,23 +6,21 @@
 // X application context, the application shell and the display.
 #pragma once
 
+#include "base/version.h"
+#include "draw/screen.h"
+
 struct _XtAppStruct;
 struct _WidgetRec;
-struct _XDisplay;
 
 extern char *argv0;                  // the program path, for the updater
 extern _XtAppStruct *UxAppContext;   // XtAppContext; null without display
 extern _WidgetRec *UxTopLevel;       // Widget: the application shell
-extern _XDisplay *display;           // Display *; never opened in headless mode
-extern int screen;                   // default screen of display
 
 // The process entry of both programs; never returns.
 [[noreturn]] int Ard_main(int argc, char **argv);
 
 // Writes the version and release date into the two manuals' "Version" line.
 void Include_version_manual();
-inline constexpr const char ARD_MANUAL_VERSION[] = "07.20";   // five characters
-inline constexpr int ARD_RELEASE_DAY = 1, ARD_RELEASE_MONTH = 7, ARD_RELEASE_YEAR = 2025;
 
 // Builds the hardcopy device table.
 void INIT_GCC4STRARDENO();

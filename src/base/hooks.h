@@ -22,6 +22,20 @@ struct ShellHooks {
     // Shows the text in the message window; false when there is no window
     // to show it in (then the text goes to standard output).
     bool (*show_message)(const char *text) = [](const char *) { return false; };
+
+    // ---- Engine and devices (src/draw) -----------------------------------
+    // Makes the pointer tools (zoom cursor and echo context) when they do
+    // not exist yet; a plot window's X target asks for them when it is made.
+    void (*make_pointer_tools)() = [] {};
+    // Puts the paper back to its start-up size (A4), as the X drawing
+    // defaults do at start-up and in a batch window.
+    void (*reset_paper_size)() = [] {};
+
+    // ---- Hardcopy (src/print) --------------------------------------------
+    // Marks a dialog's button (a Widget, null for none) busy (on = 1) or
+    // gives it back the colour remembered in `slot` (on = 0), and lets the
+    // screen show it.
+    void (*show_busy_button)(void *button, int slot, int on) = [](void *, int, int) {};
 };
 
 extern ShellHooks shell_hooks;

@@ -3,7 +3,6 @@
 // clear.
 #include "command/batch_window.h"
 
-#include "app/startup.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
@@ -11,9 +10,10 @@
 #include "command/tokens.h"
 #include "draw/device.h"
 #include "draw/graph.h"
+#include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 #include "read/colfilter.h"
 #include "read/readers.h"
 

@@ -3,7 +3,6 @@
 // name buffers filename and tmp_sourc.
 #include "command/decoders.h"
 
-#include "app/default_limits.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
@@ -11,6 +10,7 @@
 #include "command/lexer.h"
 #include "command/options.h"
 #include "command/tokens.h"
+#include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/colfilter.h"

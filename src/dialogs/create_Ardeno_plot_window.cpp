@@ -7,7 +7,6 @@
 // PlotWindowWord). The menu bar is one table in creation order: each pane
 // before its entries, a sub-menu's cascade after them, so a pane shows its
 // entries in table order and a cascade stands where it was created.
-#include "app/default_limits.h"
 #include "app/dialog_runtime.h"
 #include "app/menu_pending.h"
 #include "app/pending_services.h"
@@ -17,6 +16,7 @@
 #include "app/startup.h"
 #include "app/usage.h"
 #include "base/globals.h"
+#include "draw/default_limits.h"
 
 #include <Xm/CascadeB.h>
 #include <Xm/DrawingA.h>

@@ -10,7 +10,7 @@
 #include "draw/graph.h"
 #include "draw/markup.h"
 #include "draw/setters.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 
 #include <climits>
 #include <cstdlib>

@@ -2,14 +2,14 @@
 //
 // The data readers and the plot window's Rescale apply them; the axis
 // dialog's fields are not refreshed (that dialog does not exist yet).
-#include "app/default_limits.h"
+#include "draw/default_limits.h"
 
-#include "axes/funct_domain.h"
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "model/funct_domain.h"
 
 #include <cfloat>
 #include <cmath>

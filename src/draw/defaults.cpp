@@ -5,15 +5,15 @@
 // reverse video.
 #include "draw/defaults.h"
 
-#include "app/plot_window.h"
-#include "axes/funct_domain.h"
 #include "base/sysutil.h"
 #include "draw/contour_labels.h"
 #include "draw/graph.h"
+#include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "view3d/view3d.h"
+#include "model/funct_domain.h"
+#include "model/view3d.h"
 
 #include <cstdlib>
 

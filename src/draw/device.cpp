@@ -14,6 +14,7 @@ void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t
 void dev_no_text(void *, int, int, const char *, int, int, double, double, double, int) {}
 void dev_no_seg(void *, int, const int *, int, int, int, int, int) {}
 void dev_no_dot(void *, int, int, int, int, int, int) {}
+void dev_no_scale(void *) {}
 
 DeviceInfo screen_metrics(int width, int height)
 {

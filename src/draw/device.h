@@ -40,6 +40,10 @@ using DevSegFn = void (*)(void *state, int count, const int *segs, int width, in
 using DevDotFn = void (*)(void *state, int x, int y, int style, int mark, int color, int size);
 // end(state, copies): closes a hardcopy page.
 using DevEndFn = void (*)(void *state, int copies);
+// scale(state): a device whose images and colour bars are placed in other
+// units than the rest of the plot switches to device units here, after
+// the images and colour bars.
+using DevScaleFn = void (*)(void *state);
 
 // Operations that draw nothing (defaults of a DeviceInfo).
 void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *,
@@ -47,6 +51,7 @@ void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t
 void dev_no_text(void *, int, int, const char *, int, int, double, double, double, int);
 void dev_no_seg(void *, int, const int *, int, int, int, int, int);
 void dev_no_dot(void *, int, int, int, int, int, int);
+void dev_no_scale(void *);
 
 // Text justification codes: where the anchor lies on the text's box.
 enum TextJust { JUST_CENTER = 0, JUST_LEFT_CENTER = 1, JUST_LEFT_TOP = 2, JUST_CENTER_TOP = 3,
@@ -80,6 +85,7 @@ struct DeviceInfo {
     DevSegFn seg = dev_no_seg;
     DevDotFn dot = dev_no_dot;
     DevEndFn end = nullptr;        // null: the device has no end operation
+    DevScaleFn scale = dev_no_scale;
     void *user = nullptr;          // handed back as the first argument
 };
 

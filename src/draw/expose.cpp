@@ -4,11 +4,11 @@
 // first, then at the 8 x 8 nodes around the best one.
 #include "draw/expose.h"
 
-#include "app/plot_window.h"
 #include "base/globals.h"
 #include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
+#include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/ticks.h"
 #include "draw/windows.h"

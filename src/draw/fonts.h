@@ -1,11 +1,10 @@
-// Label formats, page placement and the mark-thinning map of the drawing
-// engine.
+// Label formats and the mark-thinning map of the drawing engine.
 //
 // A user's label format (axis, extra axis, colour scale) is checked once
 // with `Format_valid` and applied only through `Ard_format_label`, which
 // formats one number in the "C" locale without handing the user's text to
-// printf. `Paper_set` places a page cell on the paper. The X fonts of the
-// screen are loaded elsewhere (with the X screen device).
+// printf. The X fonts of the screen are loaded elsewhere (with the X
+// screen device).
 #pragma once
 
 #include <cstddef>
@@ -29,14 +28,6 @@ int Format_valid(const char *format, std::size_t field = kFormatField);
 bool Ard_format_label(char *out, std::size_t size, const char *format, double value);
 
 struct LocalWindow;
-
-// Places a page cell on the paper: transforms Paper_pos (x, y, width,
-// height in cm; draw/device.h) in place and sets ROTATE (0 upright, 1 when
-// either the page or the cell is turned, 2 a turned cell on a landscape
-// page). With fit the cell size is the plot frame and the margins of
-// X_pos go outside it; with bottom (portrait pages) y counts from the
-// paper's foot. Negative coordinates become 0.
-void Paper_set(int rotate, int fit, int landscape, int bottom);
 
 // Mark-thinning map of the curve examined last: for a curve with many
 // marks, one bit per device position of the region that holds the central

@@ -6,7 +6,7 @@
 #include "draw/extra_axes.h"
 #include "draw/graph_internal.h"
 #include "draw/setters.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 
 #include <cfloat>
 #include <cstdlib>

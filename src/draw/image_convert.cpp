@@ -1,5 +1,5 @@
 // Conversion of index data into X images (stand-in, see image_convert.h).
-#include "image/image_convert.h"
+#include "draw/image_convert.h"
 
 #include <cstdlib>
 

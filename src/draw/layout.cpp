@@ -2,6 +2,7 @@
 // title, axes, extra axes and legend need outside the plot area.
 #include "draw/layout.h"
 
+#include "base/message.h"
 #include "base/variant.h"
 #include "draw/draw_steps.h"
 #include "draw/expose.h"
@@ -12,7 +13,6 @@
 #include "draw/markup.h"
 #include "draw/ticks.h"
 #include "draw/windows.h"
-#include "print/ps_device.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,7 +96,7 @@ int TransformCompute(LocalWindow *target, int hardcopy)
         compute_xysurface(windownum, target, hardcopy);
         return 1;
     }
-    do_error("Drawing area is too small\n");
+    Plot_message("Drawing area is too small\n");
     return 0;
 }
 

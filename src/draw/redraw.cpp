@@ -9,7 +9,6 @@
 // drawn window's number from the window in that cell.
 #include "draw/redraw.h"
 
-#include "app/plot_window.h"
 #include "base/globals.h"
 #include "draw/axes_draw.h"
 #include "draw/curves.h"
@@ -18,6 +17,7 @@
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/legend.h"
+#include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/titles.h"
 #include "draw/windows.h"
@@ -25,7 +25,6 @@
 #include "draw/xdevice.h"
 #include "draw/xfonts.h"
 #include "draw/xhandles.h"
-#include "print/ps_device.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>
@@ -426,7 +425,7 @@ static void post_underlay(LocalWindow *target, void (*raster)(LocalWindow *, int
     raster(target, w);
     DrawRainbow(target, w, 0);
     DrawRainbowBox(target, w, 0);
-    ps_scale();
+    target->dev.scale(target->dev.user);
     DrawRainbowLabels(target, w);
     DrawRainbowBoxLabels(target, w);
     DrawTitle(target);

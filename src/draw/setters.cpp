@@ -2,8 +2,6 @@
 // allocator, the surface-image and contour copies and the window move.
 #include "draw/setters.h"
 
-#include "app/plot_window.h"
-#include "axes/funct_domain.h"
 #include "base/exit.h"
 #include "base/message.h"
 #include "base/sysutil.h"
@@ -12,12 +10,14 @@
 #include "draw/defaults.h"
 #include "draw/graph_internal.h"
 #include "draw/redraw.h"
+#include "draw/screen.h"
 #include "draw/ticks.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
-#include "page/page_patch.h"
-#include "surface/scale_lists.h"
-#include "view3d/view3d.h"
+#include "model/funct_domain.h"
+#include "model/page_patch.h"
+#include "model/scale_lists.h"
+#include "model/view3d.h"
 
 #include <initializer_list>
 #include <climits>

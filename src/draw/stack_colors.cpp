@@ -1,9 +1,9 @@
 // Visuals, screen record, colour table and basic colours of the image layer
 // (see stack_colors.h).
-#include "image/stack_colors.h"
+#include "draw/stack_colors.h"
 
-#include "app/startup.h"
 #include "base/globals.h"
+#include "draw/screen.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 // Title, annotation and legend-text drawing of the current window.
 #include "draw/titles.h"
 
-#include "app/plot_window.h"
 #include "base/globals.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
@@ -10,6 +9,7 @@
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
+#include "draw/screen.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"

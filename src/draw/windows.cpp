@@ -9,7 +9,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/ticks.h"
-#include "view3d/view3d.h"
+#include "model/view3d.h"
 
 #include <initializer_list>
 #include <cfloat>

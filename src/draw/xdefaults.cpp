@@ -1,12 +1,12 @@
 // The X half of the window drawing defaults (see xdefaults.h).
 #include "draw/xdefaults.h"
 
-#include "app/startup.h"
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/graph.h"
+#include "draw/screen.h"
 #include "draw/xdevice.h"
-#include "print/paper.h"
 
 #include <X11/cursorfont.h>
 
@@ -76,8 +76,7 @@ int ProcessStyle(const char *pattern, char *out, int n)
 void xplot_Xsets(int full)
 {
     disp = display;
-    PAPER.width = 21.0f;
-    PAPER.height = 29.7f;
+    shell_hooks.reset_paper_size();
     if (full) {
         Main_Logo_FILE[0] = '\0';
         Main_Logo.on = 1;

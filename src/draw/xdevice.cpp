@@ -2,14 +2,14 @@
 // painter, the shared graphics contexts and the X error texts.
 #include "draw/xdevice.h"
 
+#include "draw/image_convert.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/redraw.h"
 #include "draw/rotated_text.h"
+#include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
-#include "image/image_convert.h"
-#include "image/stack_colors.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

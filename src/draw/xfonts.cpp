@@ -1,9 +1,9 @@
 // Loading the four screen fonts by name or by pattern search.
 #include "draw/xfonts.h"
 
-#include "app/startup.h"
 #include "base/exit.h"
 #include "base/globals.h"
+#include "draw/screen.h"
 
 #include <cstdio>
 #include <cstring>

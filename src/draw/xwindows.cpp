@@ -5,12 +5,12 @@
 // window.
 #include "draw/windows.h"
 
-#include "app/plot_window.h"
-#include "app/pointer_select.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
+#include "draw/screen.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
 
@@ -89,12 +89,12 @@ int NewWindow(const char *title, double x0, double y0, double x1, double y1, dou
     return 1;
 }
 
-// The echo context has one maker, the pointer selection's set-up (which
-// start-up runs before any plot window exists).
+// The echo context has one maker, the shell's pointer selection set-up
+// (which start-up runs before any plot window exists).
 void set_echoGC(unsigned long xwin)
 {
     if (disp && xwin)
-        init_cursors();
+        shell_hooks.make_pointer_tools();
 }
 
 void free_next_expose(unsigned long xwin)

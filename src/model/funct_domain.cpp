@@ -1,4 +1,4 @@
 // Saved formula-axis domains.
-#include "axes/funct_domain.h"
+#include "model/funct_domain.h"
 
 FunctDomainSave funct_domain_save[12];

@@ -1,6 +1,6 @@
 // Value and label list parsers: not built yet. Until they are, a list
 // yields no entries, so free labels and colour-scale labels stay empty.
-#include "surface/scale_lists.h"
+#include "model/scale_lists.h"
 
 int anal_list_values(char *, float *, float *, char **, int *count, int)
 {

@@ -1,10 +1,8 @@
-// Storage and start-up values of the surface-set tables.
-#include "surface/surface_sets.h"
+// Storage of the surface-set tables and the defaults of one set.
+#include "model/surface_sets.h"
 
-#include "draw/graph.h"
+#include "model/limits.h"
 
-#include <cstdlib>
-#include <cstring>
 
 ContourSet Gfx[ARD_MAXSETS];
 SurfaceData Tria[ARD_MAXSETS];
@@ -28,30 +26,4 @@ void clear_GfxStructure(int set)
     for (int i = 0; i < ARD_MAXLEVELS; ++i)
         g.level_curves[i] = -1;
     g.window = -1;
-}
-
-// Not yet here: the surface view state and the cached overview images.
-void init_Gfx()
-{
-    for (int w = 0; w < ARD_MAXWIN; ++w) {
-        for (int i = 0; i < 4; ++i) {
-            contour_adding[w].flags[i] = 0;
-            contour_adding[w].curves[i] = -1;
-        }
-        GraphWindow &g = GRAPH[w];
-        std::free(g.clabel_format);
-        g.clabel_format = static_cast<char *>(std::malloc(8));
-        if (g.clabel_format)
-            std::strcpy(g.clabel_format, "%.3g");
-        g.clabel_height = 1.0f;
-    }
-    for (int s = 0; s < ARD_MAXSETS; ++s) {
-        NEAR_PIXEL[s] = 0;
-        clear_GfxStructure(s);
-        if (Tria[s].in_use == 0) {
-            Tria[s] = SurfaceData{};
-            Tria[s].regdist = 1.0f;
-            Tria[s].aspect = 1.0f;
-        }
-    }
 }

@@ -78,8 +78,5 @@ extern int setpointer;
 extern ContourAddings contour_adding[12];
 extern int NEAR_PIXEL[ARD_MAXSETS];
 
-// Start-up values of the set tables, the per-window overlay choices and the
-// windows' contour-label formats ("%.3g") and sizes (1.0).
-void init_Gfx();
 // Defaults of one set's ContourSet (mode and level contents are kept).
 void clear_GfxStructure(int set);

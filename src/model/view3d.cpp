@@ -2,7 +2,7 @@
 //
 // Not built yet: gra_clear3D does not free 3-D grid curves or restore menu
 // sensitivity (no 3-D view can be switched on before those exist).
-#include "view3d/view3d.h"
+#include "model/view3d.h"
 
 #include <cstdlib>
 

@@ -5,6 +5,10 @@
 #include <charconv>
 
 #include "base/globals.h"
+#include "draw/device.h"
+#include "draw/extra_axes.h"
+
+#include <utility>
 
 PaperSettings PAPER = {PAPER_A4, 21.0f, 29.7f, 100.0f, 30.0f, -1.0f};
 
@@ -113,4 +117,66 @@ void read_paper_custom_size()
     if (PAPER.custom_height < 0) PAPER.custom_height = 30.0f;
     PAPER.width = PAPER.custom_width;
     PAPER.height = PAPER.custom_height;
+}
+
+void Paper_reset_size()
+{
+    PAPER.width = 21.0f;
+    PAPER.height = 29.7f;
+}
+
+void Paper_set(int rotate, int fit, int landscape, int bottom)
+{
+    switch_axis();
+    const float X0 = X_pos[0], X1 = X_pos[1], X2 = X_pos[2], X3 = X_pos[3], X4 = X_pos[4];
+    const float PW = X0 - X1 - X2;
+    const float PH = X0 - X3 - X4;
+    float &x = Paper_pos[0], &y = Paper_pos[1], &w = Paper_pos[2], &h = Paper_pos[3];
+
+    // Fit: the cell is the plot frame; the margins go outside it.
+    if (fit) {
+        if (rotate) {
+            h = X0 * h / PW;
+            w = X0 * w / PH;
+        } else {
+            h = X0 * h / PH;
+            w = X0 * w / PW;
+        }
+    }
+    if (!landscape) {
+        ROTATE = rotate;
+        if (fit) {
+            if (rotate) {
+                x -= w * X3 / X0;
+                y -= h * X2 / X0;
+            } else {
+                x -= w * X1 / X0;
+                y -= h * X3 / X0;
+            }
+        }
+        if (bottom) y = PAPER.height - y - h;
+    } else {
+        const float ox = x, oy = y;
+        if (rotate) {
+            ROTATE = 2;
+            x = oy + h;
+            y = ox + w;
+        } else {
+            ROTATE = 1;
+            x = oy;
+            y = ox;
+        }
+        if (fit) {
+            if (rotate) {
+                x -= h * X2 / X0;
+                y -= w * X3 / X0;
+            } else {
+                x -= h * X3 / X0;
+                y -= w * X1 / X0;
+            }
+        }
+    }
+    if (rotate) std::swap(w, h);
+    if (x < 0) x = 0;
+    if (y < 0) y = 0;
 }

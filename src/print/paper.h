@@ -56,6 +56,17 @@ extern const PrintPaperControls *print_paper_controls;
 extern void (*Plot_widget_print_paperpage_hook)(int type);
 extern void (*Plot_drawsettbigpage_hook)();
 
+// Puts the paper size back to A4 (type and custom size are kept).
+void Paper_reset_size();
+
+// Places a page cell on the paper: transforms Paper_pos (x, y, width,
+// height in cm; draw/device.h) in place and sets ROTATE (0 upright, 1 when
+// either the page or the cell is turned, 2 a turned cell on a landscape
+// page). With fit the cell size is the plot frame and the margins of
+// X_pos go outside it; with bottom (portrait pages) y counts from the
+// paper's foot. Negative coordinates become 0.
+void Paper_set(int rotate, int fit, int landscape, int bottom);
+
 // Selects paper code 1..6 (type + 1); another code selects A4. The custom
 // paper takes the custom size only when both sides are positive.
 void Plot_paper(int code);

@@ -7,14 +7,14 @@
 // the command text, and the command's exit status is examined.
 #include "print/print_pipeline.h"
 
-#include "app/widget_utils.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 #include "print/hardcopy.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
@@ -263,9 +263,9 @@ PrintOutcome Plot_start_printDO(const PrintRequest &request)
 PrintOutcome Plot_start_print(const PrintRequest &request)
 {
     constexpr int kApplySlot = 15;   // remembered colour of the busy button
-    set_red_button(request.apply, kApplySlot, 1);
+    shell_hooks.show_busy_button(request.apply, kApplySlot, 1);
     read_paper_custom_size();
     PrintOutcome out = Plot_start_printDO(request);
-    set_red_button(request.apply, kApplySlot, 0);
+    shell_hooks.show_busy_button(request.apply, kApplySlot, 0);
     return out;
 }

@@ -9,8 +9,8 @@
 
 #include "base/globals.h"
 #include "draw/device.h"
-#include "image/stack_colors.h"
-#include "page/page_patch.h"
+#include "draw/stack_colors.h"
+#include "model/page_patch.h"
 #include "print/paper.h"
 #include "print/ps_internal.h"
 #include "print/ps_text.h"

@@ -9,11 +9,10 @@
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
 
-#include "app/startup.h"
 #include "base/sysutil.h"
 #include "base/version.h"
 #include "draw/device.h"
-#include "image/stack_colors.h"
+#include "draw/stack_colors.h"
 
 #include <cmath>
 #include <cstring>
@@ -191,6 +190,7 @@ int psInit(std::FILE *stream, int width_um, int height_um, const char *title_fon
                           .seg = psSeg,
                           .dot = psDot,
                           .end = psEnd,
+                          .scale = [](void *) { ps_scale(); },
                           .user = nullptr};
 
     for (int i = 0; i < 16; ++i)

@@ -8,7 +8,7 @@
 #include "print/ps_writer.h"
 
 #include "draw/device.h"
-#include "image/stack_colors.h"
+#include "draw/stack_colors.h"
 
 #include <charconv>
 

@@ -9,7 +9,7 @@
 #include "print/ps_writer.h"
 
 #include "draw/device.h"
-#include "image/stack_colors.h"
+#include "draw/stack_colors.h"
 
 #include <cstdlib>
 #include <cstring>

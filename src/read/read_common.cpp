@@ -6,9 +6,9 @@
 
 #include "analysis/tri_nuag.h"
 #include "annotate/curve_settings.h"
-#include "app/default_limits.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"

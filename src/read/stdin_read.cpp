@@ -4,8 +4,8 @@
 #include "read/readers.h"
 
 #include "annotate/curve_settings.h"
-#include "app/default_limits.h"
 #include "base/globals.h"
+#include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/lexer.h"

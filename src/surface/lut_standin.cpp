@@ -1,8 +1,8 @@
 // Stand-in installation of the colour table in use (see lut.h).
 #include "surface/lut.h"
 
-#include "app/startup.h"
-#include "image/stack_colors.h"
+#include "draw/screen.h"
+#include "draw/stack_colors.h"
 
 #include <X11/Xlib.h>
 

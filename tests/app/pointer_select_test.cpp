@@ -14,7 +14,7 @@
 #include "app/pointer_select.h"
 #include "app/startup.h"
 #include "draw/xdefaults.h"
-#include "image/stack_colors.h"
+#include "draw/stack_colors.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "toolkit_session.h"

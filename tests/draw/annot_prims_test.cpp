@@ -5,7 +5,7 @@
 #include "draw/annot_prims.h"
 #include "draw/contour_labels.h"
 #include "draw/graph_internal.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 
 #include <cstdlib>
 #include <cstring>

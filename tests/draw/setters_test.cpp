@@ -4,7 +4,7 @@
 
 #include "base/globals.h"
 #include "draw/contour_labels.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 
 #include <cfloat>
 #include <cstdio>

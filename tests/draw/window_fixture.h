@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "app/plot_window.h"
-#include "axes/funct_domain.h"
+#include "model/funct_domain.h"
 #include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "view3d/view3d.h"
+#include "model/view3d.h"
 
 #include <cstdlib>
 #include <cstring>

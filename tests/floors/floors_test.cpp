@@ -55,3 +55,15 @@ TEST(Floors, CircleInTheTableIsNamed)
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(broken.may_include.size(), 1u);
 }
+
+// The source tree itself: its table holds no circle and every include of
+// every file under src/ is one the table allows.
+TEST(Floors, SourceTreeKeepsItsFloors)
+{
+    std::vector<std::string> problems;
+    const FloorTable table = read_floor_table(kSource + "/src/floors.txt", &problems);
+    ASSERT_TRUE(problems.empty()) << joined(problems);
+    EXPECT_EQ(find_circle(table), "");
+    const std::vector<std::string> bad = forbidden_includes(table, kSource + "/src");
+    EXPECT_TRUE(bad.empty()) << joined(bad);
+}

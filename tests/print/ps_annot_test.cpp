@@ -8,7 +8,7 @@
 
 #include "base/globals.h"
 #include "base/sysutil.h"
-#include "page/page_patch.h"
+#include "model/page_patch.h"
 #include "print/paper.h"
 #include "print/ps_annot.h"
 #include "print/ps_device.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/default_limits.h"
+#include "draw/default_limits.h"
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"

@@ -1,0 +1,35 @@
+// Start-up values of the surface sets and of the contour-label settings
+// of every window record.
+#include "surface/surface_init.h"
+
+#include "draw/graph.h"
+#include "model/surface_sets.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// Not yet here: the surface view state and the cached overview images.
+void init_Gfx()
+{
+    for (int w = 0; w < ARD_MAXWIN; ++w) {
+        for (int i = 0; i < 4; ++i) {
+            contour_adding[w].flags[i] = 0;
+            contour_adding[w].curves[i] = -1;
+        }
+        GraphWindow &g = GRAPH[w];
+        std::free(g.clabel_format);
+        g.clabel_format = static_cast<char *>(std::malloc(8));
+        if (g.clabel_format)
+            std::strcpy(g.clabel_format, "%.3g");
+        g.clabel_height = 1.0f;
+    }
+    for (int s = 0; s < ARD_MAXSETS; ++s) {
+        NEAR_PIXEL[s] = 0;
+        clear_GfxStructure(s);
+        if (Tria[s].in_use == 0) {
+            Tria[s] = SurfaceData{};
+            Tria[s].regdist = 1.0f;
+            Tria[s].aspect = 1.0f;
+        }
+    }
+}
