@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-// STAND-IN(image): builds the X image of the data for the display's depth
+// STAND-IN(draw): builds the X image of the data for the display's depth
 // and visual.
 void LoadDirectImage(void *data, void *data2, void *data3, int, int, uint16_t *, uint16_t *, uint16_t *, int,
                      int *, XImage **image, int, Visual *, int, int release)
