@@ -2,6 +2,7 @@
 # Installs what is missing, builds with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs every test through CTest, with two
 # Xvfb servers (24-bit TrueColor and 8-bit PseudoColor) for display tests.
+# No test may skip: an unmet need fails it (ARDENO_TEST_STRICT).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,6 +41,10 @@ start_xvfb 24 ARDENO_XVFB24
 start_xvfb 8 ARDENO_XVFB8
 export ARDENO_XVFB24 ARDENO_XVFB8
 unset DISPLAY
+
+# A test whose display, tool, locale or device file is missing fails here
+# instead of skipping.
+export ARDENO_TEST_STRICT=1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "draw/xdefaults.h"
 #include "draw/stack_colors.h"
+#include "support/needs.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "toolkit_session.h"
@@ -353,11 +354,8 @@ TEST_F(PointerSelectTest, AWindowThatCannotBeGrabbedGivesZeroAndLeavesTheOutputs
 TEST_F(PointerSelectTest, RubberBandSelectionsDrivenByThePointer)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    if (!have_xdotool()) {
-        if (std::getenv("CI"))
-            FAIL() << "xdotool is not installed";
-        GTEST_SKIP() << "xdotool is not installed";
-    }
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
     ASSERT_TRUE(open(name));
     const Window w = make_window(true);
     Widget text = XtVaCreateWidget("value", xmTextWidgetClass, UxTopLevel, nullptr);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ghostscript.h"
+#include "support/needs.h"
 #include "support/process.h"
 
 #include <X11/Xlib.h>
@@ -171,12 +172,8 @@ private:
 #define NEED_PRIVATE_DISPLAY(var)                                     \
     PrivateXvfb var##_server;                                         \
     const std::string var = var##_server.name();                      \
-    if (var.empty()) {                                                \
-        if (std::getenv("CI"))                                        \
-            FAIL() << "no Xvfb under CI";                             \
-        else                                                          \
-            GTEST_SKIP() << "no Xvfb";                                \
-    }
+    if (var.empty())                                                  \
+        ARDENO_MISSING("an Xvfb of this test's own")
 
 std::vector<Window> children(Display *d, Window w)
 {

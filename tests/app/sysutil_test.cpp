@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/sysutil.h"
+#include "support/needs.h"
 #include "support/process.h"
 
 #include <clocale>
@@ -81,7 +82,7 @@ TEST(Locale, NumbersKeepThePoint)
         }
     std::setlocale(LC_ALL, "C");
     if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma installed";
+        ARDENO_MISSING("a locale with a decimal comma");
     setenv("LC_ALL", found, 1);
     INIT_LOCALES();
     char buf[32];

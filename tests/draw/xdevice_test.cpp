@@ -115,14 +115,16 @@ TEST(XErrors, WindowAttributesFromPairs)
 // into through the screen device.
 class ScreenDevice : public ::testing::Test {
 protected:
-    void open(int bits, int width = 200, int height = 120)
+    // Sets up the device; false when the test must end there (no display:
+    // skipped, or failed when needs are strict).
+    bool open(int bits, int width = 200, int height = 120)
     {
-        std::string name = ardeno_test::xvfb_display(bits);
-        if (name.empty()) {
-            if (std::getenv("CI"))
-                FAIL() << "no X display of depth " << bits << " under CI";
-            GTEST_SKIP() << "no X display of depth " << bits;
-        }
+        set_up(bits, width, height);
+        return !IsSkipped() && !HasFatalFailure();
+    }
+    void set_up(int bits, int width, int height)
+    {
+        ARDENO_NEED_DISPLAY(name, bits);
         conn_ = std::make_unique<xtest::Connection>(name);
         ASSERT_TRUE(*conn_);
         display = conn_->get();
@@ -166,7 +168,8 @@ protected:
 
 TEST_F(ScreenDevice, LineWidths)
 {
-    open(24);
+    if (!open(24))
+        return;
     struct Case {
         int width;
         int pixels;
@@ -218,7 +221,8 @@ std::vector<int> runs(const std::vector<unsigned long> &px, int width, int y, un
 
 TEST_F(ScreenDevice, DashPatterns)
 {
-    open(24, 400, 40);
+    if (!open(24, 400, 40))
+        return;
     struct Case {
         int line_style;
         std::vector<int> starts;  // first runs: on, off, on, ...
@@ -260,7 +264,8 @@ TEST_F(ScreenDevice, DashPatterns)
 // the one before starts the pattern afresh.
 TEST_F(ScreenDevice, DashesRunOnAlongJoinedSegments)
 {
-    open(24, 400, 120);
+    if (!open(24, 400, 120))
+        return;
     auto draw = [&](const std::vector<int> &s, int line_style) {
         dev_.seg(dev_.user, int(s.size() / 4), s.data(), 1, 2, line_style, kBlack, 0);
     };
@@ -294,7 +299,8 @@ TEST_F(ScreenDevice, DashesRunOnAlongJoinedSegments)
 
 TEST_F(ScreenDevice, Marks)
 {
-    open(24, 100, 100);
+    if (!open(24, 100, 100))
+        return;
     struct Case {
         int mark, size;
         int w, h;      // ink box (0 x 0: nothing)
@@ -377,7 +383,8 @@ TEST_F(ScreenDevice, Marks)
 // paints the box White, the canvas is grey.
 TEST_F(ScreenDevice, TextsAtEveryEighthTurnAndJustification)
 {
-    open(24, 240, 240);
+    if (!open(24, 240, 240))
+        return;
     unsigned long grey = xtest::named_pixel(display, "gray60");
     const char *text = "Hxlpq";
     int dir, asc, desc;
@@ -418,7 +425,8 @@ TEST_F(ScreenDevice, TextsAtEveryEighthTurnAndJustification)
 
 TEST_F(ScreenDevice, TextStylesAndBlankTexts)
 {
-    open(24, 200, 80);
+    if (!open(24, 200, 80))
+        return;
     dev_.text(dev_.user, 100, 40, "   ", 0, 0, 0.0, 1.0, 1.0, kBlack);
     dev_.text(dev_.user, 100, 40, "", 0, 0, 0.0, 1.0, 1.0, kBlack);
     EXPECT_TRUE(ink().empty());
@@ -440,7 +448,8 @@ TEST_F(ScreenDevice, TextStylesAndBlankTexts)
 
 TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
 {
-    open(24, 200, 80);
+    if (!open(24, 200, 80))
+        return;
     auto draw = [&](const char *markup) {
         canvas_->clear(bgPixel);
         std::vector<char> coded(filtlen_out_size(std::strlen(markup)));
@@ -476,7 +485,8 @@ TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
 
 TEST_F(ScreenDevice, TextExtents)
 {
-    open(24);
+    if (!open(24))
+        return;
     auto width_of = [](XFontStruct *f, const char *s) {
         int dir, asc, desc;
         XCharStruct cs{};
@@ -514,7 +524,8 @@ TEST_F(ScreenDevice, TextExtents)
 
 TEST_F(ScreenDevice, ColoursOnAnEightBitScreen)
 {
-    open(8, 100, 60);
+    if (!open(8, 100, 60))
+        return;
     ASSERT_EQ(DefaultDepth(display, DefaultScreen(display)), 8);
     seg(10, 10, 90, 10, 1, 2, 0, kRed);
     dev_.dot(dev_.user, 50, 40, 2, 10, 1 /* Blue */, 3);
@@ -537,7 +548,8 @@ TEST_F(ScreenDevice, ColoursOnAnEightBitScreen)
 
 TEST_F(ScreenDevice, RequestErrorsAreReportedAndDrawingGoesOn)
 {
-    open(24);
+    if (!open(24))
+        return;
     Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 50, 50, 0, 0, 0);
     XDestroyWindow(display, w);
     DeviceInfo gone;
@@ -571,7 +583,8 @@ TEST_F(ScreenDevice, RequestErrorsAreReportedAndDrawingGoesOn)
 
 TEST_F(ScreenDevice, ImagesGiveTheirDataToTheImageLayer)
 {
-    open(24, 40, 40);
+    if (!open(24, 40, 40))
+        return;
     // The operation owns the index data whatever happens to it (the image
     // conversion is not built yet: nothing is drawn).
     for (int kind : {0, 1, 2, 7}) {
@@ -597,7 +610,8 @@ TEST(XErrorsDeath, LostConnectionLeavesThroughTheExitPath)
 
 TEST_F(ScreenDevice, StartUpDefaults)
 {
-    open(24);
+    if (!open(24))
+        return;
     EXPECT_STREQ(Prog_Name, "Ardeno");
     EXPECT_EQ(disp, display);
     EXPECT_EQ(bgPixel, WhitePixel(display, DefaultScreen(display)));
@@ -632,7 +646,8 @@ TEST_F(ScreenDevice, StartUpDefaults)
 // reference image.
 TEST_F(ScreenDevice, Screenshot)
 {
-    open(24, 320, 240);
+    if (!open(24, 320, 240))
+        return;
     void *u = dev_.user;
     int frame[16] = {10, 10, 310, 10, 310, 10, 310, 230, 310, 230, 10, 230, 10, 230, 10, 10};
     dev_.seg(u, 4, frame, 1, 0, 0, kBlack, 0);

@@ -119,7 +119,7 @@ TEST_F(Fonts, NeighbouringSizesAndSymbolFallback)
         {"timB18-ISO8859-1.pcf.gz", "-adobe-times-bold-r-normal--18-180-75-75-p-99-iso8859-1"},
     });
     if (!start_server(dir + ":unscaled"))
-        GTEST_SKIP() << "no Xvfb";
+        ARDENO_MISSING("an Xvfb with its own font path");
     open(server_->name());
     std::string out = load();
     // 12 missing: 11 is tried, then 10.
@@ -142,7 +142,7 @@ TEST_F(Fonts, SizeSearchRewritesThePattern)
         {"timB12-ISO8859-1.pcf.gz", "-adobe-times-bold-r-normal--12-120-75-75-p-67-iso8859-1"},
     });
     if (!start_server(dir + ":unscaled"))
-        GTEST_SKIP() << "no Xvfb";
+        ARDENO_MISSING("an Xvfb with its own font path");
     open(server_->name());
     struct Case {
         const char *pattern;
@@ -176,7 +176,7 @@ TEST_F(Fonts, DisplayWithoutTheFontsEndsStartUp)
     // bold font and no "variable".
     std::string dir = font_dir({});
     if (!start_server(dir))
-        GTEST_SKIP() << "no Xvfb";
+        ARDENO_MISSING("an Xvfb with its own font path");
     // The child process opens its own connection.
     EXPECT_EXIT(
         {

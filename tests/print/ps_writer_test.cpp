@@ -3,6 +3,8 @@
 // error is kept and reported once when the document ends.
 #include "ps_fixture.h"
 
+#include "support/needs.h"
+
 #include "print/ps_writer.h"
 
 #include <clocale>
@@ -81,7 +83,7 @@ TEST(PsWriter, NumbersIgnoreTheUserLocale)
     std::string saved = old ? old : "C";
     // A locale with a decimal comma, when the system has one.
     if (!std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") && !std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
-        GTEST_SKIP() << "no locale with a decimal comma";
+        ARDENO_MISSING("a locale with a decimal comma");
     std::string s = ps_format("%.3f %lg", 0.5, 2.25);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(s, "0.500 2.25");
@@ -106,7 +108,7 @@ TEST_F(PsTest, FullDiskIsReportedOnceAtTheEnd)
 {
     std::FILE *full = std::fopen("/dev/full", "w");
     if (!full)
-        GTEST_SKIP() << "no /dev/full";
+        ARDENO_MISSING("/dev/full");
     ps_set_output_name("out.ps");
     const HardcopyDevice &d = hard_devices[HARD_PS];
     char error[512];

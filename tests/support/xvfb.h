@@ -6,8 +6,9 @@
 // is never set for the test process itself: headless code must not need it.
 #pragma once
 
-#include <string>
+#include "support/needs.h"
 
+#include <string>
 #include <sys/types.h>
 #include <vector>
 
@@ -36,16 +37,13 @@ std::string xvfb_private_display(int depth);
 
 }  // namespace ardeno_test
 
-// Skips the test when no display can be had, except under CI, where it fails.
+// Skips the test when no display can be had; fails it when needs are strict
+// (support/needs.h).
 #define ARDENO_NEED_DISPLAY(var, depth)                                           \
     ARDENO_NEED_DISPLAY_FROM(var, depth, ::ardeno_test::xvfb_display)
 #define ARDENO_NEED_PRIVATE_DISPLAY(var, depth)                                   \
     ARDENO_NEED_DISPLAY_FROM(var, depth, ::ardeno_test::xvfb_private_display)
 #define ARDENO_NEED_DISPLAY_FROM(var, depth, find)                                \
     std::string var = find(depth);                                               \
-    if (var.empty()) {                                                           \
-        if (std::getenv("CI"))                                                   \
-            FAIL() << "no X display of depth " << (depth) << " under CI";        \
-        else                                                                     \
-            GTEST_SKIP() << "no X display of depth " << (depth);                 \
-    }
+    if (var.empty())                                                             \
+        ARDENO_MISSING("an X display of depth " << (depth))
