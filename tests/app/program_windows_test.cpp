@@ -8,6 +8,7 @@
 // display by name, and its exit.
 #include <gtest/gtest.h>
 
+#include "support/foreign_windows.h"
 #include "support/ghostscript.h"
 #include "support/needs.h"
 #include "support/process.h"
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -123,8 +123,6 @@ public:
 private:
     pid_t pid_ = -1;
 };
-
-using DisplayPtr = std::unique_ptr<Display, decltype(&XCloseDisplay)>;
 
 // An Xvfb of this test alone, so that no other program's windows are
 // found by name. The server picks its own display number.
@@ -450,7 +448,7 @@ void copy_example(const std::string &name, const TempDir &dir)
 TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
 {
     NEED_PRIVATE_DISPLAY(name);
-    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ForeignDisplay d(name);
     ASSERT_TRUE(d);
     TempDir home;
     make_home(home);
@@ -498,7 +496,7 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
 TEST(ArdenoWindows, ZoomResourceUnlessTheOptionChangedTheZoom)
 {
     NEED_PRIVATE_DISPLAY(name);
-    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ForeignDisplay d(name);
     ASSERT_TRUE(d);
     struct Case {
         const char *resource;   // Ardeno.zoom in ~/.Xdefaults, or null
@@ -531,7 +529,7 @@ TEST(ArdenoWindows, ZoomResourceUnlessTheOptionChangedTheZoom)
 TEST(ArdenoShow, ShowOpensOneWindowWithTheLastFilesPlot)
 {
     NEED_PRIVATE_DISPLAY(name);
-    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ForeignDisplay d(name);
     ASSERT_TRUE(d);
     TempDir home;
     make_home(home);
@@ -553,7 +551,7 @@ TEST(ArdenoShow, ShowOpensOneWindowWithTheLastFilesPlot)
 TEST(ArdenoShow, NothingDrawnStartsAsWithoutFiles)
 {
     NEED_PRIVATE_DISPLAY(name);
-    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ForeignDisplay d(name);
     ASSERT_TRUE(d);
     TempDir home;
     make_home(home);
@@ -570,7 +568,7 @@ TEST(ArdenoShow, NothingDrawnStartsAsWithoutFiles)
 TEST(ArdenoShow, PipedColumnsShowInTheFirstWindow)
 {
     NEED_PRIVATE_DISPLAY(name);
-    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ForeignDisplay d(name);
     ASSERT_TRUE(d);
     TempDir home;   // no last project
     write_file(home.file("in.txt"), "1 1\n2 4\n3 9\n4 16\n5 25\n");
@@ -591,7 +589,7 @@ TEST(ArdenoShow, PipedColumnsShowInTheFirstWindow)
 TEST(ArdenoShow, ScreenPictureMatchesThePostScriptOfTheSameFile)
 {
     NEED_PRIVATE_DISPLAY(name);
-    DisplayPtr d(XOpenDisplay(name.c_str()), XCloseDisplay);
+    ForeignDisplay d(name);
     ASSERT_TRUE(d);
     TempDir home;
     make_home(home);

@@ -3,12 +3,16 @@
 // GoogleTest comes before Xlib, whose macros (None, Bool, Status) clash with it.
 #include <gtest/gtest.h>
 
+#include "support/foreign_windows.h"
 #include "support/ghostscript.h"
+#include "support/needs.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
+#include <cstdlib>
 
 using namespace ardeno_test;
 
@@ -93,4 +97,76 @@ TEST(Xvfb, DisplaysOfBothDepths)
         EXPECT_EQ(v->c_class, c.visual_class);
         XCloseDisplay(d);
     }
+}
+
+// Errors of the windows another client destroys or unmaps are ignored on a
+// foreign connection; any other error, and those of other connections, go to
+// the handler in force before, which is back once the connection closes.
+TEST(ForeignDisplay, WindowsThatVanishAreNoError)
+{
+    ARDENO_NEED_DISPLAY(name, 24);
+    static int passed_on = 0;
+    passed_on = 0;
+    const XErrorHandler record = [](Display *, XErrorEvent *) {
+        ++passed_on;
+        return 0;
+    };
+    const XErrorHandler before = XSetErrorHandler(record);
+    Display *owner = XOpenDisplay(name.c_str());
+    ASSERT_NE(owner, nullptr);
+    const Window root = DefaultRootWindow(owner);
+    const Window gone = XCreateSimpleWindow(owner, root, 0, 0, 10, 10, 0, 0, 0);
+    const Window unmapped = XCreateSimpleWindow(owner, root, 0, 0, 10, 10, 0, 0, 0);
+    XStoreName(owner, gone, "gone");
+    XSync(owner, False);
+    {
+        ForeignDisplay f(name);
+        ASSERT_TRUE(f);
+        char *found = nullptr;
+        ASSERT_TRUE(XFetchName(f.get(), gone, &found));
+        XFree(found);
+        XDestroyWindow(owner, gone);
+        XSync(owner, False);
+
+        XWindowAttributes a;
+        EXPECT_FALSE(XFetchName(f.get(), gone, &found));
+        EXPECT_FALSE(XGetWindowAttributes(f.get(), gone, &a));
+        EXPECT_EQ(XGetImage(f.get(), gone, 0, 0, 1, 1, AllPlanes, ZPixmap), nullptr);
+        EXPECT_EQ(XGetImage(f.get(), unmapped, 0, 0, 1, 1, AllPlanes, ZPixmap), nullptr);
+        XClearWindow(f.get(), gone);   // an error that comes after the call
+        XSync(f.get(), False);
+        EXPECT_EQ(passed_on, 0);
+
+        XFree(XGetAtomName(f.get(), static_cast<Atom>(0x7ffffff)));
+        XClearWindow(owner, gone);
+        XSync(owner, False);
+        EXPECT_EQ(passed_on, 2);
+    }
+    EXPECT_EQ(XSetErrorHandler(before), record);
+    XCloseDisplay(owner);
+}
+
+TEST(Needs, StrictUnderTheTestScriptOrCi)
+{
+    struct Case {
+        const char *strict, *ci;
+        bool want;
+    } cases[] = {
+        {nullptr, nullptr, false}, {"1", nullptr, true}, {"0", nullptr, false}, {"", nullptr, false},
+        {nullptr, "true", true},   {nullptr, "false", false},
+    };
+    const char *names[] = {"ARDENO_TEST_STRICT", "CI"};
+    std::string saved[2];
+    bool had[2];
+    for (int i = 0; i < 2; ++i)
+        if ((had[i] = std::getenv(names[i]) != nullptr))
+            saved[i] = std::getenv(names[i]);
+    for (const Case &c : cases) {
+        const char *values[] = {c.strict, c.ci};
+        for (int i = 0; i < 2; ++i)
+            values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
+        EXPECT_EQ(needs_are_strict(), c.want) << (c.strict ? c.strict : "-") << " " << (c.ci ? c.ci : "-");
+    }
+    for (int i = 0; i < 2; ++i)
+        had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
 }
