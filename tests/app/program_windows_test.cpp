@@ -430,10 +430,56 @@ Image wait_for_picture(Display *d, const std::function<bool(const Image &)> &rea
     return ok ? shown : Image{};
 }
 
+// Waits until the program has handled the events sent to it before the
+// call, by a round trip through its own event loop: the plot window's
+// drawing area is painted over in a colour no picture holds, then sent an
+// Expose; the program repaints it when it reaches that event. An Expose
+// that comes while the program still sets up its windows is dropped, so
+// it is sent again every half second until the repaint. False when none
+// came within the deadline.
+bool program_round_trip(Display *d)
+{
+    const Window plot = find_window(d, "Ardeno_plot_window");
+    const Window area = plot ? find_drawing_area(d, plot) : 0;
+    XWindowAttributes a{};
+    if (!area || !XGetWindowAttributes(d, area, &a))
+        return false;
+    XColor fill{};
+    fill.red = 0x0100, fill.green = 0x0200, fill.blue = 0x0300;
+    if (!XAllocColor(d, a.colormap, &fill))
+        return false;
+    XGCValues v{};
+    v.foreground = fill.pixel;
+    GC gc = XCreateGC(d, area, GCForeground, &v);
+    XFillRectangle(d, area, gc, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
+    XFreeGC(d, gc);
+    XEvent expose{};
+    expose.xexpose.type = Expose;
+    expose.xexpose.window = area;
+    expose.xexpose.width = a.width;
+    expose.xexpose.height = a.height;
+    const uint8_t painted[3] = {1, 2, 3};
+    auto next_send = Clock::now();
+    return wait_for([&] {
+        if (Clock::now() >= next_send) {
+            XSendEvent(d, area, False, ExposureMask, &expose);
+            next_send = Clock::now() + std::chrono::milliseconds(500);
+        }
+        const Image now = grab(d, area);
+        if (now.width == 0)
+            return false;
+        for (int y = 0; y < now.height; ++y)
+            for (int x = 0; x < now.width; ++x)
+                if (std::equal(painted, painted + 3, now.at(x, y)))
+                    return false;
+        return true;
+    });
+}
+
 // One plot window and no read dialog: a shown result opens no more.
 void expect_result_window_alone(Display *d)
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(program_round_trip(d));
     EXPECT_EQ(count_windows(d, "Ardeno_plot_window"), 1);
     EXPECT_EQ(find_window(d, "Ardeno_read"), 0u);
 }

@@ -135,11 +135,16 @@ TEST_F(PrintPipelineTest, UserCommandStatus)
     EXPECT_EQ(Ard_run_user_command("   ", "x"), -1);
     EXPECT_EQ(Ard_run_user_command(nullptr, "x"), -1);
     // In the background the call returns with the shell's status while the
-    // command goes on.
-    const std::string slow = script("slow.sh", "sleep 1\necho done > \"" + dir_.file("late") + "\"\n");
+    // command goes on: it waits until the test lets it go, which the test
+    // can only do once the call has returned.
+    const std::string go = dir_.file("go");
+    const std::string slow =
+        script("slow.sh", "i=0; while [ ! -f \"" + go + "\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                          "echo done > \"" + dir_.file("late") + "\"\n");
     EXPECT_EQ(Ard_run_user_command(slow.c_str(), "x", true), 0);
     EXPECT_FALSE(exists(dir_.file("late")));
-    for (int i = 0; i < 100 && !exists(dir_.file("late")); ++i)
+    write_file(go, "");
+    for (int i = 0; i < 400 && !exists(dir_.file("late")); ++i)
         usleep(50000);   // let it finish before the directory goes
     EXPECT_TRUE(exists(dir_.file("late")));
 }
