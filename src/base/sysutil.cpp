@@ -15,9 +15,13 @@ void INIT_LOCALES()
     std::setlocale(LC_NUMERIC, "C");
 }
 
+const struct passwd *(*Ard_password_entry)(uid_t uid) = [](uid_t uid) -> const struct passwd * {
+    return getpwuid(uid);
+};
+
 const char *GETLOGIN()
 {
-    const struct passwd *pw = getpwuid(getuid());
+    const struct passwd *pw = Ard_password_entry(getuid());
     return pw ? pw->pw_name : nullptr;
 }
 

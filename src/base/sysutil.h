@@ -5,11 +5,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/types.h>
+
+struct passwd;
 
 // Every locale category from the environment, then numbers in "C".
 void INIT_LOCALES();
 // Login name of the real user from the password entry; null when none.
 const char *GETLOGIN();
+// The password-entry lookup GETLOGIN uses: getpwuid, unless a test puts
+// in one that finds no entry.
+extern const struct passwd *(*Ard_password_entry)(uid_t uid);
 // Size in bytes of the open file fd; -1 when the system cannot tell.
 int64_t FSTAT(int fd);
 

@@ -16,7 +16,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -181,22 +180,15 @@ TEST_F(Usage, MalformedFilesStartAgainOrSaturate)
 
 TEST_F(Usage, AUserWithoutALoginWritesAPlaceholder)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "needs to run as a user id without a password entry";
-    chmod(home.path().c_str(), 0777);
-    chmod(home.file(".Ardeno").c_str(), 0777);
-    for (int run = 0; run < 2; ++run) {
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (setgid(54321) != 0 || setuid(54321) != 0 || GETLOGIN() != nullptr)
-                _exit(2);
-            _exit(ArdenoUpdateCompta() == 1 ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    }
+    // A user id without a password entry.
+    struct NoEntry {
+        decltype(Ard_password_entry) saved = Ard_password_entry;
+        NoEntry() { Ard_password_entry = [](uid_t) -> const struct passwd * { return nullptr; }; }
+        ~NoEntry() { Ard_password_entry = saved; }
+    } no_entry;
+    ASSERT_EQ(GETLOGIN(), nullptr);
+    for (int run = 0; run < 2; ++run)
+        ASSERT_EQ(ArdenoUpdateCompta(), 1) << run;
     EXPECT_TRUE(header_is("unknown  TODAY TODAY 00001 0000 0000 0000 0000\n"));
 }
 
