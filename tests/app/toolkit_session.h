@@ -52,8 +52,9 @@ inline bool open_toolkit(const std::string &name)
 }
 
 // Dispatches events until cond holds; false when it does not within the
-// deadline.
-inline bool pump_until(const std::function<bool()> &cond, int timeout_ms = 5000)
+// deadline (generous: a loaded two-core machine under the sanitizers is
+// slow, and only a fault uses it up).
+inline bool pump_until(const std::function<bool()> &cond, int timeout_ms = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
