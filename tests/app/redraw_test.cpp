@@ -1,7 +1,8 @@
-// The screen pipeline of a real plot window under Xvfb: what an Expose
-// costs, overlay and full redraws, resizing, the smallest drawn size, the
-// export image, the coordinate read-out and the drawing target that each
-// redraw replaces.
+// The screen pipeline of a real plot window under an Xvfb of each test's
+// own, so that no window of another test covers it: what an Expose costs,
+// overlay and full redraws, resizing, the smallest drawn size, the export
+// image, the coordinate read-out and the drawing target that each redraw
+// replaces.
 //
 // The window's drawing target is instrumented: its segment operation
 // counts data segments (curves) and frame segments (grid, axes, ticks)
@@ -145,7 +146,7 @@ protected:
 
 TEST_F(ScreenRedraw, ExposeOfUnchangedSizeCopiesAndABurstRepaintsOnce)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     open_drawn_window();
     const PlotWindowWidgets &p = mainplotwindow[1];
     ASSERT_NE(p.back_pixmap, 0u);
@@ -187,7 +188,7 @@ TEST_F(ScreenRedraw, ExposeOfUnchangedSizeCopiesAndABurstRepaintsOnce)
 
 TEST_F(ScreenRedraw, ClearRedrawsTheOverlaysAndRedrawShowsNewData)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     open_drawn_window();
     const PlotWindowWidgets &p = mainplotwindow[1];
     const std::vector<unsigned long> before = pixels(p.back_pixmap, p.pixmap_width, p.pixmap_height);
@@ -215,7 +216,7 @@ TEST_F(ScreenRedraw, ClearRedrawsTheOverlaysAndRedrawShowsNewData)
 
 TEST_F(ScreenRedraw, ResizeRebuildsThePixmapAndSmallWindowsDrawAt150)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     open_drawn_window();
     PlotWindowWidgets &p = mainplotwindow[1];
     const int old_width = p.pixmap_width;
@@ -242,7 +243,7 @@ TEST_F(ScreenRedraw, ResizeRebuildsThePixmapAndSmallWindowsDrawAt150)
 
 TEST_F(ScreenRedraw, BackPixmapFollowsTheDrawingArea)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     open_drawn_window();
     PlotWindowWidgets &p = mainplotwindow[1];
     XWindowAttributes a{};
@@ -283,7 +284,7 @@ TEST_F(ScreenRedraw, BackPixmapFollowsTheDrawingArea)
 
 TEST_F(ScreenRedraw, ExportReturnsTheWindowsPicture)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     open_drawn_window();
     const PlotWindowWidgets &p = mainplotwindow[1];
     XImage *image = nullptr;
@@ -350,7 +351,7 @@ TEST_F(ScreenRedraw, ExportReturnsTheWindowsPicture)
 
 TEST_F(ScreenRedraw, ReadOutAndReplacedTargets)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     float x = -1, y = -1;
     LocalWindow unused;
     // Before any drawing on the screen nothing is written.

@@ -78,7 +78,12 @@ inline void settle()
 }  // namespace ardeno_test
 
 // Opens the toolkit on an Xvfb of the given depth or skips the test.
-#define ARDENO_OPEN_TOOLKIT(depth)                                                  \
-    ARDENO_NEED_DISPLAY(ardeno_display_name_, depth);                               \
+#define ARDENO_OPEN_TOOLKIT(depth) ARDENO_OPEN_TOOLKIT_ON(ARDENO_NEED_DISPLAY, depth)
+// The same on an Xvfb of this test alone, for a test that reads what a
+// window shows or waits for its Exposes: on the shared servers the windows
+// of tests running beside it may cover it.
+#define ARDENO_OPEN_PRIVATE_TOOLKIT(depth) ARDENO_OPEN_TOOLKIT_ON(ARDENO_NEED_PRIVATE_DISPLAY, depth)
+#define ARDENO_OPEN_TOOLKIT_ON(need, depth)                                         \
+    need(ardeno_display_name_, depth);                                              \
     ASSERT_TRUE(::ardeno_test::open_toolkit(ardeno_display_name_)) << "cannot open " \
                                                                    << ardeno_display_name_

@@ -342,7 +342,7 @@ TEST(ColourSampling, ReadDialogColoursAreAvoidedOnAPseudoColorScreen)
 
 TEST(PlotWindows, ExposeRedrawsOnlyWhenAllowed)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     Plot_load_fonts();
     init_stack_test_colors();
     ASSERT_EQ(main_plot_sub(-1), 1);
