@@ -114,17 +114,12 @@ void Ftr_xplotsets2()
     // The curve slots of the current record are emptied (their arrays
     // released); in the other records only the slots that hold no points, so
     // that the plots of other windows keep their data.
-    for (GraphWindow &w : GRAPH) {
+    for (int w = 0; w < ARD_MAXWIN; ++w) {
         for (int c = 0; c < ARD_MAXCURVES; ++c) {
-            CurveData &d = w.curves[c];
-            if (&w != GRWIN && (d.X || d.Y || d.held > 0))
+            const CurveData &d = GRAPH[w].curves[c];
+            if (w != windownum && (d.X || d.Y || d.held > 0))
                 continue;
-            std::free(d.X);
-            std::free(d.Y);
-            d = CurveData{};
-            w.exist[c] = 0;
-            w.shown[c] = 0;
-            w.curve_type[c] = CURVE_NONE;
+            clear_curve(w, c);
         }
     }
 

@@ -422,14 +422,8 @@ void clear_this_curve(int curve)
         return;
     GraphWindow &g = *GRWIN;
     CurveData &d = g.curves[curve];
-    if (d.held != 0) {
-        std::free(d.X);
-        std::free(d.Y);
-        d = CurveData{};
-        g.exist[curve] = g.shown[curve] = g.kept_shown[curve] = 0;
-        g.curve_type[curve] = CURVE_NONE;
-        xplot_data_stale(windownum);
-    }
+    if (d.held != 0)
+        clear_curve(windownum, curve);
     if (g.clabels)
         clear_one_contourlabel(windownum, curve);
 }

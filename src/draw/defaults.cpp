@@ -85,11 +85,7 @@ void Ard_reset_window_drawing(int w)
     Ard_strlcpy(g.yunits, "Y");
     Ard_strlcpy(g.zunits, "Z");
     for (int c = 0; c < ARD_MAXCURVES; ++c) {
-        g.exist[c] = g.shown[c] = g.kept_shown[c] = 0;
-        g.curve_type[c] = CURVE_NONE;
-        std::free(g.curves[c].X);
-        std::free(g.curves[c].Y);
-        g.curves[c] = CurveData{};
+        clear_curve(w, c);
     }
     free_scale_labels(g.bar_labels);
     free_scale_labels(g.box_labels);

@@ -210,6 +210,37 @@ void adopt_data(int window, float *X, float *Y, int n, int slot, int type)
     xplot_data_stale(window);
 }
 
+void replace_points(int window, float *X, float *Y, int n, int slot)
+{
+    GraphWindow *gp = slot_window(window, slot);
+    if (!gp || n < 0 || (n > 0 && (!X || !Y))) {
+        std::free(X);
+        std::free(Y);
+        return;
+    }
+    CurveData &d = gp->curves[slot];
+    std::free(d.X);
+    std::free(d.Y);
+    d.X = X;
+    d.Y = Y;
+    d.held = d.drawn = n;
+    xplot_data_stale(window);
+}
+
+void clear_curve(int window, int slot)
+{
+    GraphWindow *gp = slot_window(window, slot);
+    if (!gp)
+        return;
+    CurveData &d = gp->curves[slot];
+    const bool held = d.X || d.Y || d.held > 0;
+    std::free(d.X);
+    std::free(d.Y);
+    forget_curve(*gp, slot);
+    if (held)
+        xplot_data_stale(window);
+}
+
 int get_max_items(int window)
 {
     const GraphWindow *g = window_record(window);
@@ -635,10 +666,7 @@ void clear_data(int w)
     for (int c = 0; c < ARD_MAXCURVES; ++c) {
         if (g->curves[c].held == 0 || !g->exist[c])
             continue;
-        std::free(g->curves[c].X);
-        std::free(g->curves[c].Y);
-        forget_curve(*g, c);
-        xplot_data_stale(w);
+        clear_curve(w, c);
     }
 }
 
@@ -706,10 +734,8 @@ void Copy_GRAPH(int F, int T)
     // T owned: curves held but not shown as existing, free labels, colour-
     // scale lists, patches without annotation, the contour-label format.
     GraphWindow &t = GRAPH[T];
-    for (int c = 0; c < ARD_MAXCURVES; ++c) {
-        std::free(t.curves[c].X);
-        std::free(t.curves[c].Y);
-    }
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        clear_curve(T, c);
     for (AxisSettings &a : t.axis)
         clearaxis(&a);
     for (ExtraAxisPatch &p : t.patch)

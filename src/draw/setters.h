@@ -34,6 +34,13 @@ void fill_data(int window, const float *X, const float *Y, int n, int slot, int 
 // fill_data that takes the malloc'd arrays over instead of copying them
 // (they are freed when the window or slot is refused).
 void adopt_data(int window, float *X, float *Y, int n, int slot, int type);
+// Replaces the slot's points by the malloc'd arrays (taken over, the old
+// ones freed); exists, shown, curve type, styles and Bound_box are not
+// changed. Refused (the arrays freed) like adopt_data.
+void replace_points(int window, float *X, float *Y, int n, int slot);
+// Empties the slot: frees its arrays whether or not the curve exists;
+// exists, shown, kept shown := 0, curve type none.
+void clear_curve(int window, int slot);
 // Largest points-drawn count of the existing curves, at least 100.
 int get_max_items(int window);
 // Slots that hold points and exist.

@@ -412,12 +412,7 @@ bool merge_into(int target, int n, const float *x, const float *y, bool undefSet
     std::free(mx);
     std::free(my);
     std::free(order);
-    std::free(cd.X);
-    std::free(cd.Y);
-    cd.X = sx;
-    cd.Y = sy;
-    cd.held = cd.drawn = count;
-    xplot_data_stale(windownum);
+    replace_points(windownum, sx, sy, count, target);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -30,10 +31,7 @@ TEST_F(Setters, PlotStackOrder)
     for (int c = 0; c < 5; ++c)
         put_curve(1, c);
     EXPECT_EQ(get_plot_stack(), 5);
-    GRAPH[1].exist[2] = 0;
-    std::free(GRAPH[1].curves[2].X);
-    std::free(GRAPH[1].curves[2].Y);
-    GRAPH[1].curves[2] = CurveData{};
+    clear_curve(1, 2);
     EXPECT_EQ(get_plot_stack(), 5);   // the highest used slot decides
 
     put_curve(1, 511);
@@ -85,6 +83,41 @@ TEST_F(Setters, FillDataCopiesAndReplaces)
     EXPECT_EQ(g.curves[7].held, 1);
     EXPECT_EQ(g.curves[7].X[0], 9.0f);
     EXPECT_EQ(g.curve_type[7], CURVE_CONTOUR);
+}
+
+TEST_F(Setters, CurveClearAndPointReplacement)
+{
+    // A masked curve keeps its arrays through clear_data; clear_curve frees them.
+    put_curve(1, 3);
+    GRAPH[1].exist[3] = 0;
+    clear_data(1);
+    EXPECT_EQ(GRAPH[1].curves[3].held, 3);
+    clear_curve(1, 3);
+    EXPECT_EQ(GRAPH[1].curves[3].X, nullptr);
+    EXPECT_EQ(GRAPH[1].curves[3].held, 0);
+    EXPECT_EQ(GRAPH[1].shown[3], 0);
+    EXPECT_EQ(GRAPH[1].curve_type[3], CURVE_NONE);
+
+    // New points take the slot's place; flags, type and Bound_box stay.
+    put_curve(1, 4, 3, CURVE_VECTOR);
+    GRAPH[1].shown[4] = 0;
+    const float box[4] = {Bound_box[0], Bound_box[1], Bound_box[2], Bound_box[3]};
+    float *x = static_cast<float *>(std::malloc(2 * sizeof(float)));
+    float *y = static_cast<float *>(std::malloc(2 * sizeof(float)));
+    x[0] = y[0] = -100;
+    x[1] = y[1] = 100;
+    replace_points(1, x, y, 2, 4);
+    EXPECT_EQ(GRAPH[1].curves[4].X, x);
+    EXPECT_EQ(GRAPH[1].curves[4].drawn, 2);
+    EXPECT_EQ(GRAPH[1].exist[4], 1);
+    EXPECT_EQ(GRAPH[1].shown[4], 0);
+    EXPECT_EQ(GRAPH[1].curve_type[4], CURVE_VECTOR);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Bound_box[i], box[i]);
+
+    // Refused: the arrays given are freed (the leak checker sees the rest).
+    replace_points(ARD_MAXWIN, static_cast<float *>(std::malloc(4)), static_cast<float *>(std::malloc(4)), 1, 0);
+    replace_points(1, static_cast<float *>(std::malloc(4)), static_cast<float *>(std::malloc(4)), 1, ARD_MAXCURVES);
 }
 
 TEST_F(Setters, FillDataWidensBoundBox)
