@@ -6,6 +6,7 @@
 // written in the "C" locale whatever the user's locale is.
 #include "app/preferences.h"
 
+#include "base/file.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/sysutil.h"
@@ -26,8 +27,6 @@
 
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 constexpr size_t kLineSize = 512;   // a line keeps at most 511 characters
 constexpr size_t kKeyLimit = 40;    // the key never reaches beyond this
@@ -100,7 +99,7 @@ template <size_t N> void set_font(const char *v, char (&dst)[N], int which)
 void set_logo_file(const char *v)
 {
     set_quoted(v, Main_Logo_FILE);
-    File f(std::fopen(Main_Logo_FILE, "r"), &std::fclose);
+    File f(std::fopen(Main_Logo_FILE, "r"));
     if (!f) {
         std::printf("Error check the logo file  name(%s) of .Ardeno/ArdenoDefaults\n", Main_Logo_FILE);
         Main_Logo_FILE[0] = 0;
@@ -609,7 +608,7 @@ void init_SETTING_PREF()
 
 int Plot_Get_Options()
 {
-    File f(std::fopen(preferences_path().c_str(), "r"), &std::fclose);
+    File f(std::fopen(preferences_path().c_str(), "r"));
     if (!f)
         return 0;
     // Lines longer than the buffer keep their first 511 characters.

@@ -8,6 +8,7 @@
 
 #include "app/help.h"
 #include "app/preferences.h"
+#include "base/file.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
@@ -22,8 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 constexpr char kNoDate[] = "d01m0196_h12";
 // Written instead of an unknown login, so the fields never shift.
@@ -284,7 +283,7 @@ int ArdenoUpdateCompta()
     int fd = open(usage_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return 0;
-    File f(fdopen(fd, "r+"), &std::fclose);
+    File f(fdopen(fd, "r+"));
     if (!f) {
         close(fd);
         return 0;
@@ -324,7 +323,7 @@ void ArdenoCheckCompta()
     int fd = open(usage_path().c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return;
-    File f(fdopen(fd, "r+"), &std::fclose);
+    File f(fdopen(fd, "r+"));
     if (!f) {
         close(fd);
         return;
@@ -341,7 +340,7 @@ void ArdenoCheckCompta()
 
 std::string Ard_userstats_text(const char *head)
 {
-    File f(std::fopen(usage_path().c_str(), "r"), &std::fclose);
+    File f(std::fopen(usage_path().c_str(), "r"));
     if (!f)
         return {};
     std::string file = read_all(f.get());

@@ -3,6 +3,7 @@
 // records it in BASE, and reopens the project named in .MyLastProject.
 #include "app/userdir.h"
 
+#include "base/file.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "base/version.h"
@@ -18,8 +19,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 constexpr size_t kProjectName = sizeof BASE.window_project[0];
 
@@ -43,7 +42,7 @@ void read_last_project(char *name)
 {
     name[0] = 0;
     std::string path = std::string(BASE.base_dir) + ".MyLastProject";
-    File f(std::fopen(path.c_str(), "r"), &std::fclose);
+    File f(std::fopen(path.c_str(), "r"));
     if (!f)
         return;
     int c;

@@ -5,6 +5,7 @@
 // lives as long as the run holds blocks; the block name is only a lookup key.
 #include "command/alias.h"
 
+#include "base/file.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "read/compress.h"
@@ -23,8 +24,6 @@ int nbalias = 0;
 int nbblock = 0;
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 // The private directory of the block files, empty when not made yet.
 std::string g_block_dir;
@@ -48,7 +47,7 @@ bool make_block_dir()
 
 // Creates a new block file; returns it open for writing with its path in
 // path, or null (path then names what was tried).
-std::FILE *create_block_file(std::string &path)
+File create_block_file(std::string &path)
 {
     if (!make_block_dir()) {
         path = "(temporary directory)";
@@ -58,7 +57,7 @@ std::FILE *create_block_file(std::string &path)
     int fd = mkstemp(path.data());
     if (fd < 0)
         return nullptr;
-    std::FILE *fp = fdopen(fd, "w");
+    File fp(fdopen(fd, "w"));
     if (!fp) {
         close(fd);
         unlink(path.c_str());
@@ -154,7 +153,7 @@ void get_all_aliases(const char *path)
 {
     if (!path)
         return;
-    File fp(std::fopen(path, "r"), &std::fclose);
+    File fp(std::fopen(path, "r"));
     if (!fp) {
         // A missing file is left to the read itself; another failure is reported.
         if (errno != ENOENT)
@@ -243,7 +242,7 @@ void Ftr_Get_file_read_block(std::FILE *fp)
                 size_t e = line.find(' ', p);
                 name = line.substr(p, e == std::string::npos ? std::string::npos : e - p);
             }
-            std::FILE *out = nullptr;
+            File out;
             if (name.empty()) {
                 std::printf("DataBlock name error!!\n");
             } else if (nbblock >= kAliasRows) {
@@ -258,9 +257,7 @@ void Ftr_Get_file_read_block(std::FILE *fp)
                 }
             }
             if (c != -1)
-                copy_block(fp, out);
-            if (out)
-                std::fclose(out);
+                copy_block(fp, out.get());
         }
         if (c == -1)
             break;

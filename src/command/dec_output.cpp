@@ -9,6 +9,7 @@
 // (Ard_run_user_command); their exit status is checked.
 #include "command/dec_output.h"
 
+#include "base/file.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "command/batch_window.h"
@@ -176,22 +177,20 @@ int move_file(const char *from, const char *to)
 {
     if (std::rename(from, to) == 0)
         return 0;
-    std::FILE *in = std::fopen(from, "rb");
+    File in(std::fopen(from, "rb"));
     if (!in)
         return -1;
-    std::FILE *out = std::fopen(to, "wb");
-    if (!out) {
-        std::fclose(in);
+    File out(std::fopen(to, "wb"));
+    if (!out)
         return -1;
-    }
     char buf[65536];
     size_t n;
     bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0)
-        ok = ok && std::fwrite(buf, 1, n, out) == n;
-    ok = !std::ferror(in) && ok;
-    std::fclose(in);
-    ok = std::fclose(out) == 0 && ok;
+    while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
+        ok = ok && std::fwrite(buf, 1, n, out.get()) == n;
+    ok = !std::ferror(in.get()) && ok;
+    in.reset();
+    ok = close_file(out) && ok;
     if (!ok)
         return -1;
     std::remove(from);
@@ -597,10 +596,8 @@ int Ftr_postprepfromnet(int window, int copies, double size, const char *path, i
         char expanded[4096];
         if (!Ard_valid_window(window) || !path || !tildeExpand(expanded, sizeof expanded, path))
             return -1;
-        std::FILE *probe = std::fopen(expanded, "a");
-        if (!probe)
+        if (!File(std::fopen(expanded, "a")))
             return -1;
-        std::fclose(probe);
         gra_postcript(window, copies, size, path, type, 0);
         return 0;
     }

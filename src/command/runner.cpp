@@ -5,6 +5,7 @@
 #include "command/command.h"
 
 #include "base/exit.h"
+#include "base/file.h"
 #include "base/globals.h"
 #include "command/alias.h"
 #include "command/batch_window.h"
@@ -38,8 +39,6 @@ int FORCE_BW = 0;
 int XLIMIT = 0, YLIMIT = 0, ZLIMIT = 0;
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 // Start of the command block being run, for rewinding.
 const char *g_block_start = nullptr;
@@ -145,7 +144,7 @@ void run_passes(std::FILE *fp)
 
 bool opens_for_reading(const char *path)
 {
-    File fp(std::fopen(path, "r"), &std::fclose);
+    File fp(std::fopen(path, "r"));
     return fp != nullptr;
 }
 
@@ -253,7 +252,7 @@ void init_flags_paper() { clear_run_flags(); }
 
 int Ftr_run_command_file(const char *path)
 {
-    File fp(path ? std::fopen(path, "r") : nullptr, &std::fclose);
+    File fp(path ? std::fopen(path, "r") : nullptr);
     if (!fp)
         return 0;
     Ftr_cleardata();
@@ -276,7 +275,7 @@ void Ftrace_NoDisplayFirst(int argc, char **argv)
 {
     Ftrace_NoDisplay0();
     for (int i = 1; i < argc; ++i) {
-        File fp(argv[i] ? std::fopen(argv[i], "r") : nullptr, &std::fclose);
+        File fp(argv[i] ? std::fopen(argv[i], "r") : nullptr);
         if (fp)
             Ftr_Get_file_read_first(fp.get());
     }

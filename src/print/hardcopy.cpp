@@ -2,6 +2,7 @@
 // device table (see hardcopy.h).
 #include "print/hardcopy.h"
 
+#include "base/file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 // Home directory of a user of the user database; empty name: the current
 // user ($HOME first). False when there is no such user.
@@ -154,7 +153,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     TYPE_PS = colour;
 
     char path[4096];
-    File out(nullptr, &std::fclose);
+    File out;
     if (tildeExpand(path, sizeof path, file))
         out.reset(std::fopen(path, "a"));
     if (!out) {

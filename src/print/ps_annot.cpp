@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/file.h"
 #include "base/globals.h"
 #include "draw/device.h"
 #include "draw/stack_colors.h"
@@ -154,7 +155,7 @@ void PageDrawAnnotations(int join)
 void print_QEV_logo()
 {
     if (Main_Logo_FILE[0]) {
-        std::unique_ptr<std::FILE, decltype(&std::fclose)> f(std::fopen(Main_Logo_FILE, "rb"), &std::fclose);
+        File f(std::fopen(Main_Logo_FILE, "rb"));
         if (!f) return;
         char buf[8192];
         std::size_t n;

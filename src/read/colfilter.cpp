@@ -7,6 +7,7 @@
 // reads it token by token; numbers are read in the "C" locale.
 #include "read/colfilter.h"
 
+#include "base/file.h"
 #include "project/project_base.h"
 
 #include <cfloat>
@@ -287,10 +288,9 @@ void Ard_CDRFSave()
     if (!CFILTER.rules || !CFILTER.rules[0]) return;
     std::string path = rule_file_path();
     if (path.empty()) return;
-    std::FILE *f = std::fopen(path.c_str(), "w");
+    File f(std::fopen(path.c_str(), "w"));
     if (!f) return;
-    std::fwrite(CFILTER.rules, 1, std::strlen(CFILTER.rules), f);
-    std::fclose(f);
+    std::fwrite(CFILTER.rules, 1, std::strlen(CFILTER.rules), f.get());
 }
 
 void Ard_CDRFLoad()

@@ -2,6 +2,7 @@
 // and the description the read dialog shows for a chosen file.
 #include "read/filetype.h"
 
+#include "base/file.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "read/byteorder.h"
@@ -35,15 +36,15 @@ int32_t int_at(const unsigned char *b, int offset, bool swap)
 void Orb_readfilecheckgif(const char *path, int *type, int *columns, int *rows)
 {
     *type = -1;
-    std::FILE *f = std::fopen(path, "rb");
+    File f(std::fopen(path, "rb"));
     if (!f) {
         std::string msg = std::string("file not found or bad read access: ") + path;
         Plot_message(msg.c_str());
         return;
     }
     unsigned char b[256];
-    size_t got = std::fread(b, 1, sizeof b, f);
-    std::fclose(f);
+    size_t got = std::fread(b, 1, sizeof b, f.get());
+    f.reset();
     if (got < sizeof b) return;
 
     // Every test that matches overrides the earlier ones.
@@ -73,11 +74,11 @@ int isstringascii(const char *buffer, long length)
 
 int isfileASCII(const char *path)
 {
-    std::FILE *f = std::fopen(path, "rb");
+    File f(std::fopen(path, "rb"));
     if (!f) return 1;
     std::vector<char> buf(2000000);
-    size_t got = std::fread(buf.data(), 1, buf.size(), f);
-    std::fclose(f);
+    size_t got = std::fread(buf.data(), 1, buf.size(), f.get());
+    f.reset();
     if (got < 10) return 1;
     return isstringascii(buf.data(), static_cast<long>(got));
 }

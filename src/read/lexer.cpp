@@ -7,6 +7,8 @@
 // lines are read with std::from_chars in the "C" locale.
 #include "read/lexer.h"
 
+#include "base/file.h"
+
 #include <array>
 #include <cerrno>
 #include <cfloat>
@@ -419,17 +421,16 @@ void filecolumnnb(const char *path, int *columns, int *skip)
 {
     *columns = 0;
     *skip = 0;
-    std::FILE *f = std::fopen(path, "r");
+    File f(std::fopen(path, "r"));
     if (!f) return;
     int firstLine = 0;
     guess_columns(
         [&](char *line, int *atEnd) {
             int status = 1, nc = 0, br = 0, pos = 0;
-            Plot_filterline(f, line, &status, &firstLine, &nc, &br, atEnd, &pos, nullptr);
+            Plot_filterline(f.get(), line, &status, &firstLine, &nc, &br, atEnd, &pos, nullptr);
             return nc || br;
         },
         columns, skip);
-    std::fclose(f);
 }
 
 int Plot_jumphead(std::FILE *stream, int n)

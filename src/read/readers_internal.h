@@ -4,20 +4,12 @@
 // and the end of a read.
 #pragma once
 
+#include "base/file.h"
 #include "read/lexer.h"
 
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-struct FileCloser {
-    void operator()(std::FILE *f) const
-    {
-        if (f) std::fclose(f);
-    }
-};
-// A stdio stream closed when it goes.
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 // Opens the file of a text read (nothing to open when text is given);
 // false after "COULD NOT OPEN READ FILE".
