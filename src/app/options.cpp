@@ -6,14 +6,13 @@
 #include "app/manual.h"
 #include "app/startup.h"
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "base/variant.h"
 
 #include <X11/Xlib.h>
 
 #include <cctype>
-#include <charconv>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,32 +23,16 @@
 
 namespace {
 
-// Like the C library's decimal conversion: leading blanks, a sign, digits;
-// whatever follows is ignored; no number gives 0. Clamped to the int range.
-int decimal(const char *s)
-{
-    while (*s == ' ' || *s == '\t' || *s == '\n' || *s == '\r' || *s == '\f' || *s == '\v')
-        ++s;
-    bool negative = *s == '-';
-    if (*s == '+' || *s == '-')
-        ++s;
-    long long v = 0;
-    auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
-    if (end == s)
-        return 0;
-    if (ec == std::errc::result_out_of_range)
-        return negative ? INT_MIN : INT_MAX;
-    v = negative ? -v : v;
-    return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
-}
-
 void take_value(const char *name, const char *value, char *text, std::size_t size, int kind, int *number)
 {
     if (kind == ARG_TEXT) {
         Ard_strlcpy(text, value, size);
         std::printf(" %s %s\n", name, text);
     } else {
-        *number = decimal(value);
+        // No number gives 0; one beyond the int range the nearest end.
+        int v = 0;
+        scan_number(value, v);
+        *number = v;
         std::printf(" %s %d\n", name, *number);
     }
 }
@@ -168,7 +151,7 @@ void get_more_defaults()
         ++s;
     if (*s == '-' || *s == '+' || std::isdigit(static_cast<unsigned char>(*s)))
         if (std::isdigit(static_cast<unsigned char>(s[*s == '-' || *s == '+'])))
-            n = decimal(s);
+            scan_number(s, n);   // beyond the int range: the nearest end
     if (n != 8421 && n != 100 && WIDGET_ZOOM == 100)
         Ard_set_zoom(n);
 }

@@ -9,6 +9,7 @@
 #include "base/file.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -35,8 +36,6 @@ std::string preferences_path()
 {
     return std::string(dirHome) + "/.Ardeno/ArdenoDefaults";
 }
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // ASCII comparison without regard to case, independent of the locale.
 bool same_key(const char *a, const char *b)
@@ -464,56 +463,20 @@ void Plot_dec_string(const char *text, char *dest, size_t size)
     dest[n] = 0;
 }
 
-const char *Ard_scan_int(const char *text, int *dest)
-{
-    const char *p = text;
-    while (is_space(*p))
-        ++p;
-    const char *first = p;
-    if (*p == '+') {
-        ++p;
-        first = p;
-    } else if (*p == '-') {
-        ++p;
-    }
-    const char *digits = p;
-    while (*p >= '0' && *p <= '9')
-        ++p;
-    if (p == digits)
-        return nullptr;
-    int v = 0;
-    auto r = std::from_chars(first, p, v);
-    if (r.ec != std::errc())
-        return nullptr;
-    *dest = v;
-    return p;
-}
-
 int Plot_dec_1_data(const char *text, int *dest)
 {
-    if (!Ard_scan_int(text, dest)) {
-        *dest = 0;
-        return 0;
-    }
-    return 1;
+    int v = 0;
+    const bool ok = scan_number(text, v).ok();
+    *dest = ok ? v : 0;
+    return ok ? 1 : 0;
 }
 
 int Plot_dec_2_data(const char *text, float *dest)
 {
-    const char *p = text;
-    while (is_space(*p))
-        ++p;
-    bool plus = *p == '+';
-    if (plus)
-        ++p;
     float v = 0;
-    auto r = std::from_chars(p, p + std::strlen(p), v, std::chars_format::general);
-    if ((plus && *p == '-') || r.ec != std::errc() || !std::isfinite(v)) {
-        *dest = 0;
-        return 0;
-    }
-    *dest = v;
-    return 1;
+    const bool ok = scan_number(text, v).ok() && std::isfinite(v);
+    *dest = ok ? v : 0;
+    return ok ? 1 : 0;
 }
 
 void Plot_flitG(char *text)

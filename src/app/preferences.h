@@ -48,7 +48,3 @@ void Plot_flitG(char *text);
 // never writing beyond size bytes (the text is cut instead).
 void Plot_flitLF(char *text, size_t size);
 
-// Reads one integer like "%d" (leading white space, optional sign, digits)
-// into *dest; returns the position after it, or null when none reads or it
-// does not fit an int (then *dest is unchanged).
-const char *Ard_scan_int(const char *text, int *dest);

@@ -10,6 +10,7 @@
 #include "app/preferences.h"
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
 
@@ -192,10 +193,12 @@ const char *parse_header(const char *text, UsageHeader &h)
             ++p;
         if (*p == '\n')
             break;
-        const char *q = Ard_scan_int(p, f);
-        if (!q)
+        int v = 0;
+        const ScanResult r = scan_number(p, v);
+        if (!r.ok())
             break;
-        p = q;
+        *f = v;
+        p = r.end;
     }
     return next;
 }
@@ -204,10 +207,12 @@ const char *parse_header(const char *text, UsageHeader &h)
 void parse_counters(const char *p, int counters[ARD_USAGE_COUNTERS])
 {
     for (int i = 0; i < ARD_USAGE_COUNTERS; ++i) {
-        const char *q = Ard_scan_int(p, &counters[i]);
-        if (!q)
+        int v = 0;
+        const ScanResult r = scan_number(p, v);
+        if (!r.ok())
             return;
-        p = q;
+        counters[i] = v;
+        p = r.end;
     }
 }
 

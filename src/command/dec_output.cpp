@@ -11,6 +11,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/batch_window.h"
 #include "command/command.h"
@@ -66,16 +67,16 @@ bool scan_word(const char **p, std::string &word)
 
 bool scan_float_at(const char **p, float *v)
 {
-    size_t n = Ftr_scan_float(*p, v);
-    *p += n;
-    return n > 0;
+    ScanResult r = scan_number(*p, *v);
+    *p = r.end;
+    return r.found();
 }
 
 bool scan_int_at(const char **p, int *v)
 {
-    size_t n = Ftr_scan_int(*p, v);
-    *p += n;
-    return n > 0;
+    ScanResult r = scan_number(*p, *v);
+    *p = r.end;
+    return r.found();
 }
 
 // Up to n numbers from *p in turn ("%f %f ..."): reading stops at the first

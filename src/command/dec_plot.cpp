@@ -6,6 +6,7 @@
 #include "command/dec_plot.h"
 
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "command/options.h"
@@ -35,12 +36,12 @@ void scan_ints(const char *text, int n, int *out)
         out[i] = -1;
     const char *p = text;
     for (int i = 0; i < n && p; ++i) {
-        size_t used = Ftr_scan_int(p, &out[i]);
-        if (!used) {
+        ScanResult r = scan_number(p, out[i]);
+        if (!r.found()) {
             out[i] = -1;
             return;
         }
-        p += used;
+        p = r.end;
     }
 }
 
@@ -115,7 +116,7 @@ void Ftrdec_title(char *text)
         Ftrfind_label(letters.c_str(), title);
         height = -1.0f;
         if (last + 1 < static_cast<int>(std::strlen(text)))
-            Ftr_scan_float(text + last + 1, &height);
+            scan_number(text + last + 1, height);
     }
     if (title.empty()) {
         xplot_title(windownum, " ");
@@ -236,7 +237,7 @@ void Ftrdec_type(char *text)
         curve = static_cast<int>(Get_Word("curve="));
         thickness = static_cast<int>(Get_Word("thickness="));
     } else {
-        if (!Ftr_scan_int(text, &curve))
+        if (!scan_number(text, curve).found())
             curve = -1;
         int last = -1;
         Ftr_analoptions(text, &last, nullptr);
@@ -276,16 +277,16 @@ void Ftrdec_symb(char *text)
     } else {
         // curve, a word that is not used, size
         curve = size = -1;
-        size_t used = Ftr_scan_int(text, &curve);
-        if (!used)
+        ScanResult r = scan_number(text, curve);
+        if (!r.found())
             curve = -1;
         else {
-            const char *p = text + used;
+            const char *p = r.end;
             while (*p == ' ')
                 ++p;
             while (*p && *p != ' ')
                 ++p;
-            if (!*p || !Ftr_scan_int(p, &size))
+            if (!*p || !scan_number(p, size).found())
                 size = -1;
         }
         if (size < 1)
@@ -361,7 +362,7 @@ void Ftrdec_mask(char *text)
     int curve;
     if (get_val(text, "curve="))
         curve = static_cast<int>(Get_Word("curve="));
-    else if (!Ftr_scan_int(text, &curve))
+    else if (!scan_number(text, curve).found())
         curve = 1;
     if (!check_curve(curve, "Mask: ERROR CURVE NO: %d\n"))
         return;

@@ -2,6 +2,7 @@
 // scanners (get_val, Ftr_anallineoptions, Ftr_file_type).
 #include "command/options.h"
 
+#include "base/numscan.h"
 #include "command/lexer.h"
 #include "command/tokens.h"
 
@@ -282,7 +283,7 @@ int get_val(const char *text, const char *word, float *out)
         if (!*p)
             return 0;
         float v = 0;
-        if (Ftr_scan_float(p, &v)) {
+        if (scan_number(p, v).found()) {
             if (Ftr_find_pourcent(p)) {
                 v /= 100.0f;
                 Set_Word2(word);

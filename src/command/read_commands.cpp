@@ -4,6 +4,7 @@
 #include "command/decoders.h"
 
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
@@ -87,13 +88,13 @@ void read_numbers(const char *text, int *const *ints, int n, float *undef)
 {
     const char *p = text;
     for (int i = 0; i < n; ++i) {
-        size_t used = Ftr_scan_int(p, ints[i]);
-        if (!used)
+        ScanResult r = scan_number(p, *ints[i]);
+        if (!r.found())
             return;
-        p += used;
+        p = r.end;
     }
     float v;
-    if (undef && Ftr_scan_float(p, &v))
+    if (undef && scan_number(p, v).found())
         *undef = v;
 }
 

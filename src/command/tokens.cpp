@@ -1,17 +1,14 @@
-// Token and value decoders of the command language: number scanning, value
-// words, text extractors, number and position lists, mode and print words,
+// Token and value decoders of the command language: value words, text extractors, number and position lists, mode and print words,
 // and the viewer command of SendToDisplay. Owns GHOSTVIEW and GHOSTBACK.
 #include "command/tokens.h"
 
+#include "base/numscan.h"
 #include "command/alias.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "command/options.h"
 
 #include <cctype>
-#include <charconv>
-#include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -39,90 +36,6 @@ const StyleWord kMarkWords[] = {
 
 char GHOSTVIEW[64] = "gs ";
 int GHOSTBACK = 0;
-
-// ---------------------------------------------------------------------------
-// Numbers
-
-namespace {
-
-bool is_space(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
-// End of the characters that can belong to a number starting at p.
-const char *number_run_end(const char *p)
-{
-    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '.' || *p == '+' || *p == '-')
-        ++p;
-    return p;
-}
-
-// Passes over leading white space and one sign; *neg tells the sign.
-const char *number_start(const char *p, bool *neg)
-{
-    while (is_space(*p))
-        ++p;
-    *neg = *p == '-';
-    if (*p == '+' || *p == '-')
-        ++p;
-    return p;
-}
-
-template <typename T>
-size_t scan_real(const char *s, T *out)
-{
-    if (!s)
-        return 0;
-    bool neg;
-    const char *p = number_start(s, &neg);
-    if (*p == '+' || *p == '-')
-        return 0;
-    T v{};
-    const char *end = number_run_end(p);
-    auto r = std::from_chars(p, end, v, std::chars_format::general);
-    if (r.ec == std::errc::invalid_argument)
-        return 0;
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too large or too small for T: infinity or zero, as strtod gives.
-        bool tiny = false;
-        for (const char *q = p; q < r.ptr; ++q)
-            if ((*q == 'e' || *q == 'E') && q[1] == '-')
-                tiny = true;
-        v = tiny ? T(0) : HUGE_VAL;
-    }
-    *out = neg ? -v : v;
-    return static_cast<size_t>(r.ptr - s);
-}
-
-}  // namespace
-
-size_t Ftr_scan_double(const char *s, double *out) { return scan_real(s, out); }
-size_t Ftr_scan_float(const char *s, float *out) { return scan_real(s, out); }
-
-size_t Ftr_scan_int(const char *s, int *out)
-{
-    if (!s)
-        return 0;
-    bool neg;
-    const char *p = number_start(s, &neg);
-    if (!std::isdigit(static_cast<unsigned char>(*p)))
-        return 0;
-    long long v = 0;
-    while (std::isdigit(static_cast<unsigned char>(*p))) {
-        if (v < INT_MAX)
-            v = v * 10 + (*p - '0');
-        ++p;
-    }
-    if (neg)
-        v = -v;
-    if (v > INT_MAX)
-        v = INT_MAX;
-    if (v < INT_MIN)
-        v = INT_MIN;
-    *out = static_cast<int>(v);
-    return static_cast<size_t>(p - s);
-}
 
 // ---------------------------------------------------------------------------
 // Value words
@@ -213,7 +126,7 @@ void Ftr_analoptions(const char *text, int *number, size_t *rest)
             r = pos;
     }
     int n = -1;
-    if (!last.empty() && !Ftr_scan_int(last.c_str(), &n))
+    if (!last.empty() && !scan_number(last.c_str(), n).found())
         n = -1;
     if (number)
         *number = n;
@@ -239,7 +152,7 @@ void Ftr_anal_col(const char *text, int *colour, int *number, size_t *rest)
     }
     if (found) {
         if (Ftr_next_word(text, pos, w)) {
-            if (!Ftr_scan_int(w.c_str(), &n))
+            if (!scan_number(w.c_str(), n).found())
                 n = -1;
         }
         while (text[pos] == ' ')
@@ -248,7 +161,7 @@ void Ftr_anal_col(const char *text, int *colour, int *number, size_t *rest)
     } else {
         c = -1;
         size_t p0 = 0;
-        if (Ftr_next_word(text, p0, w) && !Ftr_scan_int(w.c_str(), &n))
+        if (Ftr_next_word(text, p0, w) && !scan_number(w.c_str(), n).found())
             n = -1;
     }
     if (colour)
@@ -648,7 +561,7 @@ int Ftr_decode_text(const char *text, int n, float *values)
     std::string w;
     while (count < n && Ftr_next_word(text, pos, w)) {
         float v;
-        if (!Ftr_scan_float(w.c_str(), &v))
+        if (!scan_number(w.c_str(), v).found())
             v = -8421.0f;
         values[count++] = v;
     }
@@ -669,7 +582,7 @@ int Ftr_find_pos(const char *text, int n, float *a, float *b, float *c, float *d
         percent = *q == '%';
         std::string s(p, q);
         float v;
-        if (!Ftr_scan_float(s.c_str(), &v))
+        if (!scan_number(s.c_str(), v).found())
             v = -1.0f;
         if (percent) {
             v /= 100.0f;

@@ -1,5 +1,5 @@
-// Token and value decoders shared by the command decoders: number scanning
-// in the "C" locale, colour, line-style and mark words, file names, quoted
+// Token and value decoders shared by the command decoders (numbers are read
+// with the scanner of base/numscan.h): colour, line-style and mark words, file names, quoted
 // labels, word and text options, number and position lists, mode and print
 // words, paper and unit words, and the viewer command.
 //
@@ -21,13 +21,6 @@ struct StyleWord {
 extern const StyleWord kColorWords[];
 extern const StyleWord kLineWords[];
 extern const StyleWord kMarkWords[];
-
-// Number scanning with the syntax of C's "%g" and "%d" conversions, in the
-// "C" locale: leading white space, an optional sign, then the number. The
-// result is the count of characters used, 0 when no number reads.
-size_t Ftr_scan_double(const char *s, double *out);
-size_t Ftr_scan_float(const char *s, float *out);
-size_t Ftr_scan_int(const char *s, int *out);
 
 // Viewer command of the PostScript output ("gs " by default) and whether it
 // runs in the background.

@@ -1,10 +1,11 @@
 // The paper record, the paper table and the plot-size clamp (see paper.h).
 #include "print/paper.h"
 
-#include <cctype>
 #include <charconv>
+#include <cmath>
 
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
 
@@ -34,13 +35,8 @@ std::string two_decimals(double v)
 // unchanged) when the field does not start with one.
 bool read_number(const std::string &text, float *value)
 {
-    const char *p = text.c_str();
-    const char *end = p + text.size();
-    while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
-    if (p < end && *p == '+') ++p;
-    float v;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc()) return false;
+    float v = 0;
+    if (!scan_number(text.data(), text.data() + text.size(), v).ok() || !std::isfinite(v)) return false;
     *value = v;
     return true;
 }

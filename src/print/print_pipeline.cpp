@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/message.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -22,7 +23,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,20 +34,6 @@
 extern char **environ;
 
 namespace {
-
-// Skips blanks, then reads a number the way "%d" / "%f" would.
-template <typename T>
-bool scan_number(const std::string &text, T *out)
-{
-    const char *p = text.c_str();
-    while (*p == ' ' || *p == '\t' || *p == '\n')
-        ++p;
-    if (*p == '+')
-        ++p;
-    const char *end = text.c_str() + text.size();
-    auto [ptr, ec] = std::from_chars(p, end, *out);
-    return ec == std::errc() && ptr != p;
-}
 
 // Frees the 64 page annotations: a single plot carries none.
 void free_page_patch()
@@ -62,7 +49,7 @@ void free_page_patch()
 double read_plot_size(const std::string &text)
 {
     float v = 0;
-    if (!scan_number(text, &v))
+    if (!scan_number(text.c_str(), v).ok() || !std::isfinite(v))
         v = INCH ? kDefaultPlotSize / 2.54f : kDefaultPlotSize;
     PAPER.plot_size = INCH ? v * 2.54f : v;
     Set_Plot_size();
@@ -137,7 +124,7 @@ int Plot_print_type()
 int Plot_read_copies(const std::string &text)
 {
     int copies = 1;
-    if (!scan_number(text, &copies) || copies < 1 || copies > 10)
+    if (!scan_number(text.c_str(), copies).ok() || copies < 1 || copies > 10)
         copies = 1;
     return copies;
 }

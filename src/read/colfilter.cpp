@@ -8,6 +8,7 @@
 #include "read/colfilter.h"
 
 #include "base/file.h"
+#include "base/numscan.h"
 #include "project/project_base.h"
 
 #include <cfloat>
@@ -117,25 +118,8 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' |
 // no number or holds that very value.
 bool read_bound(const std::string &tok, float *value)
 {
-    const char *p = tok.data();
-    const char *end = p + tok.size();
-    if (*p == '+') {
-        ++p;
-        if (p == end || *p == '+' || *p == '-') return false;
-    }
     float v = FLT_MAX;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too large: an infinity; too small: zero, as strtof gives.
-        const char *e = p;
-        while (e < r.ptr && *e != 'e' && *e != 'E') ++e;
-        bool tiny = e + 1 < r.ptr && e[1] == '-';
-        v = tiny ? 0.0f : HUGE_VALF;
-        if (*p == '-') v = -v;
-    } else if (r.ec != std::errc()) {
-        return false;
-    }
-    if (v == FLT_MAX) return false;
+    if (!scan_number(tok.data(), tok.data() + tok.size(), v).found() || v == FLT_MAX) return false;
     *value = v;
     return true;
 }
@@ -147,10 +131,8 @@ bool read_column(const std::string &tok, int *column)
     const char *p = tok.data();
     const char *end = p + tok.size();
     if (!(*p >= '0' && *p <= '9')) ++p;
-    if (p < end && *p == '+') ++p;
     int v = 0;
-    auto r = std::from_chars(p, end, v);
-    if (r.ec != std::errc() || v < 1) return false;
+    if (!scan_number(p, end, v).ok() || v < 1) return false;
     *column = v;
     return true;
 }
@@ -203,8 +185,7 @@ std::string format_bound(float v)
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6);
     float back = 0;
-    auto rb = std::from_chars(buf, r.ptr, back);
-    if (rb.ec != std::errc() || back != v) {
+    if (!scan_number(buf, r.ptr, back).ok() || back != v) {
         r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 9);
     }
     return std::string(buf, r.ptr);

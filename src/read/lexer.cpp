@@ -4,15 +4,15 @@
 // The lexer reads one character at a time (getc_unlocked on a stream, or an
 // index into an in-memory text) and translates it through one class table,
 // so a line costs a table look-up per character. Numbers in the translated
-// lines are read with std::from_chars in the "C" locale.
+// lines are read with the number scanner (base/numscan.h).
 #include "read/lexer.h"
 
 #include "base/file.h"
+#include "base/numscan.h"
 
 #include <array>
 #include <cerrno>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -308,45 +308,6 @@ void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine,
     ard_filterline(stream, line, status, firstLine, newCurve, breakFlag, atEnd, position, source);
 }
 
-bool ard_scan_double(const char **pp, const char *end, double *value)
-{
-    const char *p = *pp;
-    while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
-        ++p;
-    if (p >= end) return false;
-    const char *q = p;
-    if (*q == '+') {
-        ++q;
-        if (q >= end || *q == '-' || *q == '+') return false;
-    }
-    double v = 0;
-    auto r = std::from_chars(q, end, v);
-    if (r.ec == std::errc()) {
-        *value = v;
-        *pp = r.ptr;
-        return true;
-    }
-    if (r.ec != std::errc::result_out_of_range) return false;
-
-    // Too large or too small for a double: keep the magnitude's side.
-    bool negative = (*q == '-');
-    bool huge;
-    long double lv = 0;
-    auto r2 = std::from_chars(q, r.ptr, lv);
-    if (r2.ec == std::errc()) {
-        huge = std::fabs(lv) > 1.0L;
-    } else {
-        // Beyond long double too: the exponent's sign decides.
-        const char *e = q;
-        while (e < r.ptr && *e != 'e' && *e != 'E') ++e;
-        huge = !(e + 1 < r.ptr && e[1] == '-');
-    }
-    double mag = huge ? HUGE_VAL : std::numeric_limits<double>::denorm_min();
-    *value = negative ? -mag : mag;
-    *pp = r.ptr;
-    return true;
-}
-
 namespace {
 
 // Shared body of the column guess; the lines come from next(line, atEnd).
@@ -374,9 +335,8 @@ void guess_columns(NextLine next, int *columns, int *skip)
                 if (p >= end) break;
                 const char *tokEnd = p;
                 while (tokEnd < end && *tokEnd != ' ') ++tokEnd;
-                const char *q = p;
                 double v;
-                if (ard_scan_double(&q, tokEnd, &v)) {
+                if (scan_number(p, tokEnd, v).found()) {
                     ++count;
                 } else if (++failures < 20) {
                     abandoned = true;

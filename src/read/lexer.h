@@ -76,10 +76,3 @@ int ard_next_col(int *counter);
 void ard_next_linestyle(int *counter);
 // Row-sampling rule: 1 when the row attempt with index row is to advance.
 int IncrementNbp(int row);
-
-// Reads one number at *p in the manner of "%lg": leading blanks are passed
-// over, then the longest prefix that forms a decimal number is converted in
-// the "C" locale. On success *p moves past the number and the result is true.
-// Out-of-range numbers give an infinity (too large) or the smallest
-// subnormal of the right sign (too small but not zero).
-bool ard_scan_double(const char **p, const char *end, double *value);

@@ -8,6 +8,7 @@
 #include "annotate/curve_settings.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/numscan.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
@@ -96,8 +97,11 @@ RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *ma
     int c = 0;
     while (c < ncols) {
         double v;
-        if (ard_scan_double(&in.p, in.end, &v)) {
-            if (v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) {
+        const ScanResult r = scan_number(in.p, in.end, v);
+        if (r.found()) {
+            in.p = r.end;
+            // Beyond the float range either way, also beyond the double range.
+            if (!r.ok() || v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) {
                 overflow = true;
                 values[c] = FLT_MAX;
             } else {

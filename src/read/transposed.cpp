@@ -6,6 +6,7 @@
 
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -39,8 +40,10 @@ void fill_from_line(const char *line, int ncols, int skip, int npts, float *out)
     const char *end = line + std::strlen(line);
     for (int k = 0; k < ncols; ++k) {
         double v;
-        if (!ard_scan_double(&p, end, &v)) return;
-        if (v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) return;
+        const ScanResult r = scan_number(p, end, v);
+        if (!r.found()) return;
+        p = r.end;
+        if (!r.ok() || v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) return;
         int i = k - skip;
         if (i >= npts) return;
         if (i >= 0) out[i] = static_cast<float>(v);

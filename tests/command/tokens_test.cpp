@@ -5,34 +5,7 @@
 #include "command/options.h"
 #include "command/tokens.h"
 
-#include <cmath>
 #include <string>
-
-TEST(Numbers, ScanLikeScanf)
-{
-    struct Case {
-        const char *text;
-        size_t used;
-        double value;
-    } cases[] = {
-        {"1.5", 3, 1.5},   {" -2e3x", 5, -2000}, {"+.25", 4, 0.25}, {"-.5", 3, -0.5},
-        {"abc", 0, 0},     {"-", 0, 0},          {".", 0, 0},       {"+-1", 0, 0},
-        {"12abc", 2, 12},  {"1e400", 5, HUGE_VAL}, {"1e-400", 6, 0},
-    };
-    for (const Case &c : cases) {
-        double v = 0;
-        EXPECT_EQ(Ftr_scan_double(c.text, &v), c.used) << c.text;
-        if (c.used) {
-            EXPECT_EQ(v, c.value) << c.text;
-        }
-    }
-    int i = 0;
-    EXPECT_EQ(Ftr_scan_int(" -12.7", &i), 4u);
-    EXPECT_EQ(i, -12);
-    EXPECT_EQ(Ftr_scan_int("x", &i), 0u);
-    EXPECT_EQ(Ftr_scan_int("99999999999", &i), 11u);
-    EXPECT_EQ(i, 2147483647);
-}
 
 TEST(ValueWords, Tables)
 {

@@ -148,6 +148,13 @@ TEST_F(ReaderTest, OverflowingNumbers)
     x.run_text("1 2 3\n4 5 1e39\n");
     EXPECT_EQ(OVER, 1);
     EXPECT_EQ(curve(0).size(), 1u);
+    // Beyond the double range as well: marked, never read as infinity or 0.
+    reset_read_state();
+    TextRead d;
+    d.columns = 2;
+    d.run_text("1 2\n3 1e999\n4 1e-999\n5 -1e-999\n6 0\n");
+    EXPECT_EQ(curve(0), (Points{{1, 2}, {6, 0}}));
+    EXPECT_EQ(OVER, 3);
 }
 
 TEST_F(ReaderTest, PlotStepAndRowLimits)

@@ -5,7 +5,6 @@
 #include "read/lexer.h"
 #include "support/process.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -226,38 +225,6 @@ TEST(Lexer, FirstLineKeepsRawCharacters)
     EXPECT_STREQ(FIRST_LINE, "# Time series recorded on the coast, w");
     EXPECT_EQ(first, 0);
     EXPECT_EQ(lines[0].line, "1 2");
-}
-
-TEST(ScanNumber, ReadsLikeLgInTheCLocale)
-{
-    struct Case {
-        const char *in;
-        bool ok;
-        double value;
-        int used;
-    } cases[] = {
-        {"1.0e+03", true, 1000, 7}, {"  +5 ", true, 5, 4}, {"-.5", true, -0.5, 3}, {"5.", true, 5, 2},
-        {"1e", true, 1, 1},         {"1.2.3", true, 1.2, 3}, {"-", false, 0, 0}, {".", false, 0, 0},
-        {"e5", false, 0, 0},        {"+-5", false, 0, 0},   {"", false, 0, 0},   {"   ", false, 0, 0},
-    };
-    for (const auto &c : cases) {
-        const char *p = c.in;
-        double v = 0;
-        bool ok = ard_scan_double(&p, c.in + std::strlen(c.in), &v);
-        EXPECT_EQ(ok, c.ok) << c.in;
-        if (c.ok) {
-            EXPECT_EQ(v, c.value) << c.in;
-            EXPECT_EQ(p - c.in, c.used) << c.in;
-        }
-    }
-    const char *big = "-1e999";
-    double v;
-    ASSERT_TRUE(ard_scan_double(&big, big + 6, &v));
-    EXPECT_TRUE(std::isinf(v) && v < 0);
-    const char *tiny = "1e-999";
-    ASSERT_TRUE(ard_scan_double(&tiny, tiny + 6, &v));
-    EXPECT_GT(v, 0);
-    EXPECT_LT(v, 1e-300);
 }
 
 TEST(ColumnGuess, VotesOnTheUsualCount)

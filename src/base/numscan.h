@@ -1,0 +1,55 @@
+// The number scanner: decimal text to double, float or int in the "C"
+// locale, at std::from_chars speed. Every reader of numbers in text (data
+// files, command lines, option words, filter rules, settings files, dialog
+// fields) goes through it, so they all follow one rule:
+//
+// - blanks: leading white space (space, tab, newline, CR, FF, VT) is
+//   skipped and counts in the characters used;
+// - sign: one "+" or "-"; "+-5", "++5", "- 5" are no number;
+// - syntax: that of from_chars' general format (C's "%g", "%d"): digits
+//   with an optional "." and exponent for reals, digits for int; "5." and
+//   ".5" read, "." and "e5" do not; no hexadecimal ("0x1A" reads 0 and
+//   stops at "x");
+// - "inf", "infinity", "nan", "nan(...)" in any case are read as infinity
+//   and NaN: a caller that needs a finite value checks std::isfinite;
+// - trailing junk: the scan stops at the first character that cannot
+//   continue the number ("12abc" reads 12, "1.2.3" reads 1.2, "1e" reads
+//   1); the end pointer tells how far it went, the caller decides whether
+//   the rest matters;
+// - overflow: a real beyond the type's largest value gives infinity with its
+//   sign, an int beyond INT_MIN..INT_MAX the nearest of the two, and the
+//   status Range;
+// - underflow: a real nonzero in the text but nearer zero than the type's
+//   smallest subnormal gives zero with its sign and the status Range;
+//   subnormal values are kept as they are, with status Ok.
+// A scan that finds no number leaves the value unchanged.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+enum class ScanStatus {
+    Ok,        // a number in range
+    NoNumber,  // no number at the start: end == first
+    Range,     // a number beyond the type: the value is saturated as above
+};
+
+struct ScanResult {
+    const char *end;    // past the last character used (blanks included)
+    ScanStatus status;
+    bool ok() const { return status == ScanStatus::Ok; }
+    bool found() const { return status != ScanStatus::NoNumber; }
+};
+
+ScanResult scan_number(const char *first, const char *last, double &value);
+ScanResult scan_number(const char *first, const char *last, float &value);
+ScanResult scan_number(const char *first, const char *last, int &value);
+
+// The same on a null-terminated text (null reads no number).
+template <typename T>
+ScanResult scan_number(const char *text, T &value)
+{
+    if (!text)
+        return {text, ScanStatus::NoNumber};
+    return scan_number(text, text + std::strlen(text), value);
+}
