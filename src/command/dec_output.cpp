@@ -79,6 +79,16 @@ bool scan_int_at(const char **p, int *v)
     return r.found();
 }
 
+// Lengths and positions on paper: false when one is not finite, else each
+// clamped to the paper bounds.
+bool checked_lengths(float *v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (!Ftr_checked_real(v[i], -kMaxPaperCm, kMaxPaperCm, &v[i]))
+            return false;
+    return true;
+}
+
 // Up to n numbers from *p in turn ("%f %f ..."): reading stops at the first
 // that does not read, which and all after it take `missing`.
 void scan_floats(const char **p, float *v, int n, float missing)
@@ -117,6 +127,7 @@ struct SendOptions {
     int copies = 1;
     int type = 2;       // print type: 0 black and white, 1 grey, 2 colour
     int landscape = 0;
+    bool ok = true;     // false when size or copies is not a finite number
 };
 
 // Steps shared by SendToFile and SendToPrinter: defaults, the first quoted
@@ -157,10 +168,8 @@ SendOptions read_send_options(const char *text)
     Ftrfind_opt_prt(text, &o.landscape, &o.type);
     ROTATE = o.landscape;
     remove_quotes(o.name);
-    o.copies = static_cast<int>(Get_Word("copies="));
-    if (o.copies < 1)
-        o.copies = 1;
-    o.size = to_cm(Get_Word("size="));
+    o.ok = Ftr_checked_int(Get_Word("copies="), 1, kMaxCopies, &o.copies) &&
+           Ftr_checked_real(to_cm(Get_Word("size=")), 0, kMaxPaperCm, &o.size);
     SQUARE = Get_Flag("SQUARE");
     return o;
 }
@@ -294,6 +303,11 @@ void Ftrdec_plottofile(char *text)
     if (!Ftr_graph_sett())
         return;
     const SendOptions o = read_send_options(text ? text : "");
+    if (!o.ok) {
+        std::printf(EPS ? "\nERROR: SendToEPSFile \n" : "\nERROR: SendToFile \n");
+        end_output();
+        return;
+    }
 
     // The output name: the File= value, else the name found on the line.
     std::string file;
@@ -351,6 +365,11 @@ void Ftrdec_plottospool(char *text)
     if (!Ftr_graph_sett())
         return;
     const SendOptions o = read_send_options(text ? text : "");
+    if (!o.ok) {
+        std::printf("\nERROR: SendToPrinter \n");
+        end_output();
+        return;
+    }
     Ard_strlcpy(post_printer, o.name.c_str());
     DRAW_PAGE_ANNOT = 1;
     if (PLOT_SETTING) {
@@ -383,6 +402,10 @@ void Ftrdec_setting(char *text)
     XLIMIT = YLIMIT = ZLIMIT = 0;
     float v[4];
     read_four(text, kCellWords, 0, 0, v);
+    if (!checked_lengths(v, 4)) {
+        std::printf("\nERROR: DrawCell \n");
+        return;
+    }
     int landscape = 0, fit = 0, type = 2;
     Ftrfind_opt_cell(text, &landscape, &fit, &type);
     if (VERBOSE)
@@ -444,8 +467,12 @@ void Ftrdec_plotlogo(char *text)
             Main_Logo_FILE[0] = '\0';
         }
     }
-    const float x = Get_Word("XStart="), y = Get_Word("YStart=");
-    const float sx = Get_Word("xscale="), sy = Get_Word("yscale=");
+    float v[4] = {Get_Word("XStart="), Get_Word("YStart="), Get_Word("xscale="), Get_Word("yscale=")};
+    if (!checked_lengths(v, 4)) {
+        std::printf("\nERROR: ADDLOGO\n");
+        return;
+    }
+    const float x = v[0], y = v[1], sx = v[2], sy = v[3];
     if (x >= 0)
         Main_Logo.x = to_cm(x);
     if (y >= 0)
@@ -483,6 +510,8 @@ void Ftrdec_bb(char *text)
 {
     float v[4];
     read_four(text, kCellWords, -1, 0, v);
+    if (!checked_lengths(v, 4))
+        return;   // refused in the main pass
     int landscape = 0, fit = 0, type = 2;
     Ftrfind_opt_cell(text, &landscape, &fit, &type);
     const int page = page_landscape();
@@ -524,6 +553,12 @@ void Ftrdec_bb_tx(char *text)
         if (scan_float_at(&q, &height))
             scan_float_at(&q, &angle);
     }
+    float xyh[3] = {x, y, height};
+    if (!checked_lengths(xyh, 3))
+        return;
+    x = xyh[0];
+    y = xyh[1];
+    height = xyh[2];
     const float end = x + height * chars * 0.6f;
     const float paper_h = INCH ? PAPER.height / 2.54f : PAPER.height;
     if (page_landscape())
@@ -537,6 +572,8 @@ void Ftrdec_bb_lin(char *text)
     DRAW_PAGE_ANNOT = 1;
     float v[4];
     read_four(text, {"XStart=", "YStart=", "XEnd=", "YEnd="}, -1, -1, v);
+    if (!checked_lengths(v, 4))
+        return;
     for (float f : v)
         if (f < 0)
             return;

@@ -14,6 +14,9 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,6 +46,14 @@ void scan_ints(const char *text, int n, int *out)
         }
         p = r.end;
     }
+}
+
+// The curve number and a size of a style command: false when either is not
+// finite; the size is kept at most kMaxStyleSize.
+bool checked_curve_size(float curve_word, float size_word, int *curve, int *size)
+{
+    return Ftr_checked_int(curve_word, INT_MIN, INT_MAX, curve) &&
+           Ftr_checked_int(size_word, INT_MIN, kMaxStyleSize, size);
 }
 
 // 1 when curve number n (counted from 1) holds data in the current window.
@@ -79,22 +90,28 @@ void Ftrdec_windowref(char *text)
 {
     Set_Word("width=", 0);
     Set_Word("height=", 0);
-    int width = -1, height = -1;
+    double width = -1, height = -1;
     if (get_val(text, "Width=") && get_val(text, "Height=")) {
-        width = static_cast<int>(Get_Word("width="));
-        height = static_cast<int>(Get_Word("height="));
+        width = Get_Word("width=");
+        height = Get_Word("height=");
     } else {
         int v[2];
         scan_ints(text, 2, v);
         width = v[0];
         height = v[1];
     }
-    WindowSizeRef[1] = width;
-    WindowSizeRef[2] = height;
-    if (width > 50 && height > 50)
+    int side[2];
+    if (!Ftr_checked_int(width, -kMaxWindowSide, kMaxWindowSide, &side[0]) ||
+        !Ftr_checked_int(height, -kMaxWindowSide, kMaxWindowSide, &side[1])) {
+        std::printf("\nERROR: WindowSize \n");
+        return;
+    }
+    WindowSizeRef[1] = side[0];
+    WindowSizeRef[2] = side[1];
+    if (side[0] > 50 && side[1] > 50)
         WindowSizeRef[0] = 0;
     if (VERBOSE)
-        std::printf("\nWindowSize width=%d height=%d\n", width, height);
+        std::printf("\nWindowSize width=%d height=%d\n", side[0], side[1]);
 }
 
 void Ftrdec_title(char *text)
@@ -117,6 +134,10 @@ void Ftrdec_title(char *text)
         height = -1.0f;
         if (last + 1 < static_cast<int>(std::strlen(text)))
             scan_number(text + last + 1, height);
+    }
+    if (!Ftr_checked_real(height, -kMaxSizeFactor, kMaxSizeFactor, &height)) {
+        std::printf("\nERROR: PlotTitle \n");
+        return;
     }
     if (title.empty()) {
         xplot_title(windownum, " ");
@@ -232,16 +253,18 @@ void Ftrdec_type(char *text)
     }
     Set_Word("curve=", -1);
     Set_Word("thickness=", 1);
-    int curve, thickness;
+    int curve = -1, thickness = 1;
     if (Ftr_anallineoptions(text)) {
-        curve = static_cast<int>(Get_Word("curve="));
-        thickness = static_cast<int>(Get_Word("thickness="));
+        if (!checked_curve_size(Get_Word("curve="), Get_Word("thickness="), &curve, &thickness)) {
+            std::printf("\nERROR: LineType \n");
+            return;
+        }
     } else {
         if (!scan_number(text, curve).found())
             curve = -1;
         int last = -1;
         Ftr_analoptions(text, &last, nullptr);
-        thickness = last > 0 ? last : 1;
+        thickness = last > 0 ? std::min(last, kMaxStyleSize) : 1;
     }
     const int color = Get_Flag("COLOR");
     const int line = Get_Flag("LINE");
@@ -270,13 +293,14 @@ void Ftrdec_symb(char *text)
     }
     Set_Word("curve=", -1);
     Set_Word("size=", -1);
-    int curve, size;
+    int curve = -1, size = -1;
     if (Ftr_anallineoptions(text)) {
-        curve = static_cast<int>(Get_Word("curve="));
-        size = static_cast<int>(Get_Word("size="));
+        if (!checked_curve_size(Get_Word("curve="), Get_Word("size="), &curve, &size)) {
+            std::printf("\nERROR: MarkStyle \n");
+            return;
+        }
     } else {
         // curve, a word that is not used, size
-        curve = size = -1;
         ScanResult r = scan_number(text, curve);
         if (!r.found())
             curve = -1;
@@ -289,8 +313,7 @@ void Ftrdec_symb(char *text)
             if (!*p || !scan_number(p, size).found())
                 size = -1;
         }
-        if (size < 1)
-            size = 1;
+        size = std::clamp(size, 1, kMaxStyleSize);
         Ftr_analoptions(text, nullptr, nullptr);
     }
     const int type = Get_Flag("SYMB");
@@ -311,11 +334,14 @@ void Ftrdec_plotstep(char *text)
         return;
     }
     Set_Word("curve=", -1);
-    int curve, step;
+    int curve = -1, step = 1;
     if (get_val(text, "curve=")) {
         get_val(text, "step=");
-        curve = static_cast<int>(Get_Word("curve="));
-        step = static_cast<int>(Get_Word("step="));
+        if (!Ftr_checked_int(Get_Word("curve="), INT_MIN, INT_MAX, &curve) ||
+            !Ftr_checked_int(Get_Word("step="), INT_MIN, INT_MAX, &step)) {
+            std::printf("\nERROR: SAMPLING \n");
+            return;
+        }
     } else {
         int v[2];
         scan_ints(text, 2, v);
@@ -341,9 +367,14 @@ void Ftrdec_plotarrowsize(char *text)
         get_val(text, "LengthFactor=");
         get_val(text, "ArrowFactor=");
     }
-    const int curve = static_cast<int>(Get_Word("curve="));
+    int curve = -1;
     const float length = Get_Word("LengthFactor=");
     const float arrow = Get_Word("ArrowFactor=");
+    if (!Ftr_checked_int(Get_Word("curve="), INT_MIN, INT_MAX, &curve) || !std::isfinite(length) ||
+        !std::isfinite(arrow)) {
+        std::printf("\nERROR: SAMPLING \n");
+        return;
+    }
     if (!check_curve(curve, "Sampling: ERROR CURVE NO: %d\n"))
         return;
     if (VERBOSE)
@@ -359,11 +390,15 @@ void Ftrdec_mask(char *text)
         return;
     }
     Set_Word("curve=", -1);
-    int curve;
-    if (get_val(text, "curve="))
-        curve = static_cast<int>(Get_Word("curve="));
-    else if (!scan_number(text, curve).found())
+    int curve = 1;
+    if (get_val(text, "curve=")) {
+        if (!Ftr_checked_int(Get_Word("curve="), INT_MIN, INT_MAX, &curve)) {
+            std::printf("\nERROR: MASK CURVE \n");
+            return;
+        }
+    } else if (!scan_number(text, curve).found()) {
         curve = 1;
+    }
     if (!check_curve(curve, "Mask: ERROR CURVE NO: %d\n"))
         return;
     if (VERBOSE)

@@ -6,6 +6,7 @@
 #include "command/lexer.h"
 #include "command/tokens.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -255,6 +256,23 @@ int Ftr_find_pourcent(const char *text)
     while (*text && ((*text >= '+' && *text <= '9') || *text == ' '))
         ++text;
     return *text == '%';
+}
+
+bool Ftr_checked_int(double v, int lo, int hi, int *out)
+{
+    if (!std::isfinite(v))
+        return false;
+    v = std::trunc(v);
+    *out = v <= lo ? lo : v >= hi ? hi : static_cast<int>(v);
+    return true;
+}
+
+bool Ftr_checked_real(double v, double lo, double hi, float *out)
+{
+    if (!std::isfinite(v))
+        return false;
+    *out = static_cast<float>(v < lo ? lo : v > hi ? hi : v);
+    return true;
 }
 
 int get_val(const char *text, const char *word, float *out)

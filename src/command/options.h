@@ -39,6 +39,36 @@ int Get_Word2(const char *name);
 void Set_Flag(const char *name, int value);
 int Get_Flag(const char *name);
 
+// ---- Checked numbers ----------------------------------------------------
+//
+// Every number of a command line (an option word's value or a positional
+// number) becomes a setting through one of the two conversions below, in
+// the decoder that takes it. A number that is not finite (beyond the float
+// range like 1e400, or inf, nan) is refused: the conversion returns false
+// and leaves *out alone, and the decoder refuses the line with its own
+// message. A finite number is clamped to what the devices can draw:
+
+// Sides of a plot window in pixels: beyond the largest screens, while the
+// per-pixel tables of a window (a float pair for every 2 x 2 pixels) stay
+// below 300 MB; X itself takes at most 32767.
+inline constexpr int kMaxWindowSide = 8192;
+// Line thickness and mark size of a curve, in device units of the screen
+// (the PostScript device draws 4 units for each); far beyond any plot, and
+// 4 x 12 x this stays well inside an int.
+inline constexpr int kMaxStyleSize = 1000;
+// Size factors of texts (1 is the normal size).
+inline constexpr float kMaxSizeFactor = 100.0f;
+// Lengths and positions on paper, in centimetres (10 m): micrometre and
+// 1/1200-inch device coordinates of such a page stay inside an int.
+inline constexpr float kMaxPaperCm = 1000.0f;
+// Copies of a print.
+inline constexpr int kMaxCopies = 999;
+
+// The number truncated toward zero and clamped to lo..hi.
+bool Ftr_checked_int(double v, int lo, int hi, int *out);
+// The number clamped to lo..hi.
+bool Ftr_checked_real(double v, double lo, double hi, float *out);
+
 // Finds the numeric option word in the text (outside quotes, also inside a
 // longer word) and reads the first number after it into WORDS (and *out
 // when given). Returns 1 when the word was found with a number start after

@@ -55,8 +55,12 @@ int Ftrdec_paper(char *text)
     Set_Word("width=", 0);
     Set_Word("height=", 0);
     Ftr_anallineoptions(text);
-    float width = to_cm(Get_Word("width="));
-    float height = to_cm(Get_Word("height="));
+    float width = 0, height = 0;
+    if (!Ftr_checked_real(to_cm(Get_Word("width=")), -kMaxPaperCm, kMaxPaperCm, &width) ||
+        !Ftr_checked_real(to_cm(Get_Word("height=")), -kMaxPaperCm, kMaxPaperCm, &height)) {
+        std::printf("\nERROR: SetPaper \n");
+        return 0;
+    }
 
     if (strcasecmp(word.c_str(), "CUSTOM") == 0) {
         if (width < 1 || height < 1)

@@ -21,6 +21,7 @@
 #include "read/readers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -34,17 +35,13 @@ namespace {
 
 constexpr double kNoUndef = 3.4028235e38;  // no value is undefined
 
-// An option word's value truncated to an integer (clamped to the int range).
+// An option word's value truncated to an integer (clamped to the int
+// range); 0 when it is not finite (nan, or beyond the float range).
 int word_int(const char *name)
 {
-    double v = Get_Word(name);
-    if (std::isnan(v))
-        return 0;
-    if (v >= 2147483647.0)
-        return 2147483647;
-    if (v <= -2147483648.0)
-        return -2147483647 - 1;
-    return static_cast<int>(v);
+    int v = 0;
+    Ftr_checked_int(Get_Word(name), INT_MIN, INT_MAX, &v);
+    return v;
 }
 
 // Outcome of taking the file name of a read command.

@@ -19,6 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -287,6 +289,102 @@ TEST_F(OutputTest, CopyCounts)
         const std::string ps = ardeno_test::read_file(file(c.file));
         EXPECT_TRUE(has(ps, "/#copies " + std::to_string(c.copies) + " def\n")) << c.line;
     }
+}
+
+// Numbers that no device can draw: not finite ones are refused with the
+// command's own message, finite ones are clamped. Nothing overflows (the
+// sanitizer build stops on it), a file written passes ghostscript and holds
+// no "inf", "nan" or negative line width, a refused output writes nothing.
+TEST_F(OutputTest, NumbersBeyondTheDevicesAreRefusedOrClamped)
+{
+    struct Case {
+        const char *lines;    // between the read of d.txt and the output
+        const char *message;  // printed, or "" for none
+        bool written;         // out.ps written
+    } cases[] = {
+        {"PlotTitle \"T\" Height=1e9", "", true},
+        {"PlotTitle \"T\" Height=1e400", "ERROR: PlotTitle", true},
+        {"PlotTitle \"T\" 1e400", "ERROR: PlotTitle", true},
+        {"LineStyle Curve=1 Thickness=1000000000", "", true},
+        {"LineStyle Curve=1 Thickness=2147483648", "", true},
+        {"LineStyle Curve=1 Thickness=1e400", "ERROR: LineType", true},
+        {"LineStyle Curve=-nan Thickness=2", "ERROR: LineType", true},
+        {"LineStyle Curve=2147483648", "LineStyle: ERROR CURVE NO: 2147483647", true},
+        {"LineStyle 1 RED 2147483648", "", true},
+        {"MarkStyle Curve=1 Size=1000000000 FCIRCLE", "", true},
+        {"MarkStyle Curve=1e400 Size=3", "ERROR: MarkStyle", true},
+        {"MarkStyle Curve=1 Size=-nan", "ERROR: MarkStyle", true},
+        {"MarkStyle 1 FCIRCLE 99999999999", "", true},
+        {"Sampling Curve=1 step=1e400", "ERROR: SAMPLING", true},
+        {"Sampling Curve=1 step=2147483648", "", true},
+        {"Mask Curve=1e400", "ERROR: MASK CURVE", true},
+        {"ArrowStyle Curve=1 LengthFactor=1e400", "ERROR: SAMPLING", true},
+        {"WindowSize Width=1e400 Height=300", "ERROR: WindowSize", true},
+        {"WindowSize Width=2147483648 Height=2147483648", "", true},
+        {"SetPaper Custom Width=1e400 Height=20", "ERROR: SetPaper", true},
+        {"SetPaper Custom Width=-nan Height=20", "ERROR: SetPaper", true},
+        {"SetPaper Custom Width=1e30 Height=1e30", "", true},
+        {"DrawCell 1e400 nan 10 10", "ERROR: DrawCell", true},
+        {"DrawCell XStart=2 YStart=2 Width=1e400 Height=6", "ERROR: DrawCell", true},
+        {"DrawCell 2 2 1e9 1e9", "", true},
+        {"AddLogo 1e400 1 1 1", "ERROR: ADDLOGO", true},
+    };
+    for (const Case &c : cases) {
+        std::remove(file("out.ps").c_str());
+        const std::string out =
+            run(std::string("ReadFile \"d.txt\"\n") + c.lines + "\nSendToFile File=\"out\"\n");
+        if (*c.message)
+            EXPECT_TRUE(has(out, c.message)) << c.lines << "\n" << out;
+        else
+            EXPECT_FALSE(has(out, "ERROR")) << c.lines << "\n" << out;
+        ASSERT_EQ(exists(file("out.ps")), c.written) << c.lines;
+        std::string log;
+        EXPECT_TRUE(ardeno_test::gs_valid(file("out.ps"), &log)) << c.lines << "\n" << log;
+        std::istringstream words(ardeno_test::read_file(file("out.ps")));
+        std::string word, before;
+        while (words >> word) {
+            std::string w;
+            for (char ch : word)
+                if (ch != '-' && ch != '[' && ch != ']' && ch != '(' && ch != ')')
+                    w += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_TRUE(w != "inf" && w != "nan" && w != "infinity") << c.lines << ": " << word;
+            if (word == "setlinewidth") {
+                EXPECT_NE(before[0], '-') << c.lines << ": " << before << " setlinewidth";
+            }
+            before = word;
+        }
+        WindowSizeRef[0] = 1;
+        Main_Logo.on = 0;
+    }
+
+    // A refused output writes nothing and names no file.
+    const char *refused[] = {
+        "SendToFile File=\"out\" copies=1e400",
+        "SendToFile File=\"out\" size=-nan",
+        "SendToFile 0 0 out 1e400 1",
+        "SendToFile Color out -inf",
+        "SendToEPSFile File=\"out\" size=1e400",
+    };
+    std::remove(file("out.ps").c_str());
+    for (const char *line : refused) {
+        const std::string out = run(std::string("Verbose\nReadFile \"d.txt\"\n") + line + "\n");
+        EXPECT_TRUE(has(out, "ERROR: SendTo")) << line << "\n" << out;
+        EXPECT_FALSE(has(out, "\"out")) << line << "\n" << out;
+        EXPECT_FALSE(exists(file("out.ps")) || exists(file("out.eps"))) << line;
+    }
+    // A page of cells stays open past a refused output, for the next one.
+    std::string out = run("ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToFile File=\"out\" copies=-inf\n"
+                          "SendToFile File=\"page\"\n");
+    EXPECT_TRUE(has(out, "ERROR: SendToFile")) << out;
+    EXPECT_FALSE(exists(file("out.ps")));
+    EXPECT_EQ(PLOT_SETTING, 0);
+    EXPECT_TRUE(ardeno_test::gs_valid(file("page.ps")));
+
+    // Clamped copies and sizes still give a file.
+    out = run("ReadFile \"d.txt\"\nSendToFile File=\"big\" copies=2147483648 size=1e30\n");
+    std::string log;
+    ASSERT_TRUE(ardeno_test::gs_valid(file("big.ps"), &log)) << out << log;
+    EXPECT_TRUE(has(ardeno_test::read_file(file("big.ps")), "/#copies 999 def\n"));
 }
 
 // The bounding-box pass measures DrawCell and page-annotation lines on an
