@@ -3,9 +3,14 @@
 //
 // Every integer is written and read field by field in an explicit order:
 // the sender's own, swapped by the receiver when the command word shows the
-// other order. Reads and writes loop until every byte has moved; a read that
-// meets the end of the stream fails at once, and writes never raise SIGPIPE
-// (a peer that has gone shows up as a failed write). Received field blocks
+// other order. A frame is laid out whole in one buffer and handed to one
+// write, cut only where a chunked payload must wait for the peer's
+// acknowledgement, so a small frame leaves in one segment and never waits
+// on the peer's delayed acknowledgement. Reads and writes loop until every
+// byte has moved; a read that meets the end of the stream fails at once,
+// and writes never raise SIGPIPE (a peer that has gone shows up as a failed
+// write). Once a frame has begun, a peer silent for net_frame_timeout_ms
+// fails the read instead of blocking it for ever. Received field blocks
 // grow as their bytes arrive, so a false count in a frame never allocates
 // much more than the bytes that really came.
 #include "netframe/net_frame.h"
@@ -19,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -35,6 +41,7 @@ int KILLMEPOS = 0;
 const int32_t ACK = 8421;
 int net_timeout_s = 0;
 int net_timeout_us = 500000;
+int net_frame_timeout_ms = 0;
 int net_last_error = NET_OK;
 
 namespace {
@@ -51,11 +58,21 @@ int fail(int error)
     return 0;
 }
 
-// Waits until fd is ready for the given poll events after EAGAIN.
-void wait_ready(int fd, short events)
+// Waits until fd is ready for the given poll events: 1 ready (or in error,
+// which the next read or write reports), 0 when bounded and nothing came
+// for net_frame_timeout_ms. An interrupted wait starts again.
+int wait_ready(int fd, short events, bool bounded)
 {
+    const int ms = bounded && net_frame_timeout_ms > 0 ? net_frame_timeout_ms : -1;
     pollfd p{fd, events, 0};
-    while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+    for (;;) {
+        int r = poll(&p, 1, ms);
+        if (r > 0)
+            return 1;
+        if (r == 0)
+            return 0;
+        if (errno != EINTR)
+            return 1;
     }
 }
 
@@ -74,7 +91,7 @@ int write_all(int fd, const void *buffer, size_t n)
                 continue;
             }
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                wait_ready(fd, POLLOUT);
+                wait_ready(fd, POLLOUT, false);
                 continue;
             }
             return fail(NET_ERR_IO);
@@ -85,11 +102,15 @@ int write_all(int fd, const void *buffer, size_t n)
     return 1;
 }
 
-// Reads exactly n bytes; 1 or 0 (end of stream or error, at once).
-int read_all(int fd, void *buffer, size_t n)
+// Reads exactly n bytes; 1 or 0 (end of stream or error, at once). Inside a
+// frame (begun true) every wait for the peer is bounded by
+// net_frame_timeout_ms; otherwise only the first byte may wait for ever.
+int read_all(int fd, void *buffer, size_t n, bool begun = true)
 {
     unsigned char *p = static_cast<unsigned char *>(buffer);
     while (n > 0) {
+        if (begun && net_frame_timeout_ms > 0 && !wait_ready(fd, POLLIN, true))
+            return fail(NET_ERR_TIMEOUT);
         ssize_t k = read(fd, p, n);
         if (k == 0)
             return fail(NET_ERR_EOF);
@@ -97,13 +118,15 @@ int read_all(int fd, void *buffer, size_t n)
             if (errno == EINTR)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) {
-                wait_ready(fd, POLLIN);
+                if (!wait_ready(fd, POLLIN, begun))
+                    return fail(NET_ERR_TIMEOUT);
                 continue;
             }
             return fail(NET_ERR_IO);
         }
         p += k;
         n -= static_cast<size_t>(k);
+        begun = true;
     }
     return 1;
 }
@@ -130,6 +153,42 @@ int read_pieces(int fd, long n, Dest dest)
             write_all(fd, &ACK, sizeof ACK);  // a lost acknowledgement shows up as a failed read
     }
     return 1;
+}
+
+// Reads the acknowledgement of a full piece. The peer's frame 102 met in
+// its place, in either byte order, sets KILLMEPOS. 1 or 0.
+int read_acknowledgement(int fd)
+{
+    int32_t word;
+    if (!read_all(fd, &word, 4))
+        return 0;
+    int32_t swapped = word;
+    swap_integer(&swapped);
+    if (word == NET_ENDDIALOG || swapped == NET_ENDDIALOG)
+        KILLMEPOS = 1;
+    return 1;
+}
+
+// A payload of more than NET_CHUNK bytes inside a buffer being written.
+struct ChunkedPayload {
+    size_t start, length;
+};
+
+// Writes the length bytes at p. After each full NET_CHUNK piece of the
+// chunked payloads (in order, not overlapping) it waits for the peer's
+// acknowledgement; everything between two such waits goes in one write.
+int write_acknowledged(int fd, const unsigned char *p, size_t length, const ChunkedPayload *chunked, int nchunked)
+{
+    size_t done = 0;
+    for (int i = 0; i < nchunked; ++i) {
+        const ChunkedPayload &c = chunked[i];
+        for (size_t end = c.start + NET_CHUNK; end <= c.start + c.length; end += NET_CHUNK) {
+            if (!write_all(fd, p + done, end - done) || !read_acknowledgement(fd))
+                return 0;
+            done = end;
+        }
+    }
+    return write_all(fd, p + done, length - done);
 }
 
 int32_t load_i32(const unsigned char *p)
@@ -270,6 +329,7 @@ const char *net_error_text(int error)
     case NET_ERR_TYPE: return "unknown field type";
     case NET_ERR_COUNT: return "bad field count";
     case NET_ERR_NOMEM: return "out of memory";
+    case NET_ERR_TIMEOUT: return "the peer went silent in the middle of a frame";
     }
     return "unknown error";
 }
@@ -398,31 +458,11 @@ void free_trame(NetFrame *frame)
 
 int WRITE(int fd, const void *buffer, long length, long payload)
 {
-    fd = resolve(fd);
     const unsigned char *p = static_cast<const unsigned char *>(buffer);
     if (payload <= NET_CHUNK)
-        return write_all(fd, p, static_cast<size_t>(length));
-    long header = length - payload;
-    if (!write_all(fd, p, static_cast<size_t>(header)))
-        return 0;
-    for (long done = 0; done < payload;) {
-        long piece = std::min<long>(NET_CHUNK, payload - done);
-        if (!write_all(fd, p + header + done, static_cast<size_t>(piece)))
-            return 0;
-        done += piece;
-        if (piece == NET_CHUNK) {
-            int32_t word;
-            if (!read_stream(fd, &word, 4))
-                return 0;
-            // The peer's frame 102 met in place of an acknowledgement, in
-            // either byte order.
-            int32_t swapped = word;
-            swap_integer(&swapped);
-            if (word == NET_ENDDIALOG || swapped == NET_ENDDIALOG)
-                KILLMEPOS = 1;
-        }
-    }
-    return 1;
+        return write_all(resolve(fd), p, static_cast<size_t>(length));
+    const ChunkedPayload c{static_cast<size_t>(length - payload), static_cast<size_t>(payload)};
+    return write_acknowledged(resolve(fd), p, static_cast<size_t>(length), &c, 1);
 }
 
 int read_stream(int fd, void *buffer, long n)
@@ -434,7 +474,7 @@ int read_stream(int fd, void *buffer, long n)
 int read_command(int fd, int32_t *dest)
 {
     unsigned char b[4];
-    if (!read_all(resolve(fd), b, 4))
+    if (!read_all(resolve(fd), b, 4, false))
         return 0;
     rep[1] = b[3] == 0 ? 1 : 0;
     std::memcpy(dest, b, 4);
@@ -469,37 +509,44 @@ int send_trame(int fd, const NetFrame *frame)
     // sees half a frame.
     if (frame->nfield > NET_MAXFIELD)
         return fail(NET_ERR_COUNT);
-    for (int i = 0; i < frame->nfield; ++i)
-        if (net_wire_size(frame->field[i].type) == 0)
-            return fail(NET_ERR_TYPE);
-    unsigned char head[8];
-    store_i32(head, frame->command);
-    store_i32(head + 4, frame->nfield);
-    if (!write_all(fd, head, 8))
-        return 0;
-    for (int i = 0; i < frame->nfield; ++i) {
+    const int nfield = std::max<int32_t>(frame->nfield, 0);
+    static const unsigned char zero[12] = {};
+    NetField fields[NET_MAXFIELD];
+    size_t total = 8;
+    for (int i = 0; i < nfield; ++i) {
         NetField f = frame->field[i];
-        const int size = net_wire_size(f.type);
-        static const unsigned char zero[12] = {};
+        if (net_wire_size(f.type) == 0)
+            return fail(NET_ERR_TYPE);
         if (f.count <= 0) {  // an empty array goes out as one zero element
             f.count = 1;
             f.data = const_cast<unsigned char *>(zero);
         }
-        const long payload = static_cast<long>(f.count) * size;
-        auto *buf = static_cast<unsigned char *>(std::malloc(static_cast<size_t>(payload) + 5));
-        if (!buf) {
-            set_malloc_error();
-            return fail(NET_ERR_NOMEM);
-        }
-        buf[0] = f.type;
-        store_i32(buf + 1, f.count);
-        encode_payload(f, buf + 5);
-        int ok = WRITE(fd, buf, payload + 5, payload);
-        std::free(buf);
-        if (!ok)
-            return 0;
+        fields[i] = f;
+        total += 5 + static_cast<size_t>(f.count) * net_wire_size(f.type);
     }
-    return 1;
+    std::unique_ptr<unsigned char, decltype(&std::free)> buf(static_cast<unsigned char *>(std::malloc(total)),
+                                                             &std::free);
+    if (!buf) {
+        set_malloc_error();
+        return fail(NET_ERR_NOMEM);
+    }
+    unsigned char *p = buf.get();
+    store_i32(p, frame->command);
+    store_i32(p + 4, frame->nfield);
+    size_t at = 8;
+    ChunkedPayload chunked[NET_MAXFIELD];
+    int nchunked = 0;
+    for (int i = 0; i < nfield; ++i) {
+        const NetField &f = fields[i];
+        const size_t payload = static_cast<size_t>(f.count) * net_wire_size(f.type);
+        p[at] = f.type;
+        store_i32(p + at + 1, f.count);
+        encode_payload(f, p + at + 5);
+        if (payload > static_cast<size_t>(NET_CHUNK))
+            chunked[nchunked++] = ChunkedPayload{at + 5, payload};
+        at += 5 + payload;
+    }
+    return write_acknowledged(fd, p, total, chunked, nchunked);
 }
 
 int read_trame(int fd, NetFrame *frame)

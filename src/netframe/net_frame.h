@@ -118,8 +118,15 @@ extern int KILLMEPOS;      // 1 when a chunked send met the peer's 102 in place 
 extern const int32_t ACK;  // acknowledgement word, 8421
 extern int net_timeout_s;  // readiness wait of socket_readable
 extern int net_timeout_us;
+// Longest wait, in milliseconds, for the peer once a frame has begun (its
+// first byte read, or an acknowledgement awaited while sending); the read
+// then fails with NET_ERR_TIMEOUT. 0 (the start value) waits for ever; the
+// first byte of a frame always may.
+extern int net_frame_timeout_ms;
 
-// Writes one frame (descriptor 0: main_socket). 1 when every field went out;
+// Writes one frame (descriptor 0: main_socket) in one write, or, when a
+// payload is chunked, one write up to each acknowledgement and one after
+// the last. 1 when every field went out;
 // 0 on a failed allocation or a failed write (peer gone), and on an invalid
 // type or more than 64 fields, in which case nothing is sent.
 int send_trame(int fd, const NetFrame *frame);
@@ -173,7 +180,7 @@ int my_socket();
 int my_strlen(const char *text);
 
 // Why the last read_trame or send_trame failed, and its text for messages.
-enum NetError { NET_OK = 0, NET_ERR_EOF, NET_ERR_IO, NET_ERR_TYPE, NET_ERR_COUNT, NET_ERR_NOMEM };
+enum NetError { NET_OK = 0, NET_ERR_EOF, NET_ERR_IO, NET_ERR_TYPE, NET_ERR_COUNT, NET_ERR_NOMEM, NET_ERR_TIMEOUT };
 extern int net_last_error;
 const char *net_error_text(int error);
 

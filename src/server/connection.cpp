@@ -3,7 +3,10 @@
 // A frame that cannot be read means the client has gone (end of stream, a
 // read error) or sent something that breaks the stream (unknown field type,
 // false count): either way no further frame can be trusted, so the server
-// reports it and leaves through the exit path.
+// reports it and leaves through the exit path. The same holds for a client
+// that stops in the middle of a frame: once a frame has begun, the client
+// has kClientSilenceMs to send each further byte, after which the frame
+// fails instead of freezing the program in a read.
 #include "server/server.h"
 
 #include "app/pending_services.h"
@@ -20,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -29,6 +33,9 @@ int STEPANIM;
 NetFrame param;
 
 namespace {
+
+// Longest silence of the client inside a frame, in milliseconds.
+constexpr int kClientSilenceMs = 30000;
 
 // Connects a TCP socket to host at the decimal port; 1 or 0.
 int connect_client(const char *port_text, const char *host)
@@ -60,7 +67,12 @@ int connect_client(const char *port_text, const char *host)
         std::printf("Bind connect error\n");
         return 0;
     }
+    // Replies are small frames, each written at once: they must not wait
+    // for the client's delayed acknowledgement of the frame before.
+    const int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     main_socket = fd;
+    net_frame_timeout_ms = kClientSilenceMs;
     return 1;
 }
 
@@ -97,8 +109,10 @@ void Ard_serve_one_frame()
         --NB_WAITINGFRAME;
         const int error = net_last_error;
         std::printf("Ardeno_ob : connection to the client ended (%s)\n", net_error_text(error));
-        if (error == NET_ERR_EOF || error == NET_ERR_IO)
-            Ard_close_client();  // nobody left to tell
+        // Nobody left to tell; and a client gone silent mid-frame may not
+        // read either, so the exit path writes nothing more to it.
+        if (error == NET_ERR_EOF || error == NET_ERR_IO || error == NET_ERR_TIMEOUT)
+            Ard_close_client();
         Plot_exitquit();
     }
     anal_network_stream(&frame);

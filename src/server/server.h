@@ -18,7 +18,9 @@ extern NetFrame param;
 
 // Display build: connects to host argv[2] at port argv[1] and registers the
 // socket with the toolkit. 1, or 0 after "Server socket error" or "Bind
-// connect error". An unknown host ends the process with status -1.
+// connect error". An unknown host ends the process with status -1. The
+// socket sends without delay (TCP_NODELAY), and the client's silence inside
+// a frame is bounded (net_frame_timeout_ms, 30 s).
 int to_server_connection(int argc, char **argv);
 // Headless build of the same: argv[1] is the headless option, the port is
 // argv[2] and the host argv[3]; nothing is registered.
@@ -30,8 +32,8 @@ void read_network_stream(void *client_data, int *source, unsigned long *id);
 // and, when it is readable, reads and dispatches one frame.
 void NODISPread_network_stream();
 // Handles one frame as both loops do. When the frame cannot be read (the
-// client has gone, or sent a malformed frame) the program leaves through
-// the exit path.
+// client has gone, sent a malformed frame or went silent inside it) the
+// program leaves through the exit path.
 void Ard_serve_one_frame();
 
 // Handles one frame read from the client.

@@ -353,6 +353,122 @@ TEST(FrameCodec, WriterWaitsForAcknowledgementAfterEachFullPiece)
     }
 }
 
+// Over a packet socket every write is one record: a frame goes out in one
+// write, cut only where a chunked payload waits for its acknowledgement
+// (so a small frame never waits on the peer's delayed acknowledgement).
+TEST(FrameCodec, FrameGoesOutInOneWriteCutOnlyAtAcknowledgements)
+{
+    const std::string big(70000, 'b');
+    const std::vector<int32_t> ints(10000, 7);  // 40000 payload bytes: one full piece
+    const int32_t one = 1;
+    struct Case {
+        const char *name;
+        NetFrame frame;
+        std::vector<size_t> records;
+    };
+    const Case cases[] = {
+        {"no field", frame_of(NET_EXIT, {}), {8}},
+        {"reply 220", frame_of(NET_WAITINGFRAME, {field(NET_INT, 1, &one)}), {17}},
+        {"payload of exactly 32768", frame_of(NET_TITLE, {field(NET_TEXT, NET_CHUNK, big.data())}), {13 + 32768}},
+        {"two chunked fields between small ones",
+         frame_of(NET_DATA, {field(NET_INT, 1, &one), field(NET_TEXT, 70000, big.data()), field(NET_INT, 1, &one),
+                             field(NET_INT, 10000, ints.data()), field(NET_TEXT, 2, "x")}),
+         {8 + 9 + 5 + 32768, 32768, (70000 - 65536) + 9 + 5 + 32768, (40000 - 32768) + 7}},
+        {"last piece full", frame_of(NET_TITLE, {field(NET_TEXT, 2 * NET_CHUNK, big.data())}), {13 + 32768, 32768, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int sv[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, sv), 0);
+        std::vector<size_t> records;
+        std::string bytes;
+        std::thread peer([&] {
+            std::vector<char> buf(1 << 17);
+            for (size_t k = 0; k < c.records.size(); ++k) {
+                if (c.records[k] == 0)  // nothing follows the last acknowledgement
+                    break;
+                ssize_t n = recv(sv[1], buf.data(), buf.size(), 0);
+                if (n <= 0)
+                    return;
+                records.push_back(static_cast<size_t>(n));
+                bytes.append(buf.data(), static_cast<size_t>(n));
+                if (k + 1 < c.records.size())
+                    send(sv[1], &ACK, 4, MSG_NOSIGNAL);
+            }
+        });
+        EXPECT_EQ(send_trame(sv[0], &c.frame), 1);
+        peer.join();
+        std::vector<size_t> want;
+        for (size_t r : c.records)
+            if (r)
+                want.push_back(r);
+        EXPECT_EQ(records, want);
+        char extra;
+        EXPECT_EQ(recv(sv[1], &extra, 1, MSG_DONTWAIT), -1) << "a further write";
+
+        // The same bytes as a stream are the frame.
+        Pair p;
+        std::thread writer([&] { write_raw(p.b, bytes); });
+        FrameGuard g;
+        EXPECT_EQ(read_trame(p.a, &g.f), 1);
+        writer.join();
+        EXPECT_EQ(g.f.command, c.frame.command);
+        EXPECT_EQ(g.f.nfield, c.frame.nfield);
+        close(sv[0]);
+        close(sv[1]);
+    }
+}
+
+// Once a frame has begun, a peer that goes silent fails the read or the
+// send after the time-out; before a frame begins the reader waits as long
+// as it takes.
+TEST(FrameCodec, PeerSilentInsideAFrameFailsAfterTheTimeOut)
+{
+    struct TimeOut {
+        TimeOut() { net_frame_timeout_ms = 100; }
+        ~TimeOut() { net_frame_timeout_ms = 0; }
+    } shortened;
+    struct Case {
+        const char *name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"one byte of the command", std::string("\x0c", 1)},
+        {"command without field count", native().i32(NET_DATA).s},
+        {"field header cut", native().i32(NET_DATA).i32(1).u8(NET_INT).s},
+        {"payload cut", native().i32(NET_DATA).i32(1).u8(NET_INT).i32(3).i32(1).s},
+        {"second chunked piece missing", native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).raw(std::string(NET_CHUNK, 'x')).s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Pair p;
+        ASSERT_TRUE(write_raw(p.b, c.bytes));
+        FrameGuard g;
+        EXPECT_EQ(read_trame(p.a, &g.f), 0);
+        EXPECT_EQ(net_last_error, NET_ERR_TIMEOUT);
+        EXPECT_EQ(g.f.nfield, 0);
+        EXPECT_STREQ(net_error_text(NET_ERR_TIMEOUT), "the peer went silent in the middle of a frame");
+    }
+
+    // A peer that takes a chunked piece and never acknowledges it.
+    Pair p;
+    std::string text(40000, 't');
+    NetFrame f = frame_of(NET_TITLE, {field(NET_TEXT, 40000, text.data())});
+    EXPECT_EQ(send_trame(p.a, &f), 0);
+    EXPECT_EQ(net_last_error, NET_ERR_TIMEOUT);
+
+    // The first byte of a frame may come later than the time-out.
+    Pair q;
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        write_raw(q.b, native().i32(NET_WAITINGFRAME).i32(0).s);
+    });
+    FrameGuard g;
+    EXPECT_EQ(read_trame(q.a, &g.f), 1);
+    late.join();
+    EXPECT_EQ(g.f.command, NET_WAITINGFRAME);
+}
+
 TEST(FrameCodec, ReaderAcknowledgesEachFullPiece)
 {
     struct {

@@ -1,0 +1,97 @@
+// The server's end of the connection, run in this process against a client
+// listening on loopback: the socket sends without delay, and a client that
+// stops in the middle of a frame makes the server leave through its exit
+// path with the reason instead of waiting in a read for ever.
+#include <gtest/gtest.h>
+
+#include "server/server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A client listening on loopback, and the server's connection to it.
+class Client {
+public:
+    Client()
+    {
+        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in sa{};
+        sa.sin_family = AF_INET;
+        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof sa;
+        if (bind(listener_, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0 && listen(listener_, 1) == 0 &&
+            getsockname(listener_, reinterpret_cast<sockaddr *>(&sa), &len) == 0)
+            port_ = std::to_string(ntohs(sa.sin_port));
+    }
+    ~Client()
+    {
+        close_socket(0);
+        net_frame_timeout_ms = 0;
+        for (int fd : {conn_, listener_})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    // Runs the headless server's connection and accepts it.
+    bool connect_server()
+    {
+        std::string program = "Ardeno_ob", option = "-NODISPLAY2", host = "127.0.0.1";
+        char *argv[] = {program.data(), option.data(), port_.data(), host.data(), nullptr};
+        if (port_.empty() || !NODISPto_server_connection(4, argv))
+            return false;
+        conn_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        return conn_ >= 0;
+    }
+
+    bool send_raw(const std::string &bytes)
+    {
+        return send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int listener_ = -1, conn_ = -1;
+    std::string port_;
+};
+
+std::string native_i32(int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+
+}  // namespace
+
+TEST(ServerConnection, SendsWithoutDelayAndBoundsTheClientsSilence)
+{
+    Client c;
+    ASSERT_TRUE(c.connect_server());
+    int on = 0;
+    socklen_t len = sizeof on;
+    ASSERT_EQ(getsockopt(main_socket, IPPROTO_TCP, TCP_NODELAY, &on, &len), 0);
+    EXPECT_NE(on, 0);
+    EXPECT_EQ(net_frame_timeout_ms, 30000);
+}
+
+TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
+{
+    const std::string cases[] = {
+        native_i32(NET_DATA).substr(0, 2),
+        native_i32(NET_DATA) + native_i32(2) + std::string(1, NET_INT) + native_i32(3) + native_i32(1),
+    };
+    for (const std::string &half : cases) {
+        Client c;
+        ASSERT_TRUE(c.connect_server());
+        net_frame_timeout_ms = 200;
+        ASSERT_TRUE(c.send_raw(half));
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                alarm(120);  // a server that still waits is killed, and the test fails
+                Ard_serve_one_frame();
+            },
+            testing::ExitedWithCode(255),
+            "Ardeno_ob : connection to the client ended \\(the peer went silent in the middle of a frame\\)");
+    }
+}
