@@ -10,11 +10,11 @@
 #include "read/lexer.h"
 #include "read/readers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -74,13 +74,21 @@ int isstringascii(const char *buffer, long length)
 
 int isfileASCII(const char *path)
 {
+    // The text test looks at the first 2,000,000 bytes; the sample grows
+    // with the bytes read, so a small file costs a small buffer.
+    constexpr size_t kSample = 2000000;
     File f(std::fopen(path, "rb"));
     if (!f) return 1;
-    std::vector<char> buf(2000000);
-    size_t got = std::fread(buf.data(), 1, buf.size(), f.get());
+    std::string sample;
+    char piece[65536];
+    while (sample.size() < kSample) {
+        size_t got = std::fread(piece, 1, std::min(sizeof piece, kSample - sample.size()), f.get());
+        if (got == 0) break;
+        sample.append(piece, got);
+    }
     f.reset();
-    if (got < 10) return 1;
-    return isstringascii(buf.data(), static_cast<long>(got));
+    if (sample.size() < 10) return 1;
+    return isstringascii(sample.data(), static_cast<long>(sample.size()));
 }
 
 int anal_file_type_label(const char *directory, const char *name, char *label, size_t labelSize)

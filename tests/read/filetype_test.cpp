@@ -92,6 +92,11 @@ TEST_F(ReaderTest, TextTest)
     write_file(dir.file("tiny"), "\x01\x02\x03");
     EXPECT_EQ(isfileASCII(dir.file("tiny").c_str()), 1);  // fewer than 10 bytes
     EXPECT_EQ(isfileASCII(dir.file("absent").c_str()), 1);
+    // Only the first 2,000,000 bytes are looked at.
+    write_file(dir.file("text then binary"), std::string(2000000, 'a') + std::string(1000000, '\x01'));
+    EXPECT_EQ(isfileASCII(dir.file("text then binary").c_str()), 1);
+    write_file(dir.file("binary quarter"), std::string(1500000, 'a') + std::string(1000000, '\x01'));
+    EXPECT_EQ(isfileASCII(dir.file("binary quarter").c_str()), 0);
 }
 
 TEST_F(ReaderTest, DescriptionOfAChosenFile)
