@@ -35,6 +35,14 @@ for t in "${targets[@]}"; do
     # A command file with a data block, aliases, options, labels and brackets.
     printf 'Verbose\nSetAlias\nSetPaper Custom width=10 height=20\nDataBlock b <<\n1 2\n>> ReadFile File="DATABLOCK b" NColumns=2\nPlotText "a\\"b" 10%% 20%% Red Bold 2\nSendTo[EPS]File "x.ps" Landscape GrayScale \\\n  copies=2\n@T value @U x\n' >"$corpus/seed-commands"
   fi
+  if [ "$t" = fuzz_command_output ] && [ ! -e "$corpus/seed-eps" ]; then
+    # Command files that write: an EPS of a data block with styles and a
+    # title full of PostScript specials, a page of two cells, and a
+    # signature and logo on an annotation window.
+    printf 'Verbose\nDataBlock b <<\n1 2\n2 -3.5e10\n3 4\n>>\nReadFile File="DATABLOCK b" NColumns=2 XColumn=1 YColumn=2\nLineStyle Curve=1 Red Dash Thickness=2\nMarkStyle Curve=1 FCircle Size=3\nPlotTitle "a (b) c\\\\ d %% e" Height=1.2\nGrid Xgrid=Light Ygrid=Light\nSendToEPSFile File="x.eps" Color\n' >"$corpus/seed-eps"
+    printf 'SetPaper Custom width=10 height=20\nDataBlock d <<\n0 1\n1 0\n>>\nReadFile "DATABLOCK d" NColumns=2\nDrawCell XStart=1 YStart=2 width=8 height=6 Landscape FitFrame GrayScale\nPlotTitle "cell )("\nDrawCell 1 10 8 6\nSendToFile "page.ps" Landscape Black&White size=12 copies=3\n' >"$corpus/seed-cells"
+    printf 'Inch\nAnnotationWindow\nSetSignature "me (x)"\nAddLogo "x.eps" 1 2 0.5 0.5\nPlotTitle "t"\nSendToEPSFile File="x"\nSendToPSFile File="p" size=1e30 copies=-4\n' >"$corpus/seed-logo"
+  fi
   log="$build/$t.log"
   echo "fuzz: $t for ${seconds}s"
   # The outer limit only catches a fuzzer that does not stop by itself.

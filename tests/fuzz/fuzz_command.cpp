@@ -2,7 +2,8 @@
 // and from a stream), the lexical filters, the option and token scanners,
 // aliases and data blocks, the print pass and the dispatcher. Commands that
 // read or write files are scanned but not run, so the fuzzer never opens a
-// path it made up.
+// path it made up (fuzz_command_output runs the output commands, confined
+// to a scratch directory).
 #include "command/alias.h"
 #include "command/command.h"
 #include "command/dispatch.h"
