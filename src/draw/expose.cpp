@@ -136,6 +136,12 @@ void compute_xysurface(int w, LocalWindow *T, int hardcopy)
         s.raster_changed = 1;
         return;
     }
+    // Only a target that draws on the screen has a read-out or a surface
+    // image to place; the off-screen target of command files (whose size a
+    // command sets) measures and never draws, and leaves the grid of the
+    // window's screen target as it is.
+    if (T->dev.text != text_X)
+        return;
     if (T->dev.area_width == 0 || T->dev.area_height == 0 || T->right == T->left || T->bottom == T->top)
         return;
     s.x_step = (static_cast<double>(T->high_x) - T->low_x) / (T->right - T->left);

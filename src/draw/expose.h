@@ -39,7 +39,8 @@ extern SameSurface SAMESURF[12];
 void xplot_expose(_WidgetRec *drawing_area, void *client_data, void *call_data);
 
 // Builds window w's pixel grid for its screen target (a hardcopy target
-// only marks the raster changed).
+// only marks the raster changed; a target that does not draw on the screen
+// changes nothing).
 void compute_xysurface(int window, LocalWindow *target, int hardcopy);
 // Non-zero when the target or the window's axes differ from what the grid
 // was built for (or the grid is marked stale); then saves them.

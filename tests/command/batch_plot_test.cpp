@@ -3,6 +3,8 @@
 #include "command_fixture.h"
 
 #include "base/globals.h"
+#include "command/dec_output.h"
+#include "draw/expose.h"
 #include "draw/xdefaults.h"
 #include "print/ps_device.h"
 
@@ -44,6 +46,10 @@ TEST_F(PlotSettingTest, WindowSizeForms)
         {"WindowSize Width=640", -1, -1, 1},     // read positionally
         {"WindowSize 50 480", 50, 480, 1},       // 50 or less makes nothing pending
         {"WINDOWSIZE=800 600", 600, -1, 1},      // the word only begins with WINDOWSIZE
+        // Sizes beyond the largest side are that side; no number is missing.
+        {"WindowSize 40000 40000", 8192, 8192, 0},
+        {"WindowSize Width=1e30 Height=700", 8192, 700, 0},
+        {"WindowSize Width=nan Height=-1e30", -1, -1, 1},
     };
     for (const Case &c : cases) {
         WindowSizeRef[0] = 1;
@@ -53,6 +59,17 @@ TEST_F(PlotSettingTest, WindowSizeForms)
         EXPECT_EQ(WindowSizeRef[0], c.pending) << c.line;
     }
     EXPECT_TRUE(has(run("Verbose\nWindowSize 640 480\n"), "\nWindowSize width=640 height=480\n"));
+}
+
+TEST_F(PlotSettingTest, TheOffScreenTargetBuildsNoPixelGrid)
+{
+    // Only a screen target keeps a grid for its read-out; an output of a
+    // command file measures its plot and leaves window 0 without one.
+    run("WindowSize 4000 3000\nReadFile \"" + file("d.txt") + "\"\nSendToFile \"" + file("out") + "\"\n");
+    EXPECT_EQ(local_win.dev.area_width, 4000);
+    EXPECT_EQ(SAMESURF[0].grid_x, nullptr);
+    EXPECT_EQ(SAMESURF[0].grid_y, nullptr);
+    EXPECT_NE(ardeno_test::read_file(file("out.ps")).find("showpage"), std::string::npos);
 }
 
 TEST_F(PlotSettingTest, VerboseBannerOnceAndReverseTwiceRestores)
