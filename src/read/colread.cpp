@@ -12,17 +12,31 @@
 #include "read/lexer.h"
 #include "read/readers_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int kUnused = -1;
 constexpr int kXIsRowNumber = 1000;
+
+// The columns a read keeps: (column, Y slot) pairs in column order.
+struct ColumnMap {
+    std::vector<std::pair<int, int>> used;
+    void set(int column, int slot)
+    {
+        auto at = std::lower_bound(used.begin(), used.end(), std::make_pair(column, -1));
+        if (at != used.end() && at->first == column)
+            at->second = slot;
+        else
+            used.insert(at, {column, slot});
+    }
+};
 
 
 // The row buffers of one read, freed when the read ends.
@@ -74,22 +88,18 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     File file;
     if (!ard_open_text(path, text, &file)) return 0;
 
-    // Column map: the Y slot each column fills. Rows of more than 512
-    // numbers are read whole, but only the first 512 columns can fill slots.
-    std::vector<int> map;
-    try {
-        map.assign(static_cast<size_t>(ncols), kUnused);
-    } catch (const std::bad_alloc &) {
-        ard_report_memory(path);
-        return 2;
-    }
+    // Column map: the Y slot each used column fills, in column order (a later
+    // column overrides an earlier one of the same slot). Rows of more than
+    // 512 numbers are read whole, but only the first 512 columns can fill
+    // slots, so the map stays small whatever column count was asked for.
+    ColumnMap map;
     const int xcol = (XColumn <= 0 || ncols == 1) ? kXIsRowNumber : XColumn - 1;
     int nextSlot = 0;
     if (YColumn == 0) {
         for (int c = 0; c < ncols && c < ARD_MAX_COLUMNS; ++c)
-            if (c != xcol && nextSlot < ARD_MAX_COLUMNS) map[c] = nextSlot++;
+            if (c != xcol && nextSlot < ARD_MAX_COLUMNS) map.set(c, nextSlot++);
     } else {
-        map[YColumn - 1] = 0;
+        map.set(YColumn - 1, 0);
     }
     if (errorBars) {
         int ecol;
@@ -101,23 +111,17 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
             ecol = 0;
             while (ecol == xcol || ecol == YColumn - 1) ++ecol;
         }
-        map[ecol] = 1;
+        map.set(ecol, 1);
         // The bars need both the Y and the error slot.
         bool haveY = false, haveErr = false;
-        for (int c = 0; c < ncols; ++c) {
-            haveY = haveY || map[c] == 0;
-            haveErr = haveErr || map[c] == 1;
+        for (const auto &[c, slot] : map.used) {
+            haveY = haveY || slot == 0;
+            haveErr = haveErr || slot == 1;
         }
         if (!haveY || !haveErr) return 0;
     }
-    int nY = 0;
-    int lastUsed = -1;
-    for (int c = 0; c < ncols; ++c) {
-        if (map[c] != kUnused) {
-            ++nY;
-            lastUsed = c;
-        }
-    }
+    int nY = static_cast<int>(map.used.size());
+    const int lastUsed = map.used.empty() ? -1 : map.used.back().first;
     if (nY > ARD_MAX_COLUMNS) nY = ARD_MAX_COLUMNS;
     const int limit = *NLines > 0 ? *NLines : ARD_DEFAULT_ROW_LIMIT;
     const bool limitMessage = *NLines <= 0;
@@ -128,7 +132,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     // Rows go to xx (X) and yy (one array per Y slot).
     struct Sink : RowSink {
         RowBuffers buffers;
-        const std::vector<int> *map = nullptr;
+        const ColumnMap *map = nullptr;
         int ncols = 0, xcol = 0, lastUsed = -1;
         bool undefSet = false;
         float undef = 0;
@@ -144,9 +148,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
                 for (int c = 0; c < ncols; ++c)
                     if (values[c] == undef) marks[c] = 1;
             xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
-            const int *m = map->data();
-            for (int c = 0; c < ncols; ++c)
-                if (m[c] != kUnused) yy[m[c]][row] = values[c];
+            for (const auto &[c, slot] : map->used) yy[slot][row] = values[c];
             return !(lastUsed >= 0 && marks[lastUsed]);
         }
     } sink;

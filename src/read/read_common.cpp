@@ -16,6 +16,7 @@
 #include "read/colfilter.h"
 #include "read/readers.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -91,15 +92,26 @@ void ard_count_columns(const char *path, const char *text, int *columns)
     }
 }
 
-RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *marks)
+RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
 {
     bool overflow = false;
     int c = 0;
+    float *values = row.values.data();
+    unsigned char *marks = row.marks.data();
     while (c < ncols) {
         double v;
         const ScanResult r = scan_number(in.p, in.end, v);
         if (r.found()) {
             in.p = r.end;
+            if (static_cast<size_t>(c) == row.values.size()) {
+                // The row holds more numbers than met so far: room grows
+                // with the numbers read, never with the count asked for.
+                const size_t more = std::min(static_cast<size_t>(ncols), 2 * row.values.size() + 64);
+                row.values.resize(more);
+                row.marks.resize(more);
+                values = row.values.data();
+                marks = row.marks.data();
+            }
             // Beyond the float range either way, also beyond the double range.
             if (!r.ok() || v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) {
                 overflow = true;
@@ -143,8 +155,7 @@ void unread_row(int *row, bool advanced, bool sample)
 SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
                     int *count, RowSink &sink)
 {
-    std::vector<float> values(static_cast<size_t>(ncols));
-    std::vector<unsigned char> marks(static_cast<size_t>(ncols));
+    RowValues values;
     int row = -1;
     SetEnd end;
     for (;;) {
@@ -160,7 +171,13 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
             end = SetEnd::Memory;
             break;
         }
-        RowEvent ev = ard_next_row(in, ncols, values.data(), marks.data());
+        RowEvent ev;
+        try {
+            ev = ard_next_row(in, ncols, values);
+        } catch (const std::bad_alloc &) {
+            end = SetEnd::Memory;
+            break;
+        }
         if (ev == RowEvent::End) {
             end = SetEnd::Input;
             break;
@@ -183,11 +200,11 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
             if (sample && READSTEP > 0) ReadSTepCt = READSTEP - 1;
             continue;
         }
-        if (!CDFR_FILTER(ncols, values.data())) {
+        if (!CDFR_FILTER(ncols, values.values.data())) {
             unread_row(&row, advanced, sample);
             continue;
         }
-        if (!sink.store(row, values.data(), marks.data())) {
+        if (!sink.store(row, values.values.data(), values.marks.data())) {
             unread_row(&row, advanced, sample);
             ++OVER;
         }

@@ -46,12 +46,21 @@ int ard_count_text_columns(const char *text);
 
 enum class RowEvent { Row, Break, NewCurve, End };
 
+// The numbers of the row being read and their marks. Both grow with the
+// numbers the input holds, so a column count taken from a command costs
+// memory only as far as the data bear it out.
+struct RowValues {
+    std::vector<float> values;
+    std::vector<unsigned char> marks;
+};
+
 // Reads the next row of ncols numbers, continuing on the next lines when a
 // line runs out. A number outside the float range (or non-zero below the
 // smallest normal float) is stored as the largest float and marks its column
 // and every later column of the row. Break and NewCurve: a keyword line came
 // before the row was complete (its numbers are lost); End: no line is left.
-RowEvent ard_next_row(TextInput &in, int ncols, float *values, unsigned char *marks);
+// After Row, row holds at least ncols values. May throw std::bad_alloc.
+RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row);
 
 // Where the rows of a curve set go.
 struct RowSink {

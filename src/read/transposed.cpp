@@ -76,7 +76,9 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
 
     int npts = ncols - ColumnsToSkip;
     if (npts <= 0) return 0;
-    if (*NLines > 0) npts = *NLines;
+    // A line gives at most ncols numbers, so points beyond ncols - skip
+    // could never get a value: a larger NLines asks for nothing more.
+    if (*NLines > 0 && *NLines < npts) npts = *NLines;
     const bool errorBars = BARS_FLAGX || BARS_FLAGY;
 
     std::vector<std::vector<float>> curves;  // curve number -> points
@@ -197,8 +199,10 @@ int ReadGraFilebinformatExchange(int *NLines, int *NColumns, int ColumnsToSkip, 
     ard_clear_counters();
     ard_reset_colours_unless_add();
 
+    // Nothing beyond the file's size is allocated: without one whole record
+    // there is nothing to convert.
     const int64_t records = size / recsize;
-    std::vector<unsigned char> rec(static_cast<size_t>(recsize));
+    std::vector<unsigned char> rec(records > 0 ? static_cast<size_t>(recsize) : 0);
     auto read_record = [&](int64_t index) {
         if (index >= records) return false;
         off_t at = static_cast<off_t>(index * recsize);
@@ -217,9 +221,9 @@ int ReadGraFilebinformatExchange(int *NLines, int *NColumns, int ColumnsToSkip, 
                 ard_binary_element(&rec[static_cast<size_t>((k + skip) * esize)], FILEBINTYPE, FILEBINSIGNE);
     };
 
-    std::vector<float> x(static_cast<size_t>(npts)), y(static_cast<size_t>(npts));
+    std::vector<float> x(records > 0 ? static_cast<size_t>(npts) : 0), y(x.size());
     if (XLine <= 0) {
-        for (int k = 0; k < npts; ++k) x[static_cast<size_t>(k)] = static_cast<float>(k);
+        for (size_t k = 0; k < x.size(); ++k) x[k] = static_cast<float>(k);
     } else {
         if (!read_record(XLine - 1)) {
             Plot_message("Bad X line value!!");

@@ -3,6 +3,8 @@
 #include "command_fixture.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,4 +52,49 @@ TEST_F(ProgramTest, BatchRunReadsCompressedDataAndBlocks)
     // The program ended after the file, leaving no temporary file behind.
     EXPECT_EQ(r.status, 255) << r.err;
     EXPECT_EQ(entries(tmp), 0);
+}
+
+namespace {
+
+// Runs the program on the command file in the directory, without display,
+// killed after 60 seconds at most.
+ardeno_test::RunResult run_batch(const std::string &dir, const std::string &command_file)
+{
+    ardeno_test::RunOptions opt;
+    opt.env["DISPLAY"] = "";
+    opt.env["TMPDIR"] = dir + "/tmp";
+    opt.env["HOME"] = dir;
+    opt.cwd = dir;
+    opt.timeout_seconds = 60;
+    ardeno_test::run({"mkdir", "-p", dir + "/tmp"});
+    return ardeno_test::run({ardeno_test::program_path(), command_file}, opt);
+}
+
+}  // namespace
+
+TEST_F(ProgramTest, DeclaredSizesCostNoMoreThanTheDataHold)
+{
+    // Sizes that a command declares (an output size, a column or point
+    // count) on a three-line file: the run's peak memory stays far below
+    // what the declared sizes would take.
+    write("d.txt", "1 2 3\n2 3 4\n3 5 6\n");
+    write("d.bin", std::string(24, '\1'));
+    const std::string cases[] = {
+        "WindowSize 40000 40000\nReadFile \"d.txt\"\n",
+        "WindowSize Width=1e30 Height=1e30\nReadFile \"d.txt\"\n",
+        "ReadFile \"d.txt\" NColumns=300000000\n",
+        "ReadFile \"d.txt\" NColumns=300000000 XColumn=1 YColumn=299999999\n",
+        "ReadFile \"d.txt\" ErrorBarsY 300000000 1 2 299999999\n",
+        "ReadFile \"d.txt\" ExchangeLinesColumns NLines=100000000\n",
+        "ReadArrows \"d.txt\" NColumns=300000000 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=3\n",
+        "ReadBinFile \"d.bin\" ExchangeLinesColumns Integer 300000000 0 0\n",
+    };
+    for (const std::string &text : cases) {
+        SCOPED_TRACE(text);
+        write("run.com", text + "ReadFile \"d.txt\"\nSendToFile \"out\"\n");
+        auto r = run_batch(dir_.path(), file("run.com"));
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.status, 255) << r.err;
+        EXPECT_LT(r.max_rss_kb, 200 * 1024);
+    }
 }

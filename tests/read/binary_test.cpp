@@ -247,20 +247,24 @@ TEST_F(ReaderTest, TransposedText)
     const char *text = "1 2 3 4 5\n10 20 30 40 50\n7 8 9\n";
     struct Case {
         const char *name;
-        int skip, xline, yline;
+        int skip, xline, yline, lines;
         std::vector<Points> want;
     } cases[] = {
-        {"X from the first line", 0, 1, 0, {{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}, {{1, 7}, {2, 8}, {3, 9}, {4, M}, {5, M}}}},
-        {"columns skipped", 1, 1, 0, {{{2, 20}, {3, 30}, {4, 40}, {5, 50}}, {{2, 8}, {3, 9}, {4, M}, {5, M}}}},
-        {"X is the point index", 0, 0, 2, {{{0, 10}, {1, 20}, {2, 30}, {3, 40}, {4, 50}}}},
+        {"X from the first line", 0, 1, 0, 0, {{{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}}, {{1, 7}, {2, 8}, {3, 9}, {4, M}, {5, M}}}},
+        {"columns skipped", 1, 1, 0, 0, {{{2, 20}, {3, 30}, {4, 40}, {5, 50}}, {{2, 8}, {3, 9}, {4, M}, {5, M}}}},
+        {"X is the point index", 0, 0, 2, 0, {{{0, 10}, {1, 20}, {2, 30}, {3, 40}, {4, 50}}}},
+        {"fewer points", 0, 0, 2, 3, {{{0, 10}, {1, 20}, {2, 30}}}},
+        // No line can give more points than it has numbers.
+        {"more points than a line holds", 1, 0, 2, 100000000, {{{0, 20}, {1, 30}, {2, 40}, {3, 50}}}},
     };
     for (const auto &c : cases) {
         reset_read_state();
-        int lines = 0, columns = 0, step = 1;
+        int lines = c.lines, columns = 0, step = 1;
         ASSERT_EQ(ReadGraFileExchange(&lines, &columns, c.skip, c.xline, c.yline, &step, ARD_NO_UNDEF, 0, "", text), 1)
             << c.name;
         ASSERT_EQ(curve_count(), (int)c.want.size()) << c.name;
         for (size_t k = 0; k < c.want.size(); ++k) EXPECT_EQ(curve((int)k), c.want[k]) << c.name;
+        EXPECT_EQ(lines, (int)c.want[0].size()) << c.name;
     }
 
     // Error bars need the Y line and the error line.

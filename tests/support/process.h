@@ -11,6 +11,8 @@ struct RunResult {
     int status = -1;      // exit status, or 128 + signal when killed by one
     std::string out;      // standard output
     std::string err;      // standard error
+    long max_rss_kb = 0;  // the child's peak resident memory (kB)
+    bool timed_out = false;  // killed after RunOptions::timeout_seconds
 };
 
 struct RunOptions {
