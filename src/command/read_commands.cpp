@@ -144,15 +144,22 @@ const char *style_name(int mode)
     return mode >= 0 && mode <= 4 ? kNames[mode] : kNames[0];
 }
 
-// Entry checks shared by the read entries: 1 when the read may go on.
+// Entry checks shared by the read entries: 1 when the read may go on. A
+// file that cannot be opened is left silently; only regular files are
+// read (a device or a FIFO could block the read or never end it).
 int read_entry_checks(const char *path, int nlines, int ncolumns)
 {
     if (nlines < 0 || ncolumns < 0) {
         std::printf("ERROR: line nb or columns nb < 0\n");
         return 0;
     }
-    int size = 0;
-    return get_file_size(path, &size);
+    switch (Ard_data_file_kind(path)) {
+    case DataFileKind::Regular: return 1;
+    case DataFileKind::Missing: return 0;
+    case DataFileKind::Other: break;
+    }
+    std::printf("ERROR: Not a regular file: %s\n", path);
+    return 0;
 }
 
 // The column or transposed reader on the file, with a plot step of 1 (the

@@ -13,6 +13,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/byteorder.h"
+#include "read/compress.h"
 #include "read/lexer.h"
 #include "read/readers_internal.h"
 #include "surface/finite.h"
@@ -109,7 +110,7 @@ void message(const char *text) { Plot_message(text); }
 
 int ReadGraFileArdenoformat(int *, int *, int, int, int, int *PlotStep, double, int, const char *path, const char *)
 {
-    Fd f(open(path, O_RDONLY | O_CLOEXEC));
+    Fd f(Ard_open_data_fd(path));
     if (f.fd < 0) {
         message("COULD NOT OPEN READ FILE");
         return 2;
@@ -201,7 +202,7 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
     bool undefSet = false;
     const float undef = ard_undef_float(UndefValue, &undefSet);
 
-    Fd f(open(path, O_RDONLY | O_CLOEXEC));
+    Fd f(Ard_open_data_fd(path));
     if (f.fd < 0) return 0;
     const int64_t size = FSTAT(f.fd);
     if (size < 0) return 0;
@@ -282,7 +283,7 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
 int get_file_size(const char *path, int *reclen)
 {
     *reclen = 0;
-    Fd f(open(path, O_RDONLY | O_CLOEXEC));
+    Fd f(Ard_open_data_fd(path));
     if (f.fd < 0) return 0;
     const int64_t size = FSTAT(f.fd);
     if (size < 0) {

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "read/colfilter.h"
+#include "read/compress.h"
 #include "read/lexer.h"
 #include "read/readers_internal.h"
 
@@ -16,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -160,12 +160,8 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     sink.undefSet = undefSet;
     sink.undef = undef;
     TextInput in(file.get(), text);
-    {
-        struct stat st;
-        long long bytes = text ? static_cast<long long>(std::strlen(text))
-                               : (fstat(fileno(file.get()), &st) == 0 ? static_cast<long long>(st.st_size) : 0);
-        sink.buffers.reserve(bytes, ncols, limit);
-    }
+    sink.buffers.reserve(text ? static_cast<long long>(std::strlen(text)) : Ard_data_bytes(file.get()), ncols,
+                         limit);
 
     int attempts = 0;
     bool anySet = false;

@@ -1,31 +1,61 @@
-// Compressed input and this process's temporary file.
+// Compressed input, this process's temporary file, and the opening of data
+// files by name.
 //
 // Suffix rules (any case, each only when the name is longer than the
 // suffix's own letters): ".z" runs uncompress and falls back to gzip, ".gz"
 // gzip, ".bz2" bzip2, ".zip" gzip on the archive (a zip holding one
 // gzip-compatible member). Each decompressor is started with posix_spawnp
 // and an argument vector; the compressed file is opened here and handed over
-// as standard input, the temporary file as standard output.
+// as standard input, and its standard output is a pipe that this process
+// copies into the temporary file as far as readers ask (the Feed below).
 #include "read/compress.h"
 
 #include "base/globals.h"
 #include "base/message.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <spawn.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
 namespace {
+
+// The running decompressor, for the signal handler.
+volatile sig_atomic_t g_child = 0;
+
+// The decompressor behind the temporary file. Its output reaches the file
+// only as readers ask for it, so a reader that stops early (a row limit)
+// leaves the rest undecompressed; the decompressor then stops. A reader
+// that needs more later starts it again and passes over what the file
+// holds already.
+struct Feed {
+    std::vector<const char *> argv;  // the decompressor; empty: no feed
+    std::string source;              // the compressed file, for messages
+    pid_t pid = 0;                   // running decompressor, 0 when none
+    int pipe = -1;                   // its standard output
+    long long produced = 0;          // bytes it has given since it started
+    int out = -1;                    // the temporary file, for writing
+    long long size = 0;              // bytes in the temporary file
+    bool complete = true;            // the file holds all there is
+    bool failed = false;             // the decompressor reported a failure
+    bool quiet = false;              // failures are the caller's to report
+    unsigned generation = 0;         // which temporary file it fills
+};
+Feed g_feed;
 
 // Owner of the temporary file: removes it when replaced and when the
 // process that made it ends (a forked child never removes it).
@@ -38,16 +68,51 @@ struct TempFile {
         std::snprintf(path, sizeof path, "%s", p.c_str());
         owner = getpid();
     }
-    void remove()
-    {
-        if (path[0] && owner == getpid()) unlink(path);
-        path[0] = 0;
-    }
+    void remove();
     ~TempFile() { remove(); }
 };
 
-// Constant-initialised, so a crash handler can always read its name.
+// Constant-initialised, so a signal handler can always read its name.
 TempFile g_temp;
+
+void stop_child(Feed &f)
+{
+    if (f.pipe >= 0) {
+        close(f.pipe);
+        f.pipe = -1;
+    }
+    if (f.pid > 0) {
+        kill(f.pid, SIGTERM);
+        int status;
+        while (waitpid(f.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        f.pid = 0;
+        g_child = 0;
+    }
+}
+
+// Ends the feed: the file keeps what it holds.
+void finish(Feed &f)
+{
+    stop_child(f);
+    if (f.out >= 0) {
+        close(f.out);
+        f.out = -1;
+    }
+    f.complete = true;
+}
+
+void TempFile::remove()
+{
+    // The decompressor and the file belong to the process that made them.
+    const bool mine = owner == getpid();
+    if (mine) finish(g_feed);
+    const unsigned generation = g_feed.generation;
+    g_feed = Feed{};
+    g_feed.generation = generation + 1;
+    if (path[0] && mine) unlink(path);
+    path[0] = 0;
+}
 
 TempFile &temp_file() { return g_temp; }
 
@@ -55,34 +120,6 @@ bool ends_with(const char *path, size_t len, const char *suffix)
 {
     size_t n = std::strlen(suffix);
     return len > n && strcasecmp(path + len - n, suffix) == 0;
-}
-
-// Runs argv with standard input from input and standard output into outFd
-// (emptied first); standard error is silenced. True when it exits with 0.
-bool run_decompressor(const char *const argv[], const char *input, int outFd)
-{
-    int in = open(input, O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    if (ftruncate(outFd, 0) != 0 || lseek(outFd, 0, SEEK_SET) != 0) {
-        close(in);
-        return false;
-    }
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, in, 0);
-    posix_spawn_file_actions_adddup2(&fa, outFd, 1);
-    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, const_cast<char *const *>(argv), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(in);
-    if (rc != 0) return false;
-    int status = 0;
-    pid_t w;
-    do {
-        w = waitpid(pid, &status, 0);
-    } while (w < 0 && errno == EINTR);
-    return w == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 bool copy_bounded(char *dst, size_t size, const char *src)
@@ -96,6 +133,296 @@ bool copy_bounded(char *dst, size_t size, const char *src)
     }
     std::memcpy(dst, src, n + 1);
     return true;
+}
+
+// Opens path for reading without waiting on a FIFO's writer; -1 (errno
+// EINVAL) when it is not a regular file.
+int open_regular(const char *path)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// ---- Signals --------------------------------------------------------------
+
+// An interrupt or termination while the temporary file exists removes it
+// and stops the decompressor, then ends the process as the signal would
+// have. Only what is safe in a handler is done here.
+void on_signal(int sig)
+{
+    const int saved = errno;
+    if (g_temp.owner == getpid()) {
+        if (g_child > 0) kill(static_cast<pid_t>(g_child), SIGKILL);
+        if (g_temp.path[0]) unlink(g_temp.path);
+    }
+    errno = saved;
+    raise(sig);  // the handler was reset on entry: this one ends the process
+}
+
+// Installed once, for the signals that would otherwise end the process at
+// once (a handler of the program's own is left in place).
+void catch_signals()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction old{};
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction sa{};
+        sa.sa_handler = on_signal;
+        sa.sa_flags = SA_RESETHAND;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
+    }
+}
+
+// ---- The feed -------------------------------------------------------------
+
+// Starts the decompressor on the source with its output into a pipe.
+bool start_child(Feed &f)
+{
+    int in = open_regular(f.source.c_str());
+    if (in < 0) return false;
+    int p[2];
+    if (pipe2(p, O_CLOEXEC) != 0) {
+        close(in);
+        return false;
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in, 0);
+    posix_spawn_file_actions_adddup2(&fa, p[1], 1);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<const char *> argv = f.argv;
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, const_cast<char *const *>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(in);
+    close(p[1]);
+    if (rc != 0) {
+        close(p[0]);
+        return false;
+    }
+    f.pid = pid;
+    g_child = pid;
+    f.pipe = p[0];
+    f.produced = 0;
+    return true;
+}
+
+// Reaps the decompressor after the end of its output.
+void reap(Feed &f)
+{
+    close(f.pipe);
+    f.pipe = -1;
+    int status = 0;
+    pid_t w;
+    do {
+        w = waitpid(f.pid, &status, 0);
+    } while (w < 0 && errno == EINTR);
+    f.pid = 0;
+    g_child = 0;
+    f.failed = !(w > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+void report_failure(const Feed &f)
+{
+    if (f.quiet) return;
+    std::string msg = "Could not decompress " + f.source;
+    Plot_message(msg.c_str());
+}
+
+// Adds the next piece of output to the temporary file: the number of bytes
+// added, 0 when there is no more (the feed is then complete). A failure of
+// the decompressor found here is reported.
+long long grow(Feed &f)
+{
+    if (f.complete) return 0;
+    char buf[1 << 16];
+    if (f.pid == 0) {
+        // Started again: what the file holds already is passed over.
+        if (!start_child(f)) {
+            f.failed = true;
+            report_failure(f);
+            finish(f);
+            return 0;
+        }
+        while (f.produced < f.size) {
+            ssize_t n = read(f.pipe, buf, static_cast<size_t>(std::min<long long>(sizeof buf, f.size - f.produced)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            f.produced += n;
+        }
+    }
+    for (;;) {
+        if (f.size >= ARD_MAX_DECOMPRESSED) {
+            char msg[160];
+            std::snprintf(msg, sizeof msg, "%.100s: only the first %lld MB of the decompressed data are read",
+                          f.source.c_str(), ARD_MAX_DECOMPRESSED >> 20);
+            Plot_message(msg);
+            finish(f);
+            return 0;
+        }
+        const size_t room = static_cast<size_t>(std::min<long long>(sizeof buf, ARD_MAX_DECOMPRESSED - f.size));
+        ssize_t n = f.pipe >= 0 ? read(f.pipe, buf, room) : 0;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (f.pipe >= 0) reap(f);
+            if (f.failed) report_failure(f);
+            finish(f);
+            return 0;
+        }
+        f.produced += n;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t k = pwrite(f.out, buf + done, static_cast<size_t>(n - done), static_cast<off_t>(f.size));
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) {
+                Plot_message("Could not write the temporary file of a decompression");
+                f.failed = true;
+                finish(f);
+                return 0;
+            }
+            done += k;
+            f.size += k;
+        }
+        return n;
+    }
+}
+
+// The feed's first part: at most `first` bytes, or all of the output when
+// it is shorter (the decompressor's result is then known).
+void grow_to(Feed &f, long long first)
+{
+    while (!f.complete && f.size < first)
+        if (grow(f) == 0) break;
+}
+
+// Reading end of a stream over the temporary file: at the end of what the
+// file holds, the feed adds more.
+struct TempReader {
+    int fd;
+    unsigned generation;  // of the temporary file it reads
+};
+
+ssize_t temp_read(void *cookie, char *buf, size_t n)
+{
+    auto *r = static_cast<TempReader *>(cookie);
+    for (;;) {
+        ssize_t got = read(r->fd, buf, n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != 0) return got;
+        if (r->generation != g_feed.generation || grow(g_feed) == 0) return 0;
+    }
+}
+
+int temp_close(void *cookie)
+{
+    auto *r = static_cast<TempReader *>(cookie);
+    // The reader has what it wants: the decompressor stops (it is started
+    // again if a later reader wants more).
+    if (r->generation == g_feed.generation) stop_child(g_feed);
+    close(r->fd);
+    delete r;
+    return 0;
+}
+
+bool is_pending_temp(const char *path)
+{
+    return !g_feed.complete && g_temp.path[0] && std::strcmp(path, g_temp.path) == 0;
+}
+
+// ---- .Z streams -------------------------------------------------------------
+
+// A .Z (LZW) stream has no length and no check value; a cut one still
+// decompresses without complaint. The cut shows when the stream does not
+// end where a code ends: more than the padding of the last byte is left,
+// or the padding bits are not zero. The code widths are followed as a
+// decoder follows them (9 bits up to the header's maximum, each width
+// change and each clear code passing to the end of a group of 8 codes).
+// A cut that falls exactly between codes cannot be seen.
+bool lzw_stream_cut(int fd)
+{
+    unsigned char head[3];
+    if (pread(fd, head, 3, 0) != 3 || head[0] != 0x1f || head[1] != 0x9d) return false;
+    const int maxbits = head[2] & 0x1f;
+    const bool block = (head[2] & 0x80) != 0;
+    if (maxbits < 9 || maxbits > 16) return true;
+    struct stat st;
+    if (fstat(fd, &st) != 0) return true;
+    const long long total = (static_cast<long long>(st.st_size) - 3) * 8;
+    const long long maxmax = 1LL << maxbits;
+
+    std::vector<unsigned char> buf(1 << 16);
+    long long bufStart = -1;  // byte offset of buf[0] within the codes
+    long long bufLen = 0;
+    auto byte_at = [&](long long i) -> int {
+        if (i < bufStart || i >= bufStart + bufLen) {
+            bufStart = i;
+            ssize_t n = pread(fd, buf.data(), buf.size(), static_cast<off_t>(3 + i));
+            bufLen = n > 0 ? n : 0;
+            if (bufLen == 0) return 0;
+        }
+        return buf[static_cast<size_t>(i - bufStart)];
+    };
+    auto bits_at = [&](long long pos, int n) {
+        long v = 0;
+        for (int got = 0; got < n;) {
+            const long long q = pos + got;
+            const int shift = static_cast<int>(q & 7);
+            const int take = std::min(8 - shift, n - got);
+            v |= static_cast<long>((byte_at(q >> 3) >> shift) & ((1 << take) - 1)) << got;
+            got += take;
+        }
+        return v;
+    };
+
+    long long pos = 0, segment = 0, lastEnd = 0;
+    int n = 9;
+    long long maxcode = 511, freeEnt = block ? 257 : 256;
+    bool first = true;
+    auto to_group_end = [&]() {
+        const long long g = 8LL * n, r = (pos - segment) % g;
+        if (r) pos += g - r;
+        segment = pos;
+    };
+    for (;;) {
+        if (freeEnt > maxcode) {
+            to_group_end();
+            ++n;
+            maxcode = n == maxbits ? maxmax : (1LL << n) - 1;
+            continue;
+        }
+        if (pos + n > total) break;
+        const long code = bits_at(pos, n);
+        pos += n;
+        lastEnd = pos;
+        if (first) {
+            if (code >= 256) return true;
+            first = false;
+            continue;
+        }
+        if (code == 256 && block) {
+            freeEnt = 256;
+            to_group_end();
+            n = 9;
+            maxcode = 511;
+            continue;
+        }
+        if (code > freeEnt) return true;
+        if (freeEnt < maxmax) ++freeEnt;
+    }
+    const long long left = total - lastEnd;
+    return left >= 8 || (left > 0 && bits_at(lastEnd, static_cast<int>(left)) != 0);
 }
 
 }  // namespace
@@ -115,6 +442,7 @@ int make_temp(std::string *name)
 {
     TempFile &t = temp_file();
     t.remove();
+    catch_signals();
     std::string tmpl = std::string(Ard_tmp_dir()) + "/ARDENO" + std::to_string(getpid()) + ".XXXXXX";
     int fd = mkstemp(tmpl.data());  // mode 0600
     if (fd < 0) {
@@ -126,6 +454,29 @@ int make_temp(std::string *name)
     t.set(tmpl);
     *name = tmpl;
     return fd;
+}
+
+// Starts the feed of a new temporary file (taking over fd) and takes its
+// first part. False when the decompressor cannot start or fails within that
+// part; that failure is the caller's to report.
+bool start_feed(int fd, const std::string &source, std::initializer_list<const char *> argv)
+{
+    Feed &f = g_feed;
+    finish(f);
+    f.argv.assign(argv);
+    f.source = source;
+    f.out = fd;
+    f.size = 0;
+    f.complete = false;
+    f.failed = false;
+    f.quiet = true;
+    if (fd < 0 || ftruncate(fd, 0) != 0 || !start_child(f)) {
+        f.failed = true;
+        finish(f);
+    }
+    grow_to(f, ARD_DECOMPRESS_FIRST);
+    f.quiet = false;
+    return !f.failed;
 }
 
 }  // namespace
@@ -168,33 +519,100 @@ int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
         kind = kZip;
     if (kind == kNone) return 0;
 
-    std::string source = path;
+    const std::string source = path;
+    // Only a regular file is decompressed: a device or a FIFO could give
+    // output without end, or none.
+    int in = open_regular(source.c_str());
+    const bool regular = in >= 0 || errno != EINVAL;
+    const bool cut = in >= 0 && kind == kZ && lzw_stream_cut(in);
+    if (in >= 0) close(in);
     std::string temp;
-    int fd = make_temp(&temp);
+    int fd = in >= 0 && !cut ? make_temp(&temp) : -1;
     bool ok = false;
     if (fd >= 0) {
-        static const char *const uncompress[] = {"uncompress", "-c", nullptr};
-        static const char *const gzip[] = {"gzip", "-dfc", nullptr};
-        static const char *const bzip2[] = {"bzip2", "-dfc", nullptr};
+        // Each attempt writes the temporary file from its start.
+        auto attempt = [&](std::initializer_list<const char *> argv) {
+            int out = fd >= 0 ? fd : open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+            fd = -1;
+            return start_feed(out, source, argv);
+        };
         // A zip archive is read as one gzip stream; without -f, gzip refuses
         // anything else instead of copying it through.
-        static const char *const gzipZip[] = {"gzip", "-dc", nullptr};
         switch (kind) {
-        case kZ: ok = run_decompressor(uncompress, source.c_str(), fd) || run_decompressor(gzip, source.c_str(), fd); break;
-        case kGz: ok = run_decompressor(gzip, source.c_str(), fd); break;
-        case kBz2: ok = run_decompressor(bzip2, source.c_str(), fd); break;
-        case kZip: ok = run_decompressor(gzipZip, source.c_str(), fd); break;
+        case kZ: ok = attempt({"uncompress", "-c"}) || attempt({"gzip", "-dfc"}); break;
+        case kGz: ok = attempt({"gzip", "-dfc"}); break;
+        case kBz2: ok = attempt({"bzip2", "-dfc"}); break;
+        case kZip: ok = attempt({"gzip", "-dc"}); break;
         case kNone: break;
         }
-        close(fd);
         if (ok && temp.size() >= pathSize) ok = false;
     }
     if (!ok) {
         temp_file().remove();
         std::string msg = "Could not decompress " + source;
+        if (!regular) msg += " (not a regular file)";
         Plot_message(msg.c_str());
         return -1;
     }
     copy_bounded(path, pathSize, temp.c_str());
     return 1;
+}
+
+int Ard_tmp_complete()
+{
+    grow_to(g_feed, ARD_MAX_DECOMPRESSED);
+    return g_feed.failed ? 0 : 1;
+}
+
+std::FILE *Ard_open_data(const char *path)
+{
+    if (!path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    int fd = open_regular(path);
+    if (fd < 0) return nullptr;
+    if (!is_pending_temp(path)) {
+        std::FILE *f = fdopen(fd, "r");
+        if (!f) close(fd);
+        return f;
+    }
+    auto *r = new TempReader{fd, g_feed.generation};
+    cookie_io_functions_t io{};
+    io.read = temp_read;
+    io.close = temp_close;
+    std::FILE *f = fopencookie(r, "r", io);
+    if (!f) {
+        close(fd);
+        delete r;
+    }
+    return f;
+}
+
+int Ard_open_data_fd(const char *path)
+{
+    if (!path) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (is_pending_temp(path)) Ard_tmp_complete();
+    return open_regular(path);
+}
+
+long long Ard_data_bytes(std::FILE *stream)
+{
+    struct stat st;
+    const int fd = stream ? fileno(stream) : -1;
+    if (fd >= 0 && fstat(fd, &st) == 0) return static_cast<long long>(st.st_size);
+    return ARD_MAX_DECOMPRESSED;
+}
+
+DataFileKind Ard_data_file_kind(const char *path)
+{
+    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (fd < 0) return DataFileKind::Missing;
+    struct stat st;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    return regular ? DataFileKind::Regular : DataFileKind::Other;
 }

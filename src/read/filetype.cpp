@@ -36,7 +36,7 @@ int32_t int_at(const unsigned char *b, int offset, bool swap)
 void Orb_readfilecheckgif(const char *path, int *type, int *columns, int *rows)
 {
     *type = -1;
-    File f(std::fopen(path, "rb"));
+    File f(Ard_open_data(path));
     if (!f) {
         std::string msg = std::string("file not found or bad read access: ") + path;
         Plot_message(msg.c_str());
@@ -77,7 +77,7 @@ int isfileASCII(const char *path)
     // The text test looks at the first 2,000,000 bytes; the sample grows
     // with the bytes read, so a small file costs a small buffer.
     constexpr size_t kSample = 2000000;
-    File f(std::fopen(path, "rb"));
+    File f(Ard_open_data(path));
     if (!f) return 1;
     std::string sample;
     char piece[65536];

@@ -9,6 +9,7 @@
 
 #include "base/file.h"
 #include "base/numscan.h"
+#include "read/compress.h"
 
 #include <array>
 #include <cerrno>
@@ -381,7 +382,7 @@ void filecolumnnb(const char *path, int *columns, int *skip)
 {
     *columns = 0;
     *skip = 0;
-    File f(std::fopen(path, "r"));
+    File f(Ard_open_data(path));
     if (!f) return;
     int firstLine = 0;
     guess_columns(

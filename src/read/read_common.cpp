@@ -14,6 +14,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "read/colfilter.h"
+#include "read/compress.h"
 #include "read/readers.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ int ard_count_text_columns(const char *text)
 bool ard_open_text(const char *path, const char *text, File *file)
 {
     if (text) return true;
-    file->reset(std::fopen(path, "r"));
+    file->reset(Ard_open_data(path));
     if (*file) return true;
     Plot_message("COULD NOT OPEN READ FILE");
     return false;

@@ -10,6 +10,7 @@
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "read/compress.h"
 #include "read/lexer.h"
 #include "read/readers_internal.h"
 
@@ -191,7 +192,7 @@ int ReadGraFilebinformatExchange(int *NLines, int *NColumns, int ColumnsToSkip, 
     bool undefSet = false;
     const float undef = ard_undef_float(UndefValue, &undefSet);
 
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = Ard_open_data_fd(path);
     if (fd < 0) return 0;
     std::unique_ptr<int, void (*)(int *)> closer(&fd, [](int *f) { close(*f); });
     const int64_t size = FSTAT(fd);

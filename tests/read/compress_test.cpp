@@ -1,0 +1,259 @@
+// Decompression as far as the reading goes: the temporary file holds what
+// the readers took, the rest comes when asked for, cut .Z streams are
+// refused, and a signal during a read leaves neither the file nor the
+// decompressor behind.
+#include "reader_fixture.h"
+
+#include "read/compress.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace reader_test;
+using ardeno_test::read_file;
+using ardeno_test::run;
+using ardeno_test::write_file;
+
+namespace {
+
+long long size_of(const char *path)
+{
+    struct stat st;
+    return path && stat(path, &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+}
+
+// "1\n2\n...n\n".
+std::string count_lines(int n)
+{
+    std::string text;
+    text.reserve(static_cast<size_t>(n) * 8);
+    char line[16];
+    for (int i = 1; i <= n; ++i) {
+        int k = std::snprintf(line, sizeof line, "%d\n", i);
+        text.append(line, static_cast<size_t>(k));
+    }
+    return text;
+}
+
+// The state letter of a process in /proc, or 0 when it is gone.
+char state_of(pid_t pid)
+{
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 0;
+}
+
+// A child process of parent, or 0.
+pid_t child_of(pid_t parent)
+{
+    DIR *d = opendir("/proc");
+    if (!d) return 0;
+    pid_t found = 0;
+    while (dirent *e = readdir(d)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0) continue;
+        const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+        const size_t paren = stat.rfind(')');
+        if (paren == std::string::npos) continue;
+        int ppid = 0;
+        if (std::sscanf(stat.c_str() + paren + 1, " %*c %d", &ppid) == 1 && ppid == parent) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+// Compresses the file with the command (its name given as an argument).
+void compress_into(const std::string &command, const std::string &from, const std::string &to)
+{
+    ASSERT_EQ(run({"sh", "-c", command + " < \"$1\" > \"$2\"", "sh", from, to}).status, 0) << command;
+}
+
+class CompressTest : public ReaderTest {
+protected:
+    void SetUp() override
+    {
+        ReaderTest::SetUp();
+        std::memcpy(saved_, dirTmp, sizeof saved_);
+        std::snprintf(dirTmp, sizeof dirTmp, "%s", dir.path().c_str());
+    }
+    void TearDown() override
+    {
+        Ard_remove_tmp();
+        std::memcpy(dirTmp, saved_, sizeof saved_);
+        ReaderTest::TearDown();
+    }
+    // Ard_file_read_Z on the file of the scratch directory: its result, the
+    // path it gives and what it printed.
+    int decompress(const std::string &name, std::string *path = nullptr, std::string *out = nullptr)
+    {
+        char p[ARD_PATH_LEN], given[ARD_PATH_LEN];
+        std::snprintf(p, sizeof p, "%s", dir.file(name).c_str());
+        testing::internal::CaptureStdout();
+        int r = Ard_file_read_Z(p, sizeof p, given, sizeof given);
+        std::string printed = testing::internal::GetCapturedStdout();
+        if (path) *path = p;
+        if (out) *out = printed;
+        return r;
+    }
+    char saved_[sizeof dirTmp];
+};
+
+}  // namespace
+
+TEST_F(CompressTest, TheTemporaryFileHoldsWhatTheReadsTook)
+{
+    // 3 million lines (about 22 MB) from a small .gz.
+    const std::string text = count_lines(3000000);
+    write_file(dir.file("big.txt"), text);
+    compress_into("gzip -1 -c", dir.file("big.txt"), dir.file("big.gz"));
+    std::string path;
+    ASSERT_EQ(decompress("big.gz", &path), 1);
+    const long long first = size_of(path.c_str());
+    EXPECT_GE(first, ARD_DECOMPRESS_FIRST);
+    EXPECT_LE(first, ARD_DECOMPRESS_FIRST + (1 << 16));
+
+    // A read that stops early takes no more.
+    TextRead r;
+    r.xcol = 0;
+    r.lines = 1000;
+    r.run_file(path);
+    ASSERT_EQ(r.result, 1) << r.out;
+    ASSERT_EQ(curve(0).size(), 1000u);
+    EXPECT_EQ(size_of(path.c_str()), first);
+
+    // A longer read goes past the first part, as far as it reads.
+    reset_read_state();
+    TextRead longer;
+    longer.xcol = 0;
+    longer.lines = 2500000;
+    longer.run_file(path);
+    ASSERT_EQ(longer.result, 1) << longer.out;
+    const Points p = curve(0);
+    ASSERT_EQ(p.size(), 2500000u);
+    EXPECT_EQ(p.back(), (std::pair<float, float>{2500000.0f, 2500000.0f}));
+    const long long taken = size_of(path.c_str());
+    EXPECT_GT(taken, static_cast<long long>(count_lines(2500000).size()) - 1);
+    EXPECT_LT(taken, static_cast<long long>(text.size()));
+
+    // A reader of the whole file gets all of it (the decompressor starts
+    // again and passes over what the file holds).
+    EXPECT_EQ(Ard_tmp_complete(), 1);
+    EXPECT_EQ(read_file(path), text);
+    Ard_remove_tmp();
+    EXPECT_EQ(size_of(path.c_str()), -1);
+}
+
+TEST_F(CompressTest, AFailureAfterTheFirstPartIsReportedByTheRead)
+{
+    const std::string text = count_lines(3000000);
+    write_file(dir.file("big.txt"), text);
+    compress_into("gzip -1 -c", dir.file("big.txt"), dir.file("big.gz"));
+    const std::string whole = read_file(dir.file("big.gz"));
+    write_file(dir.file("cut.gz"), whole.substr(0, whole.size() * 4 / 5));
+    std::string path;
+    ASSERT_EQ(decompress("cut.gz", &path), 1);
+    TextRead r;
+    r.xcol = 0;
+    r.lines = 3000000;
+    r.run_file(path);
+    EXPECT_NE(r.out.find("Could not decompress " + dir.file("cut.gz")), std::string::npos) << r.out;
+    EXPECT_LT(curve(0).size(), 3000000u);
+}
+
+TEST_F(CompressTest, CutStreamsAreRefused)
+{
+    // A .Z stream has no length: a cut that leaves a whole byte of a code
+    // (here inside the 9-bit codes) or non-zero padding shows; a gzip stream
+    // under a .Z name fails in gzip.
+    write_file(dir.file("s.txt"), count_lines(1000));
+    compress_into("compress -c", dir.file("s.txt"), dir.file("s.Z"));
+    compress_into("gzip -c", dir.file("s.txt"), dir.file("g.Z"));
+    const std::string lzw = read_file(dir.file("s.Z")), gz = read_file(dir.file("g.Z"));
+    ASSERT_GT(lzw.size(), 300u);
+    struct Case {
+        const char *name;
+        std::string bytes;
+    } cases[] = {
+        {"a.Z", lzw.substr(0, 3 + 9 * 5 + 1)},
+        {"b.Z", lzw.substr(0, 3 + 9 * 10 + 1)},
+        {"c.z", lzw.substr(0, 3 + 9 * 20 + 1)},
+        {"d.Z", gz.substr(0, gz.size() - 9)},
+        {"e.Z", lzw.substr(0, 2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir.file(c.name), c.bytes);
+        std::string path, out;
+        EXPECT_EQ(decompress(c.name, &path, &out), -1);
+        EXPECT_NE(out.find("Could not decompress " + dir.file(c.name)), std::string::npos) << out;
+        EXPECT_EQ(path, dir.file(c.name));
+        EXPECT_EQ(Ard_tmp_name(), nullptr);
+    }
+    // The whole stream reads as before.
+    std::string path;
+    ASSERT_EQ(decompress("s.Z", &path), 1);
+    EXPECT_EQ(read_file(path), count_lines(1000));
+}
+
+TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
+{
+    write_file(dir.file("big.txt"), count_lines(3000000));
+    compress_into("gzip -1 -c", dir.file("big.txt"), dir.file("big.gz"));
+    for (int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The decompressor waits behind its first part, as during a read.
+            alarm(30);
+            char p[ARD_PATH_LEN], given[ARD_PATH_LEN];
+            std::snprintf(p, sizeof p, "%s", dir.file("big.gz").c_str());
+            const int z = Ard_file_read_Z(p, sizeof p, given, sizeof given);
+            std::string line = std::to_string(z) + " " + p + "\n";
+            if (write(report[1], line.data(), line.size()) < 0) _exit(2);
+            for (;;) pause();
+        }
+        close(report[1]);
+        char buf[ARD_PATH_LEN + 16] = {0};
+        ssize_t n = 0, k;
+        while ((k = read(report[0], buf + n, sizeof buf - 1 - static_cast<size_t>(n))) > 0) {
+            n += k;
+            if (std::strchr(buf, '\n')) break;
+        }
+        close(report[0]);
+        std::string got(buf);
+        ASSERT_EQ(got.rfind("1 ", 0), 0u) << got;
+        const std::string temp = got.substr(2, got.find('\n') - 2);
+        EXPECT_GT(size_of(temp.c_str()), 0);
+        // The decompressor is the child's only child.
+        const pid_t decompressor = child_of(child);
+        ASSERT_GT(decompressor, 0);
+
+        kill(child, sig);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), sig);
+        EXPECT_EQ(size_of(temp.c_str()), -1);
+        // Gone (or a zombie awaiting its new parent) within a few seconds.
+        char state = state_of(decompressor);
+        for (int i = 0; i < 100 && state != 0 && state != 'Z'; ++i) {
+            usleep(50000);
+            state = state_of(decompressor);
+        }
+        EXPECT_TRUE(state == 0 || state == 'Z') << state;
+    }
+}
