@@ -65,35 +65,36 @@ File create_block_file(std::string &path)
     return fp;
 }
 
-// Reads one physical line of a data block (control characters as blanks, a
-// final carriage return as a blank). Returns false at the end of the input
-// when nothing was read.
-bool read_block_line(std::FILE *fp, std::string &line)
-{
-    line.clear();
-    return Ftr_get_physical_line(fp, line) != -1 || !line.empty();
-}
-
 // Copies the lines of a block up to the line holding ">>" (included, with
-// the two characters blanked) into out (when not null).
+// the two characters blanked) into out (when not null). Control characters
+// become blanks, and so does a final carriage return. A line longer than a
+// command line is copied in pieces, so that no line is held whole.
 void copy_block(std::FILE *fp, std::FILE *out)
 {
     std::string line;
-    bool more = true;
-    while (more) {
+    for (;;) {
+        const int c = Ftr_get_physical_line(fp, line);
         // A last line without newline still counts; the end of the input ends the block.
-        more = read_block_line(fp, line);
-        if (!more && line.empty())
+        if (c == -1 && line.empty())
             break;
+        const bool piece = c == kLineTooLong;
         size_t end = line.find(">>");
+        std::string carry;
+        if (end == std::string::npos && piece && line.back() == '>') {
+            // The mark may go on in the next piece.
+            carry = ">";
+            line.pop_back();
+        }
         if (end != std::string::npos)
             line[end] = line[end + 1] = ' ';
         if (out) {
             std::fwrite(line.data(), 1, line.size(), out);
-            std::fputc('\n', out);
+            if (!piece || end != std::string::npos)
+                std::fputc('\n', out);
         }
-        if (end != std::string::npos)
+        if (end != std::string::npos || c == -1)
             break;
+        line = carry;
     }
 }
 
@@ -153,7 +154,7 @@ void get_all_aliases(const char *path)
 {
     if (!path)
         return;
-    File fp(std::fopen(path, "r"));
+    File fp(Ard_open_data(path));
     if (!fp) {
         // A missing file is left to the read itself; another failure is reported.
         if (errno != ENOENT)
@@ -165,18 +166,23 @@ void get_all_aliases(const char *path)
     if (VERBOSE)
         std::printf("GET_ALL_ALIASES %s\n", path);
 
+    // Only the start of each line is examined, and only that much is kept:
+    // a line without end costs no memory.
     constexpr size_t kExamined = 2047;
-    char *buf = nullptr;
-    size_t cap = 0;
-    ssize_t got;
-    while ((got = getline(&buf, &cap, fp.get())) > 0) {
-        size_t n = static_cast<size_t>(got);
-        if (buf[n - 1] == '\n')
-            --n;
-        if (n > kExamined)
-            n = kExamined;
-        if (!std::memchr(buf, '@', n))
+    char buf[kExamined + 1];
+    for (;;) {
+        size_t n = 0;
+        int c;
+        while ((c = getc_unlocked(fp.get())) != EOF && c != '\n')
+            if (n < kExamined)
+                buf[n++] = static_cast<char>(c);
+        if (n == 0 && c == EOF)
+            break;
+        if (!std::memchr(buf, '@', n)) {
+            if (c == EOF)
+                break;
             continue;
+        }
         std::string line(buf, n);
         for (char &c : line)
             if (static_cast<unsigned char>(c) <= 9)
@@ -184,8 +190,9 @@ void get_all_aliases(const char *path)
         if (!line.empty() && line.back() == '\r')
             line.back() = ' ';
         scan_alias_line(line);
+        if (c == EOF)
+            break;
     }
-    std::free(buf);
 
     if (VERBOSE) {
         std::printf("\tALIAS System on: %d\n", nbalias);
@@ -194,10 +201,10 @@ void get_all_aliases(const char *path)
     }
 }
 
-void Ftr_alias_name(std::string &text)
+bool Ftr_alias_name(std::string &text)
 {
     if (nbalias == 0 || text.empty() || text.find('@') == std::string::npos)
-        return;
+        return true;
     std::string out;
     out.reserve(text.size() + 64);
     size_t n = text.size();
@@ -217,13 +224,18 @@ void Ftr_alias_name(std::string &text)
             }
         }
         if (best >= 0) {
+            if (out.size() + alias[best].value.size() > kCommandLineMax)
+                return false;
             out += alias[best].value;
             i += best_len;
         } else {
             out += text[i++];
         }
     }
+    if (out.size() > kCommandLineMax)
+        return false;
     text.swap(out);
+    return true;
 }
 
 void Ftr_Get_file_read_block(std::FILE *fp)
@@ -231,6 +243,8 @@ void Ftr_Get_file_read_block(std::FILE *fp)
     std::string line;
     for (;;) {
         int c = Ftr_get_line(fp, line, 0);
+        if (c == kLineTooLong)
+            break;
         if (Ftr_is_block_header(line.c_str())) {
             int first = 0;
             Ftr_is_command_line(line.c_str(), &first);

@@ -33,8 +33,9 @@ extern int nbblock;  // at most kAliasRows
 void get_all_aliases(const char *path);
 
 // Replaces the aliases in the text (longest name first; values are not
-// searched again).
-void Ftr_alias_name(std::string &text);
+// searched again). False, with the text unchanged, when the result would
+// be longer than kCommandLineMax characters.
+bool Ftr_alias_name(std::string &text);
 
 // The block pass: copies every data block of the text to a temporary file
 // in a private directory and enters it in the table.

@@ -127,7 +127,11 @@ void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args)
     args = std::min(args, line.size());
     if (ALIAS && !row.keep_aliases) {
         std::string text = line.substr(args);
-        Ftr_alias_name(text);
+        if (!Ftr_alias_name(text)) {
+            std::printf("\nERROR: %s: the line would be longer than %zu characters with its aliases: not run\n",
+                        row.keyword, kCommandLineMax);
+            return;
+        }
         line.replace(args, std::string::npos, text);
     }
     if (row.clear)

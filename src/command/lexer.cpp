@@ -31,6 +31,8 @@ int Ftr_get_physical_line(std::FILE *fp, std::string &line)
         if (c == -1 || c == '\n')
             break;
         line.push_back(c <= 9 ? ' ' : static_cast<char>(c));
+        if (line.size() > kCommandLineMax)
+            return kLineTooLong;
     }
     if (line.size() > start && line.back() == '\r')
         line.back() = ' ';
@@ -80,6 +82,10 @@ int Ftr_get_line(std::FILE *fp, std::string &line, int skip_blocks)
         for (;;) {
             size_t start = line.size();
             c = Ftr_get_physical_line(fp, line);
+            if (c == kLineTooLong) {
+                line.clear();
+                return c;
+            }
             // A backslash as the last non-blank character of this physical
             // line joins the next one at its place.
             size_t end = line.size();

@@ -7,6 +7,7 @@
 // removal for keyword scans, trimming) live here too.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,13 @@
 extern int FROMNET;
 extern const char *DATANET;
 
+// Longest logical line of a command file or block, continuation lines
+// joined, and longest line after alias substitution (characters). The
+// reading of a file or block stops at a longer line (Ftr_get_line returns
+// kLineTooLong); a line that aliases make longer is not run.
+inline constexpr size_t kCommandLineMax = 65536;
+inline constexpr int kLineTooLong = -2;
+
 // Next character of the input, 0 to 255, or -1 at the end. At the end of a
 // block DATANET stays on the terminating zero, so later reads give -1 again.
 int getnewchar(std::FILE *fp);
@@ -25,12 +33,16 @@ int getnewchar(std::FILE *fp);
 // skip_blocks, a line that opens a data block ("DATABLOCK..." as its first
 // word) is skipped together with everything up to the next ">>", and the
 // reading goes on with the character after ">>". Returns the last character
-// read: 10 after a newline, -1 when the input ended.
+// read: 10 after a newline, -1 when the input ended, kLineTooLong (line
+// emptied) when the logical line grew past kCommandLineMax characters: the
+// input is then not to be read further.
 int Ftr_get_line(std::FILE *fp, std::string &line, int skip_blocks = 1);
 
 // Appends one physical line to line, without its newline: control
 // characters up to tab become blanks, and so does a final carriage return.
-// Returns 10 after a newline, -1 when the input ended.
+// Returns 10 after a newline, -1 when the input ended, kLineTooLong when
+// line grew past kCommandLineMax characters first (line then holds one
+// more; the rest of the physical line is still to be read).
 int Ftr_get_physical_line(std::FILE *fp, std::string &line);
 
 // The next blank-separated word of text from pos: false (word empty) when

@@ -98,7 +98,8 @@ const PassEntry kPrintPass[] = {
 };
 
 // Calls f(line, first word, rest index) for every command line of the
-// input, until f returns false or the input ends.
+// input, until f returns false or the input ends (or holds a line too long
+// to read, which the main pass reports).
 template <typename F>
 void for_each_command_line(std::FILE *fp, F f)
 {
@@ -109,7 +110,7 @@ void for_each_command_line(std::FILE *fp, F f)
         c = Ftr_get_line(fp, line);
         if (pass_word(line, word, &rest) && !f(line, word, rest))
             return;
-    } while (c != -1);
+    } while (c >= 0);
 }
 
 // Runs every row of the table whose word equals the first word.
@@ -233,6 +234,11 @@ void Ftr_Get_file_read(std::FILE *fp)
     int c;
     do {
         c = Ftr_get_line(fp, line);
+        if (c == kLineTooLong) {
+            std::printf("\nERROR: a command line is longer than %zu characters: the rest of the %s is not read\n",
+                        kCommandLineMax, FROMNET ? "command block" : "command file");
+            break;
+        }
         Ftr_get_scan_line(line);
     } while (c != -1);
 }

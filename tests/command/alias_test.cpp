@@ -81,6 +81,47 @@ TEST_F(AliasTest, Substitution)
     EXPECT_EQ(s, "newer");
 }
 
+TEST_F(AliasTest, SubstitutionIsBoundedByTheLineLimit)
+{
+    write("d.txt", "@BIG " + std::string(2000, 'v') + "\n1 2\n");
+    get_all_aliases(file("d.txt").c_str());
+    std::string fits, beyond;
+    for (int i = 0; i < 30; ++i) fits += " @BIG";     // 60,000 characters
+    for (int i = 0; i < 40; ++i) beyond += " @BIG";   // 80,000 characters
+    std::string s = fits;
+    EXPECT_TRUE(Ftr_alias_name(s));
+    EXPECT_EQ(s.size(), 30u * 2001u);
+    s = beyond;
+    EXPECT_FALSE(Ftr_alias_name(s));
+    EXPECT_EQ(s, beyond);
+
+    // Such a line is reported and not run; the run goes on.
+    std::string out = run("SetAlias\nReadFile \"" + file("d.txt") + "\"\nPlotTitle \"" + beyond +
+                          "\"\nPlotTitle \"after\"\n");
+    EXPECT_TRUE(has(out, "\nERROR: PLOTTITLE: the line would be longer than 65536 characters with its aliases: "
+                         "not run\n"))
+        << out.substr(0, 300);
+    EXPECT_STREQ(GRAPH[0].title, "after");
+}
+
+TEST_F(AliasTest, LongBlockLinesAreCopiedWhole)
+{
+    // A data line longer than a command line is copied in pieces; the end
+    // mark is found even across two pieces.
+    const std::string numbers = [] {
+        std::string t;
+        while (t.size() < 3 * kCommandLineMax) t += "12345 ";
+        return t;
+    }();
+    const std::string before_mark(kCommandLineMax, 'a');
+    const std::string text = "DataBlock long <<\n" + numbers + "\n1 2\n>>\n"
+                             "DataBlock split <<\n" + before_mark + ">>tail\n";
+    block_pass(text.c_str());
+    ASSERT_EQ(nbblock, 2);
+    EXPECT_EQ(ardeno_test::read_file(alias[0].path), numbers + "\n1 2\n  \n");
+    EXPECT_EQ(ardeno_test::read_file(alias[1].path), before_mark + "  tail\n");
+}
+
 TEST_F(AliasTest, MissingFileDoesNotEndTheRun)
 {
     testing::internal::CaptureStdout();

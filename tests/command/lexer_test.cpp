@@ -161,3 +161,37 @@ TEST(Filters, Trimming)
     Ftr_blk_name(c.data());
     EXPECT_STREQ(c.c_str(), "abc");
 }
+
+TEST(LineReader, ALineBeyondTheLimitEndsTheInput)
+{
+    const std::string at_limit(kCommandLineMax, 'x');
+    const std::string joined = std::string("a \\\n") + std::string(kCommandLineMax / 2, 'y') + " \\\n" +
+                               std::string(kCommandLineMax / 2, 'z') + "\nnext\n";
+    struct Case {
+        std::string text;
+        std::vector<int> results;   // of Ftr_get_line in turn
+    } cases[] = {
+        {"a\n" + at_limit + "\nb", {10, 10, -1}},
+        {"a\n" + at_limit + "x\nb\n", {10, kLineTooLong}},
+        {joined, {kLineTooLong}},                     // continuation lines count together
+        {std::string(3 * kCommandLineMax, '\0'), {kLineTooLong}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        FROMNET = 1;
+        std::string text = c.text;
+        for (char &ch : text)
+            if (ch == '\0') ch = '\x01';   // a block ends at a zero byte
+        DATANET = text.c_str();
+        std::string line;
+        for (int want : c.results) {
+            EXPECT_EQ(Ftr_get_line(nullptr, line), want);
+            EXPECT_LE(line.size(), kCommandLineMax);
+            if (want == kLineTooLong) {
+                EXPECT_EQ(line, "");
+            }
+        }
+        FROMNET = 0;
+        DATANET = nullptr;
+    }
+}

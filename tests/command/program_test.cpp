@@ -72,6 +72,47 @@ ardeno_test::RunResult run_batch(const std::string &dir, const std::string &comm
 
 }  // namespace
 
+TEST_F(ProgramTest, InputsWithoutEndAreRefusedOrBounded)
+{
+    // Devices and FIFOs named by a read command are refused; an endless
+    // command file ends at its first line beyond the line limit. Each run
+    // must end by itself well before the 60-second kill.
+    ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", file("zero.gz").c_str()), 0);
+    write("d.txt", "1 2\n2 3\n");
+    struct Case {
+        std::string command_file;  // "" : the text below is written to run.com
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "ReadFile \"/dev/zero\"\n", "ERROR: Not a regular file: /dev/zero\n"},
+        {"", "ReadFile \"/dev/urandom\" NColumns=2\n", "ERROR: Not a regular file: /dev/urandom\n"},
+        {"", "ReadFile \"" + file("fifo") + "\"\n", "ERROR: Not a regular file: " + file("fifo") + "\n"},
+        {"", "ReadFile \"" + file("fifo") + "\" ExchangeLinesColumns\n", "ERROR: Not a regular file: "},
+        {"", "ReadArrows \"/dev/zero\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4\n",
+         "COULD NOT OPEN READ FILE"},
+        {"", "SetAlias\nReadFile \"/dev/zero\"\n", "ERROR: Not a regular file: /dev/zero\n"},
+        {"", "ReadFile \"" + file("zero.gz") + "\"\n",
+         "Could not decompress " + file("zero.gz") + " (not a regular file)"},
+        {"/dev/zero", "", "ERROR: a command line is longer than 65536 characters"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.empty() ? c.command_file : c.text);
+        std::string cmd = c.command_file;
+        if (cmd.empty()) {
+            write("run.com", c.text + "ReadFile \"d.txt\"\nSendToFile \"after\"\n");
+            cmd = file("run.com");
+        }
+        auto r = run_batch(dir_.path(), cmd);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.status, 255) << r.err;
+        EXPECT_TRUE(has(r.out, c.message)) << r.out;
+    }
+    // The reads that follow a refused one still run: one plot per file.
+    EXPECT_NE(ardeno_test::read_file(file("after.ps")).find("showpage"), std::string::npos);
+    EXPECT_NE(ardeno_test::read_file(file("after06.ps")).find("showpage"), std::string::npos);
+}
+
 TEST_F(ProgramTest, DeclaredSizesCostNoMoreThanTheDataHold)
 {
     // Sizes that a command declares (an output size, a column or point

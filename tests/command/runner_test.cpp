@@ -221,3 +221,14 @@ TEST_F(RunnerTest, WindowDefaults)
     EXPECT_EQ(GRAPH[0].axis[AXIS_X].grid, 10);
     clear_data(5);
 }
+
+TEST_F(RunnerTest, ALineBeyondTheLimitEndsTheFile)
+{
+    write("d.txt", "1 2\n2 3\n");
+    std::string out = run("ReadFile " + file("d.txt") + " \n" + std::string(kCommandLineMax + 1, 'x') + "\n" +
+                          "ReadFile " + file("d.txt") + " \n");
+    EXPECT_TRUE(has(out, "\nERROR: a command line is longer than 65536 characters: the rest of the command file "
+                         "is not read\n"))
+        << out.substr(0, 200);
+    EXPECT_EQ(curves(), 1);
+}
