@@ -628,20 +628,24 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
 
 int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type)
 {
+    // The client's name, with a leading "~" expanded once: the file tried,
+    // written and moved to is that one.
+    char expanded[4096];
+    if (!path || !tildeExpand(expanded, sizeof expanded, path))
+        return -1;
     if (!PLOT_SETTING) {
         // The render reports a file it cannot open but returns nothing: the
         // file is tried first, so that the caller hears of the failure.
-        char expanded[4096];
-        if (!Ard_valid_window(window) || !path || !tildeExpand(expanded, sizeof expanded, path))
+        if (!Ard_valid_window(window))
             return -1;
         if (!File(std::fopen(expanded, "a")))
             return -1;
-        gra_postcript(window, copies, size, path, type, 0);
+        gra_postcript(window, copies, size, expanded, type, 0);
         return 0;
     }
     PLOT_SETTING_CLOSE = 1;
     DRAW_PAGE_ANNOT = 1;
     gra_postcript(window, copies, size, text_set, type, 0);
     PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
-    return move_file(text_set, path);
+    return move_file(text_set, expanded);
 }

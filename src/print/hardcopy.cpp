@@ -12,41 +12,12 @@
 #include "draw/windows.h"
 #include "print/ps_writer.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
-
-// Home directory of a user of the user database; empty name: the current
-// user ($HOME first). False when there is no such user.
-bool home_of(const std::string &user, std::string *home)
-{
-    if (user.empty()) {
-        const char *env = std::getenv("HOME");
-        if (env && *env) {
-            *home = env;
-            return true;
-        }
-    }
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
-    passwd entry{};
-    passwd *found = nullptr;
-    const int rc = user.empty() ? getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found)
-                                : getpwnam_r(user.c_str(), &entry, buf.data(), buf.size(), &found);
-    if (rc != 0 || !found || !found->pw_dir)
-        return false;
-    *home = found->pw_dir;
-    return true;
-}
 
 // Page size in micrometres of a single plot: the longer side of the plot
 // area becomes `size` cm, the margins of X_pos are added around it.
@@ -123,28 +94,6 @@ void set_colours(int colour)
 
 }  // namespace
 
-bool tildeExpand(char *out, std::size_t size, const char *name)
-{
-    if (size == 0)
-        return false;
-    out[0] = '\0';
-    const char *p = name ? name : "";
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    std::string path;
-    if (*p == '~') {
-        const char *slash = std::strchr(p + 1, '/');
-        const std::string user(p + 1, slash ? slash : p + std::strlen(p));
-        std::string home;
-        if (home_of(user, &home))
-            path = home;
-        path += slash ? slash : "";
-    } else {
-        path = p;
-    }
-    return Ard_strlcpy(out, path.c_str(), size) < size;
-}
-
 void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, double size,
                  const char *title_font, double title_size, const char *axis_font,
                  double axis_size, int copies, int colour)
@@ -152,9 +101,10 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     set_colours(colour);
     TYPE_PS = colour;
 
+    // The name is used as it stands: a "~" was expanded where it was chosen.
     char path[4096];
     File out;
-    if (tildeExpand(path, sizeof path, file))
+    if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
         out.reset(std::fopen(path, "a"));
     if (!out) {
         const std::string message = std::string("Unable to open file `") + path + "'\n";

@@ -17,7 +17,8 @@
 void gra_postcript(int window, int copies, double size, const char *file, int colour,
                    int use_window_target);
 
-// Opens `file` (after ~ expansion) for appending, works out the page size
+// Opens `file` as it stands (a leading "~" is expanded where the name is
+// chosen, by Plot_test_file_name) for appending, works out the page size
 // (or takes the page cell's) and the EPS bounding box, opens the device
 // with `init`, runs the hardcopy pipeline on a copy of `target`, ends the
 // page (not for a page cell) and closes the file. A file that cannot be
@@ -26,8 +27,3 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
                  const char *title_font, double title_size, const char *axis_font,
                  double axis_size, int copies, int colour);
 
-// Expands a leading "~user" (or "~" for the current user) into that user's
-// home directory; blanks and tabs before the name are dropped. A user that
-// does not exist is dropped with the "~". Returns false when the result
-// does not fit into `size` bytes (out then holds nothing useful).
-bool tildeExpand(char *out, std::size_t size, const char *name);

@@ -1,17 +1,23 @@
 // Names of the files written at a user's request. Plot_test_file_name
-// cleans what the user typed, gives it its extension and picks the first
-// of the name and its numbered variants 01..99 that does not exist yet;
-// in create mode it also creates that file exclusively, so an output never
-// replaces an existing file. Owns nothing beyond the call.
+// cleans what the user typed, expands a leading "~", gives it its extension
+// and picks the first of the name and its numbered variants 01..99 that
+// does not exist yet; in create mode it also creates that file exclusively,
+// so an output never replaces an existing file, and the writer then opens
+// exactly that name. Owns nothing beyond the call.
 #include "print/ps_device.h"
 
+#include "base/sysutil.h"
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -21,6 +27,29 @@ constexpr size_t kWorkSize = 1024;   // the working buffer of one name
 constexpr const char *kStripped[] = {".ps", ".eps", ".com", ".tif", ".data"};
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Home directory of a user of the user database; empty name: the current
+// user ($HOME first). False when there is no such user.
+bool home_of(const std::string &user, std::string *home)
+{
+    if (user.empty()) {
+        const char *env = std::getenv("HOME");
+        if (env && *env) {
+            *home = env;
+            return true;
+        }
+    }
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd *found = nullptr;
+    const int rc = user.empty() ? getpwuid_r(getuid(), &entry, buf.data(), buf.size(), &found)
+                                : getpwnam_r(user.c_str(), &entry, buf.data(), buf.size(), &found);
+    if (rc != 0 || !found || !found->pw_dir)
+        return false;
+    *home = found->pw_dir;
+    return true;
+}
 
 // Creates `path` exclusively (mode 0666 before the file mask); true when
 // this call created it.
@@ -42,6 +71,25 @@ bool taken(const char *path)
 }
 
 }  // namespace
+
+bool tildeExpand(char *out, std::size_t size, const char *name)
+{
+    if (size == 0)
+        return false;
+    out[0] = '\0';
+    const char *p = name ? name : "";
+    while (is_blank(*p))
+        ++p;
+    std::string path = p;
+    if (*p == '~') {
+        const char *slash = std::strchr(p + 1, '/');
+        const std::string user(p + 1, slash ? slash : p + std::strlen(p));
+        std::string home;
+        if (home_of(user, &home))
+            path = home + (slash ? slash : "");
+    }
+    return Ard_strlcpy(out, path.c_str(), size) < size;
+}
 
 int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size)
 {
@@ -75,8 +123,8 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
     if (!extension)
         extension = "";
 
-    // The base: no leading or trailing blanks, no known extension, no two
-    // trailing digits.
+    // The base: no leading or trailing blanks, a leading "~" expanded, no
+    // known extension, no two trailing digits.
     const char *start = name;
     while (is_blank(*start))
         ++start;
@@ -86,6 +134,13 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
     char base[kWorkSize];
     std::memcpy(base, start, len);
     base[len] = '\0';
+    if (base[0] == '~') {
+        char typed[kWorkSize];
+        std::memcpy(typed, base, len + 1);
+        if (!tildeExpand(base, sizeof base, typed))
+            return 0;
+        len = std::strlen(base);
+    }
     while (len > 1 && is_blank(base[len - 1]))
         base[--len] = '\0';
     for (const char *ext : kStripped) {

@@ -124,8 +124,9 @@ void psLimit_pageannot(double x1, double y1, double x2, double y2);
 
 // Turns the name the user typed (in `name`, a buffer of `size` bytes) into
 // the final output name with `extension` (".ps", ".eps", ".com", ".tif",
-// ".gif", ".data"): blanks, a known extension and two trailing digits are
-// removed, then the first free name among base+extension and
+// ".gif", ".data"): blanks are removed, a leading "~" is expanded
+// (tildeExpand), a known extension and two trailing digits are removed,
+// then the first free name among base+extension and
 // base+"01".."99"+extension is taken. create = 1 creates that file,
 // exclusively (an existing file is never opened for writing); create = 0
 // only proposes a name and creates nothing. Returns 1 with the name in
@@ -137,6 +138,11 @@ int Plot_test_file_name(char (&name)[N], const char *extension, int create)
 {
     return Plot_test_file_name(name, N, extension, create);
 }
+// Expands a leading "~user" (or "~" for the current user) into that user's
+// home directory; blanks and tabs before the name are dropped. A "~" of a
+// user that does not exist stays as it is. Returns false when the result
+// does not fit into `size` bytes (out then holds nothing useful).
+bool tildeExpand(char *out, std::size_t size, const char *name);
 // The naming rule under Plot_test_file_name and the temporary files of
 // printing: the first usable name among base+extension and
 // base+"01".."99"+extension (create = 1: created exclusively; 0: nothing

@@ -561,6 +561,36 @@ TEST_F(BatchProgramTest, RunsWithoutDisplayAndExits)
               without_dates(ardeno_test::read_file(file("x01.eps"))));
 }
 
+TEST_F(BatchProgramTest, TildeOutputNamesWriteTheHomeFile)
+{
+    // "~/x.ps" is the file in the home directory, whether or not the
+    // working directory holds a folder named "~"; the document is written
+    // to the very file the name test created.
+    write("d.txt", "1 2\n2 3\n3 5\n");
+    write("t.com", "ReadFile \"d.txt\"\nSendToFile \"~/x.ps\"\n");
+    ASSERT_EQ(mkdir(file("home").c_str(), 0700), 0);
+    ardeno_test::RunOptions opt;
+    opt.cwd = dir_.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = file("home");
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder);
+        if (folder) {
+            ASSERT_EQ(mkdir(file("~").c_str(), 0700), 0);
+        }
+        auto r = ardeno_test::run({ardeno_test::program_path(), "t.com"}, opt);
+        EXPECT_EQ(r.status, 255) << r.err;
+        EXPECT_FALSE(has(r.out, "Unable to open")) << r.out;
+    }
+    for (const char *name : {"home/x.ps", "home/x01.ps"}) {
+        const std::string ps = ardeno_test::read_file(file(name));
+        EXPECT_EQ(ps.find("%!PS-Adobe"), 0u) << name;
+        EXPECT_EQ(ps.find("%!PS-Adobe", 1), std::string::npos) << name;   // one document
+        EXPECT_TRUE(ardeno_test::gs_valid(file(name))) << name;
+    }
+    EXPECT_FALSE(exists(file("~/x.ps")));
+}
+
 TEST_F(BatchProgramTest, PipedInputIsNotReadByABatchRun)
 {
     write("d.txt", "1 2\n2 3\n3 5\n");

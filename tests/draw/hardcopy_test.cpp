@@ -1,6 +1,6 @@
 // Hardcopy of a window record into PostScript and EPS files: page size,
-// append mode, layer order, failures, ~ expansion, and a screen target
-// that printing leaves alone.
+// append mode, layer order, failures, ~ expansion of chosen names, and a
+// screen target that printing leaves alone.
 #include "engine_fixture.h"
 
 #include "base/sysutil.h"
@@ -283,7 +283,7 @@ TEST_F(Hardcopy, TildeExpansion)
     } cases[] = {
         {"~root/x.ps", root_home + "/x.ps"},
         {"~root", root_home},
-        {"~nosuchuser_ardeno/x.ps", "/x.ps"},
+        {"~nosuchuser_ardeno/x.ps", "~nosuchuser_ardeno/x.ps"},
         {"  \t/tmp/plot.ps", "/tmp/plot.ps"},
         {"plot.ps", "plot.ps"},
         {"~/x.ps", std::string(home ? home : "") + "/x.ps"},
@@ -298,15 +298,23 @@ TEST_F(Hardcopy, TildeExpansion)
     EXPECT_FALSE(tildeExpand(small, sizeof small, "~root/a/long/name.ps"));
 }
 
-TEST_F(Hardcopy, PrintsToAHomeRelativeName)
+TEST_F(Hardcopy, PrintsToTheHomeRelativeNameThatWasChosen)
 {
+    // The "~" is expanded where the name is chosen; the print writes that
+    // very file, and a name starting with "~" reaches it unexpanded.
     const char *old = std::getenv("HOME");
     const std::string saved = old ? old : "";
     setenv("HOME", dir_.path().c_str(), 1);
-    gra_postcript(1, 1, 15.0, "  ~/home.ps", 2, 1);
+    char name[4096] = "  ~/home";
+    const int created = Plot_test_file_name(name, ".ps", 1);
     if (old)
         setenv("HOME", saved.c_str(), 1);
     else
         unsetenv("HOME");
-    EXPECT_NE(ardeno_test::read_file(dir_.file("home.ps")).find("showpage"), std::string::npos);
+    ASSERT_EQ(created, 1);
+    EXPECT_EQ(std::string(name), dir_.file("home.ps"));
+    gra_postcript(1, 1, 15.0, name, 2, 1);
+    const std::string ps = ardeno_test::read_file(dir_.file("home.ps"));
+    EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
+    EXPECT_EQ(count(ps, "showpage"), 1u);
 }

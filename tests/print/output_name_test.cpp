@@ -7,6 +7,8 @@
 
 #include "print/ps_device.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string>
@@ -159,4 +161,47 @@ TEST(OutputName, NamesThatDoNotFit)
     EXPECT_EQ(Plot_test_file_name(small.data(), small.size(), ".ps", 1), 0);
     EXPECT_EQ(std::string(small.data()), name);
     EXPECT_EQ(entries(dir.path()), 0);
+}
+
+TEST(OutputName, TildeNamesAreExpandedWhereChosen)
+{
+    // A folder literally named "~" in the working directory does not catch
+    // "~/..." names; "./~/..." still names it. An unknown user's "~" stays.
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.file("~").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(dir.file("home").c_str(), 0700), 0);
+    const char *old = std::getenv("HOME");
+    const std::string saved = old ? old : "";
+    setenv("HOME", dir.file("home").c_str(), 1);
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    struct Case {
+        const char *typed;
+        int result;
+        std::string name;   // as returned
+        std::string file;   // the file created, or "" for none
+    } cases[] = {
+        {"~/x.ps", 1, dir.file("home/x.ps"), dir.file("home/x.ps")},
+        {"  ~/x", 1, dir.file("home/x01.ps"), dir.file("home/x01.ps")},
+        {"./~/x.ps", 1, "./~/x.ps", dir.file("~/x.ps")},
+        {"~nosuchuser_ardeno/x", 0, "~nosuchuser_ardeno/x.ps", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        char name[4096];
+        std::snprintf(name, sizeof name, "%s", c.typed);
+        EXPECT_EQ(Plot_test_file_name(name, ".ps", 1), c.result);
+        EXPECT_EQ(std::string(name), c.name);
+        if (!c.file.empty()) {
+            EXPECT_TRUE(exists(c.file));
+        }
+    }
+    ASSERT_EQ(::chdir(cwd), 0);
+    if (old)
+        setenv("HOME", saved.c_str(), 1);
+    else
+        unsetenv("HOME");
+    EXPECT_EQ(entries(dir.file("~")), 1);      // only the "./~/" name went there
+    EXPECT_EQ(entries(dir.file("home")), 2);
 }
