@@ -7,6 +7,7 @@
 // to the print paths that set them.
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
+#include "print/ps_text.h"
 #include "print/ps_writer.h"
 
 #include "base/sysutil.h"
@@ -43,7 +44,7 @@ void write_header()
     const char *login = GETLOGIN();
     char host[129] = {0};
     if (login && gethostname(host, sizeof host - 1) == 0 && host[0])
-        ps_printf("%%%%For: %s  Host: %s\n", login, host);
+        ps_printf("%%%%For: %s  Host: %s\n", ps_comment_text(login), ps_comment_text(host));
     if (EPS) {
         rotated_eps_shift = ps_write_bbox();
         ps_put("%%EndComments\n");

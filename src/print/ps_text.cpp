@@ -141,33 +141,48 @@ const char *const kAlignOps[3] = {"ls", "cs", "rs"};
 int chaine_PS(const char *text, char *out)
 {
     int coded = 0;
+    auto octal = [&out](unsigned char v) {
+        *out++ = '\\';
+        *out++ = static_cast<char>('0' + ((v >> 6) & 7));
+        *out++ = static_cast<char>('0' + ((v >> 3) & 7));
+        *out++ = static_cast<char>('0' + (v & 7));
+    };
     while (*text) {
         if (const AccentEntry *e = accent_match(text)) {
-            *out++ = '\\';
-            *out++ = static_cast<char>('0' + ((e->code >> 6) & 7));
-            *out++ = static_cast<char>('0' + ((e->code >> 3) & 7));
-            *out++ = static_cast<char>('0' + (e->code & 7));
+            octal(e->code);
             text += std::strlen(e->seq);
             continue;
         }
         const char c = *text++;
+        const unsigned char u = static_cast<unsigned char>(c);
         if (c == kMarkSymbol || c == kMarkRaise || c == kMarkLower || c == kMarkEnd || c == '\n') {
             *out++ = c;
             coded = 1;
-        } else if (c == '%' || c == '(' || c == ')') {
+        } else if (c == '%' || c == '(' || c == ')' || c == '\\') {
+            // Each one on its own, whatever precedes it: a backslash never
+            // takes the next character with it.
             *out++ = '\\';
             *out++ = c;
-        } else if (c == '\\') {
-            *out++ = '\\';
-            *out++ = '\\';
-            if (!*text) break;  // a backslash ending the text
-            *out++ = *text++;
+        } else if (u < 0x20 || u == 0x7f) {
+            // Other control characters as octal escapes: a raw one may end
+            // a print job (Control-D) or a line on the way to the printer.
+            octal(u);
         } else {
             *out++ = c;
         }
     }
     *out = '\0';
     return coded;
+}
+
+std::string ps_comment_text(std::string_view text)
+{
+    std::string out(text);
+    for (char &c : out) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) c = ' ';
+    }
+    return out;
 }
 
 void filt_cs(const char *text, int length, char *out)

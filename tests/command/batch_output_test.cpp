@@ -21,6 +21,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <tuple>
@@ -146,6 +147,62 @@ TEST_F(OutputTest, EpsBoundingBoxHoldsTheDrawing)
     EXPECT_LT(ink->lly - lly, 40);
     EXPECT_LT(urx - ink->urx, 40);
     EXPECT_LT(ury - ink->ury, 40);
+}
+
+// A title or signature written to end its PostScript string and run the
+// rest, typed in the command file or taken from a data file through an
+// alias: the text is drawn as it reads and nothing of it runs.
+TEST_F(OutputTest, HostileTextsAreDrawnNotRun)
+{
+    const std::string hostile = "x\\) pop (INJECTED) print flush /\\ 0 def \\(";
+    write("aliased.txt", "# @T " + hostile + "\n1 2\n2 3\n3 5\n4 4\n");   // the data of d.txt
+    // A one-letter signature is not written (its date would differ from
+    // page to page); the default title is taken off where it is not tested.
+    const std::string quiet = "SetSignature \"-\"\n";
+    struct Case {
+        std::string commands;
+        bool title;   // drawn as the title (else as the signature)
+    } cases[] = {
+        {quiet + "ReadFile \"d.txt\"\nPlotTitle \"" + hostile + "\"\n", true},
+        {quiet + "SetAlias\nReadFile \"aliased.txt\"\nPlotTitle \"@T\"\n", true},
+        {"ReadFile \"d.txt\"\nNoTitle\nSetSignature \"" + hostile + "\"\n", false},
+    };
+    run(quiet + "ReadFile \"d.txt\"\nNoTitle\nSendToFile File=\"plain\"\n");
+    const auto plain = ardeno_test::gs_render(file("plain.ps"));
+    ASSERT_TRUE(plain);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.commands);
+        run(c.commands + "SendToFile File=\"hostile\"\n");
+        const ardeno_test::ShownText t = ardeno_test::gs_shown_text(file("hostile.ps"));
+        EXPECT_TRUE(t.ran) << t.other;
+        EXPECT_EQ(t.other, "");
+        bool drawn = false;
+        for (const std::string &piece : t.shown)
+            drawn = drawn || has(piece, hostile);
+        EXPECT_TRUE(drawn);
+        // Ink where the text is: above the plot for a title, at the foot of
+        // the page for the signature.
+        const auto img = ardeno_test::gs_render(file("hostile.ps"));
+        ASSERT_TRUE(img && img->width == plain->width && img->height == plain->height);
+        int first_plain = plain->height, first_row = img->height, last_row = -1;
+        for (int y = 0; y < img->height; ++y) {
+            for (int x = 0; x < img->width; ++x) {
+                const uint8_t *a = img->at(x, y), *b = plain->at(x, y);
+                if (b[0] < 200 && first_plain == plain->height)
+                    first_plain = y;
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) {
+                    first_row = std::min(first_row, y);
+                    last_row = std::max(last_row, y);
+                }
+            }
+        }
+        ASSERT_GE(last_row, 0);
+        if (c.title)
+            EXPECT_LT(last_row, first_plain);
+        else
+            EXPECT_GT(first_row, img->height * 9 / 10);
+        std::remove(file("hostile.ps").c_str());
+    }
 }
 
 TEST_F(OutputTest, UnableToOpenIsAlwaysReported)

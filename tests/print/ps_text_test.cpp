@@ -115,6 +115,13 @@ TEST(PsText, ChaineTranslatesIntoStringBodies)
         {"\\'e\\`y\\i\\AA", "\\351\\375\\220\\305", 0},
         {"a\\b", "a\\\\b", 0},
         {"a\\", "a\\\\", 0},
+        // Every "(", ")" and "\" stands escaped, after a backslash too, so
+        // the body never ends early; the writer's own accents stay octal.
+        {"x\\)", "x\\\\\\)", 0},
+        {"\\(\\\\)", "\\\\\\(\\\\\\\\\\)", 0},
+        {"\\\\'e", "\\\\\\351", 0},
+        {"a\x04" "b\x7f", "a\\004b\\177", 0},
+        {"\\\x02" "2\x06", "\\\\\x02" "2\x06", 1},
         {"x\x02" "2\x06", "x\x02" "2\x06", 1},
         {"a\nb", "a\nb", 1},
         {"\x01" "a\x06", "\x01" "a\x06", 1},
@@ -125,6 +132,9 @@ TEST(PsText, ChaineTranslatesIntoStringBodies)
         EXPECT_EQ(chaine_PS(c.text.c_str(), out.data()), c.coded) << c.text;
         EXPECT_EQ(std::string(out.data()), c.body) << c.text;
     }
+
+    // Comment lines take no line end.
+    EXPECT_EQ(ps_comment_text("host\nshowpage\r%x"), "host showpage %x");
 
     char out[16];
     filt_cs("a\x02" "2\x06" "b\x01" "c", 7, out);

@@ -20,6 +20,32 @@ bool gs_valid(const std::string &ps_path, std::string *log)
     return r.status == 0 && r.err.find("Error") == std::string::npos;
 }
 
+ShownText gs_shown_text(const std::string &ps_path)
+{
+    // Each string between two marker lines; the markers hold bytes no
+    // shown text of the tests holds.
+    RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", "-c",
+                       "/show { (\n\001SHOWN\002\n) print print (\n\001END\002\n) print } bind def", "-f",
+                       ps_path});
+    ShownText t;
+    t.ran = r.status == 0 && r.err.find("Error") == std::string::npos;
+    const std::string open = "\n\001SHOWN\002\n", close = "\n\001END\002\n";
+    size_t at = 0;
+    while (true) {
+        const size_t begin = r.out.find(open, at);
+        if (begin == std::string::npos)
+            break;
+        const size_t end = r.out.find(close, begin + open.size());
+        if (end == std::string::npos)
+            break;
+        t.other += r.out.substr(at, begin - at);
+        t.shown.push_back(r.out.substr(begin + open.size(), end - begin - open.size()));
+        at = end + close.size();
+    }
+    t.other += r.out.substr(at) + r.err;
+    return t;
+}
+
 std::optional<BBox> gs_bbox(const std::string &ps_path)
 {
     RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps_path});

@@ -13,6 +13,16 @@ namespace ardeno_test {
 // On failure, *log gets what ghostscript printed.
 bool gs_valid(const std::string &ps_path, std::string *log = nullptr);
 
+// What ghostscript does with a file (-dSAFER) when `show` is replaced by a
+// procedure that prints its string: the strings the file shows, in order,
+// and everything else the file printed (which a file of ours never does).
+struct ShownText {
+    bool ran = false;               // exited 0 without an error
+    std::vector<std::string> shown;
+    std::string other;              // standard output outside the shown strings, and errors
+};
+ShownText gs_shown_text(const std::string &ps_path);
+
 struct BBox {
     double llx = 0, lly = 0, urx = 0, ury = 0;
 };
