@@ -86,6 +86,18 @@ void psEnd(void *state, int copies);
 void psText(void *state, int x, int y, const char *text, int just, int style, double angle,
             double width_factor, double height_factor, int color);
 
+// The rectangle psText inks for the same arguments, in device units with Y
+// growing downwards, from the glyph metrics of the device's fonts (with
+// the white box of a boxed text). It writes nothing; the device
+// must have been set up (psInit or ps_device_setup). `inked` is false for
+// a text that inks nothing.
+struct PsTextExtent {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool inked = false;
+};
+PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, double angle,
+                           double width_factor);
+
 // Writes everything buffered to the output stream and flushes it;
 // returns the first write error of the document (an errno value) or 0.
 int ps_flush();

@@ -32,6 +32,15 @@ struct PsUserInfo {
 };
 extern PsUserInfo currentUserInfo;
 
+// One character of a font: advance width, lowest and highest ink, in
+// thousandths of the font size (ps_metrics.cpp).
+struct GlyphMetrics {
+    short width, bottom, top;
+};
+// The metrics of a character code in one of the device's fonts
+// ("Times-Bold-iso", "Times-Roman-iso", "Symbol"; others as Times-Roman).
+const GlyphMetrics &ps_glyph_metrics(const char *font, unsigned char code);
+
 // Grey level (0..1) of each of the 16 basic colours; filled by psInit.
 extern float ArdGrayScale[16];
 

@@ -3,6 +3,7 @@
 // the text style and the boxed-text memory of currentUserInfo.
 #include "print/ps_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,21 +31,50 @@ const char *next_code(const char *p, const char *end, bool breaks)
     return k ? found[k - 1] : end;
 }
 
-// Open groups of one text: at most kMaxGroups recorded, and the group
-// opened last.
+// The smallest font scale a raised or lowered group shrinks to, in device
+// units: a deeper script keeps the size of the one around it (a font
+// scaled to 0 would stop the page).
+constexpr int kSmallestScript = 4;
+constexpr double kSmallestScriptCm = kSmallestScript * 2.54 / 1200;
+
+// Open groups of one text: at most kMaxGroups recorded, each with whether
+// it shrank the font, and the group opened last. A group beyond the record
+// is reported and changes nothing, and neither does its end.
 struct Groups {
     char kind[kMaxGroups];
+    bool shrunk[kMaxGroups];
     int depth = 0;
+    int unrecorded = 0;  // groups open beyond the record
     char last = 0;
 
-    void open(char code)
+    // False when the group is beyond the record.
+    bool open(char code)
     {
         last = code;
-        if (depth < kMaxGroups) kind[depth++] = code;
-        else std::fputs("Too much braces\n", stdout);
+        if (unrecorded == 0 && depth < kMaxGroups) {
+            kind[depth] = code;
+            shrunk[depth++] = false;
+            return true;
+        }
+        std::fputs("Too much braces\n", stdout);
+        ++unrecorded;
+        return false;
     }
-    // The kind of the innermost group, taken off; 0 when none is open.
-    char close() { return depth > 0 ? kind[--depth] : 0; }
+    void mark_shrunk() { shrunk[depth - 1] = true; }
+    // The kind of the innermost group, taken off; 0 when none is open or
+    // it was not recorded. *was_shrunk tells whether it shrank the font.
+    char close(bool *was_shrunk)
+    {
+        *was_shrunk = false;
+        if (unrecorded > 0) {
+            --unrecorded;
+            return 0;
+        }
+        if (depth == 0) return 0;
+        --depth;
+        *was_shrunk = shrunk[depth];
+        return kind[depth];
+    }
     // A group end followed directly by the opposite script: the next group
     // stands under or over the segment just shown.
     bool stacks(char next) const
@@ -65,7 +95,73 @@ void font_line(const char *font, int xscale, int yscale)
     ps_printf("/%s ff [%d 0 0 %d 0 0] mf sf\n", font, xscale, yscale);
 }
 
-// One line of a text with codes, from the current point.
+// The next character of a string body (chaine_PS's escapes undone), from
+// *p below end.
+unsigned char body_char(const char **p, const char *end)
+{
+    const char *q = *p;
+    unsigned char c = static_cast<unsigned char>(*q++);
+    if (c == '\\' && q < end) {
+        if (*q >= '0' && *q <= '7') {
+            c = 0;
+            for (int i = 0; i < 3 && q < end && *q >= '0' && *q <= '7'; ++i)
+                c = static_cast<unsigned char>(c * 8 + (*q++ - '0'));
+        } else {
+            c = static_cast<unsigned char>(*q++);
+        }
+    }
+    *p = q;
+    return c;
+}
+
+// A string body shown in a font at [xscale 0 0 yscale]: its advance and
+// the lowest and highest ink about its baseline, device units.
+struct Run {
+    double width = 0, bottom = 0, top = 0;
+    bool inked = false;
+};
+
+Run measure_body(const char *p, const char *end, const char *font, int xscale, int yscale)
+{
+    Run r;
+    while (p < end) {
+        const GlyphMetrics &g = ps_glyph_metrics(font, body_char(&p, end));
+        r.width += g.width * xscale / 1000.0;
+        if (g.top > g.bottom) {
+            const double b = g.bottom * yscale / 1000.0, t = g.top * yscale / 1000.0;
+            r.bottom = r.inked ? std::min(r.bottom, b) : b;
+            r.top = r.inked ? std::max(r.top, t) : t;
+            r.inked = true;
+        }
+    }
+    return r;
+}
+
+// What a measured text inks, in its own frame (device units, Y up, the
+// anchor at the origin), and where the pen stands.
+struct Ink {
+    double x = 0, y = 0;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    bool any = false;
+
+    void add(double l, double b, double r, double t)
+    {
+        left = any ? std::min(left, l) : l;
+        right = any ? std::max(right, r) : r;
+        bottom = any ? std::min(bottom, b) : b;
+        top = any ? std::max(top, t) : t;
+        any = true;
+    }
+    // Shows a run at the pen and moves the pen past it.
+    void show(const Run &r)
+    {
+        if (r.inked) add(x, y + r.bottom, x + r.width, y + r.top);
+        x += r.width;
+    }
+};
+
+// One line of a text with codes, from the current point: written, or, with
+// `ink`, only measured (the pen moves as the written line would move it).
 struct LineWriter {
     const char *font;
     int style;
@@ -73,16 +169,34 @@ struct LineWriter {
     int Xc, Yc;
     const char *cur_font;
     Groups groups;
+    Ink *ink = nullptr;
+    int font_x = Xc, font_y = Yc;  // the font matrix in force
 
     void walk(const char *p, const char *end)
     {
         while (true) {
             const char *q = next_code(p, end, false);
-            if (q > p) ps_printf("(%.*s) show \n", static_cast<int>(q - p), p);
+            if (q > p) {
+                if (ink) ink->show(measure_body(p, q, cur_font, font_x, font_y));
+                else ps_printf("(%.*s) show \n", static_cast<int>(q - p), p);
+            }
             if (q >= end) return;
             act(*q, q + 1 < end ? q[1] : '\0', p, q);
             p = q + 1;
         }
+    }
+
+    void use_font(const char *name, int x, int y)
+    {
+        cur_font = name;
+        font_x = x;
+        font_y = y;
+        if (!ink) font_line(name, x, y);
+    }
+    void move_up(int dy)
+    {
+        if (ink) ink->y += dy;
+        else ps_printf(" 0 %d r \n", dy);
     }
 
     void act(char code, char next, const char *seg, const char *seg_end)
@@ -90,33 +204,40 @@ struct LineWriter {
         PsUserInfo &u = currentUserInfo;
         switch (code) {
         case kMarkSymbol:
-            groups.open(code);
-            u.text_style = 2;
-            cur_font = "Symbol";
-            font_line(cur_font, Xc, static_cast<int>(Yc * 0.94));
+            if (!groups.open(code)) break;
+            if (!ink) u.text_style = 2;
+            use_font("Symbol", Xc, static_cast<int>(Yc * 0.94));
             break;
         case kMarkRaise:
-        case kMarkLower:
-            groups.open(code);
-            u.text_style = 3;
-            ps_printf(" 0 %d r \n", code == kMarkRaise ? static_cast<int>(Yc / 2.5) : static_cast<int>(-Yc * 0.25));
-            Yc = static_cast<int>(Yc * 0.65);
-            Xc = static_cast<int>(Xc * 0.6);
-            font_line(cur_font, Xc, Yc);
+        case kMarkLower: {
+            if (!groups.open(code)) break;
+            if (!ink) u.text_style = 3;
+            move_up(code == kMarkRaise ? static_cast<int>(Yc / 2.5) : static_cast<int>(-Yc * 0.25));
+            const int y = static_cast<int>(Yc * 0.65), x = static_cast<int>(Xc * 0.6);
+            if (y < kSmallestScript || x < kSmallestScript) break;
+            groups.mark_shrunk();
+            Yc = y;
+            Xc = x;
+            use_font(cur_font, Xc, Yc);
             break;
+        }
         case kMarkEnd: {
-            if (groups.stacks(next))
-                ps_printf("(%.*s) right neg 0 r  \n", static_cast<int>(seg_end - seg), seg);
-            const char kind = groups.close();
+            if (groups.stacks(next)) {
+                if (ink) ink->x -= measure_body(seg, seg_end, cur_font, font_x, font_y).width;
+                else ps_printf("(%.*s) right neg 0 r  \n", static_cast<int>(seg_end - seg), seg);
+            }
+            bool shrunk;
+            const char kind = groups.close(&shrunk);
             if (kind == kMarkRaise || kind == kMarkLower) {
-                Yc = static_cast<int>(Yc * 1.5384615);
-                Xc = static_cast<int>(Xc * 1.6666667);
-                font_line(cur_font, Xc, Yc);
-                ps_printf(" 0 %d r \n", kind == kMarkRaise ? -static_cast<int>(Yc / 2.5) : static_cast<int>(Yc * 0.25));
+                if (shrunk) {
+                    Yc = static_cast<int>(Yc * 1.5384615);
+                    Xc = static_cast<int>(Xc * 1.6666667);
+                    use_font(cur_font, Xc, Yc);
+                }
+                move_up(kind == kMarkRaise ? -static_cast<int>(Yc / 2.5) : static_cast<int>(Yc * 0.25));
             } else if (kind == kMarkSymbol) {
-                u.text_style = style;
-                cur_font = font;
-                font_line(font, xscale, Yc);
+                if (!ink) u.text_style = style;
+                use_font(font, xscale, Yc);
             }
             break;
         }
@@ -201,37 +322,143 @@ void nb_lin(const char *text, int *count)
     *count = n;
 }
 
+namespace {
+
+// The font and font scales of a text style and size factor; false for a
+// style the device does not write.
+bool style_font(int style, double width_factor, const char **font, int *X, int *Y)
+{
+    const PsUserInfo &u = currentUserInfo;
+    switch (style) {
+    case TEXT_TITLE:
+        *font = u.title_font;
+        *X = rd(u.title_xscale * width_factor);
+        *Y = rd(u.title_yscale * width_factor);
+        break;
+    case TEXT_AXIS:
+        *font = u.axis_font;
+        *X = u.axis_xscale;
+        *Y = u.axis_yscale;
+        break;
+    case TEXT_SMALL:
+    case TEXT_SMALL_BOXED:
+        *font = u.axis_font;
+        *X = rd(u.axis_xscale * width_factor * 0.75);
+        *Y = rd(u.axis_yscale * width_factor * 0.75);
+        break;
+    default:
+        return false;
+    }
+    if (!*font) *font = "Times-Roman-iso";
+    if (*X == 0) *X = 1;
+    if (*Y == 0) *Y = 1;
+    return true;
+}
+
+// Offsets of a justification code: the share of the string width taken
+// off the anchor's x, and the glyph "0" measure ("lower", "upper" or their
+// middle) taken off its y.
+double just_x(int just, double width)
+{
+    static constexpr double kShare[9] = {0.5, 0, 0, 0.5, 1, 1, 1, 0.5, 0};
+    return just >= 0 && just <= 8 ? kShare[just] * width : 0;
+}
+
+double just_y(int just, const char *font, int yscale)
+{
+    const GlyphMetrics &zero = ps_glyph_metrics(font, '0');
+    const double lower = zero.bottom * yscale / 1000.0, upper = zero.top * yscale / 1000.0;
+    if (just >= 6 && just <= 8) return lower;
+    if (just >= 2 && just <= 4) return upper;
+    return just >= 0 && just <= 8 ? (lower + upper) / 2 : 0;
+}
+
+}  // namespace
+
 void psText(void *, int x, int y, const char *text, int just, int style, double angle, double width_factor,
             double, int color)
 {
     ps_color_step(color);
-    const PsUserInfo &u = currentUserInfo;
     const char *font;
     int X, Y;
-    switch (style) {
-    case TEXT_TITLE:
-        font = u.title_font;
-        X = rd(u.title_xscale * width_factor);
-        Y = rd(u.title_yscale * width_factor);
-        break;
-    case TEXT_AXIS:
-        font = u.axis_font;
-        X = u.axis_xscale;
-        Y = u.axis_yscale;
-        break;
-    case TEXT_SMALL:
-    case TEXT_SMALL_BOXED:
-        font = u.axis_font;
-        X = rd(u.axis_xscale * width_factor * 0.75);
-        Y = rd(u.axis_yscale * width_factor * 0.75);
-        break;
-    default:
-        return;
+    if (!style_font(style, width_factor, &font, &X, &Y) || !text) return;
+    psText_all(x, currentUserInfo.device_height - y, text, Y, X, just, style, angle, font);
+}
+
+PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, double angle,
+                           double width_factor)
+{
+    const char *font;
+    int X, Y;
+    PsTextExtent e;
+    if (!text || !style_font(style, width_factor, &font, &X, &Y)) return e;
+    int coded;
+    const std::unique_ptr<char[]> str = translate(text, &coded);
+
+    // In the text's frame, as psText_all places it: the anchor at the
+    // origin, lines going down by the font height.
+    Ink ink;
+    double top_line = 0;
+    if (angle != 0 && (style == TEXT_AXIS || style == TEXT_TITLE) && just >= 6 && just <= 8) top_line = Y;
+    const double y_just = just_y(just, font, Y);
+    const char *p = str.get();
+    const char *const end = p + std::strlen(p);
+    if (!coded) {
+        const Run r = measure_body(p, end, font, X, Y);
+        if (style == TEXT_SMALL_BOXED && r.inked) {
+            // FillShow's white box: the text's advance from the anchor,
+            // half the height of its ink below and above.
+            const double half = (r.top - r.bottom) / 2;
+            ink.add(0, top_line - half, r.width, top_line + half);
+        }
+        ink.x = -just_x(just, r.width);
+        ink.y = top_line - y_just;
+        ink.show(r);
+    } else {
+        int n;
+        nb_lin(str.get(), &n);
+        if (just >= 6 && just <= 8) top_line += static_cast<double>(Y) * n;
+        else if (just == 0 || just == 1 || just == 5) top_line += 0.5 * Y * n;
+        LineWriter w{font, style, X, X, Y, font, {}};
+        w.ink = &ink;
+        std::unique_ptr<char[]> measure(new char[end - p + 1]);
+        for (double line = top_line;; line -= Y) {
+            const char *eol = static_cast<const char *>(std::memchr(p, '\n', end - p));
+            if (!eol) eol = end;
+            filt_cs(p, static_cast<int>(eol - p), measure.get());
+            const char *m = measure.get();
+            ink.x = -just_x(just, measure_body(m, m + std::strlen(m), font, X, Y).width);
+            ink.y = line - y_just;
+            w.walk(p, eol);
+            if (eol >= end) break;
+            p = eol + 1;
+        }
     }
-    if (!text) return;
-    if (X == 0) X = 1;
-    if (Y == 0) Y = 1;
-    psText_all(x, u.device_height - y, text, Y, X, just, style, angle, font ? font : "Times-Roman-iso");
+    if (!ink.any) return e;
+
+    // The frame's corners turned by the angle about the anchor, then in
+    // device units with Y growing downwards.
+    const double a = angle * kPi / 180.0, ca = std::cos(a), sa = std::sin(a);
+    const double Y0 = currentUserInfo.device_height - y;
+    double l = 0, r = 0, b = 0, t = 0;
+    bool first = true;
+    for (double fx : {ink.left, ink.right}) {
+        for (double fy : {ink.bottom, ink.top}) {
+            const double wx = x + fx * ca - fy * sa, wy = Y0 + fx * sa + fy * ca;
+            l = first ? wx : std::min(l, wx);
+            r = first ? wx : std::max(r, wx);
+            b = first ? wy : std::min(b, wy);
+            t = first ? wy : std::max(t, wy);
+            first = false;
+        }
+    }
+    const double H = currentUserInfo.device_height;
+    e.left = static_cast<int>(std::floor(l));
+    e.right = static_cast<int>(std::ceil(r));
+    e.top = static_cast<int>(std::floor(H - t));
+    e.bottom = static_cast<int>(std::ceil(H - b));
+    e.inked = true;
+    return e;
 }
 
 void psText_all(int x, int Y, const char *text, int yscale, int xscale, int just, int style, double angle,
@@ -383,26 +610,29 @@ void Draw_text(double x, double y, int style, double size, const char *text, dou
             line_open = false;
             break;
         case kMarkSymbol:
-            groups.open(code);
+            if (!groups.open(code)) break;
             dt_font = "Symbol";
             dt_style = 2;
             dt_font_line();
             break;
         case kMarkRaise:
         case kMarkLower:
-            groups.open(code);
+            if (!groups.open(code)) break;
             dt_style = 3;
             ps_printf(" 0 cm %lg cm r \n", code == kMarkRaise ? dt_size / 2.5 : -0.25 * dt_size);
+            if (dt_size * 0.65 < kSmallestScriptCm) break;
+            groups.mark_shrunk();
             dt_size *= 0.65;
             dt_font_line();
             break;
         case kMarkEnd: {
             if (groups.stacks(next)) ps_printf("(%.*s) right neg 0 r  \n", static_cast<int>(q - p), p);
-            const char kind = groups.close();
+            bool shrunk;
+            const char kind = groups.close(&shrunk);
             if (kind == kMarkRaise || kind == kMarkLower) {
-                dt_size *= 1.5384615;
+                if (shrunk) dt_size *= 1.5384615;
                 ps_printf(" 0 cm %lg cm r\n", kind == kMarkRaise ? -dt_size / 2.5 : 0.25 * dt_size);
-                dt_font_line();
+                if (shrunk) dt_font_line();
             } else if (kind == kMarkSymbol) {
                 dt_font = dt_family;
                 dt_font_line();

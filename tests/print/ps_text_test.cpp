@@ -250,6 +250,89 @@ TEST(PsText, TooManyGroupsAreReportedAndWritten)
     EXPECT_NE(out.find("(x) show "), std::string::npos);
 }
 
+// Writes a document with one text through every text writer: a title, a
+// rotated axis text, a small text and a boxed one (psText), and a page
+// text (Draw_text, which converts its markup itself).
+void every_writer(const std::string &path, const std::string &markup)
+{
+    std::FILE *f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    ardeno_test::start_ps_document(f, 190000, 150000);
+    ps_scale();
+    text(markup, 7, 1, 0, 1, 4488, 1000);
+    text(markup, 7, 0, 30, 1, 4488, 3000);
+    text(markup, 1, 4, 0, 1, 600, 4000);
+    text(markup, 1, 5, 0, 1, 600, 5000);
+    ps_grestore();
+    ps_put(" initgraphics\n");
+    Draw_text_reset_style();
+    Draw_text(2, 2, 0, 0.5, markup.c_str(), 0, 0);
+    const std::string saved_signature = SIGNATURE;
+    SIGNATURE[0] = '\0';
+    psEnd(nullptr, 0);
+    Ard_strlcpy(SIGNATURE, saved_signature.c_str());
+    std::fclose(f);
+    ps_out_attach(nullptr);
+}
+
+// Texts that try to end their PostScript string and run the rest as code.
+// Through every writer each is drawn as it reads, and nothing of it runs:
+// ghostscript shows exactly the text, prints nothing else and ends cleanly.
+TEST(PsText, HostileTextsAreDrawnAndNeverRun)
+{
+    std::string deep;   // deeper than the font can shrink
+    for (int i = 0; i < 20; ++i) deep += "^{_{";
+    deep += "deep";
+    struct Case {
+        std::string markup;   // as the user types it
+        std::string shown;    // what each writer shows, its pieces joined
+        bool legible = true;  // large enough to ink at 72 dpi
+    } cases[] = {
+        {"x\\) pop /INJECTED = flush /\\ 0 def \\(", "x\\) pop /INJECTED = flush /\\ 0 def \\("},
+        {"a\\(b", "a\\(b"},
+        {"\\\\) (INJECTED) print flush (", "\\) (INJECTED) print flush ("},
+        {"end\\", "end\\"},
+        {"50% (x)", "50% (x)"},
+        {"^{\\)} (INJECTED) print flush $\\( \\'e", "\\) (INJECTED) print flush \\( \351"},
+        {"one\\n\\) (INJECTED) print flush (", "one\\) (INJECTED) print flush ("},
+        {"ctrl\x04" "d\r", "ctrl\x04" "d\r"},
+        {deep, "deep", false},
+    };
+    ardeno_test::TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.markup);
+        const std::string path = dir.file("hostile.ps");
+        every_writer(path, c.markup);
+        const ardeno_test::ShownText t = ardeno_test::gs_shown_text(path);
+        EXPECT_TRUE(t.ran) << t.other;
+        EXPECT_EQ(t.other, "");
+        std::string joined;
+        for (const std::string &piece : t.shown) joined += piece;
+        std::string want;
+        for (int writer = 0; writer < 5; ++writer) want += c.shown;
+        EXPECT_EQ(joined, want);
+        const auto img = ardeno_test::gs_render(path);
+        ASSERT_TRUE(img.has_value());
+        if (c.legible) {
+            EXPECT_GT(ardeno_test::ink_pixels(*img), 100);
+        }
+        // No font is ever scaled to nothing.
+        const std::string doc = ardeno_test::read_file(path);
+        EXPECT_EQ(doc.find("[0 0 0"), std::string::npos);
+        EXPECT_EQ(doc.find(" 0 0 0 0] mf"), std::string::npos);
+    }
+
+    // Hundreds of groups left open: those beyond the record are reported
+    // and change nothing; the page still renders.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += i % 2 ? "_{" : "^{";
+    testing::internal::CaptureStdout();
+    every_writer(dir.file("many.ps"), many + "x");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Too much braces"), std::string::npos);
+    std::string log;
+    EXPECT_TRUE(ardeno_test::gs_valid(dir.file("many.ps"), &log)) << log;
+}
+
 TEST(PsText, BoxedTexts)
 {
     PsCapture ps;
