@@ -1,7 +1,6 @@
 // Layout of a plot inside its drawing target: where the plot area lies,
-// the scale between plot space and device units, the text metrics of a
-// hardcopy device, and how far the title, axes, extra axes and legend
-// reach outside the plot area (used to size an EPS bounding box).
+// the scale between plot space and device units and the text metrics of a
+// hardcopy device.
 //
 // Owns the engine-wide drawing state that every pipeline sets before it
 // draws: the hardcopy flag, the text magnification, the current text size
@@ -24,26 +23,9 @@ extern int IDLDIST;                     // 20 on the screen, 100 on a hardcopy
 // reporting "Drawing area is too small" when the plot area would be empty
 // (the units per device unit then keep their old values).
 int TransformCompute(LocalWindow *target, int hardcopy);
-
-// Estimates of what lies outside the plot area, in the target's device
-// units. The four values are, in order: the need on the left, below the
-// plot area, on the right and above it; each estimator first sets its
-// values to 0 (except PositExtraAxis, which accumulates into the caller's).
-//
-// PositTitle: the title's height above the plot area (fourth value) and
-// half its width (fifth value).
-void PositTitle(const LocalWindow *target, int *left, int *below, int *right, int *above,
-                int *half_width);
-// The Y labels and title (left) and the X labels and title (below); a side
-// that carries an extra axis is left to that axis.
-void PositAxis(const LocalWindow *target, int *left, int *below, int *right, int *above);
-// The extra axes on the sides of the plot area (a later axis on a side
-// replaces the value of an earlier one).
-void PositAnnotations(const LocalWindow *target, int *left, int *below, int *right, int *above);
-void PositExtraAxis(const LocalWindow *target, ExtraAxisPatch patch, const char *title, int *left,
-                    int *below, int *right, int *above);
-// Legend rows and texts beyond the plot area: left, below, right, above.
-void PositLegend(const LocalWindow *target, int *left, int *below, int *right, int *above);
+// The plot area of the target and, on a hardcopy, its scaled text metrics
+// (the layout part of TransformCompute, which nothing else changes).
+void plot_area_layout(LocalWindow *target, int hardcopy);
 
 // Lines of a marked-up text (new-line breaks + 1); 0 for a blank text.
 int Ard_text_lines(const char *text);

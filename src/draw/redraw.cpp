@@ -416,45 +416,60 @@ void DrawWindowPost(LocalWindow *target)
         DrawWindowPost2D(target);
 }
 
-// The layers under the grid: raster, colour bar and boxed scale, the scale
-// statement (images are placed in points, all else in device units), the
-// labels of both colour scales and the title.
-static void post_underlay(LocalWindow *target, void (*raster)(LocalWindow *, int))
+// The hardcopy layers in drawing order: raster, colour bar and boxed scale,
+// the scale statement (images are placed in points, all else in device
+// units), the labels of both colour scales, the title, grid and axes,
+// curves, legend and contour labels (2-D), annotations, and the drawn
+// limits kept. `measuring` draws on a measuring device: nothing is written
+// or kept, and a 2-D view leaves out its raster, curves and contour labels,
+// whose ink stays inside the plot area.
+static void post_layers(LocalWindow *target, bool three_d, bool measuring)
 {
     const int w = windownum;
-    raster(target, w);
+    const bool inside = !measuring || three_d;
+    if (inside)
+        (three_d ? DrawImage3D : DrawImage)(target, w);
     DrawRainbow(target, w, 0);
     DrawRainbowBox(target, w, 0);
-    target->dev.scale(target->dev.user);
+    if (!measuring)
+        target->dev.scale(target->dev.user);
     DrawRainbowLabels(target, w);
     DrawRainbowBoxLabels(target, w);
     DrawTitle(target);
+    if (three_d) {
+        DrawGridAndAxis3D(target);
+        DrawData3D(target);
+    } else {
+        if (GRWIN->polar.drawn)
+            DrawGridCircular(target, 1);
+        else
+            DrawGridAndAxis(target);
+        if (inside)
+            DrawData(target);
+        if (GRWIN->legend_shown)
+            DrawLegend(target);
+        if (inside)
+            DrawContoursLabels(target, w);
+    }
+    DrawAnnotations(target);
+    if (!measuring)
+        keep_drawn_limits(*target);
 }
 
 void DrawWindowPost2D(LocalWindow *target)
 {
-    if (!TransformCompute(target, 1))
-        return;
-    post_underlay(target, DrawImage);
-    if (GRWIN->polar.drawn)
-        DrawGridCircular(target, 1);
-    else
-        DrawGridAndAxis(target);
-    DrawData(target);
-    if (GRWIN->legend_shown)
-        DrawLegend(target);
-    DrawContoursLabels(target, windownum);
-    DrawAnnotations(target);
-    keep_drawn_limits(*target);
+    if (TransformCompute(target, 1))
+        post_layers(target, false, false);
 }
 
 void DrawWindowPost3D(LocalWindow *target)
 {
-    if (!TransformCompute(target, 1))
-        return;
-    post_underlay(target, DrawImage3D);
-    DrawGridAndAxis3D(target);
-    DrawData3D(target);
-    DrawAnnotations(target);
-    keep_drawn_limits(*target);
+    if (TransformCompute(target, 1))
+        post_layers(target, true, false);
+}
+
+void DrawWindowPostMeasure(LocalWindow *target)
+{
+    if (TransformCompute(target, 1))
+        post_layers(target, is_3d(windownum), true);
 }

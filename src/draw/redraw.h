@@ -84,3 +84,7 @@ void Ard_release_redraw_state();
 void DrawWindowPost(LocalWindow *target);
 void DrawWindowPost2D(LocalWindow *target);
 void DrawWindowPost3D(LocalWindow *target);
+// The same on a measuring device (the EPS box of a single plot): nothing is
+// written or kept, and a 2-D view leaves out its raster, curves and contour
+// labels, whose ink stays inside the plot area.
+void DrawWindowPostMeasure(LocalWindow *target);

@@ -56,34 +56,25 @@ void page_size(const LocalWindow &L, double size, int *width_um, int *height_um)
     *height_um = micrometres(h);
 }
 
-// Widens the EPS box by what one element needs beyond each side of the
-// plot area. The accumulator compares the lower extent with the plot
-// area's top, the upper extent with the area height and adds the right
-// extent as it is; each need is given so that only the part beyond its own
-// margin counts.
-void widen_box(const LocalWindow &L, int left, int below, int right, int above, int min_width)
+// The EPS box of a single plot: the plot area (curves, rasters and contour
+// labels stay inside it) and everything drawn around it, measured by
+// drawing a copy of the target on the PostScript device's measuring
+// device, laid out as the drawing will be.
+void bounding_box(const LocalWindow &target, int width_um, int height_um, const char *title_font,
+                  double title_size, const char *axis_font, double axis_size)
 {
-    const int W = L.dev.area_width, H = L.dev.area_height;
-    const int below_margin = H - L.bottom;
-    const int right_margin = W - L.right;
-    psLimit(left, below - below_margin + L.top, std::max(0, right - right_margin),
-            above - L.top + H, min_width, L.left, L.top, W, H);
-}
-
-void bounding_box(const LocalWindow &L)
-{
-    psLimit_init(0, 0, L.dev.area_width, L.dev.area_height);
-    int left, below, right, above, half_width;
-    PositTitle(&L, &left, &below, &right, &above, &half_width);
-    widen_box(L, left, below, right, above, half_width);
-    PositAxis(&L, &left, &below, &right, &above);
-    widen_box(L, left, below, right, above, 0);
-    PositAnnotations(&L, &left, &below, &right, &above);
-    widen_box(L, left, below, right, above, 0);
-    if (GRWIN->legend_shown) {
-        PositLegend(&L, &left, &below, &right, &above);
-        widen_box(L, left, below, right, above, 0);
+    LocalWindow L = target;
+    ps_measure_setup(width_um, height_um, title_font, title_size, axis_font, axis_size, &L.dev);
+    const int H = L.dev.area_height;
+    LocalWindow area = L;
+    plot_area_layout(&area, 1);
+    if (area.left >= area.right || area.top >= area.bottom) {
+        // Nothing will be drawn; the drawing reports it.
+        psLimit_rect(0, 0, L.dev.area_width, H);
+        return;
     }
+    psLimit_rect(area.left, H - area.bottom, area.right, H - area.top);
+    DrawWindowPostMeasure(&L);
 }
 
 void set_colours(int colour)
@@ -117,12 +108,12 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     LocalWindow copy = *target;
     int width_um = 0, height_um = 0;
     page_size(copy, size, &width_um, &height_um);
-    if (!PLOT_SETTING)
-        bounding_box(copy);
     // The screen's drawing state comes back after the print.
     const float screen_magnify_x = my_magnify_x, screen_magnify_y = my_magnify_y;
     const int screen_hardcopy = HARDCOPY;
     my_magnify_x = my_magnify_y = 1.0f;
+    if (!PLOT_SETTING)
+        bounding_box(copy, width_um, height_um, title_font, title_size, axis_font, axis_size);
     char error[512] = "";
 
     ps_set_output_name(path);

@@ -1,10 +1,11 @@
-// The EPS bounding box: one accumulator (bb_lim) that the hardcopy path,
-// the page print and the command language's bounding-box pass widen
-// before the header of an EPS document is written, and the rules by which
-// the header writes it. Page cells and page annotations are accumulated in
-// points. A single plot is accumulated in the screen units of the window
-// being printed; the header turns that box into points through the
-// drawing area given by psLimit_init, so that it holds the drawing.
+// The EPS bounding box: two accumulators, widened before the header of an
+// EPS document is written, and the rules by which the header writes them.
+// The page box gathers page cells and page annotations, in points, from
+// the command language's bounding-box pass; a page's header writes it. The
+// plot box gathers what a single plot draws, in the units of its drawing
+// area (given with the box), and its header turns it into points. They are
+// kept apart, so that a single plot between the pass and its page neither
+// takes nor loses the page's box.
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
@@ -13,31 +14,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
-PsBox bb_lim{-1, -1, -1, -1, 0};
-// The drawing area of a single plot, in the accumulator's units (the
-// rectangle of the last psLimit_init); 0 when none was given.
+// One accumulator; an empty one reads (-1, -1, -1, -1).
+struct Accumulator {
+    PsBox box{-1, -1, -1, -1};
+    bool empty = true;
+
+    void clear()
+    {
+        box = PsBox{-1, -1, -1, -1};
+        empty = true;
+    }
+    void widen(int l, int r, int b, int t)
+    {
+        if (empty) {
+            box = PsBox{l, r, b, t};
+            empty = false;
+            return;
+        }
+        box.left = std::min(box.left, l);
+        box.right = std::max(box.right, r);
+        box.bottom = std::min(box.bottom, b);
+        box.top = std::max(box.top, t);
+    }
+};
+
+Accumulator page_box, plot_box;
+// The drawing area of the single plot, in the plot box's units; 0 when
+// none was given.
 int ref_width = 0, ref_height = 0;
 // Margin in points around a single plot's box, for lines and marks drawn
-// on the edge of the drawing area (half a thick line, a marker's radius).
+// on its edge (half a thick line, a marker's radius).
 constexpr int kEdgePad = 4;
-
-void widen(int l, int r, int b, int t)
-{
-    if (bb_lim.left < 0) {
-        bb_lim.left = l;
-        bb_lim.right = r;
-        bb_lim.bottom = b;
-        bb_lim.top = t;
-        return;
-    }
-    bb_lim.left = std::min(bb_lim.left, l);
-    bb_lim.right = std::max(bb_lim.right, r);
-    bb_lim.bottom = std::min(bb_lim.bottom, b);
-    bb_lim.top = std::max(bb_lim.top, t);
-}
 
 // A page length in points: cut to whole centimetres (inches with INCH)
 // first, then converted.
@@ -49,32 +60,90 @@ int page_points(double v)
     return INCH ? int(whole * 72) : int(whole * 72 / 2.54);
 }
 
+// The operations of the measuring device: they write nothing and widen the
+// plot box by what the device's own operations would ink (device units, Y
+// growing downwards as the drawing engine gives them).
+void measure(double left, double top, double right, double bottom)
+{
+    const int H = currentUserInfo.device_height;
+    psLimit_rect(int(std::floor(left)), int(std::floor(H - bottom)), int(std::ceil(right)), int(std::ceil(H - top)));
+}
+
+void measure_image(void *, int x, int y, int, int, int drawn_width, int drawn_height, uint16_t *data, uint16_t *,
+                   uint16_t *, uint16_t *, unsigned long, _XGC *, double, int)
+{
+    std::free(data);   // the image operation owns the raster
+    if (drawn_width > 0 && drawn_height > 0)
+        measure(x, y, double(x) + drawn_width, double(y) + drawn_height);
+}
+
+void measure_text(void *, int x, int y, const char *text, int just, int style, double angle, double width_factor,
+                  double, int)
+{
+    const PsTextExtent e = psText_extent(x, y, text, just, style, angle, width_factor);
+    if (e.inked)
+        measure(e.left, e.top, e.right, e.bottom);
+}
+
+void measure_seg(void *, int count, const int *segs, int width, int style, int, int, int)
+{
+    if (count <= 0 || !segs)
+        return;
+    const double half = ps_line_width(style, width) / 2.0;
+    for (int k = 0; k < count; ++k) {
+        const int *s = segs + 4 * k;
+        measure(std::min(s[0], s[2]) - half, std::min(s[1], s[3]) - half, std::max(s[0], s[2]) + half,
+                std::max(s[1], s[3]) + half);
+    }
+}
+
+void measure_dot(void *, int x, int y, int style, int mark, int, int size)
+{
+    const int radius = ps_dot_radius(style, &mark, size);
+    if (radius < 0)
+        return;
+    const double r = radius + 2.0 * currentUserInfo.base_width;   // and half the outline
+    measure(x - r, y - r, x + r, y + r);
+}
+
 }  // namespace
+
+void ps_measure_setup(int width_um, int height_um, const char *title_font, double title_size,
+                      const char *axis_font, double axis_size, DeviceInfo *dev)
+{
+    ps_device_setup(width_um, height_um, title_font, title_size, axis_font, axis_size, dev);
+    dev->image = measure_image;
+    dev->text = measure_text;
+    dev->seg = measure_seg;
+    dev->dot = measure_dot;
+    dev->end = nullptr;
+    psLimit_plot(dev->area_width, dev->area_height);
+}
 
 void ps_init_limit()
 {
-    bb_lim.left = bb_lim.right = bb_lim.bottom = bb_lim.top = -1;
+    page_box.clear();
+    plot_box.clear();
     ref_width = ref_height = 0;
 }
 
 void psLimit_init(int left, int bottom, int right, int top)
 {
-    widen(left, right, bottom, top);
-    bb_lim.min_width = 0;
+    plot_box.widen(left, right, bottom, top);
     ref_width = right - left;
     ref_height = top - bottom;
 }
 
-void psLimit(int left_ext, int lower_ext, int right_ext, int upper_ext, int min_width, int area_left,
-             int area_top, int area_width, int area_height)
+void psLimit_plot(int area_width, int area_height)
 {
-    (void)area_width;
-    bb_lim.left -= std::max(0, left_ext - area_left);
-    bb_lim.bottom -= std::max(0, lower_ext - area_top);
-    bb_lim.right += right_ext;
-    bb_lim.top += std::max(0, upper_ext - area_height);
-    if (min_width > 0)
-        bb_lim.min_width = min_width;
+    plot_box.clear();
+    ref_width = area_width;
+    ref_height = area_height;
+}
+
+void psLimit_rect(int left, int bottom, int right, int top)
+{
+    plot_box.widen(std::min(left, right), std::max(left, right), std::min(bottom, top), std::max(bottom, top));
 }
 
 void psLimit_pageset(double x, double y, double width, double height, int landscape, int turned, int fit)
@@ -118,30 +187,18 @@ void psLimit_pageset(double x, double y, double width, double height, int landsc
     }
     left = std::max(left, 0);
     bottom = std::max(bottom, 0);
-    widen(left, left + w, bottom, bottom + h);
+    page_box.widen(left, left + w, bottom, bottom + h);
 }
 
 void psLimit_pageannot(double x1, double y1, double x2, double y2)
 {
     int ax = page_points(x1), ay = page_points(y1), bx = page_points(x2), by = page_points(y2);
-    widen(std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by));
+    page_box.widen(std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by));
 }
 
-PsBox ps_bbox_current() { return bb_lim; }
+PsBox ps_bbox_current() { return plot_box.box; }
 
-PsBox ps_bbox_single_rules(PsBox b)
-{
-    if (b.left < 0)
-        b.right -= b.left;
-    if (b.bottom < 0)
-        b.top -= b.bottom;
-    if (b.min_width > 0 && b.right - b.left < b.min_width) {
-        int d = (b.min_width - (b.right - b.left)) / 2;
-        b.right += d;
-        b.left -= d;
-    }
-    return b;
-}
+PsBox ps_bbox_page() { return page_box.box; }
 
 PsBox ps_bbox_to_points(PsBox b, float width_points, float height_points)
 {
@@ -158,17 +215,17 @@ PsBox ps_bbox_to_points(PsBox b, float width_points, float height_points)
 int ps_write_bbox()
 {
     if (PLOT_SETTING) {
-        ps_printf("%%%%BoundingBox: %d %d %d %d\n", bb_lim.left, bb_lim.bottom, bb_lim.right, bb_lim.top);
-        return bb_lim.top;
+        const PsBox &b = page_box.box;
+        ps_printf("%%%%BoundingBox: %d %d %d %d\n", b.left, b.bottom, b.right, b.top);
+        return b.top;
     }
-    if (ref_width <= 0 || ref_height <= 0) {
-        // No drawing area was given: the box is the drawing area itself.
-        ps_init_limit();
+    if (ref_width <= 0 || ref_height <= 0 || plot_box.empty) {
+        // No box was given: the box is the drawing area itself.
+        plot_box.clear();
         psLimit_init(0, 0, int(std::ceil(currentUserInfo.width_points)),
                      int(std::ceil(currentUserInfo.height_points)));
     }
-    PsBox p = ps_bbox_to_points(ps_bbox_single_rules(bb_lim), currentUserInfo.width_points,
-                                currentUserInfo.height_points);
+    PsBox p = ps_bbox_to_points(plot_box.box, currentUserInfo.width_points, currentUserInfo.height_points);
     if (!ROTATE) {
         ps_printf("%%%%BoundingBox: %d %d %d %d\n", p.left, p.bottom, p.right, p.top);
         return p.top;

@@ -61,6 +61,13 @@ void STR_hard_devices();
 int psInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
            const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join);
 
+// The device state and the DeviceInfo of a plot of width x height
+// micrometres with the given fonts, as psInit sets them up, without
+// writing anything (psInit begins with it). What is measured before a
+// document begins (psText_extent, the EPS box) is measured in this state.
+void ps_device_setup(int width_um, int height_um, const char *title_font, double title_size, const char *axis_font,
+                     double axis_size, DeviceInfo *dev);
+
 // "% Set the scale" and "0.06 0.06 scale": after it one unit is one device
 // unit (1/1200 inch). Called after the images and colour bars.
 void ps_scale();
@@ -111,21 +118,30 @@ void ps_set_output_name(const char *name);
 void color_scale_analyze(long npixels, uint16_t *data, uint8_t *red, uint8_t *green, uint8_t *blue);
 
 // ---- EPS bounding box ----------------------------------------------------
-// One accumulator, emptied by ps_init_limit and widened by the callers
-// before the EPS header is written. Page cells and page annotations are
-// in points; a single plot is widened in the screen units of the window
-// being printed and turned into points when the header is written.
+// Two accumulators, both emptied by ps_init_limit and widened by the
+// callers before the EPS header is written. The page box takes page cells
+// and page annotations, in points; a page's header writes it. The plot box
+// takes what a single plot draws, in the units of its drawing area, and
+// its header turns it into points.
 
 void ps_init_limit();
-// Widens the box by the rectangle (left, bottom, right, top); the box's
-// minimum width becomes 0. For a single plot this rectangle is the drawing
-// area (0, 0, width, height) in the window's units.
+// Widens the plot box by the rectangle (left, bottom, right, top), whose
+// size becomes the drawing area.
 void psLimit_init(int left, int bottom, int right, int top);
-// Widens the box by the part of one element that lies outside the plot
-// area (left, lower, right, upper extents; a positive minimum width is
-// kept).
-void psLimit(int left_ext, int lower_ext, int right_ext, int upper_ext, int min_width, int area_left,
-             int area_top, int area_width, int area_height);
+// Starts the box of a single plot: the plot box is emptied and the drawing
+// area is area_width x area_height (the units of the rectangles that
+// follow, Y growing upwards).
+void psLimit_plot(int area_width, int area_height);
+// Widens the plot box by a rectangle drawn by the single plot.
+void psLimit_rect(int left, int bottom, int right, int top);
+// The measuring device of a single plot's box: sets the device up and
+// fills `dev` as ps_device_setup does, but with operations that write
+// nothing and widen the plot box by what the device would ink (texts as
+// psText_extent measures them, segments with their line width, marks with
+// their size, images by their rectangle); the box starts empty on the
+// device's drawing area.
+void ps_measure_setup(int width_um, int height_um, const char *title_font, double title_size,
+                      const char *axis_font, double axis_size, DeviceInfo *dev);
 // A page cell: lower left corner and size in centimetres (inches with
 // INCH), the page's landscape flag, the cell's rotate and fit flags.
 void psLimit_pageset(double x, double y, double width, double height, int landscape, int turned, int fit);

@@ -137,14 +137,9 @@ void psDefs()
     ps_write_prolog();
 }
 
-int psInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
-           const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join)
+void ps_device_setup(int width_um, int height_um, const char *title_font, double title_size, const char *axis_font,
+                     double axis_size, DeviceInfo *dev)
 {
-    (void)error;
-    ps_out_attach(stream);
-    if (PLOT_SETTING_OPEN)
-        ps_out_clear_error();   // a new document begins
-
     float f = float(width_um / 190000.0);
     float m = float(title_size / 72 * 1200);
     float a = float(axis_size / 72 * 1200);
@@ -196,6 +191,20 @@ int psInit(std::FILE *stream, int width_um, int height_um, const char *title_fon
 
     for (int i = 0; i < 16; ++i)
         ArdGrayScale[i] = float(INTENS(RGB[i].red, RGB[i].green, RGB[i].blue)) / 255.0f;
+}
+
+int psInit(std::FILE *stream, int width_um, int height_um, const char *title_font, double title_size,
+           const char *axis_font, double axis_size, DeviceInfo *dev, char *error, int join)
+{
+    (void)error;
+    ps_out_attach(stream);
+    if (PLOT_SETTING_OPEN) {
+        // A new document begins.
+        ps_out_clear_error();
+        document_error = 0;
+        document_start = regular_size(stream);
+    }
+    ps_device_setup(width_um, height_um, title_font, title_size, axis_font, axis_size, dev);
 
     if (PLOT_SETTING_OPEN)
         psDefs();

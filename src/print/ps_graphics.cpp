@@ -89,6 +89,44 @@ void ps_write_path(int count, const int *segs, int device_height)
     ps_put("s\n");
 }
 
+int ps_line_width(int style, int width)
+{
+    if (width < 1)
+        width = 1;
+    switch (style) {
+    case 1: return 4;
+    case 2: return 4 * width;
+    case 3: return 16;
+    case 4: return 2;
+    default: return 2 * width;   // 0, and any style the engine does not use
+    }
+}
+
+int ps_dot_radius(int style, int *mark, int size)
+{
+    if (style == 2) {
+        if (*mark == 1)
+            style = 1;
+        else if (*mark == 2)
+            style = 0;
+    }
+    const PsUserInfo &u = currentUserInfo;
+    switch (style) {
+    case 0:
+        *mark = 1;
+        return 4 * u.base_width;
+    case 1:
+        *mark = 1;
+        return 12 * u.base_width;
+    case 2:
+        if (*mark < 0 || *mark > 14)   // the markers m0..m14 of the prolog
+            return -1;
+        return size * u.marker_unit;
+    default:
+        return -1;
+    }
+}
+
 void psSeg(void *state, int count, const int *segs, int width, int style, int line_style, int color,
            int join)
 {
@@ -96,8 +134,6 @@ void psSeg(void *state, int count, const int *segs, int width, int style, int li
     if (count <= 0 || !segs)
         return;
     PsUserInfo &u = currentUserInfo;
-    if (width < 1)
-        width = 1;
 
     // A light line (styles other than 2 with the light flag 1) is drawn in
     // ".7 setgray" over the colour, which stays remembered.
@@ -114,14 +150,7 @@ void psSeg(void *state, int count, const int *segs, int width, int style, int li
             write_light = true;
     }
 
-    int line_width;
-    switch (style) {
-    case 1: line_width = 4; break;
-    case 2: line_width = 4 * width; break;
-    case 3: line_width = 16; break;
-    case 4: line_width = 2; break;
-    default: line_width = 2 * width; break;   // 0, and any style the engine does not use
-    }
+    const int line_width = ps_line_width(style, width);
     if (style != u.line_style || line_width != u.line_width) {
         if (style != 2) {
             ps_put("[] 0 setdash  ");
@@ -171,30 +200,10 @@ void psDot(void *state, int x, int y, int style, int mark, int color, int size)
         ps_printf("%d setlinewidth ", u.line_width);
     }
     int Y = u.device_height - y;
-    if (style == 2) {
-        if (mark == 1)
-            style = 1;
-        else if (mark == 2)
-            style = 0;
-    }
     // "x Y size mN": one line a point, written without a format.
-    int radius;
-    switch (style) {
-    case 0:
-        radius = 4 * u.base_width;
-        mark = 1;
-        break;
-    case 1:
-        radius = 12 * u.base_width;
-        mark = 1;
-        break;
-    case 2:
-        if (mark < 0 || mark > 14)   // the markers m0..m14 of the prolog
-            return;
-        radius = size * u.marker_unit;
-        break;
-    default: return;
-    }
+    const int radius = ps_dot_radius(style, &mark, size);
+    if (radius < 0)
+        return;
     put_point(false, x, Y, " ");
     ps_put_int(radius);
     ps_put(" m");

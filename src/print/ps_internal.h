@@ -83,6 +83,12 @@ void PS_ACCENTS();
 void psMarks();
 void ps_defimage();
 
+// The line width psSeg draws a segment style and width with (device units).
+int ps_line_width(int style, int width);
+// The radius psDot draws a dot or mark with (device units), and in *mark
+// the marker procedure it uses; -1 for what it does not draw.
+int ps_dot_radius(int style, int *mark, int size);
+
 // The path of one segment call, in device units (Y already flipped by the
 // caller through device_height): "n ", "m"/"l" items five to a line, "s".
 void ps_write_path(int count, const int *segs, int device_height);
@@ -92,19 +98,17 @@ void ps_write_path(int count, const int *segs, int device_height);
 // 36 runs.
 void ps_write_runs(long npixels, const uint16_t *data);
 
-// The EPS bounding-box accumulator (left < 0: empty).
+// A box of the EPS bounding-box accumulators; an empty accumulator reads
+// (-1, -1, -1, -1).
 struct PsBox {
     int left, right, bottom, top;
-    int min_width;   // the width the box must at least have, 0 none
 };
+// The single plot's box (in its drawing area's units) and the page box.
 PsBox ps_bbox_current();
-// The single-plot rules: a negative left or bottom widens the opposite
-// side by as much; a box narrower than its minimum width is widened
-// evenly on both sides.
-PsBox ps_bbox_single_rules(PsBox box);
+PsBox ps_bbox_page();
 // A single plot's box (in the units of the drawing area given to
-// psLimit_init) in points of a plot of the given size, rounded outwards
-// with a small margin.
+// psLimit_plot or psLimit_init) in points of a plot of the given size,
+// rounded outwards with a small margin.
 PsBox ps_bbox_to_points(PsBox box, float width_points, float height_points);
 // Writes the "%%BoundingBox" line of the document; returns the distance a
 // turned EPS plot is moved down by after its rotation.

@@ -149,6 +149,84 @@ TEST_F(OutputTest, EpsBoundingBoxHoldsTheDrawing)
     EXPECT_LT(ury - ink->ury, 40);
 }
 
+// The header's box of an EPS file and the box of its ink.
+struct EpsBoxes {
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+    ardeno_test::BBox ink;
+    bool ok = false;
+};
+
+EpsBoxes eps_boxes(const std::string &path)
+{
+    EpsBoxes b;
+    const std::string eps = ardeno_test::read_file(path);
+    const size_t at = eps.find("%%BoundingBox:");
+    const auto ink = ardeno_test::gs_bbox_eps(path);
+    if (at == std::string::npos || !ink ||
+        std::sscanf(eps.c_str() + at, "%%%%BoundingBox: %lf %lf %lf %lf", &b.llx, &b.lly, &b.urx, &b.ury) != 4)
+        return b;
+    b.ink = *ink;
+    b.ok = true;
+    return b;
+}
+
+// The box holds the ink and lies within `slack` points of it on each side.
+void expect_tight(const EpsBoxes &b, double slack, const std::string &what)
+{
+    ASSERT_TRUE(b.ok) << what;
+    EXPECT_LE(b.llx, b.ink.llx) << what;
+    EXPECT_LE(b.lly, b.ink.lly) << what;
+    EXPECT_GE(b.urx, b.ink.urx) << what;
+    EXPECT_GE(b.ury, b.ink.ury) << what;
+    EXPECT_LE(b.ink.llx - b.llx, slack) << what;
+    EXPECT_LE(b.ink.lly - b.lly, slack) << what;
+    EXPECT_LE(b.urx - b.ink.urx, slack) << what;
+    EXPECT_LE(b.ury - b.ink.ury, slack) << what;
+}
+
+// Single EPS plots of windows from wide and flat to tall and narrow, with
+// titles from short to wider than the page (centred on the plot area, so
+// reaching out on both sides): the box holds everything drawn, and little
+// more.
+TEST_F(OutputTest, EpsBoxFitsTheDrawing)
+{
+    const std::string t72 = "A title of seventy-two characters for the bounding box of a single plot.";
+    const std::string t77 = "Seventy-seven characters at height two overflow both sides of the page width!";
+    ASSERT_EQ(t72.size(), 72u);
+    ASSERT_EQ(t77.size(), 77u);
+    const std::string titles[] = {"PlotTitle \"Short\"", "PlotTitle \"" + t72 + "\"",
+                                  "PlotTitle \"" + t77 + "\" Height=2"};
+    for (const char *size : {"640 640", "640 480", "800 250", "1000 200", "300 900"}) {
+        for (const std::string &title : titles) {
+            run("WindowSize " + std::string(size) + "\nReadFile \"d.txt\"\n" + title +
+                "\nSendToEPSFile File=\"box\"\n");
+            expect_tight(eps_boxes(file("box.eps")), 20, std::string(size) + " " + title);
+            std::remove(file("box.eps").c_str());
+        }
+    }
+}
+
+// Each EPS output of a command file has the box of its own drawing; a page
+// of cells after them keeps its kind and the box of its cells.
+TEST_F(OutputTest, EachEpsOutputHasItsOwnBox)
+{
+    run("ReadFile \"d.txt\"\nSendToEPSFile File=\"big\"\nWindowSize 800 250\nReadFile \"e.txt\"\n"
+        "SendToEPSFile File=\"flat\"\nReadFile \"d.txt\"\nSendToFile File=\"plain\"\n"
+        "ReadFile \"e.txt\"\nDrawCell 2 2 8 6\nSendToEPSFile File=\"page\"\n");
+    expect_tight(eps_boxes(file("big.eps")), 20, "big");
+    expect_tight(eps_boxes(file("flat.eps")), 20, "flat");
+    EXPECT_EQ(ardeno_test::read_file(file("plain.ps")).rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    const std::string page = ardeno_test::read_file(file("page.eps"));
+    EXPECT_EQ(page.rfind("%!PS-Adobe-2.0 EPSF", 0), 0u);
+    EXPECT_FALSE(has(page, "showpage"));
+    const EpsBoxes b = eps_boxes(file("page.eps"));
+    ASSERT_TRUE(b.ok);
+    EXPECT_LE(b.llx, b.ink.llx + 1);
+    EXPECT_LE(b.lly, b.ink.lly + 1);
+    EXPECT_GE(b.urx, b.ink.urx - 1);
+    EXPECT_GE(b.ury, b.ink.ury - 1);
+}
+
 // A title or signature written to end its PostScript string and run the
 // rest, typed in the command file or taken from a data file through an
 // alias: the text is drawn as it reads and nothing of it runs.
@@ -469,15 +547,15 @@ TEST_F(OutputTest, BoundingBoxPassOfPageItems)
     };
     for (const Case &c : cases) {
         ps_init_limit();
-        const PsBox empty = ps_bbox_current();
+        const PsBox empty = ps_bbox_page();
         std::string line = c.line;
         c.decoder(line.data());
-        const PsBox got = ps_bbox_current();
+        const PsBox got = ps_bbox_page();
         PsBox want = empty;
         if (c.adds) {
             ps_init_limit();
             psLimit_pageannot(c.x1, c.y1, c.x2, c.y2);
-            want = ps_bbox_current();
+            want = ps_bbox_page();
         }
         EXPECT_EQ(std::tie(got.left, got.right, got.bottom, got.top),
                   std::tie(want.left, want.right, want.bottom, want.top))
@@ -488,10 +566,10 @@ TEST_F(OutputTest, BoundingBoxPassOfPageItems)
     ps_init_limit();
     char cell[] = "2 3 8 6";
     Ftrdec_bb(cell);
-    const PsBox got = ps_bbox_current();
+    const PsBox got = ps_bbox_page();
     ps_init_limit();
     psLimit_pageset(2, h - 6 - 3, 8, 6, 0, 0, 0);
-    const PsBox want = ps_bbox_current();
+    const PsBox want = ps_bbox_page();
     EXPECT_EQ(std::tie(got.left, got.right, got.bottom, got.top), std::tie(want.left, want.right, want.bottom, want.top));
     DRAW_PAGE_ANNOT = 0;
 }

@@ -1,6 +1,6 @@
-// The EPS bounding box: the accumulator's widening rules, the page cell
-// and page annotation boxes, the single-plot writing rules, and EPS files
-// whose box holds what ghostscript finds drawn.
+// The EPS bounding box: the two accumulators, the page cell and page
+// annotation boxes, the single plot's box in points, the measuring device,
+// and EPS files whose box holds what ghostscript finds drawn.
 #include "ps_fixture.h"
 
 #include "base/globals.h"
@@ -11,7 +11,7 @@ using ardeno_test::read_file;
 
 namespace {
 
-PsBox box(int l, int r, int b, int t, int mw = 0) { return PsBox{l, r, b, t, mw}; }
+PsBox box(int l, int r, int b, int t) { return PsBox{l, r, b, t}; }
 
 bool same(const PsBox &a, const PsBox &b)
 {
@@ -40,38 +40,33 @@ HeaderBox header_box(const std::string &doc)
 
 }  // namespace
 
-TEST_F(PsTest, AccumulatorWidening)
+TEST_F(PsTest, PlotBoxWidening)
 {
     ps_init_limit();
     psLimit_init(10, 20, 300, 200);
     EXPECT_PRED2(same, ps_bbox_current(), box(10, 300, 20, 200));   // an empty box takes the rectangle
     psLimit_init(0, 30, 250, 400);
     EXPECT_PRED2(same, ps_bbox_current(), box(0, 300, 20, 400));
-    EXPECT_EQ(ps_bbox_current().min_width, 0);
 
-    // Extents beyond the plot area widen the box; extents inside do not.
+    // A single plot's box starts empty on its drawing area and may reach
+    // beyond it on any side (a title wider than the page) without being
+    // taken for empty.
+    psLimit_plot(1000, 500);
+    EXPECT_PRED2(same, ps_bbox_current(), box(-1, -1, -1, -1));
+    psLimit_rect(100, 50, 900, 450);
+    psLimit_rect(-100, 420, 1100, 550);
+    psLimit_rect(500, -50, 400, 0);   // corners in any order
+    EXPECT_PRED2(same, ps_bbox_current(), box(-100, 1100, -50, 550));
+    // In points of a 100 x 50 point plot, outwards, with the edge margin.
+    EXPECT_PRED2(same, ps_bbox_to_points(ps_bbox_current(), 100, 50), box(-14, 114, -9, 59));
+
+    // The page box is another accumulator: neither disturbs the other.
+    psLimit_pageannot(1, 1, 2, 2);
+    EXPECT_PRED2(same, ps_bbox_current(), box(-100, 1100, -50, 550));
+    psLimit_plot(10, 10);
+    EXPECT_EQ(str(ps_bbox_page()), "28 28 56 56");
     ps_init_limit();
-    psLimit_init(0, 0, 640, 480);
-    psLimit(100, 90, 15, 530, 0, 70, 60, 640, 480);
-    EXPECT_PRED2(same, ps_bbox_current(), box(-30, 655, -30, 530));
-    psLimit(20, 10, 0, 100, 250, 70, 60, 640, 480);
-    EXPECT_PRED2(same, ps_bbox_current(), box(-30, 655, -30, 530));
-    EXPECT_EQ(ps_bbox_current().min_width, 250);
-}
-
-TEST(PsBoxRules, SinglePlotRules)
-{
-    struct Case {
-        PsBox in, out;
-    } cases[] = {
-        {box(-20, 500, 0, 300), box(-20, 520, 0, 300)},
-        {box(0, 500, -40, 300), box(0, 500, -40, 340)},
-        {box(0, 500, 0, 300, 600), box(-50, 550, 0, 300)},
-        {box(0, 500, 0, 300, 501), box(0, 500, 0, 300)},   // half of 1 is 0
-        {box(0, 500, 0, 300, 400), box(0, 500, 0, 300)},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(str(ps_bbox_single_rules(c.in)), str(c.out)) << str(c.in);
+    EXPECT_PRED2(same, ps_bbox_page(), box(-1, -1, -1, -1));
 }
 
 TEST_F(PsTest, PageCellsAndAnnotations)
@@ -91,26 +86,26 @@ TEST_F(PsTest, PageCellsAndAnnotations)
     for (const Case &c : cases) {
         ps_init_limit();
         psLimit_pageset(c.x, c.y, c.w, c.h, c.landscape, c.turned, c.fit);
-        EXPECT_EQ(str(ps_bbox_current()), str(c.want)) << c.landscape << c.turned << c.fit;
+        EXPECT_EQ(str(ps_bbox_page()), str(c.want)) << c.landscape << c.turned << c.fit;
     }
 
     ps_init_limit();
     psLimit_pageannot(3.7, 3.2, 10, 12);
-    EXPECT_EQ(str(ps_bbox_current()), "85 85 283 340");
+    EXPECT_EQ(str(ps_bbox_page()), "85 85 283 340");
     ps_init_limit();
     psLimit_pageannot(10, 12, 3.7, 3.2);   // corners right to left
-    EXPECT_EQ(str(ps_bbox_current()), "85 85 283 340");
+    EXPECT_EQ(str(ps_bbox_page()), "85 85 283 340");
 
     INCH = 1;
     ps_init_limit();
     psLimit_pageannot(1.9, 2, 4, 5.5);
     INCH = 0;
-    EXPECT_EQ(str(ps_bbox_current()), "72 144 288 360");
+    EXPECT_EQ(str(ps_bbox_page()), "72 144 288 360");
 
     // A cell of no size does not divide by zero.
     ps_init_limit();
     psLimit_pageset(1, 1, 0, 5, 0, 0, 1);
-    EXPECT_GE(ps_bbox_current().right, ps_bbox_current().left);
+    EXPECT_GE(ps_bbox_page().right, ps_bbox_page().left);
 }
 
 // A single EPS plot printed from a window of 400 x 300 screen units: the
@@ -122,8 +117,8 @@ TEST_F(PsTest, SinglePlotBoxHoldsTheDrawing)
         EPS = 1;
         ROTATE = rotate;
         ps_init_limit();
-        psLimit_init(0, 0, 400, 300);
-        psLimit(0, 0, 0, 40 + 300, 0, 50, 40, 400, 300);   // a title reaching 40 units above the area
+        psLimit_plot(400, 300);
+        psLimit_rect(0, 0, 400, 300 + 40);   // a title reaching 40 units above the area
         std::string name = rotate ? "turned.eps" : "plot.eps";
         std::string p = render(name, [](DeviceInfo &d) {
             int W = d.area_width, H = d.area_height;

@@ -46,9 +46,10 @@ ShownText gs_shown_text(const std::string &ps_path)
     return t;
 }
 
-std::optional<BBox> gs_bbox(const std::string &ps_path)
+namespace {
+
+std::optional<BBox> bbox_of(const RunResult &r, double shift)
 {
-    RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps_path});
     if (r.status != 0)
         return std::nullopt;
     auto pos = r.err.find("%%HiResBoundingBox:");
@@ -57,7 +58,26 @@ std::optional<BBox> gs_bbox(const std::string &ps_path)
     BBox b;
     if (std::sscanf(r.err.c_str() + pos, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &b.llx, &b.lly, &b.urx, &b.ury) != 4)
         return std::nullopt;
+    b.llx -= shift;
+    b.lly -= shift;
+    b.urx -= shift;
+    b.ury -= shift;
     return b;
+}
+
+}  // namespace
+
+std::optional<BBox> gs_bbox(const std::string &ps_path)
+{
+    return bbox_of(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps_path}), 0);
+}
+
+std::optional<BBox> gs_bbox_eps(const std::string &eps_path)
+{
+    constexpr double kShift = 2000;
+    return bbox_of(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", "-dDEVICEWIDTHPOINTS=6000",
+                        "-dDEVICEHEIGHTPOINTS=6000", "-dFIXEDMEDIA", "-c", "2000 2000 translate", "-f", eps_path}),
+                   kShift);
 }
 
 namespace {

@@ -28,6 +28,10 @@ struct BBox {
 };
 // The bounding box of what the file paints (gs -sDEVICE=bbox), in points.
 std::optional<BBox> gs_bbox(const std::string &ps_path);
+// The same for an EPS file wherever its marks lie: the drawing is moved
+// into a large page first, so that marks left of or below the origin count
+// (gs_bbox stops at the page's edges).
+std::optional<BBox> gs_bbox_eps(const std::string &eps_path);
 
 // An RGB picture, 3 bytes a pixel, rows top to bottom.
 struct Image {
