@@ -174,6 +174,25 @@ SendOptions read_send_options(const char *text)
     return o;
 }
 
+// The EPS flag during one output command. A page keeps the kind its
+// cells were begun in (the print pass sets the flag for a file that sends
+// something to an EPS file); a single plot takes the command's own kind.
+// The flag in force before comes back afterwards.
+class OutputKind {
+public:
+    explicit OutputKind(int single_plot_eps) : saved_(EPS)
+    {
+        if (!PLOT_SETTING)
+            EPS = single_plot_eps;
+    }
+    ~OutputKind() { EPS = saved_; }
+    OutputKind(const OutputKind &) = delete;
+    OutputKind &operator=(const OutputKind &) = delete;
+
+private:
+    int saved_;
+};
+
 void end_output()
 {
     DRAW_PAGE_ANNOT = 0;
@@ -346,24 +365,22 @@ void Ftrdec_plottopsfile(char *text)
 {
     // EPS may still be on from the print pass (the file also holds a
     // SendToEPSFile); a single plot sent with SendToFile is plain PostScript.
-    const int eps = EPS;
-    if (!PLOT_SETTING)
-        EPS = 0;
+    OutputKind plain(0);
     Ftrdec_plottofile(text);
-    EPS = eps;
 }
 
 void Ftrdec_plottoepsfile(char *text)
 {
-    EPS = 1;
+    OutputKind eps(1);
     Ftrdec_plottofile(text);
-    EPS = 0;
 }
 
 void Ftrdec_plottospool(char *text)
 {
     if (!Ftr_graph_sett())
         return;
+    // The printer takes plain PostScript whatever the print pass set.
+    OutputKind plain(0);
     const SendOptions o = read_send_options(text ? text : "");
     if (!o.ok) {
         std::printf("\nERROR: SendToPrinter \n");

@@ -141,6 +141,7 @@ void run_passes(std::FILE *fp)
     Ftr_Get_file_read_block(fp);
     rewind_input(fp);
     Ftr_Get_file_read(fp);
+    EPS = 0;   // the print pass's flag holds for this input only
 }
 
 bool opens_for_reading(const char *path)

@@ -227,6 +227,21 @@ TEST_F(OutputTest, EachEpsOutputHasItsOwnBox)
     EXPECT_GE(b.ury, b.ink.ury - 1);
 }
 
+// Whatever else the file sends to an EPS file, the printer gets a plain
+// PostScript page: signature, centring and the page end.
+TEST_F(OutputTest, PrinterGetsPlainPostScriptBesideAnEpsFile)
+{
+    const std::string keep = script("keep.sh", "cp \"$1\" \"" + file("printed.ps") + "\"\n");
+    run("ReadFile \"d.txt\"\nSendToPrinter \"" + keep + "\"\nReadFile \"e.txt\"\nSendToEPSFile File=\"fig\"\n");
+    const std::string printed = ardeno_test::read_file(file("printed.ps"));
+    EXPECT_EQ(printed.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_TRUE(has(printed, "X-CENTER-PLOT"));
+    EXPECT_TRUE(has(printed, "showpage\n"));
+    EXPECT_FALSE(has(printed, "%%BoundingBox"));
+    EXPECT_TRUE(ardeno_test::gs_valid(file("printed.ps")));
+    EXPECT_EQ(ardeno_test::read_file(file("fig.eps")).rfind("%!PS-Adobe-2.0 EPSF", 0), 0u);
+}
+
 // A title or signature written to end its PostScript string and run the
 // rest, typed in the command file or taken from a data file through an
 // alias: the text is drawn as it reads and nothing of it runs.

@@ -40,7 +40,7 @@ TEST_F(RunnerTest, PrintPassFlags)
         {"  sendtopsfile x.ps\n", 1, 0, 0, 0},
         // The print pass compares the word with its brackets: a file output, not EPS.
         {"SendTo[EPS]File x\n", 1, 0, 0, 0},
-        // The print pass sets EPS; the main pass's SendToEPSFile clears it again.
+        // The print pass sets EPS for the run only.
         {"SendToEPSFile x.eps\n", 1, 0, 0, 0},
         {"SendToPrinter GrayScale\n", 0, 1, 0, 1},
         {"SendToFile x.ps Black&White\n", 1, 0, 0, 1},
