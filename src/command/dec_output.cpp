@@ -226,13 +226,15 @@ int move_file(const char *from, const char *to)
     return 0;
 }
 
-// The closing pass of the page being collected into text_set.
-void close_page(int copies, int type)
+// The closing pass of the page being collected into text_set; false when
+// the page could not be written whole (reported, and text_set removed).
+bool close_page(int copies, int type)
 {
     PLOT_SETTING_CLOSE = 1;
     Ftr_postprep(copies, Paper_pos[2], text_set, type);
     PLOT_SETTING = 0;
     PLOT_SETTING_CLOSE = 0;
+    return ps_document_error() == 0;
 }
 
 // The page orientation of a command file: the landscape flag of the first
@@ -254,8 +256,8 @@ void Ftr_init_local_win()
         width = WindowSizeRef[1];
         height = WindowSizeRef[2];
     }
-    // The target measures texts as a plot window would (the EPS box of a
-    // single plot is worked out in these units); it never draws itself.
+    // The target has a plot window's metrics; it never draws itself (the
+    // hardcopy draws a copy of it on the PostScript device).
     DeviceInfo screen;
     set_X(0, &screen);
     release_X(&screen);
@@ -290,10 +292,25 @@ void Ftr_tospooler(int copies, double size, int type)
     Ard_strlcpy(post_filename, name);
     Ftr_postprep(std::min(copies, 10), size, name, type);
     ScopedFileRemoval remove_after(name);
+    if (ps_document_error()) {
+        post_filename[0] = '\0';   // reported; nothing goes to the printer
+        return;
+    }
     if (SENDTODISP)
         remove_after.release();   // the viewer shows it after the run
     if (Ard_run_user_command(post_printer, name) != 0)
         std::printf("Print command failed: %s\n", post_printer);
+}
+
+void Ftr_drop_unsent_page()
+{
+    if (!PLOT_SETTING)
+        return;
+    std::printf("DrawCell without a later SendToFile or SendToPrinter: the page is not written\n");
+    std::remove(text_set);
+    PLOT_SETTING = PLOT_SETTING_CLOSE = 0;
+    PLOT_SETTING_OPEN = 1;   // the next output begins a document
+    ROTATE = 0;
 }
 
 void Ftr_tosetting(float x, float y, float width, float height, int type, int landscape, int fit)
@@ -336,27 +353,39 @@ void Ftrdec_plottofile(char *text)
         file = "./print";
     char name[4096];
     Ard_strlcpy(name, file.c_str());
+    // post_filename names this command's output once it is written (the
+    // viewer shows it after the run).
     const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
-    if (created)
-        Ard_strlcpy(post_filename, name);
-    else
+    post_filename[0] = '\0';
+    if (!created)
         std::printf("Unable to open: %s\n", name);
     if (VERBOSE)
-        std::printf(EPS ? "\nSendToEPSFile: \"%s\"" : "\nSendToFile: \"%s\"", post_filename);
+        std::printf(EPS ? "\nSendToEPSFile: \"%s\"" : "\nSendToFile: \"%s\"", name);
 
     DRAW_PAGE_ANNOT = 1;
     if (PLOT_SETTING) {
         if (VERBOSE)
             std::printf(" PrintType: %d    Copies: %d\n", o.type, o.copies);
-        close_page(o.copies, o.type);
-        if (created && move_file(text_set, post_filename) != 0)
-            std::printf("Unable to open: %s\n", post_filename);
+        const bool written = close_page(o.copies, o.type);
+        if (created && written && move_file(text_set, name) == 0) {
+            Ard_strlcpy(post_filename, name);
+        } else {
+            // The page goes nowhere: no temporary file and no part of it stay.
+            if (created && written)
+                std::printf("Unable to write: %s\n", name);
+            if (created)
+                std::remove(name);
+            std::remove(text_set);
+        }
     } else {
         if (VERBOSE)
             std::printf(" PrintType: %d  Landscape: %d  Size: %.4f  SquareFrame:%d    Copies: %d\n", o.type,
                         ROTATE, o.size, SQUARE, o.copies);
-        if (created)
-            Ftr_postprep(o.copies, o.size, post_filename, o.type);
+        if (created) {
+            Ftr_postprep(o.copies, o.size, name, o.type);
+            if (ps_document_error() == 0)
+                Ard_strlcpy(post_filename, name);
+        }
     }
     end_output();
 }
@@ -393,15 +422,18 @@ void Ftrdec_plottospool(char *text)
         if (VERBOSE)
             std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Copies: %d\n", post_printer, o.type,
                         o.copies);
-        close_page(o.copies, o.type);
-        if (VERBOSE)
-            std::printf("%s %s\n", post_printer, text_set);
-        Ard_strlcpy(post_filename, text_set);
+        const bool written = close_page(o.copies, o.type);
         ScopedFileRemoval remove_after(text_set);
-        if (SENDTODISP)
-            remove_after.release();
-        if (Ard_run_user_command(post_printer, text_set) != 0)
-            std::printf("Print command failed: %s\n", post_printer);
+        post_filename[0] = '\0';
+        if (written) {
+            if (VERBOSE)
+                std::printf("%s %s\n", post_printer, text_set);
+            Ard_strlcpy(post_filename, text_set);
+            if (SENDTODISP)
+                remove_after.release();
+            if (Ard_run_user_command(post_printer, text_set) != 0)
+                std::printf("Print command failed: %s\n", post_printer);
+        }
     } else {
         if (VERBOSE)
             std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Landscape: %d Size: %.4f SquareFrame: %d "
@@ -658,11 +690,15 @@ int Ftr_postprepfromnet(int window, int copies, double size, const char *path, i
         if (!File(std::fopen(expanded, "a")))
             return -1;
         gra_postcript(window, copies, size, expanded, type, 0);
-        return 0;
+        return ps_document_error() ? -1 : 0;
     }
     PLOT_SETTING_CLOSE = 1;
     DRAW_PAGE_ANNOT = 1;
     gra_postcript(window, copies, size, text_set, type, 0);
     PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
+    if (ps_document_error()) {
+        std::remove(text_set);
+        return -1;
+    }
     return move_file(text_set, expanded);
 }

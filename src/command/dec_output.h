@@ -28,6 +28,9 @@ void Ftr_postprep(int copies, double size, const char *file, int type);
 // when taken) in the current directory and runs the printer command on it;
 // the file is removed afterwards unless the viewer will need it.
 void Ftr_tospooler(int copies, double size, int type);
+// Ends a page of cells that no output command closed: it is reported and
+// its temporary file removed. Nothing when no page is open.
+void Ftr_drop_unsent_page();
 // One cell of a page of cells (X, Y, width, height in cm).
 void Ftr_tosetting(float x, float y, float width, float height, int type, int landscape, int fit);
 

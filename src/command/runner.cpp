@@ -266,6 +266,7 @@ int Ftr_run_command_file(const char *path)
     Ftr_xplotsets2();
     run_passes(fp.get());
     fp.reset();
+    Ftr_drop_unsent_page();
     Ftr_clear_alias();
     return 1;
 }

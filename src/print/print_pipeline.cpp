@@ -151,6 +151,8 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
         return {};
     }
     gra_postcript(windownum, copies, size, name, type, 1);
+    if (ps_document_error())
+        return {};   // reported, and the file removed
     char msg[4200];
     std::snprintf(msg, sizeof msg, "Current plot on file name: %s", name);
     Plot_message(msg);
@@ -170,6 +172,8 @@ void Plot_tospooler2(int type, int copies, double size, const char *command)
     }
     ScopedFileRemoval remove_after(path);
     gra_postcript(windownum, copies, size, path, type, 1);
+    if (ps_document_error())
+        return;   // reported; nothing goes to the printer
     if (Ard_run_user_command(command, path) != 0)
         Plot_message("Print command failed");
     else

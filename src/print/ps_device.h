@@ -9,7 +9,7 @@
 // with psEnd; the output is handed to the stream at ps_grestore and psEnd,
 // which is where every hardcopy pass ends, and at ps_flush. The first write
 // error of a document is reported once by psEnd as "Unable to write: <name>"
-// through do_error.
+// through do_error, and the truncated document does not stay in its file.
 #pragma once
 
 #include <cstddef>
@@ -104,6 +104,12 @@ struct PsTextExtent {
 };
 PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, double angle,
                            double width_factor);
+
+// 0 when the last document psEnd closed was written whole, else its write
+// error (an errno value); the report has been made, and the document taken
+// out of its file (the file back to the size it had before the document,
+// or removed when the document began it). A new document resets it.
+int ps_document_error();
 
 // Writes everything buffered to the output stream and flushes it;
 // returns the first write error of the document (an errno value) or 0.

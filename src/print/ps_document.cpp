@@ -19,6 +19,8 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 PsUserInfo currentUserInfo{};
@@ -28,6 +30,37 @@ namespace {
 
 std::string output_name;      // named in the write-error report
 int rotated_eps_shift = 0;     // the top of a turned EPS plot's box
+int document_error = 0;        // the write error of the last document closed
+off_t document_start = -1;     // where the document began in its file; -1 not a regular file
+
+// The size of the stream's file when it is a regular file, else -1.
+off_t regular_size(std::FILE *stream)
+{
+    struct stat st {};
+    if (!stream || fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode))
+        return -1;
+    return st.st_size;
+}
+
+// Takes a document that could not be written whole out of its file: the
+// file goes back to the size it had when the document began, and a file
+// the document began (empty then, and still under its name) is removed.
+void discard_document()
+{
+    std::FILE *stream = ps_out_stream();
+    if (!stream || document_start < 0 || regular_size(stream) < 0)
+        return;
+    __fpurge(stream);   // what the stream still holds is part of the document
+    struct stat open_file {}, named {};
+    if (document_start == 0 && !output_name.empty() && fstat(fileno(stream), &open_file) == 0 &&
+        stat(output_name.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
+        named.st_ino == open_file.st_ino) {
+        unlink(output_name.c_str());
+        return;
+    }
+    if (ftruncate(fileno(stream), document_start) != 0)
+        return;   // the report has named the file already
+}
 
 void write_header()
 {
@@ -249,13 +282,17 @@ void psEnd(void *state, int copies)
         ps_put("showpage\n");
     }
     PLOT_SETTING_OPEN = 1;
-    if (ps_out_flush() != 0) {
+    if (const int error = ps_out_flush()) {
         std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : output_name) + "\n";
         do_error(message.c_str());
+        discard_document();
+        document_error = error;
     }
     ps_out_clear_error();
 }
 
 int ps_flush() { return ps_out_flush(); }
+
+int ps_document_error() { return document_error; }
 
 void ps_set_output_name(const char *name) { output_name = name ? name : ""; }

@@ -4,6 +4,7 @@
 #include "command_fixture.h"
 
 #include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/dec_output.h"
 #include "command/tokens.h"
 #include "draw/device.h"
@@ -15,12 +16,14 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -303,6 +306,72 @@ TEST_F(OutputTest, UnableToOpenIsAlwaysReported)
     // A directory that does not exist: no name can be created.
     std::string out = run("ReadFile \"d.txt\"\nSendToFile File=\"nodir/p\"\n");
     EXPECT_TRUE(has(out, "Unable to open: nodir/p.ps\n")) << out;
+}
+
+// After an output that fails, Verbose names the output tried, not an
+// earlier one, and the viewer is not handed an earlier file as this one.
+TEST_F(OutputTest, FailedOutputIsNotNamedAsWritten)
+{
+    std::string out = run("Verbose\nReadFile \"d.txt\"\nSendToFile File=\"good\"\nSendToFile File=\"nodir/bad\"\n");
+    EXPECT_TRUE(has(out, "Unable to open: nodir/bad.ps\n")) << out;
+    EXPECT_TRUE(has(out, "\nSendToFile: \"nodir/bad.ps\"")) << out;
+    const size_t good = out.find("SendToFile: \"good.ps\"");
+    ASSERT_NE(good, std::string::npos) << out;
+    EXPECT_EQ(out.find("SendToFile: \"good.ps\"", good + 1), std::string::npos) << out;
+    EXPECT_STREQ(post_filename, "");
+    // A page sent to a file that cannot be made leaves no temporary file.
+    run("ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToFile File=\"nodir/page\"\n");
+    ASSERT_NE(text_set[0], '\0');
+    EXPECT_FALSE(exists(text_set));
+    EXPECT_EQ(PLOT_SETTING, 0);
+}
+
+// A page of cells that no output command closes is reported and leaves no
+// temporary file; the next command file begins documents of its own.
+TEST_F(OutputTest, UnsentPageIsDropped)
+{
+    std::string out = run("ReadFile \"d.txt\"\nSendToFile File=\"first\"\nReadFile \"e.txt\"\nDrawCell 2 2 8 6\n");
+    EXPECT_TRUE(has(out, "DrawCell without a later SendToFile or SendToPrinter: the page is not written\n")) << out;
+    ASSERT_NE(text_set[0], '\0');
+    EXPECT_FALSE(exists(text_set));
+    EXPECT_EQ(PLOT_SETTING, 0);
+    run("ReadFile \"d.txt\"\nSendToFile File=\"next\"\n");
+    EXPECT_EQ(ardeno_test::read_file(file("next.ps")).rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_TRUE(ardeno_test::gs_valid(file("next.ps")));
+}
+
+// Output cut short by a write error (a file size limit here, as a full
+// disk would) is reported and does not stay: no truncated file, no
+// temporary page, nothing handed to the printer.
+TEST_F(OutputTest, WriteErrorLeavesNoTruncatedFile)
+{
+    const std::string spool = script("spool.sh", "echo called > \"" + file("called") + "\"\n");
+    struct Case {
+        std::string commands;
+        const char *output;
+    } cases[] = {
+        {"ReadFile \"d.txt\"\nSendToFile File=\"cut\"\n", "cut.ps"},
+        {"ReadFile \"d.txt\"\nSendToEPSFile File=\"cut\"\n", "cut.eps"},
+        {"ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToFile File=\"page\"\n", "page.ps"},
+        {"ReadFile \"d.txt\"\nSendToPrinter \"" + spool + "\"\n", "ArdenoTempPr.ps"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.commands);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const std::string out = run(c.commands);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_TRUE(has(out, "Unable to write: ")) << out;
+        EXPECT_FALSE(exists(file(c.output)));
+        EXPECT_FALSE(text_set[0] && exists(text_set));
+        EXPECT_FALSE(exists(file("called")));
+        EXPECT_STREQ(post_filename, "");
+    }
 }
 
 TEST_F(OutputTest, PrinterGetsTheTemporaryFileAsItsArgument)
