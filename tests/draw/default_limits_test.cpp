@@ -4,11 +4,11 @@
 // formula-axis domain.
 #include <gtest/gtest.h>
 
-#include "app/default_limits.h"
-#include "axes/funct_domain.h"
 #include "base/globals.h"
+#include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "model/funct_domain.h"
 
 #include <cfloat>
 #include <vector>
