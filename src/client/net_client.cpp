@@ -1,2 +1,647 @@
-// The client library's connection to the server program.
-#include "netframe/net_frame.h"
+// The client library's connection to the server program: the start calls,
+// the launch of Ardeno_ob and the wait for it to connect back.
+//
+// The library listens (on loopback for a local server, on every address for
+// one started through a remote shell) on the first free port from 10000,
+// then starts the server with that port and the host to connect to. The
+// server is started from an argument vector, never through a shell line:
+// locally by executing PATH/PROG, remotely by executing the remote-shell
+// command with one remote command whose words are quoted. A double fork
+// leaves the server no child of the user's program.
+//
+// Whoever connects first is not trusted: each start makes a 128-bit random
+// token and hands it to the server out of sight of other users (in the
+// server's environment, or on the remote shell's standard input, never on a
+// command line). The server's first frame must carry it (command 1000, one
+// text field). A connection that does not prove itself within its time-out
+// is closed and the library keeps waiting; the first that does takes the
+// slot, and the listener closes.
+//
+// No failure here ends the user's program: the start reports it and
+// returns 0.
+#include "client/client.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+extern "C" {
+int ardeno_launch_wait_ms = 60000;
+int ardeno_token_wait_ms = 5000;
+}
+
+namespace {
+
+constexpr int kFirstPort = 10000;
+constexpr int kLastPort = 31999;
+constexpr int kTokenBytes = 16;
+constexpr int kTokenText = 2 * kTokenBytes;
+constexpr int kLongestProof = 64;
+constexpr const char *kTokenVariable = "ARDENO_LAUNCH_TOKEN";
+
+NetFrame trame;
+
+// What one start was asked for, every text already defaulted.
+struct StartRequest {
+    int client_id;
+    const char *login, *shell, *path, *prog, *computer, *display;
+    bool headless;
+};
+
+// A growing text on the heap; ok turns false when memory runs out.
+class Text {
+public:
+    Text() = default;
+    Text(const Text &) = delete;
+    Text &operator=(const Text &) = delete;
+    ~Text()
+    {
+        if (p_)
+            explicit_bzero(p_, cap_);
+        std::free(p_);
+    }
+    Text &add(const char *s, size_t n)
+    {
+        if (!ok_)
+            return *this;
+        if (n_ + n + 1 > cap_) {
+            size_t cap = (n_ + n + 1) * 2;
+            char *p = static_cast<char *>(std::malloc(cap));
+            if (!p) {
+                ok_ = false;
+                return *this;
+            }
+            if (p_) {
+                std::memcpy(p, p_, n_);
+                explicit_bzero(p_, cap_);
+                std::free(p_);
+            }
+            p_ = p;
+            cap_ = cap;
+        }
+        std::memcpy(p_ + n_, s, n);
+        n_ += n;
+        p_[n_] = 0;
+        return *this;
+    }
+    Text &add(const char *s) { return add(s, std::strlen(s)); }
+    // The text in single quotes, for a POSIX shell.
+    Text &add_quoted(const char *s)
+    {
+        add("'");
+        for (; *s; ++s)
+            *s == '\'' ? add("'\\''") : add(s, 1);
+        return add("'");
+    }
+    bool ok() const { return ok_ && p_; }
+    char *get() { return p_; }
+
+private:
+    char *p_ = nullptr;
+    size_t n_ = 0, cap_ = 0;
+    bool ok_ = true;
+};
+
+// A null-terminated vector of pointers into texts owned elsewhere.
+class Vector {
+public:
+    Vector() = default;
+    Vector(const Vector &) = delete;
+    Vector &operator=(const Vector &) = delete;
+    ~Vector() { std::free(v_); }
+    void add(char *s)
+    {
+        if (!ok_)
+            return;
+        if (n_ + 2 > cap_) {
+            size_t cap = cap_ ? cap_ * 2 : 16;
+            void *p = std::realloc(v_, cap * sizeof(char *));
+            if (!p) {
+                ok_ = false;
+                return;
+            }
+            v_ = static_cast<char **>(p);
+            cap_ = cap;
+        }
+        v_[n_++] = s;
+        v_[n_] = nullptr;
+    }
+    bool ok() const { return ok_ && v_; }
+    char **get() { return v_; }
+
+private:
+    char **v_ = nullptr;
+    size_t n_ = 0, cap_ = 0;
+    bool ok_ = true;
+};
+
+// A descriptor closed when it goes.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd() { reset(); }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = fd;
+    }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool blank(const char *s) { return my_strlen(s) == 0; }
+
+// A host or login name that can stand as one word of a remote-shell
+// command: [A-Za-z0-9._:-]+, not starting with '-' (no option).
+bool plain_name(const char *s)
+{
+    if (!s || !*s || *s == '-')
+        return false;
+    for (; *s; ++s) {
+        const char c = *s;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                        c == '_' || c == ':' || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// The local host exactly, or with a domain after it ("node1.example" is
+// node1; "node10" is another host).
+bool is_local_host(const char *computer)
+{
+    const size_t n = std::strlen(server_name);
+    return std::strncmp(computer, server_name, n) == 0 && (computer[n] == 0 || computer[n] == '.');
+}
+
+long now_ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// 32 hexadecimal digits from the kernel's random source; false when none
+// can be had.
+bool make_token(char token[kTokenText + 1])
+{
+    unsigned char bytes[kTokenBytes];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t k = getrandom(bytes + got, sizeof bytes - got, 0);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            break;
+        got += static_cast<size_t>(k);
+    }
+    if (got < sizeof bytes) {
+        int fd = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            got = 0;
+            while (got < sizeof bytes) {
+                ssize_t k = read(fd, bytes + got, sizeof bytes - got);
+                if (k < 0 && errno == EINTR)
+                    continue;
+                if (k <= 0)
+                    break;
+                got += static_cast<size_t>(k);
+            }
+            close(fd);
+        }
+    }
+    if (got < sizeof bytes)
+        return false;
+    static const char hex[] = "0123456789abcdef";
+    for (int i = 0; i < kTokenBytes; ++i) {
+        token[2 * i] = hex[bytes[i] >> 4];
+        token[2 * i + 1] = hex[bytes[i] & 15];
+    }
+    token[kTokenText] = 0;
+    explicit_bzero(bytes, sizeof bytes);
+    return true;
+}
+
+// Listens on the first free port from 10000; the descriptor, or -1 after
+// the message.
+int listen_on_free_port(bool loopback_only, int *port)
+{
+    Fd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0) {
+        std::printf("Server socket error\n");
+        return -1;
+    }
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(loopback_only ? INADDR_LOOPBACK : INADDR_ANY);
+    int p = kFirstPort;
+    for (; p <= kLastPort; ++p) {
+        sa.sin_port = htons(static_cast<uint16_t>(p));
+        if (bind(fd.get(), reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0)
+            break;
+    }
+    if (p > kLastPort) {
+        std::printf("No free port number from 10000 to 32000\n");
+        return -1;
+    }
+    if (listen(fd.get(), 15) != 0) {
+        std::printf("Server listen error\n");
+        return -1;
+    }
+    *port = p;
+    return fd.release();
+}
+
+// Reads exactly n bytes before the deadline; false on time-out, end of
+// stream or error.
+bool read_before(int fd, unsigned char *buffer, size_t n, long deadline)
+{
+    while (n > 0) {
+        const long left = deadline - now_ms();
+        if (left <= 0)
+            return false;
+        pollfd p{fd, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        ssize_t k = read(fd, buffer, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        buffer += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+int32_t load_i32(const unsigned char *p, bool swap)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    if (swap)
+        swap_integer(&v);
+    return v;
+}
+
+// Reads the server's first frame on a fresh connection and checks that it
+// carries the token: command 1000 (in either byte order), one text field
+// of at most 64 bytes, compared in constant time.
+bool server_proves_itself(int fd, const char *token, long deadline)
+{
+    unsigned char head[13];
+    if (!read_before(fd, head, sizeof head, deadline))
+        return false;
+    int32_t command;
+    std::memcpy(&command, head, 4);
+    const bool swap = command != NET_HELLO;
+    if (load_i32(head, swap) != NET_HELLO || load_i32(head + 4, swap) != 1 || head[8] != NET_TEXT)
+        return false;
+    const int32_t count = load_i32(head + 9, swap);
+    if (count <= 0 || count > kLongestProof)
+        return false;
+    unsigned char proof[kLongestProof] = {};
+    bool ok = read_before(fd, proof, static_cast<size_t>(count), deadline);
+    size_t length = static_cast<size_t>(count);
+    while (length > 0 && proof[length - 1] == 0)
+        --length;
+    unsigned char diff = length == kTokenText ? 0 : 1;
+    for (int i = 0; i < kTokenText; ++i)
+        diff |= static_cast<unsigned char>(proof[i] ^ static_cast<unsigned char>(token[i]));
+    explicit_bzero(proof, sizeof proof);
+    return ok && diff == 0;
+}
+
+// Accepts connections until one proves itself; its descriptor, or -1 when
+// none did before the launch wait ran out.
+int accept_server(int listener, const char *token)
+{
+    const long deadline = now_ms() + ardeno_launch_wait_ms;
+    for (;;) {
+        const long left = deadline - now_ms();
+        if (left <= 0) {
+            std::printf("Ardeno : no server connected within %d s\n", ardeno_launch_wait_ms / 1000);
+            return -1;
+        }
+        pollfd p{listener, POLLIN, 0};
+        int r = poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno != EINTR) {
+            std::printf("Accept error\n");
+            return -1;
+        }
+        if (r <= 0)
+            continue;
+        Fd fd(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
+        if (fd.get() < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EPROTO)
+                continue;
+            std::printf("Accept error\n");
+            return -1;
+        }
+        long proof_deadline = now_ms() + ardeno_token_wait_ms;
+        if (proof_deadline > deadline)
+            proof_deadline = deadline;
+        if (server_proves_itself(fd.get(), token, proof_deadline)) {
+            const int on = 1;
+            setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            return fd.release();
+        }
+    }
+}
+
+// Runs argv[0] (searched on PATH when search is true) as a grandchild, so
+// that the program need not wait for it. envp null keeps the environment;
+// input_fd (or /dev/null when -1) becomes its standard input. False, with
+// the reason, when it could not be started.
+bool launch(char **argv, char **envp, bool search, int input_fd)
+{
+    int status[2];
+    if (pipe2(status, O_CLOEXEC) != 0) {
+        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
+        return false;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        const pid_t grandchild = fork();
+        if (grandchild != 0) {
+            if (grandchild < 0) {
+                int e = errno;
+                if (write(status[1], &e, sizeof e) < 0) {
+                }
+            }
+            _exit(0);
+        }
+        int in = input_fd >= 0 ? input_fd : open("/dev/null", O_RDONLY);
+        if (in >= 0 && in != 0) {
+            dup2(in, 0);
+            close(in);
+        }
+        if (search)
+            execvp(argv[0], argv);
+        else
+            execve(argv[0], argv, envp ? envp : environ);
+        int e = errno;
+        if (write(status[1], &e, sizeof e) < 0) {
+        }
+        _exit(127);
+    }
+    close(status[1]);
+    if (child < 0) {
+        int e = errno;
+        close(status[0]);
+        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(e));
+        return false;
+    }
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    int e = 0;
+    ssize_t k;
+    while ((k = read(status[0], &e, sizeof e)) < 0 && errno == EINTR) {
+    }
+    close(status[0]);
+    if (k == static_cast<ssize_t>(sizeof e)) {
+        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(e));
+        return false;
+    }
+    return true;
+}
+
+// Starts the server on this host: PATH/PROG [-NODISPLAY2] port 127.0.0.1,
+// the token in its environment, DISPLAY there too when it names more than
+// a local screen (longer than 4 characters).
+bool launch_local(const StartRequest &r, const char *port, const char *token)
+{
+    Text program, display, secret;
+    program.add(r.path).add("/").add(r.prog);
+    const bool set_display = std::strlen(r.display) > 4;
+    display.add("DISPLAY=").add(r.display);
+    secret.add(kTokenVariable).add("=").add(token);
+    static char option[] = "-NODISPLAY2", host[] = "127.0.0.1";
+    Vector argv, envp;
+    argv.add(program.get());
+    if (r.headless)
+        argv.add(option);
+    argv.add(const_cast<char *>(port));
+    argv.add(host);
+    const size_t token_name = std::strlen(kTokenVariable);
+    for (char **e = environ; e && *e; ++e) {
+        if (std::strncmp(*e, kTokenVariable, token_name) == 0 && (*e)[token_name] == '=')
+            continue;
+        if (set_display && std::strncmp(*e, "DISPLAY=", 8) == 0)
+            continue;
+        envp.add(*e);
+    }
+    if (set_display)
+        envp.add(display.get());
+    envp.add(secret.get());
+    if (!program.ok() || !display.ok() || !secret.ok() || !argv.ok() || !envp.ok()) {
+        set_malloc_error();
+        return false;
+    }
+    return launch(argv.get(), envp.get(), false, -1);
+}
+
+// Starts the server on another host through the remote shell: SHELL's
+// words, COMPUTER, -l, LOGIN and one remote command that reads the token
+// from its standard input into the server's environment, then runs
+// env DISPLAY=... PATH/PROG [-NODISPLAY2] port host.
+bool launch_remote(const StartRequest &r, const char *port, const char *token)
+{
+    if (!plain_name(r.computer) || !plain_name(r.login)) {
+        std::printf("Ardeno : refused host or login name\n");
+        return false;
+    }
+    Text words, program, display, command, secret;
+    words.add(r.shell);
+    program.add(r.path).add("/").add(r.prog);
+    display.add("DISPLAY=");
+    if (std::strncmp(r.display, ":0.0", 4) == 0)
+        display.add(server_name);
+    display.add(r.display);
+    command.add("IFS= read -r ").add(kTokenVariable).add(" && export ").add(kTokenVariable).add(" && exec env ");
+    command.add_quoted(display.get()).add(" ").add_quoted(program.get()).add(" ");
+    if (r.headless)
+        command.add_quoted("-NODISPLAY2").add(" ");
+    command.add_quoted(port).add(" ").add_quoted(server_name);
+    secret.add(token).add("\n");
+    if (!words.ok() || !program.ok() || !display.ok() || !command.ok() || !secret.ok()) {
+        set_malloc_error();
+        return false;
+    }
+    Vector argv;
+    for (char *w = std::strtok(words.get(), " \t"); w; w = std::strtok(nullptr, " \t"))
+        argv.add(w);
+    argv.add(const_cast<char *>(r.computer));
+    static char login_option[] = "-l";
+    argv.add(login_option);
+    argv.add(const_cast<char *>(r.login));
+    argv.add(command.get());
+    if (!argv.ok()) {
+        set_malloc_error();
+        return false;
+    }
+    // The token waits in a pipe (far below its capacity) for the remote
+    // shell to pass it on.
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        std::printf("Ardeno : cannot start %s (%s)\n", argv.get()[0], std::strerror(errno));
+        return false;
+    }
+    const size_t n = std::strlen(secret.get());
+    const bool written = write(input[1], secret.get(), n) == static_cast<ssize_t>(n);
+    close(input[1]);
+    const bool started = written && launch(argv.get(), nullptr, true, input[0]);
+    close(input[0]);
+    return started;
+}
+
+bool id_taken(int client_id)
+{
+    for (const ClientSlot &slot : client)
+        if (slot.client_id == client_id)
+            return true;
+    return false;
+}
+
+// Slot, listener, launch and the wait for the server (the exported
+// start_new_client with the headless choice).
+int connect_new_client(const StartRequest &r)
+{
+    if (id_taken(r.client_id))
+        return 0;
+    int slot = 0;
+    while (slot < NB_CLIENT && client[slot].used == 1)
+        ++slot;
+    if (slot == NB_CLIENT)
+        return 0;
+    const bool local = is_local_host(r.computer);
+    char token[kTokenText + 1];
+    if (!make_token(token)) {
+        std::printf("Ardeno : no random source for the launch\n");
+        return 0;
+    }
+    int port = 0;
+    main_socket = listen_on_free_port(local, &port);
+    int fd = -1;
+    if (main_socket >= 0) {
+        char port_text[16];
+        std::snprintf(port_text, sizeof port_text, "%d", port);
+        const bool started = local ? launch_local(r, port_text, token) : launch_remote(r, port_text, token);
+        if (started)
+            fd = accept_server(main_socket, token);
+        close_socket(0);
+    }
+    explicit_bzero(token, sizeof token);
+    if (fd < 0)
+        return 0;
+    ClientSlot &s = client[slot];
+    s.used = 1;
+    s.client_id = r.client_id;
+    s.socket = fd;
+    s.port = port;
+    return 1;
+}
+
+// The steps of init_new_client: first use, refusals and defaults.
+int init_client(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
+                const char *COMPUTER, const char *DISPLAY, bool headless)
+{
+    Ard_client_first_use();
+    if (id_taken(client_id))
+        return 0;
+    if (blank(PATH) || blank(PROG))
+        return 0;
+    if (!blank(COMPUTER) && !plain_name(COMPUTER))
+        return 0;
+    StartRequest r{client_id, LOGIN, blank(SHELL) ? "remsh" : SHELL, PATH, PROG,
+                   blank(COMPUTER) ? server_name : COMPUTER, DISPLAY, headless};
+    if (blank(LOGIN)) {
+        const passwd *pw = getpwuid(getuid());
+        r.login = pw && pw->pw_name ? pw->pw_name : "";
+    }
+    if (blank(DISPLAY)) {
+        const char *env = std::getenv("DISPLAY");
+        r.display = env ? env : server_name;
+    }
+    return connect_new_client(r);
+}
+
+int run(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
+        const char *COMPUTER, const char *DISPLAY, bool headless)
+{
+    if (init_client(client_id, LOGIN, SHELL, PATH, PROG, COMPUTER, DISPLAY, headless) != 1) {
+        std::printf("Can't start Ardeno\n");
+        std::fflush(stdout);
+        return 0;
+    }
+    init_trame(&trame);
+    trame.command = NET_HELLO;
+    trame.nfield = 0;
+    const int fd = get_socket(client_id);
+    if (!send_trame(fd, &trame))
+        Ard_client_connection_lost(fd, net_error_text(net_last_error));
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+int run_ardeno(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
+               const char *COMPUTER, const char *DISPLAY)
+{
+    return run(client_id, LOGIN, SHELL, PATH, PROG, COMPUTER, DISPLAY, false);
+}
+
+int run_ardeno_no_display(int client_id, const char *LOGIN, const char *SHELL, const char *PATH,
+                          const char *PROG, const char *COMPUTER, const char *DISPLAY)
+{
+    return run(client_id, LOGIN, SHELL, PATH, PROG, COMPUTER, DISPLAY, true);
+}
+
+int init_new_client(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
+                    const char *COMPUTER, const char *DISPLAY)
+{
+    return init_client(client_id, LOGIN, SHELL, PATH, PROG, COMPUTER, DISPLAY, false);
+}
+
+int start_new_client(int client_id, const char *SHELL, const char *LOGIN, const char *, const char *PATH,
+                     const char *PROG, const char *COMPUTER, const char *DISPLAY)
+{
+    Ard_client_first_use();
+    if (blank(SHELL) || blank(LOGIN) || blank(PATH) || blank(PROG) || blank(COMPUTER) || !DISPLAY ||
+        !plain_name(COMPUTER))
+        return 0;
+    const StartRequest r{client_id, LOGIN, SHELL, PATH, PROG, COMPUTER, DISPLAY, false};
+    return connect_new_client(r);
+}
+
+}  // extern "C"

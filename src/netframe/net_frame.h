@@ -13,6 +13,8 @@
 // alone, without X and without the program's globals.
 #pragma once
 
+#include "netframe/lib_Net_Ardeno.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -88,28 +90,23 @@ struct NetColorCell {
 };
 static_assert(sizeof(NetColorCell) == 12);
 
-// One typed field.
-// Sending: data points to the caller's memory, which the codec only reads
-// (count elements of the type's in-memory form: char, int32_t, float,
-// int16_t, NetColorCell, double).
-// Receiving: the codec allocates data (one malloc'd block) and the frame owns
-// it until free_trame. Elements are in host order; a text field also has a
-// NUL after its count bytes (not counted, not sent), so it can be used as a C
-// string even when the sender left the terminator out; it may hold further
-// NULs before that when the sender put binary bytes in it.
-struct NetField {
-    uint8_t type;
-    int32_t count;
-    void *data;
-};
+// The frame records NetField and NetFrame are defined once, in the client
+// library's public C header.
+// NetField, sending: data points to the caller's memory, which the codec
+// only reads (count elements of the type's in-memory form: char, int32_t,
+// float, int16_t, NetColorCell, double).
+// NetField, receiving: the codec allocates data (one malloc'd block) and the
+// frame owns it until free_trame. Elements are in host order; a text field
+// also has a NUL after its count bytes (not counted, not sent), so it can be
+// used as a C string even when the sender left the terminator out; it may
+// hold further NULs before that when the sender put binary bytes in it.
+// NetFrame: only the first nfield entries of field are meaningful; a plain
+// record, copied whole when handed on.
+static_assert(sizeof(NetFrame::field) / sizeof(NetField) == NET_MAXFIELD);
 
-// One request or reply. Only the first nfield entries of field are
-// meaningful. A plain record, copied whole when handed on.
-struct NetFrame {
-    int32_t command;
-    int32_t nfield;
-    NetField field[NET_MAXFIELD];
-};
+// Every call and variable of the codec has C linkage, so that the client
+// library offers them to C and Fortran programs under their plain names.
+extern "C" {
 
 // Codec state, one set per process.
 extern int main_socket;    // connection used for descriptor 0; -1 when none
@@ -197,3 +194,5 @@ double net_decode_double(int32_t ipart, int32_t fraction, int16_t exponent);
 // most size - 1 bytes, always terminated. Returns the bytes copied, or -1
 // when the field is missing or not a text.
 int net_copy_text(const NetFrame *frame, int index, char *dst, std::size_t size);
+
+}  // extern "C"

@@ -37,6 +37,29 @@ namespace {
 // Longest silence of the client inside a frame, in milliseconds.
 constexpr int kClientSilenceMs = 30000;
 
+// The launch token the client library handed this process, sent back as
+// the first frame of the connection and then wiped; empty when the program
+// was not started by the library.
+constexpr const char *kTokenVariable = "ARDENO_LAUNCH_TOKEN";
+char launch_token[65];
+
+// Proves to the client library that this is the server it started: frame
+// 1000 with the token as one text field (the terminating NUL counted).
+int send_launch_token(int fd)
+{
+    const int32_t length = static_cast<int32_t>(std::strlen(launch_token));
+    if (length == 0)
+        return 1;
+    NetFrame proof;
+    proof.command = NET_HELLO;
+    init_trame(&proof);
+    proof.nfield = 1;
+    proof.field[0] = NetField{NET_TEXT, length + 1, launch_token};
+    const int sent = send_trame(fd, &proof);
+    explicit_bzero(launch_token, sizeof launch_token);
+    return sent;
+}
+
 // Connects a TCP socket to host at the decimal port; 1 or 0.
 int connect_client(const char *port_text, const char *host)
 {
@@ -71,6 +94,11 @@ int connect_client(const char *port_text, const char *host)
     // for the client's delayed acknowledgement of the frame before.
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (!send_launch_token(fd)) {
+        close(fd);
+        std::printf("Bind connect error\n");
+        return 0;
+    }
     main_socket = fd;
     net_frame_timeout_ms = kClientSilenceMs;
     return 1;
@@ -85,6 +113,20 @@ void unregister_input()
 }
 
 }  // namespace
+
+void Ard_take_launch_token()
+{
+    char *value = std::getenv(kTokenVariable);
+    if (!value)
+        return;
+    const size_t n = std::strlen(value);
+    if (n < sizeof launch_token)
+        std::memcpy(launch_token, value, n + 1);
+    // Wiped where it stood as well, so that neither the process's
+    // environment block nor any program it starts shows it.
+    explicit_bzero(value, n);
+    unsetenv(kTokenVariable);
+}
 
 int to_server_connection(int argc, char **argv)
 {

@@ -1,4 +1,9 @@
 // Entry point of the socket-server program Ardeno_ob.
 #include "app/startup.h"
+#include "server/server.h"
 
-int main(int argc, char **argv) { Ard_main(argc, argv); }
+int main(int argc, char **argv)
+{
+    Ard_take_launch_token();
+    Ard_main(argc, argv);
+}

@@ -16,11 +16,18 @@ extern int STEPANIM;
 // The frame the server sends on its own (replies, the end frame).
 extern NetFrame param;
 
+// Takes the launch token out of the environment (ARDENO_LAUNCH_TOKEN, set
+// by the client library that started the program) and keeps it for the
+// connection; the first thing main does, before anything can start a child.
+void Ard_take_launch_token();
+
 // Display build: connects to host argv[2] at port argv[1] and registers the
 // socket with the toolkit. 1, or 0 after "Server socket error" or "Bind
 // connect error". An unknown host ends the process with status -1. The
 // socket sends without delay (TCP_NODELAY), and the client's silence inside
-// a frame is bounded (net_frame_timeout_ms, 30 s).
+// a frame is bounded (net_frame_timeout_ms, 30 s). When the program holds a
+// launch token, its first frame is 1000 with the token, which proves to the
+// client library that this is the server it started.
 int to_server_connection(int argc, char **argv);
 // Headless build of the same: argv[1] is the headless option, the port is
 // argv[2] and the host argv[3]; nothing is registered.

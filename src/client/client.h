@@ -1,0 +1,52 @@
+// The client library's own state: the table of client slots, the shared
+// request frame, the flow-control record and the settings of the start.
+// Callers outside the library use lib_Net_Ardeno.h.
+//
+// The library is written in the C subset of C++ that needs no C++ runtime
+// (no exceptions, no operator new, no guarded statics): a program links it
+// with -l_Net_Ardeno -lm alone.
+#pragma once
+
+#include "netframe/net_frame.h"
+
+inline constexpr int NB_CLIENT = 256;
+
+// One slot of the table `client`. A slot is free while used is not 1; a
+// free slot has client_id -1. The slot owns its two texts (the library never
+// fills them; clear_client frees them) and, while used, its socket.
+struct ClientSlot {
+    int32_t used;
+    char *text1;
+    char *text2;
+    int32_t reserved;
+    int32_t socket;     // the authenticated connection; -1 once it broke
+    int32_t client_id;
+    int32_t port;       // where the library listened for this server
+};
+
+extern "C" {
+
+extern ClientSlot client[NB_CLIENT];
+// The local host name, filled by the first start.
+extern char server_name[256];
+// The request frame shared by every sender and by the flow-control wait.
+extern NetFrame stream;
+// [0] frames in progress in the last flow-control reply (999 while the
+// first is awaited); [1] 220 once that reply came, -1 while it is awaited.
+extern int32_t RECEIVE_FROM_NET[2];
+
+// Longest wait, in milliseconds, for a launched server to connect and prove
+// itself (60 s); tests shorten it.
+extern int ardeno_launch_wait_ms;
+// Longest wait for the proof frame of one accepted connection (5 s).
+extern int ardeno_token_wait_ms;
+
+}  // extern "C"
+
+// First-use set-up of the library: signal handlers, byte order, the table
+// and the local host name. Runs once per process.
+void Ard_client_first_use();
+// Closes the connection of a slot that broke (end of stream, read error,
+// malformed frame) and says so; the slot stays used under its id, and
+// get_socket then gives -1 for it.
+void Ard_client_connection_lost(int socket, const char *why);

@@ -1,0 +1,197 @@
+/* lib_Net_Ardeno: the C interface of the Ardeno client library.
+ *
+ * A C or Fortran program starts one or more plotting servers Ardeno_ob,
+ * each under a client id of its choice, and sends them requests over a TCP
+ * connection. Link with -l_Net_Ardeno -lm; the library needs nothing else.
+ *
+ * This header is valid C11 and C++. It also holds the one definition of the
+ * frame records (NetFrame, NetField) that the server program shares.
+ */
+#ifndef LIB_NET_ARDENO_H
+#define LIB_NET_ARDENO_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* One typed field of a frame. In a received frame the library allocated
+ * data (one block per field, elements in host order) and the frame owns it
+ * until free_trame. Types: 0 text, 1 int32, 2 float, 3 int16, 4 colour
+ * cell, 5 double. */
+typedef struct NetField {
+    uint8_t type;
+    int32_t count;
+    void *data;
+} NetField;
+
+/* One request or reply: a command code and up to 64 fields, of which the
+ * first nfield are meaningful. */
+typedef struct NetFrame {
+    int32_t command;
+    int32_t nfield;
+    NetField field[64];
+} NetFrame;
+
+/* ---- Starting servers and the client table ---------------------------- */
+
+/* Start a server with a display (run_ardeno) or without one
+ * (run_ardeno_no_display) for client_id, and open the dialogue. Blank texts
+ * take their defaults: LOGIN the user's name, SHELL "remsh", COMPUTER the
+ * local host, DISPLAY the environment's DISPLAY. PATH and PROG name the
+ * server program and must be given. 1 on success; 0 after printing
+ * "Can't start Ardeno". */
+int run_ardeno(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
+               const char *COMPUTER, const char *DISPLAY);
+int run_ardeno_no_display(int client_id, const char *LOGIN, const char *SHELL, const char *PATH,
+                          const char *PROG, const char *COMPUTER, const char *DISPLAY);
+/* The start without the opening frame; 1 when the server is connected. */
+int init_new_client(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
+                    const char *COMPUTER, const char *DISPLAY);
+/* The connection step of the start, every text already defaulted; host is
+ * the local host name. 1 or 0. */
+int start_new_client(int client_id, const char *SHELL, const char *LOGIN, const char *host, const char *PATH,
+                     const char *PROG, const char *COMPUTER, const char *DISPLAY);
+/* Closes the connection of table slot `slot` (0 to 255, not a client id) and
+ * frees the slot, so that its client id can be started again. */
+void clear_client(int slot);
+/* Marks every slot free, closing nothing. */
+void init_client_structure(void);
+/* Installs the library's handlers of fatal signals: they print the signal,
+ * close every connection and end the program with status 255. */
+void set_signal_handling(void);
+/* The connection of client_id, or -1 when it has none. */
+int get_socket(int client_id);
+
+/* ---- Flow control and picks -------------------------------------------- */
+
+/* Returns once the server of client_id has nothing in progress, or at once
+ * when the client has no connection (or it breaks while waiting). */
+void get_waiting_frame_from_plot(int client_id);
+/* Reads one frame from *socket and keeps it when it is a flow-control
+ * reply. When no frame can be read the connection is closed and *socket
+ * becomes -1. */
+void Read_socket_detection(int *socket);
+/* Colour code for the colour index 0 to 15; 3 (black) for any other. */
+int get_ardeno_color(int index);
+
+/* Reading a pick reply: read_trame(get_socket(client_id), &frame), then
+ * free_trame(&frame). read_trame is nonzero on success. */
+void test_my_computer_data_type_foreign(void);
+void init_trame(NetFrame *frame);
+int read_trame(int fd, NetFrame *frame);
+void free_trame(NetFrame *frame);
+
+/* ---- Requests ------------------------------------------------------------
+ * Texts are read only; real values are passed as double and sent as float.
+ * No request returns a result; a refused request sends nothing. */
+
+/* Curves and window control. */
+void send_data2(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx, const float *yy,
+                int color, int style, int mark, int thickness, int marksize);
+void send_data(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx, const float *yy,
+               int color, int style, int mark, int thickness);
+void send_data_Xerror(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx,
+                      const float *yy, const float *error, int bar_color, int bar_style, int bar_mark,
+                      int bar_thickness, int bar_marksize, int curve_color, int curve_style, int curve_mark_type,
+                      int curve_line_thickness, int curve_mark_size);
+void send_data_Yerror(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx,
+                      const float *yy, const float *error, int bar_color, int bar_style, int bar_mark,
+                      int bar_thickness, int bar_marksize, int curve_color, int curve_style, int curve_mark_type,
+                      int curve_line_thickness, int curve_mark_size);
+void send_data_arrows(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx,
+                      const float *yy, const float *rho, const float *theta, double lenfactor, double arrowfact,
+                      int color, int style, int mark, int thickness, int marksize);
+void send_clear_window(int client_id, int window);
+void send_draw_plot(int client_id, int window, int flag);
+void send_resize(int client_id, int window, int width, int height);
+void send_animate(int client_id, int window, int elapse, int plot_step);
+void send_scale_to_frame(int client_id, int window, int flag);
+void send_title(int client_id, int window, const char *text);
+void send_labelsize(int client_id, int window, double tit, double xlab, double ylab, double xtit, double ytit);
+void send_format(int client_id, int window, int extend, const char *XTitle, const char *YTitle, const char *XForm,
+                 const char *YForm, double Xsize, double Ysize, int Xgrid, int Xlab, int Ygrid, int Ylab, int Xlog,
+                 int Ylog, double Xstep, double Ystep, double Xmin, double Xmax, double Xref, int Xtick,
+                 double Ymin, double Ymax, double Yref, int Ytick);
+void send_xaxes2(int client_id, int window, const char *legend, const char *format, double label_size, double min,
+                 double max, int grid, int color, int thickness, double rotation, double step, double ref, int tick,
+                 int log, const char *Formula);
+void send_yaxes2(int client_id, int window, const char *legend, const char *format, double label_size, double min,
+                 double max, int grid, int color, int thickness, double rotation, double step, double ref, int tick,
+                 int log, const char *Formula);
+void send_zaxes2(int client_id, int window, const char *legend, const char *format, double label_size, double min,
+                 double max, int grid, int color, int thickness, double rotation, double step, double ref, int tick,
+                 int log, const char *Formula);
+void send_xaxes(int client_id, int window, const char *legend, const char *format, double min, double max,
+                int grid, double step, double ref, int tick, int log, const char *Formula);
+void send_yaxes(int client_id, int window, const char *legend, const char *format, double min, double max,
+                int grid, double step, double ref, int tick, int log, const char *Formula);
+void send_end_dialog(int client_id);
+void send_exit_ardeno(int client_id);
+
+/* Annotations, page items, output and picks. */
+void send_text(int client_id, int window, int color, double x_position, double y_position, const char *text,
+               int relative);
+void send_text2(int client_id, int window, int color, double rotation, double size, int bold, double x_position,
+                double y_position, const char *text, int relative);
+void send_line(int client_id, int window, int color, int style, int thickness, double x_start, double y_start,
+               double x_end, double y_end, int relative);
+void send_box(int client_id, int window, int color, int style, int thickness, double x_start, double y_start,
+              double x_end, double y_end, int relative);
+void send_mark(int client_id, int window, int color, int type, int size, double x_pos, double y_pos,
+               int relative);
+void send_draw_cell(int client_id, int window, double x_position, double y_position, double width, double height,
+                    int type, int orientation, int fit_frame);
+void send_page_text(int client_id, double x_position, double y_position, int color, int bold, double height,
+                    double rotation, const char *text);
+void send_page_box(int client_id, double x_start, double y_start, double x_end, double y_end, int color, int style,
+                   double thickness);
+void send_page_line(int client_id, double x_start, double y_start, double x_end, double y_end, int color,
+                    int style, double thickness);
+void send_page_arrow(int client_id, double x_start, double y_start, double x_end, double y_end, int color,
+                     int style, double thickness);
+void send_signature(int client_id, const char *signature);
+void send_add_logo(int client_id, double x_position, double y_position, double w_scale, double h_scale,
+                   const char *file_name);
+void send_print(int client_id, int window, double size, int type, int square, int logo, int orientation,
+                const char *printer_shell);
+void send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
+                    const char *file_name);
+void send_export(int client_id, int window, int type, const char *file_name);
+void send_create_eps(int client_id, int window, int type, int orientation, const char *file_name);
+void get_box_from_plot(int client_id, int window);
+void get_line_from_plot(int client_id, int window);
+void get_dot_from_plot(int client_id, int window);
+
+/* Surfaces, colour scales, 3-D view and maps. */
+void send_datasurf(int client_id, int window, int width, int height, double xmin, double xmax, double ymin,
+                   double ymax, const float *data, int nbcont, const float *cont, const int *color,
+                   const int *style, const int *mark, const int *dolabel, const int *add, double undef,
+                   double distance, const float *pix, int nlut, const short *red, const short *green,
+                   const short *blue, int near, const char *Format, int AddMode);
+void send_irregulardatasurf(int client_id, int window, int width, int height, int size, const float *xx,
+                            const float *yy, const float *zz, int nbcont, const float *cont, const int *color,
+                            const int *style, const int *mark, const int *dolabel, const int *add, double undef,
+                            double distance, const float *pix, int nlut, const short *red, const short *green,
+                            const short *blue, int near, const char *Format, int AddMode);
+void send_buildsurface(int client_id, int window, int nbp, const float *xx, const float *yy, int nbcont,
+                       const float *cont, const int *color, const int *style, const int *mark, const int *dolabel,
+                       const int *add, double undef, const float *pix, int nlut, const short *red,
+                       const short *green, const short *blue, int near, const char *Format, double xstart,
+                       double xend, double xstep, double ystart, double yend, double ystep, int resultype);
+void send_colorscale(int client_id, int window, int mode, double x1, double y1, double x2, double y2, int min,
+                     int max, int position, int color_label, int NoTick, double size_label, int coord,
+                     const char *format, const char *list);
+void send_datasurf3d(int client_id, int window, double updown, double rightleft, double groundlevel,
+                     double stretch, double zeroposition, const int *addings3D, int nbgrid, int thickness,
+                     int color);
+void send_drawmap(int client_id, int window, int clear, double xmin, double xmax, double ymin, double ymax,
+                  const int *flags, const int *colors, const int *styles, const int *marks, const int *marksizes,
+                  const int *widths, const char *dir);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* LIB_NET_ARDENO_H */

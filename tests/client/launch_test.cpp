@@ -1,0 +1,232 @@
+// Starting servers: what the started program receives (argument vector,
+// environment, token, opening frame), local and remote starts, the starts
+// that are refused without touching the table, the proof the server must
+// give, and the table of slots.
+#include "client_fixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+using client_test::base_of;
+using client_test::ClientTest;
+using client_test::dir_of;
+using client_test::local_host;
+
+bool looks_like_token(const std::string &s)
+{
+    return s.size() == 32 && s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+int slot_of(int id)
+{
+    for (int i = 0; i < NB_CLIENT; ++i)
+        if (client[i].used == 1 && client[i].client_id == id)
+            return i;
+    return -1;
+}
+
+class ClientLaunch : public ClientTest {};
+
+TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
+{
+    const std::string stub = ARDENO_CLIENT_STUB, shell_stub = ARDENO_CLIENT_SHELL_STUB;
+    const std::string host = local_host();
+    // A copy of the stub in a directory whose name needs quoting.
+    const std::string odd = dir_.file("a b'c");
+    std::filesystem::create_directory(odd);
+    std::filesystem::copy_file(stub, odd + "/" + base_of(stub));
+    std::filesystem::permissions(odd + "/" + base_of(stub), std::filesystem::perms::owner_all);
+
+    struct Case {
+        const char *name;
+        bool headless;
+        std::string path, computer, display, shell;
+        std::vector<std::string> args;  // the stub's vector; DIR, PORT, HOST stand for their values
+        std::string display_seen;       // "" when DISPLAY must not be set
+        bool remote;
+    };
+    const std::string dir = dir_of(stub);
+    const Case cases[] = {
+        {"headless, local", true, dir, " ", ":0.0", " ", {"DIR", "-NODISPLAY2", "PORT", "127.0.0.1"}, "", false},
+        {"display named", false, dir, " ", "otherhost:0", " ", {"DIR", "PORT", "127.0.0.1"}, "otherhost:0", false},
+        {"own host with domain", false, dir, host + ".example", ":0.0", " ", {"DIR", "PORT", "127.0.0.1"}, "", false},
+        {"remote, screen of this host", true, dir, host + "0", ":0.0", shell_stub + " -x",
+         {"DIR", "-NODISPLAY2", "PORT", host}, host + ":0.0", true},
+        {"remote, display named", false, dir, host + "0", "far:1", shell_stub + " -x", {"DIR", "PORT", host},
+         "far:1", true},
+        {"path with blank and quote", true, odd, " ", ":0.0", " ", {"DIR", "-NODISPLAY2", "PORT", "127.0.0.1"}, "",
+         false},
+        {"remote, path with blank and quote", false, odd, host + "0", "far:1", shell_stub + " -x",
+         {"DIR", "PORT", host}, "far:1", true},
+    };
+    int id = 7;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        forget_record();
+        testing::internal::CaptureStdout();
+        const int started = (c.headless ? run_ardeno_no_display : run_ardeno)(
+            id, "someone", c.shell.c_str(), c.path.c_str(), base_of(stub).c_str(), c.computer.c_str(),
+            c.display.c_str());
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(started, 1) << out;
+        const int slot = slot_of(id);
+        ASSERT_GE(slot, 0);
+
+        std::vector<std::string> args = values("arg:", "hello:");
+        std::vector<std::string> expected;
+        for (const std::string &a : c.args)
+            expected.push_back(a == "DIR" ? c.path + "/" + base_of(stub)
+                               : a == "PORT" ? std::to_string(client[slot].port)
+                                             : a);
+        EXPECT_EQ(args, expected);
+        EXPECT_GE(client[slot].port, 10000);
+        for (const std::string &a : args)
+            EXPECT_FALSE(looks_like_token(a)) << "the token is on the command line";
+        EXPECT_EQ(values("token:"), std::vector<std::string>{"yes"});
+        EXPECT_EQ(values("hello:"), std::vector<std::string>{"E8 03 00 00 00 00 00 00"});
+        std::vector<std::string> display;
+        for (const std::string &e : values("env:"))
+            if (e.rfind("DISPLAY=", 0) == 0)
+                display.push_back(e.substr(8));
+        if (c.display_seen.empty())
+            EXPECT_TRUE(display.empty());
+        else
+            EXPECT_EQ(display, std::vector<std::string>{c.display_seen});
+
+        const std::vector<std::string> shell = values("shell:");
+        if (c.remote) {
+            ASSERT_EQ(shell.size(), 6u);
+            EXPECT_EQ(std::vector<std::string>(shell.begin(), shell.begin() + 5),
+                      (std::vector<std::string>{shell_stub, "-x", c.computer, "-l", "someone"}));
+            const std::string &command = shell[5];
+            EXPECT_NE(command.find("read -r ARDENO_LAUNCH_TOKEN"), std::string::npos) << command;
+            EXPECT_NE(command.find("'" + std::to_string(client[slot].port) + "'"), std::string::npos) << command;
+            EXPECT_EQ(values("shell-token-env:"), std::vector<std::string>{"no"});
+        } else {
+            EXPECT_TRUE(shell.empty());
+        }
+        clear_client(slot);
+        ++id;
+    }
+}
+
+TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
+{
+    const std::string stub = ARDENO_CLIENT_STUB;
+    const std::string dir = dir_of(stub), prog = base_of(stub);
+    ASSERT_EQ(start_stub(3), 1);
+
+    struct Case {
+        const char *name;
+        std::function<int()> start;
+        const char *reason;  // a further line the refusal prints, or null
+    };
+    const Case cases[] = {
+        {"same id twice", [&] { return start_stub(3); }, nullptr},
+        {"id -1", [&] { return run_ardeno(-1, " ", " ", dir.c_str(), prog.c_str(), " ", " "); }, nullptr},
+        {"blank path", [&] { return run_ardeno(4, " ", " ", "   ", prog.c_str(), " ", " "); }, nullptr},
+        {"no path", [&] { return run_ardeno(4, " ", " ", nullptr, prog.c_str(), " ", " "); }, nullptr},
+        {"blank program", [&] { return run_ardeno(4, " ", " ", dir.c_str(), "", " ", " "); }, nullptr},
+        {"blank program, headless",
+         [&] { return run_ardeno_no_display(4, " ", " ", dir.c_str(), "  ", " ", " "); }, nullptr},
+        {"host with a shell character", [&] { return run_ardeno(4, " ", " ", dir.c_str(), prog.c_str(), "a;b", " "); },
+         nullptr},
+        {"host that is an option", [&] { return run_ardeno(4, " ", " ", dir.c_str(), prog.c_str(), "-oX", " "); },
+         nullptr},
+        {"login that is an option",
+         [&] { return run_ardeno(4, "-oX", "ssh", dir.c_str(), prog.c_str(), (local_host() + "0").c_str(), " "); },
+         "refused host or login name"},
+        {"path naming no program",
+         [&] { return run_ardeno(4, " ", " ", "/nonexistent", prog.c_str(), " ", " "); },
+         "cannot start /nonexistent/"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientSlot before[NB_CLIENT];
+        std::memcpy(before, client, sizeof before);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.start(), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;
+        if (c.reason)
+            EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        EXPECT_EQ(std::memcmp(before, client, sizeof before), 0);
+        EXPECT_EQ(main_socket, -1);
+    }
+
+    // Every slot in use: no slot is found, nothing is started.
+    for (int i = 0; i < NB_CLIENT; ++i)
+        if (client[i].used != 1)
+            client[i] = ClientSlot{1, nullptr, nullptr, 0, -1, 1000 + i, 0};
+    ClientSlot before[NB_CLIENT];
+    std::memcpy(before, client, sizeof before);
+    forget_record();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(start_stub(5), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Can't start Ardeno\n"), std::string::npos);
+    EXPECT_EQ(std::memcmp(before, client, sizeof before), 0);
+    EXPECT_FALSE(std::filesystem::exists(record_)) << "a program was started";
+}
+
+TEST_F(ClientLaunch, OnlyTheServerWithTheTokenIsAccepted)
+{
+    // A wrong token, then silence: each first connection is closed and the
+    // library goes on waiting for the one that proves itself.
+    ardeno_token_wait_ms = 500;
+    int id = 20;
+    for (const char *mode : {"wrong-first", "silent-first"}) {
+        SCOPED_TRACE(mode);
+        forget_record();
+        ASSERT_EQ(start_stub(id, mode), 1);
+        EXPECT_EQ(values("first:", "hello:"), std::vector<std::string>{"closed"});
+        EXPECT_EQ(values("hello:"), std::vector<std::string>{"E8 03 00 00 00 00 00 00"});
+        clear_client(slot_of(id));
+        ++id;
+    }
+}
+
+TEST_F(ClientLaunch, ServerThatNeverProvesItselfFailsTheStartInTime)
+{
+    ardeno_launch_wait_ms = 1500;
+    ardeno_token_wait_ms = 5000;
+    testing::internal::CaptureStdout();
+    // The stub's first connection stays silent, and the launch wait ends
+    // before its proof time would.
+    EXPECT_EQ(start_stub(30, "silent-first"), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("no server connected"), std::string::npos) << out;
+    EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;
+    EXPECT_EQ(slot_of(30), -1);
+    EXPECT_EQ(main_socket, -1);
+}
+
+TEST_F(ClientLaunch, ClientsTakeSlotsInOrderAndAClearedIdStartsAgain)
+{
+    ASSERT_EQ(start_stub(1), 1);
+    ASSERT_EQ(start_stub(2), 1);
+    EXPECT_EQ(values("hello:", "hello:", 2).size(), 2u) << "each server gets its own hello";
+    EXPECT_EQ(client[0].client_id, 1);
+    EXPECT_EQ(client[1].client_id, 2);
+    EXPECT_NE(client[0].port, client[1].port);
+    EXPECT_NE(get_socket(1), get_socket(2));
+    EXPECT_EQ(main_socket, -1) << "the listener stays open";
+
+    clear_client(0);
+    EXPECT_EQ(get_socket(1), -1);
+    EXPECT_EQ(client[0].client_id, -1);
+    EXPECT_EQ(client[0].used, 0);
+    forget_record();
+    ASSERT_EQ(start_stub(1), 1);
+    EXPECT_EQ(values("hello:", "hello:"), std::vector<std::string>{"E8 03 00 00 00 00 00 00"});
+    EXPECT_EQ(slot_of(1), 0);
+
+    // Slot indexes outside the table are ignored.
+    clear_client(-1);
+    clear_client(NB_CLIENT);
+    EXPECT_EQ(slot_of(1), 0);
+}
+
+}  // namespace
