@@ -70,8 +70,9 @@ TEST_F(ClientFlowControl, WaitEndsWhenTheConnectionIsGoneOrBroken)
         EXPECT_EQ(send_trame(get_socket(id), &stream), 0);
         get_waiting_frame_from_plot(id);
         // The slot keeps the id until it is cleared.
-        int again = start_stub(id);
-        EXPECT_EQ(again, 0);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(start_stub(id), 0);
+        testing::internal::GetCapturedStdout();
         ++id;
     }
 }

@@ -4,6 +4,7 @@
 // give, and the table of slots.
 #include "client_fixture.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -91,10 +92,11 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
         for (const std::string &e : values("env:"))
             if (e.rfind("DISPLAY=", 0) == 0)
                 display.push_back(e.substr(8));
-        if (c.display_seen.empty())
+        if (c.display_seen.empty()) {
             EXPECT_TRUE(display.empty());
-        else
+        } else {
             EXPECT_EQ(display, std::vector<std::string>{c.display_seen});
+        }
 
         const std::vector<std::string> shell = values("shell:");
         if (c.remote) {
@@ -151,8 +153,9 @@ TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
         EXPECT_EQ(c.start(), 0);
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_NE(out.find(c.reason), std::string::npos) << out;
+        }
         EXPECT_EQ(std::memcmp(before, client, sizeof before), 0);
         EXPECT_EQ(main_socket, -1);
     }
@@ -227,6 +230,29 @@ TEST_F(ClientLaunch, ClientsTakeSlotsInOrderAndAClearedIdStartsAgain)
     clear_client(-1);
     clear_client(NB_CLIENT);
     EXPECT_EQ(slot_of(1), 0);
+}
+
+TEST(ClientSignals, FatalSignalsPrintTheSignalAndEndTheProgram)
+{
+    struct Case {
+        int sig;
+        const char *message;
+    } cases[] = {
+        {SIGUSR1, "On unknown signal \n"},
+        {SIGPIPE, "On \\(SIGPIPE\\) Client close connection\n"},
+        {SIGSEGV, "\\(SIGSEGV\\) segmentation violation\n"},
+        {SIGINT, "\\(SIGINT\\) interrupt, generated from term special char\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sig);
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                set_signal_handling();
+                raise(c.sig);
+            },
+            testing::ExitedWithCode(255), std::string(c.message) + "Shutdown...\n");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "server/server.h"
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <string>
@@ -54,6 +55,8 @@ public:
         return send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
 
+    int connection() const { return conn_; }
+
 private:
     int listener_ = -1, conn_ = -1;
     std::string port_;
@@ -94,4 +97,33 @@ TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
             testing::ExitedWithCode(255),
             "Ardeno_ob : connection to the client ended \\(the peer went silent in the middle of a frame\\)");
     }
+}
+
+TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)
+{
+    const char token[] = "00112233445566778899aabbccddeeff";
+    setenv("ARDENO_LAUNCH_TOKEN", token, 1);
+    Ard_take_launch_token();
+    EXPECT_EQ(getenv("ARDENO_LAUNCH_TOKEN"), nullptr) << "a program the server starts would see it";
+
+    {
+        Client c;
+        ASSERT_TRUE(c.connect_server());
+        NetFrame f;
+        f.command = 0;
+        ASSERT_EQ(socket_readable(c.connection()), 1);
+        ASSERT_NE(read_trame(c.connection(), &f), 0);
+        EXPECT_EQ(f.command, NET_HELLO);
+        EXPECT_EQ(f.nfield, 1);
+        char text[65];
+        EXPECT_EQ(net_copy_text(&f, 0, text, sizeof text), 33);
+        EXPECT_STREQ(text, token);
+        free_trame(&f);
+    }
+
+    // Without a token (not started by the library, or already used) the
+    // server sends nothing first.
+    Client d;
+    ASSERT_TRUE(d.connect_server());
+    EXPECT_EQ(socket_readable(d.connection()), 0);
 }
