@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libmotif-dev libxt-dev libx11-dev libxft-dev libxpm-dev libxtst-dev
-  zlib1g-dev libtiff-dev libcgal-dev libgmp-dev libcminpack-dev
+  zlib1g-dev libtiff-dev libtiff-tools libgif-dev libcgal-dev libgmp-dev libcminpack-dev
   libgtest-dev googletest
   clang libclang-rt-14-dev gfortran
   ghostscript xvfb xfonts-base xfonts-75dpi xfonts-100dpi x11-apps

@@ -1,0 +1,588 @@
+// TIFF reading and writing (see tiff_file.h). A file behind a 128-byte
+// leading header is read in place: libtiff sees the file from byte 128 on
+// through client procedures, so no copy is ever made. No libtiff error or
+// warning handler is installed.
+#include "image/tiff_file.h"
+
+#include "base/file.h"
+#include "image/image_notes.h"
+#include "image/quantise.h"
+
+#include <tiffio.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void *p) const noexcept { std::free(p); }
+};
+using Buffer = std::unique_ptr<unsigned char, FreeDeleter>;
+
+// The largest width or height the reader takes.
+constexpr uint32_t kMaxSide = 32767;
+
+// ---- libtiff over a file read from an offset ------------------------------
+
+struct Source {
+    int fd = -1;
+    toff_t base = 0;  // where the TIFF data begins in the file
+    toff_t size = 0;  // bytes from base to the end of the file
+    toff_t pos = 0;
+};
+
+tmsize_t source_read(thandle_t h, void *buf, tmsize_t n)
+{
+    auto *s = static_cast<Source *>(h);
+    if (n <= 0 || s->pos >= s->size) return 0;
+    size_t want = static_cast<size_t>(std::min<toff_t>(static_cast<toff_t>(n), s->size - s->pos));
+    ssize_t got = pread(s->fd, buf, want, static_cast<off_t>(s->base + s->pos));
+    if (got < 0) return -1;
+    s->pos += static_cast<toff_t>(got);
+    return got;
+}
+
+tmsize_t source_write(thandle_t, void *, tmsize_t) { return -1; }
+
+toff_t source_seek(thandle_t h, toff_t off, int whence)
+{
+    auto *s = static_cast<Source *>(h);
+    switch (whence) {
+    case SEEK_SET: s->pos = off; break;
+    case SEEK_CUR: s->pos += off; break;
+    case SEEK_END: s->pos = s->size + off; break;
+    default: return static_cast<toff_t>(-1);
+    }
+    return s->pos;
+}
+
+int source_close(thandle_t) { return 0; }
+toff_t source_size(thandle_t h) { return static_cast<Source *>(h)->size; }
+int source_map(thandle_t, void **, toff_t *) { return 0; }
+void source_unmap(thandle_t, void *, toff_t) {}
+
+struct TiffCloser {
+    void operator()(TIFF *t) const noexcept { TIFFClose(t); }
+};
+
+// An open TIFF file for reading; the TIFF handle goes before the file.
+struct TiffInput {
+    File file;
+    Source source;
+    std::unique_ptr<TIFF, TiffCloser> tif;
+    TiffInput() = default;
+    TiffInput(const TiffInput &) = delete;
+    TiffInput &operator=(const TiffInput &) = delete;
+    ~TiffInput() { tif.reset(); }
+};
+
+bool open_input(const char *path, TiffInput &in)
+{
+    long offset = 0;
+    if (!Orb_readfilechecktif(path, &offset)) return false;
+    in.file.reset(std::fopen(path, "rb"));
+    if (!in.file) return false;
+    struct stat st;
+    if (fstat(fileno(in.file.get()), &st) != 0 || st.st_size < offset) return false;
+    in.source.fd = fileno(in.file.get());
+    in.source.base = static_cast<toff_t>(offset);
+    in.source.size = static_cast<toff_t>(st.st_size - offset);
+    in.tif.reset(TIFFClientOpen(path, "rm", &in.source, source_read, source_write, source_seek, source_close,
+                                source_size, source_map, source_unmap));
+    return in.tif != nullptr;
+}
+
+// ---- Header ---------------------------------------------------------------
+
+struct Header {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, samples = 0, photometric = 0;
+    int depth = 0;
+    int entries = 0;                // 2^bits
+    unsigned char table[256][3]{};  // the image's own colour table
+};
+
+bool read_header(TIFF *tif, const char *path, Header &h)
+{
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &h.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &h.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    if (h.bits > 8) {
+        TIFerror("%s: can't handle more than 8-bits per sample\n", path);
+        return false;
+    }
+    if (h.bits < 1) {
+        TIFerror("%s: bad bits/sample: %d\n", path, h.bits);
+        return false;
+    }
+    if (h.samples == 1)
+        h.depth = h.bits == 1 ? 1 : 8;
+    else if (h.samples == 3 || h.samples == 4)
+        h.depth = 24;
+    else {
+        TIFerror("%s: only handle 1-channel gray scale or 3-channel color\n", path);
+        return false;
+    }
+    if (h.samples > 1 && planar != PLANARCONFIG_CONTIG) {
+        TIFerror("%s: can't handle separate image planes\n", path);
+        return false;
+    }
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &h.width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h.height);
+    if (h.width < 1 || h.height < 1 || h.width > kMaxSide || h.height > kMaxSide) {
+        TIFerror("%s: image size %u x %u out of range\n", path, h.width, h.height);
+        return false;
+    }
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &h.photometric)) h.photometric = 0xFFFF;
+    h.entries = 1 << h.bits;
+
+    // Samples of one pixel: RGB needs three (a fourth is skipped), grey and
+    // palette one.
+    if (h.photometric == PHOTOMETRIC_RGB ? h.samples < 3
+                                          : (h.photometric <= PHOTOMETRIC_PALETTE && h.samples != 1)) {
+        TIFerror("%s: only handle 1-channel gray scale or 3-channel color\n", path);
+        return false;
+    }
+    if (h.photometric == PHOTOMETRIC_MASK) {
+        TIFerror("%s: Don't know how to handle PHOTOMETRIC_MASK\n", path);
+        return false;
+    }
+    if (h.entries == 2 && h.photometric != PHOTOMETRIC_RGB) {
+        for (int i = 0; i < 2; ++i) h.table[i][0] = h.table[i][1] = h.table[i][2] = static_cast<unsigned char>(i);
+        h.depth = 1;
+        return true;
+    }
+    switch (h.photometric) {
+    case PHOTOMETRIC_MINISWHITE:
+    case PHOTOMETRIC_MINISBLACK:
+        for (int i = 0; i < h.entries; ++i) {
+            int v = 255 * i / h.entries;
+            if (h.photometric == PHOTOMETRIC_MINISWHITE) v = 255 - v;
+            h.table[i][0] = h.table[i][1] = h.table[i][2] = static_cast<unsigned char>(v);
+        }
+        h.depth = 8;
+        break;
+    case PHOTOMETRIC_RGB:
+        if (h.bits != 8) {
+            TIFerror("%s: bad bits/sample: %d\n", path, h.bits);
+            return false;
+        }
+        for (int i = 0; i < h.entries; ++i) h.table[i][0] = h.table[i][1] = h.table[i][2] = static_cast<unsigned char>(i);
+        h.depth = 24;
+        break;
+    case PHOTOMETRIC_PALETTE: {
+        uint16_t *r = nullptr, *g = nullptr, *b = nullptr;
+        if (TIFFGetField(tif, TIFFTAG_COLORMAP, &r, &g, &b) && r && g && b)
+            for (int i = 0; i < h.entries; ++i) {
+                h.table[i][0] = static_cast<unsigned char>(r[i] / 257);
+                h.table[i][1] = static_cast<unsigned char>(g[i] / 257);
+                h.table[i][2] = static_cast<unsigned char>(b[i] / 257);
+            }
+        h.depth = 8;
+        break;
+    }
+    default: TIFerror("%s: unknown photometric (cmap): %d\n", path, h.photometric); return false;
+    }
+    return true;
+}
+
+// ---- Pixels ---------------------------------------------------------------
+
+// Reads the image into the planes of W x H bytes (the image clamped to
+// that size, the rest zero); false on a bad row.
+bool tiff_read_nosample(TIFF *tif, const Header &h, unsigned char *scanline, tmsize_t scanlineSize,
+                        unsigned char *p1, unsigned char *p2, unsigned char *p3, int W, int H, const char *path)
+{
+    bool rgb = h.photometric == PHOTOMETRIC_RGB;
+    int w = std::min<int>(static_cast<int>(h.width), W);
+    int rows = std::min<int>(static_cast<int>(h.height), H);
+    if (!rgb && h.bits != 1 && h.bits != 2 && h.bits != 4 && h.bits != 8) {
+        TIFerror("%s: bad bits/sample: %d\n", path, h.bits);
+        return false;
+    }
+    // The bytes a row of w pixels takes from the scanline.
+    long long need = rgb ? static_cast<long long>(w) * h.samples : (static_cast<long long>(w) * h.bits + 7) / 8;
+    if (need > scanlineSize) {
+        TIFerror("%s: bad data read on line: %d\n", path, 0);
+        return false;
+    }
+    for (int r = 0; r < rows; ++r) {
+        if (TIFFReadScanline(tif, scanline, static_cast<uint32_t>(r), 0) < 0) {
+            TIFerror("%s: bad data read on line: %d\n", path, r);
+            return false;
+        }
+        size_t at = static_cast<size_t>(r) * W;
+        if (rgb) {
+            const unsigned char *s = scanline;
+            for (int x = 0; x < w; ++x, s += h.samples) {
+                p1[at + x] = s[0];
+                p2[at + x] = s[1];
+                p3[at + x] = s[2];
+            }
+            std::memset(p1 + at + w, 0, W - w);
+            std::memset(p2 + at + w, 0, W - w);
+            std::memset(p3 + at + w, 0, W - w);
+        } else {
+            unsigned char *out = p1 + at;
+            if (h.bits == 8) {
+                std::memcpy(out, scanline, w);
+            } else {
+                int perByte = 8 / h.bits;
+                unsigned mask = (1u << h.bits) - 1;
+                for (int x = 0; x < w; ++x) {
+                    int shift = 8 - h.bits * (x % perByte + 1);
+                    out[x] = static_cast<unsigned char>((scanline[x / perByte] >> shift) & mask);
+                }
+            }
+            std::memset(out + w, 0, W - w);
+        }
+    }
+    size_t rest = static_cast<size_t>(H - rows) * W;
+    size_t from = static_cast<size_t>(rows) * W;
+    std::memset(p1 + from, 0, rest);
+    if (rgb) {
+        std::memset(p2 + from, 0, rest);
+        std::memset(p3 + from, 0, rest);
+    }
+    return true;
+}
+
+}  // namespace
+
+int Orb_readfilechecktif(const char *path, long *offset)
+{
+    *offset = 0;
+    File f(std::fopen(path, "rb"));
+    if (!f) return 0;
+    unsigned char b[256];
+    if (std::fread(b, 1, sizeof b, f.get()) != sizeof b) return 0;
+    auto at = [&](size_t pos, const char *mark) { return std::memcmp(b + pos, mark, std::strlen(mark)) == 0; };
+    // Each test that finds its mark overrides the earlier ones.
+    struct Mark {
+        const char *text;
+        size_t first;
+    };
+    static const Mark marks[] = {{"MM", 0}, {"GIF87a", 0}, {"GIF89", 0}, {"JF", 6}};
+    for (const Mark &m : marks) {
+        if (at(m.first, m.text))
+            *offset = 0;
+        else if (at(m.first + 128, m.text))
+            *offset = 128;
+    }
+    return 1;
+}
+
+void tiffread(int mode, uint16_t *red, uint16_t *green, uint16_t *blue, int *width, int *height, int *depth,
+              unsigned char *plane1, unsigned char *plane2, unsigned char *plane3, const char *path,
+              std::string &message)
+{
+    int targetWidth = *width, targetHeight = *height;
+    TiffInput in;
+    if (!open_input(path, in)) {
+        *width = -1;
+        return;
+    }
+    TIFF *tif = in.tif.get();
+    TIFFPrint_head(tif, message);
+    Header h;
+    if (!read_header(tif, path, h)) {
+        *width = -1;
+        return;
+    }
+    *depth = h.depth;
+    if (mode == 0) {
+        *width = static_cast<int>(h.width);
+        *height = static_cast<int>(h.height);
+        return;
+    }
+    tmsize_t lineSize = TIFFScanlineSize(tif);
+    Buffer scanline(lineSize > 0 ? static_cast<unsigned char *>(std::malloc(static_cast<size_t>(lineSize))) : nullptr);
+    if (!scanline) {
+        TIFerror("%s: can't allocate memory for scanline buffer...\n", path);
+        *width = -1;
+        return;
+    }
+    for (int i = 0; i < h.entries; ++i) {
+        red[i] = h.table[i][0];
+        green[i] = h.table[i][1];
+        blue[i] = h.table[i][2];
+    }
+    if (targetWidth < 1 || targetHeight < 1 ||
+        !tiff_read_nosample(tif, h, scanline.get(), lineSize, plane1, plane2, plane3, targetWidth, targetHeight,
+                            path))
+        *width = -1;
+}
+
+int read_tiff_file(const char *path, unsigned char **picture, int *width, int *height, uint16_t *red,
+                   uint16_t *green, uint16_t *blue, std::string &message, int keepColours)
+{
+    message.clear();
+    int w = 0, h = 0, depth = 0;
+    tiffread(0, red, green, blue, &w, &h, &depth, nullptr, nullptr, nullptr, path, message);
+    for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    if (w <= 0 || h <= 0) return 0;
+
+    size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
+    Buffer pic(static_cast<unsigned char *>(std::malloc((static_cast<size_t>(w) + 8) * static_cast<size_t>(h))));
+    if (!pic) {
+        TIFerror("%s: can't allocate memory for the picture\n", path);
+        return 0;
+    }
+    if (depth == 24) {
+        Buffer planes[3];
+        for (Buffer &p : planes) {
+            p.reset(static_cast<unsigned char *>(std::malloc(size)));
+            if (!p) {
+                TIFerror("%s: can't allocate memory for the picture\n", path);
+                return 0;
+            }
+        }
+        tiffread(1, red, green, blue, &w, &h, &depth, planes[0].get(), planes[1].get(), planes[2].get(), path,
+                 message);
+        if (w <= 0) return 0;
+        if (ppmquant(w, h, 256, pic.get(), red, green, blue, planes[0].get(), planes[1].get(), planes[2].get()) != 0)
+            return 0;
+    } else {
+        tiffread(1, red, green, blue, &w, &h, &depth, pic.get(), pic.get(), pic.get(), path, message);
+        if (w <= 0) return 0;
+    }
+    *width = w;
+    *height = h;
+
+    unsigned char *p = pic.get();
+    int m = *std::max_element(p, p + size);
+    if (m == 1) {
+        // A two-level picture: the majority level becomes 255.
+        size_t set = static_cast<size_t>(std::count_if(p, p + size, [](unsigned char v) { return v != 0; }));
+        bool onesWin = set > size / 2;
+        for (size_t i = 0; i < size; ++i) p[i] = (p[i] != 0) == onesWin ? 255 : 0;
+        for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    } else if (keepColours == 0) {
+        // Entries brighter than 0.8 of the brightest entry below the
+        // largest pixel value become 255, the others 0.
+        int top = -1;
+        for (int i = 0; i < m; ++i) top = std::max({top, int(red[i]), int(green[i]), int(blue[i])});
+        double t = 0.8 * top;
+        unsigned char level[256];
+        for (int i = 0; i < 256; ++i) level[i] = red[i] > t && green[i] > t && blue[i] > t ? 255 : 0;
+        for (size_t i = 0; i < size; ++i) p[i] = level[p[i]];
+        for (int i = 0; i < 256; ++i) red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    }
+    *picture = pic.release();
+    return 1;
+}
+
+// ---- Directory description ----------------------------------------------
+
+namespace {
+
+void append(std::string &text, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void append(std::string &text, const char *format, ...)
+{
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    text += line;
+}
+
+struct Name {
+    unsigned value;
+    const char *text;
+};
+
+template <size_t N> void named_line(std::string &text, const char *label, unsigned v, const Name (&names)[N])
+{
+    text += label;
+    for (const Name &n : names)
+        if (n.value == v) {
+            text += n.text;
+            return;
+        }
+    append(text, "%u (0x%x)\n", v, v);
+}
+
+}  // namespace
+
+void TIFFPrint_head(TIFF *tif, std::string &text)
+{
+    text.clear();
+    uint32_t u32 = 0, u32b = 0;
+    uint16_t u16 = 0;
+    float f1 = 0, f2 = 0;
+    if (TIFFGetField(tif, TIFFTAG_SUBFILETYPE, &u32)) {
+        text += "  Subfile Type:";
+        const char *sep = " ";
+        if (u32 & FILETYPE_REDUCEDIMAGE) {
+            append(text, "%sreduced-resolution image", sep);
+            sep = "/";
+        }
+        if (u32 & FILETYPE_PAGE) {
+            append(text, "%smulti-page document", sep);
+            sep = "/";
+        }
+        if (u32 & FILETYPE_MASK) append(text, "%stransparency mask", sep);
+        append(text, " (%u = 0x%x)\n", u32, u32);
+    }
+    if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &u32) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &u32b))
+        append(text, "  Image Width: %u Image Length: %u\n", u32, u32b);
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &f1)) {
+        TIFFGetField(tif, TIFFTAG_YRESOLUTION, &f2);
+        append(text, "  Resolution: %g, %g", f1, f2);
+        if (TIFFGetField(tif, TIFFTAG_RESOLUTIONUNIT, &u16)) {
+            switch (u16) {
+            case RESUNIT_NONE: text += " (unitless)"; break;
+            case RESUNIT_INCH: text += " pixels/inch"; break;
+            case RESUNIT_CENTIMETER: text += " pixels/cm"; break;
+            default: append(text, " (unit %u = 0x%x)", u16, u16); break;
+            }
+        }
+        text += "\n";
+    }
+    if (TIFFGetField(tif, TIFFTAG_XPOSITION, &f1)) {
+        f2 = 0;
+        TIFFGetField(tif, TIFFTAG_YPOSITION, &f2);
+        append(text, "  Position: %g, %g\n", f1, f2);
+    }
+    if (TIFFGetField(tif, TIFFTAG_BITSPERSAMPLE, &u16)) append(text, "  Bits/Sample: %u\n", u16);
+    if (TIFFGetField(tif, TIFFTAG_COMPRESSION, &u16)) {
+        if (u16 == 32771)
+            append(text, "  Compression Scheme: CCITT modified Huffman encoding %s\n", "w/ word alignment");
+        else
+            named_line(text, "  Compression Scheme: ", u16,
+                       {{1, "none\n"},
+                        {2, "CCITT modified Huffman encoding\n"},
+                        {3, "CCITT Group 3 facsimile encoding\n"},
+                        {4, "CCITT Group 4 facsimile encoding\n"},
+                        {5, "Lempel-Ziv & Welch encoding\n"},
+                        {32766, "NeXT 2-bit encoding\n"},
+                        {32773, "Macintosh PackBits encoding\n"},
+                        {32809, "ThunderScan 4-bit encoding\n"}});
+    }
+    if (TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &u16))
+        named_line(text, "  Photometric Interpretation: ", u16,
+                   {{0, "min-is-white\n"},
+                    {1, "min-is-black\n"},
+                    {2, "RGB color\n"},
+                    {3, "palette color (RGB from colormap)\n"},
+                    {4, "transparency mask\n"}});
+    if (TIFFGetField(tif, TIFFTAG_THRESHHOLDING, &u16))
+        named_line(text, "  Thresholding: ", u16,
+                   {{1, "bilevel art scan\n"}, {2, "halftone or dithered scan\n"}, {3, "error diffused\n"}});
+    if (TIFFGetField(tif, TIFFTAG_FILLORDER, &u16))
+        named_line(text, "  FillOrder: ", u16, {{1, "msb-to-lsb\n"}, {2, "lsb-to-msb\n"}});
+    if (TIFFGetField(tif, TIFFTAG_ORIENTATION, &u16))
+        named_line(text, "  Orientation: ", u16,
+                   {{1, "row 0 top, col 0 lhs\n"},
+                    {2, "row 0 top, col 0 rhs\n"},
+                    {3, "row 0 bottom, col 0 rhs\n"},
+                    {4, "row 0 bottom, col 0 lhs\n"},
+                    {5, "row 0 lhs, col 0 top\n"},
+                    {6, "row 0 rhs, col 0 top\n"},
+                    {7, "row 0 rhs, col 0 bottom\n"},
+                    {8, "row 0 lhs, col 0 bottom\n"}});
+    if (TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &u16)) append(text, "  Samples/Pixel: %u\n", u16);
+    if (TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &u32)) {
+        if (u32 == 0xFFFFFFFFu)
+            text += "  Rows/Strip: (infinite)\n";
+        else
+            append(text, "  Rows/Strip: %u\n", u32);
+    }
+    if (TIFFGetField(tif, TIFFTAG_MINSAMPLEVALUE, &u16)) append(text, "  Min Sample Value: %u\n", u16);
+    if (TIFFGetField(tif, TIFFTAG_MAXSAMPLEVALUE, &u16)) append(text, "  Max Sample Value: %u\n", u16);
+    if (TIFFGetField(tif, TIFFTAG_PLANARCONFIG, &u16))
+        named_line(text, "  Planar Configuration: ", u16, {{1, "single image plane\n"}, {2, "separate image planes\n"}});
+}
+
+// ---- Writing --------------------------------------------------------------
+
+void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *red, const uint16_t *green,
+               const uint16_t *blue, const unsigned char *plane1, const unsigned char *plane2,
+               const unsigned char *plane3, const char *path, const char *artist, const char *documentName,
+               const char *description, int lzw)
+{
+    uint16_t samples, bits, photometric;
+    switch (*depth) {
+    case 1: samples = 1, bits = 1, photometric = PHOTOMETRIC_MINISBLACK; break;
+    case 8: samples = 1, bits = 8, photometric = PHOTOMETRIC_PALETTE; break;
+    case 24: samples = 3, bits = 8, photometric = PHOTOMETRIC_RGB; break;
+    default:
+        // Depth 32 would declare four samples a pixel that the planes do
+        // not have: refused like any other depth.
+        TIFerror("%s: bogus depth: %d\n", path, *depth);
+        *width = -1;
+        return;
+    }
+    int w = *width, h = *height;
+    if (w < 1 || h < 1) {
+        TIFerror("%s: bad size: %d x %d\n", path, w, h);
+        *width = -1;
+        return;
+    }
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(path, "w"));
+    if (!tif) {
+        TIFerror("%s: error opening TIFF file %s", "tiffwrite", path);
+        *width = -1;
+        return;
+    }
+    TIFF *t = tif.get();
+    long long rowBytes = ((static_cast<long long>(w) * *depth + 15) / 8) & ~1LL;
+    uint32_t rowsPerStrip = static_cast<uint32_t>(std::max(1LL, 8192 / rowBytes));
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(w));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(h));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, lzw ? COMPRESSION_LZW : COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_DOCUMENTNAME, documentName ? documentName : "");
+    TIFFSetField(t, TIFFTAG_IMAGEDESCRIPTION, description ? description : "");
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_SOFTWARE, "Morbeta");
+    TIFFSetField(t, TIFFTAG_ARTIST, artist ? artist : "");
+    if (*depth == 8) {
+        std::vector<uint16_t> r(256), g(256), b(256);
+        for (int i = 0; i < 256; ++i) {
+            r[i] = static_cast<uint16_t>((red[i] & 0xff) * 257);
+            g[i] = static_cast<uint16_t>((green[i] & 0xff) * 257);
+            b[i] = static_cast<uint16_t>((blue[i] & 0xff) * 257);
+        }
+        TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+
+    bool ok = true;
+    std::vector<unsigned char> row(*depth == 24 ? static_cast<size_t>(w) * 3 : static_cast<size_t>(w));
+    for (int r = 0; r < h; ++r) {
+        size_t at = static_cast<size_t>(r) * w;
+        if (*depth == 24) {
+            for (int x = 0; x < w; ++x) {
+                row[3 * x] = plane1[at + x];
+                row[3 * x + 1] = plane2[at + x];
+                row[3 * x + 2] = plane3[at + x];
+            }
+        } else {
+            std::memcpy(row.data(), plane1 + at, static_cast<size_t>(w));
+        }
+        if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(r), 0) < 0) {
+            std::fprintf(stderr, "failed a scanline write (%d)\n", r);
+            ok = false;
+            break;
+        }
+    }
+    TIFFFlushData(t);
+    if (!TIFFFlush(t)) ok = false;
+    tif.reset();
+    if (!ok) *width = -1;
+}
