@@ -43,6 +43,21 @@ for t in "${targets[@]}"; do
     printf 'SetPaper Custom width=10 height=20\nDataBlock d <<\n0 1\n1 0\n>>\nReadFile "DATABLOCK d" NColumns=2\nDrawCell XStart=1 YStart=2 width=8 height=6 Landscape FitFrame GrayScale\nPlotTitle "cell )("\nDrawCell 1 10 8 6\nSendToFile "page.ps" Landscape Black&White size=12 copies=3\n' >"$corpus/seed-cells"
     printf 'Inch\nAnnotationWindow\nSetSignature "me (x)"\nAddLogo "x.eps" 1 2 0.5 0.5\nPlotTitle "t"\nSendToEPSFile File="x"\nSendToPSFile File="p" size=1e30 copies=-4\n' >"$corpus/seed-logo"
   fi
+  if [ "$t" = fuzz_read_gif ] && [ ! -e "$corpus/seed-gif" ]; then
+    # A 1 x 1 GIF89a with a two-entry colour table.
+    printf 'GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b' >"$corpus/seed-gif"
+  fi
+  if [ "$t" = fuzz_read_tiff ] && [ ! -e "$corpus/seed-tiff" ]; then
+    # A keep-colours byte, then a little-endian 2 x 2 8-bit grey TIFF padded
+    # to the 256 bytes the reader asks for.
+    { printf '\x01II*\x00\x08\x00\x00\x00\x09\x00'
+      printf '\x00\x01\x03\x00\x01\x00\x00\x00\x02\x00\x00\x00\x01\x01\x03\x00\x01\x00\x00\x00\x02\x00\x00\x00'
+      printf '\x02\x01\x03\x00\x01\x00\x00\x00\x08\x00\x00\x00\x03\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00'
+      printf '\x06\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x11\x01\x04\x00\x01\x00\x00\x00\x7a\x00\x00\x00'
+      printf '\x15\x01\x03\x00\x01\x00\x00\x00\x01\x00\x00\x00\x16\x01\x03\x00\x01\x00\x00\x00\x02\x00\x00\x00'
+      printf '\x17\x01\x04\x00\x01\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x40\x80\xff'
+      head -c 178 /dev/zero; } >"$corpus/seed-tiff"
+  fi
   log="$build/$t.log"
   echo "fuzz: $t for ${seconds}s"
   # The outer limit only catches a fuzzer that does not stop by itself.
