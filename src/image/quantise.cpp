@@ -1,5 +1,5 @@
 // Median-cut colour quantisation (see quantise.h). The picture's colours
-// are counted in a hash table of 6553 buckets; while there are more than
+// are counted in a hash table; while there are more than
 // 32767 distinct colours the components are coarsened (maximum value 255,
 // 127, 63, ...). The colour space is split into boxes, largest pixel sum
 // first, each box's pixel-weighted mean becomes a table entry, and every
@@ -38,44 +38,58 @@ struct Box {
 
 int bucket_of(Colour c) { return ((c.r * 33023 + c.g * 30013 + c.b * 27011) & 0x7FFFFFFF) % kHashSize; }
 
-// A chained hash table from colours to an int (a pixel count while
-// counting, a table index while mapping); new entries go to the head of
-// their bucket.
+// A table from colours to an int (a pixel count while counting, a table
+// index while mapping). It is looked up by open addressing; its histogram
+// comes out in the order of a chained table of 6553 buckets whose new
+// entries go to the head of their bucket: buckets in order, each from the
+// colour added last.
 class ColourHash {
 public:
-    ColourHash() : heads_(kHashSize, -1) {}
+    ColourHash() : slots_(kSlots, -1) {}
     // The value slot of the colour, or null when it is not there.
     int *find(Colour c)
     {
-        for (int e = heads_[bucket_of(c)]; e >= 0; e = entries_[e].next)
+        for (uint32_t i = start(c);; i = (i + 1) & (kSlots - 1)) {
+            int e = slots_[i];
+            if (e < 0) return nullptr;
             if (entries_[e].c == c) return &entries_[e].value;
-        return nullptr;
+        }
     }
+    // Adds a colour that is not there; at most kCapacity colours.
     int *add(Colour c, int value)
     {
-        int b = bucket_of(c);
-        entries_.push_back({c, value, heads_[b]});
-        heads_[b] = static_cast<int>(entries_.size()) - 1;
+        uint32_t i = start(c);
+        while (slots_[i] >= 0) i = (i + 1) & (kSlots - 1);
+        entries_.push_back({c, value});
+        slots_[i] = static_cast<int>(entries_.size()) - 1;
         return &entries_.back().value;
     }
     size_t size() const { return entries_.size(); }
-    // The histogram: buckets in order, each from its head.
     std::vector<HistEntry> histogram() const
     {
+        std::vector<int> order(entries_.size());
+        for (size_t k = 0; k < order.size(); ++k) order[k] = static_cast<int>(k);
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            int ba = bucket_of(entries_[a].c), bb = bucket_of(entries_[b].c);
+            return ba != bb ? ba < bb : a > b;
+        });
         std::vector<HistEntry> h;
         h.reserve(entries_.size());
-        for (int b = 0; b < kHashSize; ++b)
-            for (int e = heads_[b]; e >= 0; e = entries_[e].next) h.push_back({entries_[e].c, entries_[e].value});
+        for (int k : order) h.push_back({entries_[k].c, entries_[k].value});
         return h;
     }
-
 private:
+    static constexpr uint32_t kSlots = 1u << 16;  // at most half full
+    static uint32_t start(Colour c)
+    {
+        uint32_t key = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+        return (key * 2654435761u) >> 16;
+    }
     struct Entry {
         Colour c;
         int value;
-        int next;
     };
-    std::vector<int> heads_;
+    std::vector<int> slots_;
     std::vector<Entry> entries_;
 };
 
