@@ -437,12 +437,12 @@ int gifwrite(const char *path, const uint16_t *red, const uint16_t *green, const
              int height, unsigned char *picture, const char *comment)
 {
     Picture owned(picture);
+    if (width < 1 || height < 1 || width > 65535 || height > 65535 || !picture) return -1;
     File f(std::fopen(path, "wb"));
     if (!f) {
         std::fputs("WriteGIF: file not open for writing\n", stderr);
         return 1;
     }
-    if (width < 1 || height < 1 || width > 65535 || height > 65535 || !picture) return -1;
     GifSink sink{f.get()};
     bool ok = write_stream(sink, red, green, blue, width, height, owned.get(), comment);
     if (!close_file(f)) ok = false;

@@ -31,6 +31,7 @@ int gifread(int mode, uint16_t *red, uint16_t *green, uint16_t *blue, int *width
 // tables as one image: GIF89a with a comment extension when the comment is
 // not empty, else GIF87a. Takes over the picture (allocated with malloc) and
 // releases it on every path. Returns 0 when written, -1 when a write failed
-// (or the size is outside 1 ... 65535), 1 when the file cannot be opened.
+// (or the size is outside 1 ... 65535; then no file is made), 1 when the file
+// cannot be opened.
 int gifwrite(const char *path, const uint16_t *red, const uint16_t *green, const uint16_t *blue, int width,
              int height, unsigned char *picture, const char *comment);

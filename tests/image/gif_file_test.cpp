@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <unistd.h>
 
 using namespace image_test;
 using ardeno_test::read_file;
@@ -162,6 +163,7 @@ TEST(GifWrite, FailuresAreReportedAndThePictureIsReleased)
     // A full device: the writes fail, and so does the result.
     EXPECT_EQ(gifwrite("/dev/full", t.r, t.g, t.b, 64, 64, owned_copy(noise(64 * 64, 1)), "x"), -1);
     EXPECT_EQ(gifwrite(dir.file("z.gif").c_str(), t.r, t.g, t.b, 0, 5, owned_copy({}), "x"), -1);
+    EXPECT_NE(access(dir.file("z.gif").c_str(), F_OK), 0);
 }
 
 TEST(GifRead, WrittenPicturesReadBackIdentical)
@@ -387,7 +389,7 @@ TEST(GifRead, CodeStreamsThatFillTheTableDecodeOn)
 
     // Pixels are masked by the screen's colour-table size.
     std::string small = head;
-    small[10] = '\x01';  // no table flag change: 4 colours, no table
+    small[10] = '\x01';  // 4 colours, no colour table
     small = small.substr(0, 13);
     write_file(dir.file("mask.gif"), small + desc + lzw_without_clear(px, 8) + "\x3B");
     r = read_gif(dir.file("mask.gif"));
