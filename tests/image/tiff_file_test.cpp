@@ -24,7 +24,7 @@ using ardeno_test::write_file;
 
 namespace {
 
-struct Spec {
+struct Layout {
     uint32_t w = 4, h = 3;
     uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
     bool bigEndian = false;
@@ -34,9 +34,9 @@ struct Spec {
     std::function<void(TIFF *)> more;
 };
 
-size_t row_bytes(const Spec &s) { return (static_cast<size_t>(s.w) * s.samples * s.bits + 7) / 8; }
+size_t row_bytes(const Layout &s) { return (static_cast<size_t>(s.w) * s.samples * s.bits + 7) / 8; }
 
-void write_tiff(const std::string &path, const Spec &s)
+void write_tiff(const std::string &path, const Layout &s)
 {
     TIFF *t = TIFFOpen(path.c_str(), s.bigEndian ? "wb" : "wl");
     ASSERT_NE(t, nullptr);
@@ -92,7 +92,7 @@ Read read_tiff(const std::string &path, int keep)
     return r;
 }
 
-Read write_and_read(const TempDir &dir, const Spec &s, int keep)
+Read write_and_read(const TempDir &dir, const Layout &s, int keep)
 {
     std::string path = dir.file(s.bigEndian ? "f_b.tif" : "f_l.tif");
     write_tiff(path, s);
@@ -245,7 +245,7 @@ TEST(TiffRead, WrittenPaletteImagesReadBackInBothByteOrders)
     TempDir dir;
     for (bool big : {false, true}) {
         SCOPED_TRACE(big);
-        Spec s;
+        Layout s;
         s.w = 9;
         s.h = 7;
         s.bigEndian = big;
@@ -274,7 +274,7 @@ TEST(TiffRead, TwoLevelAndGreyPictures)
 {
     TempDir dir;
     // 1-bit, 8 x 2: bit 1 in the majority becomes 255, and then bit 0.
-    Spec one;
+    Layout one;
     one.w = 8;
     one.h = 2;
     one.bits = 1;
@@ -292,13 +292,13 @@ TEST(TiffRead, TwoLevelAndGreyPictures)
     EXPECT_EQ(r.px, expect);
 
     // All 0 without keep-colours: all 255.
-    Spec zero;
+    Layout zero;
     zero.data.assign(12, 0);
     r = write_and_read(dir, zero, 0);
     EXPECT_EQ(r.px, std::vector<unsigned char>(12, 255));
 
     // 4-bit grey of odd width: the last pixel comes from the high nibble.
-    Spec four;
+    Layout four;
     four.w = 5;
     four.h = 2;
     four.bits = 4;
@@ -309,7 +309,7 @@ TEST(TiffRead, TwoLevelAndGreyPictures)
     EXPECT_EQ(r.table.r[15], 255 * 15 / 16);
 
     // Keep-colours, min-is-black 8-bit: the brightest entry is 254; min-is-white runs down.
-    Spec grey;
+    Layout grey;
     grey.data = noise(12, 3);
     r = write_and_read(dir, grey, 1);
     EXPECT_EQ(r.px, grey.data);
@@ -321,7 +321,7 @@ TEST(TiffRead, TwoLevelAndGreyPictures)
     EXPECT_EQ(r.table.b[255], 1);
 
     // Palette images of fewer bits are unpacked like grey.
-    Spec pal;
+    Layout pal;
     pal.w = 3;
     pal.h = 1;
     pal.bits = 2;
@@ -341,7 +341,7 @@ TEST(TiffRead, TrueColourGoesThroughTheQuantiser)
     const unsigned char colours[3][3] = {{10, 20, 30}, {200, 0, 5}, {0, 255, 0}};
     for (uint16_t samples : {3, 4}) {
         SCOPED_TRACE(samples);
-        Spec s;
+        Layout s;
         s.w = 6;
         s.h = 4;
         s.samples = samples;
@@ -367,11 +367,11 @@ TEST(TiffRead, RefusedImagesLeaveNothingBehind)
     TempDir dir;
     struct Case {
         const char *name;
-        Spec spec;
+        Layout layout;
         std::string note;  // after the path
     };
     auto make = [](uint16_t bits, uint16_t samples, uint16_t photometric, uint32_t w = 4) {
-        Spec s;
+        Layout s;
         s.w = w;
         s.bits = bits;
         s.samples = samples;
@@ -390,7 +390,7 @@ TEST(TiffRead, RefusedImagesLeaveNothingBehind)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = dir.file("r.tif");
-        write_tiff(path, c.spec);
+        write_tiff(path, c.layout);
         pad_file(path);
         NoteCapture notes;
         Read r = read_tiff(path, 1);
@@ -400,7 +400,7 @@ TEST(TiffRead, RefusedImagesLeaveNothingBehind)
         EXPECT_TRUE(notes.has(path + c.note)) << notes.all();
     }
     // Under 256 bytes.
-    Spec tiny;
+    Layout tiny;
     tiny.w = tiny.h = 1;
     tiny.data = {7};
     write_tiff(dir.file("tiny.tif"), tiny);
@@ -412,7 +412,7 @@ TEST(TiffRead, RefusedImagesLeaveNothingBehind)
 TEST(TiffRead, LeadingHeaderOnlyBeforeBigEndianFiles)
 {
     TempDir dir;
-    Spec s;
+    Layout s;
     s.w = 5;
     s.h = 4;
     s.data = noise(20, 6);
@@ -446,7 +446,7 @@ TEST(TiffRead, LeadingHeaderOnlyBeforeBigEndianFiles)
 TEST(TiffRead, DirectoryDescriptionListsTheFieldsSet)
 {
     TempDir dir;
-    Spec s;
+    Layout s;
     s.w = 300;
     s.h = 2;
     s.lzw = true;
