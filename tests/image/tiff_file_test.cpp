@@ -12,7 +12,6 @@
 
 #include <functional>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -115,10 +114,14 @@ std::map<int, std::string> dump_tags(const std::string &path)
     std::map<int, std::string> tags;
     std::istringstream in(res.out);
     std::string line;
-    std::regex tagLine(R"(^\S+ \((\d+)\) (.*)$)");
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_match(line, m, tagLine)) tags[std::stoi(m[1])] = m[2];
+    // "Name (number) TYPE (code) count<values>"
+    while (std::getline(in, line)) {
+        size_t open = line.find(" ("), close = line.find(") ", open + 2);
+        if (open == std::string::npos || close == std::string::npos || line.find(' ') != open) continue;
+        std::string number = line.substr(open + 2, close - open - 2);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        tags[std::stoi(number)] = line.substr(close + 2);
+    }
     return tags;
 }
 
@@ -147,19 +150,11 @@ TEST(TiffWrite, PaletteImageCarriesExactlyItsTags)
     std::set<int> numbers;
     for (auto &[k, v] : tags) numbers.insert(k);
     EXPECT_EQ(numbers, (std::set<int>{256, 257, 258, 259, 262, 269, 270, 273, 274, 277, 278, 279, 284, 305, 315, 320}));
-    EXPECT_EQ(values(tags[256]), "640");
-    EXPECT_EQ(values(tags[257]), "20");
-    EXPECT_EQ(values(tags[258]), "8");
-    EXPECT_EQ(values(tags[259]), "5");
-    EXPECT_EQ(values(tags[262]), "3");
-    EXPECT_EQ(values(tags[269]), "");
-    EXPECT_EQ(values(tags[270]), "");
-    EXPECT_EQ(values(tags[274]), "1");
-    EXPECT_EQ(values(tags[277]), "1");
-    EXPECT_EQ(values(tags[278]), "12");
-    EXPECT_EQ(values(tags[284]), "1");
-    EXPECT_EQ(values(tags[305]), "Morbeta");
-    EXPECT_EQ(values(tags[315]), "alice");
+    const std::pair<int, const char *> expected[] = {
+        {256, "640"}, {257, "20"}, {258, "8"},  {259, "5"},  {262, "3"},       {269, ""},      {270, ""},
+        {274, "1"},   {277, "1"},  {278, "12"}, {284, "1"},  {305, "Morbeta"}, {315, "alice"},
+    };
+    for (auto [tag, value] : expected) EXPECT_EQ(values(tags[tag]), value) << tag;
     EXPECT_NE(tags[320].find("768<"), std::string::npos) << tags[320];
 
     // Read back with libtiff: the colour map is the table x 257, the pixels
