@@ -85,15 +85,15 @@ double bare_tiff(const std::string &path, long *sum)
 double quantise_time(int side)
 {
     std::vector<unsigned char> r(static_cast<size_t>(side) * side), g(r.size()), b(r.size()), idx(r.size());
-    std::mt19937 gen(7);
-    // The same scene at any size: positions in thousandths of the side.
+    // The same scene at any size, its grain included: positions in thousandths of the side.
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             size_t i = static_cast<size_t>(y) * side + x;
             int u = static_cast<int>(x * 1000L / side), v = static_cast<int>(y * 1000L / side);
             r[i] = static_cast<unsigned char>(u * 255 / 1000);
             g[i] = static_cast<unsigned char>(v * 255 / 1000);
-            b[i] = static_cast<unsigned char>(((u / 4 + v / 4) * 13 + gen() % 4) & 0xff);
+            unsigned grain = (static_cast<unsigned>(u) * 2654435761u ^ static_cast<unsigned>(v) * 40503u) >> 13;
+            b[i] = static_cast<unsigned char>(((u / 4 + v / 4) * 13 + grain % 4) & 0xff);
         }
     uint16_t tr[256], tg[256], tb[256];
     auto t0 = std::chrono::steady_clock::now();
