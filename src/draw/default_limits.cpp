@@ -35,13 +35,17 @@ Limits compute_defaults(int w)
         for (int j = vector ? 1 : 0; j < d.held; j += vector ? 2 : 1) {
             float x = d.X[j], y = d.Y[j];
             if (x == ARD_MISSING && y == ARD_MISSING) continue;
+            // An infinite or undefined coordinate (a bar reaching past the
+            // float range) gives no limit: halving it would never end.
+            if (!std::isfinite(x) || !std::isfinite(y)) continue;
             if (x > l.xma) l.xma = x;
             if (x < l.xmi) l.xmi = x;
             if (y > l.yma) l.yma = y;
             if (y < l.ymi) l.ymi = y;
         }
     }
-    if (is_a_domap(w)) {
+    if (is_a_domap(w) && std::isfinite(g.contour.xmin) && std::isfinite(g.contour.xmax) &&
+        std::isfinite(g.contour.ymin) && std::isfinite(g.contour.ymax)) {
         const ContourSet &s = g.contour;
         if (s.xmin < l.xmi) l.xmi = s.xmin;
         if (s.xmax > l.xma) l.xma = s.xmax;

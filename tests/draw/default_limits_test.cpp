@@ -11,6 +11,7 @@
 #include "model/funct_domain.h"
 
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -122,6 +123,8 @@ TEST_F(DefaultLimits, ComputedFromTheShownCurvesAndTheMap)
         {"a shown map widens", {{{{1, 1}, {2, 2}}}}, true, {0, 5, -1, 2}},
         {"a shown map alone", {}, true, {0, 5, -1, 1.5f}},
         {"a range past the float limit is halved", {{{{-3e38f, 0}, {3e38f, 1}}}}, false, {-1.5e38f, 1.5e38f, 0, 1}},
+        {"infinite and undefined points do not count",
+         {{{{1, 2}, {INFINITY, 3}, {4, -INFINITY}, {NAN, 9}, {3, 5}}}}, false, {1, 3, 2, 5}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
