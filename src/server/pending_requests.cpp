@@ -1,0 +1,37 @@
+// Requests whose services come with subsystems not built yet. Each says so
+// in one line naming the request and changes nothing; the frame is counted
+// down like any other.
+#include "server/requests.h"
+
+#include <cstdio>
+
+namespace {
+
+bool not_available(const NetFrame *frame)
+{
+    const char *name = Ard_net_request_name(frame->command);
+    std::printf("Ardeno_ob : request %d (%s): not available yet\n", static_cast<int>(frame->command),
+                name ? name : "?");
+    return true;
+}
+
+}  // namespace
+
+// STAND-IN(surface): contours and surface image of a regular grid of values.
+bool Ard_net_grid_surface(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(surface): a surface triangulated from scattered points.
+bool Ard_net_scattered_surface(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(surface): the points as a curve and the surface gridded from them.
+bool Ard_net_build_surface(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(surface): a linear colour bar on the window.
+bool Ard_net_colour_bar(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(surface): a linear or boxed colour scale with its labels.
+bool Ard_net_colour_scale(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(view3d): the 3-D view of the window's computed surface.
+bool Ard_net_view3d(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(image): the window exported as a GIF or TIFF image.
+bool Ard_net_image_export(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(server): installs the sibling program's colour cells and tables.
+bool Ard_net_colour_tables(const NetFrame *frame) { return not_available(frame); }
+// STAND-IN(server): the sibling program's colour-table curves and their dialog.
+bool Ard_net_lut_curves(const NetFrame *frame) { return not_available(frame); }

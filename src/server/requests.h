@@ -1,0 +1,99 @@
+// The client's requests on the window records: window selection, the
+// curve, axis and title requests, the default limits a curve gives its
+// window, pick coordinates, world maps, and the checked access to a
+// received frame's fields that every request handler goes through.
+#pragma once
+
+#include "netframe/net_frame.h"
+
+#include <cstdint>
+
+// ---- Checked field access -------------------------------------------------
+
+// True when the frame holds the fields a request reads, from field `first`
+// on: one letter per field, 'i' i32, 'f' float, 't' text, '.' any type (a
+// field the request skips). Every 'i' and 'f' field holds at least one
+// element; every float of an 'f' field is finite. Fields beyond the
+// signature are not looked at.
+bool net_fields_match(const NetFrame *frame, const char *signature, int first = 0);
+// First element of a field the signature has checked, and its arrays.
+int32_t net_int(const NetFrame *frame, int index);
+float net_float(const NetFrame *frame, int index);
+const int32_t *net_ints(const NetFrame *frame, int index);
+const float *net_floats(const NetFrame *frame, int index);
+int32_t net_count(const NetFrame *frame, int index);
+
+// ---- Window state of the requests ------------------------------------------
+
+// Per window number: [0] the X limits are fixed, [1] the Y limits are
+// fixed. Set by the axis requests, cleared by the append request, read by
+// compute_plot_limits. A window reset does not clear them.
+extern int16_t mimadone[12][2];
+// Per window number the size factors title, X labels, Y labels, X title,
+// Y title (1.0 at start); while the X (Y) label factor is exactly 1.0 an
+// axis request may set the label height itself.
+extern float implicit_size[12][5];
+// Milliseconds between animation frames.
+extern int ANIM_ELAPSE;
+
+// ---- Window selection and data requests ------------------------------------
+
+// Kinds of anal_window_noSTRANGE.
+enum WindowRequestKind {
+    WREQ_TITLE = 0,      // 15
+    WREQ_XAXIS = 1,      // 45
+    WREQ_YAXIS = 2,      // 46
+    WREQ_AXES = 3,       // 16
+    WREQ_DATA = 4,       // 12
+    WREQ_APPEND = 5,     // 56
+    WREQ_BARS = 6,       // 84
+    WREQ_ERRORBARS = 7,  // 87
+    WREQ_ZAXIS = 8,      // 94
+    WREQ_ARROWS = 9,     // 95
+};
+
+// Makes the request's window current (numbers outside 1..11 mean the
+// current window; window 0 under -NODISPLAY) and opens its plot window
+// when it has none. *window receives the number used.
+void anal_window_no(int *window);
+// Checks the frame for that kind (field types, counts against the arrays
+// sent, curve slots 0..511) and, when it holds, applies it to the window
+// and closes as a selection does. False, with nothing changed, for a frame
+// that does not hold.
+bool anal_window_noSTRANGE(int *window, int kind, const NetFrame *frame);
+// Widens window w's default limits by curve slot c and applies them unless
+// the window's limits are fixed.
+void compute_plot_limits(int w, int c);
+// Two picked points given as fractions of the current window's plot area
+// (from its left and top edges) into plot coordinates.
+void convertRLUS(float *x1, float *y1, float *x2, float *y2);
+
+// ---- World maps --------------------------------------------------------------
+
+// Draws every map layer whose flag is set into the current window, each
+// as a new curve clipped to the longitude and latitude box (a box of zero
+// width or height: the whole world). The arrays hold at least 8 entries.
+void Plot_drawWorldMaps(const int32_t *flags, double xmin, double xmax, double ymin, double ymax,
+                        const int32_t *colors, const int32_t *styles, const int32_t *marks,
+                        const int32_t *widths, const int32_t *marksizes, const char *dir);
+// Reads one map layer file (dir/file_name, or file_name alone when dir has
+// one character or none) and adds it to the current window. 1 when a curve
+// was added.
+int Orb_drop_world_map_accur(const char *dir, const char *file_name, int color, int style, int mark,
+                             int width, int marksize, double xmin, double xmax, double ymin,
+                             double ymax);
+
+// ---- Requests of subsystems not built yet ----------------------------------
+
+// The name of a request the dispatcher carries out, or null.
+const char *Ard_net_request_name(int32_t code);
+// Each prints one line naming its request and returns true.
+bool Ard_net_grid_surface(const NetFrame *frame);       // 49
+bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
+bool Ard_net_build_surface(const NetFrame *frame);      // 120
+bool Ard_net_colour_bar(const NetFrame *frame);         // 50
+bool Ard_net_colour_scale(const NetFrame *frame);       // 67
+bool Ard_net_view3d(const NetFrame *frame);             // 86
+bool Ard_net_image_export(const NetFrame *frame);       // 89, kind 2
+bool Ard_net_colour_tables(const NetFrame *frame);      // 18
+bool Ard_net_lut_curves(const NetFrame *frame);         // 19

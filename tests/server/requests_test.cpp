@@ -1,0 +1,512 @@
+// The request dispatcher in process, without a display: frames built in
+// memory are handed to anal_network_stream as the frame loop would, and the
+// window records are checked. Also the world-map layer reader.
+#include <gtest/gtest.h>
+
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "command/dec_output.h"
+#include "draw/default_limits.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "netframe/net_frame.h"
+#include "server/requests.h"
+#include "server/server.h"
+#include "support/process.h"
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A frame as the codec hands it over: each field owns its elements, texts
+// carry a NUL after their count.
+class Frame {
+public:
+    explicit Frame(int32_t command)
+    {
+        f_.command = command;
+        init_trame(&f_);
+    }
+    Frame &i(int32_t v) { return ints({v}); }
+    Frame &f(float v) { return floats({v}); }
+    Frame &ints(const std::vector<int32_t> &v) { return add(NET_INT, v.data(), v.size(), 4); }
+    Frame &floats(const std::vector<float> &v) { return add(NET_FLOAT, v.data(), v.size(), 4); }
+    Frame &t(const std::string &s)
+    {
+        store_.emplace_back(s.begin(), s.end());
+        store_.back().resize(s.size() + 2, '\0');
+        f_.field[f_.nfield++] = NetField{NET_TEXT, static_cast<int32_t>(s.size() + 1), store_.back().data()};
+        return *this;
+    }
+    Frame(const Frame &o) : f_(o.f_), store_(o.store_)
+    {
+        for (int k = 0; k < f_.nfield; ++k)
+            f_.field[k].data = store_[static_cast<size_t>(k)].data();
+    }
+    Frame &operator=(const Frame &) = delete;
+    // Hands the frame to the dispatcher as the frame loop does.
+    void run()
+    {
+        NB_WAITINGFRAME = 1;
+        anal_network_stream(&f_);
+        EXPECT_EQ(NB_WAITINGFRAME, 0);
+    }
+
+private:
+    Frame &add(uint8_t type, const void *data, size_t count, size_t size)
+    {
+        store_.emplace_back(static_cast<const char *>(data), static_cast<const char *>(data) + count * size);
+        f_.field[f_.nfield++] = NetField{type, static_cast<int32_t>(count), store_.back().data()};
+        return *this;
+    }
+    NetFrame f_;
+    std::deque<std::vector<char>> store_;
+};
+
+std::vector<float> ramp(int n, float from = 0)
+{
+    std::vector<float> v(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k)
+        v[k] = from + static_cast<float>(k);
+    return v;
+}
+
+// Request 12: window, slot, clear word, line word, style, X, Y, marker word.
+void send_curve(int window, int slot, int clear, const std::vector<float> &x, const std::vector<float> &y,
+                int line_word = 3, int style = 0, int marker_word = 0)
+{
+    Frame(NET_DATA)
+        .i(window).i(slot).i(clear).i(static_cast<int32_t>(x.size())).i(line_word).i(style)
+        .floats(x).floats(y).i(marker_word).i(1)
+        .run();
+}
+
+// An axis request (45, 46 or 94) with limits and twelve or fifteen fields.
+Frame axis_request(int32_t code, int window, float lo, float hi)
+{
+    Frame f(code);
+    f.i(window).t("title").t("%.1f").t("").f(lo).f(hi).f(-1).f(-1).i(-1).i(0).i(10).f(1.5f);
+    return f;
+}
+
+class Requests : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NODISPLAYFROMNET = 1;
+        NODISPLAYFROMNET2 = 1;
+        for (int w = 0; w < 12; ++w) {
+            clear_all_all(w);
+            mimadone[w][0] = mimadone[w][1] = 0;
+        }
+        xplot_plot();
+        Ard_set_current_window(0);
+    }
+    void TearDown() override
+    {
+        for (int w = 0; w < 12; ++w)
+            clear_all_all(w);
+        NODISPLAYFROMNET = NODISPLAYFROMNET2 = 0;
+    }
+};
+
+TEST_F(Requests, DataCurveGoesToTheSelectedWindow)
+{
+    send_curve(-1, -1, 0, {1, 2}, {3, 4});
+    EXPECT_EQ(windownum, 1);
+    EXPECT_EQ(this_curve_exist(1, 0), 1);
+
+    // A named window is taken as it is.
+    send_curve(5, -1, 0, {1, 2}, {3, 4});
+    EXPECT_EQ(windownum, 5);
+    EXPECT_EQ(this_curve_exist(5, 0), 1);
+
+    // Started with -NODISPLAY, the current window is window 0.
+    NODISPLAYFROMNET2 = 0;
+    send_curve(-1, -1, 0, {1, 2}, {3, 4});
+    EXPECT_EQ(windownum, 0);
+    EXPECT_EQ(this_curve_exist(0, 0), 1);
+}
+
+TEST_F(Requests, ClearWordClearsAndKeepsLimits)
+{
+    struct Case {
+        int clear;
+        bool first_kept;
+        float xmin, xmax;
+    } cases[] = {
+        {10, true, 0, 30},    // kept, limits widened by the new curve
+        {21, false, 0, 10},   // cleared, limits as they were
+        {1, false, 20, 30},   // cleared, limits of the new curve alone
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.clear);
+        SetUp();
+        send_curve(1, -1, 0, {0, 10}, {0, 10});
+        send_curve(1, -1, c.clear, {20, 30}, {20, 30});
+        EXPECT_EQ(get_plotwin_no(1), c.first_kept ? 2 : 1);
+        EXPECT_FLOAT_EQ(GRAPH[1].xmin, c.xmin);
+        EXPECT_FLOAT_EQ(GRAPH[1].xmax, c.xmax);
+    }
+}
+
+TEST_F(Requests, StyleWordsAndScatterStep)
+{
+    send_curve(1, 0, 0, {1, 2}, {1, 2}, 205, 0, 7);
+    send_curve(1, 1, 0, {1, 2}, {1, 2}, 5, 3, 0);
+    const GraphWindow &g = GRAPH[1];
+    EXPECT_EQ(g.line_width[0], 2);
+    EXPECT_EQ(g.color[0], 5);
+    EXPECT_EQ(g.marker_type[0], 7);
+    EXPECT_EQ(g.marker_size[0], 1);
+    EXPECT_EQ(g.marker_on[0], 1);
+    EXPECT_EQ(g.line_width[1], 3);
+    EXPECT_EQ(g.color[1], 5);
+    EXPECT_EQ(g.line_style[1], 3);
+    EXPECT_EQ(g.marker_on[1], 0);
+
+    // Huge scatter plots draw about 3000 points.
+    for (auto [n, step] : {std::pair{600000, 200}, std::pair{500000, 1}}) {
+        SCOPED_TRACE(n);
+        auto v = ramp(n);
+        send_curve(1, 2, 0, v, v, 3, 1, 2);
+        EXPECT_EQ(g.point_step[2], step);
+        EXPECT_EQ(g.line_off[2], 1);
+        EXPECT_EQ(g.marker_on[2], 1);
+        EXPECT_EQ(g.curves[2].held, n);
+    }
+}
+
+TEST_F(Requests, SinglePointSpreadsLimits)
+{
+    send_curve(1, -1, 0, {2}, {4});
+    EXPECT_FLOAT_EQ(GRAPH[1].xmin, 1.9f);
+    EXPECT_FLOAT_EQ(GRAPH[1].xmax, 2.1f);
+    EXPECT_FLOAT_EQ(GRAPH[1].ymin, 3.8f);
+    EXPECT_FLOAT_EQ(GRAPH[1].ymax, 4.2f);
+    // Negative values spread the right way round; 0 stays as it is.
+    send_curve(1, -1, 1, {-2}, {0});
+    EXPECT_FLOAT_EQ(GRAPH[1].xmin, -2.1f);
+    EXPECT_FLOAT_EQ(GRAPH[1].xmax, -1.9f);
+    EXPECT_EQ(GRAPH[1].ymin, 0.0f);
+    EXPECT_EQ(GRAPH[1].ymax, 0.0f);
+}
+
+TEST_F(Requests, AppendAddsPointsAndFreesLimits)
+{
+    send_curve(1, 3, 0, ramp(5), ramp(5));
+    mimadone[1][0] = mimadone[1][1] = 1;
+    Frame(NET_APPEND).i(1).i(3).i(0).i(10).i(4).i(0).floats(ramp(10, 5)).floats(ramp(10, 5)).i(0).run();
+    const CurveData &d = GRAPH[1].curves[3];
+    ASSERT_EQ(d.held, 15);
+    for (int k = 0; k < 15; ++k)
+        EXPECT_EQ(d.X[k], static_cast<float>(k));
+    EXPECT_EQ(mimadone[1][0], 0);
+    EXPECT_EQ(mimadone[1][1], 0);
+    EXPECT_EQ(GRAPH[1].color[3], 4);
+}
+
+TEST_F(Requests, ErrorBarsAreSeparatePairs)
+{
+    for (int axis : {1, 0}) {
+        SCOPED_TRACE(axis);
+        SetUp();
+        Frame(NET_ERRORBARS)
+            .i(1).i(-1).i(0).i(1).i(3).i(3).i(0).i(0)
+            .floats({1}).floats({2}).floats({0.5f}).i(0).i(0).i(1).i(axis)
+            .run();
+        const CurveData &bar = GRAPH[1].curves[0];
+        ASSERT_EQ(bar.held, 2);
+        if (axis) {
+            EXPECT_EQ(bar.X[0], 1.0f);
+            EXPECT_EQ(bar.Y[0], 1.5f);
+            EXPECT_EQ(bar.X[1], 1.0f);
+            EXPECT_EQ(bar.Y[1], 2.5f);
+        } else {
+            EXPECT_EQ(bar.X[0], 0.5f);
+            EXPECT_EQ(bar.X[1], 1.5f);
+            EXPECT_EQ(bar.Y[0], 2.0f);
+        }
+        EXPECT_EQ(GRAPH[1].error_bars[0], 1);
+        EXPECT_EQ(GRAPH[1].curves[1].held, 1);
+    }
+}
+
+TEST_F(Requests, ArrowAnglesInDegreesWhenOneIsLarge)
+{
+    Frame(NET_ARROWS)
+        .i(1).i(-1).i(0).i(2).i(3).i(0)
+        .floats({1, 2}).floats({1, 2}).floats({2, 2}).floats({90, 0})
+        .f(1.5f).f(0.5f).i(0).i(1)
+        .run();
+    const GraphWindow &g = GRAPH[1];
+    const CurveData &d = g.curves[0];
+    ASSERT_EQ(d.held, 5);   // the factors, then anchor and vector of each arrow
+    EXPECT_EQ(g.curve_type[0], CURVE_VECTOR);
+    EXPECT_EQ(d.X[0], 1.5f);
+    EXPECT_EQ(d.Y[0], 0.5f);
+    EXPECT_NEAR(d.X[2], 0.0f, 1e-6);   // 90 degrees, length 2
+    EXPECT_NEAR(d.Y[2], 2.0f, 1e-6);
+    EXPECT_NEAR(d.X[4], 2.0f, 1e-6);
+    // Limits from the anchors only.
+    EXPECT_FLOAT_EQ(g.xmin, 1);
+    EXPECT_FLOAT_EQ(g.xmax, 2);
+
+    // Fewer than two arrows empty the slot.
+    Frame(NET_ARROWS)
+        .i(1).i(0).i(0).i(1).i(3).i(0)
+        .floats({1}).floats({1}).floats({2}).floats({0})
+        .f(1).f(1).i(0).i(1)
+        .run();
+    EXPECT_EQ(g.curves[0].held, 0);
+    EXPECT_EQ(g.curves[0].X, nullptr);
+}
+
+TEST_F(Requests, AxisRequestFixesItsLimits)
+{
+    axis_request(NET_XAXIS, 1, 0, 10).run();
+    EXPECT_EQ(mimadone[1][0], 1);
+    EXPECT_EQ(mimadone[1][1], 0);
+    EXPECT_STREQ(GRAPH[1].xunits, "title");
+    EXPECT_STREQ(GRAPH[1].axis[AXIS_X].format, "%.1f");
+    EXPECT_FLOAT_EQ(GRAPH[1].label_size[AXIS_X], 1.5f);
+    EXPECT_EQ(GRAPH[1].axis[AXIS_X].color, 3);   // twelve fields: the defaults
+    send_curve(1, -1, 0, {20, 30}, {20, 30});
+    EXPECT_EQ(GRAPH[1].xmin, 0.0f);
+    EXPECT_EQ(GRAPH[1].xmax, 10.0f);
+    EXPECT_EQ(GRAPH[1].ymin, 20.0f);
+
+    // Fifteen fields carry colour, thickness and label rotation.
+    axis_request(NET_YAXIS, 1, 0, 5).i(6).i(2).f(45).run();
+    EXPECT_EQ(GRAPH[1].axis[AXIS_Y].color, 6);
+    EXPECT_EQ(GRAPH[1].axis[AXIS_Y].line_factor, 2);
+    EXPECT_EQ(GRAPH[1].axis[AXIS_Y].label_angle, 45.0f);
+
+    // The Z axis fixes neither X nor Y.
+    mimadone[2][0] = mimadone[2][1] = 0;
+    axis_request(NET_ZAXIS, 2, 0, 7).run();
+    EXPECT_EQ(GRAPH[2].zmax, 7.0f);
+    EXPECT_EQ(mimadone[2][0], 0);
+    EXPECT_EQ(mimadone[2][1], 0);
+}
+
+TEST_F(Requests, WindowSizeOutOfRangeBecomes400)
+{
+    Frame(NET_RESIZE).i(1).i(2000).i(50).run();
+    EXPECT_EQ(WINDOW_WIDTH, 400);
+    EXPECT_EQ(WINDOW_HEIGHT, 400);
+    EXPECT_EQ(WINDOW_RESIZE[1][1], 369);
+    Frame(NET_RESIZE).i(1).i(500).i(300).run();
+    EXPECT_EQ(WINDOW_WIDTH, 500);
+    EXPECT_EQ(WINDOW_HEIGHT, 300);
+}
+
+TEST_F(Requests, TextModeWord)
+{
+    auto text = [](int mode) { Frame(NET_TEXT_ANN).i(1).i(mode).i(2).f(0.5f).f(0.5f).t("hello").run(); };
+    auto count = [] {
+        int n = 0;
+        for (const Annotation &a : GRAPH[1].annot)
+            n += a.kind != ARD_FREE;
+        return n;
+    };
+    text(100);
+    text(100);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(GRAPH[1].annot[0].kind, ANNOT_TEXT + 20);   // data coordinates
+    EXPECT_STREQ(GRAPH[1].annot[0].text, "hello");
+    text(101);
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(Requests, MalformedRequestsChangeNothing)
+{
+    const std::vector<float> two{1, 2};
+    struct Case {
+        const char *name;
+        Frame frame;
+    } cases[] = {
+        {"missing field", Frame(NET_DATA).i(1).i(0).i(0).i(2).i(3).i(0).floats(two).floats(two)},
+        {"mistyped field", Frame(NET_DATA).i(1).i(0).i(0).i(2).i(3).i(0).floats(two).ints({1, 2}).i(0)},
+        {"count beyond the arrays", Frame(NET_DATA).i(1).i(0).i(0).i(3).i(3).i(0).floats(two).floats(two).i(0)},
+        {"negative count", Frame(NET_DATA).i(1).i(0).i(0).i(-1).i(3).i(0).floats(two).floats(two).i(0)},
+        {"slot above 511", Frame(NET_DATA).i(1).i(512).i(0).i(2).i(3).i(0).floats(two).floats(two).i(0)},
+        {"not finite", Frame(NET_DATA).i(1).i(0).i(0).i(2).i(3).i(0).floats({1, INFINITY}).floats(two).i(0)},
+        {"axis of 13 fields", axis_request(NET_XAXIS, 1, 0, 10).i(3)},
+        {"text without its text", Frame(NET_TEXT_ANN).i(1).i(0).i(2).f(0.5f).f(0.5f)},
+        {"page text without text", Frame(NET_PAGEITEM).i(0).i(1).i(0).i(0).f(1).f(1).f(0).f(0).f(1).f(0)},
+        {"map arrays too short", Frame(NET_WORLDMAP).i(1).ints({1}).ints({1}).ints({1}).ints({1}).ints({1})
+                                     .ints({1}).f(0).f(0).f(0).f(0).i(0).t(".")},
+        {"title as int", Frame(NET_TITLE).i(1).i(5)},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        testing::internal::CaptureStdout();
+        c.frame.run();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("ignored"), std::string::npos) << out;
+        EXPECT_EQ(get_plotwin_no(1), 0);
+        EXPECT_EQ(mimadone[1][0], 0);
+        for (const Annotation &a : GRAPH[1].annot)
+            EXPECT_EQ(a.kind, ARD_FREE);
+    }
+}
+
+TEST_F(Requests, TextsAreCutAtTheirBuffer)
+{
+    const std::string long_text(5000, 'a');
+    Frame(NET_TITLE).i(1).t(long_text).run();
+    EXPECT_EQ(std::strlen(GRAPH[1].title), sizeof GRAPH[1].title - 1);
+    Frame(NET_XAXIS).i(1).t(long_text).t(long_text).t(long_text).f(0).f(0).f(-1).f(-1).i(-1).i(0).i(10).f(1).run();
+    EXPECT_EQ(std::strlen(GRAPH[1].axis[AXIS_X].format), sizeof GRAPH[1].axis[AXIS_X].format - 1);
+    EXPECT_EQ(std::strlen(GRAPH[1].axis[AXIS_X].formula), sizeof GRAPH[1].axis[AXIS_X].formula - 1);
+
+    // A logo name that does not fit leaves the logo as it was.
+    Ard_strlcpy(Main_Logo_FILE, "logo.eps");
+    Frame(NET_LOGO).f(1).f(2).f(0).f(-1).t(std::string(600, 'b')).run();
+    EXPECT_STREQ(Main_Logo_FILE, "logo.eps");
+    Frame(NET_LOGO).f(1).f(2).f(0).f(-1).t("other.eps").run();
+    EXPECT_STREQ(Main_Logo_FILE, "other.eps");
+    EXPECT_EQ(Main_Logo.x, 1.0f);
+
+    // A signature: a bare text and a quoted one give the same.
+    for (const char *s : {"My team", "\"My team\""}) {
+        Frame(NET_PAGEITEM).i(4).i(0).i(0).i(0).f(0).f(0).f(0).f(0).f(0).f(0).t(s).run();
+        EXPECT_STREQ(SIGNATURE, "My team");
+    }
+    Frame(NET_PAGEITEM).i(4).i(0).i(0).i(0).f(0).f(0).f(0).f(0).f(0).f(0).t(long_text).run();
+    EXPECT_EQ(std::strlen(SIGNATURE), sizeof SIGNATURE - 1);
+}
+
+// ---- World maps ----------------------------------------------------------------
+
+// A layer file: header, divisors and rows of (longitude, latitude, extra)
+// in the given byte order.
+std::string map_file(bool little, const std::vector<std::pair<int32_t, int32_t>> &rows, int32_t divisor = 100,
+                     int32_t claimed_rows = -1)
+{
+    std::string s = "ARD0";
+    s += '\0';
+    s += static_cast<char>(little ? 1 : 0);
+    auto put = [&](int32_t v) {
+        const uint32_t u = static_cast<uint32_t>(v);
+        for (int k = 0; k < 4; ++k)
+            s += static_cast<char>(little ? (u >> (8 * k)) & 0xff : (u >> (8 * (3 - k))) & 0xff);
+    };
+    put(3);
+    put(claimed_rows >= 0 ? claimed_rows : static_cast<int32_t>(rows.size()));
+    put(divisor);
+    put(divisor);
+    put(1);
+    for (auto [x, y] : rows) {
+        put(x);
+        put(y);
+        put(7);
+    }
+    return s;
+}
+
+struct Points {
+    std::vector<float> x, y;
+};
+
+Points drop(const std::string &dir, double x0, double x1, double y0, double y1, int *added = nullptr)
+{
+    Ard_set_current_window(1);
+    const int before = get_plotwin_no(1);
+    const int r = Orb_drop_world_map_accur(dir.c_str(), "ARWORLD_MAP", 2, 0, 0, 1, 1, x0, x1, y0, y1);
+    if (added)
+        *added = r;
+    Points p;
+    if (r && get_plotwin_no(1) > before) {
+        const CurveData &d = GRAPH[1].curves[before];
+        p.x.assign(d.X, d.X + d.held);
+        p.y.assign(d.Y, d.Y + d.held);
+    }
+    return p;
+}
+
+TEST_F(Requests, WorldMapLayer)
+{
+    ardeno_test::TempDir dir;
+    const std::vector<std::pair<int32_t, int32_t>> rows{
+        {1000, 2000}, {-8421, 0}, {-8421, 0}, {20000, 4000}, {3000, 500}, {3100, 600}, {-30000, 0}, {4000, 100},
+    };
+    ardeno_test::write_file(dir.file("ARWORLD_MAP"), map_file(true, rows));
+    const Points little = drop(dir.path(), 0, 0, 0, 0);
+    ardeno_test::write_file(dir.file("ARWORLD_MAP"), map_file(false, rows));
+    const Points big = drop(dir.path(), 0, 0, 0, 0);
+    EXPECT_EQ(little.x, big.x);
+    EXPECT_EQ(little.y, big.y);
+
+    // A box of zeros is the whole world (200 and -300 lie outside it);
+    // breaks collapse, and the first point of each run inside the box is
+    // kept.
+    const float B = -8421;
+    EXPECT_EQ(little.x, (std::vector<float>{B, 10, B, 30, 31, B, 40}));
+
+    // A box that cuts the path: the point outside breaks the run.
+    const Points boxed = drop(dir.path(), 0, 35, 0, 25);
+    EXPECT_EQ(boxed.x, (std::vector<float>{B, 10, B, 30, 31}));
+    EXPECT_EQ(boxed.y, (std::vector<float>{B, 20, B, 5, 6}));
+}
+
+TEST_F(Requests, WorldMapBrokenFiles)
+{
+    ardeno_test::TempDir dir;
+    const std::vector<std::pair<int32_t, int32_t>> rows{{1000, 2000}, {3000, 500}};
+    std::string truncated = map_file(true, rows);
+    truncated.resize(truncated.size() - 3);
+    std::string version = map_file(true, rows);
+    version[3] = '1';
+    std::string magic = map_file(true, rows);
+    magic[0] = 'X';
+    struct Case {
+        const char *name;
+        std::string bytes;
+        bool corrupted;
+    } cases[] = {
+        {"truncated values", truncated, true},
+        {"rows beyond the file", map_file(true, rows, 100, 1 << 30), true},
+        {"zero divisor", map_file(true, rows, 0), true},
+        {"other version", version, false},
+        {"wrong magic", magic, false},
+        {"short header", "ARD0", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ardeno_test::write_file(dir.file("ARWORLD_MAP"), c.bytes);
+        testing::internal::CaptureStdout();
+        int added = -1;
+        drop(dir.path(), 0, 0, 0, 0, &added);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(added, 0);
+        EXPECT_EQ(out, c.corrupted ? "ARWORLD_MAP: Corrupted file!!!!\n" : "");
+        EXPECT_EQ(get_plotwin_no(1), 0);
+    }
+}
+
+TEST_F(Requests, WorldMapRequestDrawsFlaggedLayers)
+{
+    ardeno_test::TempDir dir;
+    ardeno_test::write_file(dir.file("ARWORLD_MAP"), map_file(true, {{1000, 2000}, {3000, 500}}));
+    ardeno_test::write_file(dir.file("ARBOUNDARIES_MAP"), map_file(true, {{1000, 2000}, {3000, 500}}));
+    std::vector<int32_t> flags(12, 0), styles(12, 1), marks(12, 2), zeros(12, 0);
+    flags[0] = 1;
+    Frame(NET_WORLDMAP)
+        .i(1).ints(flags).ints(zeros).ints(styles).ints(marks).ints(zeros).ints(zeros)
+        .f(0).f(0).f(0).f(0).i(0).t(dir.path())
+        .run();
+    ASSERT_EQ(get_plotwin_no(1), 1);
+    EXPECT_EQ(GRAPH[1].line_off[0], 1);
+    EXPECT_EQ(GRAPH[1].marker_on[0], 1);
+    EXPECT_EQ(GRAPH[1].marker_type[0], 2);
+    EXPECT_EQ(GRAPH[1].line_width[0], 1);
+}
+
+}  // namespace
