@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "netframe/net_frame.h"
+#include "support/ghostscript.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
@@ -14,12 +15,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -35,7 +41,8 @@ using namespace std::chrono_literals;
 class ServerRun {
 public:
     // args come after the program name; "PORT" is replaced by the port.
-    ServerRun(std::vector<std::string> args, const std::string &display = "")
+    // The server runs in cwd when one is given.
+    ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "")
     {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in sa{};
@@ -68,6 +75,8 @@ public:
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         posix_spawn_file_actions_adddup2(&fa, out[1], 2);
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        if (!cwd.empty())
+            posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
         std::vector<char *> av, ev;
         for (auto &a : argv)
             av.push_back(a.data());
@@ -145,6 +154,26 @@ public:
             *nfield = f.nfield;
         if (first_int && f.nfield > 0 && f.field[0].type == NET_INT)
             std::memcpy(first_int, f.field[0].data, 4);
+        free_trame(&f);
+        return true;
+    }
+
+    // Reads one frame, waiting at most 30 s for it to start, with the
+    // values of its float fields (the first element of each).
+    bool receive_floats(int32_t *command, std::vector<float> *values)
+    {
+        pollfd p{conn_, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0)
+            return false;
+        NetFrame f;
+        f.command = 0;
+        if (!read_trame(conn_, &f))
+            return false;
+        *command = f.command;
+        values->clear();
+        for (int k = 0; k < f.nfield; ++k)
+            if (f.field[k].type == NET_FLOAT)
+                values->push_back(*static_cast<const float *>(f.field[k].data));
         free_trame(&f);
         return true;
     }
@@ -389,4 +418,250 @@ TEST(ServerOptions, HelpPrintsBothManualsAndExits)
         EXPECT_NE(r.out.find("Version  07.20  07/01/2025"), std::string::npos);  // month/day/year
         EXPECT_EQ(r.out.find("Bind connect error"), std::string::npos) << "help must come first";
     }
+}
+
+// ---- Requests over the socket ---------------------------------------------------
+
+namespace {
+
+// The fields of one request; copies share the data.
+class Fields {
+public:
+    Fields &i(int32_t v) { return add(NET_INT, &v, 1, 4); }
+    Fields &f(float v) { return add(NET_FLOAT, &v, 1, 4); }
+    Fields &ints(const std::vector<int32_t> &v) { return add(NET_INT, v.data(), v.size(), 4); }
+    Fields &floats(const std::vector<float> &v) { return add(NET_FLOAT, v.data(), v.size(), 4); }
+    Fields &t(const std::string &s) { return add(NET_TEXT, s.c_str(), s.size() + 1, 1); }
+    operator std::vector<NetField>() const { return fields_; }
+
+private:
+    Fields &add(uint8_t type, const void *data, size_t count, size_t size)
+    {
+        store_->emplace_back(static_cast<const char *>(data), static_cast<const char *>(data) + count * size);
+        fields_.push_back(NetField{type, static_cast<int32_t>(count), store_->back().data()});
+        return *this;
+    }
+    std::shared_ptr<std::deque<std::vector<char>>> store_ = std::make_shared<std::deque<std::vector<char>>>();
+    std::vector<NetField> fields_;
+};
+
+// A data curve of three points into the window.
+Fields curve(int window, float scale = 1)
+{
+    return Fields().i(window).i(-1).i(0).i(3).i(203).i(0)
+        .floats({1, 2, 3}).floats({1 * scale, 4 * scale, 2 * scale}).i(0).i(1);
+}
+
+// Output request 89.
+Fields output(int window, int logo, int kind, const std::string &name, float size = 10, int type = 2)
+{
+    return Fields().i(window).i(logo).i(kind).i(0).t(name).f(size).i(type).i(0);
+}
+
+bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string without_dates(const std::string &text)
+{
+    std::istringstream in(text);
+    std::string line, out;
+    while (std::getline(in, line))
+        if (line.find("CreationDate") == std::string::npos && line.find("%%For") == std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
+// A headless server in its own directory, hello sent.
+struct Headless {
+    ardeno_test::TempDir dir;
+    ServerRun s{{"-NODISPLAY2", "PORT", "127.0.0.1"}, "", dir.path()};
+    bool start() { return s.accept_server() && s.send(NET_HELLO); }
+    // Every request before it has been handled once the query is answered.
+    void sync() { EXPECT_EQ(waiting_frames(s), 1) << s.output(); }
+    std::string end()
+    {
+        EXPECT_TRUE(s.send(NET_EXIT));
+        s.wait_exit();
+        return s.output();
+    }
+};
+
+}  // namespace
+
+TEST(HeadlessServer, OutputRequestsWriteFiles)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(1)));
+
+    // PostScript files: a taken name gets the next number.
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 1, "plot")));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 1, "plot")));
+    // EPS at 15 cm whatever the request's size.
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 3, "small", 1)));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 3, "large", 40)));
+    // A directory that does not exist.
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 1, h.dir.file("no/such/dir/p"))));
+    h.sync();
+    for (const char *name : {"plot.ps", "plot01.ps"}) {
+        SCOPED_TRACE(name);
+        std::string log;
+        EXPECT_TRUE(ardeno_test::gs_valid(h.dir.file(name), &log)) << log;
+    }
+    const auto small = ardeno_test::gs_bbox_eps(h.dir.file("small.eps"));
+    const auto large = ardeno_test::gs_bbox_eps(h.dir.file("large.eps"));
+    ASSERT_TRUE(small && large);
+    EXPECT_NEAR(small->urx - small->llx, large->urx - large->llx, 1);
+    EXPECT_NEAR(small->ury - small->lly, large->ury - large->lly, 1);
+    const double cm = std::max(small->urx - small->llx, small->ury - small->lly) / 72 * 2.54;
+    EXPECT_GT(cm, 14);   // the plot at 15 cm, with its labels around it
+    EXPECT_LT(cm, 19);
+
+    const std::string out = h.end();
+    EXPECT_NE(out.find("Unable to open/create: " + h.dir.file("no/such/dir/p.ps")), std::string::npos) << out;
+}
+
+TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
+{
+    Headless h;
+    ardeno_test::write_file(h.dir.file("capture.sh"), "cp \"$1\" captured.ps\necho \"$1\" > captured.name\n");
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(1)));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 0, "sh " + h.dir.file("capture.sh"))));
+    h.sync();
+    const std::string printed = ardeno_test::read_file(h.dir.file("captured.ps"));
+    EXPECT_EQ(printed.rfind("%!PS", 0), 0u) << printed.substr(0, 40);
+    std::string name = ardeno_test::read_file(h.dir.file("captured.name"));
+    name.erase(name.find_last_not_of('\n') + 1);
+    EXPECT_NE(name.find("ArdenoTempPr"), std::string::npos) << name;
+    EXPECT_FALSE(exists(h.dir.file(name))) << name;
+    EXPECT_FALSE(exists(name)) << name;
+    h.end();
+}
+
+TEST(HeadlessServer, CommandBlockRuns)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(1)));
+    ASSERT_TRUE(h.s.send(NET_COMMANDBLOCK, Fields().i(1).t("PlotTitle \"From the block\"\nSendToFile \"blk\"\n")));
+    h.sync();
+    const auto shown = ardeno_test::gs_shown_text(h.dir.file("blk.ps"));
+    ASSERT_TRUE(shown.ran) << shown.other << h.s.output();
+    bool found = false;
+    for (const std::string &t : shown.shown)
+        found = found || t.find("From the block") != std::string::npos;
+    EXPECT_TRUE(found);
+    h.end();
+}
+
+TEST(HeadlessServer, PageOfCellsWithTextAndLogo)
+{
+    Headless h;
+    // A small EPS logo: a filled square.
+    ardeno_test::write_file(h.dir.file("logo.eps"),
+                            "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 40\n"
+                            "0 0 moveto 40 0 lineto 40 40 lineto 0 40 lineto closepath fill\n");
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(1)));
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(2, -1)));
+    ASSERT_TRUE(h.s.send(NET_PAGECELL, Fields().i(1).f(1).f(2).f(9).f(8).i(2).i(0).i(0)));
+    ASSERT_TRUE(h.s.send(NET_PAGECELL, Fields().i(2).f(11).f(2).f(9).f(8).i(2).i(0).i(0)));
+    ASSERT_TRUE(h.s.send(NET_PAGEITEM,
+                         Fields().i(0).i(1).i(0).i(1).f(3).f(14).f(0).f(0).f(1).f(0).t("Two cells")));
+    ASSERT_TRUE(h.s.send(NET_PAGEITEM, Fields().i(1).i(2).i(0).i(0).f(1).f(16).f(20).f(20).f(0.1f).f(0)));
+    ASSERT_TRUE(h.s.send(NET_LOGO, Fields().f(15).f(24).f(1).f(1).t(h.dir.file("logo.eps"))));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 1, 1, "page")));
+    h.sync();
+    const std::string page = h.dir.file("page.ps");
+    std::string log;
+    ASSERT_TRUE(ardeno_test::gs_valid(page, &log)) << log << h.s.output();
+    EXPECT_EQ(without_dates(ardeno_test::read_file(page)).find("%%Page: 2"), std::string::npos);
+    const auto img = ardeno_test::gs_render(page, 36);
+    ASSERT_TRUE(img);
+    const std::string diff = ardeno_test::check_golden(*img, "server_page");
+    EXPECT_EQ(diff, "");
+    h.end();
+}
+
+TEST(HeadlessServer, PicksAnswerAtOnceWithoutDisplay)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    for (auto [code, n] : {std::pair{NET_GETBOX, 4}, std::pair{NET_GETLINE, 4}, std::pair{NET_GETDOT, 2}}) {
+        SCOPED_TRACE(code);
+        ASSERT_TRUE(h.s.send(code, Fields().i(1)));
+        int32_t command = 0;
+        std::vector<float> values;
+        ASSERT_TRUE(h.s.receive_floats(&command, &values));
+        EXPECT_EQ(command, code);
+        EXPECT_EQ(values, std::vector<float>(static_cast<size_t>(n), 0.0f));
+    }
+    h.sync();
+    h.end();
+}
+
+TEST(HeadlessServer, MalformedRequestsAreIgnored)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    // A curve without its marker word, a text whose text is a number, an
+    // output without its name.
+    ASSERT_TRUE(h.s.send(NET_DATA, Fields().i(1).i(-1).i(0).i(2).i(3).i(0).floats({1, 2}).floats({1, 2})));
+    ASSERT_TRUE(h.s.send(NET_TEXT_ANN, Fields().i(1).i(0).i(2).f(0.5f).f(0.5f).i(7)));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, Fields().i(1).i(0).i(1).i(0)));
+    h.sync();
+    const std::string out = h.end();
+    for (const char *line : {"request 12 (data curve) ignored", "request 41 (text) ignored",
+                             "request 89 (output) ignored"})
+        EXPECT_NE(out.find(line), std::string::npos) << out;
+}
+
+TEST(HeadlessServer, WorldMapInEitherByteOrder)
+{
+    Headless h;
+    std::string ps[2];
+    for (int little : {1, 0}) {
+        // Two polylines with a break, divisor 100, three columns.
+        std::string s = "ARD0";
+        s += '\0';
+        s += static_cast<char>(little);
+        auto put = [&](int32_t v) {
+            const uint32_t u = static_cast<uint32_t>(v);
+            for (int k = 0; k < 4; ++k)
+                s += static_cast<char>(little ? (u >> (8 * k)) & 0xff : (u >> (8 * (3 - k))) & 0xff);
+        };
+        const std::vector<std::pair<int32_t, int32_t>> rows{
+            {-1000, -500}, {500, 1500}, {2000, 1000}, {-8421, 0}, {-4000, 3000}, {-3000, 4500}};
+        for (int32_t v : {3, static_cast<int32_t>(rows.size()), 100, 100, 1})
+            put(v);
+        for (auto [x, y] : rows) {
+            put(x);
+            put(y);
+            put(0);
+        }
+        const std::string sub = h.dir.file(little ? "le" : "be");
+        ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+        ardeno_test::write_file(sub + "/ARWORLD_MAP", s);
+    }
+    ASSERT_TRUE(h.start()) << h.s.output();
+    std::vector<int32_t> flags(12, 0), styles(12, 0), zeros(12, 0), widths(12, 2);
+    flags[0] = 1;
+    for (int little : {1, 0}) {
+        ASSERT_TRUE(h.s.send(NET_WORLDMAP, Fields().i(1).ints(flags).ints(zeros).ints(styles).ints(zeros)
+                                               .ints(widths).ints(zeros).f(-50).f(50).f(-20).f(40).i(1)
+                                               .t(h.dir.file(little ? "le" : "be"))));
+        ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 1, little ? "le" : "be")));
+    }
+    h.sync();
+    // The drawing itself, from the main body to the date line.
+    auto body = [&](const char *name) {
+        const std::string ps = ardeno_test::read_file(h.dir.file(name));
+        const size_t from = ps.find("% Main body begins here"), to = ps.rfind(" initgraphics");
+        return from != std::string::npos && to != std::string::npos && to > from ? ps.substr(from, to - from)
+                                                                                 : std::string();
+    };
+    const std::string le = body("le.ps"), be = body("be.ps");
+    EXPECT_NE(le.find("setrgbcolor"), std::string::npos) << h.s.output();
+    EXPECT_EQ(le, be);
+    h.end();
 }
