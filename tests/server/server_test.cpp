@@ -665,3 +665,73 @@ TEST(HeadlessServer, WorldMapInEitherByteOrder)
     EXPECT_EQ(le, be);
     h.end();
 }
+
+namespace {
+
+// The plot windows' shells on the display, as xdotool lists them.
+std::vector<std::string> plot_shells(const std::string &disp)
+{
+    ardeno_test::RunOptions opt;
+    opt.env["DISPLAY"] = disp;
+    const auto r = ardeno_test::run({"xdotool", "search", "--onlyvisible", "--name", "^Ardeno_plot_window$"}, opt);
+    std::vector<std::string> ids;
+    std::istringstream in(r.out);
+    for (std::string id; in >> id;)
+        ids.push_back(id);
+    return ids;
+}
+
+// Width and height of a window, from xdotool.
+std::pair<int, int> window_size(const std::string &disp, const std::string &id)
+{
+    ardeno_test::RunOptions opt;
+    opt.env["DISPLAY"] = disp;
+    const auto r = ardeno_test::run({"xdotool", "getwindowgeometry", "--shell", id}, opt);
+    int w = -1, h = -1;
+    const size_t at_w = r.out.find("WIDTH="), at_h = r.out.find("HEIGHT=");
+    if (at_w != std::string::npos && at_h != std::string::npos) {
+        w = std::atoi(r.out.c_str() + at_w + 6);
+        h = std::atoi(r.out.c_str() + at_h + 7);
+    }
+    return {w, h};
+}
+
+}  // namespace
+
+TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    ASSERT_TRUE(s.send(NET_HELLO));
+    EXPECT_EQ(waiting_frames(s), 1);
+    const size_t before = plot_shells(disp).size();
+
+    ASSERT_TRUE(s.send(NET_DATA, curve(3)));
+    EXPECT_EQ(waiting_frames(s), 1);
+    std::vector<std::string> shells;
+    for (int i = 0; i < 50 && shells.size() <= before; ++i) {
+        shells = plot_shells(disp);
+        if (shells.size() <= before)
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(shells.size(), before + 1) << s.output();
+    // A second request for window 3 opens nothing more.
+    ASSERT_TRUE(s.send(NET_DATA, curve(3)));
+    EXPECT_EQ(waiting_frames(s), 1);
+    EXPECT_EQ(plot_shells(disp).size(), before + 1);
+
+    const std::string id = shells.back();
+    ASSERT_TRUE(s.send(NET_RESIZE, Fields().i(3).i(500).i(300)));
+    EXPECT_EQ(waiting_frames(s), 1);
+    std::pair<int, int> size;
+    for (int i = 0; i < 50; ++i) {
+        size = window_size(disp, id);
+        if (size == std::pair{500, 300})
+            break;
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(size, (std::pair{500, 300}));
+    ASSERT_TRUE(s.send(NET_EXIT));
+    expect_orderly_end(s);
+}
