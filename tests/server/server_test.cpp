@@ -735,3 +735,48 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ASSERT_TRUE(s.send(NET_EXIT));
     expect_orderly_end(s);
 }
+
+TEST(DisplayServer, BoxPickAnswersInDataUnits)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    ASSERT_TRUE(s.send(NET_HELLO));
+    // Axes fixed at 0..10 on both sides.
+    for (int32_t code : {NET_XAXIS, NET_YAXIS})
+        ASSERT_TRUE(s.send(code, Fields().i(1).t("").t("").t("").f(0).f(10).f(-1).f(-1).i(-1).i(0).i(10).f(1)));
+    ASSERT_TRUE(s.send(NET_DATA, curve(1)));
+    ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(1).i(0)));
+    EXPECT_EQ(waiting_frames(s), 1);
+
+    ardeno_test::RunOptions opt;
+    opt.env["DISPLAY"] = disp;
+    opt.timeout_seconds = 60;
+    ASSERT_EQ(ardeno_test::run({"xdotool", "mousemove", "0", "0"}, opt).status, 0);
+    ASSERT_TRUE(s.send(NET_GETBOX, Fields().i(1)));
+    // The grab brings the pointer into the drawing area; a first move with
+    // the button up, then the drag from beyond the area's top left corner to
+    // beyond its bottom right one, which the grab keeps at its corners.
+    const auto drag = ardeno_test::run(
+        {"sh", "-c",
+         "for i in $(seq 100); do eval \"$(xdotool getmouselocation --shell)\"; "
+         "[ \"$X\" != 0 ] && break; sleep 0.05; done; [ \"$X\" != 0 ] || exit 3; "
+         "sleep 0.3; xdotool mousemove $((X + 5)) $((Y + 5)); sleep 0.3; xdotool mousemove 0 0; sleep 0.3; "
+         "xdotool mousedown 1; sleep 0.3; "
+         "xdotool mousemove 3000 3000; sleep 0.3; xdotool mouseup 1"},
+        opt);
+    EXPECT_EQ(drag.status, 0) << drag.err;
+    int32_t command = 0;
+    std::vector<float> v;
+    ASSERT_TRUE(s.receive_floats(&command, &v)) << drag.out << drag.err << s.output();
+    EXPECT_EQ(command, NET_GETBOX);
+    ASSERT_EQ(v.size(), 4u);
+    // The whole drawing area: beyond the plot area's 0..10 on every side.
+    EXPECT_LT(v[0], 0) << v[0];
+    EXPECT_GT(v[1], 10) << v[1];
+    EXPECT_GT(v[2], 10) << v[2];
+    EXPECT_LT(v[3], 0) << v[3];
+    EXPECT_LT(v[0], -0.1f);
+    ASSERT_TRUE(s.send(NET_EXIT));
+    expect_orderly_end(s);
+}
