@@ -297,21 +297,43 @@ bool apply_both_axes(int w, const NetFrame *f)
 
 // ---- Curves --------------------------------------------------------------------
 
+// The common start of the curve requests: the fields, the point count of
+// field 3 against the arrays, the slot of field 1 and the clear word of
+// field 2 checked; the window cleared when the clear word says so and the
+// slot picked (before the clear for appended points).
+struct CurveStart {
+    enum { Malformed, NoSlot, Ready } state = Malformed;
+    int n = 0, slot = -1, word = 0;
+};
+
+CurveStart start_curve(int w, const NetFrame *f, const char *fields, std::initializer_list<int> arrays,
+                       bool slot_first = false)
+{
+    CurveStart r;
+    if (!net_fields_match(f, fields))
+        return r;
+    r.n = net_int(f, 3);
+    const int requested = net_int(f, 1);
+    if (!count_fits(f, r.n, arrays) || requested >= ARD_MAXCURVES || r.n > INT32_MAX / 4)
+        return r;
+    r.word = net_int(f, 2);
+    if (slot_first)
+        r.slot = pick_slot(requested);
+    if (clears(r.word))
+        clear_data(w);
+    if (!slot_first)
+        r.slot = pick_slot(requested);
+    r.state = r.slot < 0 ? CurveStart::NoSlot : CurveStart::Ready;
+    return r;
+}
+
 // 12: a data curve.
 bool apply_data(int w, const NetFrame *f)
 {
-    if (!net_fields_match(f, "iiiiiiffi"))
-        return false;
-    const int n = net_int(f, 3);
-    const int requested = net_int(f, 1);
-    if (!count_fits(f, n, {6, 7}) || requested >= ARD_MAXCURVES)
-        return false;
-    const int word = net_int(f, 2);
-    if (clears(word))
-        clear_data(w);
-    const int c = pick_slot(requested);
-    if (c < 0)
-        return true;
+    const CurveStart s = start_curve(w, f, "iiiiiiffi", {6, 7});
+    if (s.state != CurveStart::Ready)
+        return s.state == CurveStart::NoSlot;
+    const int n = s.n, c = s.slot, word = s.word;
     int width, colour, type, size;
     line_word(net_int(f, 4), &width, &colour);
     marker_word(net_int(f, 8), &type, &size);
@@ -328,18 +350,10 @@ bool apply_data(int w, const NetFrame *f)
 // marker type), the bar mode in field 10.
 bool apply_bars(int w, const NetFrame *f)
 {
-    if (!net_fields_match(f, "iiiiiiffi.i"))
-        return false;
-    const int n = net_int(f, 3);
-    const int requested = net_int(f, 1);
-    if (!count_fits(f, n, {6, 7}) || requested >= ARD_MAXCURVES)
-        return false;
-    const int word = net_int(f, 2);
-    if (clears(word))
-        clear_data(w);
-    const int c = pick_slot(requested);
-    if (c < 0)
-        return true;
+    const CurveStart s = start_curve(w, f, "iiiiiiffi.i", {6, 7});
+    if (s.state != CurveStart::Ready)
+        return s.state == CurveStart::NoSlot;
+    const int n = s.n, c = s.slot, word = s.word;
     const int colour = net_int(f, 4), type = net_int(f, 8);
     const int bar_mode = net_int(f, 10);
     xplot_color(w, c, colour);
@@ -365,18 +379,10 @@ bool apply_bars(int w, const NetFrame *f)
 // 56: points appended to a curve.
 bool apply_append(int w, const NetFrame *f)
 {
-    if (!net_fields_match(f, "iiiiiiffi"))
-        return false;
-    const int n = net_int(f, 3);
-    const int requested = net_int(f, 1);
-    if (!count_fits(f, n, {6, 7}) || requested >= ARD_MAXCURVES)
-        return false;
-    const int c = pick_slot(requested);
-    if (c < 0)
-        return true;
-    const int word = net_int(f, 2);
-    if (clears(word))
-        clear_data(w);
+    const CurveStart s = start_curve(w, f, "iiiiiiffi", {6, 7}, true);
+    if (s.state != CurveStart::Ready)
+        return s.state == CurveStart::NoSlot;
+    const int n = s.n, c = s.slot, word = s.word;
     const int style = net_int(f, 5);
     const int type = net_int(f, 8);
     if (curve_style(w, c, style, 3, net_int(f, 4), type, 1))
@@ -406,18 +412,10 @@ bool apply_append(int w, const NetFrame *f)
 // points, the curve into the next free slot.
 bool apply_errorbars(int w, const NetFrame *f)
 {
-    if (!net_fields_match(f, "iiiiiiiifffii.i"))
-        return false;
-    const int n = net_int(f, 3);
-    const int requested = net_int(f, 1);
-    if (!count_fits(f, n, {8, 9, 10}) || requested >= ARD_MAXCURVES || n > INT32_MAX / 4)
-        return false;
-    const int word = net_int(f, 2);
-    if (clears(word))
-        clear_data(w);
-    const int bar = pick_slot(requested);
-    if (bar < 0)
-        return true;
+    const CurveStart s = start_curve(w, f, "iiiiiiiifffii.i", {8, 9, 10});
+    if (s.state != CurveStart::Ready)
+        return s.state == CurveStart::NoSlot;
+    const int n = s.n, bar = s.slot, word = s.word;
 
     const float *x = net_floats(f, 8), *y = net_floats(f, 9), *e = net_floats(f, 10);
     const bool vertical = net_int(f, 14) != 0;
@@ -462,18 +460,10 @@ bool apply_errorbars(int w, const NetFrame *f)
 // each arrow its anchor and its vector.
 bool apply_arrows(int w, const NetFrame *f)
 {
-    if (!net_fields_match(f, "iiiiiiffffffi"))
-        return false;
-    const int n = net_int(f, 3);
-    const int requested = net_int(f, 1);
-    if (!count_fits(f, n, {6, 7, 8, 9}) || requested >= ARD_MAXCURVES || n > INT32_MAX / 4)
-        return false;
-    const int word = net_int(f, 2);
-    if (clears(word))
-        clear_data(w);
-    const int c = pick_slot(requested);
-    if (c < 0)
-        return true;
+    const CurveStart s = start_curve(w, f, "iiiiiiffffffi", {6, 7, 8, 9});
+    if (s.state != CurveStart::Ready)
+        return s.state == CurveStart::NoSlot;
+    const int n = s.n, c = s.slot, word = s.word;
     int width, colour, type, size;
     line_word(net_int(f, 4), &width, &colour);
     marker_word(net_int(f, 12), &type, &size);

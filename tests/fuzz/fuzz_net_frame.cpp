@@ -2,11 +2,11 @@
 // reads frames until the stream fails, and sends each decoded frame out
 // again so the encoder meets every value the decoder can produce.
 #include "netframe/net_frame.h"
+#include "peer_stream.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -22,19 +22,8 @@ int sink_fd()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     int sv[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, sv) != 0)
+    if (!fuzz_peer_stream(data, size, sv))
         return 0;
-    int big = 1 << 21;
-    setsockopt(sv[1], SOL_SOCKET, SO_SNDBUF, &big, sizeof big);
-    fcntl(sv[1], F_SETFL, O_NONBLOCK);
-    size_t done = 0;
-    while (done < size) {  // whatever does not fit is left out
-        ssize_t k = send(sv[1], data + done, size - done, MSG_NOSIGNAL);
-        if (k <= 0)
-            break;
-        done += static_cast<size_t>(k);
-    }
-    shutdown(sv[1], SHUT_WR);
 
     KILLMEPOS = 0;
     NetFrame frame;

@@ -323,6 +323,36 @@ TEST_F(Requests, TextModeWord)
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(Requests, ExtraAxisFieldsByMeaning)
+{
+    Frame(NET_EXTRAAXIS)
+        .i(1).i(6).i(2).i(0)                       // colour, width, unused
+        .f(0.1f).f(0.2f).f(0.9f).f(0.2f)           // the axis line
+        .t("%.2f").i(1)                            // label format, side
+        .f(1.5f).f(2.5f).i(0).i(AXIS_LINEAR).i(0)  // label and title sizes, no-label flag, type, label side
+        .f(-5).f(5).f(0).f(2.5f).i(2)              // low, high, origin, step, label step
+        .t("Extra")
+        .run();
+    const GraphWindow &g = GRAPH[1];
+    const ExtraAxisPatch &p = g.patch[0];
+    EXPECT_EQ(p.side, 1);
+    EXPECT_EQ(p.low, -5.0f);
+    EXPECT_EQ(p.high, 5.0f);
+    EXPECT_EQ(p.tick_step, 2.5f);
+    EXPECT_EQ(p.label_step, 2);
+    EXPECT_EQ(p.label_size, 1.5f);
+    EXPECT_EQ(p.title_size, 2.5f);
+    EXPECT_STREQ(p.format, "%.2f");
+    EXPECT_EQ(p.label_angle, 0.0f);
+    const Annotation &a = g.annot[0];
+    EXPECT_EQ(a.kind, ANNOT_AXIS);
+    EXPECT_EQ(a.color, 6);
+    EXPECT_EQ(a.width, 2);
+    EXPECT_EQ(a.x1, 0.1f);
+    EXPECT_EQ(a.x2, 0.9f);
+    EXPECT_STREQ(a.text, "Extra");
+}
+
 TEST_F(Requests, MalformedRequestsChangeNothing)
 {
     const std::vector<float> two{1, 2};

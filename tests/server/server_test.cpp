@@ -142,40 +142,24 @@ public:
     // freed; the command, the field count and the first integer are kept.
     bool receive(int32_t *command, int *nfield = nullptr, int32_t *first_int = nullptr)
     {
-        pollfd p{conn_, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0)
-            return false;
-        NetFrame f;
-        f.command = 0;
-        if (!read_trame(conn_, &f))
-            return false;
-        *command = f.command;
-        if (nfield)
-            *nfield = f.nfield;
-        if (first_int && f.nfield > 0 && f.field[0].type == NET_INT)
-            std::memcpy(first_int, f.field[0].data, 4);
-        free_trame(&f);
-        return true;
+        return receive_with(command, [&](const NetFrame &f) {
+            if (nfield)
+                *nfield = f.nfield;
+            if (first_int && f.nfield > 0 && f.field[0].type == NET_INT)
+                std::memcpy(first_int, f.field[0].data, 4);
+        });
     }
 
-    // Reads one frame, waiting at most 30 s for it to start, with the
-    // values of its float fields (the first element of each).
+    // The same with the values of its float fields (the first element of
+    // each).
     bool receive_floats(int32_t *command, std::vector<float> *values)
     {
-        pollfd p{conn_, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0)
-            return false;
-        NetFrame f;
-        f.command = 0;
-        if (!read_trame(conn_, &f))
-            return false;
-        *command = f.command;
         values->clear();
-        for (int k = 0; k < f.nfield; ++k)
-            if (f.field[k].type == NET_FLOAT)
-                values->push_back(*static_cast<const float *>(f.field[k].data));
-        free_trame(&f);
-        return true;
+        return receive_with(command, [&](const NetFrame &f) {
+            for (int k = 0; k < f.nfield; ++k)
+                if (f.field[k].type == NET_FLOAT)
+                    values->push_back(*static_cast<const float *>(f.field[k].data));
+        });
     }
 
     // True when the server has closed its end (within 30 s).
@@ -215,6 +199,22 @@ public:
     const std::string &output() const { return output_; }
 
 private:
+    template <class Look>
+    bool receive_with(int32_t *command, Look look)
+    {
+        pollfd p{conn_, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0)
+            return false;
+        NetFrame f;
+        f.command = 0;
+        if (!read_trame(conn_, &f))
+            return false;
+        *command = f.command;
+        look(f);
+        free_trame(&f);
+        return true;
+    }
+
     void collect_output()
     {
         char buf[4096];
@@ -460,16 +460,6 @@ Fields output(int window, int logo, int kind, const std::string &name, float siz
 
 bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
-std::string without_dates(const std::string &text)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.find("CreationDate") == std::string::npos && line.find("%%For") == std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 // A headless server in its own directory, hello sent.
 struct Headless {
     ardeno_test::TempDir dir;
@@ -575,7 +565,7 @@ TEST(HeadlessServer, PageOfCellsWithTextAndLogo)
     const std::string page = h.dir.file("page.ps");
     std::string log;
     ASSERT_TRUE(ardeno_test::gs_valid(page, &log)) << log << h.s.output();
-    EXPECT_EQ(without_dates(ardeno_test::read_file(page)).find("%%Page: 2"), std::string::npos);
+    EXPECT_EQ(ardeno_test::read_file(page).find("%%Page: 2"), std::string::npos);
     const auto img = ardeno_test::gs_render(page, 36);
     ASSERT_TRUE(img);
     const std::string diff = ardeno_test::check_golden(*img, "server_page");
