@@ -166,6 +166,9 @@ int rd(double v)
 
 void psDefs()
 {
+    // A new document knows no font yet: the text writer's first text writes
+    // its font line again.
+    Draw_text_reset_style();
     write_header();
     ps_write_prolog();
 }

@@ -247,7 +247,7 @@ struct LineWriter {
     }
 };
 
-// State of Draw_text, kept across documents.
+// State of Draw_text, forgotten at the start of each document.
 const char *dt_family = "Times-Roman-iso";
 const char *dt_font = "Times-Roman-iso";
 double dt_size = -1.0;

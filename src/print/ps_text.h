@@ -21,7 +21,7 @@ void psText_all(int x, int Y, const char *text, int yscale, int xscale, int just
 // Writes a text of raw markup at (x, y) cm of the page, after
 // " initgraphics": style 0 roman, 1 bold, 2 the signature font; size in
 // cm (0 or less: 0.1); alignment 0 left, 1 centre, 2 right. The writer
-// remembers its font, size and style across documents.
+// remembers its font, size and style within a document.
 void Draw_text(double x, double y, int style, double size, const char *text, double angle, int align);
 // Forgets the writer's style, so that its next text writes its font line.
 void Draw_text_reset_style();

@@ -207,6 +207,8 @@ TEST_F(PsTest, TwoDocumentsInARowBothStartWithTheirHeader)
     std::string second = read_file(render("b.ps"));
     EXPECT_EQ(first.rfind("%!PS-Adobe-2.0\n", 0), 0u);
     EXPECT_EQ(second.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    // Each document sets the fonts of its own texts.
+    EXPECT_EQ(count_of(first, " cm sc sf\n"), count_of(second, " cm sc sf\n"));
     // Two documents appended to one file: two headers, two prologs.
     render("both.ps");
     render("both.ps");
