@@ -1,0 +1,706 @@
+// The formula language: tables, tokenizer, the reduction of the token lists
+// into a FormulaProgram (constant folding first, then code generation), the
+// evaluator of one operation and the run of a program.
+#include "analysis/formula.h"
+
+#include "draw/graph.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+const char oprd[64][8] = {
+    "UNUSED ", "=      ", "(      ", ")      ", "--     ", "+-     ", "**-    ", "*-     ",
+    "/-     ", "&-     ", "|-     ", "^-     ", "~-     ", "-+     ", "++     ", "**+    ",
+    "*+     ", "/+     ", "&+     ", "|+     ", "^+     ", "~+     ", "-      ", "+      ",
+    "**     ", "*      ", "/      ", "&      ", "|      ", "^      ", "~      ", "exp    ",
+    "log10  ", "log    ", "sqrt   ", "asinh  ", "acosh  ", "atanh  ", "asind  ", "acosd  ",
+    "atand  ", "rnd    ", "asin   ", "acos   ", "atan   ", "sind   ", "cosd   ", "tand   ",
+    "sinh   ", "cosh   ", "sign   ", "%      ", "tanh   ", "cosecd ", "secd   ", "cotand ",
+    "cosec  ", "sec    ", "cotan  ", "abs    ", "int    ", "sin    ", "cos    ", "tan    ",
+};
+
+const int lev[64] = {
+    0, 1, 5, 1, 1, 1, 4, 2, 3, 4, 4, 4, 4, 1, 1, 4,   // 0..15
+    2, 3, 4, 4, 4, 4, 1, 1, 4, 2, 3, 4, 4, 4, 4, 4,   // 16..31
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,   // 32..47
+    4, 4, 4, 3, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,   // 48..63
+};
+
+const char opdd[11] = "cspix y ? ";
+
+namespace {
+
+constexpr int OP_ASSIGN = 1, OP_OPEN = 2, OP_CLOSE = 3, OP_TIMES = 25, OP_RND = 41;
+constexpr double kFloatMax = 3.4028234663852886e38;
+constexpr double kFloatMin = 1.1754943508222875e-38;
+constexpr double kDeg = 0.017453293;
+
+bool is_binary(int c) { return (c >= 4 && c <= 11) || (c >= 13 && c <= 20) || (c >= 22 && c <= 29) || c == 51; }
+bool is_prefix(int c) { return c == 12 || c == 21 || c == 30 || (c >= 31 && c <= 50) || (c >= 52 && c <= 63); }
+bool is_constant_slot(int s) { return s == 0 || s > 32; }
+
+// Length of operator `code`'s name.
+int op_len(int code)
+{
+    int n = 0;
+    while (n < 7 && oprd[code][n] != ' ')
+        ++n;
+    return n;
+}
+
+// The first operator code whose name stands at s, 0 for none.
+int match_operator(const char *s)
+{
+    for (int code = 1; code < 64; ++code) {
+        const int n = op_len(code);
+        if (std::strncmp(s, oprd[code], n) == 0)
+            return code;
+    }
+    return 0;
+}
+
+// A double truncated toward zero to a 32-bit integer; NaN gives 0 and
+// values beyond the range saturate.
+int32_t to_i32(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+void say(char *message, const char *text)
+{
+    if (message)
+        std::snprintf(message, kFormulaMessageLen, "%s", text);
+}
+
+// The leading part of s that "%g" reads, as a float; false when none.
+bool read_number(const char *s, const char *end, float *out)
+{
+    if (s < end && *s == '+')
+        ++s;
+    double v = 0;
+    auto [ptr, ec] = std::from_chars(s, end, v, std::chars_format::general);
+    if (ptr == s)
+        return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large becomes infinite, too small 0, as the C library does.
+        const char *e = std::find_if(s, ptr, [](char c) { return c == 'e' || c == 'E'; });
+        const bool tiny = e != ptr && e + 1 < ptr && e[1] == '-';
+        const bool negative = *s == '-';
+        v = tiny ? 0.0 : HUGE_VAL;
+        if (negative)
+            v = -v;
+    }
+    *out = static_cast<float>(v);
+    return true;
+}
+
+// The working lists of one compilation.
+struct Lists {
+    int pos[kFormulaEntries + 1] = {};   // operand positions 1..m: slots
+    int op[kFormulaEntries + 1] = {};    // operators 1..n: codes
+    int m = 0, n = 0;
+    bool real_last = false;              // the last token was a real operand
+};
+
+class Compiler {
+public:
+    Compiler(const FormulaOperands &operands, FormulaProgram &p, char *message)
+        : names_(operands), p_(p), msg_(message)
+    {
+    }
+    int run(char *text);
+
+private:
+    enum Rule { PASS, SELECT, BRACKETS };
+
+    bool add_position(int slot, bool real)
+    {
+        if (L.m >= kFormulaMaxPositions)
+            return false;
+        // Two operands in a row (as in pi x): the second would be lost.
+        if (real && L.real_last)
+            two_operands_ = true;
+        L.pos[++L.m] = slot;
+        L.real_last = real;
+        return true;
+    }
+    bool add_operator(int code)
+    {
+        if (L.n >= kFormulaMaxOperators)
+            return false;
+        L.op[++L.n] = code;
+        L.real_last = false;
+        return true;
+    }
+    bool new_slot(int *slot)
+    {
+        if (next_slot_ >= kFormulaSlots - 1)
+            return false;
+        *slot = ++next_slot_;
+        return true;
+    }
+    int code(int k) const { return (k < 1 || k > L.n) ? 0 : L.op[k]; }
+    int prio(int k) const { return lev[code(k)]; }
+    Rule rule(int k) const;
+    bool tokenize(const char *t, int len);
+    bool check_alignment();
+    int reduce();
+    void squeeze();
+    bool apply(int k, int slot);
+    int fail(const char *text)
+    {
+        say(msg_, text);
+        return 0;
+    }
+
+    const FormulaOperands &names_;
+    FormulaProgram &p_;
+    char *msg_;
+    Lists L;
+    int next_slot_ = kFormulaPiSlot;
+    bool two_operands_ = false;
+    int error_ = 1;   // the error number of a refusal; -1: message already written
+    std::bitset<kFormulaSlots> unreadable_;   // slots of text "%g" could not read
+    bool del_pos_[kFormulaEntries + 1] = {};
+    bool del_op_[kFormulaEntries + 1] = {};
+};
+
+bool Compiler::tokenize(const char *t, int len)
+{
+    bool started = false, rnd_pending = false;
+    int p = 0;
+    while (p <= len) {
+        // Operand names: "pi", then the three operand kinds.
+        bool named = false;
+        for (int e = 1; e <= 4 && !named; ++e) {
+            const char a = names_.names[2 * e], b = names_.names[2 * e + 1];
+            if (t[p] != a || t[p] == 0 || (b != ' ' && t[p + 1] != b))
+                continue;
+            named = true;
+            if (e == 1) {
+                if (!add_position(kFormulaPiSlot, true))
+                    return false;
+                p += 2;
+                continue;
+            }
+            if (p_.operands >= kFormulaMaxOperands)
+                return false;
+            const int v = ++p_.operands;
+            p_.ims_If[v] = e;
+            p_.opcurve[v] = -1;
+            if (!add_position(v, true))
+                return false;
+            ++p;
+            if (t[p] >= '0' && t[p] <= '9') {
+                double number = 0;
+                while (t[p] >= '0' && t[p] <= '9') {
+                    number = number * 10 + (t[p] - '0');
+                    ++p;
+                }
+                if (number <= 0 || number >= 512) {
+                    if (msg_)
+                        std::snprintf(msg_, kFormulaMessageLen, "Error on curve number: %d",
+                                      number > INT_MAX ? INT_MAX : static_cast<int>(number));
+                    error_ = -1;
+                    return false;
+                }
+                if (!names_.curve_slot)
+                    return false;
+                p_.opcurve[v] = names_.curve_slot(static_cast<int>(number));
+            }
+        }
+        if (named)
+            continue;
+
+        if (!started) {
+            if (L.m != 1 || t[p] != '=')
+                return false;
+            // The target must be an operand number, not pi.
+            if (L.pos[1] != 1)
+                return false;
+            started = true;
+        }
+
+        if (const int c = match_operator(t + p)) {
+            const bool sign = c == 4 || c == 5 || c == 13 || c == 14 || c == 22 || c == 23;
+            if (sign && p > 0 && (t[p - 1] == '(' || t[p - 1] == '=')) {
+                int slot;
+                if (!new_slot(&slot))
+                    return false;
+                p_.cons[slot] = (c == 5 || c == 13 || c == 22) ? -1.0f : 1.0f;
+                if (!add_position(slot, true) || !add_operator(OP_TIMES))
+                    return false;
+            } else {
+                if (c == OP_OPEN || c == OP_CLOSE || is_prefix(c)) {
+                    if (!add_position(0, false))
+                        return false;
+                    if (c == OP_OPEN && rnd_pending) {
+                        if (!add_position(kFormulaRndSlot, true))
+                            return false;
+                        rnd_pending = false;
+                    }
+                    if (c == OP_RND)
+                        rnd_pending = true;
+                }
+                if (!add_operator(c))
+                    return false;
+            }
+            p += op_len(c);
+            continue;
+        }
+
+        // A number up to the next operator name; an exponent's sign stays.
+        int q = p;
+        while (q < len) {
+            if (t[q] == 'e' && (t[q + 1] == '-' || t[q + 1] == '+')) {
+                q += 2;
+                continue;
+            }
+            if (match_operator(t + q))
+                break;
+            ++q;
+        }
+        int slot;
+        if (!new_slot(&slot))
+            return false;
+        float value = 0;
+        if (!read_number(t + p, t + q, &value))
+            unreadable_.set(slot);
+        p_.cons[slot] = value;
+        // The end of the text arrives here with nothing to read.
+        if (!add_position(slot, q > p))
+            return false;
+        if (q >= len)
+            break;
+        p = q;
+    }
+    return true;
+}
+
+bool Compiler::check_alignment()
+{
+    for (int k = 1; k < L.m - 1; ++k)
+        if (L.pos[k] != 0 && k > L.n)
+            return false;
+    return !two_operands_;
+}
+
+Compiler::Rule Compiler::rule(int k) const
+{
+    const int c = code(k);
+    if (code(k - 1) == OP_CLOSE)
+        return PASS;
+    if (c == OP_CLOSE)
+        return code(k - 1) == OP_OPEN ? BRACKETS : PASS;
+    if (c == OP_ASSIGN || c == OP_OPEN)
+        return PASS;
+    if (prio(k) < prio(k + 1) || is_prefix(code(k + 1)))
+        return PASS;
+    if (is_binary(c) && is_binary(code(k - 1)) && prio(k - 1) == prio(k))
+        return PASS;
+    if (prio(k) < prio(k - 1) && code(k - 1) != OP_OPEN)
+        return PASS;
+    return SELECT;
+}
+
+void Compiler::squeeze()
+{
+    int m = 0, n = 0;
+    for (int k = 1; k <= L.m; ++k)
+        if (!del_pos_[k])
+            L.pos[++m] = L.pos[k];
+    for (int k = 1; k <= L.n; ++k)
+        if (!del_op_[k])
+            L.op[++n] = L.op[k];
+    L.m = m;
+    L.n = n;
+    std::fill(std::begin(del_pos_), std::end(del_pos_), false);
+    std::fill(std::begin(del_op_), std::end(del_op_), false);
+}
+
+// Operator k applied: its result in `slot` replaces position k + 1.
+bool Compiler::apply(int k, int slot)
+{
+    if (unreadable_.test(L.pos[k]) || unreadable_.test(L.pos[k + 1]))
+        return false;
+    L.pos[k + 1] = slot;
+    del_op_[k] = true;
+    del_pos_[k] = true;
+    return true;
+}
+
+int Compiler::reduce()
+{
+    // Folding passes: constants computed at compile time.
+    int folded = -1;
+    for (bool changed = true; changed && L.n > 1;) {
+        changed = false;
+        for (int k = 1; k <= L.n; ++k) {
+            const Rule r = rule(k);
+            if (r == BRACKETS) {
+                L.pos[k + 1] = L.pos[k];
+                del_op_[k - 1] = del_op_[k] = true;
+                del_pos_[k - 1] = del_pos_[k] = true;
+                changed = true;
+                ++k;
+                continue;
+            }
+            if (r != SELECT)
+                continue;
+            if (code(k) == OP_RND) {
+                p_.random = 1;
+                continue;
+            }
+            if (!is_constant_slot(L.pos[k]) || !is_constant_slot(L.pos[k + 1]))
+                continue;
+            int slot;
+            if (!new_slot(&slot))
+                return 0;
+            double right = p_.cons[L.pos[k + 1]], left = p_.cons[L.pos[k]], result = 0;
+            Plot_algeb_opera(code(k), &right, &left, &result, msg_);
+            p_.cons[slot] = Ard_formula_store(result);
+            if (!apply(k, slot))
+                return 0;
+            folded = slot;
+            changed = true;
+            break;
+        }
+        squeeze();
+    }
+    if (folded >= 0)
+        p_.result = folded;
+    else
+        p_.result = L.m >= 2 ? L.pos[2] : 0;
+
+    // Code generation: one operation per pass.
+    while (L.n > 1) {
+        bool changed = false;
+        for (int k = 1; k <= L.n; ++k) {
+            const Rule r = rule(k);
+            if (r == BRACKETS) {
+                L.pos[k + 1] = L.pos[k];
+                del_op_[k - 1] = del_op_[k] = true;
+                del_pos_[k - 1] = del_pos_[k] = true;
+                changed = true;
+                ++k;
+                continue;
+            }
+            if (r != SELECT)
+                continue;
+            if (code(k) == OP_RND)
+                p_.random = 1;
+            int slot;
+            if (!new_slot(&slot) || p_.count >= kFormulaEntries - 1)
+                return 0;
+            const int c = ++p_.count;
+            p_.lpo[c] = code(k);
+            p_.lpx[c] = L.pos[k + 1];
+            p_.lpy[c] = L.pos[k];
+            p_.lpr[c] = slot;
+            p_.result = slot;
+            if (!apply(k, slot))
+                return 0;
+            changed = true;
+            break;
+        }
+        squeeze();
+        if (!changed) {
+            if (L.n == 2)
+                break;
+            error_ = 3;
+            return 0;
+        }
+    }
+    return unreadable_.test(p_.result) ? 0 : 1;
+}
+
+int Compiler::run(char *text)
+{
+    // Blanks out, "=" after a leading "?", lower case.
+    int len = 0;
+    for (int i = 0; text[i]; ++i)
+        if (text[i] != ' ')
+            text[len++] = text[i];
+    text[len] = 0;
+    if (len < 2)
+        return 0;
+    if (text[0] == '?') {
+        std::memmove(text + 2, text + 1, static_cast<size_t>(len));
+        text[1] = '=';
+        ++len;
+    }
+    for (int i = 0; i < len; ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z')
+            text[i] = static_cast<char>(text[i] - 'A' + 'a');
+
+    if (!tokenize(text, len))
+        return error_ < 0 ? 0 : fail("Formula error (1)");
+    if (!check_alignment())
+        return fail("Formula error (2)");
+    if (reduce())
+        return 1;
+    return fail(error_ == 3 ? "Formula error (3)" : "Formula error (1)");
+}
+
+}  // namespace
+
+int Ard_formula_compile(char *text, const FormulaOperands &operands, FormulaProgram &program, char *message)
+{
+    program = FormulaProgram{};
+    program.cons[kFormulaPiSlot] = static_cast<float>(3.14159265358979323846);
+    if (message)
+        message[0] = 0;
+    Compiler c(operands, program, message);
+    return c.run(text);
+}
+
+float Ard_formula_store(double r)
+{
+    if (r > kFloatMax || r < -kFloatMax)
+        return 0.0f;
+    if (r != 0 && std::fabs(r) < kFloatMin)
+        return 0.0f;
+    return static_cast<float>(r);
+}
+
+float cut_float(double v)
+{
+    if (v > kFloatMax)
+        v = kFloatMax;
+    else if (v < -kFloatMax)
+        v = -kFloatMax;
+    return static_cast<float>(v);
+}
+
+void Plot_algeb_opera(int code, double *right, double *left, double *result, char *message)
+{
+    double a = *right;
+    const double b = *left;
+    double &r = *result;
+    if (code >= 4 && code <= 12)
+        a = -a;
+    switch (code) {
+    case 4: case 13: case 22: r = b - a; break;
+    case 5: case 14: case 23: r = b + a; break;
+    case 6: case 15: case 24: r = std::pow(b, a); break;
+    case 7: case 16: case 25: r = b * a; break;
+    case 8: case 17: case 26:
+        if (std::fabs(a) > 0) {
+            r = b / a;
+        } else {
+            r = 0;
+            say(message, "0 division");
+        }
+        break;
+    case 9: case 18: case 27: r = to_i32(b) & to_i32(a); break;
+    case 10: case 19: case 28: r = to_i32(b) | to_i32(a); break;
+    case 11: case 20: case 29: r = to_i32(b) ^ to_i32(a); break;
+    case 12: case 21: case 30: r = ~to_i32(a); break;
+    case 51:
+        if (a != 0) {
+            r = b - static_cast<double>(to_i32(b / a)) * a;
+        } else {
+            r = 0;
+            say(message, "0 division");
+        }
+        break;
+    case 31:
+        if (std::fabs(a) < 710) {
+            r = std::exp(a);
+        } else {
+            r = std::exp(709.0);
+            say(message, "exp overflow");
+        }
+        break;
+    case 32:
+        if (a > 0) {
+            r = std::log10(a);
+        } else {
+            r = 0;
+            say(message, "log10 overflow");
+        }
+        break;
+    case 33:
+        if (a > 0) {
+            r = std::log(a);
+        } else {
+            r = 0;
+            say(message, "log overflow");
+        }
+        break;
+    case 34:
+        if (a >= 0) {
+            r = std::sqrt(a);
+        } else {
+            r = 0;
+            say(message, "sqrt overflow");
+        }
+        break;
+    case 35: r = std::log(std::sqrt(a * a + 1) + a); break;
+    case 36:
+        if (a > 1) {
+            r = std::log(std::sqrt(a * a - 1) + a);
+        } else {
+            r = 0;
+            say(message, "acosh overflow");
+        }
+        break;
+    case 37:
+        if (std::fabs(a) < 1) {
+            r = std::log(std::sqrt((a + 1) / (1 - a)));
+        } else {
+            r = a < 0 ? -7.6 : 7.6;
+            say(message, "atanh overflow");
+        }
+        break;
+    case 38:
+        if (std::fabs(a) <= 1) {
+            r = std::asin(a) / kDeg;
+        } else {
+            r = a < 0 ? -90 : 90;
+            say(message, "asind overflow");
+        }
+        break;
+    case 39:
+        if (std::fabs(a) <= 1) {
+            r = std::acos(a) / kDeg;
+        } else {
+            r = a < 0 ? -180 : 0;
+            say(message, "acosd overflow");
+        }
+        break;
+    case 40: r = std::atan(a) / kDeg; break;
+    case 41: r = static_cast<double>(std::rand()) / RAND_MAX; break;
+    case 42:
+        if (std::fabs(a) <= 1) {
+            r = std::asin(a);
+        } else {
+            r = a < 0 ? -1.570796327 : 1.570796327;
+            say(message, "asin overflow");
+        }
+        break;
+    case 43:
+        if (std::fabs(a) < 1) {
+            r = std::acos(a);
+        } else {
+            r = a < 0 ? -3.141592654 : 0;
+            say(message, "acos overflow");
+        }
+        break;
+    case 44: r = std::atan(a); break;
+    case 45: r = std::sin(a * kDeg); break;
+    case 46: r = std::cos(a * kDeg); break;
+    case 47: r = std::tan(a * kDeg); break;
+    case 48:
+        if (std::fabs(a) < 710) {
+            r = std::sinh(a);
+        } else {
+            r = a < 0 ? -std::sinh(710.0) : std::sinh(710.0);
+            say(message, "sinh overflow");
+        }
+        break;
+    case 49:
+        if (std::fabs(a) < 710) {
+            r = std::cosh(a);
+        } else {
+            r = std::cosh(710.0);
+            say(message, "cosh overflow");
+        }
+        break;
+    case 50: r = a < 0 ? -1 : 1; break;
+    case 52:
+        if (std::fabs(a) < 710) {
+            r = std::tanh(a);
+        } else {
+            r = a < 0 ? -std::tanh(710.0) : std::tanh(710.0);
+            say(message, "tanh overflow");
+        }
+        break;
+    case 53: case 54: case 55: case 56: case 57: case 58: {
+        static const char *const kOverflow[] = {"cscd overflow", "secd overflow", "cotand overflow",
+                                                 "csc overflow",  "sec overflow",  "cotan overflow"};
+        const double x = code <= 55 ? a * kDeg : a;
+        const int kind = (code - 53) % 3;
+        const double s = kind == 0 ? std::sin(x) : kind == 1 ? std::cos(x) : std::tan(x);
+        if (s != 0) {
+            r = 1 / s;
+        } else {
+            r = 0;
+            say(message, kOverflow[code - 53]);
+        }
+        break;
+    }
+    case 59: r = std::fabs(a); break;
+    case 60: r = to_i32(a); break;
+    case 61: r = std::sin(a); break;
+    case 62: r = std::cos(a); break;
+    case 63: r = std::tan(a); break;
+    default: break;
+    }
+}
+
+float Ard_formula_run(FormulaProgram &p, char *message)
+{
+    float *cons = p.cons;
+    for (int c = 1; c <= p.count; ++c) {
+        double right = cons[p.lpx[c]], left = cons[p.lpy[c]], r = cons[p.lpr[c]];
+        Plot_algeb_opera(p.lpo[c], &right, &left, &r, message);
+        cons[p.lpr[c]] = Ard_formula_store(r);
+    }
+    return cons[p.result];
+}
+
+int Ard_formula_constant(const FormulaProgram &p) { return p.operands <= 1 && !p.random; }
+
+int analconst_solving(char *text)
+{
+    for (char *s = text; *s; ++s)
+        if (*s >= 'A' && *s <= 'Z')
+            *s = static_cast<char>(*s - 'A' + 'a');
+    const char *eq = std::strchr(text, '=');
+    if (!eq)
+        return 0;
+    for (const char *s = eq + 1; *s; ++s) {
+        if (*s == 'y')
+            return 0;
+        if (*s == 'x' && s[1] != 'p')
+            return 0;
+    }
+    return 1;
+}
+
+int get_alno(int n)
+{
+    if (n <= 0)
+        return -1;
+    const GraphWindow &g = *GRWIN;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (g.exist[c] && --n == 0)
+            return c;
+    return -1;
+}
+
+int get_noal(int slot)
+{
+    if (slot < 0 || slot >= ARD_MAXCURVES || !GRWIN->exist[slot])
+        return -1;
+    int n = 0;
+    for (int c = 0; c <= slot; ++c)
+        if (GRWIN->exist[c])
+            ++n;
+    return n;
+}

@@ -1,0 +1,90 @@
+// The formula history list and its file.
+#include "analysis/formula_history.h"
+
+#include "project/project_base.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <strings.h>
+
+char FORMULALIST[kFormulaListSize];
+void (*Ard_formula_list_changed)() = nullptr;
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+constexpr size_t kKeep = 4000;
+
+// 1 when formula stands as a whole line of the list (case ignored): at the
+// start of a line and followed by a newline or a blank.
+bool already_listed(const char *formula)
+{
+    const size_t n = std::strlen(formula);
+    for (const char *line = FORMULALIST; *line;) {
+        if (strncasecmp(line, formula, n) == 0 && (line[n] == '\n' || line[n] == ' '))
+            return true;
+        const char *next = std::strchr(line, '\n');
+        if (!next)
+            break;
+        line = next + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+const char *Ard_formula_list_path()
+{
+    static std::string path;
+    path = std::string(BASE.base_dir) + "FormulaList";
+    return path.c_str();
+}
+
+void Plot_read_Formlis_list()
+{
+    File fp(std::fopen(Ard_formula_list_path(), "r"), &std::fclose);
+    if (!fp)
+        return;
+    const size_t n = std::fread(FORMULALIST, 1, kFormulaListSize - 1, fp.get());
+    FORMULALIST[n] = 0;
+    // A zero byte in the file ends the text there.
+    FORMULALIST[std::strlen(FORMULALIST)] = 0;
+}
+
+void Plot_write_Formlis_list(char *formula)
+{
+    size_t len = 0;
+    for (size_t i = 0; formula[i]; ++i)
+        if (formula[i] != ' ')
+            formula[len++] = formula[i];
+    formula[len] = 0;
+    if (len < 3)
+        return;
+    if (len > kKeep)
+        return;   // longer than the list may hold
+    if (!FORMULALIST[0])
+        Plot_read_Formlis_list();
+    const bool newline = formula[len - 1] == '\n';
+    if (FORMULALIST[0]) {
+        if (already_listed(formula))
+            return;
+        while (FORMULALIST[0] && std::strlen(FORMULALIST) + len > kKeep) {
+            const char *next = std::strchr(FORMULALIST, '\n');
+            if (!next)
+                FORMULALIST[0] = 0;
+            else
+                std::memmove(FORMULALIST, next + 1, std::strlen(next + 1) + 1);
+        }
+    }
+    std::strcat(FORMULALIST, formula);
+    if (!newline)
+        std::strcat(FORMULALIST, "\n");
+
+    if (File fp{std::fopen(Ard_formula_list_path(), "w+"), &std::fclose})
+        std::fputs(FORMULALIST, fp.get());
+    if (Ard_formula_list_changed)
+        Ard_formula_list_changed();
+}

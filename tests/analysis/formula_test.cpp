@@ -1,0 +1,246 @@
+// The formula language: compilation, folding, evaluation and messages.
+#include <gtest/gtest.h>
+
+#include "analysis/formula.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Compiled {
+    int ok;
+    std::string message;
+    std::string text;   // as normalised
+    FormulaProgram p;
+};
+
+Compiled compile(const std::string &formula)
+{
+    Compiled c{};
+    char text[4200];
+    std::snprintf(text, sizeof text, "%s", formula.c_str());
+    char message[kFormulaMessageLen] = "";
+    static const FormulaOperands ops{opdd, get_alno};
+    c.ok = Ard_formula_compile(text, ops, c.p, message);
+    c.message = message;
+    c.text = text;
+    return c;
+}
+
+// Value of a compiled y=f(x) at x (operand 2 when the formula names x).
+double value_at(Compiled &c, float x)
+{
+    for (int v = 2; v <= c.p.operands; ++v)
+        c.p.cons[v] = x;
+    return Ard_formula_run(c.p, nullptr);
+}
+
+class FormulaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Ard_set_current_window(0);
+        clear_data(0);
+    }
+};
+
+TEST_F(FormulaTest, ValuesFollowPrioritiesAndAssociativity)
+{
+    struct Case {
+        const char *formula;
+        float x;
+        double expected;
+    } cases[] = {
+        {"y=x-2-3", 10, 5},          {"y=(x)-2-3", 10, 5},     {"y=x-2+3", 10, 11},
+        {"y=x/2/4", 16, 2},          {"y=-x**2", 3, -9},       {"y=(-x)**2", 3, 9},
+        {"y=x*-2", 3, -6},           {"y=x--2", 3, 5},         {"y=2**sin(x)", 0.5f, std::pow(2.0, std::sin(0.5))},
+        {"y=1.5e-3*x", 1000, 1.5},   {"Y = SINH( X )", 1, std::sinh(1.0)}, {"y=(x+1", 2, 3},
+        {"y=3*x**2+sin(x)/2", 2, 12 + std::sin(2.0) / 2},
+        {"y=x%3", 7.5f, 1.5},        {"y=x&~1", 7, 6},         {"y=abs(x)", -4, 4},
+    };
+    for (const Case &k : cases) {
+        Compiled c = compile(k.formula);
+        ASSERT_EQ(c.ok, 1) << k.formula << " " << c.message;
+        EXPECT_NEAR(value_at(c, k.x), k.expected, 1e-5 * (1 + std::fabs(k.expected))) << k.formula;
+    }
+}
+
+TEST_F(FormulaTest, ConstantsFoldAtCompileTime)
+{
+    struct Case {
+        const char *formula;
+        float expected;
+    } cases[] = {
+        {"y=3&~1", 2}, {"y=~0", -1}, {"y=sign(0)", 1}, {"y=int(-2.7)", -2}, {"y=7&3", 3},
+        {"y=2x", 2},   {"y=3/0", 0}, {"y=exp(100)", 0}, {"?2*pi", 2 * 3.14159274f},
+    };
+    for (const Case &k : cases) {
+        Compiled c = compile(k.formula);
+        ASSERT_EQ(c.ok, 1) << k.formula << " " << c.message;
+        EXPECT_EQ(c.p.count, 0) << k.formula;
+        EXPECT_TRUE(Ard_formula_constant(c.p)) << k.formula;
+        EXPECT_FLOAT_EQ(Ard_formula_run(c.p, nullptr), k.expected) << k.formula;
+    }
+    EXPECT_EQ(compile("?2*pi").text, "?=2*pi");
+    EXPECT_EQ(compile("Y = X1 * 2").text, "y=x1*2");
+}
+
+TEST_F(FormulaTest, OneTokenForOperatorWithSign)
+{
+    Compiled c = compile("y=x*-2");
+    ASSERT_EQ(c.ok, 1);
+    ASSERT_EQ(c.p.count, 1);
+    EXPECT_EQ(c.p.lpo[1], 7);
+    Compiled s = compile("y=sinh(x)");
+    ASSERT_EQ(s.p.count, 1);
+    EXPECT_EQ(s.p.lpo[1], 48);
+}
+
+TEST_F(FormulaTest, RefusalsCarryTheirMessages)
+{
+    struct Case {
+        const char *formula;
+        const char *message;
+    } cases[] = {
+        {"y", ""},
+        {"", ""},
+        {"2=y", "Formula error (1)"},
+        {"y600=x", "Error on curve number: 600"},
+        {"y0=x", "Error on curve number: 0"},
+        {"y99999999999999=x", "Error on curve number: 2147483647"},
+        {"y=x)+1", "Formula error (3)"},
+        {"y=rnd(5)", "Formula error (2)"},
+        {"y=2sin(x)", "Formula error (2)"},
+        {"y=pi x+1", "Formula error (2)"},
+        {"y=foo", "Formula error (1)"},
+        {"y=x+", "Formula error (1)"},
+        {"y=", "Formula error (1)"},
+        {"pi=x", "Formula error (1)"},
+        {"y=x+$", "Formula error (1)"},
+    };
+    for (const Case &k : cases) {
+        Compiled c = compile(k.formula);
+        EXPECT_EQ(c.ok, 0) << k.formula;
+        EXPECT_EQ(c.message, k.message) << k.formula;
+    }
+}
+
+TEST_F(FormulaTest, LimitsAreRefused)
+{
+    // 29 operand numbers fit, 30 do not.
+    std::string f = "y=x";
+    for (int i = 0; i < 27; ++i)
+        f += "+x";
+    Compiled ok = compile(f);
+    EXPECT_EQ(ok.ok, 1) << ok.message;
+    EXPECT_EQ(ok.p.operands, 29);
+    EXPECT_EQ(compile(f + "+x").message, "Formula error (1)");
+
+    // Operand positions and operators past 49; constants past 65 slots.
+    std::string many = "y=1";
+    for (int i = 0; i < 60; ++i)
+        many += "+1";
+    EXPECT_EQ(compile(many).message, "Formula error (1)");
+    std::string deep(200, '(');
+    EXPECT_EQ(compile("y=" + deep + "x").message, "Formula error (1)");
+    std::string huge(100000, '1');
+    Compiled h = compile("y=" + huge);
+    EXPECT_EQ(h.ok, 1);
+    EXPECT_TRUE(std::isinf(value_at(h, 0)) || value_at(h, 0) == 0);
+}
+
+TEST_F(FormulaTest, RndIsRunAtEveryPoint)
+{
+    Compiled c = compile("y=rnd()");
+    ASSERT_EQ(c.ok, 1) << c.message;
+    EXPECT_FALSE(Ard_formula_constant(c.p));
+    EXPECT_EQ(c.p.random, 1);
+    bool differ = false;
+    const double first = value_at(c, 0);
+    for (int i = 0; i < 20; ++i) {
+        const double v = value_at(c, 0);
+        EXPECT_GE(v, 0.0);
+        EXPECT_LE(v, 1.0);
+        differ |= v != first;
+    }
+    EXPECT_TRUE(differ);
+}
+
+TEST(FormulaEvaluator, DomainErrorsGiveFixedResultsAndMessages)
+{
+    struct Case {
+        int code;
+        double right, left;
+        double expected;
+        const char *message;
+    } cases[] = {
+        {26, 0, 5, 0, "0 division"},
+        {51, 0, 5, 0, "0 division"},
+        {43, -1, 0, -3.141592654, "acos overflow"},
+        {39, -1, 0, 179.999995, ""},
+        {31, -800, 0, std::exp(709.0), "exp overflow"},
+        {33, 0, 0, 0, "log overflow"},
+        {32, -1, 0, 0, "log10 overflow"},
+        {34, -1, 0, 0, "sqrt overflow"},
+        {36, 1, 0, 0, "acosh overflow"},
+        {37, -2, 0, -7.6, "atanh overflow"},
+        {38, 2, 0, 90, "asind overflow"},
+        {42, -2, 0, -1.570796327, "asin overflow"},
+        {56, 0, 0, 0, "csc overflow"},
+        {53, 0, 0, 0, "cscd overflow"},
+        {27, NAN, 3, 0, ""},
+        {27, 1e20, 3, 3, ""},
+        {60, -1e20, 0, -2147483648.0, ""},
+        {51, 0.5, 1e300, 1e300 - 2147483647.0 * 0.5, ""},
+    };
+    for (const Case &k : cases) {
+        char message[kFormulaMessageLen] = "";
+        double a = k.right, b = k.left, r = -1;
+        Plot_algeb_opera(k.code, &a, &b, &r, message);
+        EXPECT_NEAR(r, k.expected, 1e-5 * (1 + std::fabs(k.expected))) << k.code;
+        EXPECT_STREQ(message, k.message) << k.code;
+    }
+    double a = 1, b = 2, r = 42;
+    Plot_algeb_opera(2, &a, &b, &r, nullptr);
+    Plot_algeb_opera(64, &a, &b, &r, nullptr);
+    EXPECT_EQ(r, 42);
+    // The range rule: 0 beyond float, denormals 0, NaN kept.
+    EXPECT_EQ(Ard_formula_store(std::exp(709.0)), 0.0f);
+    EXPECT_EQ(Ard_formula_store(1e-39), 0.0f);
+    EXPECT_TRUE(std::isnan(Ard_formula_store(NAN)));
+    EXPECT_EQ(cut_float(1e300), 3.4028234663852886e38f);
+    EXPECT_EQ(cut_float(-1e300), -3.4028234663852886e38f);
+}
+
+TEST_F(FormulaTest, ConstantTestAndCurveNumbers)
+{
+    struct Case {
+        const char *text;
+        int constant;
+    } cases[] = {{"y=2*pi", 1}, {"y=exp(1)", 1}, {"Y=X", 0}, {"y=y1", 0}, {"y2", 0}};
+    for (const Case &k : cases) {
+        std::string t = k.text;
+        EXPECT_EQ(analconst_solving(t.data()), k.constant) << k.text;
+    }
+    const float x[] = {1, 2}, y[] = {3, 4};
+    fill_data(0, x, y, 2, 3, CURVE_DATA);
+    fill_data(0, x, y, 2, 7, CURVE_DATA);
+    EXPECT_EQ(get_alno(1), 3);
+    EXPECT_EQ(get_alno(2), 7);
+    EXPECT_EQ(get_alno(3), -1);
+    EXPECT_EQ(get_alno(0), -1);
+    EXPECT_EQ(get_noal(7), 2);
+    EXPECT_EQ(get_noal(4), -1);
+    Compiled c = compile("y5=x1");
+    ASSERT_EQ(c.ok, 1);
+    EXPECT_EQ(c.p.opcurve[1], -1);
+    EXPECT_EQ(c.p.opcurve[2], 3);
+    EXPECT_EQ(c.p.ims_If[1], FORMULA_Y);
+    EXPECT_EQ(c.p.ims_If[2], FORMULA_X);
+}
+
+}  // namespace
