@@ -4,6 +4,7 @@
 
 #include "command/alias.h"
 #include "command/command.h"
+#include "command/dec_formula.h"
 #include "command/dec_output.h"
 #include "command/dec_plot.h"
 #include "command/decoders.h"
@@ -47,6 +48,7 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "READFILE", .decoder = Ftrdec_readfile, .clear = true},
     {.keyword = "READBINFILE", .decoder = Ftrdec_readbinfile, .clear = true},
     {.keyword = "READARROWS", .decoder = Ftrdec_readarrows, .clear = true},
+    {.keyword = "RESCALE", .decoder = Ftrdec_rescale, .clear = true},
     {.keyword = "PLOTTITLE", .decoder = Ftrdec_title, .clear = true},
     {.keyword = "REVERSE", .decoder = Ftrdec_reverse, .clear = true},
     {.keyword = "GRID", .decoder = Ftrdec_grid, .clear = true},
@@ -68,6 +70,8 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "SAMPLING", .decoder = Ftrdec_plotstep, .clear = true},
     {.keyword = "MASK", .decoder = Ftrdec_mask, .clear = true},
     {.keyword = "ARROWSTYLE", .decoder = Ftrdec_plotarrowsize, .clear = true},
+    {.keyword = "FORMULA", .decoder = Ftrdec_formula, .clear = true},
+    {.keyword = "EXTRACT", .decoder = Ftrdec_extract, .clear = true},
     {.keyword = "ADDLOGO", .decoder = Ftrdec_plotlogo},
     {.keyword = "SENDTOFILE", .decoder = Ftrdec_plottopsfile},
     {.keyword = "SENDTOPSFILE", .decoder = Ftrdec_plottopsfile},

@@ -72,7 +72,8 @@ void scan_line(std::string line)
 
     const CommandEntry *row = Ftr_find_command(word.c_str());
     if (!row || strncasecmp(row->keyword, "READ", 4) == 0 || strncasecmp(row->keyword, "SENDTO", 6) == 0 ||
-        strcasecmp(row->keyword, "DRAWCELL") == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0)
+        strcasecmp(row->keyword, "DRAWCELL") == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0 ||
+        strcasecmp(row->keyword, "EXTRACT") == 0)
         return;
     Ftr_run_command(*row, line, args);
 }

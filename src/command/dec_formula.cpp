@@ -1,0 +1,168 @@
+// Formula, Rescale and Extract: the command-language entries of the curve
+// formulas, the default limits and the curve file of data export.
+#include "command/dec_formula.h"
+
+#include "analysis/curve_formula.h"
+#include "app/default_limits.h"
+#include "app/extract_file.h"
+#include "app/globals.h"
+#include "app/sysutil.h"
+#include "command/command.h"
+#include "command/options.h"
+#include "command/tokens.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "print/ps_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool blank(const char *text)
+{
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    return true;
+}
+
+// The positional form "%g %g %d %s"; -1 for each missing number.
+void positional(const char *text, float *xs, float *xe, int *np, std::string &formula)
+{
+    *xs = *xe = -1;
+    *np = -1;
+    const char *p = text;
+    double v;
+    size_t used = Ftr_scan_double(p, &v);
+    if (used) {
+        *xs = static_cast<float>(v);
+        p += used;
+        used = Ftr_scan_double(p, &v);
+        if (used) {
+            *xe = static_cast<float>(v);
+            p += used;
+            int n;
+            used = Ftr_scan_int(p, &n);
+            if (used) {
+                *np = n;
+                p += used;
+            }
+        }
+    }
+    if (*xs == -1 && *xe == -1 && *np == -1)
+        p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char *e = p;
+    while (*e && *e != ' ' && *e != '\t' && *e != '\n')
+        ++e;
+    formula.assign(p, e);
+}
+
+}  // namespace
+
+void Ftrdec_formula(char *text)
+{
+    if (blank(text)) {
+        std::printf("\nERROR: FORMULA \n");
+        return;
+    }
+    Set_Word("min=", 0);
+    Set_Word("max=", 0);
+    Set_Word("Npoints=", 0);
+    std::string formula;
+    const int options = Ftr_anallineoptions(text);
+    const int quoted = Ftr_string(text, "formula", formula);
+    if (!options && !quoted) {
+        float xs, xe;
+        int np;
+        positional(text, &xs, &xe, &np, formula);
+        Set_Word("min=", xs);
+        Set_Word("max=", xe);
+        Set_Word("Npoints=", np);
+    }
+    const float xs = Get_Word("min="), xe = Get_Word("max=");
+    const float npf = Get_Word("Npoints=");
+    // Checked where it enters: a count beyond the int range is refused below.
+    int np = std::isfinite(npf) && std::fabs(npf) < 2e9f ? static_cast<int>(npf) : 200000;
+    std::erase(formula, '"');
+    if (VERBOSE)
+        std::printf("\nFormula: %g %g : %d ::%s\n", xs, xe, np, formula.c_str());
+    if (np > 100000)
+        np = 100;
+    if (formula.size() > static_cast<size_t>(kFormulaTextMax)) {
+        if (VERBOSE)
+            std::printf("Formula ERROR : %s\n", "formula longer than 4095 characters");
+        return;
+    }
+
+    formula_x = FormulaDomain{xs, xe, np, nullptr};
+    if (xs != xe && np > 1) {
+        formula_x.values = static_cast<float *>(std::malloc(sizeof(float) * np));
+        const double step = (static_cast<double>(xe) - xs) / (np - 1);
+        if (formula_x.values)
+            for (int k = 0; k < np; ++k)
+                formula_x.values[k] = cut_float(xs + k * step);
+    }
+    std::vector<char> buffer(formula.begin(), formula.end());
+    buffer.resize(buffer.size() + 2, 0);
+    char message[kFormulaMessageLen];
+    if (!Plot_formula_solving(buffer.data(), message) && VERBOSE)
+        std::printf("Formula ERROR : %s\n", message);
+    std::free(formula_x.values);
+    formula_x.values = nullptr;
+
+    if (!YLIMIT)
+        Ftrdec_rescale(nullptr);
+    else if (VERBOSE)
+        std::printf("\nFormula: Result may be out of bounds\n");
+}
+
+void Ftrdec_rescale(char *)
+{
+    const int w = windownum;
+    if (get_plotwin_no(w) == 0)
+        return;
+    float lim[4];
+    if (Ard_curve_extent(w, -1, lim) == 0)
+        return;
+    xmiDef[w] = lim[0];
+    xmaDef[w] = lim[1];
+    ymiDef[w] = lim[2];
+    ymaDef[w] = lim[3];
+    xplot_limit(w, lim[0], lim[1], lim[2], lim[3]);
+}
+
+void Ftrdec_extract(char *text)
+{
+    if (get_plotwin_no(windownum) == 0 || blank(text))
+        return;
+    std::string name = text;
+    name.erase(0, name.find_first_not_of(" \t"));
+    std::erase(name, '"');
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
+        name.pop_back();
+    if (name.empty() || name.size() >= sizeof Plot_extractname)
+        return;
+    char path[sizeof Plot_extractname];
+    Ard_strlcpy(path, name.c_str());
+    if (!Plot_test_file_name(path, ".data", 1))
+        return;
+    Ard_strlcpy(Plot_extractname, path);
+    if (VERBOSE)
+        std::printf("\nExtract: %s\n", Plot_extractname);
+    const GraphWindow &g = *GRWIN;
+    BOX_EXTR[0] = 0;
+    BOX_EXTR[1] = g.xmin;
+    BOX_EXTR[2] = g.ymin;
+    BOX_EXTR[3] = g.xmax;
+    BOX_EXTR[4] = g.ymax;
+    Plot_extractonfile();
+}

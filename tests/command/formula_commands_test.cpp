@@ -1,0 +1,155 @@
+// Formula, Rescale and Extract in command files.
+#include "command_fixture.h"
+
+#include "analysis/curve_formula.h"
+#include "app/default_limits.h"
+#include "app/globals.h"
+#include "command/dispatch.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string slurp(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FormulaCommandTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        YLIMIT = 0;
+        LASTCOL = -1;
+    }
+    void TearDown() override
+    {
+        YLIMIT = 0;
+        CommandTest::TearDown();
+    }
+    // One command line through the dispatcher on the window as it stands.
+    static std::string line(const std::string &text)
+    {
+        std::string l = text;
+        testing::internal::CaptureStdout();
+        Ftr_get_scan_line(l);
+        return testing::internal::GetCapturedStdout();
+    }
+    static void curve(int slot, std::vector<float> x, std::vector<float> y)
+    {
+        fill_data(0, x.data(), y.data(), static_cast<int>(x.size()), slot, CURVE_DATA);
+    }
+};
+
+TEST_F(FormulaCommandTest, FormulaOverARangeAndItsMessages)
+{
+    std::string out = run("Verbose\nFormula Min=0 Max=360 Npoints=200 Formula=\"y=x\"\n");
+    EXPECT_TRUE(has(out, "\nFormula: 0 360 : 200 ::y=x\n")) << out;
+    ASSERT_EQ(curves(), 1);
+    const CurveData &d = GRAPH[0].curves[0];
+    ASSERT_EQ(d.held, 200);
+    EXPECT_EQ(d.X[0], 0.0f);
+    EXPECT_FLOAT_EQ(d.X[1], 360.0f / 199);
+    EXPECT_EQ(d.X[199], 360.0f);
+    EXPECT_EQ(d.Y[199], 360.0f);
+    // Rescale followed.
+    EXPECT_EQ(GRAPH[0].xmin, 0.0f);
+    EXPECT_EQ(GRAPH[0].xmax, 360.0f);
+
+    out = run("Verbose\nFormula\n");
+    EXPECT_TRUE(has(out, "\nERROR: FORMULA \n")) << out;
+    out = run("Verbose\nFormula Formula=\"y=sin(x)\"\n");
+    EXPECT_TRUE(has(out, "Formula ERROR : Error: with the x operator fill the x domain editors\n")) << out;
+    out = run("Verbose\nFormula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n");
+    EXPECT_TRUE(has(out, "Formula ERROR : Formula error (3)\n")) << out;
+    EXPECT_EQ(curves(), 0);
+
+    // Positional form and the cap on the number of points.
+    out = run("Formula 0 1 200000 y=x*2\nFormula y2=y1+1\n");
+    ASSERT_EQ(curves(), 2);
+    EXPECT_EQ(GRAPH[0].curves[0].held, 100);
+    EXPECT_EQ(GRAPH[0].curves[1].Y[99], 3.0f);
+
+    // Y limits given by a command: no rescale, a warning.
+    YLIMIT = 1;
+    VERBOSE = 1;
+    xplot_limit(0, -7, 7, -7, 7);
+    out = line("Formula Min=0 Max=1 Npoints=5 Formula=\"y=x\"");
+    VERBOSE = 0;
+    EXPECT_EQ(GRAPH[0].xmin, -7.0f);
+    EXPECT_TRUE(has(out, "\nFormula: Result may be out of bounds\n")) << out;
+}
+
+TEST_F(FormulaCommandTest, RescaleWidensEqualRangesAndSkipsBreaks)
+{
+    struct Case {
+        std::vector<float> x;
+        float lo, hi;
+    } cases[] = {
+        {{5, 5, 5}, 4.75f, 5.25f},
+        {{0, 0}, 0, 0},
+        {{-5, -5}, -5.25f, -4.75f},
+        {{1, ARD_MISSING, 3}, 1, 3},
+    };
+    for (const Case &k : cases) {
+        Ftr_cleardata();
+        std::vector<float> y(k.x.size(), 1);
+        if (k.x.size() == 3 && k.x[1] == ARD_MISSING)
+            y[1] = ARD_MISSING;
+        curve(0, k.x, y);
+        line("Rescale");
+        EXPECT_FLOAT_EQ(GRAPH[0].xmin, k.lo);
+        EXPECT_FLOAT_EQ(GRAPH[0].xmax, k.hi);
+        EXPECT_FLOAT_EQ(xmiDef[0], k.lo);
+        EXPECT_FLOAT_EQ(ymaDef[0], 1.05f);
+    }
+}
+
+TEST_F(FormulaCommandTest, ExtractWritesTablesAndBlocks)
+{
+    curve(0, {1, 2, 3}, {10, 11, 12});
+    curve(1, {1, 2, 3}, {20, 21, 22});
+    curve(2, {1, 2, 3}, {30, 31, 32});
+    xplot_limit(0, 0, 4, 0, 40);
+    const std::string base = file("data.extract");
+    VERBOSE = 1;
+    std::string out = line("Extract \"" + base + "\"");
+    VERBOSE = 0;
+    EXPECT_TRUE(has(out, "\nExtract: " + base + ".data\n")) << out;
+    EXPECT_EQ(slurp(base + ".data"), "1 10 20 30\n2 11 21 31\n3 12 22 32\n");
+
+    // Different abscissae: one block per curve; a break and a point outside.
+    Ftr_cleardata();
+    curve(0, {1, ARD_MISSING, 2}, {10, ARD_MISSING, 11});
+    curve(3, {0.5f, 9, 1.5f}, {5, 6, 7});
+    xplot_limit(0, 0, 4, 0, 40);
+    line("Extract " + base);
+    EXPECT_EQ(slurp(base + "01.data"), "CURVE NUMBER: 0 NUMBER OF POINTS: 3\n1 10\nBreak\n2 11\nNewCurve\n"
+                                       "CURVE NUMBER: 3 NUMBER OF POINTS: 3\n0.5 5\n1.5 7\nNewCurve\n");
+
+    // Nothing happens with an empty window or a blank name.
+    line("Extract \"\"");
+    Ftr_cleardata();
+    line("Extract " + base);
+    std::ifstream none(base + "02.data");
+    EXPECT_FALSE(none.good());
+}
+
+TEST_F(FormulaCommandTest, BatchProgramRunsFormulaWithoutDisplay)
+{
+    write("run.com", "Verbose\nFormula Min=0 Max=2 Npoints=3 Formula=\"y=x*x\"\nExtract \"./out\"\n");
+    ardeno_test::RunOptions opt;
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = dir_.path();
+    opt.cwd = dir_.path();
+    auto r = ardeno_test::run({ardeno_test::program_path(), file("run.com")}, opt);
+    EXPECT_TRUE(has(r.out, "\nFormula: 0 2 : 3 ::y=x*x\n")) << r.out;
+    EXPECT_EQ(slurp(file("out.data")), "0 0\n1 1\n2 4\n");
+}
+
+}  // namespace
