@@ -100,8 +100,6 @@ void Plot_circular_dia() { Ard_not_available("Polar axis"); }
 
 // STAND-IN(analysis): opens the smoothing and fit dialog.
 void Plot_fits(_WidgetRec *w) { pending(w, "Smooth & fit"); }
-// STAND-IN(analysis): opens the formula dialog.
-void Plot_formula(_WidgetRec *w) { pending(w, "Formula"); }
 // STAND-IN(analysis): opens the FFT dialog.
 void Plot_fft(_WidgetRec *w) { pending(w, "FFT"); }
 // STAND-IN(analysis): opens the statistics window for the current window's curves.

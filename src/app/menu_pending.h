@@ -55,7 +55,6 @@ void Plot_circular_dia();                                // "Add   Polar  Axis..
 
 // ---- Analysis -------------------------------------------------------------
 void Plot_fits(_WidgetRec *drawing_area);      // "Smooth & fit..."
-void Plot_formula(_WidgetRec *drawing_area);   // "Formula..."
 void Plot_fft(_WidgetRec *drawing_area);       // "FFT..."
 void Plot_statistical2();                      // "Statistics"
 
