@@ -1,0 +1,47 @@
+// The Z-equation record and its file.
+#include "read/zequation.h"
+
+#include "project/project_base.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+ZComputed ZCOMPUTED{0, nullptr};
+
+namespace {
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+std::string zalgebra_path() { return std::string(BASE.base_dir) + "ZAlgebra"; }
+
+}  // namespace
+
+void Ard_zcomputed_store(const char *text)
+{
+    char *copy = text ? strdup(text) : nullptr;
+    std::free(ZCOMPUTED.equation);
+    ZCOMPUTED.equation = copy;
+}
+
+void save_ZCOMPUTED()
+{
+    if (!ZCOMPUTED.equation)
+        return;
+    File fp(std::fopen(zalgebra_path().c_str(), "w"), &std::fclose);
+    if (fp)
+        std::fputs(ZCOMPUTED.equation, fp.get());
+}
+
+void load_ZCOMPUTED()
+{
+    File fp(std::fopen(zalgebra_path().c_str(), "r"), &std::fclose);
+    if (!fp)
+        return;
+    char text[4096];
+    const size_t n = std::fread(text, 1, sizeof text - 1, fp.get());
+    text[n] = 0;
+    Ard_zcomputed_store(text);
+}
