@@ -8,6 +8,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -61,23 +62,26 @@ int main(int argc, char **argv)
         std::printf("compile failed: %s\n", message);
         return 1;
     }
-    auto t0 = std::chrono::steady_clock::now();
-    for (long i = 0; i < n; ++i) {
-        p.cons[2] = p.cons[3] = x[i];
-        out[i] = Ard_formula_run(p, nullptr);
+    // The best of three alternating runs of each, against a shared machine.
+    double compiled = 1e30, native = 1e30, check = 0;
+    for (int round = 0; round < 3; ++round) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (long i = 0; i < n; ++i) {
+            p.cons[2] = p.cons[3] = x[i];
+            out[i] = Ard_formula_run(p, nullptr);
+        }
+        compiled = std::min(compiled, seconds_since(t0));
+        for (long i = 0; i < n; i += 1000)
+            check += out[i];
+        t0 = std::chrono::steady_clock::now();
+        for (long i = 0; i < n; ++i) {
+            const double v = x[i];
+            out[i] = static_cast<float>(3 * std::pow(v, 2.0) + std::sin(v) / 2);
+        }
+        native = std::min(native, seconds_since(t0));
+        for (long i = 0; i < n; i += 1000)
+            check -= out[i];
     }
-    const double compiled = seconds_since(t0);
-    double check = 0;
-    for (long i = 0; i < n; i += 1000)
-        check += out[i];
-    t0 = std::chrono::steady_clock::now();
-    for (long i = 0; i < n; ++i) {
-        const double v = x[i];
-        out[i] = static_cast<float>(3 * std::pow(v, 2.0) + std::sin(v) / 2);
-    }
-    const double native = seconds_since(t0);
-    for (long i = 0; i < n; i += 1000)
-        check -= out[i];
     std::printf("y=3*x**2+sin(x)/2, %ld values: compiled %.3f s, C++ %.3f s, ratio %.2f (check %g)\n", n, compiled,
                 native, compiled / native, check);
 

@@ -43,6 +43,9 @@ constexpr double kFloatMax = 3.4028234663852886e38;
 constexpr double kFloatMin = 1.1754943508222875e-38;
 constexpr double kDeg = 0.017453293;
 
+// pow of the C library; a square is the product itself (pow is exact there).
+inline double power(double b, double a) { return a == 2.0 ? b * b : std::pow(b, a); }
+
 bool is_binary(int c) { return (c >= 4 && c <= 11) || (c >= 13 && c <= 20) || (c >= 22 && c <= 29) || c == 51; }
 bool is_prefix(int c) { return c == 12 || c == 21 || c == 30 || (c >= 31 && c <= 50) || (c >= 52 && c <= 63); }
 bool is_constant_slot(int s) { return s == 0 || s > 32; }
@@ -496,7 +499,7 @@ void Plot_algeb_opera(int code, double *right, double *left, double *result, cha
     switch (code) {
     case 4: case 13: case 22: r = b - a; break;
     case 5: case 14: case 23: r = b + a; break;
-    case 6: case 15: case 24: r = std::pow(b, a); break;
+    case 6: case 15: case 24: r = power(b, a); break;
     case 7: case 16: case 25: r = b * a; break;
     case 8: case 17: case 26:
         if (std::fabs(a) > 0) {
@@ -657,8 +660,27 @@ float Ard_formula_run(FormulaProgram &p, char *message)
 {
     float *cons = p.cons;
     for (int c = 1; c <= p.count; ++c) {
-        double right = cons[p.lpx[c]], left = cons[p.lpy[c]], r = cons[p.lpr[c]];
-        Plot_algeb_opera(p.lpo[c], &right, &left, &r, message);
+        double a = cons[p.lpx[c]], b = cons[p.lpy[c]], r;
+        // The frequent operations here; the others, and every domain
+        // error, through Plot_algeb_opera.
+        switch (p.lpo[c]) {
+        case 22: r = b - a; break;
+        case 23: r = b + a; break;
+        case 24: r = power(b, a); break;
+        case 25: r = b * a; break;
+        case 26:
+            if (a != 0) {
+                r = b / a;
+                break;
+            }
+            [[fallthrough]];
+        default:
+            r = cons[p.lpr[c]];
+            Plot_algeb_opera(p.lpo[c], &a, &b, &r, message);
+            break;
+        case 61: r = std::sin(a); break;
+        case 62: r = std::cos(a); break;
+        }
         cons[p.lpr[c]] = Ard_formula_store(r);
     }
     return cons[p.result];
