@@ -450,15 +450,20 @@ long Ard_curve_extent(int w, int slot, float lim[4])
 
 namespace {
 
+// The start of a number in a field text: blanks and a plus sign skipped.
+const char *number_start(const char *s)
+{
+    while (*s == ' ' || *s == '\t' || *s == '\n')
+        ++s;
+    return *s == '+' ? s + 1 : s;
+}
+
 // "%g" and "%d" over a field text; false leaves the value.
 bool field_double(const char *s, double *out)
 {
     if (!s)
         return false;
-    while (*s == ' ' || *s == '\t' || *s == '\n')
-        ++s;
-    if (*s == '+')
-        ++s;
+    s = number_start(s);
     const char *end = s + std::strlen(s);
     double v;
     auto [ptr, ec] = std::from_chars(s, end, v, std::chars_format::general);
@@ -472,10 +477,7 @@ bool field_int(const char *s, long *out)
 {
     if (!s)
         return false;
-    while (*s == ' ' || *s == '\t' || *s == '\n')
-        ++s;
-    if (*s == '+')
-        ++s;
+    s = number_start(s);
     long v;
     auto [ptr, ec] = std::from_chars(s, s + std::strlen(s), v);
     if (ptr == s)

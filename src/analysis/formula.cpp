@@ -496,142 +496,76 @@ void Plot_algeb_opera(int code, double *right, double *left, double *result, cha
     double &r = *result;
     if (code >= 4 && code <= 12)
         a = -a;
+    // A domain check: the value when ok, else the fixed result and message.
+    auto checked = [&](bool ok, auto value, double fixed, const char *text) {
+        if (ok) {
+            r = value();
+        } else {
+            r = fixed;
+            say(message, text);
+        }
+    };
     switch (code) {
     case 4: case 13: case 22: r = b - a; break;
     case 5: case 14: case 23: r = b + a; break;
     case 6: case 15: case 24: r = power(b, a); break;
     case 7: case 16: case 25: r = b * a; break;
     case 8: case 17: case 26:
-        if (std::fabs(a) > 0) {
-            r = b / a;
-        } else {
-            r = 0;
-            say(message, "0 division");
-        }
+        checked(std::fabs(a) > 0, [&] { return b / a; }, 0, "0 division");
         break;
     case 9: case 18: case 27: r = to_i32(b) & to_i32(a); break;
     case 10: case 19: case 28: r = to_i32(b) | to_i32(a); break;
     case 11: case 20: case 29: r = to_i32(b) ^ to_i32(a); break;
     case 12: case 21: case 30: r = ~to_i32(a); break;
     case 51:
-        if (a != 0) {
-            r = b - static_cast<double>(to_i32(b / a)) * a;
-        } else {
-            r = 0;
-            say(message, "0 division");
-        }
+        checked(a != 0, [&] { return b - static_cast<double>(to_i32(b / a)) * a; }, 0, "0 division");
         break;
     case 31:
-        if (std::fabs(a) < 710) {
-            r = std::exp(a);
-        } else {
-            r = std::exp(709.0);
-            say(message, "exp overflow");
-        }
+        checked(std::fabs(a) < 710, [&] { return std::exp(a); }, std::exp(709.0), "exp overflow");
         break;
     case 32:
-        if (a > 0) {
-            r = std::log10(a);
-        } else {
-            r = 0;
-            say(message, "log10 overflow");
-        }
+        checked(a > 0, [&] { return std::log10(a); }, 0, "log10 overflow");
         break;
     case 33:
-        if (a > 0) {
-            r = std::log(a);
-        } else {
-            r = 0;
-            say(message, "log overflow");
-        }
+        checked(a > 0, [&] { return std::log(a); }, 0, "log overflow");
         break;
     case 34:
-        if (a >= 0) {
-            r = std::sqrt(a);
-        } else {
-            r = 0;
-            say(message, "sqrt overflow");
-        }
+        checked(a >= 0, [&] { return std::sqrt(a); }, 0, "sqrt overflow");
         break;
     case 35: r = std::log(std::sqrt(a * a + 1) + a); break;
     case 36:
-        if (a > 1) {
-            r = std::log(std::sqrt(a * a - 1) + a);
-        } else {
-            r = 0;
-            say(message, "acosh overflow");
-        }
+        checked(a > 1, [&] { return std::log(std::sqrt(a * a - 1) + a); }, 0, "acosh overflow");
         break;
     case 37:
-        if (std::fabs(a) < 1) {
-            r = std::log(std::sqrt((a + 1) / (1 - a)));
-        } else {
-            r = a < 0 ? -7.6 : 7.6;
-            say(message, "atanh overflow");
-        }
+        checked(std::fabs(a) < 1, [&] { return std::log(std::sqrt((a + 1) / (1 - a))); }, a < 0 ? -7.6 : 7.6, "atanh overflow");
         break;
     case 38:
-        if (std::fabs(a) <= 1) {
-            r = std::asin(a) / kDeg;
-        } else {
-            r = a < 0 ? -90 : 90;
-            say(message, "asind overflow");
-        }
+        checked(std::fabs(a) <= 1, [&] { return std::asin(a) / kDeg; }, a < 0 ? -90 : 90, "asind overflow");
         break;
     case 39:
-        if (std::fabs(a) <= 1) {
-            r = std::acos(a) / kDeg;
-        } else {
-            r = a < 0 ? -180 : 0;
-            say(message, "acosd overflow");
-        }
+        checked(std::fabs(a) <= 1, [&] { return std::acos(a) / kDeg; }, a < 0 ? -180 : 0, "acosd overflow");
         break;
     case 40: r = std::atan(a) / kDeg; break;
     case 41: r = static_cast<double>(std::rand()) / RAND_MAX; break;
     case 42:
-        if (std::fabs(a) <= 1) {
-            r = std::asin(a);
-        } else {
-            r = a < 0 ? -1.570796327 : 1.570796327;
-            say(message, "asin overflow");
-        }
+        checked(std::fabs(a) <= 1, [&] { return std::asin(a); }, a < 0 ? -1.570796327 : 1.570796327, "asin overflow");
         break;
     case 43:
-        if (std::fabs(a) < 1) {
-            r = std::acos(a);
-        } else {
-            r = a < 0 ? -3.141592654 : 0;
-            say(message, "acos overflow");
-        }
+        checked(std::fabs(a) < 1, [&] { return std::acos(a); }, a < 0 ? -3.141592654 : 0, "acos overflow");
         break;
     case 44: r = std::atan(a); break;
     case 45: r = std::sin(a * kDeg); break;
     case 46: r = std::cos(a * kDeg); break;
     case 47: r = std::tan(a * kDeg); break;
     case 48:
-        if (std::fabs(a) < 710) {
-            r = std::sinh(a);
-        } else {
-            r = a < 0 ? -std::sinh(710.0) : std::sinh(710.0);
-            say(message, "sinh overflow");
-        }
+        checked(std::fabs(a) < 710, [&] { return std::sinh(a); }, a < 0 ? -std::sinh(710.0) : std::sinh(710.0), "sinh overflow");
         break;
     case 49:
-        if (std::fabs(a) < 710) {
-            r = std::cosh(a);
-        } else {
-            r = std::cosh(710.0);
-            say(message, "cosh overflow");
-        }
+        checked(std::fabs(a) < 710, [&] { return std::cosh(a); }, std::cosh(710.0), "cosh overflow");
         break;
     case 50: r = a < 0 ? -1 : 1; break;
     case 52:
-        if (std::fabs(a) < 710) {
-            r = std::tanh(a);
-        } else {
-            r = a < 0 ? -std::tanh(710.0) : std::tanh(710.0);
-            say(message, "tanh overflow");
-        }
+        checked(std::fabs(a) < 710, [&] { return std::tanh(a); }, a < 0 ? -std::tanh(710.0) : std::tanh(710.0), "tanh overflow");
         break;
     case 53: case 54: case 55: case 56: case 57: case 58: {
         static const char *const kOverflow[] = {"cscd overflow", "secd overflow", "cotand overflow",
