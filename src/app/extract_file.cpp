@@ -3,7 +3,7 @@
 // one block per curve. Numbers are written as "%g" in the "C" locale.
 #include "app/extract_file.h"
 
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/message.h"
 #include "draw/graph.h"
 #include "draw/windows.h"

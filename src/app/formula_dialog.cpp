@@ -6,7 +6,7 @@
 #include "analysis/formula_history.h"
 #include "app/default_limits.h"
 #include "app/dialog_runtime.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/plot_window.h"
 #include "app/widget_utils.h"
 #include "draw/graph.h"

@@ -14,7 +14,7 @@ struct ZEquationWidgets {
     _WidgetRec *filter_label;  // label240
     _WidgetRec *filter;      // text158
 };
-// STAND-IN(read dialog): null until the read dialog is built; that dialog
+// Null until the read dialog is built; that dialog
 // sets it to its own widgets, calls load_ZCOMPUTED when it opens,
 // unset_ZCOMPUTED at every change of read action, and stores and saves the
 // equation field when it runs the contour action with the option on.

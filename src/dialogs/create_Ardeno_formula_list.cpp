@@ -1,7 +1,7 @@
 // Widgets of the formula history viewer; its handlers are in app/formula_dialog.cpp.
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/startup.h"
 
 #include <Xm/Form.h>

@@ -5,7 +5,7 @@
 
 #include "analysis/curve_formula.h"
 #include "analysis/formula_history.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "draw/annot_prims.h"
 #include "draw/graph.h"
 #include "draw/setters.h"

@@ -6,7 +6,7 @@
 #include "analysis/formula_history.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "app/zequation_panel.h"
 #include "draw/setters.h"
 #include "project/project_base.h"

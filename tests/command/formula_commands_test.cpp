@@ -3,7 +3,7 @@
 
 #include "analysis/curve_formula.h"
 #include "app/default_limits.h"
-#include "app/globals.h"
+#include "base/globals.h"
 #include "command/dispatch.h"
 
 #include <fstream>
