@@ -4,7 +4,7 @@
 #include "app/extract_file.h"
 
 #include "base/globals.h"
-#include "app/message.h"
+#include "base/message.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
 

@@ -1,6 +1,7 @@
 // Widgets of the curve formula dialog; its handlers are in app/formula_dialog.cpp.
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
+#include "base/globals.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>
