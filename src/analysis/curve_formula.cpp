@@ -606,3 +606,25 @@ int Ard_formula_delete_last()
     LASTFOR = -1;
     return 1;
 }
+
+int get_alno(int n)
+{
+    if (n <= 0)
+        return -1;
+    const GraphWindow &g = *GRWIN;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (g.exist[c] && --n == 0)
+            return c;
+    return -1;
+}
+
+int get_noal(int slot)
+{
+    if (slot < 0 || slot >= ARD_MAXCURVES || !GRWIN->exist[slot])
+        return -1;
+    int n = 0;
+    for (int c = 0; c <= slot; ++c)
+        if (GRWIN->exist[c])
+            ++n;
+    return n;
+}

@@ -7,7 +7,7 @@
 // is not created).
 #pragma once
 
-#include "analysis/formula.h"
+#include "model/formula.h"
 
 // The X domain a curve formula may use: start, end, number of points and
 // the generated values (malloc'd by the caller, null when there is none;
@@ -67,3 +67,9 @@ int Ard_formula_apply(const FormulaFields &fields, FormulaApplyResult &result);
 // "Delete last curve": removes the curve the last Apply created. Returns 1
 // when a curve was removed, 0 when there was none.
 int Ard_formula_delete_last();
+
+// Curve numbers of the current window: the slot of the n-th existing curve
+// (from 1), -1 when there are fewer; and the inverse, -1 for a slot that
+// holds no curve.
+int get_alno(int n);
+int get_noal(int slot);

@@ -1,20 +1,18 @@
 // The formula history list and its file.
 #include "analysis/formula_history.h"
 
+#include "base/file.h"
+#include "base/hooks.h"
 #include "project/project_base.h"
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <strings.h>
 
 char FORMULALIST[kFormulaListSize];
-void (*Ard_formula_list_changed)() = nullptr;
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 constexpr size_t kKeep = 4000;
 
@@ -45,7 +43,7 @@ const char *Ard_formula_list_path()
 
 void Plot_read_Formlis_list()
 {
-    File fp(std::fopen(Ard_formula_list_path(), "r"), &std::fclose);
+    File fp(std::fopen(Ard_formula_list_path(), "r"));
     if (!fp)
         return;
     const size_t n = std::fread(FORMULALIST, 1, kFormulaListSize - 1, fp.get());
@@ -83,8 +81,7 @@ void Plot_write_Formlis_list(char *formula)
     if (!newline)
         std::strcat(FORMULALIST, "\n");
 
-    if (File fp{std::fopen(Ard_formula_list_path(), "w+"), &std::fclose})
+    if (File fp{std::fopen(Ard_formula_list_path(), "w+")})
         std::fputs(FORMULALIST, fp.get());
-    if (Ard_formula_list_changed)
-        Ard_formula_list_changed();
+    shell_hooks.formula_list_changed();
 }

@@ -1,17 +1,13 @@
 // The formula history: every formula applied successfully (curve formulas,
 // axis formulas, fit equations), one a line, in memory and in the file
 // FormulaList of the per-user directory, shared by all projects. The
-// read-only viewer that shows it belongs to the shell; it registers a
-// refresh hook here.
+// read-only viewer that shows it belongs to the shell, which hears of every
+// change through shell_hooks.formula_list_changed.
 #pragma once
 
 inline constexpr int kFormulaListSize = 4096;
 // The history text: lines ended by newlines; at most 4095 characters.
 extern char FORMULALIST[kFormulaListSize];
-
-// Called after every recording when set (the shell's viewer refreshes its
-// text when it is shown).
-extern void (*Ard_formula_list_changed)();
 
 // The history file's path: the per-user directory followed by FormulaList.
 const char *Ard_formula_list_path();

@@ -4,7 +4,7 @@
 
 #include "analysis/curve_formula.h"
 #include "analysis/formula_history.h"
-#include "app/default_limits.h"
+#include "draw/default_limits.h"
 #include "app/dialog_runtime.h"
 #include "base/globals.h"
 #include "app/plot_window.h"
@@ -45,13 +45,13 @@ std::string field(Widget w)
     return v;
 }
 
-void refresh_list()
+}  // namespace
+
+void Ard_formula_list_refresh()
 {
     if (Ard_dialog_shown(ARD_DLG_FORMULA_LIST) && list_shown)
         XmTextSetString(list_shown->scrolledText13, FORMULALIST);
 }
-
-}  // namespace
 
 void Ard_formula_curve_numbers(int window, char *out, int size)
 {
@@ -140,7 +140,6 @@ void Plot_Formlis_list()
     if (!c)
         return;
     list_shown = c;
-    Ard_formula_list_changed = refresh_list;
     if (first)
         XtVaSetValues(c->scrolledText13, XmNeditable, False, XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
     if (!FORMULALIST[0])

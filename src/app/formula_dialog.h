@@ -22,6 +22,9 @@ void Plot_calcdestroy();
 void Plot_Formlis_list();
 void Plot_fmlistexit();
 void Plot_fmlistdestroy();
+// Shows the current history in the viewer when it is shown (the shell's
+// answer to a change of the list).
+void Ard_formula_list_refresh();
 
 // The curve-number label's text: "No curves", or the numbers of the
 // window's curves ("%3d " each), at most 21 of them.

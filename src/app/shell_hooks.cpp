@@ -1,6 +1,7 @@
 // The shell's answers to the upward calls of the lower floors.
 #include "app/shell_hooks.h"
 
+#include "app/formula_dialog.h"
 #include "app/message.h"
 #include "app/pointer_select.h"
 #include "app/usage.h"
@@ -20,5 +21,6 @@ void Ard_install_shell_hooks()
         .show_busy_button = [](void *button, int slot, int on) {
             set_red_button(static_cast<_WidgetRec *>(button), slot, on);
         },
+        .formula_list_changed = Ard_formula_list_refresh,
     };
 }

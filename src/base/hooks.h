@@ -36,6 +36,11 @@ struct ShellHooks {
     // gives it back the colour remembered in `slot` (on = 0), and lets the
     // screen show it.
     void (*show_busy_button)(void *button, int slot, int on) = [](void *, int, int) {};
+
+    // ---- Analysis (src/analysis) -----------------------------------------
+    // The formula history list changed: the history viewer, when it is
+    // shown, shows the new list.
+    void (*formula_list_changed)() = [] {};
 };
 
 extern ShellHooks shell_hooks;

@@ -3,9 +3,10 @@
 #include "command/dec_formula.h"
 
 #include "analysis/curve_formula.h"
-#include "app/default_limits.h"
-#include "app/extract_file.h"
+#include "draw/default_limits.h"
+#include "print/extract_file.h"
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/command.h"
 #include "command/options.h"
@@ -16,6 +17,7 @@
 #include "print/ps_device.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,21 +41,15 @@ void positional(const char *text, float *xs, float *xe, int *np, std::string &fo
     *xs = *xe = -1;
     *np = -1;
     const char *p = text;
-    double v;
-    size_t used = Ftr_scan_double(p, &v);
-    if (used) {
-        *xs = static_cast<float>(v);
-        p += used;
-        used = Ftr_scan_double(p, &v);
-        if (used) {
-            *xe = static_cast<float>(v);
-            p += used;
-            int n;
-            used = Ftr_scan_int(p, &n);
-            if (used) {
-                *np = n;
-                p += used;
-            }
+    ScanResult r = scan_number(p, *xs);
+    if (r.found()) {
+        p = r.end;
+        r = scan_number(p, *xe);
+        if (r.found()) {
+            p = r.end;
+            r = scan_number(p, *np);
+            if (r.found())
+                p = r.end;
         }
     }
     if (*xs == -1 && *xe == -1 && *np == -1)
@@ -89,9 +85,11 @@ void Ftrdec_formula(char *text)
         Set_Word("Npoints=", np);
     }
     const float xs = Get_Word("min="), xe = Get_Word("max=");
-    const float npf = Get_Word("Npoints=");
-    // Checked where it enters: a count beyond the int range is refused below.
-    int np = std::isfinite(npf) && std::fabs(npf) < 2e9f ? static_cast<int>(npf) : 200000;
+    int np;
+    if (!std::isfinite(xs) || !std::isfinite(xe) || !Ftr_checked_int(Get_Word("Npoints="), INT_MIN, INT_MAX, &np)) {
+        std::printf("\nERROR: FORMULA \n");
+        return;
+    }
     std::erase(formula, '"');
     if (VERBOSE)
         std::printf("\nFormula: %g %g : %d ::%s\n", xs, xe, np, formula.c_str());

@@ -1,19 +1,17 @@
 // The Z-equation record and its file.
 #include "read/zequation.h"
 
+#include "base/file.h"
 #include "project/project_base.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
 ZComputed ZCOMPUTED{0, nullptr};
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 std::string zalgebra_path() { return std::string(BASE.base_dir) + "ZAlgebra"; }
 
@@ -30,14 +28,14 @@ void save_ZCOMPUTED()
 {
     if (!ZCOMPUTED.equation)
         return;
-    File fp(std::fopen(zalgebra_path().c_str(), "w"), &std::fclose);
+    File fp(std::fopen(zalgebra_path().c_str(), "w"));
     if (fp)
         std::fputs(ZCOMPUTED.equation, fp.get());
 }
 
 void load_ZCOMPUTED()
 {
-    File fp(std::fopen(zalgebra_path().c_str(), "r"), &std::fclose);
+    File fp(std::fopen(zalgebra_path().c_str(), "r"));
     if (!fp)
         return;
     char text[4096];

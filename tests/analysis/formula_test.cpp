@@ -1,7 +1,8 @@
 // The formula language: compilation, folding, evaluation and messages.
 #include <gtest/gtest.h>
 
-#include "analysis/formula.h"
+#include "analysis/curve_formula.h"
+#include "model/formula.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 

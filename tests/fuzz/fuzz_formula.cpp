@@ -1,7 +1,8 @@
 // libFuzzer target for the formula language: any text is compiled as a
 // curve formula, a surface Z formula and with curve numbers refused, and
 // what compiles is run over a few operand values.
-#include "analysis/formula.h"
+#include "analysis/curve_formula.h"
+#include "model/formula.h"
 #include "draw/graph.h"
 
 #include <cmath>

@@ -1,9 +1,8 @@
 // The formula language: tables, tokenizer, the reduction of the token lists
 // into a FormulaProgram (constant folding first, then code generation), the
 // evaluator of one operation and the run of a program.
-#include "analysis/formula.h"
+#include "model/formula.h"
 
-#include "draw/graph.h"
 
 #include <algorithm>
 #include <bitset>
@@ -637,26 +636,4 @@ int analconst_solving(char *text)
             return 0;
     }
     return 1;
-}
-
-int get_alno(int n)
-{
-    if (n <= 0)
-        return -1;
-    const GraphWindow &g = *GRWIN;
-    for (int c = 0; c < ARD_MAXCURVES; ++c)
-        if (g.exist[c] && --n == 0)
-            return c;
-    return -1;
-}
-
-int get_noal(int slot)
-{
-    if (slot < 0 || slot >= ARD_MAXCURVES || !GRWIN->exist[slot])
-        return -1;
-    int n = 0;
-    for (int c = 0; c <= slot; ++c)
-        if (GRWIN->exist[c])
-            ++n;
-    return n;
 }

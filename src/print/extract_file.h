@@ -6,6 +6,7 @@
 
 // Writes the curve file; the file must exist already (the name test made
 // it). Curves that are shown but start with an undefined value are left
-// out with the message "Unable to extract some plot!!". Returns 1, 0 when
-// the file does not open.
+// out with the message "Unable to extract some plot!!". Returns 1; 0 when
+// the file does not open, or when a write fails (then reported as "Unable
+// to write the data file!!").
 int Plot_extractonfile();

@@ -2,8 +2,9 @@
 // formulas and the surface Z formula: the operator, priority and operand
 // tables, the compiler that turns a formula into a FormulaProgram of
 // three-address operations over a table of value slots, the evaluator of
-// one operation (Plot_algeb_opera), the run of a compiled program, and the
-// mapping between typed curve numbers and curve slots.
+// one operation (Plot_algeb_opera) and the run of a compiled program. The
+// loading of operand values (curves of a window, a surface's Z) belongs to
+// the callers.
 //
 // The compiler is iterative and bounded: it refuses any text that would
 // exceed the limits below with "Formula error (1)", so a text of any length
@@ -89,9 +90,3 @@ float cut_float(double value);
 // Lower-cases A..Z in place; 1 when the text holds "=" and, after the first
 // "=", neither a "y" nor an "x" that is not followed by "p".
 int analconst_solving(char *text);
-
-// Curve numbers of the current window: the slot of the n-th existing curve
-// (from 1), -1 when there are fewer; and the inverse, -1 for a slot that
-// holds no curve.
-int get_alno(int n);
-int get_noal(int slot);

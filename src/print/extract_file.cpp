@@ -1,8 +1,9 @@
 // The curve file of data export: one common table when every exported
 // curve shares the reference curve's abscissae inside the zone, otherwise
 // one block per curve. Numbers are written as "%g" in the "C" locale.
-#include "app/extract_file.h"
+#include "print/extract_file.h"
 
+#include "base/file.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "draw/graph.h"
@@ -11,13 +12,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
 constexpr float kBreak = ARD_MISSING;
 
@@ -28,11 +26,10 @@ bool in_zone(float x, float y)
 
 bool is_break(float x, float y) { return x == kBreak && y == kBreak; }
 
-// Buffered text output of one file.
+// Buffered text output of one file; remembers a failed write.
 class Out {
 public:
     explicit Out(std::FILE *fp) : fp_(fp) {}
-    ~Out() { flush(); }
     void text(const char *s)
     {
         buf_ += s;
@@ -45,42 +42,24 @@ public:
         auto r = std::to_chars(b, b + sizeof b, static_cast<double>(v), std::chars_format::general, 6);
         buf_.append(b, r.ptr);
     }
-    void flush()
+    // Writes what is buffered; false once any write has failed.
+    bool flush()
     {
-        std::fwrite(buf_.data(), 1, buf_.size(), fp_);
+        if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), fp_) != buf_.size())
+            failed_ = true;
         buf_.clear();
+        return !failed_;
     }
 
 private:
     std::FILE *fp_;
     std::string buf_;
+    bool failed_ = false;
 };
 
-}  // namespace
-
-int Plot_extractonfile()
+// Writes the common table when it fits, else one block per curve.
+void write_curves(const GraphWindow &g, const std::vector<int> &curves, Out &out)
 {
-    const GraphWindow &g = *GRWIN;
-    std::vector<int> curves;
-    bool skipped = false;
-    for (int c = 0; c < ARD_MAXCURVES; ++c) {
-        if (!g.exist[c] || !g.shown[c])
-            continue;
-        if (is_a_curveMAJIC(c, windownum))
-            curves.push_back(c);
-        else
-            skipped = true;
-    }
-    if (skipped)
-        Plot_message("Unable to extract some plot!!");
-
-    File fp(std::fopen(Plot_extractname, "r+"), &std::fclose);
-    if (!fp)
-        return 0;
-    Out out(fp.get());
-    if (curves.empty())
-        return 1;
-
     // The common table needs every curve on the reference's abscissae and
     // inside the zone wherever the reference is.
     const CurveData &ref = g.curves[curves[0]];
@@ -120,7 +99,7 @@ int Plot_extractonfile()
             }
             out.text("\n");
         }
-        return 1;
+        return;
     }
 
     for (int c : curves) {
@@ -146,6 +125,37 @@ int Plot_extractonfile()
         }
         if (written)
             out.text("NewCurve\n");
+    }
+}
+
+}  // namespace
+
+int Plot_extractonfile()
+{
+    const GraphWindow &g = *GRWIN;
+    std::vector<int> curves;
+    bool skipped = false;
+    for (int c = 0; c < ARD_MAXCURVES; ++c) {
+        if (!g.exist[c] || !g.shown[c])
+            continue;
+        if (is_a_curveMAJIC(c, windownum))
+            curves.push_back(c);
+        else
+            skipped = true;
+    }
+    if (skipped)
+        Plot_message("Unable to extract some plot!!");
+
+    File fp(std::fopen(Plot_extractname, "r+"));
+    if (!fp)
+        return 0;
+    Out out(fp.get());
+    if (!curves.empty())
+        write_curves(g, curves, out);
+    const bool written = out.flush() && std::fflush(fp.get()) == 0 && !std::ferror(fp.get());
+    if (!close_file(fp) || !written) {
+        Plot_message("Unable to write the data file!!");
+        return 0;
     }
     return 1;
 }
