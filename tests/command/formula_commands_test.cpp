@@ -2,7 +2,7 @@
 #include "command_fixture.h"
 
 #include "analysis/curve_formula.h"
-#include "app/default_limits.h"
+#include "draw/default_limits.h"
 #include "base/globals.h"
 #include "command/dispatch.h"
 
@@ -61,8 +61,12 @@ TEST_F(FormulaCommandTest, FormulaOverARangeAndItsMessages)
     EXPECT_EQ(GRAPH[0].xmin, 0.0f);
     EXPECT_EQ(GRAPH[0].xmax, 360.0f);
 
-    out = run("Verbose\nFormula\n");
-    EXPECT_TRUE(has(out, "\nERROR: FORMULA \n")) << out;
+    for (const char *bad : {"Formula\n", "Formula Min=0 Max=1 Npoints=1e400 Formula=\"y=x\"\n",
+                            "Formula Min=-inf Max=1 Npoints=3 Formula=\"y=x\"\n", "Formula 0 nan 3 y=x\n"}) {
+        out = run(std::string("Verbose\n") + bad);
+        EXPECT_TRUE(has(out, "\nERROR: FORMULA \n")) << bad << out;
+        EXPECT_EQ(curves(), 0) << bad;
+    }
     out = run("Verbose\nFormula Formula=\"y=sin(x)\"\n");
     EXPECT_TRUE(has(out, "Formula ERROR : Error: with the x operator fill the x domain editors\n")) << out;
     out = run("Verbose\nFormula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n");
