@@ -11,8 +11,10 @@
 #include "draw/setters.h"
 #include "project/project_base.h"
 #include "read/zequation.h"
+#include "support/ghostscript.h"
 #include "support/process.h"
 
+#include <X11/Xutil.h>
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>
 #include <Xm/Text.h>
@@ -53,6 +55,30 @@ bool mapped(Widget w)
         return false;
     XWindowAttributes a;
     return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
+}
+
+// What a window of a TrueColor screen shows, in RGB.
+Image grab(Widget w)
+{
+    Image img;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a))
+        return img;
+    XImage *x = XGetImage(XtDisplay(w), XtWindow(w), 0, 0, static_cast<unsigned>(a.width),
+                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!x)
+        return img;
+    img.width = a.width;
+    img.height = a.height;
+    for (int y = 0; y < a.height; ++y)
+        for (int i = 0; i < a.width; ++i) {
+            const unsigned long p = XGetPixel(x, i, y);
+            img.rgb.push_back(static_cast<uint8_t>((p & x->red_mask) >> 16));
+            img.rgb.push_back(static_cast<uint8_t>((p & x->green_mask) >> 8));
+            img.rgb.push_back(static_cast<uint8_t>(p & x->blue_mask));
+        }
+    XDestroyImage(x);
+    return img;
 }
 
 TEST(FormulaDialog, OpensBesideTheHistoryAndItsButtonsAct)
@@ -109,6 +135,46 @@ TEST(FormulaDialog, OpensBesideTheHistoryAndItsButtonsAct)
     EXPECT_EQ(d.created, 0);
     EXPECT_EQ(l.created, 0);
     clear_data(1);
+}
+
+TEST(FormulaDialog, ScreenshotMatchesTheReference)
+{
+    // A display of its own: nothing else may cover the dialog.
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
+    ASSERT_TRUE(open_toolkit(name));
+    TempDir dir;
+    std::snprintf(BASE.base_dir, sizeof BASE.base_dir, "%s/", dir.path().c_str());
+    FORMULALIST[0] = 0;
+    std::snprintf(algeb_formula, sizeof algeb_formula, "y3=y1+y2");
+    clear_data(1);
+    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    fill_data(1, x, y, 3, 1, CURVE_DATA);
+
+    Plot_formula(nullptr);
+    const DialogState &d = W_plotstate[ARD_DLG_FORMULA];
+    auto *c = static_cast<ArdenoFormulaContext *>(UxGetContext(d.interface));
+    ASSERT_NE(c, nullptr);
+    // The history viewer opens over the dialog's right edge: close it. The
+    // text cursors blink: hide them.
+    Plot_fmlistexit();
+    for (Widget t : {c->text86, c->text93, c->text94, c->text123})
+        XtVaSetValues(t, XmNcursorPositionVisible, False, nullptr);
+    XtVaSetValues(c->scrolledText9, XmNcursorPositionVisible, False, nullptr);
+    Widget shell = XtParent(c->Ardeno_formula);
+    ASSERT_TRUE(pump_until([&] { return mapped(shell) && !mapped(W_plotstate[ARD_DLG_FORMULA_LIST].interface); }));
+    settle();
+    EXPECT_EQ(label_text(c->label4), "  1   2 ");
+
+    const Image shot = grab(shell);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "formula_dialog"), "");
+
+    XtDestroyWidget(shell);
+    XtDestroyWidget(XtParent(W_plotstate[ARD_DLG_FORMULA_LIST].interface));
+    settle();
+    clear_data(1);
+    algeb_formula[0] = 0;
 }
 
 TEST(FormulaDialog, CurveNumbersStopAt21)
