@@ -163,6 +163,7 @@ private:
     int reduce();
     void squeeze();
     bool apply(int k, int slot);
+    void drop_brackets(int k);
     int fail(const char *text)
     {
         say(msg_, text);
@@ -334,6 +335,15 @@ void Compiler::squeeze()
     std::fill(std::begin(del_op_), std::end(del_op_), false);
 }
 
+// The brackets at operators k - 1 and k around one position go: the
+// position moves to k + 1.
+void Compiler::drop_brackets(int k)
+{
+    L.pos[k + 1] = L.pos[k];
+    del_op_[k - 1] = del_op_[k] = true;
+    del_pos_[k - 1] = del_pos_[k] = true;
+}
+
 // Operator k applied: its result in `slot` replaces position k + 1.
 bool Compiler::apply(int k, int slot)
 {
@@ -354,11 +364,8 @@ int Compiler::reduce()
         for (int k = 1; k <= L.n; ++k) {
             const Rule r = rule(k);
             if (r == BRACKETS) {
-                L.pos[k + 1] = L.pos[k];
-                del_op_[k - 1] = del_op_[k] = true;
-                del_pos_[k - 1] = del_pos_[k] = true;
+                drop_brackets(k++);
                 changed = true;
-                ++k;
                 continue;
             }
             if (r != SELECT)
@@ -394,11 +401,8 @@ int Compiler::reduce()
         for (int k = 1; k <= L.n; ++k) {
             const Rule r = rule(k);
             if (r == BRACKETS) {
-                L.pos[k + 1] = L.pos[k];
-                del_op_[k - 1] = del_op_[k] = true;
-                del_pos_[k - 1] = del_pos_[k] = true;
+                drop_brackets(k++);
                 changed = true;
-                ++k;
                 continue;
             }
             if (r != SELECT)

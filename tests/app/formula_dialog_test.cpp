@@ -1,6 +1,7 @@
 // The curve formula dialog and the formula history viewer under Xvfb, and
 // the read dialog's "Modify Z" switch on a small form holding its widgets.
 #include "toolkit_session.h"
+#include "menu_table.h"
 
 #include "analysis/curve_formula.h"
 #include "analysis/formula_history.h"
@@ -28,18 +29,6 @@
 using namespace ardeno_test;
 
 namespace {
-
-std::string label_text(Widget label)
-{
-    XmString s = nullptr;
-    XtVaGetValues(label, XmNlabelString, &s, nullptr);
-    char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                                  XmOUTPUT_ALL));
-    std::string text = t ? t : "";
-    XtFree(t);
-    XmStringFree(s);
-    return text;
-}
 
 std::string text_of(Widget w)
 {
