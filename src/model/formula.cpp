@@ -163,7 +163,7 @@ private:
     int reduce();
     void squeeze();
     bool apply(int k, int slot);
-    void drop_brackets(int k);
+    bool selected(int &k, bool &changed);
     int fail(const char *text)
     {
         say(msg_, text);
@@ -335,13 +335,21 @@ void Compiler::squeeze()
     std::fill(std::begin(del_op_), std::end(del_op_), false);
 }
 
-// The brackets at operators k - 1 and k around one position go: the
-// position moves to k + 1.
-void Compiler::drop_brackets(int k)
+// One step of a pass over the operators: brackets at k - 1 and k around one
+// position go (the position moves to k + 1, and the pass goes on past
+// them); true when operator k is the one to apply now.
+bool Compiler::selected(int &k, bool &changed)
 {
-    L.pos[k + 1] = L.pos[k];
-    del_op_[k - 1] = del_op_[k] = true;
-    del_pos_[k - 1] = del_pos_[k] = true;
+    const Rule r = rule(k);
+    if (r == BRACKETS) {
+        L.pos[k + 1] = L.pos[k];
+        del_op_[k - 1] = del_op_[k] = true;
+        del_pos_[k - 1] = del_pos_[k] = true;
+        changed = true;
+        ++k;
+        return false;
+    }
+    return r == SELECT;
 }
 
 // Operator k applied: its result in `slot` replaces position k + 1.
@@ -362,13 +370,7 @@ int Compiler::reduce()
     for (bool changed = true; changed && L.n > 1;) {
         changed = false;
         for (int k = 1; k <= L.n; ++k) {
-            const Rule r = rule(k);
-            if (r == BRACKETS) {
-                drop_brackets(k++);
-                changed = true;
-                continue;
-            }
-            if (r != SELECT)
+            if (!selected(k, changed))
                 continue;
             if (code(k) == OP_RND) {
                 p_.random = 1;
@@ -399,13 +401,7 @@ int Compiler::reduce()
     while (L.n > 1) {
         bool changed = false;
         for (int k = 1; k <= L.n; ++k) {
-            const Rule r = rule(k);
-            if (r == BRACKETS) {
-                drop_brackets(k++);
-                changed = true;
-                continue;
-            }
-            if (r != SELECT)
+            if (!selected(k, changed))
                 continue;
             if (code(k) == OP_RND)
                 p_.random = 1;

@@ -203,22 +203,20 @@ TEST(ZEquation, ModifyZSwitchesPanelAndFileFields)
     ZEQUATION_PANEL = &z;
     Ard_zcomputed_store("log(z)*100");
 
-    XmToggleButtonSetState(z.toggle, True, False);
-    RecomputeZvalues();
-    EXPECT_EQ(ZCOMPUTED.on, 1);
-    EXPECT_TRUE(XtIsManaged(z.panel));
-    for (Widget w : {z.name_label, z.name, z.filter_label, z.filter})
-        EXPECT_FALSE(XtIsManaged(w));
-    EXPECT_EQ(text_of(z.equation), "log(z)*100");
-    EXPECT_TRUE(pump_until([&] { return mapped(z.panel) && !mapped(z.name); }));
-
-    XmToggleButtonSetState(z.toggle, False, False);
-    RecomputeZvalues();
-    EXPECT_EQ(ZCOMPUTED.on, 0);
-    EXPECT_FALSE(XtIsManaged(z.panel));
-    for (Widget w : {z.name_label, z.name, z.filter_label, z.filter})
-        EXPECT_TRUE(XtIsManaged(w));
-    EXPECT_TRUE(pump_until([&] { return !mapped(z.panel) && mapped(z.name) && mapped(z.filter); }));
+    // On: the equation panel instead of the file-name and filter fields;
+    // off: the fields back.
+    for (const bool on : {true, false}) {
+        XmToggleButtonSetState(z.toggle, on, False);
+        RecomputeZvalues();
+        EXPECT_EQ(ZCOMPUTED.on, on ? 1 : 0);
+        EXPECT_EQ(XtIsManaged(z.panel) != 0, on);
+        for (Widget w : {z.name_label, z.name, z.filter_label, z.filter})
+            EXPECT_EQ(XtIsManaged(w) != 0, !on);
+        if (on)
+            EXPECT_EQ(text_of(z.equation), "log(z)*100");
+        EXPECT_TRUE(pump_until(
+            [&] { return mapped(z.panel) == on && mapped(z.name) == !on && mapped(z.filter) == !on; }));
+    }
     ZEQUATION_PANEL = nullptr;
     XtDestroyWidget(shell);
     settle();
