@@ -1,6 +1,7 @@
 // The shell's answers to the upward calls of the lower floors.
 #include "app/shell_hooks.h"
 
+#include "analysis/axis_formula_eval.h"
 #include "app/formula_dialog.h"
 #include "app/message.h"
 #include "app/pointer_select.h"
@@ -18,6 +19,8 @@ void Ard_install_shell_hooks()
         .show_message = Ard_show_message_window,
         .make_pointer_tools = init_cursors,
         .reset_paper_size = Paper_reset_size,
+        .axis_formula_calc = Ard_axis_formula_calc,
+        .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {
             set_red_button(static_cast<_WidgetRec *>(button), slot, on);
         },

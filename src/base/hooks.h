@@ -31,6 +31,15 @@ struct ShellHooks {
     // defaults do at start-up and in a batch window.
     void (*reset_paper_size)() = [] {};
 
+    // ---- Axis formulas (src/analysis) -------------------------------------
+    // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the
+    // formula does not compile (result untouched). The default compiles
+    // nothing, so a formula axis is drawn as a linear one.
+    int (*axis_formula_calc)(const char *formula, float x, float y, float *result) =
+        [](const char *, float, float, float *) { return 0; };
+    // 1 when an axis formula uses both x and y.
+    int (*axis_formula_uses_xy)(const char *formula) = [](const char *) { return 0; };
+
     // ---- Hardcopy (src/print) --------------------------------------------
     // Marks a dialog's button (a Widget, null for none) busy (on = 1) or
     // gives it back the colour remembered in `slot` (on = 0), and lets the

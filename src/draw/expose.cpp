@@ -216,7 +216,7 @@ void xplot_interpSAMESURF(int w, double x, double y, double *X, double *Y)
 
 // ---- Read-out -------------------------------------------------------------
 
-void xplot_convert_3(int isY, int type, int pixel, float *out, char *)
+void xplot_convert_3(int isY, int type, int pixel, float *out, char *formula)
 {
     const LocalWindow *L = gra_win_info;
     if (!L || (isY != 0 && isY != 1))
@@ -228,6 +228,12 @@ void xplot_convert_3(int isY, int type, int pixel, float *out, char *)
         break;
     case AXIS_LOG:
         *out = static_cast<float>(std::pow(10.0, t));
+        break;
+    case AXIS_FORMULA:
+        if (isY)
+            xplot_approx_X(1, pixel, L->low_y, L->high_y, out, formula);
+        else
+            xplot_approx_X(0, pixel, L->low_x, L->high_x, out, formula);
         break;
     case AXIS_TIME:
     case AXIS_DEGREES: {

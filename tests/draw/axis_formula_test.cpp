@@ -1,0 +1,222 @@
+// Formula axes: their plot-space range, the conversions and inverse
+// searches through a formula, the sampling table of surface images and the
+// free-label list of an axis, with the axis-formula interpreter installed
+// as the shell installs it.
+#include "engine_fixture.h"
+
+#include "analysis/axis_formula_eval.h"
+#include "base/hooks.h"
+#include "base/sysutil.h"
+#include "draw/axes_draw.h"
+#include "draw/axis_formula.h"
+#include "draw/expose.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class FormulaAxis : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        saved_ = shell_hooks;
+        shell_hooks.axis_formula_calc = Ard_axis_formula_calc;
+        shell_hooks.axis_formula_uses_xy = Ard_axis_formula_uses_xy;
+    }
+    void TearDown() override
+    {
+        shell_hooks = saved_;
+        EngineTest::TearDown();
+    }
+    // Window 1 with an X formula axis over x0..x1 and a linear Y axis.
+    static void formula_window(const char *formula, double x0, double x1, double y0, double y1)
+    {
+        GraphWindow &g = GRAPH[1];
+        xplot_xlog(1, AXIS_FORMULA);
+        xplot_limit(1, x0, x1, y0, y1);
+        g.fit_frame = 0;
+        Ard_strlcpy(g.axis[AXIS_X].formula, formula);
+        Ard_set_current_window(1);
+    }
+    ShellHooks saved_;
+};
+
+TEST_F(FormulaAxis, SquareRootAxisRangeAndTickPosition)
+{
+    char f[] = "sqrt(x)";
+    float lo = -1, hi = -1;
+    ASSERT_EQ(plot_axis_limit(f, 0, 100, &lo, &hi), 1);
+    EXPECT_FLOAT_EQ(lo, 0);
+    EXPECT_FLOAT_EQ(hi, 10);
+    float p = 0;
+    xplot_convert_1(0, AXIS_FORMULA, 25, 25, &p, f);
+    EXPECT_FLOAT_EQ(p, 5);
+
+    formula_window("sqrt(x)", 0, 100, 0, 1);
+    Target t(512, 512, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+    EXPECT_FLOAT_EQ(t.L.ps_low_x, 0);
+    EXPECT_FLOAT_EQ(t.L.ps_high_x, 10);
+    EXPECT_EQ(GRAPH[1].axis[AXIS_X].type, AXIS_FORMULA);
+    DrawGridAndAxis(&t.L);
+    // The label 25 stands at plot-space 5: the middle of the axis.
+    const std::string at = "text (" + std::to_string(plot_to_device_x(&t.L, 5)) + ",";
+    bool found = false;
+    for (const std::string &c : t.dev.calls())
+        if (c.compare(0, at.size(), at) == 0 && c.find("\"25\"") != std::string::npos)
+            found = true;
+    EXPECT_TRUE(found) << t.dev.log();
+}
+
+TEST_F(FormulaAxis, ConstantFormulaTurnsTheAxisLinear)
+{
+    char f[] = "y=3";
+    float lo = -1, hi = -1;
+    EXPECT_EQ(plot_axis_limit(f, 0, 100, &lo, &hi), 0);
+    EXPECT_EQ(plot_axis_limitXY(f, 0, 100, 0, 1, &lo, &hi), 0);
+    EXPECT_EQ(lo, -1);
+    EXPECT_EQ(hi, -1);
+    char bad[] = "foo";
+    EXPECT_EQ(plot_axis_limit(bad, 0, 100, &lo, &hi), 0);
+
+    formula_window("y=3", 0, 100, 0, 1);
+    Target t(512, 512, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+    EXPECT_EQ(GRAPH[1].axis[AXIS_X].type, AXIS_LINEAR);
+    EXPECT_FLOAT_EQ(t.L.ps_low_x, 0);
+    EXPECT_FLOAT_EQ(t.L.ps_high_x, 100);
+}
+
+TEST_F(FormulaAxis, RangeOfAFormulaOfXAndY)
+{
+    char f[] = "x*y";
+    ASSERT_EQ(plot_axis_chexkxy(f), 1);
+    float lo = 0, hi = 0;
+    ASSERT_EQ(plot_axis_limitXY(f, -2, 3, 1, 4, &lo, &hi), 1);
+    EXPECT_NEAR(lo, -8, 1e-3);
+    EXPECT_NEAR(hi, 12, 1e-3);
+}
+
+TEST_F(FormulaAxis, InverseSearchLandsWithinTwoPixels)
+{
+    formula_window("sqrt(x)", 0, 100, 0, 1);
+    Target t(512, 512, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+    gra_win_info = &t.L;
+    char f[] = "sqrt(x)";
+    for (int px = t.L.left - 5; px <= t.L.right + 5; px += 7) {
+        float v = -1;
+        xplot_approx_X(0, px, 0, 100, &v, f);
+        const int got = plot_to_device_x(&t.L, std::sqrt(v));
+        const bool near = std::abs(got - px) < 2;
+        const bool end = v == 0 || v == 100;
+        EXPECT_TRUE(near || end) << "pixel " << px << " gave " << v << " at " << got;
+        // The read-out of a pixel goes through the same search.
+        float r = -1;
+        xplot_convert_3(0, AXIS_FORMULA, px, &r, f);
+        EXPECT_EQ(r, v);
+    }
+    float v = -1;
+    xplot_approx(0, 7, 0, 100, &v, f);
+    EXPECT_NEAR(v, 49, 0.05);
+    float x = 0, y = 0;
+    char g[] = "";
+    xplot_approx_XY(AXIS_FORMULA, plot_to_device_x(&t.L, 5), &x, f, AXIS_LINEAR,
+                    plot_to_device_y(&t.L, 0.5f), &y, g);
+    EXPECT_NEAR(x, 25, 1.5);
+    EXPECT_NEAR(y, 0.5, 0.01);
+}
+
+TEST_F(FormulaAxis, MainAxisLimitsOfAnExtraAxisPosition)
+{
+    GraphWindow &g = GRAPH[1];
+    Ard_set_current_window(1);
+    g.xmin = 1, g.xmax = 2, g.ymin = 3, g.ymax = 4;
+    struct {
+        int code;
+        float lo, hi;
+    } cases[] = {{1, 3, 4}, {4, 3, 4}, {2, 1, 2}, {5, 1, 2}, {3, -7, -7}, {0, -7, -7}};
+    for (const auto &c : cases) {
+        float lo = -7, hi = -7;
+        get_min_max(&lo, &hi, c.code);
+        EXPECT_EQ(lo, c.lo) << c.code;
+        EXPECT_EQ(hi, c.hi) << c.code;
+    }
+}
+
+TEST_F(FormulaAxis, SamplingTable)
+{
+    GraphWindow &g = GRAPH[1];
+    g.mapping.img_width = 200;
+    g.mapping.img_height = 100;
+    g.DOMAINXS = g.DOMAINYS = 1;
+    struct {
+        const char *formula;
+        int counted;   // cells with a non-zero count
+        int nx;        // the count of the first cell
+    } cases[] = {
+        {"x", 400, 11},           // identity: one sample per 20 pixels
+        {"x*4", 100, 0},           // a quarter of the cells land in the image
+        {"x+1000", 0, 0},         // nothing lands in the image
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formula);
+        g.axis[AXIS_X].type = AXIS_FORMULA;
+        Ard_strlcpy(g.axis[AXIS_X].formula, c.formula);
+        g.axis[AXIS_Y].type = AXIS_LINEAR;
+        xplot_check_sampling(&g, 0, 10, 0, 5, 0, 10, 0, 5);
+        ASSERT_EQ(sampling.count, 400);
+        int counted = 0;
+        for (int i = 0; i < 400; ++i)
+            counted += sampling.nx[i] > 0;
+        EXPECT_EQ(counted > 0, c.counted > 0);
+        if (c.counted == 400)
+            EXPECT_EQ(counted, 400);
+        // Row 1 is the top row: cell 0 spans x 0..0.5 and y 4.75..5.
+        EXPECT_FLOAT_EQ(sampling.x_low[0], 0);
+        EXPECT_FLOAT_EQ(sampling.x_high[0], 0.5f);
+        EXPECT_FLOAT_EQ(sampling.y_high[0], 5);
+        EXPECT_FLOAT_EQ(sampling.y_low[0], 4.75f);
+    }
+    g.mapping.img_width = g.mapping.img_height = 0;
+    xplot_check_sampling(&g, 0, 10, 0, 5, 0, 10, 0, 5);
+    EXPECT_EQ(sampling.count, 0);
+}
+
+TEST_F(FormulaAxis, LabelsAxisListsPositionsAndLabels)
+{
+    xplot_xlog(1, AXIS_LINEAR);
+    xplot_limit(1, 0, 10, 0, 1);
+    GRAPH[1].fit_frame = 0;
+    Ard_set_current_window(1);
+    Target t(512, 512, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+    gra_win_info = &t.L;
+    char f[] = "";
+    char out[4000] = "";
+    // A bottom axis over the X range: positions equal the labels.
+    LabelsAxis(4, 0, 10, AXIS_LINEAR, f, 1, 2, -1, "%g", out, sizeof out);
+    EXPECT_STREQ(out, "0 \t \"0\"\n2 \t \"2\"\n4 \t \"4\"\n6 \t \"6\"\n8 \t \"8\"\n10 \t \"10\"\n");
+    // A tick step of 0 appends nothing; a small buffer is never overrun.
+    char none[64] = "kept";
+    LabelsAxis(4, 0, 10, AXIS_LINEAR, f, 1, 0, -1, "%g", none, sizeof none);
+    EXPECT_STREQ(none, "kept");
+    char small[60] = "";
+    std::memset(small + 1, 'z', sizeof small - 1);
+    small[sizeof small - 1] = 0;
+    small[0] = 0;
+    LabelsAxis(4, 0, 10, AXIS_LINEAR, f, 1, 1, -1, "%g", small, sizeof small);
+    EXPECT_LT(std::strlen(small), sizeof small);
+    EXPECT_EQ(std::string(small).substr(0, 8), "0 \t \"0\"\n");
+    // On a sqrt(x) axis the positions are the data values of the labels.
+    char g[] = "sqrt(x)";
+    char on_formula[4000] = "";
+    LabelsAxis(4, 0, 100, AXIS_FORMULA, g, 1, 20, -1, "%g", on_formula, sizeof on_formula);
+    EXPECT_NE(std::string(on_formula).find("\"20\""), std::string::npos) << on_formula;
+}
+
+}  // namespace
