@@ -1,5 +1,5 @@
 // Stand-ins for the drawing steps that are not built yet (declared in
-// draw_steps.h): contour labels, colour scales, circular grid, raster and
+// draw_steps.h): contour labels, colour scales, raster and
 // 3-D views draw nothing here. The later drawing code replaces this file.
 #include "draw/draw_steps.h"
 
@@ -15,8 +15,6 @@ void DrawRainbowBox(LocalWindow *, int, unsigned long) {}
 void DrawRainbowLabels(LocalWindow *, int) {}
 // STAND-IN(draw): draws the labels of the boxed colour scale.
 void DrawRainbowBoxLabels(LocalWindow *, int) {}
-// STAND-IN(draw): draws the circular grid of a polar diagram.
-void DrawGridCircular(LocalWindow *, int) {}
 // STAND-IN(view3d): draws the surface raster of a 3-D view.
 void DrawImage3D(LocalWindow *, int) {}
 // STAND-IN(view3d): draws the curves of a 3-D view.
