@@ -497,6 +497,35 @@ int Ftr_string(const char *text, const char *option, std::string &value)
     return 0;
 }
 
+int Ftr_formula_text(const char *text, std::string &formula)
+{
+    formula.clear();
+    if (!text)
+        return 0;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '"') {
+            const char *q = std::strchr(p + 1, '"');
+            if (!q)
+                return 0;
+            p = q;
+            continue;
+        }
+        if (strncasecmp(p, "formula", 7) != 0)
+            continue;
+        const char *q = p + 7;
+        while (*q == ' ' || *q == '\t' || *q == '=')
+            ++q;
+        if (*q != '"')
+            continue;
+        const char *e = std::strchr(q + 1, '"');
+        if (!e)
+            e = q + 1 + std::strlen(q + 1);
+        formula.assign(q + 1, e);
+        return 1;
+    }
+    return 0;
+}
+
 int get_str(const char *text, const char *option, std::string &word)
 {
     word.clear();

@@ -82,6 +82,11 @@ int Ftrfind_str(const char *text, std::string &out, size_t *index);
 void Ftrfind_letters(const char *text, std::string &out, int *index);
 // The quoted value of a text option. Returns 1 when a complete quoted value was found.
 int Ftr_string(const char *text, const char *option, std::string &value);
+// The formula of a formula scale: the quoted text after the first
+// occurrence of the word "formula" (case ignored, outside quotes) that a
+// double quote follows once blanks and equals signs are skipped; empty
+// when there is none. Returns 1 when found.
+int Ftr_formula_text(const char *text, std::string &formula);
 // The word value of an option: from the first letter after the option word
 // to the next blank. Returns 1 when found.
 int get_str(const char *text, const char *option, std::string &word);
