@@ -438,7 +438,7 @@ void LabelsAxis(int side, float lo, float hi, int type, char *formula, int label
         float q = Ard_label_value(v, step);
         if (on_side) {
             const float upp = vertical ? tmp_YUnitsPerPixel : tmp_XUnitsPerPixel;
-            const double off = upp != 0 ? (static_cast<double>(p) - rmin) / upp : 0;
+            const double off = upp != 0 ? (static_cast<double>(p) - rmin) / upp + 0.5 : 0;
             const double px = vertical ? may - off : mix + off;
             const int pixel = static_cast<int>(std::max(-1e9, std::min(1e9, px)));
             xplot_convert_3(vertical ? 1 : 0, type, pixel, &q, formula);

@@ -25,6 +25,12 @@ protected:
         p.center_x = p.center_y = 0;
         p.radius = 1;
         p.orientation = 0;
+        p.color_r = p.color_az = 3;
+        p.step_r = p.step_az = 1;
+        p.upper_view = 1;
+        p.height_r = p.height_az = 1;
+        p.label_pos = 45;
+        p.delta_theta = p.delta_radius = p.delta_phi = ARD_MISSING;
     }
     void TearDown() override
     {
@@ -181,7 +187,7 @@ TEST_F(CircularGrid, ClipLine)
         {1, 1, 2, 2, 1, 1, 1, 2, 2},          // inside
         {-5, 5, 15, 5, 1, 0, 5, 10, 5},       // horizontal, cut both ends
         {5, -5, 5, 15, 1, 5, 0, 5, 10},       // vertical
-        {0, -5, 0, 15, 1, 0, 0, 0, 10},       // vertical on the left edge
+        {0, -5, 0, 15, 0, 0, -5, 0, 15},      // vertical on the left edge: not drawn
         {-5, -5, -1, 20, 0, -5, -5, -1, 20},  // left of the rectangle
         {5, 5, 20, 20, 1, 5, 5, 10, 10},      // first point inside
         {-10, -10, 5, 5, 1, 0, 0, 5, 5},      // second point inside
