@@ -35,6 +35,14 @@ for t in "${targets[@]}"; do
     # A command file with a data block, aliases, options, labels and brackets.
     printf 'Verbose\nSetAlias\nSetPaper Custom width=10 height=20\nDataBlock b <<\n1 2\n>> ReadFile File="DATABLOCK b" NColumns=2\nPlotText "a\\"b" 10%% 20%% Red Bold 2\nSendTo[EPS]File "x.ps" Landscape GrayScale \\\n  copies=2\n@T value @U x\n' >"$corpus/seed-commands"
   fi
+  if [ "$t" = fuzz_command ] && [ ! -e "$corpus/seed-axes" ]; then
+    # Axis and polar-axis lines in keyword and positional forms.
+    printf 'Verbose\nXAxis Scale=Formula Formula="sqrt(x)" NewMin=0 NewMax=10 Min=0 Max=100\nYAxis Scale=Logarithm Min=1 Max=1000 Color=Red\nXLabel LabelStep=2 CFormat="%%.1f" List= 0.5 "low" 1.5 "high"\nYLabel 3 0.5 0 2 %%g\nXTitle "t" Height=1\nZLimits 0 1\nPolarAxis XCenter=0 YCenter=0 RadiusMax=1 LightGrid\nRadialAxis 30 0.5 0 2 1.5 1\nAzimuthAxis DeltaPhi=30 CLOCKWISE=Yes ORIGIN=LeftSideRight\nThetaList 10 20 abc 30\nPhiList\n' >"$corpus/seed-axes"
+  fi
+  if [ "$t" = fuzz_axis_formula ] && [ ! -e "$corpus/seed-formula" ]; then
+    printf 'y=sqrt(x)+2**3**2*sin(x*-2)/(y+1' >"$corpus/seed-formula"
+    printf '0 "a" 1.5 2 abc 3 "b c\n' >"$corpus/seed-list"
+  fi
   if [ "$t" = fuzz_command_output ] && [ ! -e "$corpus/seed-eps" ]; then
     # Command files that write: an EPS of a data block with styles and a
     # title full of PostScript specials, a page of two cells, and a
