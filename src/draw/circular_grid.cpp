@@ -330,7 +330,7 @@ void DrawGridCircular(LocalWindow *target, int postscript)
 
     // A step of thousands of circles is a picture no one reads; the bounds
     // keep a tiny step from running away.
-    constexpr int kMaxSteps = 100000;
+    constexpr int kMaxSteps = 10000;
     if (!unset(p.delta_theta)) {
         const double d = std::fabs(p.delta_theta);
         if (d > 0 && d < 90) {

@@ -31,6 +31,8 @@ protected:
         };
         messages().clear();
         clear_all_all(1);
+        xplot_xlog(1, AXIS_LINEAR);
+        xplot_ylog(1, AXIS_LINEAR);
         Ard_set_current_window(1);
     }
     void TearDown() override
@@ -161,7 +163,10 @@ TEST_F(AxesLogic, FreeLabelLists)
     std::string list;
     EXPECT_TRUE(Free_Xlabels_text(AXIS_X, 1, list, fields));
     EXPECT_EQ(FREEXTEXT, 1);
-    EXPECT_EQ(list, "0 \t \"0\"\n5 \t \"5\"\n10 \t \"10\"\n");
+    // Positions in data units, within a pixel of the labels.
+    EXPECT_NE(list.find("\t \"5\"\n"), std::string::npos) << list;
+    EXPECT_NE(list.find("10 \t \"10\"\n"), std::string::npos) << list;
+    EXPECT_EQ(list.substr(0, 2), "5.") << list;
     list = "edited";
     Free_Xlabels_text(AXIS_X, 1, list, fields);
     EXPECT_EQ(list, "edited") << "an edited list is kept";

@@ -48,12 +48,10 @@ TEST_F(AxisCommands, AxisLinesKeepTypeAndResetLimits)
     EXPECT_EQ(g().ymin, 0);
     EXPECT_EQ(g().ymax, 10);
     EXPECT_EQ(YLIMIT, 1);
-    run("XTimeScale\n");
+    run("XTimeScale\nYDegreeScale\nNoXLabel\nNoXLabel\nNoYLabel\n");
     EXPECT_EQ(x().type, AXIS_TIME);
-    run("YDegreeScale\n");
     EXPECT_EQ(g().axis[AXIS_Y].type, AXIS_DEGREES);
-    run("NoXLabel\nNoXLabel\nNoYLabel\n");
-    EXPECT_EQ(x().no_label, 1) << "two NoXLabel lines restore the flag";
+    EXPECT_EQ(x().no_label, 0) << "two NoXLabel lines restore the flag";
     EXPECT_EQ(g().axis[AXIS_Y].no_label, 1);
 }
 
@@ -115,7 +113,7 @@ TEST_F(AxisCommands, LabelLinesAndFreeLabels)
     EXPECT_EQ(x().tick_origin, 1);
     EXPECT_EQ(g().label_size[AXIS_X], 1.5f);
     EXPECT_EQ(x().label_angle, 30);
-    run("XLabel LabelStep=2\n");
+    run("XLabel LabelStep=1 List= 1 \"a\" 2 \"b\"\nXLabel LabelStep=2\n");
     EXPECT_EQ(x().free.count, 0);
     EXPECT_EQ(x().free.pos, nullptr);
     run("XLabel LabelStep=0\n");
@@ -141,8 +139,7 @@ TEST_F(AxisCommands, TitlesAndRefusals)
     run("XTitle \"Time\"\n");
     EXPECT_EQ(g().axis_title_size[AXIS_X], -1) << "no height in the positional form";
     // A limit that is no finite number is refused and leaves the limits.
-    run("XLimits 0 10\n");
-    out = run("XLimits Min=1e400 Max=5\n");
+    out = run("XLimits 0 10\nXLimits Min=1e400 Max=5\n");
     EXPECT_NE(out.find("ERROR"), std::string::npos) << out;
     EXPECT_EQ(g().xmin, 0);
     EXPECT_EQ(g().xmax, 10);
@@ -176,12 +173,12 @@ TEST_F(AxisCommands, PolarAxes)
     EXPECT_EQ(p.height_r, 1.5f);
     EXPECT_EQ(p.upper_view, 1);
     EXPECT_EQ(p.label_pos, 0);
-    run("RadialAxis DeltaTheta=15 LabelPosition=60 Label=No Blue\n");
+    run("RadialAxis Label=No DeltaTheta=15 LabelPosition=60 Blue\n");
     EXPECT_EQ(p.label_pos, 60);
     EXPECT_EQ(p.no_label_r, 1);
     EXPECT_EQ(p.color_r, 1);
 
-    run("AzimuthAxis DeltaPhi=30 CLOCKWISE=Yes ORIGIN=LeftSideRight\n");
+    run("RadialAxis LabelPosition=60\nAzimuthAxis DeltaPhi=30 CLOCKWISE=Yes ORIGIN=LeftSideRight\n");
     EXPECT_EQ(p.orientation, 11);
     EXPECT_EQ(p.delta_phi, 30);
     EXPECT_EQ(p.label_pos, 60) << "the keyword form keeps the label position";

@@ -42,6 +42,9 @@ const Example kExamples[] = {
     {"curves.com", {"curves.ps"}},
     {"scatter_steps.com", {"scatter.ps", "steps.ps"}},
     {"titled.com", {"titled.eps"}},
+    {"logaxes.com", {"loglog.ps", "hours.ps"}},
+    {"formula_axis.com", {"formula_axis.ps"}},
+    {"polar.com", {"polar.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)
