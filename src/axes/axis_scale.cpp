@@ -3,12 +3,15 @@
 
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/globals.h"
 #include "draw/axis_formula.h"
+#include "draw/default_limits.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/ticks.h"
+#include "model/view3d.h"
 
 #include <cmath>
 #include <cstdio>
@@ -263,4 +266,71 @@ void Add_FreeLabel(int axis, const std::string &list)
     std::vector<char> text(list.begin(), list.end());
     text.push_back(0);
     fillaxis(&a, text.data());
+}
+
+// ---- Default button ---------------------------------------------------
+
+AxisWindowAction Plot_axedefX2(int axis, AxisDefaultTexts &t)
+{
+    if (axis < 0 || axis > 2)
+        return AxisWindowAction::Left;
+    const int w = windownum;
+    GraphWindow &g = *GRWIN;
+    const AxisSettings &a = g.axis[axis];
+    float lo = 0, hi = 0;
+    if (axis == AXIS_Z) {
+        lo = RealComputedSurface[w].mapped_low;
+        hi = RealComputedSurface[w].mapped_high;
+    } else {
+        const float dlo = axis == AXIS_X ? xmiDef[w] : ymiDef[w], dhi = axis == AXIS_X ? xmaDef[w] : ymaDef[w];
+        if (dlo != dhi) {
+            lo = dlo;
+            hi = dhi;
+        } else {
+            lo = Bound_box[axis == AXIS_X ? 0 : 1];
+            hi = Bound_box[axis == AXIS_X ? 2 : 3];
+        }
+    }
+    if (is_sexagesimal(a.type)) {
+        int whole = 0, minutes = 0, seconds = 0;
+        plot_axis_deg(&lo, &whole, &minutes, &seconds);
+        plot_axis_deg(&hi, &whole, &minutes, &seconds);
+    }
+    axis_min(axis) = lo;
+    axis_max(axis) = hi;
+    t.mini = format_g4(lo);
+    t.maxi = format_g4(hi);
+    char buf[64];
+    if (axis == AXIS_Z) {
+        t.label_step = t.tick_step = t.reference = "-1";
+        t.thickness = "1";
+        t.rotation = "0.00";
+        t.title_height = t.label_height = "1.00";
+        return redraw();
+    }
+    const PreferenceSnapshot &s = SETTING_PREF;
+    const bool x = axis == AXIS_X;
+    t.label_step = std::to_string(x ? s.x_user_ticks : s.y_user_ticks);
+    t.tick_step = format_g(x ? s.x_tick_step : s.y_tick_step);
+    std::snprintf(buf, sizeof buf, "%.3g", static_cast<double>(x ? s.x_tick_origin : s.y_tick_origin));
+    t.reference = buf;
+    std::snprintf(buf, sizeof buf, "%.d", x ? s.x_format_flag : s.y_format_flag);
+    t.thickness = buf;
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(x ? s.x_label_angle : s.y_label_angle));
+    t.rotation = buf;
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(x ? s.x_title_size : s.y_title_size));
+    t.title_height = buf;
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(x ? s.x_label_size : s.y_label_size));
+    t.label_height = buf;
+    t.format = x ? s.x_format : s.y_format;
+    t.title = x ? s.x_title : s.y_title;
+    if (a.type == AXIS_FORMULA && !VIEW3D[w].on) {
+        t.formula = x ? s.x_formula : s.y_formula;
+        const float d1 = x ? s.domain_x1 : s.domain_y1, d2 = x ? s.domain_x2 : s.domain_y2;
+        t.domain_min = d1 == ARD_MISSING ? "" : format_g(d1);
+        t.domain_max = d2 == ARD_MISSING ? "" : format_g(d2);
+        t.x_sampling = format_g(s.domain_xs);
+        t.y_sampling = format_g(s.domain_ys);
+    }
+    return redraw();
 }

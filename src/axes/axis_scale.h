@@ -71,3 +71,19 @@ bool Free_Xlabels_text(int axis, int on, std::string &list, const AxisTickTexts 
 // Replaces the axis's free labels by the list (removed when the text holds
 // 2 characters or fewer, or no entry).
 void Add_FreeLabel(int axis, const std::string &list);
+
+// ---- Default button ---------------------------------------------------
+
+// The fields the Default button fills.
+struct AxisDefaultTexts {
+    std::string mini, maxi, label_step, tick_step, reference, thickness, rotation;
+    std::string title_height, label_height, format, title;
+    std::string formula, domain_min, domain_max, x_sampling, y_sampling;   // formula axes
+};
+
+// "Default": the edited axis's limits become the window's default limits
+// (the data bounding box when those are equal; the stretch range of the
+// window's surface for the Z axis), packed on a time or degree axis; the
+// fields get the limits and the preference snapshot's values of that axis
+// (fixed values for Z). The window is redrawn.
+AxisWindowAction Plot_axedefX2(int axis, AxisDefaultTexts &t);

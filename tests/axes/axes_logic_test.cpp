@@ -4,7 +4,9 @@
 
 #include "axes/axis_scale.h"
 #include "axes/circular_settings.h"
+#include "base/globals.h"
 #include "base/hooks.h"
+#include "draw/default_limits.h"
 #include "draw/circular_grid.h"
 #include "draw/device.h"
 #include "draw/draw_steps.h"
@@ -14,6 +16,7 @@
 #include "draw/windows.h"
 #include "support/recording_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -172,6 +175,37 @@ TEST_F(AxesLogic, FreeLabelLists)
     EXPECT_EQ(list, "edited") << "an edited list is kept";
     EXPECT_FALSE(Free_Xlabels_text(AXIS_X, 0, list, fields));
     EXPECT_EQ(FREEXTEXT, 0);
+}
+
+TEST_F(AxesLogic, DefaultButton)
+{
+    const float box[4] = {Bound_box[0], Bound_box[1], Bound_box[2], Bound_box[3]};
+    xmiDef[1] = xmaDef[1] = 0;   // never computed: the bounding box is taken
+    Bound_box[0] = 1.5f;
+    Bound_box[2] = 2.25f;
+    SETTING_PREF.x_user_ticks = 2;
+    SETTING_PREF.x_format_flag = 0;
+    SETTING_PREF.x_title_size = 1.5f;
+    GRWIN->axis[AXIS_X].type = AXIS_TIME;
+    AxisDefaultTexts t;
+    EXPECT_EQ(Plot_axedefX2(AXIS_X, t), AxisWindowAction::Redraw);
+    EXPECT_EQ(t.mini, "1.3") << "packed on a time axis";
+    EXPECT_EQ(t.maxi, "2.15");
+    EXPECT_FLOAT_EQ(GRWIN->xmin, 1.3f);
+    EXPECT_EQ(t.label_step, "2");
+    EXPECT_EQ(t.thickness, "") << "a thickness of 0 shows an empty field";
+    EXPECT_EQ(t.title_height, "1.50");
+    EXPECT_EQ(t.formula, "") << "only a formula axis gets the formula fields";
+
+    AxisDefaultTexts z;
+    z.format = "kept";
+    Plot_axedefX2(AXIS_Z, z);
+    EXPECT_EQ(z.label_step, "-1");
+    EXPECT_EQ(z.tick_step, "-1");
+    EXPECT_EQ(z.reference, "-1");
+    EXPECT_EQ(z.thickness, "1");
+    EXPECT_EQ(z.format, "kept");
+    std::copy(box, box + 4, Bound_box);
 }
 
 TEST_F(AxesLogic, CircularListTexts)
