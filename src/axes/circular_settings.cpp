@@ -36,20 +36,14 @@ std::string g_text(double v)
     return buf;
 }
 
-// Presets the value, then reads the field's leading number into it.
-void read_real(const std::string &text, float preset, float *out)
+// Presets the value, then reads the field's leading number into it (a
+// number that is not finite leaves the preset).
+template <typename T>
+void read_field(const std::string &text, T preset, T *out)
 {
     *out = preset;
-    float v = preset;
-    if (scan_number(text.c_str(), v).found() && std::isfinite(v))
-        *out = v;
-}
-
-void read_int(const std::string &text, int preset, int32_t *out)
-{
-    *out = preset;
-    int v = preset;
-    if (scan_number(text.c_str(), v).found())
+    T v = preset;
+    if (scan_number(text.c_str(), v).found() && std::isfinite(static_cast<double>(v)))
         *out = v;
 }
 
@@ -150,17 +144,17 @@ void Plot_refresh_cir(CircularTexts &t)
 bool Plot_applycirdia(CircularTexts &t)
 {
     PolarSettings &p = GRWIN->polar;
-    read_real(t.center_x, ARD_MISSING, &p.center_x);
-    read_real(t.center_y, ARD_MISSING, &p.center_y);
-    read_real(t.radius, ARD_MISSING, &p.radius);
-    read_real(t.delta_theta, ARD_MISSING, &p.delta_theta);
-    read_real(t.delta_radius, ARD_MISSING, &p.delta_radius);
-    read_real(t.delta_phi, ARD_MISSING, &p.delta_phi);
-    read_int(t.step_r, 1, &p.step_r);
-    read_int(t.step_az, 1, &p.step_az);
-    read_real(t.height_r, 1.0f, &p.height_r);
-    read_real(t.height_az, 1.0f, &p.height_az);
-    read_real(t.label_pos, 45.0f, &p.label_pos);
+    read_field(t.center_x, ARD_MISSING, &p.center_x);
+    read_field(t.center_y, ARD_MISSING, &p.center_y);
+    read_field(t.radius, ARD_MISSING, &p.radius);
+    read_field(t.delta_theta, ARD_MISSING, &p.delta_theta);
+    read_field(t.delta_radius, ARD_MISSING, &p.delta_radius);
+    read_field(t.delta_phi, ARD_MISSING, &p.delta_phi);
+    read_field(t.step_r, 1, &p.step_r);
+    read_field(t.step_az, 1, &p.step_az);
+    read_field(t.height_r, 1.0f, &p.height_r);
+    read_field(t.height_az, 1.0f, &p.height_az);
+    read_field(t.label_pos, 45.0f, &p.label_pos);
     if (p.radius == 0) {
         Plot_message("Circle radius must be filled");
         return false;

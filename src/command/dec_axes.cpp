@@ -67,6 +67,19 @@ int positional(const char *text, double *values, int n)
     return k;
 }
 
+// The first blank-delimited word of text into word; returns its end.
+const char *first_word(const char *text, std::string &word)
+{
+    const char *p = text;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    const char *e = p;
+    while (*e && *e != ' ' && *e != '\t' && *e != '\n')
+        ++e;
+    word.assign(p, e);
+    return e;
+}
+
 float finite_or(double v, float fallback)
 {
     float out = fallback;
@@ -166,13 +179,7 @@ void formula_step(int axis, const char *text)
         Ftr_formula_text(text, formula);
     } else {
         // "%s %g %g %g %g": the formula as one token, then the numbers.
-        const char *p = text;
-        while (*p == ' ' || *p == '\t')
-            ++p;
-        const char *e = p;
-        while (*e && *e != ' ' && *e != '\t' && *e != '\n')
-            ++e;
-        formula.assign(p, e);
+        const char *e = first_word(text, formula);
         std::erase(formula, '"');
         double v[4] = {ARD_MISSING, ARD_MISSING, 1, 1};
         positional(e, v, 4);
@@ -232,21 +239,9 @@ void title_command(int axis, const char *text)
         std::printf("\nERROR: %cTitle \n", letter);
         return;
     }
-    Set_Word("height=", 1);
     std::string title;
     float height = 1.0f;
-    if (get_val(text, "Height=")) {
-        Ftrfind_label_bis(text, title);
-        height = Get_Word("height=");
-    } else {
-        std::string letters;
-        int last = -1;
-        Ftrfind_letters(text, letters, &last);
-        Ftrfind_label(letters.c_str(), title);
-        height = -1.0f;
-        if (last + 1 < static_cast<int>(std::strlen(text)))
-            scan_number(text + last + 1, height);
-    }
+    Ftr_title_height(text, title, &height);
     if (!Ftr_checked_real(height, -kMaxSizeFactor, kMaxSizeFactor, &height)) {
         std::printf("\nERROR: %cTitle \n", letter);
         return;
@@ -371,14 +366,8 @@ void label_command(int axis, const char *text)
                 break;
             p = r.end;
         }
-        if (k == 4) {
-            while (*p == ' ' || *p == '\t')
-                ++p;
-            const char *e = p;
-            while (*e && *e != ' ' && *e != '\t' && *e != '\n')
-                ++e;
-            format.assign(p, e);
-        }
+        if (k == 4)
+            first_word(p, format);
         Set_Word("labelstep=", v[0]);
         Set_Word("Delta=", v[1]);
         Set_Word("reference=", v[2]);

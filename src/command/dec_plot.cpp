@@ -120,21 +120,9 @@ void Ftrdec_title(char *text)
         std::printf("\nERROR: PlotTitle \n");
         return;
     }
-    Set_Word("height=", 1);
     std::string title;
     float height = 1.0f;
-    if (get_val(text, "Height=")) {
-        Ftrfind_label_bis(text, title);
-        height = Get_Word("height=");
-    } else {
-        std::string letters;
-        int last = -1;
-        Ftrfind_letters(text, letters, &last);
-        Ftrfind_label(letters.c_str(), title);
-        height = -1.0f;
-        if (last + 1 < static_cast<int>(std::strlen(text)))
-            scan_number(text + last + 1, height);
-    }
+    Ftr_title_height(text, title, &height);
     if (!Ftr_checked_real(height, -kMaxSizeFactor, kMaxSizeFactor, &height)) {
         std::printf("\nERROR: PlotTitle \n");
         return;

@@ -450,6 +450,24 @@ int Ftrfind_str(const char *text, std::string &out, size_t *index)
     return 1;
 }
 
+void Ftr_title_height(const char *text, std::string &title, float *height)
+{
+    Set_Word("height=", 1);
+    title.clear();
+    if (get_val(text, "Height=")) {
+        Ftrfind_label_bis(text, title);
+        *height = Get_Word("height=");
+        return;
+    }
+    std::string letters;
+    int last = -1;
+    Ftrfind_letters(text, letters, &last);
+    Ftrfind_label(letters.c_str(), title);
+    *height = -1.0f;
+    if (last + 1 < static_cast<int>(std::strlen(text)))
+        scan_number(text + last + 1, *height);
+}
+
 void Ftrfind_letters(const char *text, std::string &out, int *index)
 {
     out.clear();

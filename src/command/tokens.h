@@ -80,6 +80,12 @@ int Ftrfind_str(const char *text, std::string &out, size_t *index);
 // quotes; *index is that of the last character copied (the index before
 // the first non-blank character when nothing was copied).
 void Ftrfind_letters(const char *text, std::string &out, int *index);
+// The title and height of a title line (Height= preset to 1 here): with
+// a Height= option, the first text between quotes (double or single) and
+// that option's value; otherwise the first double-quoted text before the
+// first digit or point outside quotes and the number after it (-1 when
+// there is none).
+void Ftr_title_height(const char *text, std::string &title, float *height);
 // The quoted value of a text option. Returns 1 when a complete quoted value was found.
 int Ftr_string(const char *text, const char *option, std::string &value);
 // The formula of a formula scale: the quoted text after the first

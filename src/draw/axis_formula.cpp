@@ -35,13 +35,6 @@ float eval(char *formula, float x, float y, float fallback)
     return r;
 }
 
-bool empty_range(float lo, float hi)
-{
-    const double w = std::fabs(static_cast<double>(hi) - lo);
-    const double m = std::max(std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)));
-    return w == 0 || (m > 0 && w / m < 1e-6);
-}
-
 }  // namespace
 
 int plot_axis_calc(char *formula, float *x, float *y, float *result)
@@ -376,34 +369,16 @@ void LabelsAxis(int side, float lo, float hi, int type, char *formula, int label
     const char *fmt = format && Format_valid(format) ? format : "%g";
     const bool on_side = side == 0 || side == 1 || side == 3 || side == 4;
     const bool vertical = side == 0 || side == 3;
-    if (empty_range(lo, hi) && on_side) {
+    if (Ard_empty_range(lo, hi) && on_side) {
         lo = vertical ? L->ps_low_y : L->ps_low_x;
         hi = vertical ? L->ps_high_y : L->ps_high_x;
     }
-    if (empty_range(lo, hi) || !std::isfinite(lo) || !std::isfinite(hi))
+    if (Ard_empty_range(lo, hi) || !std::isfinite(lo) || !std::isfinite(hi))
         return;
-    if (type == AXIS_LOG) {
-        if (lo <= 0.0f)
-            lo = 0.1f;
-        if (hi <= 0.0f)
-            hi = lo + 0.1f;
-        lo = static_cast<float>(std::log10(static_cast<double>(lo)));
-        hi = static_cast<float>(std::log10(static_cast<double>(hi)));
-    }
-    rmin = lo;
-    rmax = hi;
-    if (type == AXIS_FORMULA && !plot_axis_limit(formula, lo, hi, &rmin, &rmax))
-        type = AXIS_LINEAR;
+    type = Ard_extra_axis_range(type, &lo, &hi, formula);
     if (on_side) {
         // Along the plot area, widened by the fit frame as the drawn axis is.
-        if (GRWIN->fit_frame) {
-            const double span = static_cast<double>(rmax) - rmin;
-            double pad = span / 20;
-            if (span == 0)
-                pad = std::max(std::fabs(static_cast<double>(rmax)) / 2, 0.5);
-            rmin = test_flt(rmin - pad);
-            rmax = test_flt(rmax + pad);
-        }
+        Ard_extra_axis_fit_frame();
         mix = L->left;
         may = L->bottom;
         if (vertical) {

@@ -64,18 +64,46 @@ float rmin, rmax;
 int mix, may;
 float tmp_XUnitsPerPixel, tmp_YUnitsPerPixel;
 
+bool Ard_empty_range(float lo, float hi)
+{
+    return !(std::fabs(lo - hi) / std::fabs(hi) >= 1e-6f);
+}
+
+int Ard_extra_axis_range(int type, float *lo, float *hi, char *formula)
+{
+    if (type == AXIS_LOG) {
+        if (*lo <= 0.0f)
+            *lo = 0.1f;
+        if (*hi <= 0.0f)
+            *hi = *lo + 0.1f;
+        *lo = static_cast<float>(std::log10(static_cast<double>(*lo)));
+        *hi = static_cast<float>(std::log10(static_cast<double>(*hi)));
+    }
+    rmin = *lo;
+    rmax = *hi;
+    if (type == AXIS_FORMULA && !plot_axis_limit(formula, *lo, *hi, &rmin, &rmax))
+        type = AXIS_LINEAR;
+    return type;
+}
+
+void Ard_extra_axis_fit_frame()
+{
+    if (!GRWIN->fit_frame)
+        return;
+    const double span = static_cast<double>(rmax) - rmin;
+    double pad = span / 20;
+    if (span == 0)
+        pad = std::max(std::fabs(static_cast<double>(rmax)) / 2, 0.5);
+    rmin = test_flt(rmin - pad);
+    rmax = test_flt(rmax + pad);
+}
+
 namespace {
 
 // Orientations: the side the labels are on.
 enum { ON_RIGHT = 0, ON_TOP = 1, ON_LEFT = 3, ON_BOTTOM = 4 };
 
 bool horizontal(int orientation) { return orientation == ON_TOP || orientation == ON_BOTTOM; }
-
-// A range is empty when its relative width is below 1e-6 (0 to 0 included).
-bool empty_range(float lo, float hi)
-{
-    return !(std::fabs(lo - hi) / std::fabs(hi) >= 1e-6f);
-}
 
 // Label justification by angle a (0..360) and orientation; the bounds are
 // inclusive.
@@ -172,28 +200,16 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
     const bool mouse = patch.side == 2;
 
     float lo = patch.low, hi = patch.high;
-    if (empty_range(lo, hi) && !mouse) {
+    if (Ard_empty_range(lo, hi) && !mouse) {
         // An axis without a range of its own repeats the main axis of its direction.
         const bool vertical = patch.side == 0 || patch.side == 3;
         lo = vertical ? L.ps_low_y : L.ps_low_x;
         hi = vertical ? L.ps_high_y : L.ps_high_x;
     }
-    if (empty_range(lo, hi))
+    if (Ard_empty_range(lo, hi))
         return;
 
-    int type = patch.type;
-    if (type == AXIS_LOG) {
-        if (lo <= 0.0f)
-            lo = 0.1f;
-        if (hi <= 0.0f)
-            hi = lo + 0.1f;
-        lo = static_cast<float>(std::log10(static_cast<double>(lo)));
-        hi = static_cast<float>(std::log10(static_cast<double>(hi)));
-    }
-    rmin = lo;
-    rmax = hi;
-    if (type == AXIS_FORMULA && !plot_axis_limit(patch.formula, lo, hi, &rmin, &rmax))
-        type = AXIS_LINEAR;
+    const int type = Ard_extra_axis_range(patch.type, &lo, &hi, patch.formula);
 
     const float label_size = Ard_size_factor(patch.label_size);
     const float title_size = Ard_size_factor(patch.title_size);
@@ -242,14 +258,7 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
             const int x = ax.orientation == ON_RIGHT ? ax.x2 : ax.x1;
             ax.segment(x, ax.y2, x, ax.y1, 0);
         }
-        if (g.fit_frame) {
-            const double span = static_cast<double>(rmax) - rmin;
-            double pad = span / 20;
-            if (span == 0)
-                pad = std::max(std::fabs(static_cast<double>(rmax)) / 2, 0.5);
-            rmin = test_flt(rmin - pad);
-            rmax = test_flt(rmax + pad);
-        }
+        Ard_extra_axis_fit_frame();
     }
 
     mix = ax.x1;

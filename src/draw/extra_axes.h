@@ -33,6 +33,16 @@ extern float rmin, rmax;
 extern int mix, may;
 extern float tmp_XUnitsPerPixel, tmp_YUnitsPerPixel;
 
+// A range is empty when its relative width is below 1e-6 (0 to 0 included).
+bool Ard_empty_range(float lo, float hi);
+// Sets rmin, rmax to the plot-space range of an axis of `type` over lo..hi
+// (turned into decimal logarithms on a logarithmic axis, a bound <= 0 taken
+// as 0.1 and lo + 0.1); returns the type to draw: a formula axis whose
+// formula gives no range is drawn linear.
+int Ard_extra_axis_range(int type, float *lo, float *hi, char *formula);
+// Widens rmin, rmax by the current window's fit frame, as its main axes are.
+void Ard_extra_axis_fit_frame();
+
 // Draws one extra axis of the current window: its line, ticks or grid
 // lines, labels (computed or free) and title. (x1, y1) and (x2, y2) are
 // the device points of the annotation, used by a mouse-defined axis only.
