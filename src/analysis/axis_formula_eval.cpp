@@ -1,6 +1,6 @@
 // The axis-formula interpreter: the work text, the two compiled slots and
 // the slot the next new formula goes to. Compilation and the operations are
-// those of the formula language (analysis/formula.h), with the operands pi,
+// those of the formula language (model/formula.h), with the operands pi,
 // x, y and ? (? is never set and stays 0) and no curve references.
 #include "analysis/axis_formula_eval.h"
 

@@ -2,7 +2,7 @@
 // and evaluated as an axis formula at a few points, its range is taken over
 // an interval and a rectangle, and it is parsed as a value and label list.
 #include "analysis/axis_formula_eval.h"
-#include "analysis/formula.h"
+#include "model/formula.h"
 #include "base/hooks.h"
 #include "draw/axis_formula.h"
 #include "model/scale_lists.h"
