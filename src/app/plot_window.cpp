@@ -12,6 +12,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
+#include "app/plot_widgets.h"
 #include "app/quit.h"
 #include "app/startup.h"
 #include "base/exit.h"
@@ -252,7 +253,7 @@ void Plot_resizeplotwindow(Widget drawing_area, void *, void *)
         XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, True);
 }
 
-void Plot_exposeplotwindow(Widget drawing_area, void *client_data, void *call_data)
+void Plot_exposeplotwindow(Widget drawing_area, void *, void *call_data)
 {
     int n = number_of_area(drawing_area);
     if (n < 0)
@@ -261,7 +262,7 @@ void Plot_exposeplotwindow(Widget drawing_area, void *client_data, void *call_da
         return;
     if (!nothing_to_draw(n)) {
         Plot_announlight();
-        xplot_expose(drawing_area, client_data, call_data);
+        xplot_expose_window(Ard_exposed_window(drawing_area, call_data));
     } else if (NOMEMORY) {
         XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, False);
     } else {

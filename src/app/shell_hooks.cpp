@@ -4,21 +4,30 @@
 #include "analysis/axis_formula_eval.h"
 #include "app/formula_dialog.h"
 #include "app/message.h"
+#include "app/plot_widgets.h"
 #include "app/pointer_select.h"
 #include "app/usage.h"
 #include "app/widget_utils.h"
 #include "base/hooks.h"
+#include "base/variant.h"
+#include "draw/extra_axes.h"
 #include "print/paper.h"
 #include "read/compress.h"
 
 void Ard_install_shell_hooks()
 {
     shell_hooks = ShellHooks{
+        .is_server_build = Ard_is_server_build,
+        .exit_notify = Ard_exit_notify,
         .update_usage = [] { ArdenoUpdateCompta(); },
         .remove_temporary_files = Ard_remove_tmp,
         .show_message = Ard_show_message_window,
         .make_pointer_tools = init_cursors,
         .reset_paper_size = Paper_reset_size,
+        .show_readout = Ard_show_readout,
+        .raise_window_children = Ard_raise_window_children,
+        .window_background = Ard_window_background,
+        .resize_window_shell = Ard_resize_window_shell,
         .axis_formula_calc = Ard_axis_formula_calc,
         .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {
@@ -26,4 +35,6 @@ void Ard_install_shell_hooks()
         },
         .formula_list_changed = Ard_formula_list_refresh,
     };
+    // The plot geometry table starts from the program's own values.
+    Ard_reset_X_pos();
 }

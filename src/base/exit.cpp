@@ -5,7 +5,6 @@
 #include "base/exit.h"
 
 #include "base/hooks.h"
-#include "base/variant.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +18,7 @@ void Plot_exitquit()
         _exit(255);
     }
     leaving = true;
-    Ard_exit_notify();
+    shell_hooks.exit_notify();
     shell_hooks.update_usage();
     shell_hooks.remove_temporary_files();
     std::fflush(nullptr);

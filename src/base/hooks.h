@@ -12,7 +12,14 @@
 #pragma once
 
 struct ShellHooks {
+    // ---- Program variant (base/variant.h) --------------------------------
+    // 1 in the socket-server build, 0 in the stand-alone build; a program
+    // without a shell is taken for the stand-alone build.
+    int (*is_server_build)() = [] { return 0; };
+
     // ---- Exit path (base/exit.h) ----------------------------------------
+    // First step: the server build tells its client that the server ends.
+    void (*exit_notify)() = [] {};
     // Adds this run's counters to the usage file.
     void (*update_usage)() = [] {};
     // Removes the temporary file of a decompressed input.
@@ -30,6 +37,18 @@ struct ShellHooks {
     // Puts the paper back to its start-up size (A4), as the X drawing
     // defaults do at start-up and in a batch window.
     void (*reset_paper_size)() = [] {};
+    // The widgets of plot window w (draw/screen.h: mainplotwindow), which
+    // the engine reaches only through these. Shows the text in the
+    // window's coordinate read-out field.
+    void (*show_readout)(int window, const char *text) = [](int, const char *) {};
+    // Maps again the label and the drawn buttons lying on the window's
+    // drawing area, so that they stay above a picture copied onto it.
+    void (*raise_window_children)(int window) = [](int) {};
+    // The background pixel of the window's drawing area; false (pixel
+    // untouched) when the window has none.
+    bool (*window_background)(int window, unsigned long *pixel) = [](int, unsigned long *) { return false; };
+    // Gives the shell of the window the size width x height (pixels).
+    void (*resize_window_shell)(int window, int width, int height) = [](int, int, int) {};
 
     // ---- Axis formulas (src/analysis) -------------------------------------
     // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the

@@ -5,6 +5,7 @@
 #include "draw/expose.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
@@ -14,10 +15,6 @@
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
-
-#include <Xm/DrawingA.h>
-#include <Xm/Text.h>
-#include <Xm/Xm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,15 +55,10 @@ void save_formula(char *&saved, const AxisSettings &axis)
 
 // ---- Expose ---------------------------------------------------------------
 
-void xplot_expose(_WidgetRec *drawing_area, void *, void *call_data)
+void xplot_expose_window(Window xwin)
 {
     if (!imageGc || !disp)
         return;
-    Window xwin = 0;
-    if (const auto *cbs = static_cast<const XmDrawingAreaCallbackStruct *>(call_data); cbs && cbs->event)
-        xwin = cbs->event->xany.window;
-    else if (drawing_area && XtIsRealized(drawing_area))
-        xwin = XtWindow(drawing_area);
     const int saved = windownum;
     const int w = get_windownum(xwin);
     LocalWindow *target = w > 0 ? Ard_window_target(w) : nullptr;
@@ -300,8 +292,8 @@ namespace {
 
 void show_readout(int w, const char *text)
 {
-    if (plot_number(w) && mainplotwindow[w].readout)
-        XmTextSetString(mainplotwindow[w].readout, const_cast<char *>(text));
+    if (plot_number(w))
+        shell_hooks.show_readout(w, text);
 }
 
 }  // namespace

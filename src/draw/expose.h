@@ -13,8 +13,6 @@
 
 #include <X11/Xlib.h>
 
-struct _WidgetRec;
-
 // The pixel grid of one window's screen target and what it was built for.
 struct SameSurface {
     float ps_low_x, ps_high_x, ps_low_y, ps_high_y;    // plot space of the target
@@ -32,11 +30,11 @@ struct SameSurface {
 };
 extern SameSurface SAMESURF[12];
 
-// Expose callback work of a plot window's drawing area (call data: the
-// Motif drawing-area callback record). Nothing before the first drawing.
-// The current window is restored afterwards; gra_win_info stays on the
-// exposed window's target.
-void xplot_expose(_WidgetRec *drawing_area, void *client_data, void *call_data);
+// Expose work of a plot window's X window (the shell's expose callback
+// passes the exposed window). Nothing before the first drawing, nor for a
+// window that is no plot window's. The current window is restored
+// afterwards; gra_win_info stays on the exposed window's target.
+void xplot_expose_window(Window xwin);
 
 // Builds window w's pixel grid for its screen target (a hardcopy target
 // only marks the raster changed; a target that does not draw on the screen

@@ -2,7 +2,7 @@
 // one extra axis.
 #include "draw/extra_axes.h"
 
-#include "base/variant.h"
+#include "base/hooks.h"
 #include "draw/annot_geometry.h"
 #include "draw/axes_draw.h"
 #include "draw/axis_formula.h"
@@ -24,13 +24,18 @@ int ax_l, ax_r, ax_t, ax_b;
 
 void Ard_reset_X_pos()
 {
-    const float *init = Ard_X_pos_initial();
+    // Reference width, left, right, top and bottom margins.
+    static const float standalone[5] = {580.0f, 80.0f, 10.0f, 60.0f, 60.0f};
+    static const float server[5] = {512.0f, 70.0f, 15.0f, 70.0f, 70.0f};
+    const float *init = shell_hooks.is_server_build() ? server : standalone;
     std::fill(X_pos, X_pos + 11, 0.0f);
     std::copy(init, init + 5, X_pos);
 }
 
 namespace {
-// X_pos holds the program's values before any start-up code runs.
+// X_pos holds the program's values before any start-up code runs (the
+// shell puts them back once it has filled the hooks, whichever of the two
+// runs first).
 const bool x_pos_ready = (Ard_reset_X_pos(), true);
 }
 

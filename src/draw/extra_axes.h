@@ -3,7 +3,8 @@
 //
 // X_pos holds the reference width and the four margins (left, right, top,
 // bottom) in units of 1/X_pos[0] of the drawing area; its initial values
-// depend on the program it is linked into (base/variant.h). switch_axis sets
+// depend on the program it is linked into (shell_hooks.is_server_build:
+// the server build has its own table). switch_axis sets
 // the right and top margins from the side flags before every layout.
 #pragma once
 

@@ -2,7 +2,7 @@
 #include "draw/layout.h"
 
 #include "base/message.h"
-#include "base/variant.h"
+#include "base/hooks.h"
 #include "draw/draw_steps.h"
 #include "draw/expose.h"
 #include "draw/extra_axes.h"
@@ -84,7 +84,7 @@ int TransformCompute(LocalWindow *target, int hardcopy)
     } else {
         IDLDIST = 20;
         idl_dist = 400.0f * clabel_scale;
-        if (Ard_is_server_build()) {
+        if (shell_hooks.is_server_build()) {
             my_magnify_x = my_magnify_y = 1.0f;
         } else {
             // The stand-alone program scales screen text with the window width.

@@ -10,6 +10,7 @@
 #include "draw/redraw.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/axes_draw.h"
 #include "draw/curves.h"
 #include "draw/device.h"
@@ -26,8 +27,6 @@
 #include "draw/xfonts.h"
 #include "draw/xhandles.h"
 
-#include <X11/Intrinsic.h>
-#include <X11/StringDefs.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -89,23 +88,6 @@ void fill_background(Drawable d, int width, int height)
     XFillRectangle(disp, d, imageGc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
-// Unmaps and maps again the label and the drawn buttons lying on the
-// drawing area, so that they stay above the copied picture.
-void refresh_children(const PlotWindowWidgets &p)
-{
-    auto remap = [](Widget w) {
-        if (w && XtIsRealized(w)) {
-            XtUnmapWidget(w);
-            XtMapWidget(w);
-        }
-    };
-    remap(p.label);
-    if (p.zoom_button) {
-        remap(p.zoom_button);
-        remap(p.rescale_button);
-    }
-}
-
 // Makes the window current and gives its X window a fresh target with the
 // window's limits; false when the number has no X window.
 bool fresh_target(int window, double ratio)
@@ -147,10 +129,10 @@ void gra_xplot(int window)
         return;
     }
     make_contexts(xwin);
-    if (GraphBackGround == 8444 && mainplotwindow[window].drawing_area) {
-        Pixel background = 0;
-        XtVaGetValues(mainplotwindow[window].drawing_area, XtNbackground, &background, nullptr);
-        GraphBackGround = background;
+    if (GraphBackGround == 8444) {
+        unsigned long background = 0;
+        if (shell_hooks.window_background(window, &background))
+            GraphBackGround = background;
     }
 }
 
@@ -286,7 +268,7 @@ void screen_pipeline(LocalWindow *target, int full, const ViewLayers &v)
             destroy_image(localimage[w]);
             localimage[w] = XGetImage(disp, p.back_pixmap, 0, 0, static_cast<unsigned>(p.pixmap_width),
                                       static_cast<unsigned>(p.pixmap_height), AllPlanes, ZPixmap);
-            refresh_children(p);
+            shell_hooks.raise_window_children(w);
         } else if (p.back_pixmap && localimage[w]) {
             XPutImage(disp, p.back_pixmap, imageGc, localimage[w], 0, 0, 0, 0,
                       static_cast<unsigned>(p.pixmap_width), static_cast<unsigned>(p.pixmap_height));

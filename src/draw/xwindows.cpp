@@ -14,8 +14,6 @@
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
 
-#include <X11/Intrinsic.h>
-#include <X11/StringDefs.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -120,6 +118,5 @@ void xplot_set_proportion(int window, int a, int b)
     if (!xplot_proportion_size(attrs.width, attrs.height, a, b, &width, &height))
         return;
     Ard_clamp_window_size(&width, &height);
-    XtVaSetValues(XtParent(p.top), XtNwidth, static_cast<Dimension>(width), XtNheight,
-                  static_cast<Dimension>(height), XtNborderWidth, 0, nullptr);
+    shell_hooks.resize_window_shell(window, width, height);
 }

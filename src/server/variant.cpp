@@ -14,12 +14,6 @@ static const bool shell_hooks_installed = (Ard_install_shell_hooks(), true);
 int Ard_is_server_build() { return 1; }
 const char *Ard_program_name() { return "Ardeno_ob"; }
 
-const float *Ard_X_pos_initial()
-{
-    static const float init[5] = {512.0f, 70.0f, 15.0f, 70.0f, 70.0f};
-    return init;
-}
-
 void Ard_exit_notify() { send_killme(); }
 
 void Ard_variant_prepass(int, char **) {}

@@ -24,12 +24,6 @@ static const bool shell_hooks_installed = (Ard_install_shell_hooks(), true);
 int Ard_is_server_build() { return 0; }
 const char *Ard_program_name() { return "Ardeno"; }
 
-const float *Ard_X_pos_initial()
-{
-    static const float init[5] = {580.0f, 80.0f, 10.0f, 60.0f, 60.0f};
-    return init;
-}
-
 void Ard_exit_notify() {}
 
 // The directory pre-pass of the command files given on the command line.

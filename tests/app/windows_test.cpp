@@ -7,9 +7,11 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
+#include "app/plot_widgets.h"
 #include "app/plot_window.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/variant.h"
 #include "draw/layout.h"
 #include "draw/redraw.h"
@@ -17,6 +19,7 @@
 #include "draw/xfonts.h"
 
 #include <Xm/PushB.h>
+#include <Xm/Text.h>
 #include <Xm/Xm.h>
 
 #include <cstring>
@@ -229,6 +232,52 @@ TEST(WindowSize, SizesFromOutsideAreClampedToTheScreen)
     Ard_clamp_window_size(&w, &h);
     EXPECT_EQ(w, DisplayWidth(display, screen));
     EXPECT_EQ(h, 1);
+}
+
+// The engine reaches a plot window's widgets only through the hooks the
+// shell fills: read-out text, background pixel, shell size, the window an
+// expose is about. Numbers without a window change nothing.
+TEST(PlotWindows, EngineReachesTheWidgetsThroughTheHooks)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    settle();
+
+    shell_hooks.show_readout(1, "x= 1.5 y= -2   ");
+    char *text = XmTextGetString(mainplotwindow[1].readout);
+    EXPECT_STREQ(text, "x= 1.5 y= -2   ");
+    XtFree(text);
+
+    Pixel want = 0;
+    XtVaGetValues(mainplotwindow[1].drawing_area, XmNbackground, &want, nullptr);
+    unsigned long pixel = 12345;
+    ASSERT_TRUE(shell_hooks.window_background(1, &pixel));
+    EXPECT_EQ(pixel, static_cast<unsigned long>(want));
+
+    shell_hooks.resize_window_shell(1, 420, 310);
+    ASSERT_TRUE(pump_until([] { return window_size(shell_of(1)).width == 420; }));
+    EXPECT_EQ(window_size(shell_of(1)).height, 310);
+
+    shell_hooks.raise_window_children(1);
+    settle();
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, XtWindow(mainplotwindow[1].zoom_button), &a);
+    EXPECT_EQ(a.map_state, IsViewable);
+
+    EXPECT_EQ(Ard_exposed_window(mainplotwindow[1].drawing_area, nullptr), XtWindow(mainplotwindow[1].drawing_area));
+    EXPECT_EQ(Ard_exposed_window(nullptr, nullptr), 0u);
+
+    for (int n : {-1, 0, 2, 12}) {
+        SCOPED_TRACE(n);
+        pixel = 12345;
+        EXPECT_FALSE(shell_hooks.window_background(n, &pixel));
+        EXPECT_EQ(pixel, 12345u);
+        shell_hooks.show_readout(n, "x");
+        shell_hooks.raise_window_children(n);
+        shell_hooks.resize_window_shell(n, 100, 100);
+    }
+    settle();
+    EXPECT_EQ(window_size(shell_of(1)).width, 420);
 }
 
 TEST(WidgetUtilities, InchAndCentimetre)
