@@ -3,12 +3,12 @@
 // with a cached data layer), the export image and the hardcopy device.
 //
 // A plot window is refreshed at one of three levels: an Expose of
-// unchanged size copies the back pixmap (xplot_expose); an overlay redraw
-// puts the data-layer snapshot back and draws title, axes, colour scales,
-// contour labels, legend and annotations anew (DrawWindowX with full 0); a
-// full redraw draws raster and curves into a new back pixmap first (full
-// 1). Every entry ignores window numbers above 11 and windows without an X
-// window.
+// unchanged size copies the back pixmap (xplot_expose_window); an overlay
+// redraw puts the data-layer snapshot back and draws title, axes, colour
+// scales, contour labels, legend and annotations anew (DrawWindowX with
+// full 0); a full redraw draws raster and curves into a new back pixmap
+// first (full 1). Every entry ignores window numbers above 11 and windows
+// without an X window.
 #pragma once
 
 #include <X11/Xlib.h>
