@@ -218,10 +218,10 @@ TEST_F(PageMarks, SignatureLine)
     EXPECT_TRUE(shaped(end.substr(head.size(), 25), "(Aaa Aaa ?9 99:99:99 9999")) << end;
     EXPECT_EQ(end.substr(head.size() + 25), tail);
 
-    // The writer remembers its font across documents: no font line the second time.
+    // A new document sets its font again: a viewer starts each file afresh.
     PsCapture again;
     const std::string second = page_end(again);
-    EXPECT_EQ(second.find("Bookman-Light-iso"), std::string::npos) << second;
+    EXPECT_NE(second.find(" /Bookman-Light-iso ff 0.2 cm sc sf\n"), std::string::npos) << second;
     EXPECT_NE(second.find(" rs \n"), std::string::npos);
 
     PsCapture turned;

@@ -254,6 +254,20 @@ int32_t waiting_frames(ServerRun &s)
     return value;
 }
 
+// With a display, the server reads a request when the toolkit hands it over,
+// so a query may find the previous request still queued: asks again until
+// only the query itself is counted (at most about 5 s), and returns the last
+// count.
+int32_t frames_after_catching_up(ServerRun &s)
+{
+    int32_t count = waiting_frames(s);
+    for (int i = 0; i < 50 && count > 1; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        count = waiting_frames(s);
+    }
+    return count;
+}
+
 // After an ending request or a broken stream: the end frame 102, the
 // connection closed, exit status 255.
 void expect_orderly_end(ServerRun &s)
@@ -694,11 +708,11 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ServerRun s({"PORT", "127.0.0.1"}, disp);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
-    EXPECT_EQ(waiting_frames(s), 1);
+    EXPECT_EQ(frames_after_catching_up(s), 1);
     const size_t before = plot_shells(disp).size();
 
     ASSERT_TRUE(s.send(NET_DATA, curve(3)));
-    EXPECT_EQ(waiting_frames(s), 1);
+    EXPECT_EQ(frames_after_catching_up(s), 1);
     std::vector<std::string> shells;
     for (int i = 0; i < 50 && shells.size() <= before; ++i) {
         shells = plot_shells(disp);
@@ -708,12 +722,12 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ASSERT_EQ(shells.size(), before + 1) << s.output();
     // A second request for window 3 opens nothing more.
     ASSERT_TRUE(s.send(NET_DATA, curve(3)));
-    EXPECT_EQ(waiting_frames(s), 1);
+    EXPECT_EQ(frames_after_catching_up(s), 1);
     EXPECT_EQ(plot_shells(disp).size(), before + 1);
 
     const std::string id = shells.back();
     ASSERT_TRUE(s.send(NET_RESIZE, Fields().i(3).i(500).i(300)));
-    EXPECT_EQ(waiting_frames(s), 1);
+    EXPECT_EQ(frames_after_catching_up(s), 1);
     std::pair<int, int> size;
     for (int i = 0; i < 50; ++i) {
         size = window_size(disp, id);
@@ -737,7 +751,7 @@ TEST(DisplayServer, BoxPickAnswersInDataUnits)
         ASSERT_TRUE(s.send(code, Fields().i(1).t("").t("").t("").f(0).f(10).f(-1).f(-1).i(-1).i(0).i(10).f(1)));
     ASSERT_TRUE(s.send(NET_DATA, curve(1)));
     ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(1).i(0)));
-    EXPECT_EQ(waiting_frames(s), 1);
+    EXPECT_EQ(frames_after_catching_up(s), 1);
 
     ardeno_test::RunOptions opt;
     opt.env["DISPLAY"] = disp;
