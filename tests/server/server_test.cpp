@@ -672,7 +672,9 @@ TEST(HeadlessServer, WorldMapInEitherByteOrder)
 
 namespace {
 
-// The plot windows' shells on the display, as xdotool lists them.
+// The plot windows' shells on the display, as xdotool lists them. Tests
+// that count them use a display of their own: other tests open plot windows
+// on the shared one.
 std::vector<std::string> plot_shells(const std::string &disp)
 {
     ardeno_test::RunOptions opt;
@@ -704,7 +706,7 @@ std::pair<int, int> window_size(const std::string &disp, const std::string &id)
 
 TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
 {
-    ARDENO_NEED_DISPLAY(disp, 24);
+    ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
     ServerRun s({"PORT", "127.0.0.1"}, disp);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
@@ -742,7 +744,7 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
 
 TEST(DisplayServer, BoxPickAnswersInDataUnits)
 {
-    ARDENO_NEED_DISPLAY(disp, 24);
+    ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
     ServerRun s({"PORT", "127.0.0.1"}, disp);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
