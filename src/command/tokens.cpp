@@ -515,21 +515,33 @@ int Ftr_string(const char *text, const char *option, std::string &value)
     return 0;
 }
 
+namespace {
+
+// The first place at or after p where `option` starts outside a quoted span,
+// or nullptr (also when a quote is left open before one is found).
+const char *find_unquoted(const char *p, const char *option, size_t n)
+{
+    for (; *p; ++p) {
+        if (*p == '"') {
+            p = std::strchr(p + 1, '"');
+            if (!p)
+                return nullptr;
+            continue;
+        }
+        if (strncasecmp(p, option, n) == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 int Ftr_formula_text(const char *text, std::string &formula)
 {
     formula.clear();
     if (!text)
         return 0;
-    for (const char *p = text; *p; ++p) {
-        if (*p == '"') {
-            const char *q = std::strchr(p + 1, '"');
-            if (!q)
-                return 0;
-            p = q;
-            continue;
-        }
-        if (strncasecmp(p, "formula", 7) != 0)
-            continue;
+    for (const char *p = find_unquoted(text, "formula", 7); p; p = find_unquoted(p + 1, "formula", 7)) {
         const char *q = p + 7;
         while (*q == ' ' || *q == '\t' || *q == '=')
             ++q;
@@ -549,29 +561,20 @@ int get_str(const char *text, const char *option, std::string &word)
     word.clear();
     if (!text || !option)
         return 0;
-    size_t n = std::strlen(option);
-    for (const char *p = text; *p; ++p) {
-        if (*p == '"') {
-            const char *q = std::strchr(p + 1, '"');
-            if (!q)
-                return 0;
-            p = q;
-            continue;
-        }
-        if (strncasecmp(p, option, n) != 0)
-            continue;
-        const char *q = p + n;
-        while (*q && !std::isalpha(static_cast<unsigned char>(*q)))
-            ++q;
-        if (!*q)
-            return 0;
-        const char *e = q;
-        while (*e && *e != ' ')
-            ++e;
-        word.assign(q, e);
-        return 1;
-    }
-    return 0;
+    const size_t n = std::strlen(option);
+    const char *p = find_unquoted(text, option, n);
+    if (!p)
+        return 0;
+    const char *q = p + n;
+    while (*q && !std::isalpha(static_cast<unsigned char>(*q)))
+        ++q;
+    if (!*q)
+        return 0;
+    const char *e = q;
+    while (*e && *e != ' ')
+        ++e;
+    word.assign(q, e);
+    return 1;
 }
 
 void Ftr_flitG(char *text)

@@ -207,53 +207,42 @@ int Ard_clip_line(float *px1, float *py1, float *px2, float *py2)
         const double b = y1 - x1 * m;
         auto y_at = [&](double x) { return static_cast<float>(b + x * m); };
         auto x_at = [&](double y) { return static_cast<float>((y - b) / m); };
+        // An end beyond the top or bottom edge slides along the line onto it.
+        auto onto_low = [&](float &x, float &y) {
+            if (y < cir_loY) {
+                y = cir_loY;
+                x = x_at(y);
+            }
+        };
+        auto onto_high = [&](float &x, float &y) {
+            if (y > cir_hiY) {
+                y = cir_hiY;
+                x = x_at(y);
+            }
+        };
         if (x1 >= cir_loX && y1 >= cir_loY && y1 <= cir_hiY) {
             if (x2 > cir_hiX) {
                 x2 = cir_hiX;
                 y2 = y_at(x2);
             }
-            if (y2 > cir_hiY) {
-                y2 = cir_hiY;
-                x2 = x_at(y2);
-            }
-            if (y2 < cir_loY) {
-                y2 = cir_loY;
-                x2 = x_at(y2);
-            }
+            onto_high(x2, y2);
+            onto_low(x2, y2);
         } else if (x2 <= cir_hiX && y2 >= cir_loY && y2 <= cir_hiY) {
             if (x1 < cir_loX) {
                 x1 = cir_loX;
                 y1 = y_at(x1);
             }
-            if (y1 < cir_loY) {
-                y1 = cir_loY;
-                x1 = x_at(y1);
-            }
-            if (y1 > cir_hiY) {
-                y1 = cir_hiY;
-                x1 = x_at(y1);
-            }
+            onto_low(x1, y1);
+            onto_high(x1, y1);
         } else {
             x1 = cir_loX;
             y1 = y_at(x1);
-            if (y1 < cir_loY) {
-                y1 = cir_loY;
-                x1 = x_at(y1);
-            }
-            if (y1 > cir_hiY) {
-                y1 = cir_hiY;
-                x1 = x_at(y1);
-            }
+            onto_low(x1, y1);
+            onto_high(x1, y1);
             x2 = cir_hiX;
             y2 = y_at(x2);
-            if (y2 > cir_hiY) {
-                y2 = cir_hiY;
-                x2 = x_at(y2);
-            }
-            if (y2 < cir_loY) {
-                y2 = cir_loY;
-                x2 = x_at(y2);
-            }
+            onto_high(x2, y2);
+            onto_low(x2, y2);
             result = in(x1, y1) && in(x2, y2) ? 1 : 0;
         }
     }
