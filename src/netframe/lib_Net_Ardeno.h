@@ -85,9 +85,28 @@ void free_trame(NetFrame *frame);
 
 /* ---- Requests ------------------------------------------------------------
  * Texts are read only; real values are passed as double and sent as float.
- * No request returns a result; a refused request sends nothing. */
+ * No request returns a result; a refused request sends nothing. Arrays are
+ * sent from the caller's memory and may be reused once the call returns.
+ * A null text is sent as an empty one. window is a plot window number, or
+ * -1 for the server's current window. After a failed write the client's
+ * connection is closed and its later requests send nothing.
+ *
+ * Style codes: colours 0 to 12 red, blue, magenta, black, green, forest,
+ * sienna, yellow, coral, violet, plum, cyan, turquoise (16 white); line
+ * styles 0 to 7 solid, none, micro dash, small dash, dash, long dash,
+ * dash-dot, line-dot; marks 0 to 15 (0 none). The curve senders send an
+ * out-of-range colour, style or mark as 0. */
 
-/* Curves and window control. */
+/* Curves and window control. None of these waits for the server.
+ * send_data2: curve plot_nb (0 to 511, -1 the first free one) of nbp points;
+ * clear nonzero clears the window first. send_data has mark size 1. The
+ * error-bar senders draw error[i] either side of each point, along X or Y.
+ * send_resize sends nothing below 10 x 10 pixels; send_title nothing for a
+ * blank text. The axis senders: grid 10 grid, 11 halftone, 12 none; log 0
+ * linear, 1 logarithmic, 2 formula (Formula), 3 time, 4 degrees; -1 for
+ * min, max, step, ref and tick lets the server choose; a blank legend,
+ * format or Formula is sent as an empty text. send_format with extend 0
+ * lets the server choose the limits, references and ticks. */
 void send_data2(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx, const float *yy,
                 int color, int style, int mark, int thickness, int marksize);
 void send_data(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx, const float *yy,
@@ -130,7 +149,17 @@ void send_yaxes(int client_id, int window, const char *legend, const char *forma
 void send_end_dialog(int client_id);
 void send_exit_ardeno(int client_id);
 
-/* Annotations, page items, output and picks. */
+/* Annotations, page items, output and picks. Plot annotations are placed
+ * in percent of the plot frame (relative 0) or in data units (relative
+ * nonzero); page items in centimetres on the page. send_text sends nothing
+ * for a blank text; send_text2 sends a blank text as an empty one.
+ * send_draw_cell and the output calls first wait until the server is idle.
+ * send_print hands the PostScript file to printer_shell (default "lp ");
+ * send_export writes type 0 GIF, 1 TIFF. The pick calls only ask: the
+ * server answers with a frame of the same command, box and line with four
+ * floats x1, y1, x2, y2 and dot with two, x and y, which the program reads
+ * with read_trame on get_socket(client_id) before any waiting request
+ * (a waiting request drops a reply still unread). */
 void send_text(int client_id, int window, int color, double x_position, double y_position, const char *text,
                int relative);
 void send_text2(int client_id, int window, int color, double rotation, double size, int bold, double x_position,
@@ -164,7 +193,36 @@ void get_box_from_plot(int client_id, int window);
 void get_line_from_plot(int client_id, int window);
 void get_dot_from_plot(int client_id, int window);
 
-/* Surfaces, colour scales, 3-D view and maps. */
+/* Surfaces, colour scales, 3-D view and maps. All but send_colorscale
+ * first wait until the server is idle; send_irregulardatasurf,
+ * send_buildsurface, send_datasurf3d and send_drawmap also wait after their
+ * request, so they return once the server has finished it.
+ *
+ * The contour parameters: nbcont levels (0 to 999) in cont, and per level
+ * a colour, line style, mark and dolabel (1 to label the line). add, four
+ * 0/1 flags, as the server reads them: surface image, triangles, dots,
+ * region outline. pix: lowest and highest data value, lowest and highest
+ * colour-table level. nlut 0 no table, 1 to 14 a built-in table, 256 the
+ * table in red, green and blue (256 values each). near 1 interpolates the
+ * nearest pixel. Format, the label format, is sent only when it is longer
+ * than one character. AddMode nonzero adds to what the window shows.
+ * send_datasurf: a width x height grid of data between the limits.
+ * send_irregulardatasurf: size scattered points resampled on a width x
+ * height grid; distance is the region distance factor.
+ * send_buildsurface: nbp dots counted in the boxes of the grid given by
+ * xstart, xend, xstep, ystart, yend and ystep (-8421 for automatic); the
+ * server reads undef as the region distance factor; resultype 1 gives
+ * percentages of the dots per box, 0 the counts.
+ * send_colorscale: mode 0 linear scale, 1 boxes; corners in percent of the
+ * frame (coord 0) or data units (coord 1); min and max the stretch of the
+ * colour table (0 to 255); position 0 labels down or right, 1 up or left;
+ * list the pixel values each followed by a value or a label.
+ * send_datasurf3d: the viewing angles in degrees, groundlevel (8421 for
+ * none), stretch 0 to 1, zeroposition -1 to 1; addings3D, eight 0/1 flags:
+ * Top, Bottom, Grid, Surface, TopCurve, BottomCurve, two reserved.
+ * send_drawmap: the longitude and latitude box and, per map layer (12
+ * entries each), whether to draw it, its colour, style, mark, mark size and
+ * line width; dir the folder of the map files (empty: the server's). */
 void send_datasurf(int client_id, int window, int width, int height, double xmin, double xmax, double ymin,
                    double ymax, const float *data, int nbcont, const float *cont, const int *color,
                    const int *style, const int *mark, const int *dolabel, const int *add, double undef,
