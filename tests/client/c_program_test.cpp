@@ -1,11 +1,15 @@
 // The library as a C program outside the project sees it: the archive needs
-// no C++ runtime, and a C program built by hand against the installed header
-// and archive starts the real Ardeno_ob, headless and with a display, waits
-// for it and ends it.
+// no C++ runtime, and C programs built by hand against the installed header
+// and archive start the real Ardeno_ob, headless and with a display, wait
+// for it, plot, write and print, pick, and end it.
 #include <gtest/gtest.h>
 
+#include "support/ghostscript.h"
 #include "support/process.h"
 #include "support/xvfb.h"
+
+#include <fstream>
+#include <sys/stat.h>
 
 #include <set>
 #include <sstream>
@@ -39,9 +43,19 @@ TEST(ClientArchive, NeedsNoCppRuntimeAndExportsPlainNames)
                              "clear_client", "init_client_structure", "set_signal_handling", "get_socket",
                              "get_waiting_frame_from_plot", "Read_socket_detection", "get_ardeno_color",
                              "test_my_computer_data_type_foreign", "init_trame", "read_trame", "free_trame",
-                             "send_trame"})
+                             "send_trame", "send_data2", "send_data", "send_data_Xerror", "send_data_Yerror",
+                             "send_data_arrows", "send_clear_window", "send_draw_plot", "send_resize",
+                             "send_animate", "send_scale_to_frame", "send_title", "send_labelsize", "send_format",
+                             "send_xaxes2", "send_yaxes2", "send_zaxes2", "send_xaxes", "send_yaxes",
+                             "send_end_dialog", "send_exit_ardeno", "send_text", "send_text2", "send_line",
+                             "send_box", "send_mark", "send_draw_cell", "send_page_text", "send_page_box",
+                             "send_page_line", "send_page_arrow", "send_signature", "send_add_logo", "send_print",
+                             "send_create_ps", "send_export", "send_create_eps", "get_box_from_plot",
+                             "get_line_from_plot", "get_dot_from_plot", "send_datasurf", "send_irregulardatasurf",
+                             "send_buildsurface", "send_colorscale", "send_datasurf3d", "send_drawmap"})
         EXPECT_TRUE(defined.count(name)) << name << " is not exported under its C name";
-    for (const char *internal : {"CheckSignal", "launch_client"})
+    for (const char *internal : {"CheckSignal", "launch_client", "send_data_error", "send_annotation",
+                                 "send_page_annot", "send_output"})
         EXPECT_FALSE(defined.count(internal)) << internal;
 
     // What the archive needs from outside: the C library, the maths library
@@ -58,8 +72,8 @@ TEST(ClientArchive, NeedsNoCppRuntimeAndExportsPlainNames)
 class CProgram : public ::testing::Test {
 protected:
     // Installs the library into a fresh prefix and builds the C program
-    // against it; false after a failure.
-    bool build()
+    // (tests/client/programs/<program>.c) against it; false after a failure.
+    bool build(const std::string &program = "c_user")
     {
         auto install = ardeno_test::run({ARDENO_CMAKE, "--install", ARDENO_BINARY_DIR, "--prefix", prefix_.path()});
         EXPECT_EQ(install.status, 0) << install.out << install.err;
@@ -68,9 +82,9 @@ protected:
         for (std::string f; flags >> f;)
             cc.push_back(f);
         for (const std::string &a :
-             {ardeno_test::source_path("tests/client/programs/c_user.c"), "-I" + prefix_.file("include"),
+             {ardeno_test::source_path("tests/client/programs/" + program + ".c"), "-I" + prefix_.file("include"),
               "-L" + prefix_.file("lib"), std::string("-l_Net_Ardeno"), std::string("-lm"), std::string("-o"),
-              prefix_.file("c_user")})
+              prefix_.file(program)})
             cc.push_back(a);
         auto built = ardeno_test::run(cc);
         EXPECT_EQ(built.status, 0) << built.out << built.err;
@@ -79,14 +93,17 @@ protected:
 
     // Runs the program; it returns once the server it started has ended too
     // (the server shares its output).
-    ardeno_test::RunResult run(const std::string &mode, const std::string &display)
+    ardeno_test::RunResult run(const std::string &mode, const std::string &display,
+                               const std::string &program = "c_user", const std::vector<std::string> &more = {})
     {
         ardeno_test::RunOptions opt;
         opt.env["HOME"] = home_.path();
         opt.env["DISPLAY"] = display;
         opt.timeout_seconds = 120;
         const std::string server = ARDENO_OB_PROGRAM;
-        return ardeno_test::run({prefix_.file("c_user"), server.substr(0, server.rfind('/')), mode}, opt);
+        std::vector<std::string> argv{prefix_.file(program), server.substr(0, server.rfind('/')), mode};
+        argv.insert(argv.end(), more.begin(), more.end());
+        return ardeno_test::run(argv, opt);
     }
 
     ardeno_test::TempDir prefix_, home_;
@@ -108,6 +125,47 @@ TEST_F(CProgram, StartsWaitsForAndEndsTheRealServer)
         EXPECT_NE(all.find("c_user: server idle, colour 1\n"), std::string::npos) << all;
         EXPECT_NE(all.find("Ardeno_ob : connection to the client ended"), std::string::npos) << all;
         EXPECT_EQ(all.find("Can't start Ardeno"), std::string::npos) << all;
+    }
+}
+
+// A noisy sine with error bars, a title and both axes, written as EPS and
+// PostScript and printed through a capture script, headless and under
+// Xvfb. The EPS renders as the reference picture; the headless run also
+// reads a pick reply, and a pick reply left unread does not hold up the
+// output requests after it.
+TEST_F(CProgram, PlotsWritesAndPrintsThroughTheRealServer)
+{
+    ASSERT_TRUE(build("c_plot"));
+    for (const char *mode : {"headless", "display"}) {
+        SCOPED_TRACE(mode);
+        std::string display;
+        if (std::string(mode) == "display") {
+            ARDENO_NEED_DISPLAY(disp, 24);
+            display = disp;
+        }
+        ardeno_test::TempDir out;
+        const std::string capture = out.file("capture.sh");
+        {
+            std::ofstream script(capture);
+            script << "#!/bin/sh\ncat \"$1\" > '" << out.file("printed.ps") << "'\n";
+        }
+        chmod(capture.c_str(), 0700);
+        auto r = run(mode, display, "c_plot", {out.path(), capture});
+        const std::string all = r.out + r.err;
+        EXPECT_EQ(r.status, 0) << all;
+        EXPECT_NE(all.find("c_plot: done, connection open\n"), std::string::npos) << all;
+        if (std::string(mode) == "headless")
+            EXPECT_NE(all.find("c_plot: pick 44, 2 fields, 0 0\n"), std::string::npos) << all;
+        for (const char *name : {"plot.eps", "plot.ps", "printed.ps"}) {
+            std::string log;
+            EXPECT_TRUE(ardeno_test::gs_valid(out.file(name), &log)) << name << ": " << log;
+        }
+        EXPECT_EQ(ardeno_test::read_file(out.file("printed.ps")).rfind("%!PS", 0), 0u);
+        auto img = ardeno_test::gs_render(out.file("plot.eps"), 72, true);
+        ASSERT_TRUE(img);
+        // The window of a display has its own size, so each run has its picture.
+        const std::string diff = ardeno_test::check_golden(*img, std::string("client_noisy_sine_") + mode);
+        EXPECT_EQ(diff, "") << diff;
     }
 }
 

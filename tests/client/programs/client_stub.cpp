@@ -3,7 +3,9 @@
 // It writes what it was started with to the file named by STUB_RECORD (one
 // "arg:", "env:" or event line at a time), proves itself with the launch
 // token as the server does, records the library's opening frame and then
-// answers flow-control queries.
+// answers flow-control queries. Every other frame is recorded with its
+// command ("frame:") and its bytes as they came, in hex ("bytes:"; a frame
+// of more than 64 KiB as "bytes:long <size>"), chunk acknowledgements aside.
 //
 //   STUB_MODE     "wrong-first"  first connects with a wrong token
 //                 "silent-first" first connects and sends nothing
@@ -83,6 +85,71 @@ void wait_closed(int fd)
     while (read(fd, &c, 1) > 0) {
     }
     close(fd);
+}
+
+bool read_exactly(int fd, unsigned char *p, size_t n)
+{
+    while (n > 0) {
+        ssize_t k = read(fd, p, n);
+        if (k <= 0)
+            return false;
+        p += k;
+        n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+int32_t load_i32(const unsigned char *p)
+{
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Reads one frame as it comes on the wire into bytes, acknowledging each
+// full piece of a payload over 32768 bytes as the codec expects. Both ends
+// run on this host, so the words are in its order.
+bool read_raw_frame(int fd, std::vector<unsigned char> &bytes)
+{
+    bytes.resize(8);
+    if (!read_exactly(fd, bytes.data(), 8))
+        return false;
+    const int32_t nfield = load_i32(bytes.data() + 4);
+    for (int32_t i = 0; i < nfield && i < NET_MAXFIELD; ++i) {
+        const size_t at = bytes.size();
+        bytes.resize(at + 5);
+        if (!read_exactly(fd, bytes.data() + at, 5))
+            return false;
+        const int size = net_wire_size(static_cast<signed char>(bytes[at]));
+        const int32_t count = load_i32(bytes.data() + at + 1);
+        if (size == 0 || count <= 0)
+            return false;
+        const size_t payload = static_cast<size_t>(count) * size;
+        size_t done = 0;
+        bytes.resize(at + 5 + payload);
+        while (done < payload) {
+            const size_t piece = payload > NET_CHUNK ? std::min<size_t>(NET_CHUNK, payload - done) : payload;
+            if (!read_exactly(fd, bytes.data() + at + 5 + done, piece))
+                return false;
+            done += piece;
+            if (payload > NET_CHUNK && piece == NET_CHUNK && write(fd, &ACK, 4) != 4)
+                return false;
+        }
+    }
+    return true;
+}
+
+std::string hex_of(const std::vector<unsigned char> &bytes)
+{
+    if (bytes.size() > 65536)
+        return "long " + std::to_string(bytes.size());
+    std::string out;
+    char two[4];
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        std::snprintf(two, sizeof two, i ? " %02X" : "%02X", bytes[i]);
+        out += two;
+    }
+    return out;
 }
 
 bool looks_like_token(const char *t)
@@ -165,14 +232,14 @@ int main(int argc, char **argv)
         send_trame(fd, &pick);
     }
     size_t next = 0;
+    std::vector<unsigned char> bytes;
     for (;;) {
-        NetFrame f;
-        f.command = 0;
-        if (!read_trame(fd, &f)) {
+        if (!read_raw_frame(fd, bytes)) {
             record("eof");
             return 0;
         }
-        if (f.command == NET_WAITINGFRAME && mode == "malformed") {
+        const int32_t command = load_i32(bytes.data());
+        if (command == NET_WAITINGFRAME && mode == "malformed") {
             const int32_t head[2] = {NET_WAITINGFRAME, 1};
             unsigned char bad[13] = {};
             std::memcpy(bad, head, 8);
@@ -180,12 +247,12 @@ int main(int argc, char **argv)
             bad[9] = 1;
             if (write(fd, bad, sizeof bad) < 0) {
             }
-        } else if (f.command == NET_WAITINGFRAME && mode == "short-reply") {
+        } else if (command == NET_WAITINGFRAME && mode == "short-reply") {
             NetFrame reply;
             reply.command = NET_WAITINGFRAME;
             init_trame(&reply);
             send_trame(fd, &reply);
-        } else if (f.command == NET_WAITINGFRAME) {
+        } else if (command == NET_WAITINGFRAME) {
             record("request:" + std::to_string(now_ms() - start));
             int32_t count = answers[std::min(next++, answers.size() - 1)];
             NetFrame reply;
@@ -195,8 +262,8 @@ int main(int argc, char **argv)
             reply.field[0] = NetField{NET_INT, 1, &count};
             send_trame(fd, &reply);
         } else {
-            record("frame:" + std::to_string(f.command));
+            record("frame:" + std::to_string(command));
+            record("bytes:" + hex_of(bytes));
         }
-        free_trame(&f);
     }
 }
