@@ -45,6 +45,12 @@ void Request::f32_of(float value)
     add(NET_FLOAT, 1, &s.f);
 }
 
+void Request::position(double value, bool percent)
+{
+    const float v = static_cast<float>(value);
+    f32_of(percent ? v / 100.0f : v);
+}
+
 void Request::ints(const int *values, int count) { add(NET_INT, values ? count : 0, values); }
 void Request::floats(const float *values, int count) { add(NET_FLOAT, values ? count : 0, values); }
 void Request::shorts(const short *values, int count) { add(NET_SHORT, values ? count : 0, values); }

@@ -15,6 +15,10 @@
 
 #include <cstdint>
 
+// The drawing colours are 0 to 12; the curve and annotation senders send
+// any other (white 16 too) as 0.
+inline int clamp_colour(int colour) { return colour >= 0 && colour <= 12 ? colour : 0; }
+
 class Request {
 public:
     explicit Request(int32_t command);
@@ -23,7 +27,9 @@ public:
 
     void i32(int32_t value);
     void f32(double value);
-    void f32_of(float value);
+    // A position: in percent (of the plot frame) it goes as a fraction,
+    // divided in single precision; otherwise as it is.
+    void position(double value, bool percent);
     void ints(const int *values, int count);
     void floats(const float *values, int count);
     void shorts(const short *values, int count);
@@ -43,6 +49,7 @@ public:
     void send(int client_id);
 
 private:
+    void f32_of(float value);
     void add(uint8_t type, int32_t count, const void *data);
 
     union Scalar {

@@ -13,7 +13,6 @@
 
 namespace {
 
-int clamp_colour(int colour) { return colour >= 0 && colour <= 12 ? colour : 0; }
 int clamp_style(int style) { return style >= 0 && style <= 7 ? style : 0; }
 int clamp_mark(int mark) { return mark >= 0 && mark <= 15 ? mark : 0; }
 

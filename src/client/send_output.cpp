@@ -12,15 +12,6 @@
 
 namespace {
 
-int clamp_colour(int colour) { return colour >= 0 && colour <= 12 ? colour : 0; }
-
-// A position in percent of the plot frame (relative 0) goes as a fraction,
-// divided in single precision; one in data units (relative nonzero) as it is.
-float position(double value, int relative)
-{
-    const float v = static_cast<float>(value);
-    return relative == 0 ? v / 100.0f : v;
-}
 
 enum AnnotationKind { kLine = 0, kBox = 1, kMark = 2, kText = 3 };
 enum PageItemKind { kPageText = 0, kPageBox = 1, kPageLine = 2, kPageArrow = 3, kSignature = 4 };
@@ -36,10 +27,10 @@ void send_annotation(int client_id, int window, int kind, int color, int style, 
     r.i32(style);
     r.i32(thickness);
     r.i32(relative);
-    r.f32_of(position(x_start, relative));
-    r.f32_of(position(y_start, relative));
-    r.f32_of(position(x_end, relative));
-    r.f32_of(position(y_end, relative));
+    r.position(x_start, relative == 0);
+    r.position(y_start, relative == 0);
+    r.position(x_end, relative == 0);
+    r.position(y_end, relative == 0);
     r.send(client_id);
 }
 
@@ -95,8 +86,8 @@ void send_text(int client_id, int window, int color, double x_position, double y
     r.i32(window);
     r.i32(relative != 0 ? 100 : 0);
     r.i32(clamp_colour(color));
-    r.f32_of(position(x_position, relative));
-    r.f32_of(position(y_position, relative));
+    r.position(x_position, relative == 0);
+    r.position(y_position, relative == 0);
     r.text(text);
     r.send(client_id);
 }
@@ -112,8 +103,8 @@ void send_text2(int client_id, int window, int color, double rotation, double si
     r.i32(relative);
     r.f32(rotation);
     r.f32(size);
-    r.f32_of(position(x_position, relative));
-    r.f32_of(position(y_position, relative));
+    r.position(x_position, relative == 0);
+    r.position(y_position, relative == 0);
     r.blank_or_text(text);
     r.send(client_id);
 }

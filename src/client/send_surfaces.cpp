@@ -149,11 +149,8 @@ void send_colorscale(int client_id, int window, int mode, double x1, double y1, 
     Request r(NET_COLORSCALE);
     r.i32(window);
     r.i32(mode);
-    for (double v : {x1, y1, x2, y2}) {
-        // Positions in percent of the frame go as fractions.
-        const float f = static_cast<float>(v);
-        r.f32_of(coord == 0 ? f / 100.0f : f);
-    }
+    for (double v : {x1, y1, x2, y2})
+        r.position(v, coord == 0);
     r.i32(min);
     r.i32(max);
     // The label size crosses as the 32 bits of its float, in an integer field.
