@@ -23,6 +23,7 @@ enum DialogIndex {
     ARD_DLG_MESSAGE = 11,
     ARD_DLG_QUIT = 12,
     ARD_DLG_HELP = 18,
+    ARD_DLG_CONTOUR = 24,
     ARD_DLG_COUNT = 40
 };
 

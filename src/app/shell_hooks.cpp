@@ -2,6 +2,7 @@
 #include "app/shell_hooks.h"
 
 #include "analysis/axis_formula_eval.h"
+#include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
 #include "app/message.h"
 #include "app/plot_widgets.h"
@@ -34,6 +35,7 @@ void Ard_install_shell_hooks()
             set_red_button(static_cast<_WidgetRec *>(button), slot, on);
         },
         .formula_list_changed = Ard_formula_list_refresh,
+        .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

@@ -69,6 +69,10 @@ struct ShellHooks {
     // The formula history list changed: the history viewer, when it is
     // shown, shows the new list.
     void (*formula_list_changed)() = [] {};
+
+    // ---- Surfaces (src/surface) ------------------------------------------
+    // 1 while the contour dialog is shown.
+    int (*contour_dialog_shown)() = [] { return 0; };
 };
 
 extern ShellHooks shell_hooks;

@@ -3,12 +3,17 @@
 
 #include "model/limits.h"
 
+#include <cstdlib>
 
 ContourSet Gfx[ARD_MAXSETS];
 SurfaceData Tria[ARD_MAXSETS];
 int setpointer = -1;
 ContourAddings contour_adding[12];
 int NEAR_PIXEL[ARD_MAXSETS];
+int SEND_DONE[12];
+int16_t DOPL[ARD_MAXLEVELS];
+SurfaceView VIEWSURF;
+SurfaceViewImage VIEWDATA[ARD_MAXSETS];
 
 void clear_GfxStructure(int set)
 {
@@ -26,4 +31,45 @@ void clear_GfxStructure(int set)
     for (int i = 0; i < ARD_MAXLEVELS; ++i)
         g.level_curves[i] = -1;
     g.window = -1;
+}
+
+void clear_DataStructure(int set)
+{
+    if (set < 0 || set >= ARD_MAXSETS || Tria[set].in_use == 0)
+        return;
+    SurfaceData &t = Tria[set];
+    std::free(t.x);
+    std::free(t.y);
+    std::free(t.z);
+    std::free(t.outline_x);
+    std::free(t.outline_y);
+    std::free(t.traced_x);
+    std::free(t.traced_y);
+    std::free(t.triangles);
+    std::free(t.neighbours);
+    std::free(t.excluded);
+    std::free(t.spans);
+    const float regdist = t.regdist, aspect = t.aspect;
+    t = SurfaceData{};
+    t.regdist = regdist;
+    t.aspect = aspect;
+    const int w = Gfx[set].window;
+    if (w >= 0 && w < 12)
+        SEND_DONE[w] = 0;
+}
+
+int get_contsetnb()
+{
+    int n = 0;
+    for (const SurfaceData &t : Tria)
+        n += t.in_use != 0;
+    return n;
+}
+
+int get_setpointer(int window)
+{
+    for (int s = 0; s < ARD_MAXSETS; ++s)
+        if (Gfx[s].window == window)
+            return s;
+    return setpointer;
 }

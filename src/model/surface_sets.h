@@ -39,11 +39,12 @@ struct ContourSet {
     int32_t window;           // window the set was read into / drew, -1 none
 };
 
-// The label span of one traced level.
+// The label span of one traced level: indices into the traced arrays of
+// the tracing call that made it (never stored in a file).
 struct ContourLabelSpan {
-    int16_t first;
-    int16_t last;
-    char text[12];
+    int32_t first;    // first point of the level
+    int32_t last;     // its last entry, the closing pen-up
+    char text[12];    // the level printed with the window's label format
 };
 
 // The data of one set; owns every array (malloc'd).
@@ -72,11 +73,49 @@ struct ContourAddings {
     int32_t curves[4];
 };
 
+// The surface view's state (one for the program). The X handles are kept
+// as plain words so that this record stays free of the toolkit.
+struct SurfaceView {
+    unsigned long picture;        // Pixmap of image, scale strip and overlays; 0 none
+    int32_t margin;               // scale strip width, 100
+    int32_t width, height;        // picture size: image width + margin, image height
+    float origin_x, origin_y;     // view coordinates at the image's left and top edges
+    float extent_x, extent_y;     // signed visible extents; 1 the whole set
+    float units_x, units_y;       // extents per image pixel
+    void *area;                   // the drawing area (a Widget)
+    void *value_field;            // the text field of tracked values (a Widget)
+};
+
+// The cached overview image of one set: width x height values, rows from
+// the top, -8421 where there is no value; the record owns values (malloc'd).
+struct SurfaceViewImage {
+    float *values;
+    int32_t width, height;
+};
+
 extern ContourSet Gfx[ARD_MAXSETS];
 extern SurfaceData Tria[ARD_MAXSETS];
 extern int setpointer;
 extern ContourAddings contour_adding[12];
 extern int NEAR_PIXEL[ARD_MAXSETS];
+// By window number: 1 once the window holds the current set's image.
+extern int SEND_DONE[12];
+// Merge marks of the level-list apply, one per level entry of the current set.
+extern int16_t DOPL[ARD_MAXLEVELS];
+extern SurfaceView VIEWSURF;
+extern SurfaceViewImage VIEWDATA[ARD_MAXSETS];
 
 // Defaults of one set's ContourSet (mode and level contents are kept).
 void clear_GfxStructure(int set);
+
+// Frees a set in use: its eleven arrays, counts, sizes, extent and region
+// threshold go to zero (region distance factor and X/Y ratio are kept), and
+// the SEND_DONE entry of the set's window is reset. A free set or an index
+// outside 0..4: nothing.
+void clear_DataStructure(int set);
+
+// Number of sets in use, 0..5.
+int get_contsetnb();
+
+// The lowest set whose window field is `window`; setpointer when none is.
+int get_setpointer(int window);

@@ -1,14 +1,15 @@
 // Start-up values of the surface sets and of the contour-label settings
-// of every window record.
+// of every window record; the claiming of a free set.
 #include "surface/surface_init.h"
 
+#include "base/hooks.h"
+#include "base/message.h"
 #include "draw/graph.h"
 #include "model/surface_sets.h"
 
 #include <cstdlib>
 #include <cstring>
 
-// Not yet here: the surface view state and the cached overview images.
 void init_Gfx()
 {
     for (int w = 0; w < ARD_MAXWIN; ++w) {
@@ -23,7 +24,11 @@ void init_Gfx()
             std::strcpy(g.clabel_format, "%.3g");
         g.clabel_height = 1.0f;
     }
+    std::memset(DOPL, 0, sizeof DOPL);
+    VIEWSURF = SurfaceView{};
     for (int s = 0; s < ARD_MAXSETS; ++s) {
+        std::free(VIEWDATA[s].values);
+        VIEWDATA[s] = SurfaceViewImage{};
         NEAR_PIXEL[s] = 0;
         clear_GfxStructure(s);
         if (Tria[s].in_use == 0) {
@@ -32,4 +37,17 @@ void init_Gfx()
             Tria[s].aspect = 1.0f;
         }
     }
+}
+
+int get_contfree()
+{
+    for (int s = 0; s < ARD_MAXSETS; ++s) {
+        if (Tria[s].in_use == 0) {
+            Tria[s].in_use = 1;
+            return s;
+        }
+    }
+    if (shell_hooks.contour_dialog_shown())
+        Plot_message("Allowed contour sets nb is full. delete one\n");
+    return -1;
 }

@@ -1,7 +1,13 @@
 // Start-up values of the surface sets together with the window records'
-// contour-label settings.
+// contour-label settings, and the claiming of a free set.
 #pragma once
 
 // Start-up values of the set tables, the per-window overlay choices and the
-// windows' contour-label formats ("%.3g") and sizes (1.0).
+// windows' contour-label formats ("%.3g") and sizes (1.0); the level-merge
+// marks, the surface view state and the cached overview images are emptied.
 void init_Gfx();
+
+// Claims the lowest free set (marks it in use) and returns its index; with
+// all five in use returns -1, changes nothing, and reports "Allowed contour
+// sets nb is full. delete one" when the contour dialog is shown.
+int get_contfree();

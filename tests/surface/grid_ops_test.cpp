@@ -1,0 +1,58 @@
+// Grid operations: the reduction rule of very large grids, the resampling
+// around a missing value, and the bit routines of triangle masks.
+#include "surface_fixture.h"
+#include "draw/masks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+TEST(GridOps, ShrinkRule)
+{
+    struct Case { int64_t c, l; int nc, nl; } cases[] = {
+        {10000, 5000, 8944, 4472},
+        {4000, 10000, 4000, 10000},     // exactly the limit: unchanged
+        {200, 100, 200, 100},
+        {20000, 20000, 6324, 6324},
+    };
+    for (const Case &k : cases) {
+        int nc = 0, nl = 0;
+        shrink_size(k.c, k.l, &nc, &nl);
+        EXPECT_EQ(nc, k.nc) << k.c << " x " << k.l;
+        EXPECT_EQ(nl, k.nl) << k.c << " x " << k.l;
+    }
+}
+
+TEST(GridOps, InterpolationAroundAMissingCorner)
+{
+    const float U = -8421.0f;
+    auto *g = static_cast<float *>(std::malloc(4 * sizeof(float)));
+    g[0] = U;
+    g[1] = 2;
+    g[2] = 4;
+    g[3] = 6;
+    ASSERT_EQ(interparraybi(&g, 2, 2, 3, 3, 0, 0, 1, 1, U, 0), 1);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const bool missing = (r == 0 && c == 0) || (r == 0 && c == 1) || (r == 1 && c == 0);
+            EXPECT_EQ(g[r * 3 + c] == U, missing) << r << "," << c;
+        }
+    EXPECT_FLOAT_EQ(g[8], 6);
+    EXPECT_FLOAT_EQ(g[4], 3);     // centre: (p01 + p10) / 2 on the first diagonal
+    // Sources outside the grid (mirrored beyond its edge) are undefined.
+    ASSERT_EQ(interparraybi(&g, 3, 3, 2, 2, 0.5, 0.5, 1, 1, U, 1), 1);
+    EXPECT_EQ(g[3], U);
+    std::free(g);
+}
+
+TEST(GridOps, MaskBits)
+{
+    unsigned char b[2] = {0, 0};
+    bitset(9, b);
+    EXPECT_EQ(b[0], 0x00);
+    EXPECT_EQ(b[1], 0x40);
+    EXPECT_NE(bitread(9, b), 0);
+    EXPECT_EQ(bitread(8, b), 0);
+    bitset(-1, b);
+    EXPECT_EQ(b[0], 0x00);
+}

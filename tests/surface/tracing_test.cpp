@@ -1,0 +1,221 @@
+// Contour tracing against values computed outside the code: exact points
+// on a small grid, circles of a paraboloid (grid and scattered), a plane,
+// span bookkeeping, levels outside the data, levels through grid points and
+// every level of the thinnest grids.
+#include "surface_fixture.h"
+#include "surface/contours.h"
+#include "surface/triangulate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <utility>
+#include <vector>
+
+using namespace surface_test;
+
+namespace {
+
+using Line = std::vector<std::pair<float, float>>;
+
+// The traced arrays of the set cut at the pen-ups.
+std::vector<Line> lines_of(const SurfaceData &t, int first = 0, int last = -1)
+{
+    if (last < 0) last = t.traced_count - 1;
+    std::vector<Line> out(1);
+    for (int i = first; i <= last; ++i) {
+        if (t.traced_x[i] == -8421.0f && t.traced_y[i] == -8421.0f) {
+            out.emplace_back();
+            continue;
+        }
+        out.back().emplace_back(t.traced_x[i], t.traced_y[i]);
+    }
+    out.pop_back();
+    return out;
+}
+
+double paraboloid(double x, double y) { return (x - 0.5) * (x - 0.5) + (y - 0.5) * (y - 0.5); }
+
+void expect_circles(const SurfaceData &t, double tolerance)
+{
+    const double radii[] = {0.1, 0.3, 0.45};
+    for (double r : radii) {
+        SCOPED_TRACE(testing::Message() << "r = " << r);
+        computecontours(Tria[setpointer], r * r, r * r, 1.0);
+        const std::vector<Line> lines = lines_of(t);
+        ASSERT_EQ(lines.size(), 1u);
+        const Line &l = lines[0];
+        ASSERT_GT(l.size(), 8u);
+        EXPECT_EQ(l.front(), l.back()) << "closed";
+        EXPECT_EQ(t.traced_count, static_cast<int>(l.size()) + 1);
+        // Within the tolerance of the circle's level r^2.
+        for (const auto &[x, y] : l)
+            EXPECT_NEAR(paraboloid(x, y), r * r, tolerance) << x << " " << y;
+    }
+}
+
+}  // namespace
+
+TEST(Tracing, ThreeByTwoGridExactPoints)
+{
+    // 0 1 2 on both lines.
+    ASSERT_EQ(grid_set(3, 2, [](double x, double) { return 2 * x; }), 1);
+    computecontours(Tria[setpointer], 0.5, 0.5, 1.0);
+    const SurfaceData &t = Tria[setpointer];
+    ASSERT_EQ(t.traced_count, 4);
+    const std::vector<float> x(t.traced_x, t.traced_x + 4), y(t.traced_y, t.traced_y + 4);
+    EXPECT_EQ(x, (std::vector<float>{0.25f, 0.25f, 0.25f, -8421.0f}));
+    EXPECT_EQ(y, (std::vector<float>{1.0f, 0.5f, 0.0f, -8421.0f}));
+    ASSERT_EQ(t.label_count, 1);
+    EXPECT_EQ(t.spans[0].first, 0);
+    EXPECT_EQ(t.spans[0].last, 3);
+    EXPECT_STREQ(t.spans[0].text, "0.5");
+}
+
+TEST(Tracing, ParaboloidGridGivesCircles)
+{
+    ASSERT_EQ(grid_set(101, 101, paraboloid), 1);
+    expect_circles(Tria[setpointer], 0.01 * 0.01);
+}
+
+TEST(Tracing, ParaboloidScatteredGivesCircles)
+{
+    claim_set();
+    const int s = setpointer;
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<float> d(0.0f, 1.0f);
+    const int n = 10000;
+    SurfaceData &t = Tria[s];
+    t.x = static_cast<float *>(std::malloc(n * sizeof(float)));
+    t.y = static_cast<float *>(std::malloc(n * sizeof(float)));
+    t.z = static_cast<float *>(std::malloc(n * sizeof(float)));
+    for (int i = 0; i < n; ++i) {
+        t.x[i] = d(gen);
+        t.y[i] = d(gen);
+        t.z[i] = static_cast<float>(paraboloid(t.x[i], t.y[i]));
+    }
+    // Corners, so that the hull is the unit square.
+    const float cx[4] = {0, 1, 0, 1}, cy[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        t.x[i] = cx[i];
+        t.y[i] = cy[i];
+        t.z[i] = static_cast<float>(paraboloid(cx[i], cy[i]));
+    }
+    t.point_count = n;
+    t.columns = t.lines = 100;
+    t.zmin = 0;
+    t.zmax = 0.5f;
+    Gfx[s].mode = 1;
+    Gfx[s].zmin = 0;
+    Gfx[s].zmax = 0.5f;
+    ASSERT_EQ(Ard_triangulate_set(s), 1);
+    expect_circles(t, 1e-3);
+}
+
+TEST(Tracing, PlaneLevelsHoldTheirEquation)
+{
+    ASSERT_EQ(grid_set(23, 17, [](double x, double y) { return 0.3 * x + 0.7 * y; }), 1);
+    for (double L : {0.05, 0.2, 0.5, 0.77, 0.95}) {
+        computecontours(Tria[setpointer], L, L, 1.0);
+        const std::vector<Line> lines = lines_of(Tria[setpointer]);
+        ASSERT_EQ(lines.size(), 1u) << L;
+        for (const auto &[x, y] : lines[0])
+            EXPECT_NEAR(0.3 * x + 0.7 * y, L, 1e-6);
+    }
+}
+
+TEST(Tracing, LevelEntrySpansCoverTheArrays)
+{
+    ASSERT_EQ(grid_set(30, 20, [](double x, double y) { return 12 * x * y - 1; }), 1);
+    const SurfaceData &t = Tria[setpointer];
+    // Each level alone, for its entry count.
+    int single[3];
+    for (int k = 0; k < 3; ++k) {
+        computecontours(Tria[setpointer], 5.0 * k, 5.0 * k, 1.0);
+        single[k] = t.traced_count;
+        EXPECT_GT(single[k], 0);
+    }
+    computecontours(Tria[setpointer], 0, 10, 5);
+    ASSERT_EQ(t.label_count, 3);
+    EXPECT_EQ(t.spans[0].first, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t.spans[k].last - t.spans[k].first + 1, single[k]);
+        if (k > 0) {
+            EXPECT_EQ(t.spans[k].first, t.spans[k - 1].last + 1);
+        }
+        EXPECT_EQ(t.traced_x[t.spans[k].last], -8421.0f);
+    }
+    EXPECT_EQ(t.spans[2].last, t.traced_count - 1);
+    EXPECT_EQ(t.traced_count, single[0] + single[1] + single[2]);
+    EXPECT_STREQ(t.spans[1].text, "5");
+}
+
+TEST(Tracing, LevelsOutsideTheDataAddNothing)
+{
+    ASSERT_EQ(grid_set(5, 5, [](double x, double y) { return x + y; }), 1);
+    for (double L : {-0.5, 2.5}) {
+        computecontours(Tria[setpointer], L, L, 1.0);
+        EXPECT_EQ(Tria[setpointer].traced_count, 0);
+        EXPECT_EQ(Tria[setpointer].label_count, 0);
+    }
+    // A step that would never move the level traces the first one only.
+    computecontours(Tria[setpointer], 1.0, 2.0, 0.0);
+    EXPECT_EQ(Tria[setpointer].label_count, 1);
+    computecontours(Tria[setpointer], 1.0, 1e30, 1e-30);
+    EXPECT_EQ(Tria[setpointer].label_count, 1);
+}
+
+TEST(Tracing, LongLabelTextIsCut)
+{
+    ASSERT_EQ(grid_set(5, 5, [](double x, double y) { return x + y; }), 1);
+    std::free(GRAPH[0].clabel_format);
+    GRAPH[0].clabel_format = strdup("level %.6f m");
+    computecontours(Tria[setpointer], 1.0, 1.0, 1.0);
+    ASSERT_EQ(Tria[setpointer].label_count, 1);
+    EXPECT_STREQ(Tria[setpointer].spans[0].text, "level 1.000");
+}
+
+TEST(Tracing, IntegerLevelThroughGridPointsIsContinuous)
+{
+    // Integer values on the nodes: the level 3 passes through grid points.
+    ASSERT_EQ(grid_set(7, 7, [](double x, double y) { return std::round(6 * x) + std::round(6 * y); }), 1);
+    computecontours(Tria[setpointer], 3, 3, 1);
+    const std::vector<Line> lines = lines_of(Tria[setpointer]);
+    ASSERT_EQ(lines.size(), 1u);
+    const Line &l = lines[0];
+    ASSERT_GE(l.size(), 2u);
+    // A straight line x + y = 0.5 from one side to the other, without gaps.
+    for (const auto &[x, y] : l) EXPECT_NEAR(x + y, 0.5, 1e-6);
+    for (size_t i = 1; i < l.size(); ++i)
+        EXPECT_LE(std::hypot(l[i].first - l[i - 1].first, l[i].second - l[i - 1].second), 1.0 / 6 * 1.5);
+    const float a = std::min(l.front().first, l.back().first), b = std::max(l.front().first, l.back().first);
+    EXPECT_FLOAT_EQ(a, 0.0f);
+    EXPECT_FLOAT_EQ(b, 0.5f);
+}
+
+TEST(Tracing, EveryLevelOfThinGrids)
+{
+    // Values 0..3 on the nodes; every level from -1 to 4 by 0.25, grid
+    // points included, on 2 x 2 and 2 x N grids (clean under the sanitizers).
+    const int sizes[][2] = {{2, 2}, {2, 5}, {5, 2}, {2, 9}};
+    for (const auto &sz : sizes) {
+        for (unsigned seed = 0; seed < 20; ++seed) {
+            std::mt19937 gen(seed);
+            std::uniform_int_distribution<int> d(0, 3);
+            std::vector<int> v(static_cast<size_t>(sz[0] * sz[1]));
+            for (int &k : v) k = d(gen);
+            size_t at = 0;
+            ASSERT_EQ(grid_set(sz[0], sz[1], [&](double, double) { return v[at++]; }), 1);
+            computecontours(Tria[setpointer], -1, 4, 0.25);
+            const SurfaceData &t = Tria[setpointer];
+            for (int i = 0; i < t.traced_count; ++i) {
+                if (t.traced_x[i] == -8421.0f) continue;
+                EXPECT_TRUE(t.traced_x[i] >= 0 && t.traced_x[i] <= 1 && t.traced_y[i] >= 0 && t.traced_y[i] <= 1);
+            }
+            if (t.traced_count > 0) {
+                EXPECT_EQ(t.traced_x[t.traced_count - 1], -8421.0f);
+            }
+        }
+    }
+}
