@@ -225,16 +225,17 @@ void read_contour_data_xyz(const char *path, int per_row, float undefined, int s
     x.reserve(5000);
     y.reserve(5000);
     z.reserve(5000);
-    std::vector<double> row(static_cast<size_t>(per_row));
+    // Only the three chosen numbers of a row are kept, so a row of any
+    // length costs no memory.
     Numbers numbers(f.get());
     int filled = 0;
-    double v;
+    double v, X = 0, Y = 0, Z = 0;
     while (numbers.next(v)) {
-        row[static_cast<size_t>(filled++)] = v;
-        if (filled < per_row) continue;
+        if (filled == xc) X = v;
+        if (filled == yc) Y = v;
+        if (filled == zc) Z = v;
+        if (++filled < per_row) continue;
         filled = 0;
-        const double X = row[static_cast<size_t>(xc)], Y = row[static_cast<size_t>(yc)],
-                     Z = row[static_cast<size_t>(zc)];
         if (beyond_float(X) || beyond_float(Y) || beyond_float(Z)) {
             ++OVER;
             continue;
@@ -398,6 +399,10 @@ int Contour_Read_and_Compute_Bin(const char *path, int columns, int lines, int k
     if (size < 0) return 0;
     const int64_t element = kind == 2 ? 1 : kind == 3 ? 2 : 4;
     const int64_t n = static_cast<int64_t>(columns) * lines;
+    if (n > (INT64_MAX - 8) / element) {
+        Plot_message("Incorrect size or Binary file");
+        return 0;
+    }
     const int64_t need = n * element;
     int64_t offset = 0;
     if (size == need + 8) offset = 4;
@@ -480,7 +485,7 @@ int Contour_Read_and_Compute_Bin(const char *path, int columns, int lines, int k
 namespace {
 
 // The image kind from the first 256 bytes: 0 TIFF, 1 GIF, 2 JPEG, -1 none.
-void Orb_readfilecheckgif(const char *path, int *kind)
+void surface_image_kind(const char *path, int *kind)
 {
     *kind = -1;
     File f(std::fopen(path, "rb"));
@@ -515,7 +520,7 @@ int Contour_Read_and_Compute_Tiff(int window, const char *path, int *lowest, int
     const int set = setpointer;
     if (set < 0 || set >= ARD_MAXSETS) return 0;
     int kind = -1;
-    Orb_readfilecheckgif(path, &kind);
+    surface_image_kind(path, &kind);
     std::memset(red, 0, 256 * sizeof(uint16_t));
     std::memset(green, 0, 256 * sizeof(uint16_t));
     std::memset(blue, 0, 256 * sizeof(uint16_t));

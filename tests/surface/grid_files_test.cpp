@@ -153,6 +153,9 @@ TEST(GridFiles, XYZRows)
     EXPECT_EQ(OVER, 1);
     EXPECT_EQ(Tria[setpointer].point_count, 100);
 
+    // A row length beyond any file costs nothing: too few rows.
+    EXPECT_EQ(text_read(rows, 1, 2000000000, 0).result, 0);
+
     // All X equal: no surface, and the file is named.
     const Read flat = text_read("1 0 1\n1 1 2\n1 2 3\n1 3 4\n1 4 5\n", 1, 3, 0);
     EXPECT_EQ(flat.result, 0);
@@ -203,6 +206,7 @@ TEST(GridFiles, BinaryChecks)
     // A size that no file holds is refused before anything is allocated.
     const Read huge = bin_read(bytes(std::vector<uint16_t>{1, 2, 3, 4}), 2000000000, 2000000000, 3, 0);
     EXPECT_EQ(huge.result, 0);
+    EXPECT_EQ(bin_read(bytes(std::vector<float>{1, 2, 3, 4}), 2000000000, 2000000000, 5, 0).result, 0);
     EXPECT_EQ(bin_read("", 1, 2, 2, 0).result, 0);
 
     int columns = 0, lines = 3;
