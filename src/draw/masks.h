@@ -1,8 +1,18 @@
 // Bit arrays of triangle masks: bit i lives in byte i / 8 at position
-// 7 - (i mod 8), most significant bit first.
+// 7 - (i mod 8), most significant bit first. Inline: tracing tests a bit
+// per triangle step.
 #pragma once
 
 // Non-zero when bit i is set.
-int bitread(int i, const unsigned char *bytes);
+inline int bitread(int i, const unsigned char *bytes)
+{
+    if (i < 0) return 0;
+    return bytes[i / 8] & (0x80 >> (i % 8));
+}
+
 // Sets bit i; a negative i does nothing.
-void bitset(int i, unsigned char *bytes);
+inline void bitset(int i, unsigned char *bytes)
+{
+    if (i < 0) return;
+    bytes[i / 8] = static_cast<unsigned char>(bytes[i / 8] | (0x80 >> (i % 8)));
+}

@@ -178,6 +178,13 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
     // Pass 1: triangles that cannot hold a line.
     for (int32_t t = 0; t < count; ++t) {
         if (tr.marked(t)) continue;
+        const int32_t *v = triangles + 3 * t;
+        const double z0 = z[v[0]], z1 = z[v[1]], z2 = z[v[2]];
+        // Wholly above or below the level: no crossing, no vertex on it.
+        if ((z0 > level && z1 > level && z2 > level) || (z0 < level && z1 < level && z2 < level)) {
+            tr.mark(t);
+            continue;
+        }
         bool stopped = false;
         for (int k = 0; k < 3 && !stopped; ++k) {
             const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3],
