@@ -33,21 +33,31 @@ void clear_GfxStructure(int set)
     g.window = -1;
 }
 
+void Ard_free_triangulation(SurfaceData &t)
+{
+    std::free(t.triangles);
+    std::free(t.neighbours);
+    std::free(t.excluded);
+    std::free(t.outline_x);
+    std::free(t.outline_y);
+    t.triangles = t.neighbours = nullptr;
+    t.excluded = nullptr;
+    t.outline_x = t.outline_y = nullptr;
+    t.outline_count = 0;
+    t.triangle_count = 0;
+}
+
 void clear_DataStructure(int set)
 {
     if (set < 0 || set >= ARD_MAXSETS || Tria[set].in_use == 0)
         return;
     SurfaceData &t = Tria[set];
+    Ard_free_triangulation(t);
     std::free(t.x);
     std::free(t.y);
     std::free(t.z);
-    std::free(t.outline_x);
-    std::free(t.outline_y);
     std::free(t.traced_x);
     std::free(t.traced_y);
-    std::free(t.triangles);
-    std::free(t.neighbours);
-    std::free(t.excluded);
     std::free(t.spans);
     const float regdist = t.regdist, aspect = t.aspect;
     t = SurfaceData{};

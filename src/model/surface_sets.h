@@ -108,6 +108,10 @@ extern SurfaceViewImage VIEWDATA[ARD_MAXSETS];
 // Defaults of one set's ContourSet (mode and level contents are kept).
 void clear_GfxStructure(int set);
 
+// Frees the set's triangles, neighbours, excluded-triangle mask and outline
+// and sets their counts to 0 (the points stay).
+void Ard_free_triangulation(SurfaceData &set);
+
 // Frees a set in use: its eleven arrays, counts, sizes, extent and region
 // threshold go to zero (region distance factor and X/Y ratio are kept), and
 // the SEND_DONE entry of the set's window is reset. A free set or an index

@@ -103,16 +103,7 @@ int Ard_triangulate_set(int set)
     if (set < 0 || set >= ARD_MAXSETS)
         return 0;
     SurfaceData &t = Tria[set];
-    std::free(t.triangles);
-    std::free(t.neighbours);
-    std::free(t.excluded);
-    std::free(t.outline_x);
-    std::free(t.outline_y);
-    t.triangles = t.neighbours = nullptr;
-    t.excluded = nullptr;
-    t.outline_x = t.outline_y = nullptr;
-    t.outline_count = 0;
-    t.triangle_count = 0;
+    Ard_free_triangulation(t);
     if (Gfx[set].mode == 0) {
         if (!triangulate_reg(t))
             return 0;

@@ -5,10 +5,15 @@
 #include "surface_fixture.h"
 #include "surface/contours.h"
 #include "surface/triangulate.h"
+#include "read/surface_files.h"
+#include "read/zequation.h"
+#include "support/process.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <random>
 #include <utility>
 #include <vector>
@@ -81,36 +86,32 @@ TEST(Tracing, ParaboloidGridGivesCircles)
 
 TEST(Tracing, ParaboloidScatteredGivesCircles)
 {
-    claim_set();
-    const int s = setpointer;
+    // 10^4 X Y Z rows, the corners of the unit square among them.
     std::mt19937 gen(7);
     std::uniform_real_distribution<float> d(0.0f, 1.0f);
-    const int n = 10000;
-    SurfaceData &t = Tria[s];
-    t.x = static_cast<float *>(std::malloc(n * sizeof(float)));
-    t.y = static_cast<float *>(std::malloc(n * sizeof(float)));
-    t.z = static_cast<float *>(std::malloc(n * sizeof(float)));
-    for (int i = 0; i < n; ++i) {
-        t.x[i] = d(gen);
-        t.y[i] = d(gen);
-        t.z[i] = static_cast<float>(paraboloid(t.x[i], t.y[i]));
+    std::string rows;
+    char line[96];
+    for (int i = 0; i < 10000; ++i) {
+        float x = d(gen), y = d(gen);
+        if (i < 4) {
+            x = static_cast<float>(i % 2);
+            y = static_cast<float>(i / 2);
+        }
+        std::snprintf(line, sizeof line, "%.9g %.9g %.9g\n", x, y, paraboloid(x, y));
+        rows += line;
     }
-    // Corners, so that the hull is the unit square.
-    const float cx[4] = {0, 1, 0, 1}, cy[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        t.x[i] = cx[i];
-        t.y[i] = cy[i];
-        t.z[i] = static_cast<float>(paraboloid(cx[i], cy[i]));
-    }
-    t.point_count = n;
-    t.columns = t.lines = 100;
-    t.zmin = 0;
-    t.zmax = 0.5f;
-    Gfx[s].mode = 1;
-    Gfx[s].zmin = 0;
-    Gfx[s].zmax = 0.5f;
-    ASSERT_EQ(Ard_triangulate_set(s), 1);
-    expect_circles(t, 1e-3);
+    ardeno_test::TempDir dir;
+    const std::string path = dir.file("paraboloid.xyz");
+    ardeno_test::write_file(path, rows);
+    claim_set();
+    ZCOMPUTED.on = 0;
+    Gfx[setpointer].mode = 1;
+    ASSERT_EQ(Contour_Read_and_Compute(path.c_str(), 3, 0, 0, 0, 1, 2, 0, 0), 1);
+    EXPECT_EQ(Tria[setpointer].point_count, 10000);
+    EXPECT_EQ(Tria[setpointer].columns, 100);
+    Gfx[setpointer].zmin = Tria[setpointer].zmin;
+    Gfx[setpointer].zmax = Tria[setpointer].zmax;
+    expect_circles(Tria[setpointer], 1e-3);
 }
 
 TEST(Tracing, PlaneLevelsHoldTheirEquation)
