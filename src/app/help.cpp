@@ -1,13 +1,248 @@
-// Stand-in for the help viewer, which is not built yet: a given text is
-// reported through Plot_message (on standard output until the message
-// window exists); the manual itself is not shown.
+// The help viewer: loads the manual or a given text into the help window,
+// the keyword search shared by the topic jumps and Find, and the Help menu's
+// handlers. The window's widgets are built in src/dialogs.
 #include "app/help.h"
 
-#include "base/message.h"
+#include "app/dialog_runtime.h"
+#include "app/manual.h"
+#include "app/plot_window.h"
+#include "app/preferences.h"
+#include "base/globals.h"
 
-// STAND-IN(app): shows the text, or the manual of the current language, in
-// the help viewer.
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+
+#include <cstring>
+
+int helpointer;
+ArdenoHelpContext *UxArdeno_helpContext;
+
+// ---- Search ----------------------------------------------------------------
+
+std::string Ard_manual_joined(int french)
+{
+    std::string joined;
+    for (int k = 0; k < 3; ++k)
+        joined += Ard_manual_text(french, k);
+    return joined;
+}
+
+namespace {
+
+char fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool matches_at(const char *text, long p, const char *keyword, long n, bool ignore_case)
+{
+    if (!ignore_case)
+        return std::memcmp(text + p, keyword, static_cast<size_t>(n)) == 0;
+    for (long i = 0; i < n; ++i)
+        if (fold(text[p + i]) != fold(keyword[i]))
+            return false;
+    return true;
+}
+
+// First candidate at or after `from` that matches; -1 when none.
+long find_from(const char *text, long length, long from, const char *keyword, long n, bool ignore_case)
+{
+    for (long p = from < 0 ? 0 : from; p + n < length; ++p)
+        if (matches_at(text, p, keyword, n, ignore_case))
+            return p;
+    return -1;
+}
+
+}  // namespace
+
+int set_help_widget2(const char *keyword, const char *text, int *position, int *highlight, int ignore_case)
+{
+    if (!keyword || !text || !*keyword)
+        return 0;
+    const long n = static_cast<long>(std::strlen(keyword));
+    const long length = static_cast<long>(std::strlen(text));
+    long p = find_from(text, length, helpointer, keyword, n, ignore_case != 0);
+    if (p < 0) {
+        if (helpointer == 0)
+            return 0;
+        helpointer = 0;
+        p = find_from(text, length, 0, keyword, n, ignore_case != 0);
+        if (p < 0)
+            return 0;
+    }
+    *position = static_cast<int>(p);
+    *highlight = static_cast<int>(p);
+    helpointer = (p + n > length - n) ? 0 : static_cast<int>(p + n);
+    return 1;
+}
+
+bool Ard_help_field_line(const std::string &field, std::string *line)
+{
+    const size_t lf = field.find('\n');
+    if (lf == std::string::npos)
+        return false;
+    *line = field.substr(0, lf);
+    return true;
+}
+
+// ---- The viewer ---------------------------------------------------------------
+
+namespace {
+
+Widget manual_widget()
+{
+    if (!W_plotstate[ARD_DLG_HELP].created || !UxArdeno_helpContext)
+        return nullptr;
+    return UxArdeno_helpContext->scrolledText2;
+}
+
+Widget build_help()
+{
+    Widget form = create_Ardeno_help();
+    XtVaSetValues(UxArdeno_helpContext->scrolledText2, XmNeditable, False, XmNscrollVertical, True,
+                  XmNscrollHorizontal, True, XmNwordWrap, True, XmNeditMode, XmMULTI_LINE_EDIT,
+                  XmNautoShowCursorPosition, True, nullptr);
+    W_plotstate[ARD_DLG_HELP].shown = 0;
+    return form;
+}
+
+// Searches the manual of the current language and shows a match after its
+// first character in the window. The window must hold that manual: the
+// positions are the manual's.
+void search_and_show(const char *keyword, bool ignore_case)
+{
+    Widget text = manual_widget();
+    if (!text || oldmanual != (frenchmanual ? 1 : 0))
+        return;
+    const std::string manual = Ard_manual_joined(frenchmanual);
+    int position = 0, highlight = 0;
+    if (!set_help_widget2(keyword, manual.c_str(), &position, &highlight, ignore_case))
+        return;
+    if (position <= 0)
+        return;
+    XmTextSetHighlight(text, 0, XmTextGetLastPosition(text), XmHIGHLIGHT_NORMAL);
+    XmTextSetTopCharacter(text, position);
+    XmTextSetHighlight(text, highlight, highlight + static_cast<XmTextPosition>(std::strlen(keyword)),
+                       XmHIGHLIGHT_SELECTED);
+}
+
+}  // namespace
+
 void Plot_help2(const char *text)
 {
-    Plot_message(text ? text : "The help viewer is not available yet");
+    Ard_dialog_open(ARD_DLG_HELP, build_help);
+    Widget shown = manual_widget();
+    if (!shown)
+        return;
+    if (text) {
+        XmTextSetString(shown, const_cast<char *>(text));
+        oldmanual = -1;
+        return;
+    }
+    const int language = frenchmanual ? 1 : 0;
+    if (language != oldmanual) {
+        oldmanual = language;
+        const std::string manual = Ard_manual_joined(language);
+        XmTextSetString(shown, const_cast<char *>(manual.c_str()));
+    }
+}
+
+void Plot_help(Widget drawing_area)
+{
+    Ard_make_current(drawing_area);
+    Plot_help2(nullptr);
+}
+
+void set_help_widget(Widget drawing_area, const char *keyword)
+{
+    Plot_help(drawing_area);
+    search_and_show(keyword, false);
+}
+
+void set_help_widgetcase(const char *text)
+{
+    search_and_show(text, !frenchmanual);
+}
+
+void Plot_helpfind()
+{
+    if (!UxArdeno_helpContext)
+        return;
+    char *field = XmTextGetString(UxArdeno_helpContext->text69);
+    if (!field)
+        return;
+    std::string what(field, strnlen(field, ARD_HELP_FIND_MAX));
+    XtFree(field);
+    set_help_widgetcase(what.c_str());
+}
+
+void Ard_helpchange()
+{
+    if (!UxArdeno_helpContext)
+        return;
+    char *field = XmTextGetString(UxArdeno_helpContext->text69);
+    if (!field)
+        return;
+    std::string line;
+    const bool has_line = Ard_help_field_line(field, &line);
+    XtFree(field);
+    if (!has_line)
+        return;
+    if (line.size() > ARD_HELP_FIND_MAX)
+        line.resize(ARD_HELP_FIND_MAX);
+    set_help_widgetcase(line.c_str());
+    // Setting the value calls this handler again; the text has no line
+    // feed any more, so it ends there.
+    XmTextSetString(UxArdeno_helpContext->text69, const_cast<char *>(line.c_str()));
+}
+
+void Plot_helpexit() { Ard_dialog_close(ARD_DLG_HELP); }
+
+void Plot_helpdestroy()
+{
+    Ard_dialog_destroyed(ARD_DLG_HELP);
+    oldmanual = -1;
+}
+
+// ---- The Help menu ------------------------------------------------------------
+
+void Plot_helpAll(Widget w)
+{
+    Plot_help(w);
+    if (Widget text = manual_widget())
+        XmTextSetTopCharacter(text, 0);
+}
+
+void Plot_helpread(Widget w) { set_help_widget(w, "->READ FILES"); }
+void Plot_helpsave(Widget w) { set_help_widget(w, "->SAVE&RESTORE"); }
+void Plot_helprint(Widget w) { set_help_widget(w, "->PRINT PLOT"); }
+void Plot_helpcont(Widget w) { set_help_widget(w, "->SURFACE&CONTOUR"); }
+void Plot_helpdrawingstrec(Widget w) { set_help_widget(w, "Surface set stretch"); }
+void Plot_helpsurpersp(Widget w) { set_help_widget(w, "Menu Surface perspective"); }
+void Plot_helpexport(Widget w) { set_help_widget(w, "->EXPORT DATA"); }
+void Plot_helpsavedef(Widget w) { set_help_widget(w, "->SAVE DEFAULTS"); }
+void Plot_helpplotsettings(Widget w) { set_help_widget(w, "->PLOT_SETTING"); }
+void Plot_helpplotannot(Widget w) { set_help_widget(w, "->PLOT_ANNOTATIONS"); }
+void Plot_helplegensettings(Widget w) { set_help_widget(w, "->EDIT_LEGEND"); }
+void Plot_helpcolorscale(Widget w) { set_help_widget(w, "->EDIT_COLOR_SCALE"); }
+void Plot_helpaxissettings(Widget w) { set_help_widget(w, "->AXIS_SETTING"); }
+void Plot_helppagesettings(Widget w) { set_help_widget(w, "->PAGE_SETTING"); }
+void Plot_helppolaraxis(Widget w) { set_help_widget(w, "->ADD POLAR AXIS"); }
+void Plot_helpmathsmooth(Widget w) { set_help_widget(w, "->SMOOTH & FIT"); }
+void Plot_helpmathsformula(Widget w) { set_help_widget(w, "->FORMULA"); }
+void Plot_helpmathsfft(Widget w) { set_help_widget(w, "->FFT"); }
+void Plot_helpmathstat(Widget w) { set_help_widget(w, "->STATISTICS"); }
+void Plot_helpmisc(Widget w) { set_help_widget(w, "->ANIMATION"); }
+void Plot_helpdrawingextract(Widget w) { set_help_widget(w, "->EXTRACT VALUES"); }
+void Plot_helpCOM(Widget w) { set_help_widget(w, "ARDENO.COM"); }
+void Plot_helpFORTR(Widget w) { set_help_widget(w, "FORTRAN / C INTERFACE"); }
+void Plot_helpWWW(Widget w) { set_help_widget(w, "CGI"); }
+void Plot_helpFAQ(Widget w) { set_help_widget(w, "FAQ"); }
+void Plot_helpauthors(Widget w) { set_help_widget(w, frenchmanual ? "AUTEURS" : "AUTHORS"); }
+
+void Plot_helpFrench(Widget w)
+{
+    frenchmanual = frenchmanual ? 0 : 1;
+    Plot_Get_file_write2();
+    Plot_help(w);
 }

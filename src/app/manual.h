@@ -2,9 +2,9 @@
 // the help viewer and printed by -help. Start-up writes the version and the
 // release date into the "Version" line of the first text of each language.
 //
-// The texts here are a short form with the manual's structure (name,
-// version line, synopsis, description, options, features); the full manual
-// comes with the help viewer.
+// The texts are kept in UTF-8 in src/app/manual/ and converted to Latin-1 at
+// build time: plain text with line feeds, no tabs, lines of at most 110
+// characters.
 #pragma once
 
 // Text k (0 to 2) of the French (french 1) or English (french 0) manual.

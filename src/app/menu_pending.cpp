@@ -4,7 +4,6 @@
 // marker and a line in src/base/STANDINS.md.
 #include "app/menu_pending.h"
 
-#include "app/help.h"
 #include "app/plot_window.h"
 #include "base/message.h"
 
@@ -23,12 +22,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 {
     Ard_make_current(drawing_area);
     Ard_not_available(feature);
-}
-
-void help(_WidgetRec *drawing_area)
-{
-    Ard_make_current(drawing_area);
-    Plot_help2(nullptr);
 }
 
 }  // namespace
@@ -115,60 +108,3 @@ void Plot_value(_WidgetRec *w) { pending(w, "Show values"); }
 void Plot_clearzone(_WidgetRec *w) { pending(w, "Clear area"); }
 // STAND-IN(app): opens the value-extraction dialog.
 void Plot_valuextract1(_WidgetRec *w) { pending(w, "Extract values"); }
-
-// STAND-IN(app): opens the help viewer at the start of the manual.
-void Plot_helpAll(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpread(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpsave(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helprint(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpcont(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpdrawingstrec(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpsurpersp(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpexport(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpsavedef(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpplotsettings(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpplotannot(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helplegensettings(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpcolorscale(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpaxissettings(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helppagesettings(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helppolaraxis(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpmathsmooth(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpmathsformula(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpmathsfft(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpmathstat(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpmisc(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpdrawingextract(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpCOM(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpFORTR(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpWWW(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpFAQ(_WidgetRec *w) { help(w); }
-// STAND-IN(app): opens the help viewer at its topic.
-void Plot_helpauthors(_WidgetRec *w) { help(w); }
-// STAND-IN(app): switches the manual language and opens the help viewer.
-void Plot_helpFrench(_WidgetRec *w) { help(w); }

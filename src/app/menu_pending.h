@@ -64,36 +64,3 @@ void Plot_zoom(_WidgetRec *drawing_area);          // "Zoom" and the red button
 void Plot_value(_WidgetRec *drawing_area);         // "Show values"
 void Plot_clearzone(_WidgetRec *drawing_area);     // "Clear area"
 void Plot_valuextract1(_WidgetRec *drawing_area);  // "Extract values..."
-
-// ---- Help viewer -----------------------------------------------------------
-// Every Help entry opens the help viewer (the manual from its start for
-// "All", else at the topic's keyword; "French/English manual" switches the
-// language first). Stand-ins: the viewer's own stand-in (Plot_help2).
-void Plot_helpAll(_WidgetRec *drawing_area);
-void Plot_helpread(_WidgetRec *drawing_area);
-void Plot_helpsave(_WidgetRec *drawing_area);
-void Plot_helprint(_WidgetRec *drawing_area);
-void Plot_helpcont(_WidgetRec *drawing_area);
-void Plot_helpdrawingstrec(_WidgetRec *drawing_area);
-void Plot_helpsurpersp(_WidgetRec *drawing_area);
-void Plot_helpexport(_WidgetRec *drawing_area);
-void Plot_helpsavedef(_WidgetRec *drawing_area);
-void Plot_helpplotsettings(_WidgetRec *drawing_area);
-void Plot_helpplotannot(_WidgetRec *drawing_area);
-void Plot_helplegensettings(_WidgetRec *drawing_area);
-void Plot_helpcolorscale(_WidgetRec *drawing_area);
-void Plot_helpaxissettings(_WidgetRec *drawing_area);
-void Plot_helppagesettings(_WidgetRec *drawing_area);
-void Plot_helppolaraxis(_WidgetRec *drawing_area);
-void Plot_helpmathsmooth(_WidgetRec *drawing_area);
-void Plot_helpmathsformula(_WidgetRec *drawing_area);
-void Plot_helpmathsfft(_WidgetRec *drawing_area);
-void Plot_helpmathstat(_WidgetRec *drawing_area);
-void Plot_helpmisc(_WidgetRec *drawing_area);
-void Plot_helpdrawingextract(_WidgetRec *drawing_area);
-void Plot_helpCOM(_WidgetRec *drawing_area);
-void Plot_helpFORTR(_WidgetRec *drawing_area);
-void Plot_helpWWW(_WidgetRec *drawing_area);
-void Plot_helpFAQ(_WidgetRec *drawing_area);
-void Plot_helpauthors(_WidgetRec *drawing_area);
-void Plot_helpFrench(_WidgetRec *drawing_area);

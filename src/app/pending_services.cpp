@@ -48,8 +48,6 @@ void Plot_Externaccess(Widget drawing_area)
     Ard_make_current(drawing_area);
     Ard_dialog_open(ARD_DLG_READ, create_Ardeno_read);
 }
-// STAND-IN(app): starts the updater.
-void Plot_UpdateArdeno() { Ard_not_available("Update Ardeno"); }
 // STAND-IN(server): sends the current window's image to the sibling program
 // (the stand-alone program's own stays empty).
 void Plot_valueSendtoOrbeta() {}

@@ -42,8 +42,6 @@ struct _WidgetRec;
 // not available yet (src/dialogs/create_Ardeno_read.cpp).
 void Plot_Externaccess(_WidgetRec *drawing_area);
 _WidgetRec *create_Ardeno_read();
-// Updater launch. Stand-in: the message "Update Ardeno: not available yet".
-void Plot_UpdateArdeno();
 // Sends the plot to the sibling program (socket server). The stand-alone
 // program keeps it empty for good; the server's real one comes with the
 // socket server (then this line moves to src/standalone/).

@@ -146,9 +146,6 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         {1, 52, 1, "Colour tables: not available yet"},         // "Seismic"
         {2, 44, 2, "User LUT base: not available yet"},
         {1, 30, 1, "Plot annotation: not available yet"},
-        {1, 24, 1, "Update Ardeno: not available yet"},
-        {2, 88, 2, "The help viewer is not available yet"},     // help topic
-        {1, 121, 1, "The help viewer is not available yet"},
         {2, PW_DRAWN_BUTTON1, 2, "Zoom: not available yet"},   // the red button
     };
     for (const Case &k : cases) {
@@ -156,6 +153,10 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         EXPECT_EQ(windownum, k.current_after) << k.word;
         EXPECT_EQ(message_text(), k.message) << k.word;
     }
+    // A help topic opens the help window on its window.
+    activate(2, 88);
+    EXPECT_EQ(windownum, 2);
+    EXPECT_EQ(W_plotstate[ARD_DLG_HELP].shown, 1);
     // "Rescale" and the green button make their window current.
     activate(1, 76);
     EXPECT_EQ(windownum, 1);
