@@ -92,7 +92,7 @@ int main(int argc, char **argv)
         std::string latin1;
         if (!to_latin1(argv[2 + k], utf8, latin1))
             return 1;
-        source += "extern char ard_manual_" + std::string(names[k]) + "[] =\n" + literal(latin1) + ";\n\n";
+        source += "char ard_manual_" + std::string(names[k]) + "[] =\n" + literal(latin1) + ";\n\n";
     }
     source += "extern char *const ard_manual_data[2][3] = {\n"
               "    {ard_manual_en1, ard_manual_en2, ard_manual_en3},\n"

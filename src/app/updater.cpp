@@ -98,11 +98,13 @@ int write_updater(char *path)
 
 void Ard_updater_directory(const char *program, char *directory)
 {
+    directory[0] = '\0';
+    if (!program || !program[0])
+        return;
     char path[DIRM_SIZE];
-    dirm_dup(program ? program : "", path);
+    dirm_dup(program, path);
     if (!std::strchr(path, '/'))
         dirm_full_from_path(path);
-    directory[0] = '\0';
     dirm_rsplit(path, 1, directory, nullptr);
 }
 

@@ -15,7 +15,7 @@
 
 #include <cctype>
 #include <fstream>
-#include <regex>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
@@ -95,8 +95,9 @@ TEST(Manual, EveryTextIsLatin1PlainTextWithShortLines)
                 ASSERT_FALSE(c < 0x20 && c != '\n') << "control character at " << i;
                 ASSERT_FALSE(c >= 0x7F && c < 0xA0) << "no Latin-1 character at " << i;
                 // A UTF-8 sequence left unconverted reads as two Latin-1 letters.
-                if (c >= 0xC2 && c <= 0xDF && i + 1 < t.size())
+                if (c >= 0xC2 && c <= 0xDF && i + 1 < t.size()) {
                     ASSERT_FALSE((static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) << "UTF-8 at " << i;
+                }
                 line = c == '\n' ? 0 : line + 1;
                 longest = std::max(longest, line);
             }
@@ -166,10 +167,17 @@ TEST(Manual, EveryTopicKeywordStandsWhereTheHelpMenuLooks)
 TEST(Manual, BothManualsNameEveryCommandOptionAndClientCall)
 {
     const std::string header = read_text(source_path("src/netframe/lib_Net_Ardeno.h"));
+    // Every declaration of a call starts a line with its result type.
     std::set<std::string> calls;
-    const std::regex declaration(R"((?:^|\n)(?:void|int) +([A-Za-z_0-9]+)\()");
-    for (auto it = std::sregex_iterator(header.begin(), header.end(), declaration); it != std::sregex_iterator(); ++it)
-        calls.insert((*it)[1]);
+    std::istringstream lines(header);
+    for (std::string line; std::getline(lines, line);)
+        for (const char *type : {"void ", "int "})
+            if (line.rfind(type, 0) == 0) {
+                const size_t name = line.find_first_not_of(' ', std::strlen(type));
+                const size_t paren = line.find('(', name);
+                if (paren != std::string::npos)
+                    calls.insert(line.substr(name, paren - name));
+            }
     ASSERT_GT(calls.size(), 50u);
     const char *options[] = {"-help", "-show", "-inch", "-NODISPLAY2", "-NODISPLAY",
                              "-B", "-G", "-C", "-Nomem", "-zoom"};

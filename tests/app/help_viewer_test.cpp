@@ -35,6 +35,14 @@ void press(int window, int word)
 Widget manual_text() { return UxArdeno_helpContext->scrolledText2; }
 long top() { return XmTextGetTopCharacter(manual_text()); }
 
+// Whether position p of `text` is on the window's top line: the top
+// character is the start of the (wrapped) line that holds p.
+bool on_top_line(const std::string &text, long p)
+{
+    const long t = top();
+    return p >= 0 && t <= p && p - t < 120 && text.find('\n', t) >= static_cast<size_t>(p);
+}
+
 std::string shown_text()
 {
     char *s = XmTextGetString(manual_text());
@@ -105,11 +113,10 @@ TEST(HelpViewer, ATopicChosenThreeTimesCyclesThroughItsKeyword)
     const long first = static_cast<long>(manual.find("Menu Surface perspective"));
     const long second = static_cast<long>(manual.find("Menu Surface perspective", first + 1));
     ASSERT_GT(second, first);
-    const long seen[3] = {(press(1, kHelpSurfacePerspective), top()), (press(1, kHelpSurfacePerspective), top()),
-                          (press(1, kHelpSurfacePerspective), top())};
-    EXPECT_EQ(seen[0], first);
-    EXPECT_EQ(seen[1], second);
-    EXPECT_EQ(seen[2], first);
+    for (long expected : {first, second, first}) {
+        press(1, kHelpSurfacePerspective);
+        EXPECT_TRUE(on_top_line(manual, expected)) << top() << " for " << expected;
+    }
     // "All" goes back to the start and keeps where the searches stand.
     const int pointer = helpointer;
     press(1, kHelpAll);
@@ -146,7 +153,7 @@ TEST(HelpViewer, FindIgnoresCaseInEnglishOnlyAndReturnSearchesTheTypedWord)
     }();
     const long expected = static_cast<long>(lower.find("unknown option"));
     ASSERT_EQ(Ard_manual_joined(0).compare(expected, 14, "UNKNOWN OPTION"), 0);
-    EXPECT_TRUE(pump_until([&] { return top() == expected; })) << top() << " " << field();
+    EXPECT_TRUE(pump_until([&] { return on_top_line(Ard_manual_joined(0), expected); })) << top() << " " << field();
     EXPECT_TRUE(pump_until([&] { return field() == "unknown option"; })) << field();
 
     // The same word in French is written in capitals only: not found.
@@ -160,7 +167,7 @@ TEST(HelpViewer, FindIgnoresCaseInEnglishOnlyAndReturnSearchesTheTypedWord)
     XmTextSetString(f, const_cast<char *>("UNKNOWN OPTION"));
     XtCallCallbacks(UxArdeno_helpContext->pushButton75, XmNactivateCallback, nullptr);
     settle();
-    EXPECT_EQ(top(), static_cast<long>(Ard_manual_joined(1).find("UNKNOWN OPTION")));
+    EXPECT_TRUE(on_top_line(Ard_manual_joined(1), static_cast<long>(Ard_manual_joined(1).find("UNKNOWN OPTION"))));
     frenchmanual = 0;
 }
 
@@ -181,7 +188,7 @@ TEST(HelpViewer, TheLanguageSwitchIsSavedAndTopicsFindTheirKeywordAfterwards)
     XmTextSetString(UxArdeno_helpContext->text69, const_cast<char *>(last));
     XtCallCallbacks(UxArdeno_helpContext->pushButton75, XmNactivateCallback, nullptr);
     settle();
-    EXPECT_EQ(top(), static_cast<long>(fr.find(last)));
+    EXPECT_TRUE(on_top_line(fr, static_cast<long>(fr.find(last))));
     ASSERT_GT(helpointer, static_cast<int>(en.size()));
 
     press(1, kHelpFrench);
@@ -189,7 +196,7 @@ TEST(HelpViewer, TheLanguageSwitchIsSavedAndTopicsFindTheirKeywordAfterwards)
     EXPECT_EQ(shown_text(), en);
     EXPECT_NE(read_file(home.file(".Ardeno/ArdenoDefaults")).find("FRENCHMANUAL     0\n"), std::string::npos);
     press(1, kHelpRead);
-    EXPECT_EQ(top(), static_cast<long>(en.find("->READ FILES")));
+    EXPECT_TRUE(on_top_line(en, static_cast<long>(en.find("->READ FILES"))));
 }
 
 TEST(HelpViewer, AnotherTextGivesWayToTheManualCloseHidesAndADestroyedWindowIsRebuilt)
