@@ -164,29 +164,37 @@ void set_help_widgetcase(const char *text)
     search_and_show(text, !frenchmanual);
 }
 
-void Plot_helpfind()
+namespace {
+
+// The search field's text; false without a help window.
+bool search_field(std::string *text)
 {
     if (!UxArdeno_helpContext)
-        return;
+        return false;
     char *field = XmTextGetString(UxArdeno_helpContext->text69);
     if (!field)
-        return;
-    std::string what(field, strnlen(field, ARD_HELP_FIND_MAX));
+        return false;
+    *text = field;
     XtFree(field);
+    return true;
+}
+
+}  // namespace
+
+void Plot_helpfind()
+{
+    std::string what;
+    if (!search_field(&what))
+        return;
+    if (what.size() > ARD_HELP_FIND_MAX)
+        what.resize(ARD_HELP_FIND_MAX);
     set_help_widgetcase(what.c_str());
 }
 
 void Ard_helpchange()
 {
-    if (!UxArdeno_helpContext)
-        return;
-    char *field = XmTextGetString(UxArdeno_helpContext->text69);
-    if (!field)
-        return;
-    std::string line;
-    const bool has_line = Ard_help_field_line(field, &line);
-    XtFree(field);
-    if (!has_line)
+    std::string field, line;
+    if (!search_field(&field) || !Ard_help_field_line(field, &line))
         return;
     if (line.size() > ARD_HELP_FIND_MAX)
         line.resize(ARD_HELP_FIND_MAX);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <fstream>
 #include <cstring>
 #include <set>
 #include <sstream>
@@ -24,14 +23,6 @@
 using namespace ardeno_test;
 
 namespace {
-
-std::string read_text(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int count(const std::string &text, const std::string &word)
 {
@@ -166,7 +157,7 @@ TEST(Manual, EveryTopicKeywordStandsWhereTheHelpMenuLooks)
 
 TEST(Manual, BothManualsNameEveryCommandOptionAndClientCall)
 {
-    const std::string header = read_text(source_path("src/netframe/lib_Net_Ardeno.h"));
+    const std::string header = read_file(source_path("src/netframe/lib_Net_Ardeno.h"));
     // Every declaration of a call starts a line with its result type.
     std::set<std::string> calls;
     std::istringstream lines(header);
@@ -224,7 +215,7 @@ TEST(Manual, ChapterOneDescribesEveryMenuItem)
 
 TEST(Manual, TheExampleCommandFileIsTheOneOfTheExamples)
 {
-    const std::string demo = read_text(source_path("examples/demo.com"));
+    const std::string demo = read_file(source_path("examples/demo.com"));
     ASSERT_FALSE(demo.empty());
     for (int french = 0; french <= 1; ++french)
         EXPECT_NE(section(Ard_manual_joined(french), "2.  ", "3.  ").find(demo), std::string::npos)

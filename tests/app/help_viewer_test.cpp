@@ -3,6 +3,7 @@
 // field (typed with xdotool), the language switch and its preferences file,
 // other texts, Close and a destroyed window; and "Update Ardeno" from the
 // Files menu.
+#include "stdout_file.h"
 #include "toolkit_session.h"
 
 #include "app/help.h"
@@ -14,7 +15,6 @@
 #include <Xm/Xm.h>
 
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,6 +164,11 @@ TEST(HelpViewer, FindIgnoresCaseInEnglishOnlyAndReturnSearchesTheTypedWord)
     XtCallCallbacks(UxArdeno_helpContext->pushButton75, XmNactivateCallback, nullptr);
     settle();
     EXPECT_EQ(top(), 0);
+    // A search text longer than Find takes is cut, and finds nothing here.
+    XmTextSetString(f, const_cast<char *>(std::string(3000, 'Z').c_str()));
+    XtCallCallbacks(UxArdeno_helpContext->pushButton75, XmNactivateCallback, nullptr);
+    settle();
+    EXPECT_EQ(top(), 0);
     XmTextSetString(f, const_cast<char *>("UNKNOWN OPTION"));
     XtCallCallbacks(UxArdeno_helpContext->pushButton75, XmNactivateCallback, nullptr);
     settle();
@@ -238,16 +243,10 @@ TEST(HelpViewer, UpdateArdenoInTheFilesMenuRunsTheUpdater)
     char *saved_argv0 = argv0;
     argv0 = program;
     const std::string captured = home.file("stdout");
-    std::fflush(stdout);
-    const int saved = dup(1);
-    const int file = open(captured.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-    ASSERT_GE(file, 0);
-    dup2(file, 1);
-    close(file);
+    StdoutToFile out(captured);
+    ASSERT_TRUE(out.ok());
     press(1, kUpdate);
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
+    out.restore();
     argv0 = saved_argv0;
     const std::string line = "ARDENO updater: the program in . is updated through the system's package manager.\n";
     EXPECT_TRUE(pump_until([&] { return read_file(captured) == line; })) << read_file(captured);

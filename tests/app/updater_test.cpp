@@ -2,6 +2,8 @@
 // written out of them, the refusal of a damaged piece or an unwritable
 // place, the installation directory, and the child that is started with
 // its arguments without being waited for.
+#include "stdout_file.h"
+
 #include "app/updater.h"
 
 #include "support/process.h"
@@ -199,16 +201,10 @@ TEST(Updater, TheUpdaterSaysHowTheProgramIsUpdatedAndRemovesItself)
     const std::string captured = dir.file("stdout");
     char path[256] = "";
     ASSERT_EQ(write_updater(path), 0);
-    std::fflush(stdout);
-    const int saved = dup(1);
-    const int file = open(captured.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-    ASSERT_GE(file, 0);
-    dup2(file, 1);
-    close(file);
+    StdoutToFile out(captured);
+    ASSERT_TRUE(out.ok());
     const int rc = exec_updater(path, "ARDENO", "./prog");
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
+    out.restore();
     ASSERT_EQ(rc, 0);
     ASSERT_TRUE(wait_for_file(captured));
     EXPECT_EQ(read_file(captured), "ARDENO updater: the program in . is updated through the system's package manager.\n");
