@@ -7,7 +7,9 @@
 #include "app/manual.h"
 #include "app/plot_window.h"
 #include "app/preferences.h"
+#include "app/startup.h"
 #include "base/globals.h"
+#include "base/message.h"
 
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
@@ -130,6 +132,13 @@ void search_and_show(const char *keyword, bool ignore_case)
 
 void Plot_help2(const char *text)
 {
+    // Without the application shell (no display, command files) there is
+    // no window: a given text goes to the message report instead.
+    if (!UxTopLevel || NODISPLAY) {
+        if (text)
+            Plot_message(text);
+        return;
+    }
     Ard_dialog_open(ARD_DLG_HELP, build_help);
     Widget shown = manual_widget();
     if (!shown)

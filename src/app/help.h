@@ -36,6 +36,7 @@ bool Ard_help_field_line(const std::string &field, std::string *line);
 // Shows the help window: with a text that text, with null the manual of the
 // current language (loaded only when the window does not hold it already,
 // so reopening keeps the scroll position). Brings the window to the front.
+// Without the application shell a text goes to Plot_message instead.
 void Plot_help2(const char *text);
 // Makes the drawing area's plot window current, then Plot_help2(null).
 void Plot_help(_WidgetRec *drawing_area);

@@ -7,6 +7,7 @@
 
 #include "app/help.h"
 #include "app/manual.h"
+#include "app/startup.h"
 #include "base/globals.h"
 #include "command/dispatch.h"
 #include "support/process.h"
@@ -290,4 +291,17 @@ TEST(HelpSearch, TheFieldIsSearchedUpToItsFirstLineFeed)
         EXPECT_EQ(Ard_help_field_line(k.field, &line), k.has_line) << k.field;
         EXPECT_EQ(line, k.line) << k.field;
     }
+}
+
+TEST(HelpViewer, WithoutTheApplicationShellATextGoesToTheMessageReport)
+{
+    _WidgetRec *saved = UxTopLevel;
+    UxTopLevel = nullptr;
+    testing::internal::CaptureStdout();
+    Plot_help2("Statistics of this user");
+    Plot_help2(nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    UxTopLevel = saved;
+    EXPECT_EQ(out, "\n Statistics of this user \n");
+    EXPECT_EQ(W_plotstate[ARD_DLG_HELP].created, 0);
 }
