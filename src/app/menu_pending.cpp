@@ -9,8 +9,17 @@
 
 #include <string>
 
+namespace {
+std::string trace;
+}  // namespace
+
+const char *Ard_pending_trace() { return trace.c_str(); }
+void Ard_pending_trace_clear() { trace.clear(); }
+
 void Ard_not_available(const char *feature)
 {
+    trace += feature;
+    trace += ';';
     const std::string text = std::string(feature) + ": not available yet";
     Plot_message(text.c_str());
 }
@@ -86,6 +95,18 @@ void Plot_annot(int, _WidgetRec *w) { pending(w, "Plot annotation"); }
 void Plot_crealegend(_WidgetRec *w) { pending(w, "Edit legend"); }
 // STAND-IN(axes): opens the axis-setting dialog.
 void Plot_axesettingX(_WidgetRec *w) { pending(w, "Axis setting"); }
+// STAND-IN(annotate): opens the title dialog of the window.
+void Plot_showtitle(_WidgetRec *w) { pending(w, "Plot title"); }
+// STAND-IN(axes): selects the axis the axis dialog edits next.
+int Plot_gridaxixblind(int axis)
+{
+    trace += "Axis " + std::to_string(axis) + ';';
+    return axis;
+}
+// STAND-IN(axes): writes the window's limits into the shown axis dialog.
+void Plot_setaxes() { trace += "Axis limits;"; }
+// STAND-IN(axes): writes the window's formula domains into the shown axis dialog.
+void Plot_set_domain() { trace += "Axis domain;"; }
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 // STAND-IN(axes): opens the circular-diagram dialog for the current window.
@@ -100,11 +121,3 @@ void Plot_statistical2() { Ard_not_available("Statistics"); }
 
 // STAND-IN(app): clears the window of its curves and settings.
 void Plot_clearwindow(_WidgetRec *w) { pending(w, "Clear window"); }
-// STAND-IN(app): lets the user drag the rectangle that becomes the new limits.
-void Plot_zoom(_WidgetRec *w) { pending(w, "Zoom"); }
-// STAND-IN(app): shows the values under the pointer.
-void Plot_value(_WidgetRec *w) { pending(w, "Show values"); }
-// STAND-IN(app): removes the points of a dragged rectangle from the curves.
-void Plot_clearzone(_WidgetRec *w) { pending(w, "Clear area"); }
-// STAND-IN(app): opens the value-extraction dialog.
-void Plot_valuextract1(_WidgetRec *w) { pending(w, "Extract values"); }

@@ -13,6 +13,10 @@ struct _WidgetRec;
 
 // The one report of a missing feature: "<feature>: not available yet".
 void Ard_not_available(const char *feature);
+// The stand-ins reached since the trace was last cleared, each name ended
+// by ";" (so a test sees which dialog a click would have opened).
+const char *Ard_pending_trace();
+void Ard_pending_trace_clear();
 
 // ---- Saved plots and projects --------------------------------------------
 void Plot_drawbase(_WidgetRec *drawing_area);   // "Save & restore..."
@@ -50,6 +54,13 @@ void Plot_plotsetting(_WidgetRec *drawing_area);         // "Plot setting..."
 void Plot_annot(int annotation, _WidgetRec *drawing_area); // "Plot annotation..." (0: a new one)
 void Plot_crealegend(_WidgetRec *drawing_area);          // "Edit legend..."
 void Plot_axesettingX(_WidgetRec *drawing_area);         // "Axis setting..."
+// Title dialog of the window (a click on the title).
+void Plot_showtitle(_WidgetRec *drawing_area);
+// Selects the axis the axis dialog edits next (0 X, 1 Y, 2 Z); returns it.
+int Plot_gridaxixblind(int axis);
+// Limit fields, and formula-domain fields, of the shown axis dialog.
+void Plot_setaxes();
+void Plot_set_domain();
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 void Plot_circular_dia();                                // "Add   Polar  Axis..."
 
@@ -58,9 +69,5 @@ void Plot_fits(_WidgetRec *drawing_area);      // "Smooth & fit..."
 void Plot_fft(_WidgetRec *drawing_area);       // "FFT..."
 void Plot_statistical2();                      // "Statistics"
 
-// ---- Plot-window tools (zoom, clear zone, values, clear window) ----------
+// ---- Plot-window tools ------------------------------------------------------
 void Plot_clearwindow(_WidgetRec *drawing_area);   // "Clear window"
-void Plot_zoom(_WidgetRec *drawing_area);          // "Zoom" and the red button
-void Plot_value(_WidgetRec *drawing_area);         // "Show values"
-void Plot_clearzone(_WidgetRec *drawing_area);     // "Clear area"
-void Plot_valuextract1(_WidgetRec *drawing_area);  // "Extract values..."

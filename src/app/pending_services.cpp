@@ -38,9 +38,6 @@ void read_curve_type_base() {}
 // STAND-IN(image): adds the point under a button press to the digitised
 // curve while the digitizer tracks points.
 void Test_digitalization(const _XEvent *) {}
-// STAND-IN(app): highlights the zone of the current plot window under the
-// pointer.
-void Test_mainplot_Motion(const _XEvent *) {}
 
 
 void Plot_Externaccess(Widget drawing_area)

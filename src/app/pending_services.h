@@ -28,10 +28,9 @@ void init_lutbase();
 void init_data_base();
 void read_curve_type_base();
 
-// Event hooks of the main loop: digitizer and plot-window pointer tracking.
-// Stand-ins: they look at nothing.
+// Event hook of the main loop for the digitizer. Stand-in: it looks at
+// nothing. (The plot windows' hook is in app/pointer_hover.h.)
 void Test_digitalization(const _XEvent *event);
-void Test_mainplot_Motion(const _XEvent *event);
 
 // ---- Plot windows' neighbours --------------------------------------------
 struct _WidgetRec;

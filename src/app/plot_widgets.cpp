@@ -26,6 +26,17 @@ void Ard_show_readout(int window, const char *text)
         XmTextSetString(p->readout, const_cast<char *>(text));
 }
 
+void Ard_map_readout(int window, int on)
+{
+    const PlotWindowWidgets *p = widgets_of(window);
+    if (!p || !p->readout || !XtIsRealized(p->readout))
+        return;
+    if (on)
+        XtMapWidget(p->readout);
+    else
+        XtUnmapWidget(p->readout);
+}
+
 void Ard_raise_window_children(int window)
 {
     const PlotWindowWidgets *p = widgets_of(window);

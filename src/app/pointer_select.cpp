@@ -3,6 +3,7 @@
 
 #include "app/colour_setup.h"
 #include "app/startup.h"
+#include "draw/pointer_tools.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
 
@@ -61,7 +62,7 @@ int select_with_pointer(int kind, Window window, int *x0, int *y0, int *x1, int 
     XEvent ev;
     // Every button up first; other events stay served meanwhile.
     while (p.buttons) {
-        XNextEvent(display, &ev);
+        Ard_next_grab_event(&ev);
         if (is_pointer_event(ev.type)) {
             read_pointer(window, p, text);
         } else {
@@ -71,14 +72,14 @@ int select_with_pointer(int kind, Window window, int *x0, int *y0, int *x1, int 
     }
     // The press that starts the selection.
     while (!p.buttons) {
-        XNextEvent(display, &ev);
+        Ard_next_grab_event(&ev);
         read_pointer(window, p, text);
     }
     const int ax = p.x, ay = p.y;
     int bx = ax, by = ay;
     drawmarkers(kind, 1, window, echoGC, ax, ay, bx, by);
     for (;;) {
-        XNextEvent(display, &ev);
+        Ard_next_grab_event(&ev);
         if (ev.type == ButtonRelease)
             break;
         if (ev.type != MotionNotify)

@@ -4,6 +4,7 @@
 #include "analysis/axis_formula_eval.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
+#include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_widgets.h"
 #include "app/pointer_select.h"
@@ -29,6 +30,20 @@ void Ard_install_shell_hooks()
         .raise_window_children = Ard_raise_window_children,
         .window_background = Ard_window_background,
         .resize_window_shell = Ard_resize_window_shell,
+        .map_readout = Ard_map_readout,
+        .echo_gc = []() -> void * {
+            init_cursors();
+            return echoGC;
+        },
+        .draw_echo = [](int kind, int rotate, unsigned long d, int x0, int y0, int x1, int y1) {
+            init_cursors();
+            if (echoGC)
+                drawmarkers(kind, rotate, d, echoGC, x0, y0, x1, y1);
+        },
+        .refresh_axis_limits = Plot_setaxes,
+        .refresh_axis_domain = Plot_set_domain,
+        .signal_fd = Ard_signal_fd,
+        .signal_ready = Ard_signal_ready,
         .axis_formula_calc = Ard_axis_formula_calc,
         .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {

@@ -14,6 +14,7 @@
 #include "app/manual.h"
 #include "app/options.h"
 #include "app/pending_services.h"
+#include "app/pointer_hover.h"
 #include "app/preferences.h"
 #include "app/usage.h"
 #include "app/userdir.h"

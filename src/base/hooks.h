@@ -49,6 +49,24 @@ struct ShellHooks {
     bool (*window_background)(int window, unsigned long *pixel) = [](int, unsigned long *) { return false; };
     // Gives the shell of the window the size width x height (pixels).
     void (*resize_window_shell)(int window, int width, int height) = [](int, int, int) {};
+    // Maps (on = 1) or unmaps (on = 0) the window's read-out field.
+    void (*map_readout)(int window, int on) = [](int, int) {};
+    // The XOR echo context of the pointer tools (an X GC), made when it
+    // does not exist yet; null without a display.
+    void *(*echo_gc)() = []() -> void * { return nullptr; };
+    // Draws a rubber-band echo with it: kind 0 a line, 1 a rectangle;
+    // rotate != 0 first moves to the next plane mask.
+    void (*draw_echo)(int kind, int rotate, unsigned long drawable, int x0, int y0, int x1, int y1) =
+        [](int, int, unsigned long, int, int, int, int) {};
+    // Refreshes the limit fields, and the formula-domain fields, of the
+    // axis dialog when it is shown.
+    void (*refresh_axis_limits)() = [] {};
+    void (*refresh_axis_domain)() = [] {};
+    // The reading end of the pipe the program's deferred signals are
+    // written into (-1 when there is none), and what to do when it holds
+    // a byte: the pointer grab loops wait on it beside the X connection.
+    int (*signal_fd)() = [] { return -1; };
+    void (*signal_ready)() = [] {};
 
     // ---- Axis formulas (src/analysis) -------------------------------------
     // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the

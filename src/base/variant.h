@@ -42,6 +42,11 @@ void Ard_variant_before_project();
 // The last project was reopened: the stand-alone build may open its first
 // plot window.
 void Ard_variant_project_found();
+// The reading end of the deferred-signal pipe of the server build (-1 in
+// the stand-alone build, and before the handlers are installed), and its
+// handling once it holds a byte: the signal's exit path.
+int Ard_signal_fd();
+void Ard_signal_ready();
 // Main loop, when no event is pending: the server build runs a client's
 // animation request.
 void Ard_variant_idle();

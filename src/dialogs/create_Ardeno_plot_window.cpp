@@ -12,6 +12,7 @@
 #include "app/help.h"
 #include "app/menu_pending.h"
 #include "app/pending_services.h"
+#include "app/pointer_menu.h"
 #include "app/plot_window.h"
 #include "app/preferences.h"
 #include "app/quit.h"

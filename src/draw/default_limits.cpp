@@ -1,12 +1,14 @@
 // Default limits of a window computed from its data.
 //
 // The data readers and the plot window's Rescale apply them; the axis
-// dialog's fields are not refreshed (that dialog does not exist yet).
+// dialog's fields are refreshed through shell_hooks.
 #include "draw/default_limits.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
+#include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "model/funct_domain.h"
@@ -86,7 +88,9 @@ Limits compute_defaults(int w)
     return l;
 }
 
-void finish(int w)
+// Restores a saved formula-axis domain and redraws; `changed` refreshes
+// the axis dialog's limit fields.
+void finish(int w, bool changed)
 {
     FunctDomainSave &f = funct_domain_save[w];
     if (f.flag) {
@@ -95,26 +99,45 @@ void finish(int w)
         GRAPH[w].DOMAINX2 = f.x2;
         GRAPH[w].DOMAINY1 = f.y1;
         GRAPH[w].DOMAINY2 = f.y2;
+        shell_hooks.refresh_axis_domain();
     }
-    if (!NODISPLAY) xplot_redrawindow(w);
+    if (NODISPLAY) return;
+    xplot_redrawindow(w);
+    if (changed) shell_hooks.refresh_axis_limits();
+}
+
+// The window whose drawing area the widget is becomes current; null (or a
+// widget of no plot window) keeps the current window.
+int window_of(void *widget)
+{
+    if (widget) {
+        for (int w = 1; w < ARD_MAXWIN; ++w) {
+            if (mainplotwindow[w].drawing_area == widget && xplot_windows[w]) {
+                set_windownum(xplot_windows[w]);
+                break;
+            }
+        }
+    }
+    return windownum;
 }
 
 }  // namespace
 
-void Plot_defaults(void *)
+void Plot_defaults(void *widget)
 {
-    const int w = windownum;
+    const int w = window_of(widget);
     Limits l = compute_defaults(w);
     xplot_limit(w, l.xmi, l.xma, l.ymi, l.yma);
-    finish(w);
+    finish(w, true);
 }
 
-void Plot_defaults_with_test(void *)
+void Plot_defaults_with_test(void *widget)
 {
-    const int w = windownum;
+    const int w = window_of(widget);
     GraphWindow &g = GRAPH[w];
     const float cxmi = g.xmin, cxma = g.xmax, cymi = g.ymin, cyma = g.ymax;
     Limits l = compute_defaults(w);
-    if (cxmi > l.xmi || cxma < l.xma || cymi > l.ymi || cyma < l.yma) xplot_limit(w, l.xmi, l.xma, l.ymi, l.yma);
-    finish(w);
+    const bool outside = cxmi > l.xmi || cxma < l.xma || cymi > l.ymi || cyma < l.yma;
+    if (outside) xplot_limit(w, l.xmi, l.xma, l.ymi, l.yma);
+    finish(w, outside);
 }

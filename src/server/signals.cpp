@@ -13,6 +13,7 @@
 #include "app/pending_services.h"
 #include "app/startup.h"
 #include "base/exit.h"
+#include "base/variant.h"
 #include "read/compress.h"
 
 #include <X11/Intrinsic.h>
@@ -108,6 +109,15 @@ void ExitSignal(const char *message, int status)
     if (status < 0)
         std::exit(status);
     Plot_exitquit();
+}
+
+int Ard_signal_fd() { return signal_pipe[0]; }
+
+void Ard_signal_ready()
+{
+    unsigned char byte;
+    if (signal_pipe[0] >= 0 && read(signal_pipe[0], &byte, 1) == 1)
+        CheckSignal(byte);
 }
 
 void CheckSignal(int sig) { ExitSignal(Ard_signal_message(sig), 0); }

@@ -67,3 +67,7 @@ void Ard_variant_project_found()
 }
 
 void Ard_variant_idle() {}
+
+int Ard_signal_fd() { return -1; }
+
+void Ard_signal_ready() {}

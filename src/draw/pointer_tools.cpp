@@ -1,0 +1,592 @@
+// Pointer tools of the plot windows (see pointer_tools.h).
+#include "draw/pointer_tools.h"
+
+#include "base/file.h"
+#include "base/hooks.h"
+#include "base/sysutil.h"
+#include "draw/annot_geometry.h"
+#include "draw/axis_formula.h"
+#include "draw/expose.h"
+#include "draw/graph.h"
+#include "draw/redraw.h"
+#include "draw/screen.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "draw/xdefaults.h"
+#include "model/funct_domain.h"
+
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+// ---- Without a display --------------------------------------------------
+
+int Ard_box_accepted(int x0, int y0, int x1, int y1)
+{
+    const long dx = std::labs(static_cast<long>(x1) - x0), dy = std::labs(static_cast<long>(y1) - y0);
+    return dx != 0 && dy != 0 && (dx > 20 || dy > 20);
+}
+
+int Ard_box_relative_ok(float xmin, float xmax, float ymin, float ymax)
+{
+    // Written so that a ratio that is no number (0 / 0) passes.
+    const double rx = std::fabs(static_cast<double>(xmin) - xmax) / std::fabs(static_cast<double>(xmax));
+    const double ry = std::fabs(static_cast<double>(ymin) - ymax) / std::fabs(static_cast<double>(ymax));
+    return !(rx < 1e-6) && !(ry < 1e-6);
+}
+
+int Ard_zoom_to(int w, int clamp, float xlow, float xhigh, float ylow, float yhigh, float xmin, float xmax,
+                float ymin, float ymax, double ratio)
+{
+    if (!Ard_valid_window(w))
+        return 0;
+    if (clamp) {
+        xmin = std::max(xmin, xlow);
+        xmax = std::min(xmax, xhigh);
+        ymin = std::max(ymin, ylow);
+        ymax = std::min(ymax, yhigh);
+    }
+    GraphWindow &g = GRAPH[w];
+    AxisSettings &ax = g.axis[AXIS_X], &ay = g.axis[AXIS_Y];
+    if ((ax.type == AXIS_FORMULA && plot_axis_chexkxy(ax.formula)) ||
+        (ay.type == AXIS_FORMULA && plot_axis_chexkxy(ay.formula))) {
+        FunctDomainSave &f = funct_domain_save[w];
+        if (!f.flag) {
+            f.flag = 1;
+            f.x1 = g.DOMAINX1;
+            f.x2 = g.DOMAINX2;
+            f.y1 = g.DOMAINY1;
+            f.y2 = g.DOMAINY2;
+        }
+        g.DOMAINX1 = g.DOMAINX2 = g.DOMAINY1 = g.DOMAINY2 = ARD_MISSING;
+        shell_hooks.refresh_axis_domain();
+    }
+    xplot_limit(w, xmin, xmax, ymin, ymax);
+    xplot_redraw_asp(w, ratio);
+    return 1;
+}
+
+void Ard_clear_zone_curve(int w, int slot, float xmin, float xmax, float ymin, float ymax)
+{
+    if (!Ard_valid_window(w) || !Ard_valid_slot(slot))
+        return;
+    CurveData &d = GRAPH[w].curves[slot];
+    if (!d.X || !d.Y)
+        return;
+    float *X = d.X, *Y = d.Y;
+    const int n = std::min(d.drawn, d.held);
+    int kept = 0, i = 0;
+    const bool leading_gap = n > 0 && X[0] == ARD_MISSING && Y[0] == ARD_MISSING;
+    if (leading_gap)
+        kept = i = 1;
+    for (; i < n; ++i) {
+        const float x = X[i], y = Y[i];
+        if (x >= xmin && x <= xmax && y >= ymin && y <= ymax)
+            continue;
+        if (kept == 0 && (x == ARD_MISSING || y == ARD_MISSING))
+            continue;
+        if (kept > 0 && x == X[kept - 1] && y == Y[kept - 1])
+            continue;
+        X[kept] = x;
+        Y[kept] = y;
+        ++kept;
+    }
+    if (kept == 0 || (kept == 1 && leading_gap)) {
+        clear_curve(w, slot);
+        return;
+    }
+    d.drawn = d.held = kept;
+}
+
+void Ard_clear_zone(int w, float xmin, float xmax, float ymin, float ymax)
+{
+    if (!Ard_valid_window(w))
+        return;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (is_a_curve(c, w))
+            Ard_clear_zone_curve(w, c, xmin, xmax, ymin, ymax);
+}
+
+int Ard_place_point(int w, LocalWindow *T, int mode, int px, int py, float *X, float *Y)
+{
+    if (!T)
+        return 0;
+    if (mode == 0) {
+        *X = static_cast<float>(static_cast<double>(px - T->left) / (T->right - T->left));
+        *Y = static_cast<float>(static_cast<double>(py - T->top) / (T->bottom - T->top));
+        return 1;
+    }
+    if (mode == 1 || mode == 2) {
+        get_true_values2(w, T, px, py, X, Y);
+        return 1;
+    }
+    return 0;
+}
+
+int Ard_place_box(int w, LocalWindow *T, int mode, int x0, int y0, int x1, int y1, float *X1, float *Y1,
+                  float *X2, float *Y2)
+{
+    if (!T || mode < 0 || mode > 2)
+        return 0;
+    Ard_place_point(w, T, mode, std::min(x0, x1), std::min(y0, y1), X1, Y1);
+    Ard_place_point(w, T, mode, std::max(x0, x1), std::max(y0, y1), X2, Y2);
+    return 1;
+}
+
+int Ard_place_arrow(int w, LocalWindow *T, int mode, int x0, int y0, int x1, int y1, float *X1, float *Y1,
+                    float *X2, float *Y2)
+{
+    if (!T || mode < 0 || mode > 2)
+        return 0;
+    Ard_place_point(w, T, mode, x0 - 1, y0 - 1, X1, Y1);
+    Ard_place_point(w, T, mode, x1, y1, X2, Y2);
+    return 1;
+}
+
+void Ard_write_value_line(std::FILE *f, float x, float y)
+{
+    char line[64] = " ";
+    char *p = line + 1;
+    char *end = line + sizeof line - 2;
+    p = std::to_chars(p, end, x, std::chars_format::general, 6).ptr;
+    for (int k = 0; k < 3; ++k)
+        *p++ = ' ';
+    p = std::to_chars(p, end, y, std::chars_format::general, 6).ptr;
+    *p++ = '\n';
+    std::fwrite(line, 1, static_cast<size_t>(p - line), f);
+}
+
+// ---- The pointer loops ---------------------------------------------------
+
+void Ard_next_grab_event(XEvent *event)
+{
+    for (;;) {
+        const int sfd = shell_hooks.signal_fd();
+        if (sfd < 0 || XPending(display)) {
+            XNextEvent(display, event);
+            return;
+        }
+        pollfd p[2] = {{ConnectionNumber(display), POLLIN, 0}, {sfd, POLLIN, 0}};
+        if (poll(p, 2, -1) < 0)
+            continue;
+        if (p[1].revents & POLLIN)
+            shell_hooks.signal_ready();
+        if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            // XNextEvent reads what arrived (or reports the lost displaylay).
+            XNextEvent(display, event);
+            return;
+        }
+    }
+}
+
+namespace {
+
+bool pointer_event(int type) { return type == ButtonPress || type == ButtonRelease || type == MotionNotify; }
+
+struct Pointer {
+    int x = 0, y = 0;
+    unsigned state = 0;   // buttons only
+};
+
+// One grab of the pointer on window w's X window.
+class Grab {
+public:
+    // load_target: the window's own drawing target becomes the current one
+    // (the tool gives up when it has none).
+    Grab(int w, bool load_target) : w_(w)
+    {
+        if (!disp || w < 1 || !Ard_valid_window(w) || !xplot_windows[w])
+            return;
+        if (load_target) {
+            LocalWindow *T = Ard_window_target(w);
+            if (!T)
+                return;
+            gra_win_info = T;
+        }
+        if (!gra_win_info)
+            return;
+        xwin_ = xplot_windows[w];
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | PointerMotionHintMask;
+        if (XGrabPointer(disp, xwin_, True, mask, GrabModeAsync, GrabModeAsync, xwin_, zoomCursor,
+                         CurrentTime) != GrabSuccess) {
+            XBell(disp, 0);
+            xwin_ = 0;
+            return;
+        }
+        shell_hooks.map_readout(w, 1);
+    }
+    ~Grab() { release(); }
+    Grab(const Grab &) = delete;
+    Grab &operator=(const Grab &) = delete;
+
+    bool ok() const { return xwin_ != 0; }
+    Window xwin() const { return xwin_; }
+
+    void release()
+    {
+        if (!xwin_)
+            return;
+        XUngrabPointer(disp, CurrentTime);
+        shell_hooks.map_readout(w_, 0);
+        XFlush(disp);
+        xwin_ = 0;
+    }
+
+    Pointer query() const
+    {
+        Window root, child;
+        int rx, ry;
+        Pointer p;
+        QUERYPointer(xwin_, &root, &child, &rx, &ry, &p.x, &p.y, &p.state, 1);
+        return p;
+    }
+    // The pointer after the next motion event, shown in the read-out.
+    Pointer next_motion() const
+    {
+        XEvent ev;
+        do
+            Ard_next_grab_event(&ev);
+        while (ev.type != MotionNotify);
+        const Pointer p = query();
+        set_true_values_text(w_, p.x, p.y);
+        return p;
+    }
+    // The two waits of a drag: until no button is held (the press that
+    // chose the tool is over), then until one is; that point starts it.
+    Pointer drag_start() const
+    {
+        Pointer p;
+        do
+            p = next_motion();
+        while (p.state);
+        do
+            p = next_motion();
+        while (!p.state);
+        shell_hooks.echo_gc();
+        return p;
+    }
+
+    void echo(int kind, int rotate, int x0, int y0, int x1, int y1) const
+    {
+        shell_hooks.draw_echo(kind, rotate, xwin_, x0, y0, x1, y1);
+    }
+
+    // The rubber box from the start point: each new rectangle takes the
+    // next plane mask, each erase the mask of the rectangle it erases. A
+    // release ends it; the last motion position is the end point.
+    Pointer rubber_box(const Pointer &start) const
+    {
+        Pointer end = start;
+        echo(1, 1, start.x, start.y, end.x, end.y);
+        XEvent ev;
+        for (;;) {
+            Ard_next_grab_event(&ev);
+            if (ev.type == ButtonRelease)
+                break;
+            if (ev.type != MotionNotify)
+                continue;
+            const Pointer p = query();
+            echo(1, 0, start.x, start.y, end.x, end.y);
+            end.x = p.x;
+            end.y = p.y;
+            echo(1, 1, start.x, start.y, end.x, end.y);
+            set_true_values_text(w_, p.x, p.y);
+        }
+        echo(1, 0, start.x, start.y, end.x, end.y);
+        return end;
+    }
+
+private:
+    int w_;
+    Window xwin_ = 0;
+};
+
+// The data box of a rubber band whose box was accepted (pixels ordered
+// into data minima and maxima).
+bool dragged_data_box(int w, float *xmin, float *xmax, float *ymin, float *ymax, double *ratio)
+{
+    Grab g(w, true);
+    if (!g.ok())
+        return false;
+    const Pointer a = g.drag_start();
+    const Pointer b = g.rubber_box(a);
+    g.release();
+    if (!Ard_box_accepted(a.x, a.y, b.x, b.y))
+        return false;
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    get_true_values2(w, gra_win_info, a.x, a.y, &ax, &ay);
+    get_true_values2(w, gra_win_info, b.x, b.y, &bx, &by);
+    *xmin = std::min(ax, bx);
+    *xmax = std::max(ax, bx);
+    *ymin = std::min(ay, by);
+    *ymax = std::max(ay, by);
+    *ratio = static_cast<double>(std::abs(b.x - a.x)) / std::abs(b.y - a.y);
+    return true;
+}
+
+}  // namespace
+
+void xplot_zoom(int w, int clamp, int xlow, int xhigh, int ylow, int yhigh)
+{
+    float xmin, xmax, ymin, ymax;
+    double ratio;
+    if (!dragged_data_box(w, &xmin, &xmax, &ymin, &ymax, &ratio))
+        return;
+    if (!Ard_box_relative_ok(xmin, xmax, ymin, ymax))
+        return;
+    Ard_zoom_to(w, clamp, static_cast<float>(xlow), static_cast<float>(xhigh), static_cast<float>(ylow),
+                static_cast<float>(yhigh), xmin, xmax, ymin, ymax, ratio);
+}
+
+void xplot_zoomFL(int w, float *pxmin, float *pymin, float *pxmax, float *pymax)
+{
+    float xmin, xmax, ymin, ymax;
+    double ratio;
+    if (!dragged_data_box(w, &xmin, &xmax, &ymin, &ymax, &ratio))
+        return;
+    if (!Ard_box_relative_ok(xmin, xmax, ymin, ymax))
+        return;
+    *pxmin = xmin;
+    *pymin = ymin;
+    *pxmax = xmax;
+    *pymax = ymax;
+}
+
+void xplot_clearzone(int w)
+{
+    float xmin, xmax, ymin, ymax;
+    double ratio;
+    if (dragged_data_box(w, &xmin, &xmax, &ymin, &ymax, &ratio))
+        Ard_clear_zone(w, xmin, xmax, ymin, ymax);
+}
+
+void xplot_value(int w)
+{
+    Grab g(w, true);
+    if (!g.ok())
+        return;
+    Pointer p;
+    do
+        p = g.next_motion();
+    while (p.state);
+    int lx = -1, ly = -1;
+    XEvent ev;
+    for (;;) {
+        Ard_next_grab_event(&ev);
+        if (!pointer_event(ev.type))
+            continue;
+        p = g.query();
+        if (p.x != lx || p.y != ly) {
+            set_true_values_text2(w, p.x, p.y);
+            lx = p.x;
+            ly = p.y;
+        }
+        if (p.state == Button1Mask || p.state == Button3Mask)
+            break;
+    }
+}
+
+void xplot_valuextract(int w, const char *name)
+{
+    if (!name)
+        return;
+    File f(std::fopen(name, "w"));
+    if (!f)
+        return;
+    Grab g(w, true);
+    if (!g.ok())
+        return;
+    Pointer p;
+    do
+        p = g.next_motion();
+    while (p.state);
+    int count = 0;
+    bool first = true;
+    Pointer last;
+    XEvent ev;
+    for (;;) {
+        Ard_next_grab_event(&ev);
+        if (!pointer_event(ev.type))
+            continue;
+        p = g.query();
+        if (!first && p.x == last.x && p.y == last.y && p.state == last.state)
+            continue;
+        first = false;
+        last = p;
+        float x = 0, y = 0;
+        get_true_values2(w, gra_win_info, p.x, p.y, &x, &y);
+        char text[96];
+        std::snprintf(text, sizeof text, "x= %.4g y= %.4g Nr: %d  ", x, y, count);
+        shell_hooks.show_readout(w, text);
+        if (ISLEFTHANDBUTTON(p.state)) {
+            Ard_write_value_line(f.get(), x, y);
+            ++count;
+        }
+        if (ISRIGHTHANDBUTTON(p.state))
+            break;
+    }
+}
+
+// ---- Placements ----------------------------------------------------------
+
+namespace {
+
+void draw_outline(const Grab &g, const OutlineSegment s[4])
+{
+    GC gc = static_cast<GC>(shell_hooks.echo_gc());
+    if (!gc)
+        return;
+    XSegment xs[4];
+    for (int k = 0; k < 4; ++k)
+        xs[k] = XSegment{s[k].x1, s[k].y1, s[k].x2, s[k].y2};
+    XDrawSegments(disp, g.xwin(), gc, xs, 4);
+    XFlush(disp);
+}
+
+bool mode_ok(int mode) { return mode >= 0 && mode <= 2; }
+
+}  // namespace
+
+int xplot_set_text(int w, int width, int height, float *X, float *Y, double angle, int mode)
+{
+    if (!mode_ok(mode))
+        return 0;
+    Grab g(w, false);
+    if (!g.ok())
+        return 0;
+    shell_hooks.echo_gc();
+    Pointer p;
+    do
+        p = g.next_motion();
+    while (p.state);
+    OutlineSegment s[4];
+    computeSegment(p.x, p.y, width, height, angle, s, nullptr, 0);
+    draw_outline(g, s);
+    XEvent ev;
+    while (!ISLEFTHANDBUTTON(p.state)) {
+        Ard_next_grab_event(&ev);
+        if (!pointer_event(ev.type))
+            continue;
+        const Pointer q = g.query();
+        const bool moved = q.x != p.x || q.y != p.y;
+        p.state = q.state;
+        if (!moved)
+            continue;
+        set_true_values_text(w, q.x, q.y);
+        draw_outline(g, s);
+        p = q;
+        computeSegment(p.x, p.y, width, height, angle, s, nullptr, 0);
+        draw_outline(g, s);
+    }
+    draw_outline(g, s);
+    g.release();
+    return Ard_place_point(w, gra_win_info, mode, p.x, p.y, X, Y);
+}
+
+int xplot_set_symb(int w, float *X, float *Y, int mode)
+{
+    if (!mode_ok(mode))
+        return 0;
+    Grab g(w, false);
+    if (!g.ok())
+        return 0;
+    Pointer p;
+    int lx = -1, ly = -1;
+    XEvent ev;
+    for (;;) {
+        Ard_next_grab_event(&ev);
+        if (ev.type != MotionNotify && ev.type != ButtonPress)
+            continue;
+        p = g.query();
+        if (p.x != lx || p.y != ly) {
+            set_true_values_text(w, p.x, p.y);
+            lx = p.x;
+            ly = p.y;
+        }
+        if (p.state)
+            break;
+    }
+    g.release();
+    return Ard_place_point(w, gra_win_info, mode, p.x, p.y, X, Y);
+}
+
+namespace {
+
+// The drag of a line or an arrow: `draw` echoes the shape from the start
+// point to a point (drawn twice, it is erased). Returns the last motion
+// position.
+template <class Draw>
+Pointer drag_shape(const Grab &g, int w, const Pointer &start, Draw draw)
+{
+    Pointer end = start;
+    draw(end);
+    XEvent ev;
+    for (;;) {
+        Ard_next_grab_event(&ev);
+        if (ev.type == ButtonRelease)
+            break;
+        if (ev.type != MotionNotify)
+            continue;
+        const Pointer p = g.query();
+        draw(end);
+        end.x = p.x;
+        end.y = p.y;
+        draw(end);
+        set_true_values_text(w, p.x, p.y);
+    }
+    draw(end);
+    return end;
+}
+
+}  // namespace
+
+int xplot_set_line(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
+{
+    if (!mode_ok(mode))
+        return 0;
+    Grab g(w, false);
+    if (!g.ok())
+        return 0;
+    const Pointer a = g.drag_start();
+    const Pointer b = drag_shape(g, w, a, [&](const Pointer &e) { g.echo(0, 0, a.x, a.y, e.x, e.y); });
+    g.release();
+    Ard_place_point(w, gra_win_info, mode, a.x, a.y, X1, Y1);
+    return Ard_place_point(w, gra_win_info, mode, b.x, b.y, X2, Y2);
+}
+
+int xplot_set_arr(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
+{
+    if (!mode_ok(mode))
+        return 0;
+    Grab g(w, false);
+    if (!g.ok())
+        return 0;
+    const Pointer a = g.drag_start();
+    const int tx = a.x - 1, ty = a.y - 1;
+    int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+    const Pointer b = drag_shape(g, w, a, [&](const Pointer &e) {
+        xplot_draw_arrow(10, 10, tx, ty, e.x, e.y, &bx1, &by1, &bx2, &by2);
+        g.echo(0, 0, tx, ty, e.x, e.y);
+        g.echo(0, 0, bx1, by1, e.x, e.y);
+        g.echo(0, 0, bx2, by2, e.x, e.y);
+    });
+    g.release();
+    return Ard_place_arrow(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
+}
+
+int xplot_set_box(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
+{
+    if (!mode_ok(mode))
+        return 0;
+    Grab g(w, false);
+    if (!g.ok())
+        return 0;
+    const Pointer a = g.drag_start();
+    const Pointer b = g.rubber_box(a);
+    g.release();
+    return Ard_place_box(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
+}
