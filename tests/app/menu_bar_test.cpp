@@ -5,6 +5,7 @@
 #include "toolkit_session.h"
 #include "menu_table.h"
 
+#include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_window.h"
 #include "base/globals.h"
@@ -136,22 +137,26 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
     settle();
     struct Case {
         int window, word, current_after;
-        const char *message;
+        const char *message;   // null: "Zoom" on an empty window, which only refreshes the axis dialog
     };
     // Window 2 is current at the start.
     const Case cases[] = {
-        {1, 74, 1, "Zoom: not available yet"},                  // (w) from a window not current
+        {1, 74, 1, nullptr},                                    // (w) from a window not current
         {2, 65, 1, "Statistics: not available yet"},            // () keeps the current window
         {2, 4, 2, "Save & restore: not available yet"},
         {1, 52, 1, "Colour tables: not available yet"},         // "Seismic"
         {2, 44, 2, "User LUT base: not available yet"},
         {1, 30, 1, "Plot annotation: not available yet"},
-        {2, PW_DRAWN_BUTTON1, 2, "Zoom: not available yet"},   // the red button
+        {2, PW_DRAWN_BUTTON1, 2, nullptr},                      // the red button
     };
     for (const Case &k : cases) {
+        Ard_pending_trace_clear();
         activate(k.window, k.word);
         EXPECT_EQ(windownum, k.current_after) << k.word;
-        EXPECT_EQ(message_text(), k.message) << k.word;
+        if (k.message)
+            EXPECT_EQ(message_text(), k.message) << k.word;
+        else
+            EXPECT_STREQ(Ard_pending_trace(), "Axis limits;") << k.word;
     }
     // A help topic opens the help window on its window.
     activate(2, 88);

@@ -6,7 +6,10 @@
 
 #include "base/globals.h"
 #include "draw/default_limits.h"
+#include "base/hooks.h"
 #include "draw/graph.h"
+#include "draw/screen.h"
+#include "draw/windows.h"
 #include "draw/setters.h"
 #include "model/funct_domain.h"
 
@@ -94,7 +97,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-private:
+protected:
     int saved_nodisplay_ = 0;
 };
 
@@ -193,6 +196,69 @@ TEST_F(DefaultLimits, ASavedFormulaDomainIsRestoredOnce)
         defaults(nullptr);
         EXPECT_EQ(g.DOMAINX1, 9.0f);
     }
+}
+
+// What the axis dialog is told: its limit fields only after a drawn
+// change, its domain fields when a saved domain comes back; nothing of the
+// limit fields without a display.
+TEST_F(DefaultLimits, RefreshesOfTheAxisDialog)
+{
+    static int limits, domains;
+    const ShellHooks saved = shell_hooks;
+    shell_hooks.refresh_axis_limits = [] { ++limits; };
+    shell_hooks.refresh_axis_domain = [] { ++domains; };
+    struct Case {
+        const char *name;
+        int nodisplay;
+        void (*defaults)(void *);
+        Point data;
+        bool saved_domain;
+        int want_limits, want_domains;
+    };
+    const Case cases[] = {
+        {"rescale", 0, Plot_defaults, {5, 5}, false, 1, 0},
+        {"with test, data inside", 0, Plot_defaults_with_test, {5, 5}, false, 0, 0},
+        {"with test, data outside", 0, Plot_defaults_with_test, {50, 5}, false, 1, 0},
+        {"rescale without display", 1, Plot_defaults, {5, 5}, false, 0, 0},
+        {"with test without display", 1, Plot_defaults_with_test, {50, 5}, false, 0, 0},
+        {"a saved domain", 1, Plot_defaults, {5, 5}, true, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        empty(kWindow);
+        put({{{c.data}}});
+        set_limits({0, 10, 0, 10});
+        if (c.saved_domain)
+            funct_domain_save[kWindow] = {1, 0.5f, 4, -2, 8};
+        NODISPLAY = c.nodisplay;
+        limits = domains = 0;
+        c.defaults(nullptr);
+        EXPECT_EQ(limits, c.want_limits);
+        EXPECT_EQ(domains, c.want_domains);
+    }
+    NODISPLAY = 1;
+    shell_hooks = saved;
+}
+
+// The drawing area of a plot window names the window to rescale.
+TEST_F(DefaultLimits, TheWidgetNamesTheWindow)
+{
+    put({{{{3, 4}, {5, 6}}}});
+    int area = 0;   // stands for the window's drawing-area widget
+    auto *widget = reinterpret_cast<_WidgetRec *>(&area);
+    mainplotwindow[kWindow].drawing_area = widget;
+    xplot_windows[kWindow] = 0x5151;
+    Ard_set_current_window(1);
+    Plot_defaults(widget);
+    EXPECT_EQ(windownum, kWindow);
+    EXPECT_TRUE(limits_are({3, 5, 4, 6}));
+    // A widget of no plot window keeps the current window.
+    Ard_set_current_window(1);
+    int other = 0;
+    Plot_defaults_with_test(&other);
+    EXPECT_EQ(windownum, 1);
+    mainplotwindow[kWindow].drawing_area = nullptr;
+    xplot_windows[kWindow] = 0;
 }
 
 }  // namespace
