@@ -398,6 +398,10 @@ Widget _Uxbuild_Ardeno_plot_window()
     Ard_dialog_destroy_callbacks(main, destroyCB_Ardeno_plot_window, c);
     XtAddCallback(area, XmNresizeCallback, resizeCB_drawingArea2, c);
     XtAddCallback(area, XmNexposeCallback, exposeCB_drawingArea2, c);
+    // The main loop's pointer hook (app/pointer_hover.h) follows the pointer
+    // over the area, so the area selects its motion and button events.
+    XtAddEventHandler(area, PointerMotionMask | ButtonPressMask | ButtonReleaseMask, False,
+                      [](Widget, XtPointer, XEvent *, Boolean *) {}, nullptr);
     XtAddCallback(c->word[PW_DRAWN_BUTTON1], XmNactivateCallback, with_area<Plot_zoom>, c);
     XtAddCallback(c->word[PW_DRAWN_BUTTON2], XmNactivateCallback, with_area<rescale>, c);
 

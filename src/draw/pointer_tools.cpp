@@ -244,6 +244,16 @@ public:
         QUERYPointer(xwin_, &root, &child, &rx, &ry, &p.x, &p.y, &p.state, 1);
         return p;
     }
+    // The pointer at a pointer event. A press whose button is already up
+    // again when the pointer is read (a quick click) counts with its own
+    // button, so that no click is lost.
+    Pointer query(const XEvent &ev) const
+    {
+        Pointer p = query();
+        if (ev.type == ButtonPress && !p.state && ev.xbutton.button >= 1 && ev.xbutton.button <= 5)
+            p.state = 1u << (ev.xbutton.button + 7);
+        return p;
+    }
     // The pointer after the next motion event, shown in the read-out.
     Pointer next_motion() const
     {
@@ -379,7 +389,7 @@ void xplot_value(int w)
         Ard_next_grab_event(&ev);
         if (!pointer_event(ev.type))
             continue;
-        p = g.query();
+        p = g.query(ev);
         if (p.x != lx || p.y != ly) {
             set_true_values_text2(w, p.x, p.y);
             lx = p.x;
@@ -412,7 +422,7 @@ void xplot_valuextract(int w, const char *name)
         Ard_next_grab_event(&ev);
         if (!pointer_event(ev.type))
             continue;
-        p = g.query();
+        p = g.query(ev);
         if (!first && p.x == last.x && p.y == last.y && p.state == last.state)
             continue;
         first = false;
@@ -501,7 +511,7 @@ int xplot_set_symb(int w, float *X, float *Y, int mode)
         Ard_next_grab_event(&ev);
         if (ev.type != MotionNotify && ev.type != ButtonPress)
             continue;
-        p = g.query();
+        p = g.query(ev);
         if (p.x != lx || p.y != ly) {
             set_true_values_text(w, p.x, p.y);
             lx = p.x;

@@ -1,0 +1,326 @@
+// The pointer tools on a real plot window under an Xvfb of each test's own,
+// driven by xdotool: hover highlighting and what a release opens, the
+// rubber-band zoom and the clear area, and the value extraction. The main
+// loop's hook is fed here the way the main loop feeds it; the tools' own
+// loops run in this process while the xdotool driver runs in a child,
+// which waits until the pointer is grabbed before it moves.
+#include "toolkit_session.h"
+
+#include "app/menu_pending.h"
+#include "app/plot_window.h"
+#include "app/pointer_hover.h"
+#include "app/pointer_menu.h"
+#include "app/pointer_select.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "draw/default_limits.h"
+#include "draw/graph.h"
+#include "draw/redraw.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "draw/xdefaults.h"
+#include "draw/xfonts.h"
+#include "support/process.h"
+
+#include <X11/Intrinsic.h>
+#include <Xm/Text.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace ardeno_test;
+
+namespace {
+
+Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
+
+// The root position of the drawing area's top-left pixel.
+void area_origin(int n, int *x, int *y)
+{
+    Window child;
+    XTranslateCoordinates(display, area_window(n), DefaultRootWindow(display), 0, 0, x, y, &child);
+}
+
+unsigned long pixel_at(int n, int x, int y)
+{
+    XImage *image = XGetImage(display, area_window(n), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return ~0UL;
+    const unsigned long p = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return p;
+}
+
+// What the main loop does with each event.
+void pump_main()
+{
+    for (int round = 0; round < 3; ++round) {
+        XSync(display, False);
+        while (XtAppPending(UxAppContext)) {
+            XEvent event;
+            XtAppNextEvent(UxAppContext, &event);
+            XtDispatchEvent(&event);
+            Test_mainplot_Motion(&event);
+        }
+    }
+}
+
+class PointerScreen : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (int n = 1; n < ARD_MAXWIN; ++n)
+            if (mainplotwindow[n].top)
+                clear_all_all(n);
+        Ard_release_redraw_state();
+        zoomCursor = 0;
+        echoGC = nullptr;
+        oldechorec = -1;
+    }
+
+    // Window 1 of 500 x 420 with five points on a line and a title, drawn.
+    void open_window(const std::string &name)
+    {
+        name_ = name;
+        zoomCursor = 0;
+        echoGC = nullptr;
+        oldechorec = -1;
+        Plot_load_fonts();
+        init_stack_test_colors();
+        init_cursors();
+        ASSERT_EQ(main_plot_sub(1), 1);
+        XtVaSetValues(XtParent(mainplotwindow[1].top), XmNwidth, 500, XmNheight, 420, nullptr);
+        ASSERT_TRUE(pump_until([] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(display, area_window(1), &a) && a.map_state == IsViewable &&
+                   a.width >= 480 && a.height >= 300;
+        }));
+        settle();
+        const float x[] = {1, 2, 3, 4, 5}, y[] = {1, 2, 3, 4, 5};
+        fill_data(1, x, y, 5, 0, CURVE_DATA);
+        xplot_limit(1, 0, 6, 0, 6);
+        xplot_title(1, "Hover");
+        xplot_redrawindow(1);
+        settle();
+        target_ = *Ard_window_target(1);
+    }
+
+    // Moves the pointer to (x, y) of the drawing area.
+    void move(int x, int y)
+    {
+        int ox, oy;
+        area_origin(1, &ox, &oy);
+        xdotool({"mousemove", std::to_string(ox + x), std::to_string(oy + y)});
+        pump_main();
+    }
+    RunResult xdotool(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "xdotool");
+        RunOptions opt;
+        opt.env["DISPLAY"] = name_;
+        opt.timeout_seconds = 20;
+        return run(args, opt);
+    }
+    // Runs `tool` here while a driver script moves the pointer: it waits
+    // for the grab (the pointer confined into the area), then runs the
+    // xdotool steps given in area coordinates ("move X Y", "down B",
+    // "up B", "click B").
+    RunResult drive(const std::vector<std::string> &steps, const std::function<void()> &tool)
+    {
+        int ox, oy;
+        area_origin(1, &ox, &oy);
+        XWindowAttributes a{};
+        XGetWindowAttributes(display, area_window(1), &a);
+        // Start outside the area, so that the grab's confinement shows.
+        xdotool({"mousemove", "0", "0"});
+        std::string script = "ox=" + std::to_string(ox) + " oy=" + std::to_string(oy) +
+                             " ww=" + std::to_string(a.width) + " wh=" + std::to_string(a.height) + R"SH(
+for i in $(seq 500); do
+  eval "$(xdotool getmouselocation --shell)"
+  if [ "$X" -ge "$ox" ] && [ "$X" -lt $((ox + ww)) ] && [ "$Y" -ge "$oy" ] && [ "$Y" -lt $((oy + wh)) ]; then break; fi
+  sleep 0.01
+done
+step() { sleep 0.15; "$@"; }
+)SH";
+        for (size_t k = 0; k < steps.size(); ++k) {
+            std::istringstream in(steps[k]);
+            std::string verb;
+            in >> verb;
+            if (verb == "move") {
+                int x, y;
+                in >> x >> y;
+                script += "step xdotool mousemove " + std::to_string(ox + x) + " " + std::to_string(oy + y) + "\n";
+            } else {
+                std::string b;
+                in >> b;
+                script += "step xdotool " + std::string(verb == "down" ? "mousedown" : verb == "up" ? "mouseup" : "click") +
+                          " " + b + "\n";
+            }
+        }
+        RunResult result;
+        std::thread child([&] {
+            RunOptions opt;
+            opt.env["DISPLAY"] = name_;
+            opt.timeout_seconds = 60;
+            result = run({"bash", "-c", script}, opt);
+        });
+        tool();
+        child.join();
+        pump_main();
+        return result;
+    }
+    // Pixel of data point (x, y) on the window's target.
+    int px(float x) const { return target_.left + static_cast<int>((x - target_.ps_low_x) / target_.x_units); }
+    int py(float y) const { return target_.bottom - static_cast<int>((y - target_.ps_low_y) / target_.y_units); }
+
+    std::string name_;
+    LocalWindow target_;
+};
+
+bool have_xdotool() { return run({"sh", "-c", "command -v xdotool"}).status == 0; }
+
+}  // namespace
+
+TEST_F(PointerScreen, HoverInvertsTheZoneAndAReleaseOpensItsSettings)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        GTEST_SKIP() << "xdotool is missing";
+    open_window(ardeno_display_name_);
+    const int L = target_.left, T = target_.top, R = target_.right, B = target_.bottom;
+    const int W = (R - L) / 3, H = (B - T) / 3;
+    struct Case {
+        const char *what;
+        int x, y, zone;
+        const char *opens;
+    };
+    const Case cases[] = {
+        {"title", L + W + W / 2, T - T / 4 - 3, ECHO_TITLE, "Plot title;"},
+        {"Y axis", L / 2 + 3, T + H + H / 2, ECHO_YAXIS, "Axis 1;Axis setting;"},
+        {"X axis", L + W + W / 2, B + 10, ECHO_XAXIS, "Axis 0;Axis setting;"},
+        {"corner", 10, B + 10, ECHO_CORNER, "Axis 0;Axis setting;"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        move((L + R) / 2, (T + B) / 2);   // nothing under the pointer
+        ASSERT_EQ(oldechorec, -1);
+        const unsigned long before = pixel_at(1, c.x, c.y);
+        move(c.x, c.y);
+        EXPECT_EQ(oldechorec, c.zone);
+        EXPECT_NE(pixel_at(1, c.x, c.y), before);
+        // Leaving restores the pixels.
+        move((L + R) / 2, (T + B) / 2);
+        EXPECT_EQ(oldechorec, -1);
+        EXPECT_EQ(pixel_at(1, c.x, c.y), before);
+        // A click there opens what the zone edits.
+        move(c.x, c.y);
+        Ard_pending_trace_clear();
+        xdotool({"click", "1"});
+        pump_main();
+        EXPECT_STREQ(Ard_pending_trace(), c.opens);
+        EXPECT_EQ(oldechorec, -1);
+    }
+    // A release with nothing lit opens nothing.
+    move((L + R) / 2, (T + B) / 2);
+    Ard_pending_trace_clear();
+    xdotool({"click", "1"});
+    pump_main();
+    EXPECT_STREQ(Ard_pending_trace(), "");
+}
+
+TEST_F(PointerScreen, ZoomTakesTheBoxAndRescaleRestores)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        GTEST_SKIP() << "xdotool is missing";
+    open_window(ardeno_display_name_);
+    // Drawn from bottom-right to top-left: from data (4, 2) to (2, 4).
+    // The drag starts at the first motion with the button held.
+    const RunResult r = drive({"move " + std::to_string(px(4) - 1) + " " + std::to_string(py(2)), "down 1",
+                               "move " + std::to_string(px(4)) + " " + std::to_string(py(2)),
+                               "move " + std::to_string(px(3)) + " " + std::to_string(py(3)),
+                               "move " + std::to_string(px(2)) + " " + std::to_string(py(4)), "up 1"},
+                              [] { Plot_zoom(mainplotwindow[1].drawing_area); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    const GraphWindow &g = GRAPH[1];
+    EXPECT_NEAR(g.xmin, 2, 0.05);
+    EXPECT_NEAR(g.xmax, 4, 0.05);
+    EXPECT_NEAR(g.ymin, 2, 0.05);
+    EXPECT_NEAR(g.ymax, 4, 0.05);
+    Plot_defaults(mainplotwindow[1].drawing_area);
+    EXPECT_FLOAT_EQ(g.xmin, 1);
+    EXPECT_FLOAT_EQ(g.xmax, 5);
+}
+
+TEST_F(PointerScreen, ClearAreaJoinsTheOuterPoints)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        GTEST_SKIP() << "xdotool is missing";
+    open_window(ardeno_display_name_);
+    const RunResult r = drive({"move " + std::to_string(px(1.5f) - 1) + " " + std::to_string(py(1.5f)), "down 1",
+                               "move " + std::to_string(px(1.5f)) + " " + std::to_string(py(1.5f)),
+                               "move " + std::to_string(px(3)) + " " + std::to_string(py(3)),
+                               "move " + std::to_string(px(4.5f)) + " " + std::to_string(py(4.5f)), "up 1"},
+                              [] { Plot_clearzone(mainplotwindow[1].drawing_area); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    const CurveData &d = GRAPH[1].curves[0];
+    ASSERT_EQ(d.drawn, 2);
+    EXPECT_EQ(d.X[0], 1.0f);
+    EXPECT_EQ(d.X[1], 5.0f);
+}
+
+TEST_F(PointerScreen, ExtractValuesWritesEachLeftPickUntilTheRightButton)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        GTEST_SKIP() << "xdotool is missing";
+    open_window(ardeno_display_name_);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("ardeno_extract_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    Ard_strlcpy(Plot_values, "./values");
+
+    Plot_valuextract1(mainplotwindow[1].drawing_area);
+    ASSERT_NE(UxArdeno_extract_valuesContext, nullptr);
+    char *shown = XmTextGetString(UxArdeno_extract_valuesContext->text53);
+    EXPECT_STREQ(shown, "./values");
+    XtFree(shown);
+    const RunResult r = drive({"move " + std::to_string(px(2)) + " " + std::to_string(py(3)), "click 1",
+                               "move " + std::to_string(px(4)) + " " + std::to_string(py(1)), "click 1",
+                               "click 3"},
+                              [] { Plot_valuextract2(); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream in("values.data");
+    std::vector<std::pair<float, float>> got;
+    float x, y;
+    while (in >> x >> y)
+        got.emplace_back(x, y);
+    // One line per click.
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got.front().first, 2, 0.05);
+    EXPECT_NEAR(got.front().second, 3, 0.05);
+    EXPECT_NEAR(got.back().first, 4, 0.05);
+    EXPECT_NEAR(got.back().second, 1, 0.05);
+    EXPECT_EQ(W_plotstate[ARD_DLG_EXTRACT_VALUES].shown, 0);
+
+    // The next opening shows the remembered name; the next Apply makes
+    // values01.data.
+    Plot_valuextract1(mainplotwindow[1].drawing_area);
+    shown = XmTextGetString(UxArdeno_extract_valuesContext->text53);
+    EXPECT_STREQ(shown, "./values");
+    XtFree(shown);
+    drive({"move 100 100", "click 3"}, [] { Plot_valuextract2(); });
+    EXPECT_TRUE(fs::exists("values01.data"));
+    fs::current_path(old);
+    fs::remove_all(dir);
+}
