@@ -7,6 +7,7 @@
 #include "toolkit_session.h"
 
 #include "app/menu_pending.h"
+#include "app/mouse_track.h"
 #include "app/plot_window.h"
 #include "app/pointer_hover.h"
 #include "app/pointer_menu.h"
@@ -15,11 +16,13 @@
 #include "base/sysutil.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
+#include "draw/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
+#include "support/needs.h"
 #include "support/process.h"
 
 #include <X11/Intrinsic.h>
@@ -192,7 +195,7 @@ TEST_F(PointerScreen, HoverInvertsTheZoneAndAReleaseOpensItsSettings)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool is missing";
+        ARDENO_MISSING("xdotool");
     open_window(ardeno_display_name_);
     const int L = target_.left, T = target_.top, R = target_.right, B = target_.bottom;
     const int W = (R - L) / 3, H = (B - T) / 3;
@@ -239,7 +242,7 @@ TEST_F(PointerScreen, ZoomTakesTheBoxAndRescaleRestores)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool is missing";
+        ARDENO_MISSING("xdotool");
     open_window(ardeno_display_name_);
     // Drawn from bottom-right to top-left: from data (4, 2) to (2, 4).
     // The drag starts at the first motion with the button held.
@@ -263,7 +266,7 @@ TEST_F(PointerScreen, ClearAreaJoinsTheOuterPoints)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool is missing";
+        ARDENO_MISSING("xdotool");
     open_window(ardeno_display_name_);
     const RunResult r = drive({"move " + std::to_string(px(1.5f) - 1) + " " + std::to_string(py(1.5f)), "down 1",
                                "move " + std::to_string(px(1.5f)) + " " + std::to_string(py(1.5f)),
@@ -281,7 +284,7 @@ TEST_F(PointerScreen, ExtractValuesWritesEachLeftPickUntilTheRightButton)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool is missing";
+        ARDENO_MISSING("xdotool");
     open_window(ardeno_display_name_);
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("ardeno_extract_" + std::to_string(getpid()));
@@ -323,4 +326,144 @@ TEST_F(PointerScreen, ExtractValuesWritesEachLeftPickUntilTheRightButton)
     EXPECT_TRUE(fs::exists("values01.data"));
     fs::current_path(old);
     fs::remove_all(dir);
+}
+
+TEST_F(PointerScreen, AnAnnotationWinsTurnedTextsTooAndAPressMakesAWindowCurrent)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    // A text turned by 90 degrees whose corner is the middle of the plot.
+    Annotation &a = GRAPH[1].annot[0];
+    a.kind = ANNOT_TEXT;
+    a.window = 1;
+    a.text = Ard_strdup("Turned label");
+    a.x1 = 0.5f, a.y1 = 0.5f, a.x2 = 90, a.y2 = 1;
+    a.size = 0;
+    xplot_redrawindow(1);
+    settle();
+    const int cx = target_.left + (target_.right - target_.left) / 2;
+    const int cy = target_.top + (target_.bottom - target_.top) / 2;
+    move(cx - 40, cy - 40);
+    ASSERT_EQ(oldechorec, -1);
+    // Up the text's width side and into its height: on the text.
+    move(cx + 4, cy - 25);
+    EXPECT_EQ(oldechorec, ECHO_ANNOT);
+    EXPECT_EQ(oldsymb, 0);
+    EXPECT_EQ(boxEcho[ECHO_ANNOT].angle, 90.0f);
+    // On the corner itself: not inside, and no division by zero.
+    move(cx, cy);
+    EXPECT_EQ(oldechorec, -1);
+    move(cx + 4, cy - 25);
+    Ard_pending_trace_clear();
+    plotshownext = -1;
+    xdotool({"click", "1"});
+    pump_main();
+    EXPECT_STREQ(Ard_pending_trace(), "Plot annotation;");
+    EXPECT_EQ(plotshownext, 0);
+
+    // An empty window never lights, but a press makes it current.
+    ASSERT_EQ(main_plot_sub(2), 2);
+    ASSERT_TRUE(pump_until([] {
+        XWindowAttributes at{};
+        return XGetWindowAttributes(display, area_window(2), &at) && at.map_state == IsViewable;
+    }));
+    set_windownum(xplot_windows[1]);
+    int ox, oy;
+    Window child;
+    XTranslateCoordinates(display, area_window(2), DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
+    xdotool({"mousemove", std::to_string(ox + 60), std::to_string(oy + 200)});
+    pump_main();
+    EXPECT_EQ(oldechorec, -1);
+    Ard_pending_trace_clear();
+    xdotool({"click", "1"});
+    pump_main();
+    EXPECT_EQ(windownum, 2);
+    EXPECT_STREQ(Ard_pending_trace(), "");
+}
+
+TEST_F(PointerScreen, WithThePointerGrabbedElsewhereNothingChanges)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    open_window(ardeno_display_name_);
+    Display *other = XOpenDisplay(ardeno_display_name_.c_str());
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(XGrabPointer(other, DefaultRootWindow(other), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                           None, None, CurrentTime),
+              GrabSuccess);
+    XSync(other, False);
+
+    const GraphWindow &g = GRAPH[1];
+    Plot_zoom(mainplotwindow[1].drawing_area);
+    Plot_clearzone(mainplotwindow[1].drawing_area);
+    Plot_value(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(g.xmin, 0.0f);
+    EXPECT_EQ(g.xmax, 6.0f);
+    EXPECT_EQ(g.curves[0].drawn, 5);
+    float v[4] = {-1, -2, -3, -4};
+    EXPECT_EQ(xplot_set_text(1, 40, 12, &v[0], &v[1], 0, 0), 0);
+    EXPECT_EQ(xplot_set_symb(1, &v[0], &v[1], 0), 0);
+    EXPECT_EQ(xplot_set_line(1, &v[0], &v[1], &v[2], &v[3], 0), 0);
+    EXPECT_EQ(xplot_set_arr(1, &v[0], &v[1], &v[2], &v[3], 0), 0);
+    EXPECT_EQ(xplot_set_box(1, &v[0], &v[1], &v[2], &v[3], 0), 0);
+    EXPECT_EQ((std::vector<float>(v, v + 4)), (std::vector<float>{-1, -2, -3, -4}));
+    std::vector<float> table(16, 7.0f);
+    xplot_gettrack(1, table.data(), 16, nullptr, 1);
+    EXPECT_EQ(table, std::vector<float>(16, 7.0f));
+    // The extraction file is made and closed, and stays empty.
+    const std::string path = std::filesystem::temp_directory_path() / ("ardeno_grab_" + std::to_string(getpid()));
+    xplot_valuextract(1, path.c_str());
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    std::filesystem::remove(path);
+    XUngrabPointer(other, CurrentTime);
+    XCloseDisplay(other);
+}
+
+TEST_F(PointerScreen, BoxPlacementGivesTheSameCornersEitherWay)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    float a[4] = {}, b[4] = {};
+    int ra = 0, rb = 0;
+    drive({"move 299 250", "down 1", "move 300 250", "move 200 150", "move 120 60", "up 1"},
+          [&] { ra = xplot_set_box(1, &a[0], &a[1], &a[2], &a[3], 0); });
+    drive({"move 119 60", "down 1", "move 120 60", "move 200 150", "move 300 250", "up 1"},
+          [&] { rb = xplot_set_box(1, &b[0], &b[1], &b[2], &b[3], 0); });
+    ASSERT_EQ(ra, 1);
+    ASSERT_EQ(rb, 1);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(a[k], b[k]) << k;
+    const float w = static_cast<float>(target_.right - target_.left), h = static_cast<float>(target_.bottom - target_.top);
+    EXPECT_FLOAT_EQ(a[0], (120 - target_.left) / w);
+    EXPECT_FLOAT_EQ(a[1], (60 - target_.top) / h);
+    EXPECT_FLOAT_EQ(a[2], (300 - target_.left) / w);
+    EXPECT_FLOAT_EQ(a[3], (250 - target_.top) / h);
+}
+
+TEST_F(PointerScreen, MouseTrackInLineModeChainsItsLines)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    xplot_limit(1, 0, 255, 0, 100);
+    xplot_redrawindow(1);
+    settle();
+    target_ = *Ard_window_target(1);
+    std::vector<float> table(256, -1.0f);
+    auto at = [&](float x, float y) { return std::to_string(px(x)) + " " + std::to_string(py(y)); };
+    drive({"move " + at(20, 10), "down 3", "move " + at(60, 30), "move " + at(100, 50), "up 3", "down 3",
+           "move " + at(150, 35), "move " + at(200, 20), "up 3", "down 1", "up 1"},
+          [&] { xplot_gettrack(1, table.data(), 256, nullptr, 1); });
+    // Two straight lines, the second from the end of the first.
+    EXPECT_NEAR(table[60], 30, 3);
+    EXPECT_NEAR(table[100], 50, 3);
+    EXPECT_NEAR(table[150], 35, 3);
+    EXPECT_NEAR(table[190], 23, 3);
+    EXPECT_EQ(table[10], -1.0f);
+    EXPECT_EQ(table[230], -1.0f);
 }
