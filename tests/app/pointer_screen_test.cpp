@@ -13,6 +13,7 @@
 #include "app/pointer_menu.h"
 #include "app/pointer_select.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
@@ -466,4 +467,45 @@ TEST_F(PointerScreen, MouseTrackInLineModeChainsItsLines)
     EXPECT_NEAR(table[190], 23, 3);
     EXPECT_EQ(table[10], -1.0f);
     EXPECT_EQ(table[230], -1.0f);
+}
+
+namespace {
+int signal_fds[2] = {-1, -1};
+int signals_handled;
+Window wake_window;
+}  // namespace
+
+// A deferred signal that arrives while a tool waits for the pointer is
+// handled at once (the real handler leaves through the exit path; this
+// one wakes the loop with an event of its own).
+TEST_F(PointerScreen, ASignalIsHandledWhileAToolWaits)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    open_window(ardeno_display_name_);
+    pump_main();
+    ASSERT_EQ(pipe(signal_fds), 0);
+    signals_handled = 0;
+    wake_window = area_window(1);
+    const ShellHooks saved = shell_hooks;
+    shell_hooks.signal_fd = [] { return signal_fds[0]; };
+    shell_hooks.signal_ready = [] {
+        char byte;
+        if (read(signal_fds[0], &byte, 1) == 1)
+            ++signals_handled;
+        XEvent wake{};
+        wake.xclient.type = ClientMessage;
+        wake.xclient.window = wake_window;
+        wake.xclient.format = 8;
+        XSendEvent(display, wake_window, False, NoEventMask, &wake);
+        XFlush(display);
+    };
+    ASSERT_EQ(write(signal_fds[1], "\2", 1), 1);
+    XEvent ev{};
+    for (int k = 0; k < 100 && ev.type != ClientMessage; ++k)
+        Ard_next_grab_event(&ev);
+    shell_hooks = saved;
+    close(signal_fds[0]);
+    close(signal_fds[1]);
+    EXPECT_EQ(ev.type, ClientMessage);
+    EXPECT_EQ(signals_handled, 1);
 }
