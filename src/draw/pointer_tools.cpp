@@ -265,14 +265,30 @@ public:
         set_true_values_text(w_, p.x, p.y);
         return p;
     }
-    // The two waits of a drag: until no button is held (the press that
-    // chose the tool is over), then until one is; that point starts it.
-    Pointer drag_start() const
+    // Waits until a motion reports no button held (the press that chose
+    // the tool is over).
+    Pointer wait_buttons_up() const
     {
         Pointer p;
         do
             p = next_motion();
         while (p.state);
+        return p;
+    }
+    // The pointer at the next press, release or motion.
+    Pointer next_pointer() const
+    {
+        XEvent ev;
+        do
+            Ard_next_grab_event(&ev);
+        while (!pointer_event(ev.type));
+        return query(ev);
+    }
+    // The two waits of a drag: until no button is held (the press that
+    // chose the tool is over), then until one is; that point starts it.
+    Pointer drag_start() const
+    {
+        Pointer p = wait_buttons_up();
         do
             p = next_motion();
         while (!p.state);
@@ -285,13 +301,14 @@ public:
         shell_hooks.draw_echo(kind, rotate, xwin_, x0, y0, x1, y1);
     }
 
-    // The rubber box from the start point: each new rectangle takes the
-    // next plane mask, each erase the mask of the rectangle it erases. A
-    // release ends it; the last motion position is the end point.
-    Pointer rubber_box(const Pointer &start) const
+    // A drag from the start point: `draw` echoes the shape to a point and
+    // `erase` removes that echo; each motion moves it. A release ends the
+    // drag; the last motion position is the end point.
+    template <class Draw, class Erase>
+    Pointer drag(const Pointer &start, Draw draw, Erase erase) const
     {
         Pointer end = start;
-        echo(1, 1, start.x, start.y, end.x, end.y);
+        draw(end);
         XEvent ev;
         for (;;) {
             Ard_next_grab_event(&ev);
@@ -300,14 +317,22 @@ public:
             if (ev.type != MotionNotify)
                 continue;
             const Pointer p = query();
-            echo(1, 0, start.x, start.y, end.x, end.y);
+            erase(end);
             end.x = p.x;
             end.y = p.y;
-            echo(1, 1, start.x, start.y, end.x, end.y);
+            draw(end);
             set_true_values_text(w_, p.x, p.y);
         }
-        echo(1, 0, start.x, start.y, end.x, end.y);
+        erase(end);
         return end;
+    }
+    // The rubber box: each new rectangle takes the next plane mask, each
+    // erase the mask of the rectangle it erases.
+    Pointer rubber_box(const Pointer &start) const
+    {
+        return drag(
+            start, [&](const Pointer &e) { echo(1, 1, start.x, start.y, e.x, e.y); },
+            [&](const Pointer &e) { echo(1, 0, start.x, start.y, e.x, e.y); });
     }
 
 private:
@@ -316,8 +341,9 @@ private:
 };
 
 // The data box of a rubber band whose box was accepted (pixels ordered
-// into data minima and maxima).
-bool dragged_data_box(int w, float *xmin, float *xmax, float *ymin, float *ymax, double *ratio)
+// into data minima and maxima); `relative` also asks the zoom's relative
+// size test.
+bool dragged_data_box(int w, bool relative, float *xmin, float *xmax, float *ymin, float *ymax, double *ratio)
 {
     Grab g(w, true);
     if (!g.ok())
@@ -335,7 +361,7 @@ bool dragged_data_box(int w, float *xmin, float *xmax, float *ymin, float *ymax,
     *ymin = std::min(ay, by);
     *ymax = std::max(ay, by);
     *ratio = static_cast<double>(std::abs(b.x - a.x)) / std::abs(b.y - a.y);
-    return true;
+    return !relative || Ard_box_relative_ok(*xmin, *xmax, *ymin, *ymax);
 }
 
 }  // namespace
@@ -344,9 +370,7 @@ void xplot_zoom(int w, int clamp, int xlow, int xhigh, int ylow, int yhigh)
 {
     float xmin, xmax, ymin, ymax;
     double ratio;
-    if (!dragged_data_box(w, &xmin, &xmax, &ymin, &ymax, &ratio))
-        return;
-    if (!Ard_box_relative_ok(xmin, xmax, ymin, ymax))
+    if (!dragged_data_box(w, true, &xmin, &xmax, &ymin, &ymax, &ratio))
         return;
     Ard_zoom_to(w, clamp, static_cast<float>(xlow), static_cast<float>(xhigh), static_cast<float>(ylow),
                 static_cast<float>(yhigh), xmin, xmax, ymin, ymax, ratio);
@@ -356,9 +380,7 @@ void xplot_zoomFL(int w, float *pxmin, float *pymin, float *pxmax, float *pymax)
 {
     float xmin, xmax, ymin, ymax;
     double ratio;
-    if (!dragged_data_box(w, &xmin, &xmax, &ymin, &ymax, &ratio))
-        return;
-    if (!Ard_box_relative_ok(xmin, xmax, ymin, ymax))
+    if (!dragged_data_box(w, true, &xmin, &xmax, &ymin, &ymax, &ratio))
         return;
     *pxmin = xmin;
     *pymin = ymin;
@@ -370,7 +392,7 @@ void xplot_clearzone(int w)
 {
     float xmin, xmax, ymin, ymax;
     double ratio;
-    if (dragged_data_box(w, &xmin, &xmax, &ymin, &ymax, &ratio))
+    if (dragged_data_box(w, false, &xmin, &xmax, &ymin, &ymax, &ratio))
         Ard_clear_zone(w, xmin, xmax, ymin, ymax);
 }
 
@@ -379,17 +401,10 @@ void xplot_value(int w)
     Grab g(w, true);
     if (!g.ok())
         return;
-    Pointer p;
-    do
-        p = g.next_motion();
-    while (p.state);
+    g.wait_buttons_up();
     int lx = -1, ly = -1;
-    XEvent ev;
     for (;;) {
-        Ard_next_grab_event(&ev);
-        if (!pointer_event(ev.type))
-            continue;
-        p = g.query(ev);
+        const Pointer p = g.next_pointer();
         if (p.x != lx || p.y != ly) {
             set_true_values_text2(w, p.x, p.y);
             lx = p.x;
@@ -410,19 +425,12 @@ void xplot_valuextract(int w, const char *name)
     Grab g(w, true);
     if (!g.ok())
         return;
-    Pointer p;
-    do
-        p = g.next_motion();
-    while (p.state);
+    g.wait_buttons_up();
     int count = 0;
     bool first = true;
     Pointer last;
-    XEvent ev;
     for (;;) {
-        Ard_next_grab_event(&ev);
-        if (!pointer_event(ev.type))
-            continue;
-        p = g.query(ev);
+        const Pointer p = g.next_pointer();
         if (!first && p.x == last.x && p.y == last.y && p.state == last.state)
             continue;
         first = false;
@@ -469,10 +477,7 @@ int xplot_set_text(int w, int width, int height, float *X, float *Y, double angl
     if (!g.ok())
         return 0;
     shell_hooks.echo_gc();
-    Pointer p;
-    do
-        p = g.next_motion();
-    while (p.state);
+    Pointer p = g.wait_buttons_up();
     OutlineSegment s[4];
     computeSegment(p.x, p.y, width, height, angle, s, nullptr, 0);
     draw_outline(g, s);
@@ -526,77 +531,69 @@ int xplot_set_symb(int w, float *X, float *Y, int mode)
 
 namespace {
 
-// The drag of a line or an arrow: `draw` echoes the shape from the start
-// point to a point (drawn twice, it is erased). Returns the last motion
-// position.
-template <class Draw>
-Pointer drag_shape(const Grab &g, int w, const Pointer &start, Draw draw)
+// A dragged placement: `finish` gets the grab, the start point and the
+// end point and converts them; 0 when the mode or the grab is refused.
+template <class Drag, class Finish>
+int drag_placement(int w, int mode, Drag run, Finish finish)
 {
-    Pointer end = start;
-    draw(end);
-    XEvent ev;
-    for (;;) {
-        Ard_next_grab_event(&ev);
-        if (ev.type == ButtonRelease)
-            break;
-        if (ev.type != MotionNotify)
-            continue;
-        const Pointer p = g.query();
-        draw(end);
-        end.x = p.x;
-        end.y = p.y;
-        draw(end);
-        set_true_values_text(w, p.x, p.y);
-    }
-    draw(end);
-    return end;
+    if (!mode_ok(mode))
+        return 0;
+    Grab g(w, false);
+    if (!g.ok())
+        return 0;
+    const Pointer a = g.drag_start();
+    const Pointer b = run(g, a);
+    g.release();
+    return finish(a, b);
+}
+
+// The drag of a shape whose echo `echo_to` draws from the start point to a
+// point with XOR (drawn twice, it is erased).
+template <class Echo>
+auto xor_drag(Echo echo_to)
+{
+    return [echo_to](const Grab &g, const Pointer &a) {
+        auto shape = [&](const Pointer &e) { echo_to(g, a, e); };
+        return g.drag(a, shape, shape);
+    };
 }
 
 }  // namespace
 
 int xplot_set_line(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 {
-    if (!mode_ok(mode))
-        return 0;
-    Grab g(w, false);
-    if (!g.ok())
-        return 0;
-    const Pointer a = g.drag_start();
-    const Pointer b = drag_shape(g, w, a, [&](const Pointer &e) { g.echo(0, 0, a.x, a.y, e.x, e.y); });
-    g.release();
-    Ard_place_point(w, gra_win_info, mode, a.x, a.y, X1, Y1);
-    return Ard_place_point(w, gra_win_info, mode, b.x, b.y, X2, Y2);
+    return drag_placement(
+        w, mode, xor_drag([](const Grab &g, const Pointer &a, const Pointer &e) { g.echo(0, 0, a.x, a.y, e.x, e.y); }),
+        [&](const Pointer &a, const Pointer &b) {
+            Ard_place_point(w, gra_win_info, mode, a.x, a.y, X1, Y1);
+            return Ard_place_point(w, gra_win_info, mode, b.x, b.y, X2, Y2);
+        });
 }
 
 int xplot_set_arr(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 {
-    if (!mode_ok(mode))
-        return 0;
-    Grab g(w, false);
-    if (!g.ok())
-        return 0;
-    const Pointer a = g.drag_start();
-    const int tx = a.x - 1, ty = a.y - 1;
+    // The barbs of a zero-length arrow are not recomputed: the echo keeps
+    // the previous ones.
     int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
-    const Pointer b = drag_shape(g, w, a, [&](const Pointer &e) {
-        xplot_draw_arrow(10, 10, tx, ty, e.x, e.y, &bx1, &by1, &bx2, &by2);
-        g.echo(0, 0, tx, ty, e.x, e.y);
-        g.echo(0, 0, bx1, by1, e.x, e.y);
-        g.echo(0, 0, bx2, by2, e.x, e.y);
-    });
-    g.release();
-    return Ard_place_arrow(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
+    return drag_placement(
+        w, mode,
+        xor_drag([&](const Grab &g, const Pointer &a, const Pointer &e) {
+            const int tx = a.x - 1, ty = a.y - 1;
+            xplot_draw_arrow(10, 10, tx, ty, e.x, e.y, &bx1, &by1, &bx2, &by2);
+            g.echo(0, 0, tx, ty, e.x, e.y);
+            g.echo(0, 0, bx1, by1, e.x, e.y);
+            g.echo(0, 0, bx2, by2, e.x, e.y);
+        }),
+        [&](const Pointer &a, const Pointer &b) {
+            return Ard_place_arrow(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
+        });
 }
 
 int xplot_set_box(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 {
-    if (!mode_ok(mode))
-        return 0;
-    Grab g(w, false);
-    if (!g.ok())
-        return 0;
-    const Pointer a = g.drag_start();
-    const Pointer b = g.rubber_box(a);
-    g.release();
-    return Ard_place_box(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
+    return drag_placement(
+        w, mode, [](const Grab &g, const Pointer &a) { return g.rubber_box(a); },
+        [&](const Pointer &a, const Pointer &b) {
+            return Ard_place_box(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
+        });
 }
