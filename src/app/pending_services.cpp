@@ -30,9 +30,6 @@ void Plot_init_labels() {}
 void init_lutbase() {}
 // STAND-IN(project): clears the project base and the page records.
 void init_data_base() {}
-// STAND-IN(annotate): gives the 512 curve styles their defaults and reads
-// the project's curve-settings file.
-void read_curve_type_base() {}
 
 
 // STAND-IN(image): adds the point under a button press to the digitised

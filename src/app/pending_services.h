@@ -22,11 +22,10 @@ void AnimatePlot(int step);
 void Plot_listreadinit();
 
 // Shared label strings (global settings), LUT list (surfaces), project
-// base (projects), curve-settings file (curve styles). Stand-ins: nothing.
+// base (projects). Stand-ins: nothing.
 void Plot_init_labels();
 void init_lutbase();
 void init_data_base();
-void read_curve_type_base();
 
 // Event hook of the main loop for the digitizer. Stand-in: it looks at
 // nothing. (The plot windows' hook is in app/pointer_hover.h.)

@@ -488,25 +488,6 @@ void Plot_flitG(char *text)
     *out = 0;
 }
 
-void Plot_flitLF(char *text, size_t size)
-{
-    if (size == 0)
-        return;
-    std::string s;
-    for (const char *p = text; *p; ++p) {
-        if (*p == '\n')
-            s += "\\n";
-        else
-            s += *p;
-    }
-    size_t n = s.size() < size ? s.size() : size - 1;
-    // Never cut an escape in half.
-    if (n < s.size() && n > 0 && s[n - 1] == '\\' && s[n] == 'n')
-        --n;
-    std::memcpy(text, s.data(), n);
-    text[n] = 0;
-}
-
 // ---- Reading ------------------------------------------------------------
 
 void Plot_get_scan_line(const char *line)

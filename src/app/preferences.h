@@ -44,7 +44,4 @@ int Plot_dec_1_data(const char *text, int *dest);
 int Plot_dec_2_data(const char *text, float *dest);
 // Removes every double quote in place.
 void Plot_flitG(char *text);
-// Rewrites each line feed in place as the two characters backslash and n,
-// never writing beyond size bytes (the text is cut instead).
-void Plot_flitLF(char *text, size_t size);
 

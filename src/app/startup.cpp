@@ -8,6 +8,8 @@
 // Where the two builds differ, Ard_main calls the hooks of base/variant.h.
 #include "app/startup.h"
 
+#include "annotate/curve_settings.h"
+
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/init_vars.h"

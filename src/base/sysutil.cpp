@@ -5,7 +5,9 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <pwd.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,4 +77,34 @@ char *Ard_strdup(const char *src)
     if (p)
         std::memcpy(p, src, n);
     return p;
+}
+
+void Plot_flitLF(char *text, size_t size)
+{
+    if (size == 0 || !text)
+        return;
+    std::string s;
+    for (const char *p = text; *p; ++p) {
+        if (*p == '\n')
+            s += "\\n";
+        else
+            s += *p;
+    }
+    size_t n = s.size() < size ? s.size() : size - 1;
+    // Never cut an escape in half.
+    if (n < s.size() && n > 0 && s[n - 1] == '\\' && s[n] == 'n')
+        --n;
+    std::memcpy(text, s.data(), n);
+    text[n] = 0;
+}
+
+int Plot_clearerror(char *text)
+{
+    if (!text)
+        return 0;
+    const size_t n = std::strlen(text);
+    if (n <= 5 || strcasecmp(text + n - 5, "ERROR") != 0)
+        return 0;
+    text[n - 5] = 0;
+    return 1;
 }

@@ -1,6 +1,6 @@
 // Small system utilities: locale set-up, login name, file size, pointer
-// button tests, and the bounded string copies every fixed-size text field
-// is filled through.
+// button tests, the bounded string copies every fixed-size text field is
+// filled through, and two rewrites of the texts of dialog fields.
 #pragma once
 
 #include <cstddef>
@@ -40,3 +40,12 @@ size_t Ard_strlcat(char (&dst)[N], const char *src) { return Ard_strlcat(dst, sr
 
 // A malloc'd copy of src (null for null src, or when memory is short).
 char *Ard_strdup(const char *src);
+
+// Rewrites each line feed in place as the two characters backslash and n,
+// never writing beyond size bytes (the text is cut instead, never inside
+// an escape).
+void Plot_flitLF(char *text, size_t size);
+// Cuts the error marker that a refused formula field carries: a text
+// longer than 5 characters that ends in "error" (any case) is cut where
+// that word starts; returns 1 then, else 0 and the text stays.
+int Plot_clearerror(char *text);

@@ -277,9 +277,9 @@ constexpr const char *kLabelOptions[] = {
     "SCALE", "DELTA", "THICKNESS", "TITLEHEIGHT", "TITLE", "LABEL",
 };
 
-// The free-label list of a label line: every option with its value taken
-// out and the word LIST replaced by a blank.
-std::string label_list(const char *text)
+}  // namespace
+
+std::string Ftr_label_list(const char *text)
 {
     std::string s = text ? text : "", out;
     size_t i = 0;
@@ -338,6 +338,8 @@ std::string label_list(const char *text)
     return out;
 }
 
+namespace {
+
 void label_command(int axis, const char *text)
 {
     GraphWindow &g = *GRWIN;
@@ -351,7 +353,7 @@ void label_command(int axis, const char *text)
     if (Ftr_anallineoptions(text)) {
         size_t index = 0;
         Ftrfind_str(text, format, &index);
-        std::string list = label_list(text);
+        std::string list = Ftr_label_list(text);
         if (!blank(list.c_str()))
             fillaxis(&a, list.data());
     } else {

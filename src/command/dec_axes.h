@@ -3,6 +3,12 @@
 // (frame, radial and azimuthal axes, the theta, radius and phi lists).
 #pragma once
 
+#include <string>
+
+// The free-label list of an axis label line: the text with every known
+// option and its value taken out and the word LIST replaced by a blank.
+std::string Ftr_label_list(const char *text);
+
 // XAxis, YAxis, ZAxis: the whole line, command word included.
 void Ftrdec_lognx(char *line);
 void Ftrdec_logny(char *line);

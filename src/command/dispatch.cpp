@@ -4,6 +4,7 @@
 
 #include "command/alias.h"
 #include "command/command.h"
+#include "command/dec_annot.h"
 #include "command/dec_axes.h"
 #include "command/dec_formula.h"
 #include "command/dec_output.h"
@@ -110,6 +111,12 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "THETALIST", .decoder = Ftrdec_theta, .clear = true},
     {.keyword = "RADIUSLIST", .decoder = Ftrdec_radius, .clear = true},
     {.keyword = "PHILIST", .decoder = Ftrdec_phi, .clear = true},
+    {.keyword = "PLOTTEXT", .decoder = Ftrdec_addtext, .clear = true},
+    {.keyword = "PLOTLINE", .decoder = Ftrdec_addline, .clear = true},
+    {.keyword = "PLOTARROW", .decoder = Ftrdec_addarr, .clear = true},
+    {.keyword = "PLOTBOX", .decoder = Ftrdec_addbox, .clear = true},
+    {.keyword = "PLOTMARK", .decoder = Ftrdec_addsymb, .clear = true},
+    {.keyword = "PLOTAXIS", .decoder = Ftrdec_addaxs, .clear = true},
     {.keyword = "FORMULA", .decoder = Ftrdec_formula, .clear = true},
     {.keyword = "EXTRACT", .decoder = Ftrdec_extract, .clear = true},
     {.keyword = "ADDLOGO", .decoder = Ftrdec_plotlogo},

@@ -536,13 +536,14 @@ const char *find_unquoted(const char *p, const char *option, size_t n)
 
 }  // namespace
 
-int Ftr_formula_text(const char *text, std::string &formula)
+int Ftr_quoted_after(const char *text, const char *word, std::string &value)
 {
-    formula.clear();
-    if (!text)
+    value.clear();
+    if (!text || !word)
         return 0;
-    for (const char *p = find_unquoted(text, "formula", 7); p; p = find_unquoted(p + 1, "formula", 7)) {
-        const char *q = p + 7;
+    const size_t n = std::strlen(word);
+    for (const char *p = find_unquoted(text, word, n); p; p = find_unquoted(p + 1, word, n)) {
+        const char *q = p + n;
         while (*q == ' ' || *q == '\t' || *q == '=')
             ++q;
         if (*q != '"')
@@ -550,10 +551,15 @@ int Ftr_formula_text(const char *text, std::string &formula)
         const char *e = std::strchr(q + 1, '"');
         if (!e)
             e = q + 1 + std::strlen(q + 1);
-        formula.assign(q + 1, e);
+        value.assign(q + 1, e);
         return 1;
     }
     return 0;
+}
+
+int Ftr_formula_text(const char *text, std::string &formula)
+{
+    return Ftr_quoted_after(text, "formula", formula);
 }
 
 int get_str(const char *text, const char *option, std::string &word)

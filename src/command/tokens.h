@@ -93,6 +93,10 @@ int Ftr_string(const char *text, const char *option, std::string &value);
 // double quote follows once blanks and equals signs are skipped; empty
 // when there is none. Returns 1 when found.
 int Ftr_formula_text(const char *text, std::string &formula);
+// The same for any word (case ignored): the double-quoted text after its
+// first occurrence outside quotes that a double quote follows once blanks
+// and equals signs are skipped.
+int Ftr_quoted_after(const char *text, const char *word, std::string &value);
 // The word value of an option: from the first letter after the option word
 // to the next blank. Returns 1 when found.
 int get_str(const char *text, const char *option, std::string &word);

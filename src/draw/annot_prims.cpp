@@ -283,14 +283,16 @@ void gra_axis_flt_com(int kind, int window, int colour, int width, int, double x
                       int free_flag, const char *free_text)
 {
     GraphWindow &g = *GRWIN;
-    int index = ARD_MAXPATCH - 1;
+    // An axis with no free patch is not stored: taking a patch in use would
+    // leave two slots naming it, and deleting either would free it.
+    int index = -1;
     for (int i = 0; i < ARD_MAXPATCH; ++i)
         if (g.patch[i].side == ARD_FREE) {
             index = i;
             break;
         }
     Annotation *a = free_slot();
-    if (!a)
+    if (!a || index < 0)
         return;
     a->kind = low_byte(kind);
     set_axis_line(*a, window, colour, width, label_side, title);
@@ -301,7 +303,7 @@ void gra_axis_flt_com(int kind, int window, int colour, int width, int, double x
     a->y2 = Ard_to_float(y2);
 
     ExtraAxisPatch &p = g.patch[index];
-    clear_one_axis_patch(&p);   // a reused patch 15 drops its old free labels
+    clear_one_axis_patch(&p);
     fill_patch(p, side, label_size, title_size, label_angle, no_label, axis_type, low, high,
                tick_origin, tick_step, label_step, format, formula);
     if (free_flag)

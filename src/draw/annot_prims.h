@@ -6,7 +6,7 @@
 //
 // None of them draws: the caller redraws, or draws the new slot with
 // drawlastannotation. A full annotation table makes an add a silent no-op;
-// a full patch table makes an extra-axis add reuse patch 15. Byte fields
+// an extra axis is not added either when its 16 patches are all in use. Byte fields
 // keep the low 8 bits of their int arguments; where stated, colour, width,
 // line style and marker values are stored as absolute values.
 //

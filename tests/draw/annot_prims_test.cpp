@@ -225,7 +225,7 @@ TEST_F(AnnotTest, ExtraAxisTakesAPatch)
     EXPECT_EQ(GRAPH[1].patch[1].free.pos, nullptr);
 }
 
-TEST_F(AnnotTest, FreedPatchIsReusedAndAFullTableReusesTheLast)
+TEST_F(AnnotTest, FreedPatchIsReusedAndAFullTableAddsNoAxis)
 {
     for (int i = 0; i < 3; ++i)
         gra_draw_axis(1, 1, 1, 0, 0, 0, 1, 1, 0, "", i, 1, 1, 0, 0, 0, 0, 1, -1, -1, -1, "", "", 0,
@@ -236,18 +236,20 @@ TEST_F(AnnotTest, FreedPatchIsReusedAndAFullTableReusesTheLast)
     EXPECT_EQ(slot(1).size, 1);
     EXPECT_EQ(GRAPH[1].patch[1].side, 3);
 
-    // With all 16 patches taken, patch 15 is reused and loses its old
-    // free labels.
+    // With all 16 patches taken, a 17th axis is not stored and the 16th
+    // keeps its patch and free labels.
     reset_windows();
     for (int i = 0; i < ARD_MAXPATCH; ++i)
         gra_draw_axis(1, 1, 1, 0, 0, 0, 1, 1, 0, "", 4, 1, 1, 0, 0, 0, 0, 1, -1, -1, -1, "", "",
                       0, 0, nullptr);
     set_labels(GRAPH[1].patch[ARD_MAXPATCH - 1].free);
+    const int count = GRAPH[1].patch[ARD_MAXPATCH - 1].free.count;
     gra_draw_axis(1, 1, 1, 0, 0, 0, 1, 1, 0, "", 3, 1, 1, 0, 0, 0, 0, 1, -1, -1, -1, "", "", 0, 0,
                   nullptr);
-    EXPECT_EQ(slot(ARD_MAXPATCH).size, ARD_MAXPATCH - 1);
-    EXPECT_EQ(GRAPH[1].patch[ARD_MAXPATCH - 1].side, 3);
-    EXPECT_EQ(GRAPH[1].patch[ARD_MAXPATCH - 1].free.count, 0);
+    EXPECT_EQ(slot(ARD_MAXPATCH).kind, ARD_FREE);
+    EXPECT_EQ(GRAPH[1].patch[ARD_MAXPATCH - 1].side, 4);
+    EXPECT_EQ(GRAPH[1].patch[ARD_MAXPATCH - 1].free.count, count);
+    EXPECT_GT(count, 0);
 }
 
 TEST_F(AnnotTest, AxisRedrawRewritesThePatch)
