@@ -39,6 +39,10 @@ for t in "${targets[@]}"; do
     # Axis and polar-axis lines in keyword and positional forms.
     printf 'Verbose\nXAxis Scale=Formula Formula="sqrt(x)" NewMin=0 NewMax=10 Min=0 Max=100\nYAxis Scale=Logarithm Min=1 Max=1000 Color=Red\nXLabel LabelStep=2 CFormat="%%.1f" List= 0.5 "low" 1.5 "high"\nYLabel 3 0.5 0 2 %%g\nXTitle "t" Height=1\nZLimits 0 1\nPolarAxis XCenter=0 YCenter=0 RadiusMax=1 LightGrid\nRadialAxis 30 0.5 0 2 1.5 1\nAzimuthAxis DeltaPhi=30 CLOCKWISE=Yes ORIGIN=LeftSideRight\nThetaList 10 20 abc 30\nPhiList\n' >"$corpus/seed-axes"
   fi
+  if [ "$t" = fuzz_command ] && [ ! -e "$corpus/seed-annotations" ]; then
+    # Annotation lines in keyword and positional forms.
+    printf 'Verbose\nPlotText XStart=50%% YStart=0.3 Color=Red Style=Bold Height=2 Angle=30 Text="a\\nb"\nPlotText 1 2 Blue 2 45 \x27q\x27\nPlotLine XStart=10 YStart=0 XEnd=1 YEnd=80%% Color=Green Style=Dash Thickness=2\nPlotArrow 1 2 3%% 4 Red 3\nPlotBox 0 0 1 1 x\nPlotMark 1 2 Red Cross 5\nPlotAxis Location=Free XStart=10%% YStart=0.2 XEnd=0.9 YEnd=0.2 Scale=Formula Formula="x*2" Min=0 Max=1 Title="t" CFormat="%%.2f" List 0.5 "h"\nPlotAxis 5 0 0 1 1 Red 2 "t" 1.5 LABEL 0 5 1 1 0 0 1 %%.1f USERFORMULA x\nPlotAxis 7\n' >"$corpus/seed-annotations"
+  fi
   if [ "$t" = fuzz_axis_formula ] && [ ! -e "$corpus/seed-formula" ]; then
     printf 'y=sqrt(x)+2**3**2*sin(x*-2)/(y+1' >"$corpus/seed-formula"
     printf '0 "a" 1.5 2 abc 3 "b c\n' >"$corpus/seed-list"

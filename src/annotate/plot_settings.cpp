@@ -132,6 +132,9 @@ Refresh Plot_showlegend(bool on, LegendFields &legend, LegendView *opened)
     if (on && !std::any_of(std::begin(GRWIN->annot), std::end(GRWIN->annot), [](const Annotation &a) {
             return a.kind != ARD_FREE && a.kind > 100 && a.window == windownum;
         })) {
+        // The editor creates the entries of a window whose flag is off,
+        // and switches it on again.
+        GRWIN->legend_shown = 0;
         LegendView v = Plot_crealegend(legend, false);
         if (opened)
             *opened = v;
