@@ -6,14 +6,18 @@
 #include "annotate/legend_edit.h"
 #include "annotate/plot_settings.h"
 #include "base/globals.h"
+#include "command/dec_output.h"
+#include "print/ps_device.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
+#include "support/ghostscript.h"
 #include "support/process.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -288,6 +292,63 @@ TEST_F(LegendTest, UnwritableSettingsFileIsReportedAndKept)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("cannot be saved"), std::string::npos);
     EXPECT_EQ(CURVE_TYPE[3].colour, 9);
+}
+
+}  // namespace
+
+namespace {
+
+// A window of three curves whose legend has marked-up labels, the second
+// curve masked and the legend moved, printed as PostScript and rendered.
+TEST_F(LegendTest, LegendRendersLikeItsReference)
+{
+    if (!hard_count)
+        STR_hard_devices();   // built at start-up in the program
+    const std::string saved_signature = SIGNATURE;
+    SIGNATURE[0] = '\0';
+    for (int c : {0, 1, 2}) {
+        std::vector<float> x(20), y(20);
+        for (int i = 0; i < 20; ++i) {
+            x[i] = static_cast<float>(i);
+            y[i] = static_cast<float>(5 * c + i * (3 - c) * 0.6);
+        }
+        fill_data(1, x.data(), y.data(), 20, c, CURVE_DATA);
+        xplot_color(1, c, c + 1);
+        xplot_line(1, c, 1, c * 2, 2);
+    }
+    xplot_marker(1, 2, 1, 10, 3);
+    xplot_limit(1, 0, 20, 0, 40);
+    Plot_crealegend(fields, true);
+    const char *labels[] = {"x^{2}_{i} first", "second", "${a} = 3 \\AA"};
+    for (const char *label : labels) {
+        fields.label = label;
+        fields.bold = label == labels[2];
+        plot_legendcolor = 3;
+        Plot_legendadd(fields);
+        Plot_legendshownext(fields, 1);
+    }
+    Plot_legendshownext(fields, 1);   // the second curve
+    fields.masked = true;
+    Plot_legendmask(fields);
+    g_box[0] = 0.1f;
+    g_box[1] = 0.05f;
+    g_box[2] = 0.25f;
+    g_box[3] = 0.35f;
+    Plot_legendreplace();
+
+    const std::string path = dir_.file("legend.ps");
+    std::string command = "File=\"" + path + "\" Color";
+    testing::internal::CaptureStdout();
+    Ftrdec_plottopsfile(command.data());
+    testing::internal::GetCapturedStdout();
+    Ard_strlcpy(SIGNATURE, saved_signature.c_str());
+
+    std::string log;
+    ASSERT_TRUE(ardeno_test::gs_valid(path, &log)) << log;
+    const auto img = ardeno_test::gs_render(path, 72);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_GT(ardeno_test::ink_pixels(*img), 1000);
+    EXPECT_EQ(ardeno_test::check_golden(*img, "legend_edited"), "");
 }
 
 }  // namespace

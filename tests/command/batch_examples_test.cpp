@@ -45,6 +45,7 @@ const Example kExamples[] = {
     {"logaxes.com", {"loglog.ps", "hours.ps"}},
     {"formula_axis.com", {"formula_axis.ps"}},
     {"polar.com", {"polar.ps"}},
+    {"annotations.com", {"annotations.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)
