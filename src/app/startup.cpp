@@ -9,7 +9,6 @@
 #include "app/startup.h"
 
 #include "annotate/curve_settings.h"
-
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/init_vars.h"

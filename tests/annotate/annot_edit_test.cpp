@@ -284,3 +284,37 @@ TEST(ClearError, CutsATrailingErrorWord)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnnotEditTest, FreeLabelsArePrefilledAndShownWithTheFormat)
+{
+    put_curve(1, 0);
+    GRWIN->xmin = 0;
+    GRWIN->xmax = 10;
+    GRWIN->ymin = 0;
+    GRWIN->ymax = 1;
+    Plot_axis_position(1);   // right: the Y limits
+    fields.no_label = true;
+    EXPECT_EQ(Free_labels_text(fields, true), "");
+    EXPECT_FALSE(fields.no_label);
+    EXPECT_EQ(FREETEXT, 1);
+    ASSERT_FALSE(fields.free_list.empty());
+    // The labels of an axis from 0 to 1 (Y), not 0 to 10 (X).
+    EXPECT_NE(fields.free_list.find(" \t \"0.5\"\n"), std::string::npos) << fields.free_list;
+    EXPECT_NE(fields.free_list.find(" \t \"1\"\n"), std::string::npos) << fields.free_list;
+    EXPECT_EQ(fields.free_list.find("\"2\""), std::string::npos) << fields.free_list;
+    fields.free_list = "kept";
+    Free_labels_text(fields, true);
+    EXPECT_EQ(fields.free_list, "kept");
+
+    // A label without text shows its value in the axis's format.
+    reset_windows();
+    gra_draw_axis(1, 0, 1, 0, 0, 0, 0, 0, 0, "", 0, 1, 1, 0, 0, 0, 0, 1, -1, -1, -1, "%.2f", "", 1,
+                  1, "0.5 0.5");
+    Plot_annotshownext(fields, 1);
+    EXPECT_TRUE(fields.free_labels);
+    EXPECT_EQ(fields.free_list, "0.5 \t 0.50\n");
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 // their refusals.
 #include "command_fixture.h"
 
+#include "annotate/curve_settings.h"
+#include "read/readers.h"
+
 #include <string>
 
 namespace {
@@ -118,6 +121,37 @@ TEST_F(AnnotCommandTest, RefusedLinesAndAFullTable)
     EXPECT_EQ(used(), ARD_MAXANNOT);
     EXPECT_EQ(slot(ARD_MAXANNOT - 1).kind, 23);
     EXPECT_EQ(last.find("ERROR"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// With "Keep curve setting" on, each new curve takes the frozen style of
+// its number.
+TEST_F(AnnotCommandTest, FrozenStylesGoToNewCurves)
+{
+    const CurveStyle saved[2] = {CURVE_TYPE[0], CURVE_TYPE[1]};
+    CURVE_TYPE[0] = CurveStyle{.step = 3, .colour = 7, .line_style = 1, .line_width = 2, .mark = 4, .mark_size = 5};
+    CURVE_TYPE[1] = CurveStyle{.step = 1, .colour = 16, .line_style = 3, .line_width = 1, .mark = -1, .mark_size = 2};
+    SET_FIXED = 1;
+    write("d.txt", "1 2 3\n2 3 4\n3 5 6\n");
+    run("ReadFile \"" + file("d.txt") + "\" NColumns=3 XColumn=1\n");
+    SET_FIXED = 0;
+    CURVE_TYPE[0] = saved[0];
+    CURVE_TYPE[1] = saved[1];
+    const GraphWindow &g = GRAPH[0];
+    ASSERT_EQ(curves(), 2);
+    EXPECT_EQ(g.color[0], 7);
+    EXPECT_EQ(g.line_off[0], 1);
+    EXPECT_EQ(g.marker_on[0], 1);
+    EXPECT_EQ(g.marker_type[0], 4);
+    EXPECT_EQ(g.marker_size[0], 5);
+    EXPECT_EQ(g.point_step[0], 3);
+    EXPECT_EQ(g.color[1], 16);
+    EXPECT_EQ(g.line_off[1], 0);
+    EXPECT_EQ(g.line_style[1], 3);
+    EXPECT_EQ(g.marker_on[1], 0);
 }
 
 }  // namespace
