@@ -9,6 +9,7 @@
 // annotation stays as it was.
 #include "annotate/annot_edit.h"
 
+#include "annotate/fields_internal.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/numscan.h"
@@ -52,35 +53,10 @@ constexpr int kKindOfType[6] = {ANNOT_TEXT, ANNOT_SYMBOL, ANNOT_LINE, ANNOT_BOX,
 constexpr int kTypeOfKind[6] = {0, 3, 2, 1, 4, 5};
 
 // "%g" of a field: the number at its start, else the default.
-float field_real(const std::string &text, float fallback)
-{
-    float v = fallback;
-    if (!scan_number(text.c_str(), v).found() || !std::isfinite(v))
-        return fallback;
-    return v;
-}
 
 // "%d" of a field.
-int field_int(const std::string &text, int fallback)
-{
-    int v = fallback;
-    if (!scan_number(text.c_str(), v).found())
-        return fallback;
-    return v;
-}
 
-bool parses(const std::string &text)
-{
-    float v;
-    return scan_number(text.c_str(), v).found() && std::isfinite(v);
-}
 
-std::string printed(const char *format, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 std::string printed_int(int v) { return std::to_string(v); }
 
@@ -139,8 +115,8 @@ bool axis_limits(const AnnotFields &f, float *lo, float *hi, bool either)
 {
     *lo = field_real(f.mini, -1.0f);
     *hi = field_real(f.maxi, -1.0f);
-    const bool missing = either ? !parses(f.mini) || !parses(f.maxi)
-                                : !parses(f.mini) && !parses(f.maxi);
+    const bool missing = either ? !field_parses(f.mini) || !field_parses(f.maxi)
+                                : !field_parses(f.mini) && !field_parses(f.maxi);
     if (!missing)
         return true;
     if (plot_axispos == kMouseDefined)
@@ -156,7 +132,7 @@ std::string patch_list(const ExtraAxisPatch &p)
 {
     std::string out;
     for (int i = 0; i < p.free.count; ++i) {
-        std::string line = printed("%g", p.free.pos[i]) + " \t ";
+        std::string line = field_text("%g", p.free.pos[i]) + " \t ";
         const char *t = p.free.text ? p.free.text[i] : nullptr;
         if (t && *t) {
             line += "\"";
@@ -193,10 +169,10 @@ void load_slot(AnnotFields &f, int s)
         f.height = "1.00";
         if (a.style == 128) {
             f.bold = a.size != 0;
-            f.rotation = printed("%g", a.x2);
+            f.rotation = field_text("%g", a.x2);
             if (a.y2 <= 0)
                 a.y2 = 1.0f;
-            f.height = printed("%.2f", a.y2);
+            f.height = field_text("%.2f", a.y2);
         }
         break;
     case ANNOT_SYMBOL:
@@ -212,16 +188,16 @@ void load_slot(AnnotFields &f, int s)
         Plot_annotlinear(f, dolog);
         if (dolog == AXIS_FORMULA)
             f.formula = p.formula;
-        f.mini = printed("%g", p.low);
-        f.maxi = printed("%g", p.high);
-        f.reference = printed("%g", p.tick_origin);
-        f.tick_step = printed("%g", p.tick_step);
+        f.mini = field_text("%g", p.low);
+        f.maxi = field_text("%g", p.high);
+        f.reference = field_text("%g", p.tick_origin);
+        f.tick_step = field_text("%g", p.tick_step);
         f.label_step = printed_int(p.label_step);
         f.no_label = p.no_label != 0;
         f.format = p.format;
-        f.label_rotation = printed("%g", p.label_angle);
-        f.label_height = printed("%g", p.label_size);
-        f.title_height = printed("%g", p.title_size);
+        f.label_rotation = field_text("%g", p.label_angle);
+        f.label_height = field_text("%g", p.label_size);
+        f.title_height = field_text("%g", p.title_size);
         f.title = a.text ? a.text : "";
         f.axis_thickness = printed_int(a.width);
         f.up_right = a.marker != 0;
@@ -363,6 +339,28 @@ Placed place_and_store(AnnotFields &f, int replaced)
     return {nullptr, true};
 }
 
+// Add (replaced -1) and Replace: the new annotation stored, or the reason
+// it was not.
+AnnotView store(AnnotFields &f, int replaced)
+{
+    xplot_init_empty_window(windownum);
+    erase_highlight();
+    AnnotView v;
+    const Placed p = place_and_store(f, replaced);
+    if (p.error)
+        return with_message(v, p.error);
+    if (!p.stored)
+        return v;
+    if (replaced >= 0) {
+        v.refresh = Refresh::Clear;
+    } else {
+        v.refresh = plot_typeanno == 5 ? Refresh::ClearAxes : Refresh::Nothing;
+        drawlastannotation();
+    }
+    v.counter = counter_text();
+    return v;
+}
+
 }  // namespace
 
 void Ard_refresh_window(Refresh r)
@@ -450,37 +448,13 @@ AnnotView Plot_annotshownext(AnnotFields &f, int direction)
     return v;
 }
 
-AnnotView Plot_annotapply(AnnotFields &f)
-{
-    xplot_init_empty_window(windownum);
-    erase_highlight();
-    AnnotView v;
-    const Placed p = place_and_store(f, -1);
-    if (p.error)
-        return with_message(v, p.error);
-    if (!p.stored)
-        return v;
-    v.refresh = plot_typeanno == 5 ? Refresh::ClearAxes : Refresh::Nothing;
-    drawlastannotation();
-    v.counter = counter_text();
-    return v;
-}
+AnnotView Plot_annotapply(AnnotFields &f) { return store(f, -1); }
 
 AnnotView Plot_annotreplace(AnnotFields &f)
 {
-    AnnotView v;
     if (!Ard_is_plot_annotation(plotshownext))
-        return v;
-    xplot_init_empty_window(windownum);
-    erase_highlight();
-    const Placed p = place_and_store(f, plotshownext);
-    if (p.error)
-        return with_message(v, p.error);
-    if (!p.stored)
-        return v;
-    v.refresh = Refresh::Clear;
-    v.counter = counter_text();
-    return v;
+        return {};
+    return store(f, plotshownext);
 }
 
 AnnotView Plot_annotclear(AnnotFields &f)
@@ -534,7 +508,7 @@ AnnotView Plot_annotredraw(AnnotFields &f)
         axisAformula[0] = 0;
         if (dolog == AXIS_FORMULA && !Ard_annot_formula_check(f))
             return v;
-        if (plot_axispos == kMouseDefined && !parses(f.mini) && !parses(f.maxi))
+        if (plot_axispos == kMouseDefined && !field_parses(f.mini) && !field_parses(f.maxi))
             return with_message(v, kFillMinMax);
         const std::string format = cut(f.format, ARD_FORMAT_LEN - 1);
         const std::string title = cut(f.title, ARD_TITLE_LEN - 1);

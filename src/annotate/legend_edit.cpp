@@ -7,6 +7,7 @@
 // as it is.
 #include "annotate/legend_edit.h"
 
+#include "annotate/fields_internal.h"
 #include "base/globals.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -63,20 +64,7 @@ bool first_entry_masked(int curve)
     return false;
 }
 
-float field_real(const std::string &text, float fallback)
-{
-    float v = fallback;
-    if (!scan_number(text.c_str(), v).found() || !std::isfinite(v))
-        return fallback;
-    return v;
-}
 
-std::string printed(const char *format, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 }  // namespace
 
@@ -103,7 +91,7 @@ LegendView Plot_crealegend(LegendFields &f, bool built)
     if (get_plotwin_no(windownum) == 0)
         return v;
     if (built) {
-        f.height = printed("%.2f", SETTING_PREF.legend_size);
+        f.height = field_text("%.2f", SETTING_PREF.legend_size);
         f.rotation = "0.00";
     }
     v.colour = plot_legendcolor;
@@ -174,8 +162,8 @@ LegendView Plot_legendshownext(LegendFields &f, int direction)
     f.masked = masked;
     plot_legendcolor = a.color;
     v.colour = a.color;
-    f.rotation = printed("%g", a.x2);
-    f.height = printed("%.2f", a.y2);
+    f.rotation = field_text("%g", a.x2);
+    f.height = field_text("%.2f", a.y2);
     f.bold = a.size != 0;
     return v;
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/curve_formula.h"
 #include "annotate/curve_settings.h"
+#include "annotate/fields_internal.h"
 #include "base/globals.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -26,28 +27,8 @@ constexpr int kGridNone = 12;
 constexpr int kGridStandard = 10;
 constexpr float kUnsetReal = -8421.0f;
 
-int field_int(const std::string &text, int fallback)
-{
-    int v = fallback;
-    if (!scan_number(text.c_str(), v).found())
-        return fallback;
-    return v;
-}
 
-float field_real(const std::string &text, float fallback)
-{
-    float v = fallback;
-    if (!scan_number(text.c_str(), v).found() || !std::isfinite(v))
-        return fallback;
-    return v;
-}
 
-std::string printed(const char *format, double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
-    return buf;
-}
 
 Refresh set_no_label(int axis, bool on)
 {
@@ -168,7 +149,7 @@ void Plot_title_fields(CurveStyleFields &f)
     f.title = GRWIN->title;
     if (GRWIN->title_size <= 0)
         GRWIN->title_size = 1.0f;
-    f.title_height = printed("%.2f", GRWIN->title_size);
+    f.title_height = field_text("%.2f", GRWIN->title_size);
 }
 
 // ---- Curve styles -----------------------------------------------------------
@@ -253,8 +234,8 @@ void Plot_drawnextcurve(CurveStyleFields &f)
     f.step = std::to_string(g.point_step[c]);
     f.mark_size = std::to_string(g.marker_size[c]);
     if (g.curve_type[c] == CURVE_VECTOR && g.curves[c].held > 0) {
-        f.arrow_factor = printed("%f", g.curves[c].Y[0]);
-        f.arrow_length = printed("%f", g.curves[c].X[0]);
+        f.arrow_factor = field_text("%f", g.curves[c].Y[0]);
+        f.arrow_length = field_text("%f", g.curves[c].X[0]);
     } else {
         f.arrow_factor.clear();
         f.arrow_length.clear();

@@ -292,8 +292,10 @@ bool axis_positional(const char *text, std::string &title, std::string &format,
     if (!std::strchr(t.p, '"'))
         return true;
     t.p += past;
-    float height = 1, lo = -1, hi = -1, step = -1, ref = -1, label_height = 1;
-    int label_step = -1, side = 0;
+    // Title height, the LABEL word, minimum, maximum, label step, tick
+    // step, reference, side, label height, format, scale word, formula:
+    // read in that order up to the first that is missing.
+    float height = 1;
     std::string label, scale;
     if (!t.number(height))
         return true;
@@ -301,27 +303,18 @@ bool axis_positional(const char *text, std::string &title, std::string &format,
     if (!t.word(label))
         return true;
     Set_Flag("LABEL", strcasecmp(label.c_str(), "LABEL") == 0 ? 1 : 0);
-    if (!t.number(lo))
-        return true;
-    Set_Word("min=", lo);
-    if (!t.number(hi))
-        return true;
-    Set_Word("max=", hi);
-    if (!t.number(label_step))
-        return true;
-    Set_Word("labelstep=", label_step);
-    if (!t.number(step))
-        return true;
-    Set_Word("Delta=", step);
-    if (!t.number(ref))
-        return true;
-    Set_Word("reference=", ref);
-    if (!t.number(side))
-        return true;
-    Set_Flag("SIDE", side);
-    if (!t.number(label_height))
-        return true;
-    Set_Word("labelheight=", label_height);
+    static const char *const kValues[] = {"min=", "max=", "labelstep=", "Delta=",
+                                          "reference=", "SIDE", "labelheight="};
+    for (const char *name : kValues) {
+        float v = 0;
+        if (!t.number(v))
+            return true;
+        int side = 0;
+        if (std::strcmp(name, "SIDE") == 0)
+            Set_Flag("SIDE", Ftr_checked_int(v, 0, 1, &side) ? side : 0);
+        else
+            Set_Word(name, v);
+    }
     if (!t.word(format) || !t.word(scale))
         return true;
     Set_Flag("AXISTYPE", strcasecmp(scale.c_str(), "LOGARITHM") == 0     ? 1
