@@ -339,6 +339,17 @@ Placed place_and_store(AnnotFields &f, int replaced)
     return {nullptr, true};
 }
 
+// Delete and Redraw act on a shown plot annotation of the current window
+// only; they start by erasing the highlight.
+bool begin_on_shown()
+{
+    if (!Ard_is_plot_annotation(plotshownext))
+        return false;
+    xplot_init_empty_window(windownum);
+    erase_highlight();
+    return true;
+}
+
 // Add (replaced -1) and Replace: the new annotation stored, or the reason
 // it was not.
 AnnotView store(AnnotFields &f, int replaced)
@@ -460,10 +471,8 @@ AnnotView Plot_annotreplace(AnnotFields &f)
 AnnotView Plot_annotclear(AnnotFields &f)
 {
     AnnotView v;
-    if (!Ard_is_plot_annotation(plotshownext))
+    if (!begin_on_shown())
         return v;
-    xplot_init_empty_window(windownum);
-    erase_highlight();
     const Annotation &a = GRWIN->annot[plotshownext];
     bool right_or_top = false;
     if (a.kind % 10 == ANNOT_AXIS && a.size < ARD_MAXPATCH) {
@@ -479,10 +488,8 @@ AnnotView Plot_annotclear(AnnotFields &f)
 AnnotView Plot_annotredraw(AnnotFields &f)
 {
     AnnotView v;
-    if (!Ard_is_plot_annotation(plotshownext))
+    if (!begin_on_shown())
         return v;
-    xplot_init_empty_window(windownum);
-    erase_highlight();
     const int w = windownum, s = plotshownext;
     switch (plot_typeanno) {
     case 0:

@@ -167,6 +167,28 @@ void add_shape(const char *text, const char *name, const char *trace, ShapeAdder
         std::printf(trace, p[0], p[1], p[2], p[3], colour, line, thickness);
 }
 
+// One command of the family: its name, trace and primitive.
+struct ShapeCommand {
+    const char *name;
+    const char *trace;
+    ShapeAdder adder;
+};
+constexpr ShapeCommand kLine{"PlotLine",
+                             "\nPlotLine  from: %g %g to: %g %g Color: %d LineStyle: %d Thickness: %d\n",
+                             gra_draw_line};
+constexpr ShapeCommand kArrow{"PlotArrow",
+                              "\nPlotArrow from: %g %g to: %g %g Color: %d LineStyle: %d Thickness: %d\n",
+                              gra_draw_arr};
+constexpr ShapeCommand kBox{"PlotBox",
+                            "\nPlotBox   from: %g %g to: %g %g Color: %d LineStyle: %d Thickness: %d\n",
+                            gra_draw_box};
+
+void shape_command(char *text, const ShapeCommand &c)
+{
+    if (!empty_line(text, c.name))
+        add_shape(text, c.name, c.trace, c.adder);
+}
+
 // ---- PlotMark -------------------------------------------------------------------
 
 void add_symbol(const char *text)
@@ -428,29 +450,9 @@ void Ftrdec_addtext(char *text)
         add_text(text);
 }
 
-void Ftrdec_addline(char *text)
-{
-    if (!empty_line(text, "PlotLine"))
-        add_shape(text, "PlotLine",
-                  "\nPlotLine  from: %g %g to: %g %g Color: %d LineStyle: %d Thickness: %d\n",
-                  gra_draw_line);
-}
-
-void Ftrdec_addarr(char *text)
-{
-    if (!empty_line(text, "PlotArrow"))
-        add_shape(text, "PlotArrow",
-                  "\nPlotArrow from: %g %g to: %g %g Color: %d LineStyle: %d Thickness: %d\n",
-                  gra_draw_arr);
-}
-
-void Ftrdec_addbox(char *text)
-{
-    if (!empty_line(text, "PlotBox"))
-        add_shape(text, "PlotBox",
-                  "\nPlotBox   from: %g %g to: %g %g Color: %d LineStyle: %d Thickness: %d\n",
-                  gra_draw_box);
-}
+void Ftrdec_addline(char *text) { shape_command(text, kLine); }
+void Ftrdec_addarr(char *text) { shape_command(text, kArrow); }
+void Ftrdec_addbox(char *text) { shape_command(text, kBox); }
 
 void Ftrdec_addsymb(char *text)
 {
