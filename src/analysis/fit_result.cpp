@@ -1,4 +1,240 @@
-// Fit results table.
+// Fit results table and the fit-result format.
 #include "analysis/fit_result.h"
 
-FitResult FIT_RES[512];
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+FitResult FIT_RES[kFitResults];
+
+namespace {
+
+constexpr size_t kAnnotationMax = 32000;
+constexpr size_t kFormatMax = 1023;
+constexpr size_t kMaxArgs = 22;
+
+// The result names of the table, "std", "cor" and the coefficients.
+char **names_of_table() { return FIT_RES[0].names; }
+int name_count() { return FIT_RES[0].names ? FIT_RES[0].count + 2 : 0; }
+
+}  // namespace
+
+void clear_FIT_RES()
+{
+    for (int i = 0; i < kFitResults; ++i) {
+        FitResult &f = FIT_RES[i];
+        std::free(f.values);
+        f.values = nullptr;
+        if (f.names) {
+            for (int k = 0; k < f.count + 2; ++k)
+                std::free(f.names[k]);
+            std::free(f.names);
+            f.names = nullptr;
+        }
+        const bool last = f.count == 0;
+        f.count = 0;
+        if (last)
+            break;
+    }
+}
+
+int set_FIT_RES(int count, const char *const *names)
+{
+    clear_FIT_RES();
+    if (count < 0)
+        count = 0;
+    char **list = static_cast<char **>(std::calloc(static_cast<size_t>(count) + 2, sizeof(char *)));
+    if (!list)
+        return count + 2;
+    list[0] = strdup("std");
+    list[1] = strdup("cor");
+    for (int k = 0; k < count; ++k) {
+        if (names && names[k]) {
+            const char *s = names[k];
+            size_t n = std::strlen(s);
+            const char *blank = n > 1 ? std::strchr(s + 1, ' ') : nullptr;
+            if (blank)
+                n = static_cast<size_t>(blank - s);
+            list[k + 2] = strndup(s, n);
+        } else {
+            char tmp[16];
+            std::snprintf(tmp, sizeof tmp, "c%d", k);
+            list[k + 2] = strdup(tmp);
+        }
+    }
+    FIT_RES[0].names = list;
+    FIT_RES[0].count = count;   // the name list's length until entry 0 is written
+    return count + 2;
+}
+
+bool Ard_fit_result_store(int index, int count, const float *values, float std_dev, float cor)
+{
+    if (index < 0 || index >= kFitResults)
+        return false;
+    FitResult &f = FIT_RES[index];
+    std::free(f.values);
+    f.values = static_cast<float *>(std::malloc(sizeof(float) * (count > 0 ? count : 1)));
+    if (!f.values) {
+        f.count = 0;
+        return false;
+    }
+    std::memcpy(f.values, values, sizeof(float) * count);
+    f.count = count;
+    f.std_dev = std_dev;
+    f.correlation = cor;
+    if (index + 1 < kFitResults) {
+        std::free(FIT_RES[index + 1].values);
+        FIT_RES[index + 1].values = nullptr;
+        FIT_RES[index + 1].count = 0;
+    }
+    return true;
+}
+
+namespace {
+
+// Checks the C format: %% and floating conversions only. Returns the
+// number of conversions, -1 with the offending conversion in *bad.
+int count_conversions(const std::string &f, std::string *bad)
+{
+    int n = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != '%')
+            continue;
+        const size_t start = i++;
+        if (i < f.size() && f[i] == '%')
+            continue;
+        while (i < f.size() && std::strchr("-+ #0", f[i]))
+            ++i;
+        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
+            ++i;
+        if (i < f.size() && f[i] == '.') {
+            ++i;
+            while (i < f.size() && f[i] >= '0' && f[i] <= '9')
+                ++i;
+        }
+        if (i < f.size() && f[i] == 'l')
+            ++i;
+        if (i >= f.size() || !std::strchr("fFeEgGaA", f[i])) {
+            *bad = f.substr(start, i - start + (i < f.size() ? 1 : 0));
+            return -1;
+        }
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error)
+{
+    out = FitFormat{};
+    const size_t len = std::strlen(text);
+    size_t open = std::string::npos;
+    if (len && text[0] == '"')
+        open = 0;
+    else
+        for (size_t i = 1; i < len; ++i)
+            if (text[i] == '"' && text[i - 1] != '\\') {
+                open = i;
+                break;
+            }
+    if (open == std::string::npos) {
+        *error = std::string("ERROR: missing\" : ") + text;
+        return false;
+    }
+    std::string copy(text + open + 1, std::min(len - open - 1, kFormatMax));
+    size_t close = std::string::npos;
+    for (size_t i = 1; i < copy.size(); ++i)
+        if (copy[i] == '"' && copy[i - 1] != '\\') {
+            close = i;
+            break;
+        }
+    if (close == std::string::npos && !copy.empty() && copy[0] == '"')
+        close = 0;
+    if (close == std::string::npos) {
+        *error = "ERROR: missing\" : " + copy;
+        return false;
+    }
+    std::string format;
+    for (size_t i = 0; i < close; ++i) {
+        if (copy[i] == '\\' && i + 1 < close && copy[i + 1] == '"')
+            continue;
+        format += copy[i];
+    }
+    std::string rest = copy.substr(close + 1);
+    for (char &c : rest)
+        if (c == ',')
+            c = ' ';
+    const int names = name_count();
+    char **list = names_of_table();
+    size_t p = 0;
+    while (p < rest.size()) {
+        while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t' || rest[p] == '\n'))
+            ++p;
+        size_t q = p;
+        while (q < rest.size() && rest[q] != ' ' && rest[q] != '\t' && rest[q] != '\n')
+            ++q;
+        if (q > p && out.args.size() < kMaxArgs) {
+            const std::string word = rest.substr(p, q - p);
+            for (int k = 0; k < names; ++k)
+                if (list[k] && word.size() == std::strlen(list[k]) && strcasecmp(word.c_str(), list[k]) == 0) {
+                    out.args.push_back(k);
+                    break;
+                }
+        }
+        p = q;
+    }
+    std::string bad;
+    const int conversions = count_conversions(format, &bad);
+    if (conversions < 0) {
+        *error = "FitResultFormat: only floating conversions (%f %e %g %a) and %% are allowed, not \"" +
+                 bad + "\"";
+        return false;
+    }
+    if (static_cast<size_t>(conversions) > out.args.size()) {
+        *error = "FitResultFormat: \"" + format + "\" has more conversions than result names";
+        return false;
+    }
+    out.format = format;
+    return true;
+}
+
+std::string Ard_fit_format_apply(const FitFormat &format)
+{
+    std::string text;
+    if (format.args.empty())
+        return text;
+    for (int i = 0; i < kFitResults && FIT_RES[i].count > 0; ++i) {
+        const FitResult &f = FIT_RES[i];
+        double v[kMaxArgs] = {};
+        for (size_t a = 0; a < format.args.size(); ++a) {
+            const int k = format.args[a];
+            if (k == 0)
+                v[a] = f.std_dev;
+            else if (k == 1)
+                v[a] = f.correlation;
+            else if (k - 2 < f.count && f.values)
+                v[a] = f.values[k - 2];
+        }
+        char line[kAnnotationMax + 1];
+        // The format holds only floating conversions, no more than the
+        // values given: every argument is a double.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        int n = std::snprintf(line, sizeof line, format.format.c_str(), v[0], v[1], v[2], v[3], v[4],
+                              v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15],
+                              v[16], v[17], v[18], v[19], v[20], v[21]);
+#pragma GCC diagnostic pop
+        if (n < 0)
+            n = 0;
+        const size_t room = kAnnotationMax - std::min(kAnnotationMax, text.size());
+        text.append(line, std::min({static_cast<size_t>(n), sizeof line - 1, room}));
+        if (text.size() < kAnnotationMax)
+            text += '\n';
+        if (text.size() >= kAnnotationMax)
+            break;
+    }
+    return text;
+}

@@ -1,8 +1,12 @@
 // Results of the polynomial and user-equation fits (FIT_RES), one entry per
-// fitted curve, ended by the first entry whose count is 0.
+// fitted curve, ended by the first entry whose count is 0; and the format
+// of the fit-result annotation, checked once and applied by one bounded
+// formatter.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct FitResult {
     int32_t count;          // coefficients; 0 ends the table
@@ -12,4 +16,33 @@ struct FitResult {
     char **names;           // first entry only: the shared result names, owned
 };
 
-extern FitResult FIT_RES[512];
+inline constexpr int kFitResults = 512;
+extern FitResult FIT_RES[kFitResults];
+
+// Empties FIT_RES: frees the coefficients and the name list (counts 0).
+void clear_FIT_RES();
+// Empties FIT_RES and builds the shared names "std", "cor" and one per
+// coefficient: the given names (each cut at its first blank after the
+// first character), or c0 .. c(count - 1) when names is null. Returns
+// count + 2.
+int set_FIT_RES(int count, const char *const *names);
+// Entry `index` (0..511) := count values, std, cor; the entry after it ends
+// the table. False when memory is short (the table then ends at index).
+bool Ard_fit_result_store(int index, int count, const float *values, float std_dev, float cor);
+
+// A fit-result format split into its C format and the result indices its
+// names give (0 std, 1 cor, 2.. the coefficients).
+struct FitFormat {
+    std::string format;
+    std::vector<int> args;
+};
+// Splits a format text ("C format", names...). Returns false with the
+// reason in *error (the user's message) when the text has no closing
+// quote or the format holds a conversion other than %% and the floating
+// ones (flags, width, precision, optional l, then f F e E g G a A), or
+// more conversions than matched names.
+bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error);
+// The annotation: one line (or more) per FIT_RES entry, each the format
+// applied to that entry's values; at most 32000 bytes. Empty when FIT_RES
+// is empty or the format names nothing.
+std::string Ard_fit_format_apply(const FitFormat &format);

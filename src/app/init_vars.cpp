@@ -28,6 +28,9 @@ void Plot_init_vars()
     for (auto &row : fit_curves)
         for (int16_t &f : row)
             f = -1;
+    for (auto &row : rep_curves)
+        for (int16_t &f : row)
+            f = -1;
     for (int &r : LAST_READ)
         r = -1;
     for (FitResult &f : FIT_RES) {

@@ -112,8 +112,6 @@ void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 // STAND-IN(axes): opens the circular-diagram dialog for the current window.
 void Plot_circular_dia() { Ard_not_available("Polar axis"); }
 
-// STAND-IN(analysis): opens the smoothing and fit dialog.
-void Plot_fits(_WidgetRec *w) { pending(w, "Smooth & fit"); }
 // STAND-IN(analysis): opens the FFT dialog.
 void Plot_fft(_WidgetRec *w) { pending(w, "FFT"); }
 // STAND-IN(analysis): opens the statistics window for the current window's curves.

@@ -65,7 +65,6 @@ void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 void Plot_circular_dia();                                // "Add   Polar  Axis..."
 
 // ---- Analysis -------------------------------------------------------------
-void Plot_fits(_WidgetRec *drawing_area);      // "Smooth & fit..."
 void Plot_fft(_WidgetRec *drawing_area);       // "FFT..."
 void Plot_statistical2();                      // "Statistics"
 

@@ -8,6 +8,7 @@
 #include "app/message.h"
 #include "app/plot_widgets.h"
 #include "app/pointer_select.h"
+#include "app/startup.h"
 #include "app/usage.h"
 #include "app/widget_utils.h"
 #include "base/hooks.h"
@@ -50,6 +51,7 @@ void Ard_install_shell_hooks()
             set_red_button(static_cast<_WidgetRec *>(button), slot, on);
         },
         .formula_list_changed = Ard_formula_list_refresh,
+        .pump_events = just_a_look,
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
     };
     // The plot geometry table starts from the program's own values.

@@ -22,6 +22,7 @@ char my_normal_font[128], my_bold_font[128], my_symb_font[128], my_symb_bold_fon
 int font_exist[4];
 
 int16_t fit_curves[12][512];
+int16_t rep_curves[12][512];
 int LAST_READ[512];
 char Plot_extractname[ARD_NAME_LEN];
 char Plot_extracttif[ARD_NAME_LEN];

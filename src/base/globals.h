@@ -58,6 +58,7 @@ extern int font_exist[4];
 
 // ---- Set by Plot_init_vars ----------------------------------------------
 extern int16_t fit_curves[12][512];   // -1: no fit curve
+extern int16_t rep_curves[12][512];   // source curve of each fit curve
 extern int LAST_READ[512];            // -1: no read
 extern char Plot_extractname[ARD_NAME_LEN];   // "./extract"
 extern char Plot_extracttif[ARD_NAME_LEN];    // "./drawing"

@@ -87,6 +87,9 @@ struct ShellHooks {
     // The formula history list changed: the history viewer, when it is
     // shown, shows the new list.
     void (*formula_list_changed)() = [] {};
+    // Dispatches every pending X event (a long fit keeps the display and
+    // its dialogs alive); never called without a display.
+    void (*pump_events)() = [] {};
 
     // ---- Surfaces (src/surface) ------------------------------------------
     // 1 while the contour dialog is shown.

@@ -6,6 +6,7 @@
 #include "command/command.h"
 #include "command/dec_annot.h"
 #include "command/dec_axes.h"
+#include "command/dec_fit.h"
 #include "command/dec_formula.h"
 #include "command/dec_output.h"
 #include "command/dec_plot.h"
@@ -117,6 +118,12 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "PLOTBOX", .decoder = Ftrdec_addbox, .clear = true},
     {.keyword = "PLOTMARK", .decoder = Ftrdec_addsymb, .clear = true},
     {.keyword = "PLOTAXIS", .decoder = Ftrdec_addaxs, .clear = true},
+    {.keyword = "FIT", .decoder = Ftrdec_fit, .clear = true},
+    {.keyword = "POLYNOMIAL", .decoder = Ftrdec_regress, .clear = true},
+    {.keyword = "SMOOTH", .decoder = Ftrdec_smooth, .clear = true},
+    {.keyword = "SPLINE", .decoder = Ftrdec_spline, .clear = true},
+    {.keyword = "ADVANCEDFIT", .decoder = Ftrdec_mam, .clear = true},
+    {.keyword = "FITRESULTFORMAT", .decoder = Ftrdec_res_for_main},
     {.keyword = "FORMULA", .decoder = Ftrdec_formula, .clear = true},
     {.keyword = "EXTRACT", .decoder = Ftrdec_extract, .clear = true},
     {.keyword = "ADDLOGO", .decoder = Ftrdec_plotlogo},

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "command/alias.h"
 #include "command/batch_window.h"
+#include "command/dec_fit.h"
 #include "command/dec_output.h"
 #include "command/decoders.h"
 #include "command/dispatch.h"
@@ -95,6 +96,7 @@ const PassEntry kPrintPass[] = {
     {"PAPERSIZE", set_paper},
     {"SETPAPER", set_paper},
     {"SETUNIT", [](char *rest) { Ftrdec_unit(rest); }},
+    {"FITRESULTFORMAT", [](char *rest) { Ftrdec_res_for(rest); }},
 };
 
 // Calls f(line, first word, rest index) for every command line of the

@@ -16,6 +16,7 @@
 #include "app/plot_window.h"
 #include "app/preferences.h"
 #include "app/quit.h"
+#include "app/smooth_dialog.h"
 #include "app/startup.h"
 #include "app/updater.h"
 #include "app/usage.h"

@@ -110,6 +110,21 @@ bool read_number(const char *s, const char *end, float *out)
     return true;
 }
 
+// What a compilation builds, with double values; copied into a
+// FormulaProgram (values as floats, every one already float-rounded) or a
+// FitProgram.
+struct Code {
+    int lpo[kFormulaEntries] = {}, lpx[kFormulaEntries] = {}, lpy[kFormulaEntries] = {},
+        lpr[kFormulaEntries] = {};
+    int count = 0;
+    int result = 0;
+    double cons[kFormulaSlots] = {};
+    int ims_If[30] = {};
+    int opcurve[30] = {};
+    int operands = 0;
+    int random = 0;
+};
+
 // The working lists of one compilation.
 struct Lists {
     int pos[kFormulaEntries + 1] = {};   // operand positions 1..m: slots
@@ -120,8 +135,14 @@ struct Lists {
 
 class Compiler {
 public:
-    Compiler(const FormulaOperands &operands, FormulaProgram &p, char *message)
+    Compiler(const FormulaOperands &operands, Code &p, char *message)
         : names_(operands), p_(p), msg_(message)
+    {
+    }
+    // The fit equation's compiler: names are "pi", "x", "y" and the
+    // parameters it finds; values stay doubles.
+    Compiler(FitProgram &fit, Code &p, char *message)
+        : names_(kNoOperands), p_(p), msg_(message), fit_(&fit)
     {
     }
     int run(char *text);
@@ -159,6 +180,15 @@ private:
     int prio(int k) const { return lev[code(k)]; }
     Rule rule(int k) const;
     bool tokenize(const char *t, int len);
+    bool tokenize_fit(const char *t, int len);
+    int fit_name_at(const char *t) const;
+    bool add_variable(int name);
+    bool limit(const char *text)
+    {
+        say(msg_, text);
+        error_ = -1;
+        return false;
+    }
     bool check_alignment();
     int reduce();
     void squeeze();
@@ -170,9 +200,11 @@ private:
         return 0;
     }
 
+    static constexpr FormulaOperands kNoOperands{"cspix y ? ", nullptr};
     const FormulaOperands &names_;
-    FormulaProgram &p_;
+    Code &p_;
     char *msg_;
+    FitProgram *fit_ = nullptr;
     Lists L;
     int next_slot_ = kFormulaPiSlot;
     bool two_operands_ = false;
@@ -294,6 +326,132 @@ bool Compiler::tokenize(const char *t, int len)
     return true;
 }
 
+int Compiler::fit_name_at(const char *t) const
+{
+    for (int e = 1; e < fit_->name_count; ++e) {
+        const char *name = fit_->names[e];
+        int n = 0;
+        while (name[n] && name[n] != ' ' && t[n] == name[n])
+            ++n;
+        if (name[n] != ' ' && name[n] != 0)
+            continue;
+        const char after = t[n];
+        if ((after >= '0' && after <= '9') || (after >= 'a' && after <= 'z'))
+            continue;
+        return e;
+    }
+    return 0;
+}
+
+bool Compiler::add_variable(int name)
+{
+    if (p_.operands >= kFitMaxOccurrences)
+        return limit("Equation too long: more than 29 x, y and parameters");
+    const int v = ++p_.operands;
+    p_.ims_If[v] = name;
+    return add_position(v, true) || limit("Equation too long: more than 49 operands");
+}
+
+bool Compiler::tokenize_fit(const char *t, int len)
+{
+    bool started = false, rnd_pending = false, last_number = false;
+    int p = 0;
+    while (p < len) {
+        last_number = false;
+        if (const int e = fit_name_at(t + p)) {
+            if (e == 1) {
+                if (!add_position(kFormulaPiSlot, true))
+                    return limit("Equation too long: more than 49 operands");
+            } else if (!add_variable(e)) {
+                return false;
+            }
+            p += static_cast<int>(std::strchr(fit_->names[e], ' ') - fit_->names[e]);
+            if (!started) {
+                if (L.m != 1 || t[p] != '=')
+                    return false;
+                started = true;
+            }
+            continue;
+        }
+        // The left-hand side is x, y or pi.
+        if (!started)
+            return false;
+
+        if (const int c = match_operator(t + p)) {
+            const bool sign = c == 4 || c == 5 || c == 13 || c == 14 || c == 22 || c == 23;
+            if (sign && p > 0 && (t[p - 1] == '(' || t[p - 1] == '=')) {
+                int slot;
+                if (!new_slot(&slot))
+                    return limit("Equation too long: over 65 numbers and operations");
+                p_.cons[slot] = (c == 5 || c == 13 || c == 22) ? -1.0 : 1.0;
+                if (!add_position(slot, true) || !add_operator(OP_TIMES))
+                    return limit("Equation too long: over 49 operands or operators");
+            } else {
+                if (c == OP_OPEN || c == OP_CLOSE || is_prefix(c)) {
+                    if (!add_position(0, false))
+                        return limit("Equation too long: more than 49 operands");
+                    if (c == OP_OPEN && rnd_pending) {
+                        if (!add_position(kFormulaRndSlot, true))
+                            return limit("Equation too long: more than 49 operands");
+                        rnd_pending = false;
+                    }
+                    if (c == OP_RND)
+                        rnd_pending = true;
+                }
+                if (!add_operator(c))
+                    return limit("Equation too long: more than 49 operators");
+            }
+            p += op_len(c);
+            continue;
+        }
+
+        // A token up to the next operator: a number, or a new parameter.
+        int q = p;
+        bool numeric = true;
+        while (q < len) {
+            const char ch = t[q];
+            if (numeric && (ch == '+' || ch == '-') && q > p && t[q - 1] == 'e') {
+                ++q;
+                continue;
+            }
+            if (match_operator(t + q))
+                break;
+            if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == ' '))
+                numeric = false;
+            ++q;
+        }
+        const bool number = numeric && !(q - p == 1 && t[p] == 'e');
+        if (number) {
+            int slot;
+            if (!new_slot(&slot))
+                return limit("Equation too long: over 65 numbers and operations");
+            float value = 0;
+            read_number(t + p, t + q, &value);
+            p_.cons[slot] = value;
+            if (!add_position(slot, true))
+                return limit("Equation too long: more than 49 operands");
+            last_number = true;
+        } else {
+            if (q - p > kFitNameLen)
+                return limit("Equation error: a name longer than 46 characters");
+            if (fit_->name_count >= kFitNames)
+                return limit("Equation too long: more than 46 parameters");
+            char *name = fit_->names[fit_->name_count++];
+            std::memcpy(name, t + p, static_cast<size_t>(q - p));
+            name[q - p] = ' ';
+            name[q - p + 1] = 0;
+            if (!add_variable(fit_->name_count - 1))
+                return false;
+        }
+        p = q;
+    }
+    // The end of the text after a name or a bracket, as the curve
+    // compiler marks it.
+    if (!started)
+        return false;
+    return last_number || add_position(0, false) || limit("Equation too long: more than 49 operands");
+}
+
 bool Compiler::check_alignment()
 {
     for (int k = 1; k < L.m - 1; ++k)
@@ -383,7 +541,7 @@ int Compiler::reduce()
                 return 0;
             double right = p_.cons[L.pos[k + 1]], left = p_.cons[L.pos[k]], result = 0;
             Plot_algeb_opera(code(k), &right, &left, &result, msg_);
-            p_.cons[slot] = Ard_formula_store(result);
+            p_.cons[slot] = fit_ ? result : static_cast<double>(Ard_formula_store(result));
             if (!apply(k, slot))
                 return 0;
             folded = slot;
@@ -432,6 +590,16 @@ int Compiler::reduce()
 
 int Compiler::run(char *text)
 {
+    if (fit_) {
+        const int len = static_cast<int>(std::strlen(text));
+        if (!tokenize_fit(text, len))
+            return error_ < 0 ? 0 : fail("Formula error (1)");
+        if (!check_alignment())
+            return fail("Formula error (2)");
+        if (reduce())
+            return 1;
+        return fail(error_ == 3 ? "Formula error (3)" : "Formula error (1)");
+    }
     // Blanks out, "=" after a leading "?", lower case.
     int len = 0;
     for (int i = 0; text[i]; ++i)
@@ -462,12 +630,64 @@ int Compiler::run(char *text)
 
 int Ard_formula_compile(char *text, const FormulaOperands &operands, FormulaProgram &program, char *message)
 {
-    program = FormulaProgram{};
-    program.cons[kFormulaPiSlot] = static_cast<float>(3.14159265358979323846);
+    Code code;
+    code.cons[kFormulaPiSlot] = static_cast<float>(3.14159265358979323846);
     if (message)
         message[0] = 0;
-    Compiler c(operands, program, message);
-    return c.run(text);
+    Compiler c(operands, code, message);
+    const int ok = c.run(text);
+    program = FormulaProgram{};
+    std::copy(std::begin(code.lpo), std::end(code.lpo), program.lpo);
+    std::copy(std::begin(code.lpx), std::end(code.lpx), program.lpx);
+    std::copy(std::begin(code.lpy), std::end(code.lpy), program.lpy);
+    std::copy(std::begin(code.lpr), std::end(code.lpr), program.lpr);
+    program.count = code.count;
+    program.result = code.result;
+    for (int i = 0; i < kFormulaSlots; ++i)
+        program.cons[i] = static_cast<float>(code.cons[i]);
+    std::copy(std::begin(code.ims_If), std::end(code.ims_If), program.ims_If);
+    std::copy(std::begin(code.opcurve), std::end(code.opcurve), program.opcurve);
+    program.operands = code.operands;
+    program.random = code.random;
+    return ok;
+}
+
+int Ard_fit_compile(char *text, FitProgram &program, char *message)
+{
+    program = FitProgram{};
+    std::snprintf(program.names[0], sizeof program.names[0], "cs ");
+    std::snprintf(program.names[1], sizeof program.names[1], "pi ");
+    std::snprintf(program.names[2], sizeof program.names[2], "x ");
+    std::snprintf(program.names[3], sizeof program.names[3], "y ");
+    program.name_count = 4;
+    Code code;
+    code.cons[kFormulaPiSlot] = 3.1415927;
+    if (message)
+        std::snprintf(message, kFormulaMessageLen, "ok");
+    Compiler c(program, code, message);
+    const int ok = c.run(text);
+    std::copy(std::begin(code.lpo), std::end(code.lpo), program.lpo);
+    std::copy(std::begin(code.lpx), std::end(code.lpx), program.lpx);
+    std::copy(std::begin(code.lpy), std::end(code.lpy), program.lpy);
+    std::copy(std::begin(code.lpr), std::end(code.lpr), program.lpr);
+    program.count = code.count;
+    program.result = code.result;
+    std::copy(std::begin(code.cons), std::end(code.cons), program.cons);
+    std::copy(std::begin(code.ims_If), std::end(code.ims_If), program.ims_If);
+    program.variables = code.operands;
+    return ok;
+}
+
+double Ard_fit_run(FitProgram &p)
+{
+    double *cons = p.cons;
+    for (int c = 1; c <= p.count; ++c) {
+        double a = cons[p.lpx[c]], b = cons[p.lpy[c]];
+        double r = cons[p.lpr[c]];
+        Plot_algeb_opera(p.lpo[c], &a, &b, &r, nullptr);
+        cons[p.lpr[c]] = r;
+    }
+    return cons[p.result];
 }
 
 float Ard_formula_store(double r)

@@ -65,6 +65,31 @@ struct FormulaOperands {
 int Ard_formula_compile(char *text, const FormulaOperands &operands, FormulaProgram &program,
                         char *message);
 
+// The user-equation fit's compiled equation: the curve formula's language
+// with names "pi", "x", "y" and the parameters (every other name), values
+// in double precision and no float-range rule.
+inline constexpr int kFitNames = 50;           // "cs", "pi", "x", "y" and 46 parameters
+inline constexpr int kFitNameLen = 46;
+inline constexpr int kFitMaxOccurrences = 29;  // variable slots 1..29
+struct FitProgram {
+    int lpo[kFormulaEntries], lpx[kFormulaEntries], lpy[kFormulaEntries], lpr[kFormulaEntries];
+    int count;                 // operations
+    int result;                // the slot holding the equation's value (NPRES)
+    double cons[kFormulaSlots];
+    int ims_If[30];            // name read by variable slot 1..29 (2 x, 3 y, 4.. parameters); 0 ends
+    int variables;             // variable slots in use
+    char names[kFitNames][kFitNameLen + 2];   // each with one trailing blank
+    int name_count;            // 4 + parameters
+};
+
+// Compiles an equation prepared by the fit (blanks removed, "y=" in front,
+// lower case, lone e as E). Returns 1, or 0 with the reason in message
+// ("Formula error (n)", or which limit the equation passes); message
+// holds "ok" or an evaluator's message after folding.
+int Ard_fit_compile(char *text, FitProgram &program, char *message);
+// Runs the operations on the loaded variable slots; the equation's value.
+double Ard_fit_run(FitProgram &program);
+
 // Runs the operations of a program whose operand slots the caller has
 // loaded; each result stored by the range rule. Evaluator messages go to
 // message (may be null). Returns the value of the result slot.

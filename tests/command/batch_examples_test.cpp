@@ -46,6 +46,7 @@ const Example kExamples[] = {
     {"formula_axis.com", {"formula_axis.ps"}},
     {"polar.com", {"polar.ps"}},
     {"annotations.com", {"annotations.ps"}},
+    {"fits.com", {"fits_decay.ps", "fits_line.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)

@@ -1,6 +1,7 @@
 // libFuzzer target for the command language: the line reader (from memory
 // and from a stream), the lexical filters, the option and token scanners,
-// aliases and data blocks, the print pass and the dispatcher. Commands that
+// aliases and data blocks, the print pass and the dispatcher (on a window
+// that holds a small curve, so the fit commands fit it). Commands that
 // read or write files are scanned but not run, so the fuzzer never opens a
 // path it made up (fuzz_command_output runs the output commands, confined
 // to a scratch directory).
@@ -11,6 +12,7 @@
 #include "command/options.h"
 #include "command/tokens.h"
 #include "draw/graph.h"
+#include "draw/setters.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::fwrite(text.data(), 1, text.size(), fp);
         std::fclose(fp);
         get_all_aliases(g_alias_file.c_str());
+    }
+
+    // A small curve in window 0, so that the fit commands have points.
+    Ard_set_current_window(0);
+    if (get_plotwin_no(0) == 0) {
+        const float x[5] = {0, 1, 2, 3, 4}, y[5] = {1, 3, 2, 5, 4};
+        fill_data(0, x, y, 5, 0, CURVE_DATA);
+        xplot_limit(0, 0, 4, 0, 6);
     }
 
     // The same bytes as a command block: print pass and block pass from

@@ -1,10 +1,11 @@
 // libFuzzer target for the formula language: any text is compiled as a
-// curve formula, a surface Z formula and with curve numbers refused, and
-// what compiles is run over a few operand values.
+// curve formula, a surface Z formula, with curve numbers refused and as a
+// fit equation, and what compiles is run over a few operand values.
 #include "analysis/curve_formula.h"
 #include "model/formula.h"
 #include "draw/graph.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 p.cons[k] = v;
             Ard_formula_run(p, message);
         }
+    }
+    // The same text as a fit equation.
+    std::vector<char> text(data, data + std::min<size_t>(size, 400));
+    text.push_back(0);
+    FitProgram fit;
+    char message[kFormulaMessageLen];
+    if (Ard_fit_compile(text.data(), fit, message)) {
+        for (int k = 1; k <= fit.variables && k < 30; ++k)
+            fit.cons[k] = 1.5;
+        Ard_fit_run(fit);
     }
     return 0;
 }

@@ -1,0 +1,108 @@
+// Small builders of the widgets the generated fit dialogs are made of, at
+// design geometry scaled by the dialog zoom.
+#pragma once
+
+#include "app/dialog_runtime.h"
+#include "base/globals.h"
+
+#include <Xm/BulletinB.h>
+#include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <cstring>
+
+namespace dialog_parts {
+
+struct Geometry {
+    int x, y, width, height;
+};
+
+inline void colour(Widget w, const char *resource, const char *name)
+{
+    XtVaSetValues(w, XtVaTypedArg, resource, XmRString, name, static_cast<int>(std::strlen(name) + 1), nullptr);
+}
+
+inline void border(Widget w, const char *name)
+{
+    XtVaSetValues(w, XmNborderWidth, 1, nullptr);
+    colour(w, XmNborderColor, name);
+}
+
+inline void place(Widget w, Geometry g)
+{
+    XtVaSetValues(w, XmNx, Ard_zoom_x(g.x), XmNy, Ard_zoom_y(g.y), XmNwidth, Ard_zoom_width(g.width), XmNheight,
+                  Ard_zoom_height(g.height), nullptr);
+}
+
+inline Widget button(const char *name, const char *label, Widget parent, Geometry g)
+{
+    XmString s = XmStringCreateLocalized(const_cast<char *>(label));
+    Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, parent, XmNrecomputeSize, False,
+                                       XmNlabelString, s, nullptr);
+    XmStringFree(s);
+    place(w, g);
+    colour(w, XmNforeground, "black");
+    return w;
+}
+
+inline Widget label(const char *name, const char *text, Widget parent, Geometry g, const char *fg = "black",
+                    unsigned char alignment = XmALIGNMENT_BEGINNING)
+{
+    XmString s = XmStringCreateLtoR(const_cast<char *>(text), const_cast<char *>(XmFONTLIST_DEFAULT_TAG));
+    Widget w = XtVaCreateManagedWidget(name, xmLabelWidgetClass, parent, XmNrecomputeSize, False, XmNalignment,
+                                       alignment, XmNlabelString, s, nullptr);
+    XmStringFree(s);
+    place(w, g);
+    colour(w, XmNforeground, fg);
+    return w;
+}
+
+inline Widget field(const char *name, Widget parent, Geometry g, const char *value = "")
+{
+    Widget w = XtVaCreateManagedWidget(name, xmTextFieldWidgetClass, parent, XmNmarginHeight, WIDGET_MARGIN,
+                                       XmNmarginWidth, WIDGET_MARGIN, XmNvalue, value, nullptr);
+    place(w, g);
+    border(w, "red");
+    return w;
+}
+
+inline Widget panel(const char *name, Widget parent, Geometry g)
+{
+    Widget w = XtVaCreateManagedWidget(name, xmBulletinBoardWidgetClass, parent, XmNresizePolicy, XmRESIZE_NONE,
+                                       XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
+    place(w, g);
+    border(w, "green");
+    return w;
+}
+
+inline Widget toggle(const char *name, const char *label, Widget parent, Geometry g, const char *frame)
+{
+    XmString s = XmStringCreateLocalized(const_cast<char *>(label));
+    Widget w = XtVaCreateManagedWidget(name, xmToggleButtonWidgetClass, parent, XmNrecomputeSize, False,
+                                       XmNlabelString, s, nullptr);
+    XmStringFree(s);
+    place(w, g);
+    border(w, frame);
+    colour(w, XmNforeground, "black");
+    colour(w, XmNselectColor, "red");
+    return w;
+}
+
+// A scrolled window at (x, y) holding a multi-line text of width x height.
+inline Widget scrolled_text(const char *window_name, const char *text_name, Widget parent, int x, int y,
+                            int width, int height, Widget *window)
+{
+    *window = XtVaCreateManagedWidget(window_name, xmScrolledWindowWidgetClass, parent, XmNx, Ard_zoom_x(x), XmNy,
+                                      Ard_zoom_y(y), XmNshadowThickness, 0, XmNscrollBarDisplayPolicy, XmSTATIC,
+                                      XmNvisualPolicy, XmVARIABLE, XmNscrollingPolicy, XmAPPLICATION_DEFINED,
+                                      nullptr);
+    return XtVaCreateManagedWidget(text_name, xmTextWidgetClass, *window, XmNwidth, Ard_zoom_width(width),
+                                   XmNheight, Ard_zoom_height(height), XmNeditMode, XmMULTI_LINE_EDIT,
+                                   XmNscrollHorizontal, True, XmNscrollVertical, True, nullptr);
+}
+
+}  // namespace dialog_parts

@@ -1,0 +1,225 @@
+// The fit commands in command files run without a display: Polynomial,
+// Fit, Spline, AdvancedFit, Smooth, the replace mode and the fit-result
+// annotation of FitResultFormat.
+#include "command_fixture.h"
+
+#include "analysis/fit_frame.h"
+#include "analysis/fit_result.h"
+#include "base/globals.h"
+#include "command/dec_fit.h"
+#include "command/dispatch.h"
+#include "print/ps_device.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+class FitCommandTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        NODISPLAY = 1;
+        for (int16_t &f : fit_curves[0])
+            f = -1;   // as the program's start-up leaves them
+        if (!hard_count)
+            STR_hard_devices();   // built at start-up in the program
+        write("line.dat", "0 1\n1 3\n2 5\n");
+        char fmt[] = "";
+        Ftrdec_res_for(fmt);
+    }
+    void TearDown() override
+    {
+        char fmt[] = "";
+        Ftrdec_res_for(fmt);
+        for (int16_t &f : fit_curves[0])
+            f = -1;
+        clear_FIT_RES();
+        CommandTest::TearDown();
+    }
+    std::string read(const std::string &name) const { return "ReadFile \"" + file(name) + "\"\n"; }
+    // The points of the highest slot holding a curve.
+    static std::vector<float> last_x()
+    {
+        for (int c = ARD_MAXCURVES - 1; c >= 0; --c)
+            if (GRAPH[0].curves[c].held) {
+                const CurveData &d = GRAPH[0].curves[c];
+                return std::vector<float>(d.X, d.X + d.held);
+            }
+        return {};
+    }
+    static std::vector<float> last_y()
+    {
+        for (int c = ARD_MAXCURVES - 1; c >= 0; --c)
+            if (GRAPH[0].curves[c].held) {
+                const CurveData &d = GRAPH[0].curves[c];
+                return std::vector<float>(d.Y, d.Y + d.held);
+            }
+        return {};
+    }
+};
+
+TEST_F(FitCommandTest, PolynomialOrders)
+{
+    std::string out = run(read("line.dat") + "Verbose\nPolynomial Order=1\n");
+    EXPECT_TRUE(has(out, "        Curve number: 01\nStandard deviation: 0\nCorrelation       : 1\n\nC00= 1  C01= 2  \n")) << out;
+    ASSERT_EQ(curves(), 2);
+    std::vector<float> x = last_x(), y = last_y();
+    ASSERT_EQ(x.size(), 100u);
+    for (size_t i = 0; i < x.size(); ++i)
+        EXPECT_NEAR(y[i], 1 + 2 * x[i], 1e-4);
+    EXPECT_EQ(x.front(), GRAPH[0].xmin);
+
+    out = run(read("line.dat") + "Polynomial Npoints=10\n");
+    EXPECT_EQ(last_y(), std::vector<float>(10, 3.0f));
+    out = run(read("line.dat") + "Verbose\nPolynomial Order=20\n");
+    EXPECT_TRUE(has(out, "Order: 11")) << out;
+    // A second Polynomial adds a second set (fitting the first set too);
+    // REPLACE with ADD later adds.
+    out = run(read("line.dat") + "Polynomial Order=1\nPolynomial Order=1 Replace Add\n");
+    EXPECT_EQ(curves(), 4);
+}
+
+TEST_F(FitCommandTest, FitResultFormatAnnotation)
+{
+    for (bool format_last : {false, true}) {
+        const std::string format = "FitResultFormat \"%.3f %.3f\",c0,c1\n";
+        const std::string fitline = "Fit Function=Poly Order=1 FIT_RESULT_AS_ANNOTATION=Yes XStart=0.5 YStart=2 Height=1\n";
+        std::string text = read("line.dat") + (format_last ? "" : format) + "Verbose\n" + fitline +
+                           (format_last ? format : "") + "SendToFile File=\"" + file("fit.ps") + "\"\n";
+        const std::string out = run(text);
+        EXPECT_TRUE(has(out, "1.000 2.000")) << out;
+        EXPECT_TRUE(has(out, "nbco 2\n"));
+        EXPECT_TRUE(has(out, "std 0.000000\n"));
+        EXPECT_TRUE(has(out, "cor 1.000000\n"));
+        EXPECT_TRUE(has(out, "    c0 : 1\n"));
+        EXPECT_TRUE(has(out, "    c1 : 2\n"));
+        std::ifstream ps(file("fit.ps"));
+        std::stringstream s;
+        s << ps.rdbuf();
+        EXPECT_TRUE(has(s.str(), "1.000 2.000")) << "annotation missing from the PostScript";
+        unlink(file("fit.ps").c_str());
+    }
+}
+
+TEST_F(FitCommandTest, FitResultFormatNamesAndRefusals)
+{
+    struct Case {
+        const char *format;
+        const char *want;
+    } cases[] = {
+        {"\"%g|%g\" c1 c10", nullptr},          // c10 matches nothing: one conversion too many
+        {"\"%.2f\" STD", "0.00"},               // names in any case
+        {"\"%d\" c0", nullptr},                 // not a floating conversion
+        {"\"%s\" c0", nullptr},
+        {"\"%n\" c0", nullptr},
+        {"\"%5.1lf%%\" c1", "  2.0%"},
+        {"no quote c0", nullptr},
+    };
+    for (const Case &c : cases) {
+        const std::string out = run(read("line.dat") + "Verbose\nFitResultFormat " + c.format +
+                                    "\nFit Function=Poly Order=1 FIT_RESULT_AS_ANNOTATION=Yes\n");
+        int annotations = 0;
+        for (const Annotation &a : GRAPH[0].annot)
+            if (a.kind != ARD_FREE && a.text)
+                ++annotations;
+        if (c.want) {
+            EXPECT_TRUE(has(out, c.want)) << c.format << "\n" << out;
+            EXPECT_EQ(annotations, 1) << c.format;
+        } else {
+            EXPECT_EQ(annotations, 0) << c.format << "\n" << out;
+            EXPECT_TRUE(has(out, "FitResultFormat") || has(out, "ERROR: missing")) << c.format << "\n" << out;
+        }
+    }
+    // 22 names all give their values.
+    std::string names, conv;
+    for (int i = 0; i < 22; ++i) {
+        names += " c0";
+        conv += "%g ";
+    }
+    const std::string out = run(read("line.dat") + "Verbose\nFitResultFormat \"" + conv + "\"" + names +
+                                "\nFit Function=Poly Order=1 FIT_RESULT_AS_ANNOTATION=Yes\n");
+    EXPECT_TRUE(has(out, "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 \n")) << out;
+}
+
+TEST_F(FitCommandTest, AdvancedFit)
+{
+    std::string out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"a*x+b\" Error=1e-5\n");
+    EXPECT_TRUE(has(out, "No initial condition values\n")) << out;
+    EXPECT_TRUE(has(out, "\nSolution is orthogonal to the columns of the\n jacobian to machine precision.\n"));
+    EXPECT_TRUE(has(out, "\n        Curve number: 01\nStandard deviation: 0\nCorrelation       : 1\n\na  = 2  b  = 1  \n"));
+    EXPECT_EQ(curves(), 2);
+    EXPECT_STREQ(fit_formula, "a*x+b");
+
+    // The positional form: the first word is the equation.
+    out = run(read("line.dat") + "Verbose\nAdvancedFit \"a*x+b\"\n");
+    EXPECT_TRUE(has(out, "Formula:a*x+b")) << out;
+    EXPECT_EQ(curves(), 2);
+
+    out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"f=a*x\" Error=1e-5\n");
+    EXPECT_TRUE(has(out, "Formula error: Formula error (1)\n")) << out;
+    EXPECT_EQ(curves(), 1);
+    out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"y=2*x\" Error=1e-5\n");
+    EXPECT_TRUE(has(out, "Formula error: Nothing to fit\n")) << out;
+    EXPECT_EQ(curves(), 1);
+    out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"a*x+b+c+d\" Error=1e-5\n");
+    EXPECT_TRUE(has(out, "\nImproper input parameters.\n")) << out;
+    EXPECT_EQ(curves(), 2);
+    // A fit that fits nothing leaves FIT_RES empty.
+    run(read("line.dat") + "AdvancedFit Formula=\"y=2*x\" Error=1e-5\n");
+    EXPECT_EQ(FIT_RES[0].count, 0);
+}
+
+TEST_F(FitCommandTest, SplineAndReplace)
+{
+    write("ten.dat", "0 0\n2 4\n4 16\n6 36\n8 64\n10 100\n");
+    run(read("ten.dat") + "Spline Step=0.5 Min=0 Max=10\n");
+    EXPECT_EQ(last_x().size(), 21u);
+    run(read("ten.dat") + "Spline Npoints=50\n");
+    std::vector<float> x = last_x();
+    ASSERT_EQ(x.size(), 50u);
+    EXPECT_EQ(x.front(), 0.0f);
+    EXPECT_NEAR(x.back(), 10.0f, 1e-4);
+
+    write("six.dat", "1 1\n2 2\n3 3\n4 4\n5 5\n6 6\n");
+    run(read("six.dat") + "Polynomial Order=1 Npoints=5 Min=2.5 Max=4.5 Replace\n");
+    EXPECT_EQ(curves(), 1);
+    EXPECT_EQ(last_x(), (std::vector<float>{1, 2, 2.5, 3, 3.5, 4, 4.5, 5, 6}));
+}
+
+TEST_F(FitCommandTest, SmoothAndBezierAndErrors)
+{
+    write("wave.dat", "0 0\n1 1\n2 0\n3 1\n4 0\n5 1\n6 0\n7 1\n");
+    run(read("wave.dat") + "Smooth WindowSize=0\n");
+    EXPECT_EQ(fit.window, 2.0f);
+    EXPECT_EQ(curves(), 2);
+    run(read("wave.dat") + "Fit Function=Bezier Min=0 Max=7\n");
+    EXPECT_EQ(curves(), 2);
+    const std::string out = run(read("wave.dat") + "Smooth\nPolynomial\nSpline\nAdvancedFit\nPolynomial Npoints=1e400\n");
+    EXPECT_TRUE(has(out, "\nERROR: SMOOTH \n"));
+    EXPECT_TRUE(has(out, "\nERROR: POLYNOMIAL \n"));
+    EXPECT_TRUE(has(out, "\nERROR: SPLINE \n"));
+    EXPECT_TRUE(has(out, "\nERROR: AdvancedFit \n"));
+    EXPECT_EQ(curves(), 1);
+}
+
+TEST_F(FitCommandTest, FullTablesStopTheRunAndKeepTheFits)
+{
+    // 505 curves: the per-curve fit fills the last free slots, says so and
+    // stops; the program goes on.
+    const float x[3] = {0, 1, 2}, y[3] = {1, 3, 5};
+    for (int c = 0; c < 505; ++c)
+        fill_data(0, x, y, 3, c, CURVE_DATA);
+    xplot_limit(0, 0, 2, 0, 6);
+    std::string l = "Polynomial Order=1";
+    testing::internal::CaptureStdout();
+    Ftr_get_scan_line(l);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(has(out, "No more plot stack space")) << out.substr(0, 300);
+    EXPECT_EQ(curves(), 512);
+}
+
+}  // namespace
