@@ -43,6 +43,10 @@ for t in "${targets[@]}"; do
     # Annotation lines in keyword and positional forms.
     printf 'Verbose\nPlotText XStart=50%% YStart=0.3 Color=Red Style=Bold Height=2 Angle=30 Text="a\\nb"\nPlotText 1 2 Blue 2 45 \x27q\x27\nPlotLine XStart=10 YStart=0 XEnd=1 YEnd=80%% Color=Green Style=Dash Thickness=2\nPlotArrow 1 2 3%% 4 Red 3\nPlotBox 0 0 1 1 x\nPlotMark 1 2 Red Cross 5\nPlotAxis Location=Free XStart=10%% YStart=0.2 XEnd=0.9 YEnd=0.2 Scale=Formula Formula="x*2" Min=0 Max=1 Title="t" CFormat="%%.2f" List 0.5 "h"\nPlotAxis 5 0 0 1 1 Red 2 "t" 1.5 LABEL 0 5 1 1 0 0 1 %%.1f USERFORMULA x\nPlotAxis 7\n' >"$corpus/seed-annotations"
   fi
+  if [ "$t" = fuzz_command ] && [ ! -e "$corpus/seed-fits" ]; then
+    # The fit commands and the fit-result format on the target's curve.
+    printf 'Verbose\nFitResultFormat "%%.3f %%g|%%%%" c0,c1 STD\nPolynomial Order=2 Npoints=20 Min=0 Max=4 Replace\nFit Function=Poly 1 0 4 30 0.5 3 FIT_RESULT_AS_ANNOTATION=Yes XStart=10%% YStart=90%%\nSmooth WindowSize=3 Merge\nFit Function=Bezier InvertXY\nSpline Step=0.25 Min=0 Max=4\nAdvancedFit Formula="a*exp(-b*x)+c" Init="a=2,b=0.5" Error=1e-5\nAdvancedFit -1 0 0 50 0 1e-4 MERGE "a*x+b"\n' >"$corpus/seed-fits"
+  fi
   if [ "$t" = fuzz_axis_formula ] && [ ! -e "$corpus/seed-formula" ]; then
     printf 'y=sqrt(x)+2**3**2*sin(x*-2)/(y+1' >"$corpus/seed-formula"
     printf '0 "a" 1.5 2 abc 3 "b c\n' >"$corpus/seed-list"

@@ -3,7 +3,6 @@
 #include "app/smooth_dialog.h"
 #include "dialogs/dialog_parts.h"
 
-#include <Xm/PushBG.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Separator.h>
 
@@ -77,7 +76,7 @@ Widget _Uxbuild_Ardeno_smooth()
     c->menu1_p4 = XmCreatePulldownMenu(top, const_cast<char *>("menu1_p4"), nullptr, 0);
     auto item = [c](const char *name, const char *text) {
         XmString s = XmStringCreateLocalized(const_cast<char *>(text));
-        Widget w = XtVaCreateManagedWidget(name, xmPushButtonGadgetClass, c->menu1_p4, XmNlabelString, s, nullptr);
+        Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, c->menu1_p4, XmNlabelString, s, nullptr);
         XmStringFree(s);
         return w;
     };
