@@ -48,36 +48,15 @@ bool smooth_points(fitcore::Points &pts, int source)
 
 void smoo_histobez()
 {
-    try {
-        fitcore::Points pts;
-        for (int c = 0; c < ARD_MAXCURVES; ++c) {
-            if (!is_a_curve(c, windownum) || fitcore::count_of(c) <= 3)
-                continue;
-            pts.clear();
-            copy_points(c, pts);
-            if (!smooth_points(pts, c))
-                break;
-        }
-    } catch (const std::bad_alloc &) {
-        fitcore::out_of_memory();
-    }
-    fitcore::show_all();
+    fitcore::Points pts;
+    fitcore::each_curve(3, [&](int c) {
+        pts.clear();
+        copy_points(c, pts);
+        return smooth_points(pts, c);
+    });
 }
 
 void smoo_histo_allbez()
 {
-    long total = 0;
-    const int source = fitcore::visible_sources(&total);
-    if (source < 0)
-        return;
-    try {
-        fitcore::Points pts;
-        for (int c = 0; c < ARD_MAXCURVES; ++c)
-            if (is_a_curve(c, windownum))
-                copy_points(c, pts);
-        smooth_points(pts, source);
-    } catch (const std::bad_alloc &) {
-        fitcore::out_of_memory();
-    }
-    fitcore::show_all();
+    fitcore::all_curves(1, copy_points, [](fitcore::Points &pts, int source) { smooth_points(pts, source); });
 }

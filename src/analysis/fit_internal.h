@@ -2,6 +2,7 @@
 // storing and registering a fit curve, flagging the fit curves of a run.
 #pragma once
 
+#include <new>
 #include <vector>
 
 namespace fitcore {
@@ -59,4 +60,16 @@ void show_all();
 // Report "Not enought memory" (the engine's wording) once.
 void out_of_memory();
 
+// A run over the visible curves: fit(slot) for each one of more than
+// `more_than` points until it returns false; then the fit curves show. A
+// shortage of memory ends the run with "Not enought memory".
+template <class Fit>
+void each_curve(int more_than, Fit fit);
+// One fit for all visible curves: gather(slot, points) for each, then
+// fit(points, source); nothing when they hold fewer than `at_least` points.
+template <class Gather, class Fit>
+void all_curves(long at_least, Gather gather, Fit fit);
+
 }  // namespace fitcore
+
+#include "analysis/fit_runs.h"

@@ -217,39 +217,20 @@ void regres_nuag(int m, int N)
     m = clamp_order(m);
     fitcore::Report r;
     r.start();
-    try {
-        fitcore::Points pts;
-        for (int c = 0; c < ARD_MAXCURVES; ++c) {
-            if (!is_a_curve(c, windownum) || fitcore::count_of(c) <= 2)
-                continue;
-            pts.clear();
-            fitcore::collect(c, pts);
-            if (!fit_one(r, pts, m, N, c))
-                break;
-        }
-    } catch (const std::bad_alloc &) {
-        fitcore::out_of_memory();
-    }
-    fitcore::show_all();
+    fitcore::Points pts;
+    fitcore::each_curve(2, [&](int c) {
+        pts.clear();
+        fitcore::collect(c, pts);
+        return fit_one(r, pts, m, N, c);
+    });
 }
 
 void regres_nuag_all(int m, int N)
 {
     m = clamp_order(m);
-    long total = 0;
-    const int source = fitcore::visible_sources(&total);
     fitcore::Report r;
     r.start();
-    if (total < 2)
-        return;
-    try {
-        fitcore::Points pts;
-        for (int c = 0; c < ARD_MAXCURVES; ++c)
-            if (is_a_curve(c, windownum))
-                fitcore::collect(c, pts);
-        fit_one(r, pts, m, N, source);
-    } catch (const std::bad_alloc &) {
-        fitcore::out_of_memory();
-    }
-    fitcore::show_all();
+    fitcore::all_curves(
+        2, [](int c, fitcore::Points &pts) { fitcore::collect(c, pts); },
+        [&](fitcore::Points &pts, int source) { fit_one(r, pts, m, N, source); });
 }

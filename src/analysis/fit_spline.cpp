@@ -114,36 +114,17 @@ void spline_eval(double t0, float *out, const float *u, const float *v, int n, c
 
 void spline(int N)
 {
-    try {
-        fitcore::Points pts;
-        for (int c = 0; c < ARD_MAXCURVES; ++c) {
-            if (!is_a_curve(c, windownum) || fitcore::count_of(c) <= 2)
-                continue;
-            pts.clear();
-            fitcore::collect(c, pts);
-            if (!spline_points(pts, N, c))
-                break;
-        }
-    } catch (const std::bad_alloc &) {
-        fitcore::out_of_memory();
-    }
-    fitcore::show_all();
+    fitcore::Points pts;
+    fitcore::each_curve(2, [&](int c) {
+        pts.clear();
+        fitcore::collect(c, pts);
+        return spline_points(pts, N, c);
+    });
 }
 
 void spline_all(int N)
 {
-    long total = 0;
-    const int source = fitcore::visible_sources(&total);
-    if (total < 2)
-        return;
-    try {
-        fitcore::Points pts;
-        for (int c = 0; c < ARD_MAXCURVES; ++c)
-            if (is_a_curve(c, windownum))
-                fitcore::collect(c, pts);
-        spline_points(pts, N, source);
-    } catch (const std::bad_alloc &) {
-        fitcore::out_of_memory();
-    }
-    fitcore::show_all();
+    fitcore::all_curves(
+        2, [](int c, fitcore::Points &pts) { fitcore::collect(c, pts); },
+        [N](fitcore::Points &pts, int source) { spline_points(pts, N, source); });
 }

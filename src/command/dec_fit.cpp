@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -198,6 +199,50 @@ void result_annotation(const char *report)
 
 bool no_curve() { return get_plotwin_no(windownum) == 0; }
 
+// One option word of a fit line: its default, its kind in the positional
+// form ('d' int, 'g' real) and the value a missing positional number gives.
+struct LineWord {
+    const char *word;
+    double value;
+    char kind;
+    double missing;
+};
+
+// Start of every fit decoder: nothing without a curve, the error for an
+// empty line, the defaults, then the positional form when the line holds
+// no option word. Returns -1 to stop, 0 after the positional form (*rest
+// past its numbers), 1 when option words were found.
+int start_line(const char *text, const char *error, std::initializer_list<LineWord> words,
+               const char **rest = nullptr)
+{
+    if (no_curve())
+        return -1;
+    if (blank(text)) {
+        std::printf("%s", error);
+        return -1;
+    }
+    for (const LineWord &w : words)
+        Set_Word(w.word, w.value);
+    if (Ftr_anallineoptions(text))
+        return 1;
+    double v[8];
+    char kinds[9] = {};
+    size_t n = 0;
+    for (const LineWord &w : words) {
+        v[n] = w.missing;
+        kinds[n++] = w.kind;
+    }
+    const char *end = positional(text, kinds, v);
+    n = 0;
+    for (const LineWord &w : words)
+        Set_Word(w.word, v[n++]);
+    if (rest)
+        *rest = end;
+    return 0;
+}
+
+constexpr LineWord kCurve{"curve=", -1, 'd', -1}, kMin{"min=", 0, 'g', -1}, kMax{"max=", 0, 'g', -1};
+
 }  // namespace
 
 void Ftr_clearfits()
@@ -243,24 +288,8 @@ void Ftrdec_fit(char *text)
 
 void Ftrdec_smooth(char *text)
 {
-    if (no_curve())
+    if (start_line(text, "\nERROR: SMOOTH \n", {kCurve, kMin, kMax, {"WindowSize=", 0, 'g', -1}}) < 0)
         return;
-    if (blank(text)) {
-        std::printf("\nERROR: SMOOTH \n");
-        return;
-    }
-    Set_Word("curve=", -1);
-    Set_Word("min=", 0);
-    Set_Word("max=", 0);
-    Set_Word("WindowSize=", 0);
-    if (!Ftr_anallineoptions(text)) {
-        double v[4] = {-1, -1, -1, -1};
-        positional(text, "dggg", v);
-        Set_Word("curve=", v[0]);
-        Set_Word("min=", v[1]);
-        Set_Word("max=", v[2]);
-        Set_Word("WindowSize=", v[3]);
-    }
     FitLine f;
     float window = 0;
     if (!read_common(f) || !Ftr_checked_real(Get_Word("WindowSize="), -1e6, 1e6, &window)) {
@@ -282,22 +311,8 @@ void Ftrdec_smooth(char *text)
 
 void Ftrdec_bezier(char *text)
 {
-    if (no_curve())
+    if (start_line(text, "\nERROR: SMOOTH \n", {kCurve, kMin, kMax}) < 0)
         return;
-    if (blank(text)) {
-        std::printf("\nERROR: SMOOTH \n");
-        return;
-    }
-    Set_Word("curve=", -1);
-    Set_Word("min=", 0);
-    Set_Word("max=", 0);
-    if (!Ftr_anallineoptions(text)) {
-        double v[3] = {-1, -1, -1};
-        positional(text, "dgg", v);
-        Set_Word("curve=", v[0]);
-        Set_Word("min=", v[1]);
-        Set_Word("max=", v[2]);
-    }
     FitLine f;
     if (!read_common(f)) {
         std::printf("\nERROR: SMOOTH \n");
@@ -315,28 +330,9 @@ void Ftrdec_bezier(char *text)
 
 void Ftrdec_regress(char *text)
 {
-    if (no_curve())
+    if (start_line(text, "\nERROR: POLYNOMIAL \n",
+                   {kCurve, kMin, kMax, {"Npoints=", -1, 'd', -1}, {"step=", 0, 'g', 0}, {"order=", -1, 'd', -1}}) < 0)
         return;
-    if (blank(text)) {
-        std::printf("\nERROR: POLYNOMIAL \n");
-        return;
-    }
-    Set_Word("curve=", -1);
-    Set_Word("min=", 0);
-    Set_Word("max=", 0);
-    Set_Word("Npoints=", -1);
-    Set_Word("step=", 0);
-    Set_Word("order=", -1);
-    if (!Ftr_anallineoptions(text)) {
-        double v[6] = {-1, -1, -1, -1, 0, -1};
-        positional(text, "dggdgd", v);
-        Set_Word("curve=", v[0]);
-        Set_Word("min=", v[1]);
-        Set_Word("max=", v[2]);
-        Set_Word("Npoints=", v[3]);
-        Set_Word("step=", v[4]);
-        Set_Word("order=", v[5]);
-    }
     FitLine f;
     int order = 0;
     if (!read_common(f) || !Ftr_checked_int(Get_Word("order="), 0, 11, &order)) {
@@ -366,26 +362,8 @@ void Ftrdec_regress(char *text)
 
 void Ftrdec_spline(char *text)
 {
-    if (no_curve())
+    if (start_line(text, "\nERROR: SPLINE \n", {kCurve, kMin, kMax, {"Npoints=", 0, 'd', -1}, {"step=", 0, 'g', 0}}) < 0)
         return;
-    if (blank(text)) {
-        std::printf("\nERROR: SPLINE \n");
-        return;
-    }
-    Set_Word("curve=", -1);
-    Set_Word("min=", 0);
-    Set_Word("max=", 0);
-    Set_Word("Npoints=", 0);
-    Set_Word("step=", 0);
-    if (!Ftr_anallineoptions(text)) {
-        double v[5] = {-1, -1, -1, -1, 0};
-        positional(text, "dggdg", v);
-        Set_Word("curve=", v[0]);
-        Set_Word("min=", v[1]);
-        Set_Word("max=", v[2]);
-        Set_Word("Npoints=", v[3]);
-        Set_Word("step=", v[4]);
-    }
     FitLine f;
     if (!read_common(f)) {
         std::printf("\nERROR: SPLINE \n");
@@ -457,30 +435,17 @@ void positional_words(const char *rest, const char *line, FitLine &f, std::strin
 
 void Ftrdec_mam(char *text)
 {
-    if (no_curve())
+    const char *rest = text;
+    const int form = start_line(text, "\nERROR: AdvancedFit \n",
+                                {kCurve, kMin, kMax, {"Npoints=", 0, 'd', -1}, {"step=", 0, 'g', 0},
+                                 {"error=", 0, 'g', 0}},
+                                &rest);
+    if (form < 0)
         return;
-    if (blank(text)) {
-        std::printf("\nERROR: AdvancedFit \n");
-        return;
-    }
-    Set_Word("curve=", -1);
-    Set_Word("min=", 0);
-    Set_Word("max=", 0);
-    Set_Word("Npoints=", 0);
-    Set_Word("step=", 0);
-    Set_Word("error=", 0);
+    const bool options = form == 1;
     std::string eq, init;
     FitLine f;
-    const bool options = Ftr_anallineoptions(text);
     if (!options) {
-        double v[6] = {-1, -1, -1, -1, 0, 0};
-        const char *rest = positional(text, "dggdgg", v);
-        Set_Word("curve=", v[0]);
-        Set_Word("min=", v[1]);
-        Set_Word("max=", v[2]);
-        Set_Word("Npoints=", v[3]);
-        Set_Word("step=", v[4]);
-        Set_Word("error=", v[5]);
         positional_words(rest, text, f, eq, init);
     } else {
         Ftr_string(text, "formula", eq);
