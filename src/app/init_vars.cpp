@@ -4,6 +4,7 @@
 #include "analysis/fit_result.h"
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "draw/defaults.h"
 #include "draw/device.h"
@@ -40,7 +41,7 @@ void Plot_init_vars()
     }
     Ard_strlcpy(Plot_extractname, "./extract");
     Ard_strlcpy(Plot_extracttif, "./drawing");
-    std::memset(FILESTACK, 0, sizeof FILESTACK);
+    Ard_readstack_reset();
 
     Ard_strlcpy(GRAPH[1].title, "Ardeno");
     Ard_strlcpy(Plot_postfile, "./print");

@@ -20,10 +20,6 @@ int ANIM_STOP;
 // the given step until done or ANIM_STOP.
 void AnimatePlot(int) {}
 
-// STAND-IN(read): empties the read dialog's directory list and starts it
-// at the working directory.
-void Plot_listreadinit() {}
-
 // STAND-IN(app): creates the compound strings the dialogs share.
 void Plot_init_labels() {}
 // STAND-IN(surface): empties the list of LUT directories.
@@ -36,12 +32,6 @@ void init_data_base() {}
 // curve while the digitizer tracks points.
 void Test_digitalization(const _XEvent *) {}
 
-
-void Plot_Externaccess(Widget drawing_area)
-{
-    Ard_make_current(drawing_area);
-    Ard_dialog_open(ARD_DLG_READ, create_Ardeno_read);
-}
 // STAND-IN(server): sends the current window's image to the sibling program
 // (the stand-alone program's own stays empty).
 void Plot_valueSendtoOrbeta() {}

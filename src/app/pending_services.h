@@ -18,9 +18,6 @@ union _XEvent;
 extern int ANIM_STOP;
 void AnimatePlot(int step);
 
-// Read-dialog state. Stand-in: nothing.
-void Plot_listreadinit();
-
 // Shared label strings (global settings), LUT list (surfaces), project
 // base (projects). Stand-ins: nothing.
 void Plot_init_labels();
@@ -34,12 +31,6 @@ void Test_digitalization(const _XEvent *event);
 // ---- Plot windows' neighbours --------------------------------------------
 struct _WidgetRec;
 
-// Read dialog (data reading): makes the window of the drawing area
-// current, counts a use of dialog state 0, builds the dialog once and pops
-// it up. Stand-in: the dialog is a place-holder that says reading files is
-// not available yet (src/dialogs/create_Ardeno_read.cpp).
-void Plot_Externaccess(_WidgetRec *drawing_area);
-_WidgetRec *create_Ardeno_read();
 // Sends the plot to the sibling program (socket server). The stand-alone
 // program keeps it empty for good; the server's real one comes with the
 // socket server (then this line moves to src/standalone/).

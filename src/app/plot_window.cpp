@@ -12,6 +12,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
+#include "app/read_dialog.h"
 #include "app/plot_widgets.h"
 #include "app/quit.h"
 #include "app/startup.h"

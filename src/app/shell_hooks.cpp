@@ -7,6 +7,7 @@
 #include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_widgets.h"
+#include "app/read_dialog.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
 #include "app/usage.h"
@@ -53,6 +54,7 @@ void Ard_install_shell_hooks()
         .formula_list_changed = Ard_formula_list_refresh,
         .pump_events = just_a_look,
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
+        .show_filter_summary = Ard_filter_show_summary,
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

@@ -16,6 +16,7 @@
 #include "app/options.h"
 #include "app/pending_services.h"
 #include "app/pointer_hover.h"
+#include "read/dirlist.h"
 #include "app/preferences.h"
 #include "app/usage.h"
 #include "app/userdir.h"

@@ -26,7 +26,6 @@ int16_t rep_curves[12][512];
 int LAST_READ[512];
 char Plot_extractname[ARD_NAME_LEN];
 char Plot_extracttif[ARD_NAME_LEN];
-int FILESTACK[12][4];
 char Plot_postfile[32];
 char Plot_values[32];
 char algeb_formula[ARD_NAME_LEN];

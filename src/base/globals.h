@@ -62,7 +62,6 @@ extern int16_t rep_curves[12][512];   // source curve of each fit curve
 extern int LAST_READ[512];            // -1: no read
 extern char Plot_extractname[ARD_NAME_LEN];   // "./extract"
 extern char Plot_extracttif[ARD_NAME_LEN];    // "./drawing"
-extern int FILESTACK[12][4];
 extern char Plot_postfile[32];        // "./print"
 extern char Plot_values[32];          // "./values"
 extern char algeb_formula[ARD_NAME_LEN];

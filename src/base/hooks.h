@@ -94,6 +94,12 @@ struct ShellHooks {
     // ---- Surfaces (src/surface) ------------------------------------------
     // 1 while the contour dialog is shown.
     int (*contour_dialog_shown)() = [] { return 0; };
+
+    // ---- Data reading (src/read) -----------------------------------------
+    // The column filter was analysed: when the filter dialog is shown, it
+    // shows the summary in its "Analyzed filter" text and the answer is 1;
+    // 0 when the dialog is not shown (the summary goes nowhere).
+    int (*show_filter_summary)(const char *summary) = [](const char *) { return 0; };
 };
 
 extern ShellHooks shell_hooks;

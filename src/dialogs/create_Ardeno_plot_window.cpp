@@ -13,6 +13,7 @@
 #include "app/menu_pending.h"
 #include "app/pending_services.h"
 #include "app/pointer_menu.h"
+#include "app/read_dialog.h"
 #include "app/plot_window.h"
 #include "app/preferences.h"
 #include "app/quit.h"

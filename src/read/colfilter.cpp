@@ -8,6 +8,7 @@
 #include "read/colfilter.h"
 
 #include "base/file.h"
+#include "base/hooks.h"
 #include "base/numscan.h"
 #include "project/project_base.h"
 
@@ -198,11 +199,6 @@ std::string two_digits(int n)
     return buf;
 }
 
-// Whether the filter dialog (dialog state 39) is shown. The dialog comes
-// with the read dialog; until then it is never shown.
-// STAND-IN(read): whether the filter dialog is shown.
-bool filter_dialog_shown() { return false; }
-
 std::string rule_file_path()
 {
     if (!BASE.base_dir[0]) return std::string();
@@ -219,8 +215,8 @@ int Ard_CDRFAnal()
         return 0;
     }
     parse_rules(CFILTER.rules);
-    // The dialog, when shown, lists CDFR_summary() in its "Analyzed filter".
-    if (filter_dialog_shown()) return CFILTER.count > 0 ? 1 : 0;
+    // The filter dialog, when shown, lists the summary in its "Analyzed filter".
+    if (shell_hooks.show_filter_summary(CDFR_summary().c_str())) return CFILTER.count > 0 ? 1 : 0;
     return 1;
 }
 

@@ -1,0 +1,1017 @@
+// The read dialog, the read-warning panel, the file preview and the column
+// data filter dialog: their opening, layout and handlers (see the header).
+#include "app/read_dialog.h"
+
+#include "app/colour_setup.h"
+#include "app/dialog_runtime.h"
+#include "app/plot_window.h"
+#include "app/read_pending.h"
+#include "app/widget_utils.h"
+#include "app/zequation_panel.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
+#include "draw/graph.h"
+#include "draw/screen.h"
+#include "read/colfilter.h"
+#include "read/compress.h"
+#include "read/dirlist.h"
+#include "read/filetype.h"
+#include "read/read_panel.h"
+#include "read/readers.h"
+#include "read/zequation.h"
+
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
+#include <Xm/Xm.h>
+
+#include <cfloat>
+#include <charconv>
+#include <cstring>
+#include <string>
+#include <vector>
+
+ArdenoReadContext *UxArdeno_readContext = nullptr;
+ArdenoWarningContext *UxArdeno_file_read_warningContext = nullptr;
+ArdenoPreviewContext *UxArdeno_previewContext = nullptr;
+ArdenoFilterContext *UxArdeno_column_data_read_filterContext = nullptr;
+
+namespace {
+
+// While above 0 the field handlers pass over the changes the program makes
+// to the directory, file and filter fields itself.
+int quiet_fields = 0;
+
+ZEquationWidgets zpanel;
+
+Widget W(int pos)
+{
+    if (!UxArdeno_readContext || pos < 0 || pos >= ARD_READ_WIDGETS)
+        return nullptr;
+    return UxArdeno_readContext->w[pos];
+}
+
+Widget PV(int pos) { return UxArdeno_previewContext && pos >= 0 && pos < 27 ? UxArdeno_previewContext->w[pos] : nullptr; }
+
+void show(Widget w, bool on)
+{
+    if (w)
+        XtSetMappedWhenManaged(w, on ? True : False);
+}
+void show(int pos, bool on) { show(W(pos), on); }
+void grey(int pos, bool off)
+{
+    if (Widget w = W(pos))
+        XtSetSensitive(w, off ? False : True);
+}
+
+std::string text_of(Widget w)
+{
+    if (!w)
+        return std::string();
+    char *s = XmTextGetString(w);
+    std::string v = s ? s : "";
+    XtFree(s);
+    return v;
+}
+std::string text_of(int pos) { return text_of(W(pos)); }
+
+void set_text(Widget w, const char *text)
+{
+    if (!w)
+        return;
+    ++quiet_fields;
+    XmTextSetString(w, const_cast<char *>(text ? text : ""));
+    --quiet_fields;
+}
+void set_text(int pos, const char *text) { set_text(W(pos), text); }
+void set_int(int pos, int v) { set_text(pos, std::to_string(v).c_str()); }
+
+bool toggle_on(int pos)
+{
+    Widget w = W(pos);
+    return w && XmToggleButtonGetState(w);
+}
+
+void set_history(Widget menu, Widget item)
+{
+    if (menu && item)
+        XtVaSetValues(menu, XmNmenuHistory, item, nullptr);
+}
+
+// The cut at the first line end: true when there was one.
+bool cut_line(std::string &s)
+{
+    size_t nl = s.find('\n');
+    if (nl == std::string::npos)
+        return false;
+    s.erase(nl);
+    return true;
+}
+
+const std::string kNoFileLabel = "File:" + std::string(45, ' ');
+
+// Opens a dialog state the way the warning panel, preview and filter do.
+void open_state(int index, Widget (*create)(), bool pop_again)
+{
+    DialogState &d = W_plotstate[index];
+    d.use_count += 1;
+    const bool first = d.created == 0;
+    if (first)
+        d.interface = create();
+    if (pop_again && d.shown)
+        UxPopdownInterface(d.interface);
+    if (pop_again || !d.shown)
+        UxPopupInterface(d.interface, XtGrabNone);
+    d.shown = 1;
+    if (first) {
+        setwindowcolormap(0, d.interface, nullptr);
+        d.created = 1;
+    }
+}
+
+void apply_callback(Widget, XtPointer, XtPointer) { Plot_ApplyAction(); }
+
+// After a file list entered a directory: the other list is shown and filled.
+void swap_lists(Widget from)
+{
+    const bool first = from == W(RD_LIST1);
+    SCROLLEDLISTNB = first ? 1 : 0;
+    show(first ? RD_LIST1_WINDOW : RD_LIST2_WINDOW, false);
+    show(first ? RD_LIST2_WINDOW : RD_LIST1_WINDOW, true);
+    Plot_reset_liste(W(first ? RD_LIST2 : RD_LIST1));
+}
+
+void entered_directory(Widget from)
+{
+    Plot_set_dirname(W(RD_DIRECTORY), dirName);
+    set_text(RD_FILE, "");
+    Set_label(W(RD_FILE_LABEL), kNoFileLabel.c_str());
+    swap_lists(from);
+}
+
+// The listing entry at a list position (1 first); "" outside the listing.
+std::string entry_at(int position)
+{
+    if (position < 1 || position > static_cast<int>(ldirItems.size()))
+        return std::string();
+    return ldirItems[static_cast<size_t>(position - 1)];
+}
+
+std::string one_decimal(float v)
+{
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
+    return std::string(buf, r.ptr);
+}
+
+// What a read that made curves updates: the window's file label, the
+// reader's count in the panel, the axis dialog and the warning panel.
+void after_read(int field, int value)
+{
+    if (windownum >= 0 && windownum < 12 && mainplotwindow[windownum].label)
+        Set_label(mainplotwindow[windownum].label, text_of(RD_FILE).c_str());
+    set_int(field, value);
+    if (!REPLACE_PLOT && !ADD_NEWPLOT && !AXIS_FIXED)
+        Plot_widget_axis_all();
+    Plot_SetWarnPanel();
+}
+
+void overlap_plot_setting()
+{
+    // The plot-setting dialog (state 6), once made, goes to overlap mode.
+    if (W_plotstate[6].created)
+        Plot_reset_over(0);
+}
+
+}  // namespace
+
+// ---- Read panel --------------------------------------------------------------
+
+void Plot_Externaccess(Widget drawing_area)
+{
+    Ard_make_current(drawing_area);
+    DialogState &d = W_plotstate[ARD_DLG_READ];
+    d.use_count += 1;
+    const bool first = d.created == 0;
+    if (first)
+        d.interface = create_Ardeno_read();
+    if (d.shown)
+        UxPopdownInterface(d.interface);
+    UxPopupInterface(d.interface, XtGrabNone);
+    d.shown = 1;
+    if (first) {
+        show(SCROLLEDLISTNB ? RD_LIST1_WINDOW : RD_LIST2_WINDOW, false);
+        XtAddCallback(W(RD_LIST1), XmNdefaultActionCallback, apply_callback, nullptr);
+        XtAddCallback(W(RD_LIST2), XmNdefaultActionCallback, apply_callback, nullptr);
+        d.created = 1;
+        zpanel = ZEquationWidgets{W(RD_MODIFY_Z), W(RD_ZPANEL), W(RD_ZEQUATION), W(RD_FILE_LABEL),
+                                  W(RD_FILE),     W(39),       W(RD_FILTER_TEXT)};
+        ZEQUATION_PANEL = &zpanel;
+        Plot_plotinitreadtext3();
+        Plot_set_dirname(W(RD_DIRECTORY), dirName);
+        ACTION = 0;
+        FILEBINTYPE = 5;
+        // A rebuilt dialog shows every panel: lay it out afresh.
+        OLDACTION = -1;
+        Plot_Action(0);
+        EXCHANGECL = 0;
+        show(RD_ZPANEL, false);
+        load_ZCOMPUTED();
+    }
+    Plot_widget_add_read(W(RD_MODE_MENU), codeplotmode);
+    const int style = Ard_style_code();
+    if (style >= 0)
+        Plot_widget_add_read_type(W(RD_STYLE_MENU), style);
+    show(RD_ECOLUMN, BARS_FLAGX || BARS_FLAGY);
+    show(RD_ECOLUMN_LABEL, BARS_FLAGX || BARS_FLAGY);
+    Plot_reset_liste2C(W(RD_LIST1), W(RD_LIST2));
+    Ard_RGBDRAWexit();
+    if (W(RD_KEEP_CURVE))
+        XmToggleButtonSetState(W(RD_KEEP_CURVE), SET_FIXED ? True : False, False);
+    if (W(RD_KEEP_AXIS))
+        XmToggleButtonSetState(W(RD_KEEP_AXIS), AXIS_FIXED ? True : False, False);
+}
+
+void Plot_plotinitreadtext3()
+{
+    set_text(RD_NLINES, "0");
+    set_text(RD_NCOLUMNS, "0");
+    set_text(RD_SKIP, "0");
+    set_text(RD_XCOLUMN, "1");
+    set_text(RD_YCOLUMN, "0");
+    set_text(RD_STEP, "0");
+    set_text(RD_UNDEF, "");
+    set_text(RD_CUT_MAX, "");
+    set_text(RD_CUT_MIN, "");
+}
+
+void Plot_Action(int action)
+{
+    ACTION = action;
+    if (action == OLDACTION && FILE_TYPE == OLDFILE_TYPE)
+        return;
+    OLDACTION = action;
+    OLDFILE_TYPE = FILE_TYPE;
+    for (int p : {RD_CONTOUR_PANEL, RD_LUT_PANEL, RD_CUT_BOX, RD_ARROW_PANEL, RD_BIN_MENU, RD_SIGNED})
+        show(p, false);
+    for (int p : {RD_COLUMN_PANEL, RD_STYLE_MENU, RD_MODE_MENU, RD_FILTER_TOGGLE, RD_XCOLUMN, RD_XCOLUMN_LABEL,
+                  RD_STEP, RD_STEP_LABEL})
+        show(p, true);
+    for (int p : {RD_MODE_REPLACE, RD_MODE_MERGE, RD_STYLE_ERRX, RD_STYLE_ERRY, RD_STYLE_STEP})
+        grey(p, false);
+    if (ACTION == 0) {
+        show(RD_EXCHANGE, true);
+        draw_labels(EXCHANGECL);
+    } else {
+        show(RD_EXCHANGE, false);
+        draw_labels(0);
+    }
+    ROTETA = 0;
+    unset_ZCOMPUTED();
+    switch (ACTION) {
+    case 0:
+        if (FILE_TYPE == 4 || FILE_TYPE == 5)
+            for (int p : {RD_MODE_MERGE, RD_STYLE_ERRX, RD_STYLE_ERRY, RD_STYLE_STEP})
+                grey(p, true);
+        if (FILE_TYPE == 4)
+            show(RD_COLUMN_PANEL, false);
+        if (FILE_TYPE == 5) {
+            show(RD_BIN_MENU, true);
+            set_upmenu49(1);
+        }
+        break;
+    case 1:
+        for (int p : {RD_STYLE_MENU, RD_MODE_MENU, RD_STEP, RD_STEP_LABEL})
+            show(p, false);
+        break;
+    case 3:
+        for (int p : {RD_STYLE_MENU, RD_XCOLUMN, RD_XCOLUMN_LABEL, RD_STEP, RD_STEP_LABEL})
+            show(p, false);
+        break;
+    case 4:
+        show(RD_COLUMN_PANEL, false);
+        show(RD_STYLE_MENU, false);
+        show(RD_MODE_MENU, true);
+        grey(RD_MODE_REPLACE, true);
+        grey(RD_MODE_MERGE, true);
+        show(RD_CONTOUR_PANEL, true);
+        show(RD_FILTER_TOGGLE, false);
+        show(RD_MODIFY_Z, false);
+        Ard_CDRFexit();
+        set_read_menu(1);
+        if (FILE_TYPE == 0 || FILE_TYPE == 1) {
+            set_history(W(RD_SURFACE_MENU), W(RD_TIFF_GIF));
+            Plot_contourtype(6);
+        }
+        break;
+    case 5:
+    case 6:
+        for (int p : {RD_COLUMN_PANEL, RD_CONTOUR_PANEL, RD_STYLE_MENU, RD_MODE_MENU, RD_FILTER_TOGGLE})
+            show(p, false);
+        Ard_CDRFexit();
+        break;
+    case 7:
+        for (int p : {RD_COLUMN_PANEL, RD_CONTOUR_PANEL, RD_STYLE_MENU, RD_MODE_MENU, RD_FILTER_TOGGLE})
+            show(p, false);
+        show(RD_LUT_PANEL, true);
+        Ard_CDRFexit();
+        break;
+    case 8:
+        Set_label(W(RD_XCOLUMN_LABEL), "Rho column  ");
+        Set_label(W(RD_YCOLUMN_LABEL), "Phi column ");
+        ROTETA = 1;
+        ACTION = 0;
+        break;
+    case 9:
+        show(RD_STEP, false);
+        show(RD_STEP_LABEL, false);
+        break;
+    case 10:
+        show(RD_COLUMN_PANEL, false);
+        show(RD_CONTOUR_PANEL, false);
+        show(RD_ARROW_PANEL, true);
+        break;
+    default: break;
+    }
+}
+
+void set_up_read_panel()
+{
+    if (ACTION == 0 && ROTETA == 1)
+        ACTION = 8;
+    Plot_Action(ACTION);
+}
+
+void Plot_ApplyAction()
+{
+    EXTSELBUSY = 1;
+    const int saved = ADD_NEWPLOT;
+    set_red_button(W(RD_APPLY), 0, 1);
+    if (EXTSELNB <= 0) {
+        Plot_ApplyAction2();
+    } else {
+        const std::vector<std::string> names = EXTSEL;
+        for (const std::string &name : names) {
+            if (!UxArdeno_readContext)
+                break;   // the dialog went away meanwhile
+            set_text(RD_FILE, name.c_str());
+            Plot_ApplyAction2();
+            ADD_NEWPLOT = 1;
+        }
+    }
+    ADD_NEWPLOT = saved;
+    EXTSELBUSY = 0;
+    set_red_button(W(RD_APPLY), 0, 0);
+}
+
+void Plot_ApplyAction2()
+{
+    if (ACTION == 8)
+        ACTION = 0;
+    if (ACTION != 4 && ACTION != 7) {
+        if (W_plotstate[27].shown)
+            Plot_closesurfaceview();
+        if (W_plotstate[32].shown)
+            Plot_surfgeomclose();
+    }
+    if (ACTION != 9 && W_plotstate[35].shown)
+        Plot_quitcompsurf();
+    if (ACTION == 4 && ZCOMPUTED.on) {
+        Ard_zcomputed_store(text_of(RD_ZEQUATION).c_str());
+        save_ZCOMPUTED();
+    }
+    if (FILE_TYPE == 4 && ACTION != 0)
+        return;
+    switch (ACTION) {
+    case 0: Plot_drawreadselect(); break;
+    case 1: Plot_statistical(); break;
+    case 2:
+    case 6: Plot_preview(); break;
+    case 3: Plot_compute_hist(); break;
+    case 4: Plot_Contour_Init_Values(); break;
+    case 5: Plot_digicurvemain(); break;
+    case 7: Plot_readlutbase(); break;
+    case 9: Plot_computeSurface(); break;
+    case 10: Plot_readArrows(); break;
+    default: break;
+    }
+}
+
+void Plot_binreadtype(int type)
+{
+    FILEBINTYPE = type;
+    set_upmenu49(0);
+}
+
+void set_upmenu49(int flag)
+{
+    if (flag) {
+        int item = FILEBINTYPE == 2 ? RD_BIN_8 : FILEBINTYPE == 3 ? RD_BIN_16 : FILEBINTYPE == 4 ? RD_BIN_32 : RD_BIN_FLOAT;
+        set_history(W(RD_BIN_MENU), W(item));
+    }
+    show(RD_SIGNED, FILEBINTYPE == 2 || FILEBINTYPE == 3);
+}
+
+void Plot_widget_add_read(Widget menu, int mode)
+{
+    if (mode >= 0 && mode <= 3)
+        set_history(menu, W(RD_MODE_NEW + mode));
+}
+
+void Plot_widget_add_read_type(Widget menu, int style)
+{
+    static const int items[5] = {RD_STYLE_LINE, RD_STYLE_SCATTER, RD_STYLE_ERRX, RD_STYLE_STEP, RD_STYLE_ERRY};
+    for (int p = RD_STEP; p <= RD_UNDEF_LABEL; ++p)
+        show(p, false);
+    if (style == 0 || style == 1)
+        for (int p = RD_STEP; p <= RD_UNDEF_LABEL; ++p)
+            show(p, true);
+    if (style == 2 || style == 4) {
+        show(RD_UNDEF, true);
+        show(RD_UNDEF_LABEL, true);
+    }
+    if (style >= 0 && style <= 4)
+        set_history(menu, W(items[style]));
+}
+
+void freeze_curve_setting() { SET_FIXED = toggle_on(RD_KEEP_CURVE) ? 1 : 0; }
+
+void freeze_axis_setting()
+{
+    AXIS_FIXED = toggle_on(RD_KEEP_AXIS) ? 1 : 0;
+    if (AXIS_FIXED && GRWIN->xmax <= GRWIN->xmin) {
+        AXIS_FIXED = 0;
+        XmToggleButtonSetState(W(RD_KEEP_AXIS), False, False);
+    }
+}
+
+void Plot_readexit() { Ard_dialog_close(ARD_DLG_READ); }
+
+void Plot_destroyreadwindow()
+{
+    Ard_dialog_destroyed(ARD_DLG_READ);
+    UxArdeno_readContext = nullptr;
+    ZEQUATION_PANEL = nullptr;
+}
+
+// ---- Modes, styles and the two reads ---------------------------------------
+
+void Plot_drawsingle(int mode) { Plot_drawtyperefresh(Ard_choose_mode(mode)); }
+
+void Plot_drawtyperefresh(int code)
+{
+    if (Ard_dialog_shown(ARD_DLG_READ))
+        Plot_widget_add_read(W(RD_MODE_MENU), code);
+    if (Ard_dialog_shown(ARD_DLG_PROJECT))
+        Plot_widget_add_menu14(code);
+    if (Ard_dialog_shown(ARD_DLG_PREVIEW))
+        Plot_widget_add_prev(code);
+}
+
+void Plot_drawlines(int style)
+{
+    const int code = Ard_choose_style(style);
+    if (Ard_dialog_shown(ARD_DLG_READ)) {
+        const bool bars = style == 3 || style == 5;
+        show(RD_ECOLUMN, bars);
+        show(RD_ECOLUMN_LABEL, bars);
+        if (bars) {
+            show(RD_UNDEF, true);
+            show(RD_UNDEF_LABEL, true);
+        }
+    }
+    Plot_drawlinerefresh(code);
+}
+
+void Plot_drawlinerefresh(int code)
+{
+    if (Ard_dialog_shown(ARD_DLG_READ))
+        Plot_widget_add_read_type(W(RD_STYLE_MENU), code);
+    if (Ard_dialog_shown(ARD_DLG_PREVIEW))
+        Plot_widget_add_prev_type(code);
+}
+
+void exchangeColumnsLines()
+{
+    EXCHANGECL = toggle_on(RD_EXCHANGE) ? 1 : 0;
+    draw_labels(EXCHANGECL);
+}
+
+void draw_labels(int exchanged)
+{
+    show(RD_NCOLUMNS_LABEL, true);
+    show(RD_NCOLUMNS, true);
+    if (exchanged) {
+        if (FILE_TYPE != 5) {
+            show(RD_NCOLUMNS_LABEL, false);
+            show(RD_NCOLUMNS, false);
+        }
+        show(RD_FILTER_TOGGLE, false);
+        Set_label(W(RD_XCOLUMN_LABEL), "X line           ");
+        Set_label(W(RD_YCOLUMN_LABEL), "Y line            ");
+        Set_label(W(RD_ECOLUMN_LABEL), "Error line  ");
+        Set_label(W(RD_NLINES_LABEL), "Columns to draw nb:");
+        Set_label(W(RD_SKIP_LABEL), "Columns to skip  ");
+    } else {
+        show(RD_FILTER_TOGGLE, true);
+        Set_label(W(RD_XCOLUMN_LABEL), "X column         ");
+        Set_label(W(RD_YCOLUMN_LABEL), "Y column          ");
+        Set_label(W(RD_ECOLUMN_LABEL), "Error column");
+        Set_label(W(RD_NLINES_LABEL), "Number of lines    ");
+        Set_label(W(RD_SKIP_LABEL), "Lines to skip    ");
+    }
+}
+
+void Plot_clearcolumns()
+{
+    if (FILE_TYPE != 5)
+        set_text(RD_NCOLUMNS, " ");
+}
+
+int Ard_comp_file(char *path, unsigned long pathSize, char *given, unsigned long givenSize)
+{
+    const std::string name = text_of(RD_FILE);
+    if (name.empty())
+        return 0;
+    if (!Ard_join_dirname(name.c_str(), path, pathSize))
+        return 0;
+    return Ard_file_read_Z(path, pathSize, given, givenSize) < 0 ? 0 : 1;
+}
+
+void Plot_drawreadselect()
+{
+    char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
+    if (!Ard_comp_file(path, sizeof path, given, sizeof given))
+        return;
+    ColumnFields f;
+    f.lines = Ard_field_int(text_of(RD_NLINES).c_str(), 0);
+    f.columns = Ard_field_int(text_of(RD_NCOLUMNS).c_str(), 0);
+    f.skip = Ard_field_int(text_of(RD_SKIP).c_str(), 0);
+    f.xcolumn = Ard_field_int(text_of(RD_XCOLUMN).c_str(), 1);
+    f.ycolumn = Ard_field_int(text_of(RD_YCOLUMN).c_str(), 0);
+    f.step = Ard_field_int(text_of(RD_STEP).c_str(), -1);
+    f.undef = Ard_field_real(text_of(RD_UNDEF).c_str(), FLT_MAX);
+    if (FILE_TYPE == 5)
+        FILEBINSIGNE = toggle_on(RD_SIGNED) ? 1 : 0;
+    if (BARS_FLAGX || BARS_FLAGY)
+        f.ecolumn = Ard_field_int(text_of(RD_ECOLUMN).c_str(), 0);
+    ReadOutcome o = Ard_draw_columns(path, given, f);
+    if (o == ReadOutcome::Read || o == ReadOutcome::Failed || o == ReadOutcome::Reported)
+        overlap_plot_setting();
+    if (o == ReadOutcome::Read)
+        after_read(RD_STEP, f.step);
+}
+
+void Plot_readArrows()
+{
+    char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
+    if (!Ard_comp_file(path, sizeof path, given, sizeof given))
+        return;
+    ArrowFields f;
+    f.lines = Ard_field_int(text_of(RD_A_NLINES).c_str(), 0);
+    f.columns = Ard_field_int(text_of(RD_A_NCOLUMNS).c_str(), 0);
+    f.skip = Ard_field_int(text_of(RD_A_SKIP).c_str(), 0);
+    f.xcolumn = Ard_field_int(text_of(RD_A_XCOLUMN).c_str(), 1);
+    f.ycolumn = Ard_field_int(text_of(RD_A_YCOLUMN).c_str(), 2);
+    f.rho = Ard_field_int(text_of(RD_A_RHO).c_str(), 3);
+    f.theta = Ard_field_int(text_of(RD_A_THETA).c_str(), 4);
+    f.length = Ard_field_real(text_of(RD_A_LENGTH).c_str(), 1.0f);
+    f.arrow = Ard_field_real(text_of(RD_A_ARROW).c_str(), 1.0f);
+    f.step = Ard_field_int(text_of(RD_A_STEP).c_str(), 1);
+    set_int(RD_A_NLINES, f.lines);
+    set_int(RD_A_NCOLUMNS, f.columns);
+    set_int(RD_A_SKIP, f.skip);
+    set_int(RD_A_XCOLUMN, f.xcolumn);
+    set_int(RD_A_YCOLUMN, f.ycolumn);
+    set_int(RD_A_RHO, f.rho);
+    set_int(RD_A_THETA, f.theta);
+    set_text(RD_A_LENGTH, one_decimal(f.length).c_str());
+    set_text(RD_A_ARROW, one_decimal(f.arrow).c_str());
+    set_int(RD_A_STEP, f.step);
+    ReadOutcome o = Ard_draw_arrows(path, given, f);
+    if (o == ReadOutcome::Read || o == ReadOutcome::Failed || o == ReadOutcome::Reported)
+        overlap_plot_setting();
+    if (o == ReadOutcome::Read)
+        after_read(RD_A_NCOLUMNS, f.columns);
+}
+
+void anal_file_type(Widget label, const char *dir, const char *name)
+{
+    char path[ARD_NAME_LEN];
+    if (!Ard_join_dirname(name, path, sizeof path) || std::strlen(path) >= ARD_PATH_LEN) {
+        if (label)
+            Set_label(label, kNoFileLabel.c_str());
+        return;
+    }
+    char text[128];
+    anal_file_type_label(dir, name, text, sizeof text);
+    if (label)
+        Set_label(label, text);
+    set_up_read_panel();
+}
+
+// ---- Directory navigation -------------------------------------------------------
+
+void Plot_set_dirname(Widget field, const char *dir)
+{
+    if (!field)
+        return;
+    set_text(field, dir);
+    const size_t n = std::strlen(dir ? dir : "");
+    if (n > 15)
+        XmTextSetInsertionPosition(field, static_cast<XmTextPosition>(n));
+}
+
+void Plot_reset_liste(Widget list)
+{
+    const int position = Ard_list_dirname();
+    if (!list)
+        return;
+    XmListDeleteAllItems(list);
+    std::vector<XmString> items;
+    items.reserve(ldirItems.size());
+    for (const std::string &s : ldirItems)
+        items.push_back(XmStringCreate(const_cast<char *>(s.c_str()), const_cast<char *>(XmFONTLIST_DEFAULT_TAG)));
+    XmListAddItems(list, items.data(), static_cast<int>(items.size()), 0);
+    for (XmString s : items)
+        XmStringFree(s);
+    if (position > 0 && position <= static_cast<int>(ldirItems.size())) {
+        if (position > 4)
+            XmListSetPos(list, position - 4);
+        XmListSelectPos(list, position, False);
+    }
+}
+
+void Plot_reset_liste2C(Widget list1, Widget list2) { Plot_reset_liste(SCROLLEDLISTNB ? list2 : list1); }
+
+void Plot_readselect(Widget list, Widget dirfield)
+{
+    std::string dir = text_of(dirfield);
+    cut_line(dir);
+    if (!Ard_dir_select(dir.c_str()))
+        return;
+    Plot_set_dirname(dirfield, dirName);
+    Plot_reset_liste(list);
+}
+
+void Plot_readselect2C(Widget list1, Widget list2, Widget dirfield)
+{
+    Plot_readselect(SCROLLEDLISTNB ? list2 : list1, dirfield);
+}
+
+void Plot_readback2C(Widget list1, Widget list2, Widget dirfield)
+{
+    std::string dir = text_of(dirfield);
+    cut_line(dir);
+    if (!Ard_dir_back(dir.c_str()))
+        return;
+    Plot_set_dirname(dirfield, dirName);
+    Plot_reset_liste2C(list1, list2);
+}
+
+void Plot_readgethome2C(Widget list1, Widget list2, Widget dirfield)
+{
+    if (!Ard_dir_set(dirHome))
+        return;
+    Plot_set_dirname(dirfield, dirName);
+    Plot_reset_liste2C(list1, list2);
+}
+
+void Plot_readgetcurrent2C(Widget list1, Widget list2, Widget dirfield)
+{
+    if (!Ard_dir_set(dirUser))
+        return;
+    Plot_set_dirname(dirfield, dirName);
+    Plot_reset_liste2C(list1, list2);
+}
+
+void Plot_analtext_dir2C(Widget list1, Widget list2, Widget dirfield)
+{
+    if (quiet_fields)
+        return;
+    std::string dir = text_of(dirfield);
+    if (!cut_line(dir))
+        return;
+    set_text(dirfield, dir.c_str());
+    if (dir.empty())
+        return;
+    Plot_readselect(SCROLLEDLISTNB ? list2 : list1, dirfield);
+}
+
+void Plot_analtext_file2C(Widget filefield, void (*hook)(), Widget list1, Widget list2, Widget dirfield,
+                          Widget filelabel)
+{
+    if (quiet_fields)
+        return;
+    Widget list = SCROLLEDLISTNB ? list2 : list1;
+    std::string name = text_of(filefield);
+    if (name.empty()) {
+        clearEXTSEL();
+        if (list)
+            XmListDeselectAllItems(list);
+        return;
+    }
+    if (!EXTSEL.empty() && !Ard_selection_keeps(name.c_str())) {
+        clearEXTSEL();
+        if (list)
+            XmListDeselectAllItems(list);
+    }
+    if (!cut_line(name))
+        return;
+    set_text(filefield, name.c_str());
+    if (list)
+        XmListDeselectAllItems(list);
+    clearEXTSEL();
+    if (name.empty())
+        return;
+    if (IsDirectory(dirName, name.c_str())) {
+        if (!Ard_dir_enter(name.c_str()))
+            return;
+        Plot_set_dirname(dirfield, dirName);
+        set_text(filefield, "");
+        Plot_readselect(list, dirfield);
+        Set_label(filelabel, kNoFileLabel.c_str());
+        return;
+    }
+    EXTSEL.push_back(name);
+    EXTSELNB = 1;
+    Plot_clearcolumns();
+    if (hook)
+        hook();
+    anal_file_type(filelabel, dirName, name.c_str());
+}
+
+void Plot_analtext_filestring2C(Widget filterfield, Widget list1, Widget list2)
+{
+    if (quiet_fields)
+        return;
+    std::string filter = text_of(filterfield);
+    if (filter.empty())
+        return;
+    Ard_strlcpy(fileFilter, filter.c_str());
+    if (!cut_line(filter))
+        return;
+    set_text(filterfield, filter.c_str());
+    Ard_strlcpy(fileFilter, filter.c_str());
+    Plot_reset_liste2C(list1, list2);
+}
+
+void Plot_getfilelistEXT2C(Widget list, void *call)
+{
+    const auto *cbs = static_cast<const XmListCallbackStruct *>(call);
+    if (!cbs)
+        return;
+    std::vector<std::string> names;
+    for (int i = 0; i < cbs->selected_item_count; ++i)
+        names.push_back(entry_at(cbs->selected_item_positions[i]));
+    const ListSelection r = Ard_select_items(names);
+    switch (r.kind) {
+    case ListSelection::EnteredDirectory: entered_directory(list); break;
+    case ListSelection::Refused:
+        XmListDeselectPos(list, cbs->selected_item_positions[r.refused]);
+        set_text(RD_FILE, r.field.c_str());
+        break;
+    case ListSelection::Files:
+        if (!r.field.empty())
+            set_text(RD_FILE, r.field.c_str());
+        Plot_clearcolumns();
+        anal_file_type(W(RD_FILE_LABEL), dirName, EXTSEL.front().c_str());
+        break;
+    case ListSelection::Nothing: break;
+    }
+}
+
+void Plot_getfilelist2C(Widget list, void *call)
+{
+    const auto *cbs = static_cast<const XmListCallbackStruct *>(call);
+    if (!cbs)
+        return;
+    previous_cbs_position = cbs->item_position;
+    const std::string name = entry_at(cbs->item_position);
+    set_text(RD_FILE, name.c_str());
+    if (IsDirectory(dirName, name.c_str())) {
+        if (Ard_dir_enter(name.c_str()))
+            entered_directory(list);
+        return;
+    }
+    Plot_clearcolumns();
+    anal_file_type(W(RD_FILE_LABEL), dirName, name.c_str());
+}
+
+// ---- Read-warning panel ------------------------------------------------------------
+
+void Plot_SetWarnPanel()
+{
+    if (!Ard_warning_wanted(Ard_dialog_shown(ARD_DLG_WARNING) != 0))
+        return;
+    Plot_frwcreate();
+    ArdenoWarningContext *c = UxArdeno_file_read_warningContext;
+    if (!c)
+        return;
+    const WarningTexts t = Ard_warning_texts();
+    Set_label(c->w[3], t.caption.c_str());
+    Set_label(c->w[2], t.first_line.c_str());
+    Set_label(c->w[5], t.skipped.c_str());
+    Set_label(c->w[6], t.starred.c_str());
+    Set_label(c->w[7], t.longest.c_str());
+    Set_label(c->w[8], t.translated.c_str());
+    Set_label(c->w[9], t.overflow.c_str());
+}
+
+void Plot_frwcreate() { open_state(ARD_DLG_WARNING, create_Ardeno_file_read_warning, false); }
+
+void Plot_frwok() { Ard_dialog_close(ARD_DLG_WARNING); }
+
+void Plot_frwdestroy()
+{
+    Ard_dialog_destroyed(ARD_DLG_WARNING);
+    UxArdeno_file_read_warningContext = nullptr;
+}
+
+// ---- File preview ---------------------------------------------------------------------
+
+namespace {
+
+void open_preview() { open_state(ARD_DLG_PREVIEW, create_Ardeno_preview, true); }
+
+void preset_preview_menus()
+{
+    Plot_widget_add_prev_type(0);
+    if (LINES_SCATT)
+        Plot_widget_add_prev_type(1);
+    if (BARS_FLAGX)
+        Plot_widget_add_prev_type(2);
+    if (BARS_FLAGY)
+        Plot_widget_add_prev_type(4);
+    if (HIST_FLAG)
+        Plot_widget_add_prev_type(3);
+    Plot_widget_add_prev(codeplotmode);
+}
+
+// The selected text of the preview, or all of it when at most one
+// character is selected; "" when there is none.
+std::string preview_text()
+{
+    Widget t = PV(PV_TEXT);
+    if (!t)
+        return std::string();
+    char *sel = XmTextGetSelection(t);
+    std::string s = sel ? sel : "";
+    XtFree(sel);
+    if (s.size() <= 1)
+        s = text_of(t);
+    return s;
+}
+
+float preview_undef()
+{
+    if (Ard_dialog_shown(ARD_DLG_READ))
+        return Ard_field_real(text_of(RD_UNDEF).c_str(), FLT_MAX);
+    return FLT_MAX;
+}
+
+}  // namespace
+
+void Plot_preview()
+{
+    open_preview();
+    show(PV(PV_READ_ALL), false);
+    Plot_prevread(1);
+    preset_preview_menus();
+}
+
+void Plot_preview2()
+{
+    open_preview();
+    show(PV(PV_READ_ALL), false);
+    preset_preview_menus();
+}
+
+void Plot_previefildata(const char *text) { set_text(PV(PV_TEXT), text); }
+
+int Plot_prevread(int limited)
+{
+    char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
+    if (!Ard_comp_file(path, sizeof path, given, sizeof given))
+        return 0;
+    const PreviewLoad p = Ard_preview_load(path, limited != 0);
+    if (p.status < 0)
+        return -1;
+    set_text(PV(PV_TEXT), p.text.c_str());
+    if (p.binary)
+        return 1;
+    Set_label(PV(PV_INFO), p.info.c_str());
+    show(PV(PV_READ_ALL), limited && p.more);
+    return 1;
+}
+
+void Plot_previewreadall() { Plot_prevread(0); }
+
+void Plot_previewplot()
+{
+    const std::string text = preview_text();
+    if (text.size() <= 1) {
+        Plot_message("Wrong selection");
+        return;
+    }
+    const int x = Ard_field_int(text_of(PV(PV_XCOLUMN)).c_str(), 1);
+    const int y = Ard_field_int(text_of(PV(PV_YCOLUMN)).c_str(), 0);
+    const int r = Ard_preview_plot(text.c_str(), x, y, preview_undef());
+    if (r == 0 || r == -1)
+        Plot_message("Wrong selection ReadGraFile");
+    else if (r != 2)
+        Plot_SetWarnPanel();
+}
+
+void Plot_previewstat()
+{
+    const std::string text = preview_text();
+    if (text.size() <= 1) {
+        Plot_message("Wrong selection");
+        return;
+    }
+    const int x = Ard_field_int(text_of(PV(PV_XCOLUMN)).c_str(), 1);
+    const int y = Ard_field_int(text_of(PV(PV_YCOLUMN)).c_str(), 0);
+    Ard_preview_statistics(text.c_str(), x, y, preview_undef());
+}
+
+void Plot_previewexit() { Ard_dialog_close(ARD_DLG_PREVIEW); }
+
+void Plot_previewdestroy()
+{
+    Ard_dialog_destroyed(ARD_DLG_PREVIEW);
+    UxArdeno_previewContext = nullptr;
+}
+
+void Plot_widget_add_prev(int mode)
+{
+    if (mode >= 0 && mode <= 3)
+        set_history(PV(PV_MODE_MENU), PV(PV_MODE_NEW + mode));
+}
+
+void Plot_widget_add_prev_type(int style)
+{
+    // Items: 15 line, 16 scatter, 17 X bars, 18 Y bars, 19 step.
+    static const int items[5] = {15, 16, 17, 19, 18};
+    if (style >= 0 && style <= 4)
+        set_history(PV(PV_STYLE_MENU), PV(items[style]));
+}
+
+// ---- Column data filter dialog -------------------------------------------------
+
+namespace {
+
+Widget CF(int pos)
+{
+    return UxArdeno_column_data_read_filterContext && pos >= 0 && pos < 9
+               ? UxArdeno_column_data_read_filterContext->w[pos]
+               : nullptr;
+}
+
+}  // namespace
+
+void CDRF_setting()
+{
+    if (toggle_on(RD_FILTER_TOGGLE)) {
+        open_state(ARD_DLG_FILTER, create_Ardeno_column_data_read_filter, false);
+        Ard_CDRFLoad();
+        if (CFILTER.rules && CFILTER.rules[0])
+            set_text(CF(CF_EDITOR), CFILTER.rules);
+        Ard_CDRFAnal();
+        SET_COLUMN_FILTER = 1;
+    } else {
+        SET_COLUMN_FILTER = 0;
+        Ard_CDRFexit();
+    }
+}
+
+void Ard_CDRFApply()
+{
+    const std::string text = text_of(CF(CF_EDITOR));
+    Ard_filter_apply_text(text.c_str());
+    if (text.empty())
+        set_text(CF(CF_SUMMARY), "");
+}
+
+void Ard_CDRFexit()
+{
+    if (Ard_dialog_shown(ARD_DLG_FILTER))
+        Ard_dialog_close(ARD_DLG_FILTER);
+}
+
+void Ardeno_CDERFdestroy()
+{
+    Ard_dialog_destroyed(ARD_DLG_FILTER);
+    UxArdeno_column_data_read_filterContext = nullptr;
+}
+
+int Ard_filter_show_summary(const char *summary)
+{
+    if (!Ard_dialog_shown(ARD_DLG_FILTER) || !CF(CF_SUMMARY))
+        return 0;
+    set_text(CF(CF_SUMMARY), summary);
+    return 1;
+}

@@ -1,0 +1,39 @@
+// Stand-ins for the services the read dialog hands off to subsystems that
+// are not built yet (see the header).
+#include "app/read_pending.h"
+
+#include "app/menu_pending.h"
+
+// STAND-IN(analysis): statistics of the selected file.
+void Plot_statistical() { Ard_not_available("Statistics"); }
+// STAND-IN(analysis): histogram of the selected file.
+void Plot_compute_hist() { Ard_not_available("Histograms"); }
+// STAND-IN(surface): reads the selected surface file and draws its contours.
+void Plot_Contour_Init_Values() { Ard_not_available("Surface contours"); }
+// STAND-IN(image): digitises curves of the selected image.
+void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
+// STAND-IN(surface): imports the selected colour table.
+void Plot_readlutbase() { Ard_not_available("LUT import"); }
+// STAND-IN(surface): builds a surface from the X Y data of the selected file.
+void Plot_computeSurface() { Ard_not_available("Surface from X Y data"); }
+// STAND-IN(analysis): statistics of the preview's text.
+void Ard_preview_statistics(const char *, int, int, double) { Ard_not_available("Statistics"); }
+
+// STAND-IN(view3d): closes the surface view.
+void Plot_closesurfaceview() {}
+// STAND-IN(surface): closes the surface-geometry dialog.
+void Plot_surfgeomclose() {}
+// STAND-IN(surface): closes the compute-surface dialog.
+void Plot_quitcompsurf() {}
+// STAND-IN(server): closes the RGB drawing dialog.
+void Ard_RGBDRAWexit() {}
+// STAND-IN(surface): lays out the read dialog's surface fields.
+void set_read_menu(int) {}
+// STAND-IN(surface): sets the kind of surface file to read.
+void Plot_contourtype(int) {}
+// STAND-IN(axes): refreshes the axis dialog after a read.
+void Plot_widget_axis_all() {}
+// STAND-IN(annotate): puts the plot-setting dialog into overlap mode.
+void Plot_reset_over(int) {}
+// STAND-IN(project): shows the read mode in the save/restore dialog.
+void Plot_widget_add_menu14(int) {}

@@ -1,0 +1,29 @@
+// Services of other subsystems that the read dialog hands its actions to
+// or refreshes after a read, while those subsystems are not built. Each is
+// a stand-in with the least honest behaviour: an action reports "<feature>:
+// not available yet", the refresh or close of a dialog that does not exist
+// yet does nothing. The owner declares the real one in its own header,
+// includes it in app/read_dialog.cpp and deletes the stand-in here, in
+// read_pending.cpp and in src/base/STANDINS.md.
+#pragma once
+
+// Actions of the read dialog's "Apply" (analysis, surfaces, images).
+void Plot_statistical();
+void Plot_compute_hist();
+void Plot_Contour_Init_Values();
+void Plot_digicurvemain();
+void Plot_readlutbase();
+void Plot_computeSurface();
+// The preview's "Statistics" (analysis).
+void Ard_preview_statistics(const char *text, int xcolumn, int ycolumn, double undef);
+
+// Dialogs a read closes or refreshes.
+void Plot_closesurfaceview();      // surface view (3-D views)
+void Plot_surfgeomclose();         // surface geometry (surfaces)
+void Plot_quitcompsurf();          // compute-surface dialog (surfaces)
+void Ard_RGBDRAWexit();            // RGB drawing dialog (socket server)
+void set_read_menu(int flag);      // surface fields of the read dialog (surfaces)
+void Plot_contourtype(int kind);   // surface file kind (surfaces)
+void Plot_widget_axis_all();       // axis dialog refresh after a read (axes)
+void Plot_reset_over(int mode);    // plot-setting dialog's overlap mode (curve styles)
+void Plot_widget_add_menu14(int mode);   // save/restore dialog's mode menu (projects)
