@@ -1,0 +1,453 @@
+// The read dialog, its warning panel, preview and filter dialog under Xvfb:
+// the widget record, the first opening, choosing files and actions,
+// "Apply" over a selection, and bad input. Widgets are driven through
+// their callbacks in-process and the curves read back from the window
+// record.
+#include "toolkit_session.h"
+#include "menu_table.h"
+
+#include "app/read_dialog.h"
+#include "base/globals.h"
+#include "base/read_stack.h"
+#include "base/sysutil.h"
+#include "read/colfilter.h"
+#include "read/dirlist.h"
+#include "read/read_panel.h"
+#include "read/readers.h"
+#include "support/process.h"
+
+#include <Xm/List.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
+
+#include <fcntl.h>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ardeno_test;
+
+namespace {
+
+Widget R(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
+
+std::string text_of(Widget w)
+{
+    char *s = XmTextGetString(w);
+    std::string v = s ? s : "";
+    XtFree(s);
+    return v;
+}
+
+// Shown: managed and mapped when managed (what the layout decides).
+bool shown(int pos)
+{
+    Widget w = R(pos);
+    Boolean mapped = False;
+    XtVaGetValues(w, XmNmappedWhenManaged, &mapped, nullptr);
+    return mapped && XtIsManaged(w);
+}
+
+void activate(int pos) { XtCallCallbacks(R(pos), XmNactivateCallback, nullptr); }
+
+void toggle(int pos, bool on) { XmToggleButtonSetState(R(pos), on ? True : False, True); }
+
+Widget history(int pos)
+{
+    Widget w = nullptr;
+    XtVaGetValues(R(pos), XmNmenuHistory, &w, nullptr);
+    return w;
+}
+
+// Types into a multi-line field: each change reaches its handler.
+void type(int pos, const std::string &text) { XmTextSetString(R(pos), const_cast<char *>(text.c_str())); }
+
+// Selects list items by position (1 first) as the list reports it.
+void select_items(Widget list, std::vector<int> positions)
+{
+    XmListCallbackStruct cbs{};
+    cbs.reason = XmCR_EXTENDED_SELECT;
+    cbs.selected_item_count = static_cast<int>(positions.size());
+    cbs.selected_item_positions = positions.data();
+    XtCallCallbacks(list, XmNextendedSelectionCallback, &cbs);
+}
+
+int position_of(const std::string &name)
+{
+    for (size_t i = 0; i < ldirItems.size(); ++i)
+        if (ldirItems[i] == name)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+Widget shown_list() { return R(SCROLLEDLISTNB ? RD_LIST2 : RD_LIST1); }
+
+class ReadDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Ard_strlcpy(dirHome, home_.path().c_str());
+        Ard_strlcpy(dirUser, (data_.path() + "/").c_str());
+        Ard_strlcpy(dirName, dirUser);
+        fileFilter[0] = 0;
+        clearEXTSEL();
+        SCROLLEDLISTNB = 0;
+        ACTION = 0;
+        OLDACTION = OLDFILE_TYPE = -1;
+        FILE_TYPE = -1;
+        codeplotmode = ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+        LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
+        ROTETA = EXCHANGECL = AXIS_FIXED = SET_FIXED = 0;
+        Ard_readstack_reset();
+        NODISPLAY = 0;
+    }
+    void TearDown() override
+    {
+        NODISPLAY = 0;
+        codeplotmode = ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+        LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
+        ROTETA = EXCHANGECL = 0;
+        SET_COLUMN_FILTER = 0;
+    }
+    void open() { Plot_Externaccess(mainplotwindow[windownum].drawing_area); }
+    std::string put(const std::string &name, const std::string &data)
+    {
+        write_file(data_.file(name), data);
+        return data_.file(name);
+    }
+    // Chooses one file of dirName as a click in the shown list does.
+    void choose(const std::string &name)
+    {
+        Plot_reset_liste2C(R(RD_LIST1), R(RD_LIST2));
+        const int p = position_of(name);
+        ASSERT_GT(p, 0) << name;
+        select_items(shown_list(), {p});
+    }
+    TempDir home_, data_;
+};
+
+}  // namespace
+
+TEST_F(ReadDialogTest, WidgetRecordFollowsTheLayout)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    open();
+    ASSERT_NE(UxArdeno_readContext, nullptr);
+    auto pos_of = [](Widget w) {
+        for (int i = 0; i < ARD_READ_WIDGETS; ++i)
+            if (R(i) == w)
+                return i;
+        return -1;
+    };
+    // Parents as the layout names them; a pulldown's parent is its shell's.
+    auto expected_parent = [](int p) {
+        const std::set<int> top{1, 28, 54, 60, 61, 62, 78, 79, 119, 122, 123, 124, 146, 48, 55, 63};
+        if (p == 0)
+            return -1;
+        if (top.count(p))
+            return 0;
+        if ((p >= 2 && p <= 19) || (p >= 25 && p <= 27) || p == 20)
+            return 1;
+        if ((p >= 29 && p <= 40) || p == 45)
+            return 28;
+        if (p == 41 || p == 43)
+            return 40;
+        if (p == 42)
+            return 41;
+        if (p == 44)
+            return 43;
+        if (p == 46 || p == 47)
+            return 45;
+        if (p >= 21 && p <= 24)
+            return 20;
+        if (p >= 49 && p <= 53)
+            return 48;
+        if (p >= 56 && p <= 59)
+            return 55;
+        if (p >= 64 && p <= 77)
+            return 63;
+        if (p >= 88 && p <= 94)
+            return 87;
+        if ((p >= 80 && p <= 87) || (p >= 95 && p <= 106) || p == 112 || p == 118)
+            return 79;
+        if (p >= 107 && p <= 111)
+            return 106;
+        if (p >= 113 && p <= 117)
+            return 112;
+        if (p == 120 || p == 121)
+            return 119;
+        if (p >= 125 && p <= 145)
+            return 124;
+        return -2;
+    };
+    const std::set<int> pulldowns{20, 48, 55, 63, 87};
+    for (int p = 0; p < ARD_READ_WIDGETS; ++p) {
+        Widget w = R(p);
+        ASSERT_NE(w, nullptr) << p;
+        Widget parent = XtParent(w);
+        if (pulldowns.count(p)) {
+            ASSERT_TRUE(XmIsMenuShell(parent)) << p;
+            parent = XtParent(parent);
+        }
+        EXPECT_EQ(p == 0 ? -1 : pos_of(parent), expected_parent(p)) << p << " " << XtName(w);
+    }
+    const std::pair<int, const char *> names[] = {
+        {0, "Ardeno_read"}, {2, "text4"}, {25, "menu49"}, {27, "toggleButton61"}, {30, "text2"}, {36, "text7"},
+        {37, "label11"}, {42, "scrolledList1"}, {44, "scrolledList8"}, {54, "menu1"}, {60, "menu2"},
+        {62, "pushButton9"}, {78, "menu33"}, {95, "menu38"}, {118, "toggleButton62"}, {146, "toggleButton60"}};
+    for (auto [p, n] : names)
+        EXPECT_STREQ(XtName(R(p)), n);
+    EXPECT_EQ(label_text(R(37)), "File" + std::string(67, ' '));
+    EXPECT_EQ(label_text(R(77)), "Draw arrows");
+    EXPECT_EQ(label_text(R(52)), "Error bars Y");
+    EXPECT_STREQ(XtClass(R(67))->core_class.class_name, "XmSeparatorGadget");
+    // Every widget carries the record.
+    for (int p = 0; p < ARD_READ_WIDGETS; ++p)
+        EXPECT_EQ(UxGetContext(R(p)), UxArdeno_readContext) << p;
+
+    // Menu items pass their fixed codes.
+    activate(53);
+    EXPECT_EQ(HIST_FLAG, 1);
+    activate(52);
+    EXPECT_EQ(BARS_FLAGY, 1);
+    activate(77);
+    EXPECT_EQ(ACTION, 10);
+    EXPECT_TRUE(shown(RD_ARROW_PANEL));
+    EXPECT_FALSE(shown(RD_COLUMN_PANEL));
+    activate(64);
+    EXPECT_EQ(ACTION, 0);
+    Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, FirstOpeningChoosingAFileAndApply)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    const std::string a = put("three.txt", "1 2 3\n2 4 6\n3 6 9\n");
+    open();
+    EXPECT_EQ(text_of(R(RD_DIRECTORY)), dirName);
+    EXPECT_FALSE(shown(RD_LIST2_WINDOW));
+    EXPECT_TRUE(shown(RD_LIST1_WINDOW));
+    EXPECT_FALSE(shown(RD_ZPANEL));
+    EXPECT_EQ(text_of(R(RD_XCOLUMN)), "1");
+    EXPECT_EQ(text_of(R(RD_NLINES)), "0");
+    EXPECT_EQ(text_of(R(RD_NCOLUMNS)), "0");
+    EXPECT_EQ(read_file(home_.file(".Ardeno/LastDir")), dirName);
+
+    choose("three.txt");
+    EXPECT_EQ(text_of(R(RD_FILE)), "three.txt");
+    EXPECT_EQ(label_text(R(RD_FILE_LABEL)).rfind("ASCII file (  3 columns)", 0), 0u);
+    activate(RD_APPLY);
+    EXPECT_EQ(get_plotwin_no(windownum), 2);
+    EXPECT_EQ(label_text(mainplotwindow[windownum].label), "three.txt");
+    EXPECT_NE(FILESTACK[windownum].curves.find("File=\"" + a + "\""), std::string::npos);
+
+    // A double click runs the same apply.
+    clear_data(windownum);
+    XmListCallbackStruct cbs{};
+    cbs.reason = XmCR_DEFAULT_ACTION;
+    XtCallCallbacks(shown_list(), XmNdefaultActionCallback, &cbs);
+    EXPECT_EQ(get_plotwin_no(windownum), 2);
+    Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, ActionsAndFileKindsLayThePanelOut)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    put("t.txt", "1 2\n2 3\n");
+    put("raw.bin", std::string(1024, '\x01'));
+    open();
+    activate(65);   // polar
+    EXPECT_EQ(label_text(R(RD_XCOLUMN_LABEL)), "Rho column  ");
+    EXPECT_EQ(label_text(R(RD_YCOLUMN_LABEL)), "Phi column ");
+    EXPECT_FALSE(shown(RD_EXCHANGE));
+    EXPECT_EQ(ROTETA, 1);
+    activate(64);   // cartesian again
+    EXPECT_EQ(label_text(R(RD_XCOLUMN_LABEL)), "X column         ");
+    EXPECT_TRUE(shown(RD_EXCHANGE));
+
+    choose("raw.bin");
+    EXPECT_EQ(FILE_TYPE, 5);
+    EXPECT_TRUE(shown(RD_BIN_MENU));
+    EXPECT_EQ(history(RD_BIN_MENU), R(RD_BIN_FLOAT));
+    for (int p : {RD_MODE_MERGE, RD_STYLE_ERRX, RD_STYLE_ERRY, RD_STYLE_STEP})
+        EXPECT_FALSE(XtIsSensitive(R(p))) << p;
+    activate(RD_BIN_16);
+    EXPECT_TRUE(shown(RD_SIGNED));
+    activate(RD_BIN_32);
+    EXPECT_FALSE(shown(RD_SIGNED));
+
+    choose("t.txt");
+    EXPECT_FALSE(shown(RD_BIN_MENU));
+    EXPECT_TRUE(XtIsSensitive(R(RD_MODE_MERGE)));
+    Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, ThreeFilesInNewSetAndReplaceMode)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    put("s1.txt", "1 1\n2 2\n");
+    put("s2.txt", "1 3 4\n2 5 6\n");
+    put("s3.txt", "1 9\n2 8\n");
+    open();
+    Plot_reset_liste2C(R(RD_LIST1), R(RD_LIST2));
+    select_items(shown_list(), {position_of("s1.txt"), position_of("s2.txt"), position_of("s3.txt")});
+    EXPECT_EQ(text_of(R(RD_FILE)), "3 selected files");
+    EXPECT_EQ(EXTSELNB, 3);
+    activate(RD_APPLY);
+    EXPECT_EQ(get_plotwin_no(windownum), 4);
+    EXPECT_EQ(ADD_NEWPLOT, 0);
+    const std::string &lines = FILESTACK[windownum].curves;
+    EXPECT_NE(lines.find("s1.txt"), std::string::npos);
+    EXPECT_NE(lines.find("s3.txt"), std::string::npos);
+
+    activate(RD_MODE_REPLACE);
+    EXPECT_EQ(REPLACE_PLOT, 1);
+    activate(RD_APPLY);
+    EXPECT_EQ(get_plotwin_no(windownum), 1);
+    EXPECT_EQ(GRAPH[windownum].curves[0].Y[0], 9.0f);
+    activate(RD_MODE_NEW);
+    Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, StylePresetNavigationAndRebuild)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    mkdir(data_.file("sub").c_str(), 0755);
+    put("sub/inner.txt", "1 2\n");
+    HIST_FLAG = 1;
+    open();
+    EXPECT_EQ(history(RD_STYLE_MENU), R(RD_STYLE_STEP));
+    EXPECT_FALSE(shown(RD_STEP));
+    EXPECT_FALSE(shown(RD_UNDEF));
+    activate(RD_STYLE_LINE);
+    EXPECT_TRUE(shown(RD_STEP));
+
+    // A directory typed without Return lists nothing; with Return it does.
+    const std::string sub = data_.file("sub");
+    type(RD_DIRECTORY, sub);
+    EXPECT_EQ(std::string(dirName), data_.path() + "/");
+    type(RD_DIRECTORY, sub + "\n");
+    EXPECT_EQ(std::string(dirName), sub + "/");
+    EXPECT_GT(position_of("inner.txt"), 0);
+    activate(33);   // "../"
+    EXPECT_EQ(std::string(dirName), data_.path() + "/");
+    // Entering a directory by a click swaps the lists.
+    Plot_reset_liste2C(R(RD_LIST1), R(RD_LIST2));
+    select_items(shown_list(), {position_of("sub/")});
+    EXPECT_EQ(SCROLLEDLISTNB, 1);
+    EXPECT_TRUE(shown(RD_LIST2_WINDOW));
+    EXPECT_FALSE(shown(RD_LIST1_WINDOW));
+
+    // Destroyed (as by the window manager) and reopened: built and preset again.
+    type(RD_XCOLUMN, "7");
+    XtDestroyWidget(XtParent(R(RD_TOP)));
+    settle();
+    EXPECT_EQ(W_plotstate[ARD_DLG_READ].created, 0);
+    EXPECT_EQ(UxArdeno_readContext, nullptr);
+    open();
+    EXPECT_EQ(text_of(R(RD_XCOLUMN)), "1");
+    EXPECT_TRUE(shown(RD_COLUMN_PANEL));
+    Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, WarningPanelPreviewAndFilter)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    put("gaps.txt", "1 2\n\n\n\n2 3\n");
+    put("clean.txt", "1 2\n2 3\n");
+    open();
+    choose("gaps.txt");
+    activate(RD_APPLY);
+    ASSERT_EQ(W_plotstate[ARD_DLG_WARNING].shown, 1);
+    EXPECT_EQ(label_text(UxArdeno_file_read_warningContext->w[5]), "    3 : Number of lines skipped");
+    choose("clean.txt");
+    activate(RD_APPLY);
+    EXPECT_EQ(label_text(UxArdeno_file_read_warningContext->w[5]), "    0 : Number of lines skipped");
+    Plot_frwok();
+    activate(RD_APPLY);
+    EXPECT_EQ(W_plotstate[ARD_DLG_WARNING].shown, 0);
+
+    // The preview of a sparse 3 GB file, before and after "Read all file".
+    const std::string sparse = data_.file("sparse.dat");
+    int fd = ::open(sparse.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 3LL << 30), 0);
+    close(fd);
+    choose("sparse.dat");
+    activate(71);   // "File preview"
+    activate(RD_APPLY);
+    ASSERT_NE(UxArdeno_previewContext, nullptr);
+    EXPECT_EQ(text_of(UxArdeno_previewContext->w[PV_TEXT]), "******* Binary file *******");
+    XtCallCallbacks(UxArdeno_previewContext->w[PV_READ_ALL], XmNactivateCallback, nullptr);
+    EXPECT_EQ(text_of(UxArdeno_previewContext->w[PV_TEXT]), "******* Binary file *******");
+    Plot_previewexit();
+    activate(64);
+
+    // The filter dialog: analysed, saved, reloaded.
+    TempDir base;
+    Ard_strlcpy(BASE.base_dir, (base.path() + "/").c_str());
+    toggle(RD_FILTER_TOGGLE, true);
+    ASSERT_EQ(W_plotstate[ARD_DLG_FILTER].shown, 1);
+    XmTextSetString(UxArdeno_column_data_read_filterContext->w[CF_EDITOR],
+                    const_cast<char *>("1 <= C2 <= 5  7 <= C2 <= 9"));
+    XtCallCallbacks(UxArdeno_column_data_read_filterContext->w[CF_ANALYSE], XmNactivateCallback, nullptr);
+    const std::string summary = text_of(UxArdeno_column_data_read_filterContext->w[CF_SUMMARY]);
+    EXPECT_NE(summary.find("Set: 1 <= C02 <= 5\n     7 <= C02 <= 9\n"), std::string::npos);
+    XmTextSetString(UxArdeno_column_data_read_filterContext->w[CF_EDITOR], const_cast<char *>("1 <= C0 <= 5"));
+    XtCallCallbacks(UxArdeno_column_data_read_filterContext->w[CF_ANALYSE], XmNactivateCallback, nullptr);
+    EXPECT_EQ(text_of(UxArdeno_column_data_read_filterContext->w[CF_SUMMARY]), "Check Error!!\n");
+    toggle(RD_FILTER_TOGGLE, false);
+    EXPECT_EQ(SET_COLUMN_FILTER, 0);
+    toggle(RD_FILTER_TOGGLE, true);
+    EXPECT_EQ(text_of(UxArdeno_column_data_read_filterContext->w[CF_EDITOR]), "1 <= C2 <= 5  7 <= C2 <= 9");
+    toggle(RD_FILTER_TOGGLE, false);
+    clear_CFILTERstack();
+    Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, BadInputNeverCrashes)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    // Names with quotes, line ends and bytes above 127.
+    for (const char *n : {"q\"uote.txt", "line\nend.txt", "\xe9t\xe9.txt", "sub\"dir"})
+        put(n, "1 2\n2 3\n");
+    mkdir(data_.file("d\nir").c_str(), 0755);
+    mkdir(home_.file(".Ardeno").c_str(), 0755);
+    write_file(home_.file(".Ardeno/LastDir"), std::string(100000, '\x7f'));
+    ARD_read_maindir();
+    EXPECT_STREQ(dirName, dirUser);
+    open();
+    for (const char *n : {"q\"uote.txt", "line\nend.txt", "\xe9t\xe9.txt"}) {
+        choose(n);
+        activate(RD_APPLY);
+        EXPECT_EQ(get_plotwin_no(windownum), 1) << n;
+    }
+    choose("d\nir/");
+    EXPECT_EQ(std::string(dirName), data_.file("d\nir") + "/");
+    activate(33);
+    // 10 KB typed into each field.
+    const std::string huge(10000, 'x');
+    type(RD_DIRECTORY, huge + "\n");
+    type(RD_FILE, huge + "\n");
+    type(RD_FILTER_TEXT, huge + "\n");
+    activate(RD_APPLY);
+    EXPECT_EQ(std::string(dirName), data_.path() + "/");
+    type(RD_FILTER_TEXT, "\n");
+
+    // 100,000 files: the first 2046 names and the marker.
+    TempDir many;
+    for (int i = 0; i < 100000; ++i) {
+        int fd = ::open(many.file("n" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600);
+        if (fd >= 0)
+            close(fd);
+    }
+    type(RD_DIRECTORY, many.path() + "\n");
+    EXPECT_EQ(ldirItems.size(), 2048u);
+    EXPECT_EQ(ldirItems[2046], ARD_LIST_TOO_MANY);
+    int count = 0;
+    XtVaGetValues(shown_list(), XmNitemCount, &count, nullptr);
+    EXPECT_EQ(count, 2048);
+    Plot_readexit();
+}
