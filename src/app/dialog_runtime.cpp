@@ -42,7 +42,7 @@ int UxPutContext(Widget widget, void *context)
         context_key = XUniqueContext();
     if (!widget)
         return -1;
-    if (XSaveContext(XtDisplay(widget), reinterpret_cast<XID>(widget), context_key,
+    if (XSaveContext(XtDisplayOfObject(widget), reinterpret_cast<XID>(widget), context_key,
                      static_cast<XPointer>(context)) != 0)
         return -1;
     XtAddCallback(widget, XmNdestroyCallback, DeleteContextCB, nullptr);
@@ -54,7 +54,7 @@ void *UxGetContext(Widget widget)
     if (!widget || context_key == 0)
         return nullptr;
     XPointer found = nullptr;
-    if (XFindContext(XtDisplay(widget), reinterpret_cast<XID>(widget), context_key, &found) != 0)
+    if (XFindContext(XtDisplayOfObject(widget), reinterpret_cast<XID>(widget), context_key, &found) != 0)
         return nullptr;
     return found;
 }
@@ -62,7 +62,7 @@ void *UxGetContext(Widget widget)
 void DeleteContextCB(Widget widget, XtPointer, XtPointer)
 {
     if (widget && context_key != 0)
-        XDeleteContext(XtDisplay(widget), reinterpret_cast<XID>(widget), context_key);
+        XDeleteContext(XtDisplayOfObject(widget), reinterpret_cast<XID>(widget), context_key);
 }
 
 void UxFreeClientDataCB(Widget, XtPointer client_data, XtPointer)

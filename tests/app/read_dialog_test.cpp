@@ -6,16 +6,21 @@
 #include "toolkit_session.h"
 #include "menu_table.h"
 
+#include "app/plot_window.h"
 #include "app/read_dialog.h"
 #include "base/globals.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
+#include "draw/setters.h"
+#include "draw/xfonts.h"
+#include "project/project_base.h"
 #include "read/colfilter.h"
 #include "read/dirlist.h"
 #include "read/read_panel.h"
 #include "read/readers.h"
 #include "support/process.h"
 
+#include <Xm/LabelG.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
@@ -32,6 +37,22 @@ using namespace ardeno_test;
 namespace {
 
 Widget R(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
+
+// The text of a label, button or menu item.
+std::string item_text(Widget w)
+{
+    if (!w || !(XmIsLabel(w) || XmIsLabelGadget(w)))
+        return "";
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    if (!s)
+        return "";
+    char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    std::string text = t ? t : "";
+    XtFree(t);
+    XmStringFree(s);
+    return text;
+}
 
 std::string text_of(Widget w)
 {
@@ -110,6 +131,7 @@ protected:
         LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
         ROTETA = EXCHANGECL = 0;
         SET_COLUMN_FILTER = 0;
+        dirHome[0] = 0;   // the temporary home goes with the test
     }
     void open() { Plot_Externaccess(mainplotwindow[windownum].drawing_area); }
     std::string put(const std::string &name, const std::string &data)
@@ -200,8 +222,8 @@ TEST_F(ReadDialogTest, WidgetRecordFollowsTheLayout)
     for (auto [p, n] : names)
         EXPECT_STREQ(XtName(R(p)), n);
     EXPECT_EQ(label_text(R(37)), "File" + std::string(67, ' '));
-    EXPECT_EQ(label_text(R(77)), "Draw arrows");
-    EXPECT_EQ(label_text(R(52)), "Error bars Y");
+    EXPECT_EQ(item_text(R(77)), "Draw arrows");
+    EXPECT_EQ(item_text(R(52)), "Error bars Y");
     EXPECT_STREQ(XtClass(R(67))->core_class.class_name, "XmSeparatorGadget");
     // Every widget carries the record.
     for (int p = 0; p < ARD_READ_WIDGETS; ++p)
@@ -225,6 +247,11 @@ TEST_F(ReadDialogTest, FirstOpeningChoosingAFileAndApply)
 {
     ARDENO_OPEN_TOOLKIT(24);
     const std::string a = put("three.txt", "1 2 3\n2 4 6\n3 6 9\n");
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    ASSERT_NE(mainplotwindow[1].label, nullptr);
+    Ard_set_current_window(1);
     open();
     EXPECT_EQ(text_of(R(RD_DIRECTORY)), dirName);
     EXPECT_FALSE(shown(RD_LIST2_WINDOW));

@@ -47,6 +47,7 @@ protected:
         fileFilter[0] = 0;
         clearEXTSEL();
         EXTSELBUSY = 0;
+        dirHome[0] = 0;   // the temporary home goes with the test
     }
     TempDir dir_, home_;
 };
