@@ -117,3 +117,15 @@ void Ux_callback(Context *&current, Widget widget, Handler &&handler)
     handler();
     current = saved;
 }
+// Xt callbacks that run a handler (with a fixed code) through Ux_callback
+// with the dialog kind's current-context global.
+template <class Context, Context *&Current, void (*Handler)()>
+void Ux_forward(Widget widget, XtPointer, XtPointer)
+{
+    Ux_callback(Current, widget, Handler);
+}
+template <class Context, Context *&Current, void (*Handler)(int), int Code>
+void Ux_forward_code(Widget widget, XtPointer, XtPointer)
+{
+    Ux_callback(Current, widget, [] { Handler(Code); });
+}

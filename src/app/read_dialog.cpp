@@ -179,11 +179,17 @@ void after_read(int field, int value)
     Plot_SetWarnPanel();
 }
 
-void overlap_plot_setting()
+// After a read that reached the window: the plot-setting dialog (state
+// 6), once made, goes to overlap mode; a read that made curves updates
+// what after_read does.
+void finish_read(ReadOutcome o, int field, int value)
 {
-    // The plot-setting dialog (state 6), once made, goes to overlap mode.
+    if (o != ReadOutcome::Read && o != ReadOutcome::Failed && o != ReadOutcome::Reported)
+        return;
     if (W_plotstate[6].created)
         Plot_reset_over(0);
+    if (o == ReadOutcome::Read)
+        after_read(field, value);
 }
 
 }  // namespace
@@ -558,11 +564,8 @@ void Plot_drawreadselect()
         FILEBINSIGNE = toggle_on(RD_SIGNED) ? 1 : 0;
     if (BARS_FLAGX || BARS_FLAGY)
         f.ecolumn = Ard_field_int(text_of(RD_ECOLUMN).c_str(), 0);
-    ReadOutcome o = Ard_draw_columns(path, given, f);
-    if (o == ReadOutcome::Read || o == ReadOutcome::Failed || o == ReadOutcome::Reported)
-        overlap_plot_setting();
-    if (o == ReadOutcome::Read)
-        after_read(RD_STEP, f.step);
+    const ReadOutcome o = Ard_draw_columns(path, given, f);
+    finish_read(o, RD_STEP, f.step);
 }
 
 void Plot_readArrows()
@@ -591,11 +594,8 @@ void Plot_readArrows()
     set_text(RD_A_LENGTH, one_decimal(f.length).c_str());
     set_text(RD_A_ARROW, one_decimal(f.arrow).c_str());
     set_int(RD_A_STEP, f.step);
-    ReadOutcome o = Ard_draw_arrows(path, given, f);
-    if (o == ReadOutcome::Read || o == ReadOutcome::Failed || o == ReadOutcome::Reported)
-        overlap_plot_setting();
-    if (o == ReadOutcome::Read)
-        after_read(RD_A_NCOLUMNS, f.columns);
+    const ReadOutcome o = Ard_draw_arrows(path, given, f);
+    finish_read(o, RD_A_NCOLUMNS, f.columns);
 }
 
 void anal_file_type(Widget label, const char *dir, const char *name)
@@ -866,6 +866,20 @@ std::string preview_text()
     return s;
 }
 
+// The text and the X and Y columns "Plot selection" and "Statistics" work
+// on; false, after "Wrong selection", when the text is too short.
+bool preview_input(std::string *text, int *x, int *y)
+{
+    *text = preview_text();
+    if (text->size() <= 1) {
+        Plot_message("Wrong selection");
+        return false;
+    }
+    *x = Ard_field_int(text_of(PV(PV_XCOLUMN)).c_str(), 1);
+    *y = Ard_field_int(text_of(PV(PV_YCOLUMN)).c_str(), 0);
+    return true;
+}
+
 float preview_undef()
 {
     if (Ard_dialog_shown(ARD_DLG_READ))
@@ -912,13 +926,10 @@ void Plot_previewreadall() { Plot_prevread(0); }
 
 void Plot_previewplot()
 {
-    const std::string text = preview_text();
-    if (text.size() <= 1) {
-        Plot_message("Wrong selection");
+    std::string text;
+    int x = 1, y = 0;
+    if (!preview_input(&text, &x, &y))
         return;
-    }
-    const int x = Ard_field_int(text_of(PV(PV_XCOLUMN)).c_str(), 1);
-    const int y = Ard_field_int(text_of(PV(PV_YCOLUMN)).c_str(), 0);
     const int r = Ard_preview_plot(text.c_str(), x, y, preview_undef());
     if (r == 0 || r == -1)
         Plot_message("Wrong selection ReadGraFile");
@@ -928,13 +939,10 @@ void Plot_previewplot()
 
 void Plot_previewstat()
 {
-    const std::string text = preview_text();
-    if (text.size() <= 1) {
-        Plot_message("Wrong selection");
+    std::string text;
+    int x = 1, y = 0;
+    if (!preview_input(&text, &x, &y))
         return;
-    }
-    const int x = Ard_field_int(text_of(PV(PV_XCOLUMN)).c_str(), 1);
-    const int y = Ard_field_int(text_of(PV(PV_YCOLUMN)).c_str(), 0);
     Ard_preview_statistics(text.c_str(), x, y, preview_undef());
 }
 

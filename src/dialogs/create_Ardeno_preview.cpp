@@ -80,15 +80,9 @@ Widget option(const char *name, Widget parent, Widget pulldown)
 ArdenoPreviewContext *&ctx() { return UxArdeno_previewContext; }
 
 template <void (*Handler)()>
-void forward(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(ctx(), w, Handler);
-}
+constexpr XtCallbackProc forward = Ux_forward<ArdenoPreviewContext, UxArdeno_previewContext, Handler>;
 template <void (*Handler)(int), int Code>
-void forward_code(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(ctx(), w, [] { Handler(Code); });
-}
+constexpr XtCallbackProc forward_code = Ux_forward_code<ArdenoPreviewContext, UxArdeno_previewContext, Handler, Code>;
 void destroyCB_Ardeno_preview(Widget, XtPointer, XtPointer) { Plot_previewdestroy(); }
 
 Widget _Uxbuild_Ardeno_preview()

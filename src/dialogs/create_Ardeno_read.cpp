@@ -273,15 +273,9 @@ Widget make(const Spec &s, Widget *made)
 ArdenoReadContext *&ctx() { return UxArdeno_readContext; }
 
 template <void (*Handler)()>
-void forward(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(ctx(), w, Handler);
-}
+constexpr XtCallbackProc forward = Ux_forward<ArdenoReadContext, UxArdeno_readContext, Handler>;
 template <void (*Handler)(int), int Code>
-void forward_code(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(ctx(), w, [] { Handler(Code); });
-}
+constexpr XtCallbackProc forward_code = Ux_forward_code<ArdenoReadContext, UxArdeno_readContext, Handler, Code>;
 
 Widget P(int pos) { return ctx() ? ctx()->w[pos] : nullptr; }
 

@@ -125,6 +125,32 @@ bool file_opens(const char *path, ReadOutcome *why)
     return true;
 }
 
+// What the read mode in force clears of window w before a read, when the
+// window holds something: a new set its curves (and its record when
+// reset_record), replace its curves and contour labels; both their fit
+// curves; all but merge LAST_READ.
+void clear_for_mode(int w, bool has_content, bool reset_record)
+{
+    if (!has_content)
+        return;
+    if (!ADD_NEWPLOT && !REPLACE_PLOT && !MERGE_PLOT) {
+        clear_all_all(w);
+        if (reset_record)
+            xplot_init_winmcurve(w);
+        for (int16_t &c : fit_curves[w])
+            c = -1;
+    }
+    if (REPLACE_PLOT) {
+        clear_contourlabel(w);
+        clear_data(w);
+        for (int16_t &c : fit_curves[w])
+            c = -1;
+    }
+    if (!MERGE_PLOT)
+        for (int &r : LAST_READ)
+            r = -1;
+}
+
 }  // namespace
 
 int Ard_choose_mode(int mode)
@@ -248,24 +274,7 @@ void Ard_prepare_read()
 {
     const int w = windownum;
     const bool newset = !ADD_NEWPLOT && !REPLACE_PLOT && !MERGE_PLOT;
-    if (get_emptywin(w)) {
-        if (newset) {
-            clear_all_all(w);
-            if (!AXIS_FIXED)
-                xplot_init_winmcurve(w);
-            for (int16_t &c : fit_curves[w])
-                c = -1;
-        }
-        if (REPLACE_PLOT) {
-            clear_contourlabel(w);
-            clear_data(w);
-            for (int16_t &c : fit_curves[w])
-                c = -1;
-        }
-        if (!MERGE_PLOT)
-            for (int &r : LAST_READ)
-                r = -1;
-    }
+    clear_for_mode(w, get_emptywin(w) != 0, !AXIS_FIXED);
     if (newset)
         Ard_readstack_clear(w);
 }
@@ -399,24 +408,7 @@ int Ard_preview_plot(const char *text, int xcolumn, int ycolumn, float undef)
 {
     if (!text || std::strlen(text) <= 1)
         return -1;
-    const int w = windownum;
-    if (get_plotwin_no(w)) {
-        if (!ADD_NEWPLOT && !REPLACE_PLOT && !MERGE_PLOT) {
-            clear_all_all(w);
-            xplot_init_winmcurve(w);
-            for (int16_t &c : fit_curves[w])
-                c = -1;
-        }
-        if (REPLACE_PLOT) {
-            clear_contourlabel(w);
-            clear_data(w);
-            for (int16_t &c : fit_curves[w])
-                c = -1;
-        }
-        if (!MERGE_PLOT)
-            for (int &r : LAST_READ)
-                r = -1;
-    }
+    clear_for_mode(windownum, get_plotwin_no(windownum) != 0, true);
     int lines = 0, columns = 0, step = 1;
     return ReadGraFile(&lines, &columns, 0, xcolumn, ycolumn, &step, undef, 0, nullptr, text);
 }

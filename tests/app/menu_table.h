@@ -11,6 +11,7 @@
 
 #include <X11/IntrinsicP.h>
 #include <Xm/Label.h>
+#include <Xm/LabelG.h>
 #include <Xm/MenuShell.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Xm.h>
@@ -181,10 +182,10 @@ inline const std::vector<ExpectedWidget> &expected_plot_window()
     return table;
 }
 
-// The text of a label or button, "" when it has none.
+// The text of a label, button or menu item, "" when it has none.
 inline std::string label_text(Widget w)
 {
-    if (!XmIsLabel(w))
+    if (!XmIsLabel(w) && !XmIsLabelGadget(w))
         return "";
     XmString s = nullptr;
     XtVaGetValues(w, XmNlabelString, &s, nullptr);

@@ -20,7 +20,6 @@
 #include "read/readers.h"
 #include "support/process.h"
 
-#include <Xm/LabelG.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
@@ -37,22 +36,6 @@ using namespace ardeno_test;
 namespace {
 
 Widget R(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
-
-// The text of a label, button or menu item.
-std::string item_text(Widget w)
-{
-    if (!w || !(XmIsLabel(w) || XmIsLabelGadget(w)))
-        return "";
-    XmString s = nullptr;
-    XtVaGetValues(w, XmNlabelString, &s, nullptr);
-    if (!s)
-        return "";
-    char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    std::string text = t ? t : "";
-    XtFree(t);
-    XmStringFree(s);
-    return text;
-}
 
 std::string text_of(Widget w)
 {
@@ -222,8 +205,8 @@ TEST_F(ReadDialogTest, WidgetRecordFollowsTheLayout)
     for (auto [p, n] : names)
         EXPECT_STREQ(XtName(R(p)), n);
     EXPECT_EQ(label_text(R(37)), "File" + std::string(67, ' '));
-    EXPECT_EQ(item_text(R(77)), "Draw arrows");
-    EXPECT_EQ(item_text(R(52)), "Error bars Y");
+    EXPECT_EQ(label_text(R(77)), "Draw arrows");
+    EXPECT_EQ(label_text(R(52)), "Error bars Y");
     EXPECT_STREQ(XtClass(R(67))->core_class.class_name, "XmSeparatorGadget");
     // Every widget carries the record.
     for (int p = 0; p < ARD_READ_WIDGETS; ++p)
