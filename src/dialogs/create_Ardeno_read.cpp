@@ -40,7 +40,7 @@ const std::string kFileLabel = "File" + std::string(67, ' ');
 
 // The read dialog, position by position.
 const Spec kSpecs[ARD_READ_WIDGETS] = {
-    {"Ardeno_read", BOARD, -1, nullptr, 40, 40, 900, 640, 0},
+    {"Ardeno_read", BOARD, -1, nullptr, 0, 660, 900, 640, 0},
     {"bulletinBoard6", BOARD, 0, nullptr, 445, 5, 445, 332, 0},
     {"text4", TEXT, 1, nullptr, 10, 30, 90, 28, 0},
     {"label8", LABEL, 1, "Number of columns", 105, 34, 160, 20, 0},
