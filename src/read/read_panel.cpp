@@ -101,28 +101,39 @@ void record(const char *given, const std::string &line)
     Ard_readstack_add(windownum, line.c_str());
 }
 
-// Checks shared by both reads before the window is touched.
-bool file_opens(const char *path, ReadOutcome *why)
+// Checks shared by both reads before the window is touched: distinct X and
+// Y columns, a path that names a readable file. Read when they pass.
+ReadOutcome checks_before_read(const char *path, int xcolumn, int ycolumn)
 {
-    if (ends_with_slash(path)) {
-        *why = ReadOutcome::Directory;
-        return false;
+    if (xcolumn != 0 && xcolumn == ycolumn) {
+        Plot_message("Error: X column = Y column");
+        return ReadOutcome::SameColumns;
     }
+    if (ends_with_slash(path))
+        return ReadOutcome::Directory;
     int size = 0;
     if (Ard_data_file_kind(path) == DataFileKind::Other) {
         // A directory named without its "/", or a device: nothing to read.
         struct stat st {};
-        if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
-            *why = ReadOutcome::Directory;
-            return false;
-        }
+        if (stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+            return ReadOutcome::Directory;
     }
     if (!GetFileSize(&size, path)) {
         Plot_message("No file");
-        *why = ReadOutcome::NoFile;
-        return false;
+        return ReadOutcome::NoFile;
     }
-    return true;
+    return ReadOutcome::Read;
+}
+
+// What a reader's answer means: 0 a file it could not read, 2 a failure
+// it reported itself.
+ReadOutcome reader_outcome(int r)
+{
+    if (r == 0) {
+        Plot_message("No file or Binary file");
+        return ReadOutcome::Failed;
+    }
+    return r == 2 ? ReadOutcome::Reported : ReadOutcome::Read;
 }
 
 // What the read mode in force clears of window w before a read, when the
@@ -281,12 +292,7 @@ void Ard_prepare_read()
 
 ReadOutcome Ard_draw_columns(const char *path, const char *given, ColumnFields &f)
 {
-    if (f.xcolumn != 0 && f.xcolumn == f.ycolumn) {
-        Plot_message("Error: X column = Y column");
-        return ReadOutcome::SameColumns;
-    }
-    ReadOutcome why = ReadOutcome::NoFile;
-    if (!file_opens(path, &why))
+    if (const ReadOutcome why = checks_before_read(path, f.xcolumn, f.ycolumn); why != ReadOutcome::Read)
         return why;
     const ColumnFields asked = f;
     Ard_prepare_read();
@@ -294,38 +300,25 @@ ReadOutcome Ard_draw_columns(const char *path, const char *given, ColumnFields &
                                              f.undef, f.ecolumn, path, nullptr)
                        : ReadGraFile(&f.lines, &f.columns, f.skip, f.xcolumn, f.ycolumn, &f.step, f.undef,
                                      f.ecolumn, path, nullptr);
-    if (r == 0) {
-        Plot_message("No file or Binary file");
-        return ReadOutcome::Failed;
-    }
-    if (r == 2)
-        return ReadOutcome::Reported;
+    const ReadOutcome out = reader_outcome(r);
     // The fields as read, not the reader's corrections, are recorded.
-    record(given, Ard_column_line(given, asked));
-    return ReadOutcome::Read;
+    if (out == ReadOutcome::Read)
+        record(given, Ard_column_line(given, asked));
+    return out;
 }
 
 ReadOutcome Ard_draw_arrows(const char *path, const char *given, ArrowFields &f)
 {
-    if (f.xcolumn != 0 && f.xcolumn == f.ycolumn) {
-        Plot_message("Error: X column = Y column");
-        return ReadOutcome::SameColumns;
-    }
-    ReadOutcome why = ReadOutcome::NoFile;
-    if (!file_opens(path, &why))
+    if (const ReadOutcome why = checks_before_read(path, f.xcolumn, f.ycolumn); why != ReadOutcome::Read)
         return why;
     const ArrowFields asked = f;
     Ard_prepare_read();
     int r = ReadGraFileArrows(&f.lines, &f.columns, f.skip, f.xcolumn, f.ycolumn, f.rho, f.theta, f.length,
                               f.arrow, f.step, path, nullptr);
-    if (r == 0) {
-        Plot_message("No file or Binary file");
-        return ReadOutcome::Failed;
-    }
-    if (r == 2)
-        return ReadOutcome::Reported;
-    record(given, Ard_arrow_line(given, asked));
-    return ReadOutcome::Read;
+    const ReadOutcome out = reader_outcome(r);
+    if (out == ReadOutcome::Read)
+        record(given, Ard_arrow_line(given, asked));
+    return out;
 }
 
 int GetFileSize(int *size, const char *path) { return get_file_size(path, size); }
