@@ -21,6 +21,7 @@
 #include "draw/fonts.h"
 #include "draw/graph.h"
 #include "draw/markup.h"
+#include "draw/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/titles.h"
@@ -32,7 +33,21 @@
 #include <cstdlib>
 #include <cstring>
 
-AnnotPlacement annot_placement;
+AnnotPlacement annot_placement = {
+    .text = [](int width, int height, double angle, int mode, float *x, float *y) {
+        return xplot_set_text(windownum, width, height, x, y, angle, mode) != 0;
+    },
+    .symb = [](int mode, float *x, float *y) { return xplot_set_symb(windownum, x, y, mode) != 0; },
+    .line = [](int mode, float *x1, float *y1, float *x2, float *y2) {
+        return xplot_set_line(windownum, x1, y1, x2, y2, mode) != 0;
+    },
+    .box = [](int mode, float *x1, float *y1, float *x2, float *y2) {
+        return xplot_set_box(windownum, x1, y1, x2, y2, mode) != 0;
+    },
+    .arr = [](int mode, float *x1, float *y1, float *x2, float *y2) {
+        return xplot_set_arr(windownum, x1, y1, x2, y2, mode) != 0;
+    },
+};
 int plot_relative = 0;
 int dolog = 0;
 int FREETEXT = 0;

@@ -24,6 +24,8 @@ void Ard_refresh_window(Refresh r);
 // record so that a program without a display, or a test, can answer them.
 // Each gives true and the position (in the coordinate mode: 0 plot-area
 // fractions, 1 data units), or false when the pointer could not be grabbed.
+// The program's record drags on the current window (xplot_set_text and its
+// kin), which answer false without a display.
 struct AnnotPlacement {
     bool (*text)(int width, int height, double angle, int mode, float *x, float *y) =
         [](int, int, double, int, float *, float *) { return false; };
