@@ -214,7 +214,9 @@ ImageResult read_image(int mode, GifBytes &in, const Screen &screen, int *width,
     }
 
     unsigned long long pixels = static_cast<unsigned long long>(w) * static_cast<unsigned long long>(h);
-    unsigned long long dataBytes = std::min(in.pos, in.size()) - codeStart;
+    // A colour map running past the end leaves no data at all.
+    const size_t dataEnd = std::min(in.pos, in.size());
+    unsigned long long dataBytes = dataEnd > codeStart ? dataEnd - codeStart : 0;
     Picture pic;
     if (pixels <= dataBytes * kPixelsPerDataByte)
         pic.reset(static_cast<unsigned char *>(std::calloc(std::max<unsigned long long>(pixels, 1), 1)));

@@ -417,4 +417,13 @@ TEST(GifRead, ImagesLargerThanTheirDataAreNotTaken)
     EXPECT_EQ(read_gif(dir.file("big.gif")).ok, 0);
     EXPECT_TRUE(notes.has("couldn't malloc 'picptr'"));
     EXPECT_TRUE(notes.has("no image data found in GIF file"));
+
+    // A local colour table that runs past the end of the file leaves no
+    // data for the image, however large it says it is.
+    std::string cut = gif.substr(0, at + 10);
+    cut[at + 9] = '\x87';
+    write_file(dir.file("cut.gif"), cut);
+    NoteCapture cut_notes;
+    EXPECT_EQ(read_gif(dir.file("cut.gif")).ok, 0);
+    EXPECT_TRUE(cut_notes.has("couldn't malloc 'picptr'")) << cut_notes.all();
 }
