@@ -10,6 +10,7 @@
 #include "draw/windows.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"
+#include "bench_util.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,11 +23,6 @@
 #include <vector>
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // A noisy sine over x = 0..n-1 in window 1, slot 0.
 void make_curve(long n)
@@ -42,26 +38,6 @@ void make_curve(long n)
     clear_data(1);
     fill_data(1, x.data(), y.data(), static_cast<int>(n), 0, CURVE_DATA);
     xplot_limit(1, 0, static_cast<double>(n), -1.5, 1.5);
-}
-
-// Prints window 1 into `path`; returns the seconds taken.
-double print(const std::string &path, long *bytes)
-{
-    unlink(path.c_str());
-    LocalWindow screen;
-    screen.dev.area_width = 800;
-    screen.dev.area_height = 600;
-    const GraphWindow &g = GRAPH[1];
-    Ard_init_window(&screen, g.xmin, g.ymin, g.xmax, g.ymax, 1);
-    gra_win_info = &screen;
-    const auto t0 = std::chrono::steady_clock::now();
-    gra_postcript(1, 1, 18.0, path.c_str(), 2, 0);
-    const double s = seconds_since(t0);
-    struct stat st{};
-    *bytes = stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
-    gra_win_info = &local_win;
-    unlink(path.c_str());
-    return s;
 }
 
 }  // namespace
@@ -82,7 +58,7 @@ int main(int argc, char **argv)
             xplot_line(1, 0, !marks, 0, 1);
             xplot_marker(1, 0, marks, 5, 3);
             long bytes = 0;
-            const double s = print(path, &bytes);
+            const double s = bench_print_window1(path, &bytes);
             std::printf("%12ld %8s %10.3f %12.1f %10ld\n", n, marks ? "marks" : "line", s,
                         s * 1e9 / static_cast<double>(n), bytes);
         }

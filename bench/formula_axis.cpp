@@ -13,6 +13,7 @@
 #include "draw/windows.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"
+#include "bench_util.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,32 +25,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double print(const std::string &path)
-{
-    unlink(path.c_str());
-    LocalWindow screen;
-    screen.dev.area_width = 800;
-    screen.dev.area_height = 600;
-    const GraphWindow &g = GRAPH[1];
-    Ard_init_window(&screen, g.xmin, g.ymin, g.xmax, g.ymax, 1);
-    gra_win_info = &screen;
-    const auto t0 = std::chrono::steady_clock::now();
-    gra_postcript(1, 1, 18.0, path.c_str(), 2, 0);
-    const double s = seconds_since(t0);
-    gra_win_info = &local_win;
-    unlink(path.c_str());
-    return s;
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -77,10 +52,10 @@ int main(int argc, char **argv)
     double linear = 1e30, formula = 1e30;
     for (int run = 0; run < 3; ++run) {
         xplot_xlog(1, AXIS_LINEAR);
-        linear = std::min(linear, print(path));
+        linear = std::min(linear, bench_print_window1(path));
         xplot_xlog(1, AXIS_FORMULA);
         Ard_strlcpy(GRAPH[1].axis[AXIS_X].formula, "sqrt(x)");
-        formula = std::min(formula, print(path));
+        formula = std::min(formula, bench_print_window1(path));
     }
     std::printf("%12s %10s %12s\n", "axis", "seconds", "ns/point");
     std::printf("%12s %10.3f %12.1f\n", "linear", linear, linear * 1e9 / static_cast<double>(n));

@@ -7,6 +7,7 @@
 #include "analysis/curve_formula.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "bench_util.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,11 +17,6 @@
 #include <vector>
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 double curves(long n, bool shifted)
 {

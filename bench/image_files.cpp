@@ -7,6 +7,7 @@
 #include "image/gif_file.h"
 #include "image/quantise.h"
 #include "image/tiff_file.h"
+#include "bench_util.h"
 
 #include <gif_lib.h>
 #include <tiffio.h>
@@ -20,11 +21,6 @@
 #include <vector>
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // A picture with smooth areas, edges and some noise, as a scan would have.
 std::vector<unsigned char> scene(int side, unsigned seed)

@@ -13,6 +13,7 @@
 #include "draw/masks.h"
 #include "draw/pointer_tools.h"
 #include "draw/setters.h"
+#include "bench_util.h"
 
 #include "../tests/support/triangulated_grid.h"
 
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 template <class F>
 double best_of(int runs, F f)

@@ -7,6 +7,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "read/readers.h"
+#include "bench_util.h"
 
 #include <chrono>
 #include <charconv>
@@ -17,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-double seconds_since(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // The bare loop: the file read in blocks, every number converted.
 double bare_parse(const std::string &path, long *count, double *sum)
