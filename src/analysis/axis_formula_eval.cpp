@@ -5,27 +5,31 @@
 #include "analysis/axis_formula_eval.h"
 
 #include <cstring>
+#include <string>
 
 #include "model/formula.h"
 
 namespace {
 
-constexpr int kTextMax = 255;
-
 struct AxisSlot {
     FormulaProgram program{};
-    char text[kTextMax + 1] = "";   // empty: no formula cached here
+    std::string text;   // the whole formula; empty: nothing cached here
 };
 
 AxisSlot slots[2];
 int ptrfor = 2;   // the slot of the next new formula; 2 or more counts as 0
+
+// The last formula that did not compile and its message: a drawing or a
+// fit asks for the same formula at every point, and it fails the same way.
+std::string failed_text;
+char failed_message[kFormulaMessageLen] = "";
 
 // Compiles formula into slot s; the slot's text is recorded on success
 // and left empty on failure.
 int compile_into(int s, const char *formula, char *message)
 {
     AxisSlot &slot = slots[s];
-    slot.text[0] = 0;
+    slot.text.clear();
     // The work text: "y=" in front of a text that names no target.
     char work[512 + 3];
     const size_t len = std::strlen(formula);
@@ -40,9 +44,7 @@ int compile_into(int s, const char *formula, char *message)
     static const FormulaOperands operands{opdd, nullptr};
     if (!Ard_formula_compile(work, operands, slot.program, message))
         return 0;
-    const size_t t = len > kTextMax ? kTextMax : len;
-    std::memcpy(slot.text, formula, t);
-    slot.text[t] = 0;
+    slot.text = formula;
     return 1;
 }
 
@@ -57,10 +59,11 @@ float evaluate(int s, float x, float y, char *message)
     return Ard_formula_run(p, message);
 }
 
+// A formula of any length is found again, so that a long one is not
+// compiled anew at every evaluation.
 bool same_text(int s, const char *formula)
 {
-    return slots[s].text[0] && std::strncmp(slots[s].text, formula, kTextMax) == 0 &&
-           std::strlen(formula) <= static_cast<size_t>(kTextMax);
+    return !slots[s].text.empty() && slots[s].text == formula;
 }
 
 }  // namespace
@@ -83,9 +86,20 @@ int Ard_axis_formula_solve(const char *formula, float x, float y, float *result,
         return 0;
     int s = Ard_axis_formula_slot(formula);
     if (s < 0) {
-        s = ptrfor >= 2 ? 0 : ptrfor;
-        if (!compile_into(s, formula, message))
+        if (!failed_text.empty() && failed_text == formula) {
+            if (message)
+                std::memcpy(message, failed_message, sizeof failed_message);
             return 0;
+        }
+        s = ptrfor >= 2 ? 0 : ptrfor;
+        char why[kFormulaMessageLen] = "";
+        if (!compile_into(s, formula, why)) {
+            failed_text = formula;
+            std::memcpy(failed_message, why, sizeof why);
+            if (message)
+                std::memcpy(message, why, sizeof why);
+            return 0;
+        }
         ptrfor = s + 1;
     }
     *result = evaluate(s, x, y, message);
@@ -103,7 +117,7 @@ int Ard_axis_formula_uses_xy(const char *formula)
         return 0;
     char message[kFormulaMessageLen];
     const int ok = compile_into(0, formula, message);
-    slots[0].text[0] = 0;
+    slots[0].text.clear();
     if (!ok)
         return 0;
     const FormulaProgram &p = slots[0].program;

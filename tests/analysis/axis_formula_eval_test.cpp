@@ -124,4 +124,27 @@ TEST(AxisFormula, FormulasBeyondTheTablesAreRefused)
     }
 }
 
+TEST(AxisFormula, LongFormulasAreToldApartAndFailuresRepeat)
+{
+    // Two formulas alike in their first 300 characters: each keeps its own
+    // compiled program, in any order of use.
+    const std::string head = "x*1." + std::string(300, '0');
+    const std::string plus1 = head + "+1", plus2 = head + "+2";
+    for (int round = 0; round < 2; ++round)
+        for (const auto &[f, want] : {std::pair{plus1, 4.0f}, std::pair{plus2, 5.0f}}) {
+            float r = 0;
+            char message[kFormulaMessageLen] = "";
+            ASSERT_EQ(Ard_axis_formula_solve(f.c_str(), 3, 0, &r, message), 1);
+            EXPECT_FLOAT_EQ(r, want);
+        }
+    // A formula that does not compile fails with the same message every time.
+    for (int round = 0; round < 3; ++round) {
+        float r = -1;
+        char message[kFormulaMessageLen] = "";
+        EXPECT_EQ(Ard_axis_formula_solve("x+(", 1, 1, &r, message), 0);
+        EXPECT_STRNE(message, "");
+        EXPECT_EQ(r, -1);
+    }
+}
+
 }  // namespace

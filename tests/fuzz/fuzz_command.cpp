@@ -14,6 +14,8 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,65 @@ void init()
     close(fd);
     g_alias_file = templ;
     std::atexit([] { unlink(g_alias_file.c_str()); });
+}
+
+// The small curve every input starts from, so that the fit commands have
+// points and nothing piles up from one input to the next.
+void reset_window0()
+{
+    clear_data(0);
+    const float x[5] = {0, 1, 2, 3, 4}, y[5] = {1, 3, 2, 5, 4};
+    fill_data(0, x, y, 5, 0, CURVE_DATA);
+    xplot_limit(0, 0, 4, 0, 6);
+}
+
+// A command may make millions of points (Npoints=10000000 is allowed);
+// fitting them under the sanitizers takes minutes, which the fuzzer would
+// report as a hang. Past a bound, the current window is emptied (window 0
+// gets its small curve back) before the next command.
+void bound_current_window()
+{
+    long total = 0;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (GRWIN->exist[c])
+            total += GRWIN->curves[c].held;
+    if (total <= 100000)
+        return;
+    if (windownum == 0)
+        reset_window0();
+    else
+        clear_data(windownum);
+}
+
+// A fit line asking for millions of output points (a large count, or a
+// tiny step) is legal and takes minutes under the sanitizers; it is scanned
+// but not run.
+bool too_many_points(const CommandEntry &row, const std::string &line)
+{
+    static const char *const fits[] = {"FIT", "POLYNOMIAL", "SMOOTH", "SPLINE", "ADVANCEDFIT"};
+    bool fit = false;
+    for (const char *k : fits)
+        fit = fit || strcasecmp(row.keyword, k) == 0;
+    if (!fit)
+        return false;
+    std::string lower = line;
+    for (char &c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool small_matters =
+        strcasecmp(row.keyword, "ADVANCEDFIT") != 0 || lower.find("step") != std::string::npos;
+    const char *p = line.c_str();
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '.') {
+            char *end = nullptr;
+            const double v = std::fabs(std::strtod(p, &end));
+            if (v > 10000 || (small_matters && v > 0 && v < 1e-3) || v != v)
+                return true;
+            p = end > p ? end : p + 1;
+        } else {
+            ++p;
+        }
+    }
+    return false;
 }
 
 void scan_line(std::string line)
@@ -77,6 +138,9 @@ void scan_line(std::string line)
         strcasecmp(row->keyword, "DRAWCELL") == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0 ||
         strcasecmp(row->keyword, "EXTRACT") == 0)
         return;
+    if (too_many_points(*row, line))
+        return;
+    bound_current_window();
     Ftr_run_command(*row, line, args);
 }
 
@@ -95,13 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         get_all_aliases(g_alias_file.c_str());
     }
 
-    // A small curve in window 0, so that the fit commands have points.
     Ard_set_current_window(0);
-    if (get_plotwin_no(0) == 0) {
-        const float x[5] = {0, 1, 2, 3, 4}, y[5] = {1, 3, 2, 5, 4};
-        fill_data(0, x, y, 5, 0, CURVE_DATA);
-        xplot_limit(0, 0, 4, 0, 6);
-    }
+    reset_window0();
 
     // The same bytes as a command block: print pass and block pass from
     // memory, then every logical line through the scanners.
