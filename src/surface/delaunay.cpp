@@ -1,8 +1,11 @@
 // Delaunay triangulation of scattered points through CGAL: the one file
-// that includes the geometry library. Points are inserted in Hilbert order
-// with the last vertex as hint, a deterministic order (the library's own
-// range insertion shuffles with a clock-seeded generator), then the finite
-// faces are numbered in the order the triangulation holds them.
+// that includes the geometry library. The input indices are put in the
+// library's spatial order (a shuffle from a fixed seed, then a multiscale
+// Hilbert sort, so the order depends only on the points) and inserted one
+// by one with the last vertex as hint; each vertex carries its input index.
+// A point equal to one already inserted lands on that vertex, which keeps
+// the lower index. The finite faces are then numbered in the order the
+// triangulation holds them and read out in one pass.
 #include "surface/triangulate.h"
 
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -10,8 +13,7 @@
 #include <CGAL/Spatial_sort_traits_adapter_2.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
-#include <CGAL/hilbert_sort.h>
-#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,64 +28,63 @@ using Tds = CGAL::Triangulation_data_structure_2<Vb, Fb>;
 using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
 using Point = Kernel::Point_2;
 
+// Input index -> point, read from the caller's float arrays, so sorting
+// moves 4-byte indices and no copy of the points is made.
+struct InputPoints {
+    using key_type = int32_t;
+    using value_type = Point;
+    using reference = Point;
+    using category = boost::readable_property_map_tag;
+    const float *x, *y;
+    friend Point get(const InputPoints &m, int32_t i)
+    {
+        return Point(static_cast<double>(m.x[i]), static_cast<double>(m.y[i]));
+    }
+};
+
 int build(const float *x, const float *y, int n, Triangulation &out)
 {
-    // Distinct points, the lowest index of each kept.
     // Non-finite coordinates would break the predicates: such points are
-    // left out like duplicates.
+    // left out.
     std::vector<int32_t> order;
     order.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         if (std::isfinite(x[i]) && std::isfinite(y[i]))
             order.push_back(i);
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        if (x[a] != x[b]) return x[a] < x[b];
-        if (y[a] != y[b]) return y[a] < y[b];
-        return a < b;
-    });
-    std::vector<Point> points;
-    std::vector<int32_t> index;
-    points.reserve(order.size());
-    index.reserve(order.size());
-    for (size_t k = 0; k < order.size(); ++k) {
-        const int32_t i = order[k];
-        if (k > 0 && x[i] == x[order[k - 1]] && y[i] == y[order[k - 1]])
-            continue;
-        points.emplace_back(static_cast<double>(x[i]), static_cast<double>(y[i]));
-        index.push_back(i);
-    }
-    if (points.size() < 3)
+    if (order.size() < 3)
         return 0;
-
-    std::vector<std::size_t> hilbert(points.size());
-    for (size_t k = 0; k < hilbert.size(); ++k)
-        hilbert[k] = k;
-    using Traits = CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::Pointer_property_map<Point>::type>;
-    CGAL::hilbert_sort(hilbert.begin(), hilbert.end(), Traits(CGAL::make_property_map(points)),
-                       CGAL::Hilbert_sort_median_policy());
+    const InputPoints points{x, y};
+    CGAL::spatial_sort(order.begin(), order.end(), CGAL::Spatial_sort_traits_adapter_2<Kernel, InputPoints>(points));
 
     Delaunay dt;
     Delaunay::Face_handle hint;
-    for (std::size_t k : hilbert) {
-        Delaunay::Vertex_handle v = dt.insert(points[k], hint);
-        v->info() = index[k];
+    for (int32_t i : order) {
+        const auto before = dt.number_of_vertices();
+        Delaunay::Vertex_handle v = dt.insert(get(points, i), hint);
+        if (dt.number_of_vertices() != before)
+            v->info() = i;
+        else
+            v->info() = std::min(v->info(), i);
         hint = v->face();
     }
     if (dt.dimension() < 2)
         return 0;
+    std::vector<int32_t>().swap(order);
 
+    // Infinite faces take -1, which is what a hull edge's neighbour reads.
     int32_t count = 0;
-    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f)
-        f->info() = count++;
+    for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f)
+        f->info() = dt.is_infinite(f) ? -1 : count++;
     out.count = count;
     out.triangles.resize(3 * static_cast<size_t>(count));
     out.neighbours.resize(3 * static_cast<size_t>(count));
-    size_t at = 0;
-    for (auto f = dt.finite_faces_begin(); f != dt.finite_faces_end(); ++f, at += 3) {
+    int32_t *tri = out.triangles.data(), *nb = out.neighbours.data();
+    for (auto f = dt.all_faces_begin(); f != dt.all_faces_end(); ++f) {
+        if (f->info() < 0)
+            continue;
         for (int j = 0; j < 3; ++j) {
-            out.triangles[at + static_cast<size_t>(j)] = f->vertex(j)->info();
-            Delaunay::Face_handle nb = f->neighbor(j);
-            out.neighbours[at + static_cast<size_t>(j)] = dt.is_infinite(nb) ? -1 : nb->info();
+            *tri++ = f->vertex(j)->info();
+            *nb++ = f->neighbor(j)->info();
         }
     }
     return 1;
