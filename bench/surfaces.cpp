@@ -13,6 +13,7 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -41,6 +42,12 @@ double best_of(int runs, F f)
     return best;
 }
 
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void delaunay()
 {
     const int n = 1000000;
@@ -56,21 +63,32 @@ void delaunay()
     pts.reserve(n);
     for (int i = 0; i < n; ++i) pts.emplace_back(x[static_cast<size_t>(i)], y[static_cast<size_t>(i)]);
 
+    // Others load the machine: the two run in turn, and the medians of the
+    // times and of the ratios of each pair are reported.
+    const int runs = 7;
+    std::vector<double> bare(runs), adapter(runs), ratio(runs);
     size_t faces = 0;
-    const double bare = best_of(3, [&] {
-        CGAL::Delaunay_triangulation_2<K> dt;
-        dt.insert(pts.begin(), pts.end());
-        faces = dt.number_of_faces();
-    });
     int count = 0;
-    const double adapter = best_of(3, [&] {
-        Triangulation tri;
-        triangulate(x.data(), y.data(), n, tri);
-        count = tri.count;
-    });
-    std::printf("delaunay 1e6 points: bare range insertion %.3f s (%zu triangles), adapter %.3f s (%d triangles), "
-                "ratio %.2f\n",
-                bare, faces, adapter, count, adapter / bare);
+    for (int r = 0; r < runs; ++r) {
+        auto t0 = Clock::now();
+        {
+            CGAL::Delaunay_triangulation_2<K> dt;
+            dt.insert(pts.begin(), pts.end());
+            faces = dt.number_of_faces();
+        }
+        bare[static_cast<size_t>(r)] = seconds_since(t0);
+        t0 = Clock::now();
+        {
+            Triangulation tri;
+            triangulate(x.data(), y.data(), n, tri);
+            count = tri.count;
+        }
+        adapter[static_cast<size_t>(r)] = seconds_since(t0);
+        ratio[static_cast<size_t>(r)] = adapter[static_cast<size_t>(r)] / bare[static_cast<size_t>(r)];
+    }
+    std::printf("delaunay 1e6 points, median of %d: bare range insertion %.3f s (%zu triangles), adapter %.3f s "
+                "(%d triangles), ratio %.2f\n",
+                runs, median(bare), faces, median(adapter), count, median(ratio));
 }
 
 void tracing(int side)
