@@ -1,7 +1,8 @@
 // libFuzzer target: the surface grid readers (text grid, X Y Z rows, binary
 // grids, images), the Delaunay triangulation of arbitrary points and the
 // contour tracing over what they make. After each step the invariants are
-// checked: triangle indices name points, neighbours answer back,
+// checked: triangle indices name points (each distinct point once, by the
+// lowest index of its copies), neighbours answer back,
 // triangles are counter-clockwise, traced points lie in the unit square or
 // are pen-ups, and the label spans cover the traced arrays.
 #include "base/globals.h"
@@ -18,6 +19,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -45,6 +48,17 @@ void check_triangles(const int32_t *tri, const int32_t *nb, int count, const flo
                          (static_cast<double>(y[b]) - y[a]) * (static_cast<double>(x[c]) - x[a]);
         check(o > -1e-12);   // the exact sign is positive; this sum is rounded
     }
+}
+
+// Every distinct point is a vertex, named by the lowest index among its
+// copies, and no other index is named.
+void check_lowest_copies(const Triangulation &tri, const std::vector<float> &x, const std::vector<float> &y)
+{
+    std::map<std::pair<float, float>, int32_t> lowest;
+    for (size_t i = 0; i < x.size(); ++i) lowest.emplace(std::make_pair(x[i], y[i]), static_cast<int32_t>(i));
+    std::set<int32_t> expected, named(tri.triangles.begin(), tri.triangles.end());
+    for (const auto &kv : lowest) expected.insert(kv.second);
+    check(named == expected);
 }
 
 void trace_and_check(int levels, float from, float step)
@@ -103,6 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (triangulate(x.data(), y.data(), n, tri)) {
             check(tri.count > 0);
             check_triangles(tri.triangles.data(), tri.neighbours.data(), tri.count, x.data(), y.data(), n);
+            check_lowest_copies(tri, x, y);
         } else {
             check(tri.count == 0);
         }

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <set>
 #include <vector>
@@ -159,6 +161,24 @@ TEST(Delaunay, ContractOnRandomGridAndDuplicatePoints)
         std::swap(x[5], x[150]);   // a duplicate before its first copy
         std::swap(y[5], y[150]);
         check_delaunay(x, y, 100);
+    }
+    {
+        SCOPED_TRACE("few points, many copies");   // copies met while the triangulation is still a point or a line
+        const float px[] = {0.8f, 0.1f, 0.5f, 0.3f}, py[] = {0.2f, 0.1f, 0.9f, 0.4f};
+        std::vector<float> x, y;
+        for (int i = 0; i < 40; ++i) {
+            x.push_back(px[i * 3 % 4]);
+            y.push_back(py[i * 3 % 4]);
+        }
+        check_delaunay(x, y, 4);
+    }
+    {
+        SCOPED_TRACE("non-finite points left out");
+        std::vector<float> x = uniform(50, 5), y = uniform(50, 6);
+        x[0] = std::nanf("");
+        y[7] = std::numeric_limits<float>::infinity();
+        x[20] = -std::numeric_limits<float>::infinity();
+        check_delaunay(x, y, 47);
     }
 }
 
