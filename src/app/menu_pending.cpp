@@ -35,8 +35,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 
 }  // namespace
 
-// STAND-IN(project): opens the save & restore dialog of the current project.
-void Plot_drawbase(_WidgetRec *w) { pending(w, "Save & restore"); }
 // STAND-IN(project): opens the project recovery dialog.
 void Plot_databaserecovery() { Ard_not_available("Project data base recovery"); }
 

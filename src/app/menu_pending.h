@@ -19,7 +19,6 @@ const char *Ard_pending_trace();
 void Ard_pending_trace_clear();
 
 // ---- Saved plots and projects --------------------------------------------
-void Plot_drawbase(_WidgetRec *drawing_area);   // "Save & restore..."
 void Plot_databaserecovery();                    // "Project data base recovery"
 
 // ---- Printing, export and animation ---------------------------------------

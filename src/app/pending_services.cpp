@@ -24,8 +24,6 @@ void AnimatePlot(int) {}
 void Plot_init_labels() {}
 // STAND-IN(surface): empties the list of LUT directories.
 void init_lutbase() {}
-// STAND-IN(project): clears the project base and the page records.
-void init_data_base() {}
 
 
 // STAND-IN(image): adds the point under a button press to the digitised

@@ -18,11 +18,10 @@ union _XEvent;
 extern int ANIM_STOP;
 void AnimatePlot(int step);
 
-// Shared label strings (global settings), LUT list (surfaces), project
-// base (projects). Stand-ins: nothing.
+// Shared label strings (global settings), LUT list (surfaces). Stand-ins:
+// nothing.
 void Plot_init_labels();
 void init_lutbase();
-void init_data_base();
 
 // Event hook of the main loop for the digitizer. Stand-in: it looks at
 // nothing. (The plot windows' hook is in app/pointer_hover.h.)

@@ -5,6 +5,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
+#include "app/project_dialog.h"
 #include "app/read_pending.h"
 #include "app/widget_utils.h"
 #include "app/zequation_panel.h"

@@ -35,5 +35,3 @@ void Plot_contourtype(int) {}
 void Plot_widget_axis_all() {}
 // STAND-IN(annotate): puts the plot-setting dialog into overlap mode.
 void Plot_reset_over(int) {}
-// STAND-IN(project): shows the read mode in the save/restore dialog.
-void Plot_widget_add_menu14(int) {}

@@ -26,4 +26,3 @@ void set_read_menu(int flag);      // surface fields of the read dialog (surface
 void Plot_contourtype(int kind);   // surface file kind (surfaces)
 void Plot_widget_axis_all();       // axis dialog refresh after a read (axes)
 void Plot_reset_over(int mode);    // plot-setting dialog's overlap mode (curve styles)
-void Plot_widget_add_menu14(int mode);   // save/restore dialog's mode menu (projects)

@@ -7,6 +7,7 @@
 #include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_widgets.h"
+#include "app/plot_window.h"
 #include "app/read_dialog.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
@@ -55,6 +56,9 @@ void Ard_install_shell_hooks()
         .pump_events = just_a_look,
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
         .show_filter_summary = Ard_filter_show_summary,
+        .get_window_size = get_windowWH,
+        .set_window_size = set_windowWH,
+        .open_free_window = [] { main_plot_sub(-1); },
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

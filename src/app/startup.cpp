@@ -31,6 +31,7 @@
 #include "draw/xfonts.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
+#include "project/project_base.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>

@@ -3,6 +3,8 @@
 // records it in BASE, and reopens the project named in .MyLastProject.
 #include "app/userdir.h"
 
+#include "app/project_dialog.h"
+
 #include "base/file.h"
 #include "base/globals.h"
 #include "base/sysutil.h"

@@ -24,6 +24,7 @@ int font_exist[4];
 int16_t fit_curves[12][512];
 int16_t rep_curves[12][512];
 int LAST_READ[512];
+int UserWidth = -1, UserHeight = -1, UserLocX = -1, UserLocY = -1;
 char Plot_extractname[ARD_NAME_LEN];
 char Plot_extracttif[ARD_NAME_LEN];
 char Plot_postfile[32];

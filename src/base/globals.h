@@ -60,6 +60,9 @@ extern int font_exist[4];
 extern int16_t fit_curves[12][512];   // -1: no fit curve
 extern int16_t rep_curves[12][512];   // source curve of each fit curve
 extern int LAST_READ[512];            // -1: no read
+// Window size and place asked by the command language (-1: none); saved
+// with every plot file and dropped on reading.
+extern int UserWidth, UserHeight, UserLocX, UserLocY;
 extern char Plot_extractname[ARD_NAME_LEN];   // "./extract"
 extern char Plot_extracttif[ARD_NAME_LEN];    // "./drawing"
 extern char Plot_postfile[32];        // "./print"

@@ -100,6 +100,16 @@ struct ShellHooks {
     // shows the summary in its "Analyzed filter" text and the answer is 1;
     // 0 when the dialog is not shown (the summary goes nowhere).
     int (*show_filter_summary)(const char *summary) = [](const char *) { return 0; };
+
+    // ---- Projects (src/project) ------------------------------------------
+    // The current plot window's size as width x 10000 + height; 0 without
+    // a plot window.
+    void (*get_window_size)(int *packed) = [](int *packed) { *packed = 0; };
+    // Resizes the current plot window to a packed size (ignored under a
+    // read mode or without a plot window).
+    void (*set_window_size)(int packed) = [](int) {};
+    // Opens the first free plot window (1 to 11) and makes it current.
+    void (*open_free_window)() = [] {};
 };
 
 extern ShellHooks shell_hooks;

@@ -70,6 +70,7 @@ void Ftr_xplotsets2()
     Main_Logo_FILE[0] = '\0';
 
     Ard_reset_bound_box();
+    UserWidth = UserHeight = UserLocX = UserLocY = -1;
     g.xmin = g.ymin = FLT_MAX;
     g.xmax = g.ymax = -FLT_MAX;
     g.legend_shown = 0;
@@ -157,6 +158,7 @@ void Ftr_cleardata()
     clear_all_all(windownum);
     xplot_init_winmcurve(windownum);
     ADD_NEWPLOT = 0;
+    UserWidth = UserHeight = UserLocX = UserLocY = -1;
     SET_COLUMN_FILTER = 0;
     LINES_SCATT = 0;
     GraphWindow &g = *GRWIN;

@@ -11,6 +11,7 @@
 #include "app/formula_dialog.h"
 #include "app/help.h"
 #include "app/menu_pending.h"
+#include "app/project_dialog.h"
 #include "app/pending_services.h"
 #include "app/pointer_menu.h"
 #include "app/read_dialog.h"

@@ -10,6 +10,7 @@
 #include "base/variant.h"
 #include "command/command.h"
 #include "print/paper.h"
+#include "project/project_base.h"
 
 #include <cstdio>
 

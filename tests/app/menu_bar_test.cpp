@@ -143,7 +143,6 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
     const Case cases[] = {
         {1, 74, 1, nullptr},                                    // (w) from a window not current
         {2, 65, 1, "Statistics: not available yet"},            // () keeps the current window
-        {2, 4, 2, "Save & restore: not available yet"},
         {1, 52, 1, "Colour tables: not available yet"},         // "Seismic"
         {2, 44, 2, "User LUT base: not available yet"},
         {1, 30, 1, "Plot annotation: not available yet"},
@@ -158,6 +157,10 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         else
             EXPECT_STREQ(Ard_pending_trace(), "Axis limits;") << k.word;
     }
+    // "Save & restore..." opens the project dialog on its window.
+    activate(2, 4);
+    EXPECT_EQ(windownum, 2);
+    EXPECT_EQ(W_plotstate[ARD_DLG_PROJECT].shown, 1);
     // A help topic opens the help window on its window.
     activate(2, 88);
     EXPECT_EQ(windownum, 2);

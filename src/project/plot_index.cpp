@@ -1,0 +1,192 @@
+// The plot index (see plot_index.h).
+#include "project/plot_index.h"
+
+#include "base/message.h"
+#include "base/numscan.h"
+#include "page/page_base.h"
+#include "project/plot_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kEntries = 100;
+constexpr int kShown = 98;
+
+char *dup_text(const char *s, size_t n)
+{
+    char *t = static_cast<char *>(std::malloc(n + 1));
+    std::memcpy(t, s, n);
+    t[n] = 0;
+    return t;
+}
+
+std::string index_path()
+{
+    return std::string(BASE.base_dir) + MainProjName + "PlotMainList";
+}
+
+}  // namespace
+
+std::string Plot_format_index(const PlotIndexTable &table)
+{
+    int used = 0;
+    for (int i = 0; i < kEntries; ++i)
+        if (table.title[i])
+            ++used;
+    char line[64];
+    std::snprintf(line, sizeof line, "NbPlotFiles: %4d\n", used);
+    std::string out = line;
+    for (int i = 0; i < kEntries; ++i) {
+        if (!table.title[i])
+            continue;
+        const size_t n = std::strlen(table.title[i]);
+        std::snprintf(line, sizeof line, "%4d %9d %4d %4d\n", table.number[i], table.size[i], table.links[i],
+                      static_cast<int>(n));
+        out += line;
+        out.append(table.title[i], n);
+        out += '\n';
+    }
+    return out;
+}
+
+int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table)
+{
+    const char *p = text, *end = text + size;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (p < end && blank(*p))
+        ++p;
+    while (p < end && !blank(*p))
+        ++p;
+    int count = -1;
+    ScanResult r = scan_number(p, end, count);
+    if (!r.found())
+        return 0;
+    p = r.end;
+    for (int i = 0;; ++i) {
+        int v[4];
+        int got = 0;
+        for (; got < 4; ++got) {
+            r = scan_number(p, end, v[got]);
+            if (!r.found())
+                break;
+            p = r.end;
+        }
+        if (got == 0) {
+            while (p < end && blank(*p))
+                ++p;
+            return p == end ? 1 : 0;
+        }
+        if (got < 4 || i >= kEntries || v[3] < 0)
+            return 0;
+        while (p < end && *p != '\n')
+            ++p;
+        if (p == end)
+            return 1;
+        ++p;
+        if (static_cast<size_t>(v[3]) > static_cast<size_t>(end - p))
+            return 0;
+        table.number[i] = static_cast<int16_t>(v[0]);
+        table.size[i] = v[1];
+        table.links[i] = static_cast<int16_t>(v[2]);
+        std::free(table.title[i]);
+        table.title[i] = dup_text(p, static_cast<size_t>(v[3]));
+        p += v[3];
+        while (p < end && *p != '\n')
+            ++p;
+        if (p < end)
+            ++p;
+    }
+}
+
+bool WriteMainList()
+{
+    const std::string text = Plot_format_index(BASE.index);
+    const std::string path = index_path();
+    if (!Plot_write_file_atomically(path, text.data(), text.size())) {
+        std::printf("Unable to create: %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int PlotGraReadTab(int mode)
+{
+    Test_save_base(BASE.base_dir, MainProjName);
+    const std::string path = index_path();
+    if (mode == 2) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+        if (fd < 0)
+            return 0;
+        close(fd);
+        return 1;
+    }
+    Plot_resetsavetable();
+    int result = 1;
+    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
+        std::string text;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        std::fclose(f);
+        result = Plot_parse_index(text.data(), text.size(), BASE.index);
+    }
+    Plot_fillsavefilelist();
+    return result;
+}
+
+void Plot_resetsavetable()
+{
+    PlotIndexTable &t = BASE.index;
+    for (int i = 0; i < kEntries; ++i) {
+        std::free(BASE.lines[i]);
+        BASE.lines[i] = nullptr;
+        std::free(t.title[i]);
+        t.title[i] = nullptr;
+        t.size[i] = 0;
+        t.links[i] = 0;
+        t.number[i] = 0;
+    }
+    BASE.display_lines = 0;
+    Ard_reset_pages();
+}
+
+void Plot_fillsavefilelist()
+{
+    for (int i = 0; i < kEntries; ++i) {
+        std::free(BASE.lines[i]);
+        BASE.lines[i] = nullptr;
+    }
+    BASE.display_lines = 0;
+    const PlotIndexTable &t = BASE.index;
+    for (int i = 0; i < kEntries; ++i) {
+        if (!t.title[i])
+            continue;
+        std::string line(32 + std::strlen(t.title[i]), '\0');
+        int n = t.links[i] == 0
+                    ? std::snprintf(line.data(), line.size(), "%3.3d         (%8d): %s", t.number[i], t.size[i],
+                                    t.title[i])
+                    : std::snprintf(line.data(), line.size(), "%3.3d lks:%2d  (%8d): %s", t.number[i], t.links[i],
+                                    t.size[i], t.title[i]);
+        line.resize(static_cast<size_t>(n > 0 ? std::min<size_t>(static_cast<size_t>(n), line.size() - 1) : 0));
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        BASE.lines[BASE.display_lines++] = dup_text(line.c_str(), line.size());
+        if (BASE.display_lines == kShown) {
+            BASE.lines[BASE.display_lines++] = dup_text("TOO MANY SAVED CURVES", 21);
+            Plot_message("!!!TOO MANY SAVED CURVES!!!");
+            return;
+        }
+    }
+}
+
+// STAND-IN(project): compares the index with the project's plot files and
+// offers the recovery dialog when they differ.
+int Test_save_base(const char *, const char *) { return 1; }

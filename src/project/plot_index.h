@@ -1,0 +1,36 @@
+// The plot index of the current project: the text file "PlotMainList"
+// (a header "NbPlotFiles: %4d" and, per used entry, a number line
+// "%4d %9d %4d %4d" with number, size, link count and title length, then
+// the title), the table in BASE, and the display lines of the plot list.
+#pragma once
+
+#include "project/project_base.h"
+
+#include <string>
+
+// The index file's text for a table: used entries only, in table order.
+std::string Plot_format_index(const PlotIndexTable &table);
+// Reads an index text into the (empty) table, entries 0, 1, ... in file
+// order. 1, or 0 when the header has no count or an entry is damaged
+// (number line without four numbers, title past the end, more than 100
+// entries); entries read before a damaged one stay.
+int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table);
+
+// Writes the current project's index from BASE through a temporary file;
+// false, with "Unable to create: <path>" on standard output, when it
+// cannot be written.
+bool WriteMainList();
+// Mode 2: 1 when the current project's index can be written, else 0.
+// Other modes: empties the table and reads the current project's index
+// into it, then rebuilds the display lines; 0 when the index has no count
+// or is damaged, else 1 (a missing index is an empty one).
+int PlotGraReadTab(int mode);
+// Empties the table, the display lines and every page.
+void Plot_resetsavetable();
+// Rebuilds the display lines from the table; from 98 plots on the list
+// ends with "TOO MANY SAVED CURVES" and the message is given.
+void Plot_fillsavefilelist();
+
+// Compares the index with the project's plot files: 1 when they agree.
+// Stand-in until the recovery is built: gives 1.
+int Test_save_base(const char *base_dir, const char *project);

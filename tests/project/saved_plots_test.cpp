@@ -1,0 +1,131 @@
+// Saving, restoring, replacing and deleting plots of a project on disk.
+#include "project_fixture.h"
+
+#include "project/saved_plots.h"
+
+using namespace project_test;
+
+class SavedPlots : public ProjectTest {
+protected:
+    void SetUp() override
+    {
+        ProjectTest::SetUp();
+        put_curve(0, {1, 2}, {3, 4});
+        Ard_strlcpy(GRAPH[0].title, "first");
+    }
+    void put(int i, int number)
+    {
+        BASE.index.number[i] = static_cast<int16_t>(number);
+        BASE.index.title[i] = strdup("old");
+    }
+};
+
+TEST_F(SavedPlots, NumbersFollowTheHighestAndFreedOnesReturn)
+{
+    put(0, 0);
+    put(1, 1);
+    put(2, 5);
+    Ard_readstack_add(0, "ReadFile=a.dat\n");
+    FILESTACK[0].surfaces = "surface line\n";
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 3);
+    EXPECT_EQ(BASE.index.number[3], 6);
+    EXPECT_STREQ(BASE.index.title[3], "first");
+    const std::string plot = project_file("PlotFile006");
+    EXPECT_EQ(BASE.index.size[3], static_cast<int>(slurp(plot).size()));
+    EXPECT_EQ(slurp(plot + "FILE"), FILESTACK[0].curves + std::string(1, '\0'));
+    EXPECT_EQ(slurp(plot + "FILEC"), std::string("surface line\n") + '\0');
+    struct stat st;
+    ASSERT_EQ(stat(plot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_NE(slurp(project_file("PlotMainList")).find("   6 "), std::string::npos);
+
+    Plot_deletesaved(3);
+    EXPECT_FALSE(exists(plot));
+    EXPECT_FALSE(exists(plot + "FILE"));
+    EXPECT_FALSE(exists(plot + "FILEC"));
+    // Saving without read commands leaves no stale companions behind.
+    Ard_readstack_clear(0);
+    FILESTACK[0].surfaces.clear();
+    std::ofstream(plot + "FILE") << "stale";
+    ASSERT_GE(Plot_savedraw2(nullptr, 0), 0);
+    EXPECT_TRUE(exists(plot));
+    EXPECT_FALSE(exists(plot + "FILE"));
+}
+
+TEST_F(SavedPlots, TitlesBuffersAndLinks)
+{
+    GRAPH[0].title[0] = 0;
+    char name[64] = "junk";
+    const int entry = Plot_savedraw2(name, sizeof name);
+    ASSERT_EQ(entry, 0);
+    EXPECT_STREQ(BASE.index.title[0], "Untitle");
+    EXPECT_STREQ(name, "MyFirst.prj/PlotFile000");
+    EXPECT_EQ(BASE.index.links[0], 1);
+    EXPECT_NE(std::string(BASE.lines[0]).find("lks: 1"), std::string::npos);
+}
+
+TEST_F(SavedPlots, EmptyWindowsAndBadEntriesDoNothing)
+{
+    clear_all_all(0);
+    xplot_init_winmcurve(0);
+    EXPECT_EQ(Plot_savedraw2(nullptr, 0), -1);
+    EXPECT_FALSE(exists(project_file("PlotMainList")));
+    EXPECT_EQ(Plot_drawsaveselectDO(-1), 0);
+    EXPECT_EQ(Plot_drawsaveselectDO(0), 0);
+    EXPECT_EQ(Plot_replacedrawDO(-1), 0);
+    Plot_deletesaved(-1);
+    Plot_deletesaved(0);
+    EXPECT_FALSE(exists(project_file("PlotMainList")));
+}
+
+TEST_F(SavedPlots, RestoreReplaceAndDeleteAll)
+{
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 1);
+    BASE.index.links[0] = 2;
+    // Replace entry 0 with a changed window: number and links stay.
+    put_curve(1, {7}, {8});
+    Ard_strlcpy(GRAPH[0].title, "second");
+    ASSERT_EQ(Plot_replacedrawDO(0), 1);
+    EXPECT_EQ(BASE.index.number[0], 0);
+    EXPECT_EQ(BASE.index.links[0], 2);
+    EXPECT_STREQ(BASE.index.title[0], "second");
+    // A plain restore into a full window clears it first.
+    ASSERT_EQ(Plot_drawsaveselectDO(0), 1);
+    EXPECT_EQ(get_plotwin_no(0), 2);
+    EXPECT_STREQ(GRAPH[0].title, "second");
+    ASSERT_EQ(PlotGraReadTab(1), 1);
+    EXPECT_EQ(BASE.index.links[0], 2);
+
+    Plot_readdeletealldoit();
+    EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    0\n");
+    for (const char *f : {"PlotFile000", "PlotFile001"})
+        EXPECT_FALSE(exists(project_file(f)));
+}
+
+TEST_F(SavedPlots, AMissingOrDamagedPlotIsReported)
+{
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+    std::ofstream(project_file("PlotFile000"), std::ios::trunc) << "short";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Plot_drawsaveselectDO(0), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("UNLOADABLE SAVED PLOT"), std::string::npos);
+}
+
+TEST_F(SavedPlots, AFailedReplacementKeepsTheOldPlot)
+{
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+    const std::string before = slurp(project_file("PlotFile000"));
+    const int size = BASE.index.size[0];
+    // A directory where the companion goes: nothing can be renamed onto it.
+    mkdir(project_file("PlotFile000FILE").c_str(), 0755);
+    std::ofstream(project_file("PlotFile000FILE/x")) << "x";
+    Ard_readstack_add(0, "ReadFile=b.dat\n");
+    put_curve(1, {7}, {8});
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Plot_replacedrawDO(0), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("WRONG WRITE CHECK DISK SPACE"), std::string::npos);
+    EXPECT_EQ(slurp(project_file("PlotFile000")), before);
+    EXPECT_EQ(BASE.index.size[0], size);
+}
