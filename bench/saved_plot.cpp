@@ -34,18 +34,22 @@ double write_blocks(const std::string &path, const std::vector<float> &x, const 
     return seconds_since(t0);
 }
 
-double read_blocks(const std::string &path, std::vector<float> &x, std::vector<float> &y)
+// Reads both arrays into newly allocated memory, as a restore must.
+double read_blocks(const std::string &path, size_t n)
 {
     const auto t0 = std::chrono::steady_clock::now();
     std::FILE *f = std::fopen(path.c_str(), "rb");
     if (!f)
         return -1;
-    size_t a = std::fread(x.data(), sizeof(float), x.size(), f);
-    size_t b = std::fread(y.data(), sizeof(float), y.size(), f);
+    float *x = static_cast<float *>(std::malloc(n * sizeof(float)));
+    float *y = static_cast<float *>(std::malloc(n * sizeof(float)));
+    size_t a = x ? std::fread(x, sizeof(float), n, f) : 0;
+    size_t b = y ? std::fread(y, sizeof(float), n, f) : 0;
     std::fclose(f);
-    if (a != x.size() || b != y.size())
-        return -1;
-    return seconds_since(t0);
+    const double s = seconds_since(t0);
+    std::free(x);
+    std::free(y);
+    return a == n && b == n ? s : -1;
 }
 
 }  // namespace
@@ -72,7 +76,7 @@ int main(int argc, char **argv)
 
     const std::string blocks = dir + "blocks";
     const double wb = write_blocks(blocks, x, y);
-    const double rb = read_blocks(blocks, x, y);
+    const double rb = read_blocks(blocks, x.size());
 
     auto t0 = std::chrono::steady_clock::now();
     const int bytes = PlotGraWrite(0);

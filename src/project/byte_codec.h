@@ -8,11 +8,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <unistd.h>
+
 #include <vector>
 
+// With a descriptor the writer streams: its buffer goes to the descriptor
+// whenever it grows past a block, and large arrays are written straight
+// from their memory. Without one everything stays in `bytes`.
 class ByteWriter {
 public:
     std::vector<uint8_t> bytes;
+
+    explicit ByteWriter(int fd = -1) : fd_(fd) {}
+    // Bytes written so far (sent and buffered).
+    size_t total() const { return sent_ + bytes.size(); }
+    // Sends what is buffered; false once any write has failed.
+    bool flush()
+    {
+        if (fd_ >= 0 && !bytes.empty()) {
+            send(bytes.data(), bytes.size());
+            bytes.clear();
+        }
+        return ok_;
+    }
 
     void u8(uint8_t v) { bytes.push_back(v); }
     void i16(int16_t v) { put(static_cast<uint16_t>(v), 2); }
@@ -21,7 +39,14 @@ public:
     void raw(const void *p, size_t n)
     {
         const auto *b = static_cast<const uint8_t *>(p);
+        if (fd_ >= 0 && n >= kBlock) {
+            flush();
+            send(b, n);
+            return;
+        }
         bytes.insert(bytes.end(), b, b + n);
+        if (fd_ >= 0 && bytes.size() >= kBlock)
+            flush();
     }
     void zeros(size_t n) { bytes.insert(bytes.end(), n, 0); }
     // n floats, each as f32.
@@ -45,11 +70,30 @@ public:
     }
 
 private:
+    static constexpr size_t kBlock = 1 << 20;
+
     void put(uint32_t v, int n)
     {
         for (int i = 0; i < n; ++i)
             bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
+    void send(const uint8_t *p, size_t n)
+    {
+        sent_ += n;
+        while (ok_ && n > 0) {
+            ssize_t k = ::write(fd_, p, n);
+            if (k <= 0) {
+                ok_ = false;
+                break;
+            }
+            p += k;
+            n -= static_cast<size_t>(k);
+        }
+    }
+
+    int fd_;
+    size_t sent_ = 0;
+    bool ok_ = true;
 };
 
 class ByteReader {

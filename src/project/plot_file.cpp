@@ -15,10 +15,12 @@
 #include "project/project_base.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -845,7 +847,10 @@ struct Decoder {
 
 }  // namespace
 
-std::vector<uint8_t> Plot_encode_window()
+namespace {
+
+// Writes the current window's plot file into out.
+void encode_window(ByteWriter &out)
 {
     const int w = windownum;
     const GraphWindow &g = *GRWIN;
@@ -854,12 +859,12 @@ std::vector<uint8_t> Plot_encode_window()
     for (int c = 0; c < ARD_MAXCURVES; ++c)
         if (is_just_a_curve(c, w))
             ordinal[static_cast<size_t>(c)] = count++;
-    ByteWriter out;
     size_t points = 0;
     for (int c = 0; c < ARD_MAXCURVES; ++c)
         if (ordinal[static_cast<size_t>(c)] >= 0 && g.curves[c].X && g.curves[c].Y)
             points += static_cast<size_t>(std::max(g.curves[c].drawn, 0));
-    out.bytes.reserve(32000 + points * 8 + static_cast<size_t>(count) * 40);
+    if (points < (1u << 20))
+        out.bytes.reserve(32000 + points * 8 + static_cast<size_t>(count) * 40);
     out.i32(count | kWrittenFlags);
     write_icon(out);
     for (int c = 0; c < ARD_MAXCURVES; ++c) {
@@ -886,6 +891,14 @@ std::vector<uint8_t> Plot_encode_window()
     write_scale(out, g.bar_labels, g.bar);
     write_scale(out, g.box_labels, g.box);
     out.i32(0);   // 3-D view not stored yet
+}
+
+}  // namespace
+
+std::vector<uint8_t> Plot_encode_window()
+{
+    ByteWriter out;
+    encode_window(out);
     return std::move(out.bytes);
 }
 
@@ -913,29 +926,35 @@ int PlotGraFileOpen(const char *name, int mode)
     return open(path.c_str(), O_RDONLY);
 }
 
-bool Plot_write_file_atomically(const std::string &path, const void *data, size_t size)
+namespace {
+
+// Writes a file through a temporary file in its directory renamed into
+// place (0644); fill writes the content and says whether it succeeded.
+template <class Fill>
+bool write_atomically(const std::string &path, Fill &&fill)
 {
     std::string tmp = path + ".XXXXXX";
     int fd = mkstemp(tmp.data());
     if (fd < 0)
         return false;
-    bool ok = fchmod(fd, 0644) == 0;
-    const auto *p = static_cast<const uint8_t *>(data);
-    while (ok && size > 0) {
-        ssize_t n = write(fd, p, size);
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
+    bool ok = fchmod(fd, 0644) == 0 && fill(fd);
     ok = close(fd) == 0 && ok;
     if (ok)
         ok = rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)
         unlink(tmp.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool Plot_write_file_atomically(const std::string &path, const void *data, size_t size)
+{
+    return write_atomically(path, [&](int fd) {
+        ByteWriter out(fd);
+        out.raw(data, size);
+        return out.flush();
+    });
 }
 
 namespace {
@@ -967,22 +986,50 @@ std::string read_companion(const std::string &path)
     return text;
 }
 
-bool read_whole(int fd, std::vector<uint8_t> &data)
-{
-    struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size < 0)
-        return false;
-    data.resize(static_cast<size_t>(st.st_size));
-    size_t got = 0;
-    while (got < data.size()) {
-        ssize_t n = read(fd, data.data() + got, data.size() - got);
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
+// The file's bytes, mapped read-only (a plain read where mapping fails).
+class FileBytes {
+public:
+    explicit FileBytes(int fd)
+    {
+        struct stat st;
+        if (fstat(fd, &st) != 0 || st.st_size < 0)
+            return;
+        size_ = static_cast<size_t>(st.st_size);
+        ok_ = true;
+        if (size_ == 0)
+            return;
+        void *m = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+            map_ = static_cast<const uint8_t *>(m);
+            return;
+        }
+        copy_.resize(size_);
+        size_t got = 0;
+        while (got < size_) {
+            ssize_t n = read(fd, copy_.data() + got, size_ - got);
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        size_ = got;
     }
-    data.resize(got);
-    return true;
-}
+    ~FileBytes()
+    {
+        if (map_)
+            munmap(const_cast<uint8_t *>(map_), size_);
+    }
+    FileBytes(const FileBytes &) = delete;
+    FileBytes &operator=(const FileBytes &) = delete;
+    bool ok() const { return ok_; }
+    const uint8_t *data() const { return map_ ? map_ : copy_.data(); }
+    size_t size() const { return size_; }
+
+private:
+    const uint8_t *map_ = nullptr;
+    std::vector<uint8_t> copy_;
+    size_t size_ = 0;
+    bool ok_ = false;
+};
 
 }  // namespace
 
@@ -996,12 +1043,18 @@ int PlotGraWrite(int number)
         Plot_message("COULD NOT OPEN OR WRITE");
         return 0;
     }
-    const std::vector<uint8_t> bytes = Plot_encode_window();
-    if (!Plot_write_file_atomically(path, bytes.data(), bytes.size())) {
+    size_t total = 0;
+    const bool written = write_atomically(path, [&](int fd) {
+        ByteWriter out(fd);
+        encode_window(out);
+        total = out.total();
+        return out.flush();
+    });
+    if (!written || total > INT32_MAX) {
         Plot_message("COULD NOT OPEN OR WRITE");
         return 0;
     }
-    return static_cast<int>(bytes.size());
+    return static_cast<int>(total);
 }
 
 int PlotGraRead(const char *name)
@@ -1013,10 +1066,9 @@ int PlotGraRead(const char *name)
     const int fd = PlotGraFileOpen(name, 1);
     if (fd < 0)
         return 0;
-    std::vector<uint8_t> data;
-    const bool got = read_whole(fd, data);
+    FileBytes data(fd);
     close(fd);
-    if (!got)
+    if (!data.ok())
         return 0;
     const int result = Plot_decode_window(data.data(), data.size());
     shell_hooks.refresh_axis_limits();
