@@ -18,6 +18,8 @@
 
 #include <X11/Shell.h>
 
+#include <iterator>
+
 namespace {
 
 using Ctx = ArdenoSaveRestoreContext;
@@ -126,21 +128,16 @@ Widget _Uxbuild_Ardeno_save_restore()
     w[SR_MODE_REPLACE] = item("menu1_p3_b3", "Replace Mode", w[SR_MODE_PULLDOWN]);
     w[SR_MODE_MERGE] = item("menu1_p3_b4", "Merge Mode", w[SR_MODE_PULLDOWN]);
     {
-        Arg args[6];
-        int n = 0;
-        XtSetArg(args[n], XmNsubMenuId, w[SR_MODE_PULLDOWN]);
-        ++n;
-        XtSetArg(args[n], XmNx, Ard_zoom_x(10));
-        ++n;
-        XtSetArg(args[n], XmNy, Ard_zoom_y(116));
-        ++n;
-        XtSetArg(args[n], XmNspacing, 0);
-        ++n;
-        XtSetArg(args[n], XmNmarginWidth, 0);
-        ++n;
-        XtSetArg(args[n], XmNmarginHeight, 0);
-        ++n;
-        w[SR_MODE_MENU] = XmCreateOptionMenu(w[SR_SELECTED_PANEL], const_cast<char *>("menu14"), args, n);
+        Arg args[] = {
+            {const_cast<char *>(XmNsubMenuId), reinterpret_cast<XtArgVal>(w[SR_MODE_PULLDOWN])},
+            {const_cast<char *>(XmNx), Ard_zoom_x(10)},
+            {const_cast<char *>(XmNy), Ard_zoom_y(116)},
+            {const_cast<char *>(XmNspacing), 0},
+            {const_cast<char *>(XmNmarginWidth), 0},
+            {const_cast<char *>(XmNmarginHeight), 0},
+        };
+        w[SR_MODE_MENU] = XmCreateOptionMenu(w[SR_SELECTED_PANEL], const_cast<char *>("menu14"), args,
+                                             static_cast<Cardinal>(std::size(args)));
         XtManageChild(w[SR_MODE_MENU]);
     }
     w[SR_REPLACE] = button("pushButton131", "Replace selected file with cur. plt.", w[SR_SELECTED_PANEL], 7, 88,

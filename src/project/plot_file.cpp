@@ -551,16 +551,20 @@ struct Decoder {
         }
         for (int i = 0; i < count; ++i) {
             Annotation a{};
+            // The seven leading bytes: kind, window and five attributes.
+            auto head = [&a](const uint8_t *b) {
+                a.kind = b[0];
+                a.window = b[1];
+                a.color = b[2];
+                a.style = b[3];
+                a.width = b[4];
+                a.marker = b[5];
+                a.size = b[6];
+            };
             if (flags & PLOT_ANNOT_FIELDS) {
-                in.raw(&a.kind, 1);
-                uint8_t rest[6];
-                in.raw(rest, 6);
-                a.window = rest[0];
-                a.color = rest[1];
-                a.style = rest[2];
-                a.width = rest[3];
-                a.marker = rest[4];
-                a.size = rest[5];
+                uint8_t b[7];
+                in.raw(b, 7);
+                head(b);
                 int32_t L = in.i32();
                 if (!in.ok() || L < 0) {
                     in.fail();
@@ -575,13 +579,7 @@ struct Decoder {
             } else {
                 uint8_t rec[kOldAnnotRecord];
                 in.raw(rec, sizeof rec);
-                a.kind = rec[0];
-                a.window = rec[1];
-                a.color = rec[2];
-                a.style = rec[3];
-                a.width = rec[4];
-                a.marker = rec[5];
-                a.size = rec[6];
+                head(rec);
                 const char *t = reinterpret_cast<const char *>(rec + 7);
                 size_t L = strnlen(t, kOldAnnotText - 1);
                 if (L > 0) {
