@@ -107,6 +107,8 @@ Widget _Uxbuild_Ardeno_save_restore()
     Ctx *c = UxArdeno_save_restoreContext;
     Widget *w = c->w;
     w[SR_TOP] = Ard_dialog_board("Ardeno_save_restore", 668, 110, 436, 559);
+    // Children stand at their design places, inside the default margins too.
+    XtVaSetValues(w[SR_TOP], XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
     w[SR_CLOSE] = button("pushButton14", "Close", w[SR_TOP], 10, 531, 415, 25);
     w[SR_PROJECT_PANEL] = board("bulletinBoard13", w[SR_TOP], 10, 10, 415, 290, true);
     w[SR_PROJECT_LABEL] = label("label28", "Main project name", w[SR_PROJECT_PANEL], 10, 4, 168, 14);

@@ -10,6 +10,7 @@
 #include "project/project_base.h"
 #include "support/process.h"
 
+#include <X11/IntrinsicP.h>
 #include <Xm/List.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>

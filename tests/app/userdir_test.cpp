@@ -105,7 +105,8 @@ TEST_F(UserDir, NoUsableLastProjectOpensTheProjectDialog)
             write_file(ardeno(".MyLastProject"), c.content);
         MainProjName[0] = 0;
         EXPECT_EQ(create_ARDENO_directory(), 0) << c.what;
-        EXPECT_STREQ(MainProjName, "") << c.what;
+        // The first start's project is made and chosen instead.
+        EXPECT_STREQ(MainProjName, "MyFirst.prj/") << c.what;
         EXPECT_LT(std::strlen(BASE.window_project[0]), sizeof BASE.window_project[0]) << c.what;
     }
 }
