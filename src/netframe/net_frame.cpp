@@ -3,19 +3,23 @@
 //
 // Every integer is written and read field by field in an explicit order:
 // the sender's own, swapped by the receiver when the command word shows the
-// other order. A frame is laid out whole in one buffer and handed to one
-// write, cut only where a chunked payload must wait for the peer's
-// acknowledgement, so a small frame leaves in one segment and never waits
-// on the peer's delayed acknowledgement. Reads and writes loop until every
-// byte has moved; a read that meets the end of the stream fails at once,
-// and writes never raise SIGPIPE (a peer that has gone shows up as a failed
-// write). Once a frame has begun, a peer silent for net_frame_timeout_ms
-// fails the read instead of blocking it for ever. Received field blocks
-// grow as their bytes arrive, so a false count in a frame never allocates
-// much more than the bytes that really came.
+// other order. A frame goes out in segments, each handed to one write: a
+// segment ends only where a chunked payload must wait for the peer's
+// acknowledgement, so a small frame leaves in one write and never waits on
+// the peer's delayed acknowledgement, and the next segment is coded while
+// the peer reads the one before. Floats are coded and decoded with a table
+// of powers of ten; a received float field is decoded piece by piece, each
+// piece after its acknowledgement, into a block of 4 bytes per value.
+// Reads and writes loop until every byte has moved; a read that meets the
+// end of the stream fails at once, and writes never raise SIGPIPE (a peer
+// that has gone shows up as a failed write). Once a frame has begun, a peer
+// silent for net_frame_timeout_ms fails the read instead of blocking it for
+// ever. Received field blocks grow as their bytes arrive, so a false count
+// in a frame never allocates much more than the bytes that really came.
 #include "netframe/net_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cfloat>
@@ -133,9 +137,11 @@ int read_all(int fd, void *buffer, size_t n, bool begun = true)
 
 // Reads an n-byte payload piece by piece; above NET_CHUNK bytes each full
 // piece is acknowledged. dest(offset, piece) gives where the piece goes, or
-// null when no room can be had.
-template <class Dest>
-int read_pieces(int fd, long n, Dest dest)
+// null when no room can be had. consume(offset, piece, bytes) then works on
+// the piece, after its acknowledgement, so that the peer sends the next
+// piece meanwhile; false there means no room for what the piece becomes.
+template <class Dest, class Consume>
+int read_pieces(int fd, long n, Dest dest, Consume consume)
 {
     if (n <= 0)
         return 1;
@@ -148,9 +154,11 @@ int read_pieces(int fd, long n, Dest dest)
             return fail(NET_ERR_NOMEM);
         if (!read_all(fd, to, static_cast<size_t>(piece)))
             return 0;
-        done += piece;
         if (chunked && piece == NET_CHUNK)
             write_all(fd, &ACK, sizeof ACK);  // a lost acknowledgement shows up as a failed read
+        if (!consume(done, piece, to))
+            return fail(NET_ERR_NOMEM);
+        done += piece;
     }
     return 1;
 }
@@ -215,108 +223,210 @@ int32_t to_i32(double v)
     return static_cast<int32_t>(v);
 }
 
-double ten_to(int e) { return std::pow(10.0, e); }
+// Powers of ten exactly as std::pow gives them, for every exponent a float
+// can be coded with and more, so that coding and decoding look them up
+// instead of calling pow for each value.
+constexpr int kPowLow = -64, kPowHigh = 64;
+const double *powers_of_ten()
+{
+    static const auto table = [] {
+        std::array<double, kPowHigh - kPowLow + 1> t{};
+        for (int e = kPowLow; e <= kPowHigh; ++e)
+            t[static_cast<size_t>(e - kPowLow)] = std::pow(10.0, e);
+        return t;
+    }();
+    return table.data() - kPowLow;  // indexed by the exponent itself
+}
+
+double ten_to(int e) { return e >= kPowLow && e <= kPowHigh ? powers_of_ten()[e] : std::pow(10.0, e); }
+
+// trunc(log10(d)) for a positive finite d that came from a float, without
+// the logarithm: floor(log10(d)) from the binary exponent and one look-up,
+// then toward zero below 1. p10 is powers_of_ten(). Floats lie far enough
+// from every power of ten that isn't one of them for the comparisons to give
+// what the logarithm gives; a pass over every float checked this.
+int float_decade(double d, const double *p10)
+{
+    const int b = static_cast<int>((std::bit_cast<uint64_t>(d) >> 52) & 0x7ff) - 1023;  // 2^b <= d < 2^(b+1)
+    int k = (b * 78913) >> 18;  // floor(b log10 2): floor(log10 d) or one below it
+    if (p10[k + 1] <= d)
+        ++k;
+    if (d < 1 && p10[k] != d)
+        ++k;
+    return k;
+}
+
+// The coding of one float (see net_code_float); p10 is powers_of_ten().
+inline void code_float(float value, const double *p10, int32_t *mantissa, int32_t *exponent)
+{
+    double v = value;
+    if (v == 0 || std::isnan(v)) {
+        *mantissa = 0;
+        *exponent = 0;
+        return;
+    }
+    if (std::isinf(v))
+        v = std::copysign(static_cast<double>(FLT_MAX), v);
+    const int e = float_decade(std::fabs(v), p10) - 7;
+    *mantissa = to_i32(std::trunc(v / p10[e]));
+    *exponent = e;
+}
+
+// The decoding of one float (see net_decode_float).
+inline float decode_float(int32_t mantissa, int32_t exponent, const double *p10)
+{
+    if (mantissa == 0)
+        return 0.0f;
+    const double d =
+        mantissa * (exponent >= kPowLow && exponent <= kPowHigh ? p10[exponent] : std::pow(10.0, exponent));
+    if (std::isfinite(d) && std::fabs(d) > FLT_MAX)
+        return d > 0 ? HUGE_VALF : -HUGE_VALF;
+    return static_cast<float>(d);
+}
+
+// n floats to their wire pairs at out (8 bytes each, host order).
+void encode_floats(const float *v, size_t n, unsigned char *out)
+{
+    const double *p10 = powers_of_ten();
+    for (size_t k = 0; k < n; ++k) {
+        int32_t m, e;
+        code_float(v[k], p10, &m, &e);
+        std::memcpy(out + 8 * k, &m, 4);
+        std::memcpy(out + 8 * k + 4, &e, 4);
+    }
+}
+
+// n wire pairs (host order) at in to floats at out.
+void decode_floats(const unsigned char *in, size_t n, float *out)
+{
+    const double *p10 = powers_of_ten();
+    for (size_t k = 0; k < n; ++k) {
+        int32_t m, e;
+        std::memcpy(&m, in + 8 * k, 4);
+        std::memcpy(&e, in + 8 * k + 4, 4);
+        out[k] = decode_float(m, e, p10);
+    }
+}
 
 // Below this exponent 10^e leaves the normal range of doubles, so scaling
 // goes through 10^(e + 30) and 10^30.
 constexpr int kTinyExponent = -290;
 
-// Lays out one field's wire payload (count > 0) at out.
-void encode_payload(const NetField &f, unsigned char *out)
+// Lays out one element of a field at out (its wire size).
+void encode_element(const NetField &f, size_t k, unsigned char *out)
 {
-    const int n = f.count;
-    if (!f.data) {  // a text sent without data: NUL bytes
-        std::memset(out, 0, static_cast<size_t>(n) * net_wire_size(f.type));
+    switch (f.type) {
+    case NET_XCOLOR: {
+        const NetColorCell &c = static_cast<const NetColorCell *>(f.data)[k];
+        std::memcpy(out, &c.pixel, 4);
+        std::memcpy(out + 4, &c.red, 2);
+        std::memcpy(out + 6, &c.green, 2);
+        std::memcpy(out + 8, &c.blue, 2);
+        out[10] = c.flags;
+        out[11] = c.pad;
+        break;
+    }
+    case NET_DOUBLE: {
+        int32_t i, fr;
+        int16_t e;
+        net_code_double(static_cast<const double *>(f.data)[k], &i, &fr, &e);
+        store_i32(out, i);
+        store_i32(out + 4, fr);
+        store_i16(out + 8, e);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Lays out the wire bytes from..to of one field's payload (count > 0) at
+// out. A float piece starts and ends on whole elements (pieces are
+// multiples of 8 bytes); colour cells and doubles may be cut anywhere.
+void encode_range(const NetField &f, size_t from, size_t to, unsigned char *out)
+{
+    const unsigned char *data = static_cast<const unsigned char *>(f.data);
+    if (!data) {  // a text sent without data: NUL bytes
+        std::memset(out, 0, to - from);
         return;
     }
     switch (f.type) {
     case NET_TEXT:
-        std::memcpy(out, f.data, static_cast<size_t>(n));
-        break;
     case NET_INT:
-        std::memcpy(out, f.data, static_cast<size_t>(n) * 4);
-        break;
     case NET_SHORT:
-        std::memcpy(out, f.data, static_cast<size_t>(n) * 2);
+        std::memcpy(out, data + from, to - from);
         break;
-    case NET_FLOAT: {
-        const float *v = static_cast<const float *>(f.data);
-        for (int k = 0; k < n; ++k) {
-            int32_t m, e;
-            net_code_float(v[k], &m, &e);
-            store_i32(out + 8 * k, m);
-            store_i32(out + 8 * k + 4, e);
-        }
+    case NET_FLOAT:
+        encode_floats(reinterpret_cast<const float *>(data) + from / 8, (to - from) / 8, out);
         break;
-    }
-    case NET_XCOLOR: {
-        const NetColorCell *c = static_cast<const NetColorCell *>(f.data);
-        for (int k = 0; k < n; ++k) {
-            unsigned char *o = out + 12 * k;
-            std::memcpy(o, &c[k].pixel, 4);
-            std::memcpy(o + 4, &c[k].red, 2);
-            std::memcpy(o + 6, &c[k].green, 2);
-            std::memcpy(o + 8, &c[k].blue, 2);
-            o[10] = c[k].flags;
-            o[11] = c[k].pad;
-        }
-        break;
-    }
-    case NET_DOUBLE: {
-        const double *v = static_cast<const double *>(f.data);
-        for (int k = 0; k < n; ++k) {
-            int32_t i, fr;
-            int16_t e;
-            net_code_double(v[k], &i, &fr, &e);
-            store_i32(out + 10 * k, i);
-            store_i32(out + 10 * k + 4, fr);
-            store_i16(out + 10 * k + 8, e);
+    default: {
+        const size_t size = static_cast<size_t>(net_wire_size(f.type));
+        for (size_t at = from; at < to;) {
+            unsigned char element[12];
+            encode_element(f, at / size, element);
+            const size_t skip = at % size, take = std::min(size - skip, to - at);
+            std::memcpy(out, element + skip, take);
+            out += take;
+            at += take;
         }
         break;
     }
     }
 }
 
-// Turns a received wire payload of count elements into its in-memory form,
-// in place (each decoded element is no longer than its wire form).
-void decode_payload(uint8_t type, int32_t count, unsigned char *b)
+// Turns a received wire payload of count doubles into doubles, in place
+// (each decoded element is shorter than its wire form).
+void decode_doubles(int32_t count, unsigned char *b)
 {
     const bool swap = swapping();
-    const long n = count;
-    switch (type) {
-    case NET_INT:
-        if (swap)
-            conv_int(b, n * 4);
-        break;
-    case NET_SHORT:
-        if (swap)
-            conv_short(b, n * 2);
-        break;
-    case NET_FLOAT:
-        if (swap)
-            conv_int(b, n * 8);
-        for (long k = 0; k < n; ++k) {
-            float v = net_decode_float(load_i32(b + 8 * k), load_i32(b + 8 * k + 4));
-            std::memcpy(b + 4 * k, &v, 4);
+    for (long k = 0; k < count; ++k) {
+        int32_t i = load_i32(b + 10 * k), fr = load_i32(b + 10 * k + 4);
+        int16_t e = load_i16(b + 10 * k + 8);
+        if (swap) {
+            swap_integer(&i);
+            swap_integer(&fr);
+            swap_short(&e);
         }
-        break;
-    case NET_DOUBLE:
-        for (long k = 0; k < n; ++k) {
-            int32_t i = load_i32(b + 10 * k), fr = load_i32(b + 10 * k + 4);
-            int16_t e = load_i16(b + 10 * k + 8);
-            if (swap) {
-                swap_integer(&i);
-                swap_integer(&fr);
-                swap_short(&e);
-            }
-            double v = net_decode_double(i, fr, e);
-            std::memcpy(b + 8 * k, &v, 8);
-        }
-        break;
-    default:  // text and colour cells stay as received
-        break;
+        double v = net_decode_double(i, fr, e);
+        std::memcpy(b + 8 * k, &v, 8);
     }
 }
+
+// A frame's bytes laid out segment by segment: a segment runs to the end of
+// a full piece of a chunked payload, or to the end of the frame, and goes
+// out in one write once the acknowledgement of the segment before has been
+// read. The next segment is laid out while the peer still reads the one
+// before, so coding overlaps the wait for the acknowledgement.
+class SegmentWriter {
+public:
+    SegmentWriter(int fd, unsigned char *buffer) : fd_(fd), buf_(buffer) {}
+    unsigned char *end() { return buf_ + used_; }
+    void advance(size_t n) { used_ += n; }
+    // Ends the segment at a full piece: 1 or 0.
+    int cut()
+    {
+        if (!finish())
+            return 0;
+        waiting_ = true;
+        return 1;
+    }
+    // Writes what is laid out after the pending acknowledgement: 1 or 0.
+    int finish()
+    {
+        if (waiting_ && !read_acknowledgement(fd_))
+            return 0;
+        waiting_ = false;
+        const size_t n = used_;
+        used_ = 0;
+        return write_all(fd_, buf_, n);
+    }
+
+private:
+    int fd_;
+    unsigned char *buf_;
+    size_t used_ = 0;
+    bool waiting_ = false;
+};
 
 }  // namespace
 
@@ -342,27 +452,12 @@ int net_wire_size(int type)
 
 void net_code_float(float value, int32_t *mantissa, int32_t *exponent)
 {
-    double v = value;
-    if (v == 0 || std::isnan(v)) {
-        *mantissa = 0;
-        *exponent = 0;
-        return;
-    }
-    if (std::isinf(v))
-        v = std::copysign(static_cast<double>(FLT_MAX), v);
-    int e = static_cast<int>(std::trunc(std::log10(std::fabs(v)))) - 7;
-    *mantissa = to_i32(std::trunc(v / ten_to(e)));
-    *exponent = e;
+    code_float(value, powers_of_ten(), mantissa, exponent);
 }
 
 float net_decode_float(int32_t mantissa, int32_t exponent)
 {
-    if (mantissa == 0)
-        return 0.0f;
-    double d = mantissa * ten_to(exponent);
-    if (std::isfinite(d) && std::fabs(d) > FLT_MAX)
-        return d > 0 ? HUGE_VALF : -HUGE_VALF;
-    return static_cast<float>(d);
+    return decode_float(mantissa, exponent, powers_of_ten());
 }
 
 void net_code_double(double v, int32_t *ipart, int32_t *fraction, int16_t *exponent)
@@ -468,7 +563,9 @@ int WRITE(int fd, const void *buffer, long length, long payload)
 int read_stream(int fd, void *buffer, long n)
 {
     unsigned char *b = static_cast<unsigned char *>(buffer);
-    return read_pieces(resolve(fd), n, [b](long offset, long) { return b + offset; });
+    return read_pieces(
+        resolve(fd), n, [b](long offset, long) { return b + offset; },
+        [](long, long, unsigned char *) { return true; });
 }
 
 int read_command(int fd, int32_t *dest)
@@ -512,7 +609,9 @@ int send_trame(int fd, const NetFrame *frame)
     const int nfield = std::max<int32_t>(frame->nfield, 0);
     static const unsigned char zero[12] = {};
     NetField fields[NET_MAXFIELD];
-    size_t total = 8;
+    // The longest segment sets the buffer: what precedes a chunked payload
+    // joins its first piece, later full pieces stand alone.
+    size_t segment = 8, longest = 0;
     for (int i = 0; i < nfield; ++i) {
         NetField f = frame->field[i];
         if (net_wire_size(f.type) == 0)
@@ -522,31 +621,48 @@ int send_trame(int fd, const NetFrame *frame)
             f.data = const_cast<unsigned char *>(zero);
         }
         fields[i] = f;
-        total += 5 + static_cast<size_t>(f.count) * net_wire_size(f.type);
+        const size_t payload = static_cast<size_t>(f.count) * net_wire_size(f.type);
+        segment += 5;
+        if (payload > static_cast<size_t>(NET_CHUNK)) {
+            longest = std::max(longest, segment + NET_CHUNK);
+            segment = (payload - NET_CHUNK) % NET_CHUNK;
+            if (payload >= 2 * static_cast<size_t>(NET_CHUNK))
+                longest = std::max<size_t>(longest, NET_CHUNK);
+        } else {
+            segment += payload;
+        }
     }
-    std::unique_ptr<unsigned char, decltype(&std::free)> buf(static_cast<unsigned char *>(std::malloc(total)),
+    longest = std::max(longest, segment);
+    std::unique_ptr<unsigned char, decltype(&std::free)> buf(static_cast<unsigned char *>(std::malloc(longest)),
                                                              &std::free);
     if (!buf) {
         set_malloc_error();
         return fail(NET_ERR_NOMEM);
     }
-    unsigned char *p = buf.get();
-    store_i32(p, frame->command);
-    store_i32(p + 4, frame->nfield);
-    size_t at = 8;
-    ChunkedPayload chunked[NET_MAXFIELD];
-    int nchunked = 0;
+    SegmentWriter out(fd, buf.get());
+    store_i32(out.end(), frame->command);
+    store_i32(out.end() + 4, frame->nfield);
+    out.advance(8);
     for (int i = 0; i < nfield; ++i) {
         const NetField &f = fields[i];
         const size_t payload = static_cast<size_t>(f.count) * net_wire_size(f.type);
-        p[at] = f.type;
-        store_i32(p + at + 1, f.count);
-        encode_payload(f, p + at + 5);
-        if (payload > static_cast<size_t>(NET_CHUNK))
-            chunked[nchunked++] = ChunkedPayload{at + 5, payload};
-        at += 5 + payload;
+        out.end()[0] = f.type;
+        store_i32(out.end() + 1, f.count);
+        out.advance(5);
+        if (payload <= static_cast<size_t>(NET_CHUNK)) {
+            encode_range(f, 0, payload, out.end());
+            out.advance(payload);
+            continue;
+        }
+        for (size_t from = 0; from < payload; from += NET_CHUNK) {
+            const size_t piece = std::min<size_t>(NET_CHUNK, payload - from);
+            encode_range(f, from, from + piece, out.end());
+            out.advance(piece);
+            if (piece == static_cast<size_t>(NET_CHUNK) && !out.cut())
+                return 0;
+        }
     }
-    return write_acknowledged(fd, p, total, chunked, nchunked);
+    return out.finish();
 }
 
 int read_trame(int fd, NetFrame *frame)
@@ -566,6 +682,7 @@ int read_trame(int fd, NetFrame *frame)
         return 1;
     if (nfield > NET_MAXFIELD)
         return fail(NET_ERR_COUNT);
+    std::unique_ptr<unsigned char, decltype(&std::free)> scratch(nullptr, &std::free);
     for (int i = 0; i < nfield; ++i) {
         unsigned char type;
         int32_t count;
@@ -579,21 +696,65 @@ int read_trame(int fd, NetFrame *frame)
             return fail(size == 0 ? NET_ERR_TYPE : NET_ERR_COUNT);
         }
         const long wire = static_cast<long>(count) * size;
-        const size_t total = static_cast<size_t>(wire) + (type == NET_TEXT ? 1 : 0);
+        // Floats are decoded piece by piece from a scratch piece into a
+        // block of 4 bytes each; every other type is read into its block
+        // as it stands on the wire.
+        const bool floats = type == NET_FLOAT;
+        const size_t total = floats ? static_cast<size_t>(count) * sizeof(float)
+                                    : static_cast<size_t>(wire) + (type == NET_TEXT ? 1 : 0);
         unsigned char *block = nullptr;
         size_t capacity = 0;
-        int ok = read_pieces(fd, wire, [&](long offset, long piece) -> unsigned char * {
-            size_t need = static_cast<size_t>(offset + piece);
-            if (need > capacity) {
-                size_t grow = std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)}));
-                void *p = std::realloc(block, grow);
-                if (!p)
-                    return nullptr;
-                block = static_cast<unsigned char *>(p);
-                capacity = grow;
+        // Grows the block to hold need bytes, as the bytes really arrive.
+        auto room = [&](size_t need) {
+            if (need <= capacity)
+                return true;
+            size_t grow = std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)}));
+            void *p = std::realloc(block, grow);
+            if (!p)
+                return false;
+            block = static_cast<unsigned char *>(p);
+            capacity = grow;
+            return true;
+        };
+        if (floats && !scratch) {
+            scratch.reset(static_cast<unsigned char *>(std::malloc(NET_CHUNK)));
+            if (!scratch) {
+                set_malloc_error();
+                free_trame(frame);
+                return fail(NET_ERR_NOMEM);
             }
-            return block + offset;
-        });
+        }
+        int ok = read_pieces(
+            fd, wire,
+            [&](long offset, long piece) -> unsigned char * {
+                if (floats)
+                    return scratch.get();
+                return room(static_cast<size_t>(offset + piece)) ? block + offset : nullptr;
+            },
+            [&](long offset, long piece, unsigned char *bytes) {
+                switch (type) {
+                case NET_FLOAT: {
+                    const size_t first = static_cast<size_t>(offset) / 8, n = static_cast<size_t>(piece) / 8;
+                    if (!room((first + n) * sizeof(float)))
+                        return false;
+                    if (swapping())
+                        conv_int(bytes, piece);
+                    decode_floats(bytes, n, reinterpret_cast<float *>(block) + first);
+                    break;
+                }
+                case NET_INT:
+                    if (swapping())
+                        conv_int(bytes, piece);
+                    break;
+                case NET_SHORT:
+                    if (swapping())
+                        conv_short(bytes, piece);
+                    break;
+                default:  // text and colour cells stay as received; doubles are decoded whole below
+                    break;
+                }
+                return true;
+            });
         if (ok && capacity < total) {  // room for the text terminator
             void *p = std::realloc(block, total);
             ok = p != nullptr;
@@ -611,7 +772,8 @@ int read_trame(int fd, NetFrame *frame)
         }
         if (type == NET_TEXT)
             block[wire] = 0;
-        decode_payload(type, count, block);
+        if (type == NET_DOUBLE)
+            decode_doubles(count, block);
         frame->field[i] = NetField{type, count, block};
         frame->nfield = i + 1;
     }

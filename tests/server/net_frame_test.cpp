@@ -203,6 +203,56 @@ TEST(FrameCodec, FloatAndDoubleCoding)
     EXPECT_TRUE(std::isinf(net_decode_float(1, 400)));
 }
 
+// The float coding is the rule of the wire: exponent trunc(log10|v|) - 7,
+// mantissa trunc(v / 10^exponent), decoded as mantissa * 10^exponent. The
+// codec reaches it without a logarithm, so it is checked against the rule
+// itself where a slip would show: every power of ten a float can come near
+// and the floats beside it, the ends of the range, and a spread of bit
+// patterns.
+TEST(FrameCodec, FloatCodingFollowsTheLogarithmRule)
+{
+    auto rule = [](float value, int32_t *m, int32_t *e) {
+        const double v = value;
+        if (v == 0) {
+            *m = *e = 0;
+            return;
+        }
+        *e = static_cast<int>(std::trunc(std::log10(std::fabs(v)))) - 7;
+        *m = static_cast<int32_t>(std::trunc(v / std::pow(10.0, *e)));
+    };
+    std::vector<float> values = {1e-45f, -1e-45f, 1.1754942e-38f, 1.1754944e-38f, 3.4028235e38f, -3.4028235e38f};
+    for (int k = -45; k <= 38; ++k) {
+        const float p10 = static_cast<float>(std::pow(10.0, k));
+        for (float v : {p10, std::nextafter(p10, 0.0f), std::nextafter(p10, INFINITY)})
+            if (v > 0 && std::isfinite(v)) {
+                values.push_back(v);
+                values.push_back(-v);
+            }
+    }
+    uint32_t bits = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        bits = bits * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &bits, 4);
+        if (std::isfinite(v))
+            values.push_back(v);
+    }
+    int bad = 0;
+    for (float v : values) {
+        int32_t m, e, want_m, want_e;
+        net_code_float(v, &m, &e);
+        rule(v, &want_m, &want_e);
+        const float back = net_decode_float(m, e);
+        const float want_back = m == 0 ? 0.0f : static_cast<float>(m * std::pow(10.0, e));
+        if (m != want_m || e != want_e || std::memcmp(&back, &want_back, 4) != 0) {
+            if (++bad <= 5)
+                ADD_FAILURE() << std::hexfloat << v << ": (" << m << ", " << e << ") wants (" << want_m << ", "
+                              << want_e << ")";
+        }
+    }
+    EXPECT_EQ(bad, 0);
+}
+
 TEST(FrameCodec, WireLayoutOfEveryType)
 {
     Pair p;
@@ -288,6 +338,68 @@ TEST(FrameCodec, BigEndianFrameIsSwappedExceptTextAndColourCells)
         EXPECT_EQ(f.field[4].count, 4);
         EXPECT_EQ(std::string(static_cast<char *>(f.field[4].data), 5), std::string("x\0y\0\0", 5));
         EXPECT_EQ(std::memcmp(f.field[5].data, "\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c", 12), 0);
+    }
+    rep[1] = rep[0];
+}
+
+// Chunked fields of a peer of the other byte order: each piece is swapped
+// (and floats decoded) on its own, so values on both sides of every piece
+// boundary come back whole.
+TEST(FrameCodec, ChunkedFieldsOfThePeerOrderAreSwappedPieceByPiece)
+{
+    const int nf = 10000, ni = 20000, ns = 40000, nd = 8000;  // 80000 wire bytes each
+    for (bool big : {true, false}) {
+        Pair p;
+        // The whole stream, and where the writer waits for an acknowledgement.
+        std::string stream;
+        std::vector<size_t> cuts;
+        auto chunked = [&](const Bytes &head, const std::string &payload) {
+            stream += head.s;
+            const size_t start = stream.size();
+            stream += payload;
+            for (size_t end = NET_CHUNK; end <= payload.size(); end += NET_CHUNK)
+                cuts.push_back(start + end);
+        };
+        Bytes fl(big), in(big), sh(big), db(big);
+        for (int k = 0; k < nf; ++k)
+            fl.i32(k % 2 ? -(15000000 + k) : 15000000 + k).i32(k % 40 - 27);
+        for (int k = 0; k < ni; ++k)
+            in.i32(k * 7919 - 1000000);
+        for (int k = 0; k < ns; ++k)
+            sh.i16(static_cast<int16_t>(k - 20000));
+        for (int k = 0; k < nd; ++k)
+            db.i32(12345678 + k).i32(k * 1000).i16(static_cast<int16_t>(k % 30 - 15));
+        chunked(Bytes(big).i32(NET_DATA).i32(4).u8(NET_FLOAT).i32(nf), fl.s);
+        chunked(Bytes(big).u8(NET_INT).i32(ni), in.s);
+        chunked(Bytes(big).u8(NET_SHORT).i32(ns), sh.s);
+        chunked(Bytes(big).u8(NET_DOUBLE).i32(nd), db.s);
+        int acks = 0;
+        std::thread peer([&] {
+            size_t done = 0;
+            for (size_t cut : cuts) {
+                write_raw(p.b, stream.substr(done, cut - done));
+                done = cut;
+                if (read_raw(p.b, 4).size() != 4)
+                    return;
+                ++acks;
+            }
+            write_raw(p.b, stream.substr(done));
+        });
+        FrameGuard g;
+        ASSERT_TRUE(read_trame(p.a, &g.f));
+        peer.join();
+        EXPECT_EQ(acks, 8);
+        ASSERT_EQ(g.f.nfield, 4);
+        int bad = 0;
+        for (int k = 0; k < nf; ++k)
+            bad += elem<float>(g.f, 0, k) != net_decode_float(k % 2 ? -(15000000 + k) : 15000000 + k, k % 40 - 27);
+        for (int k = 0; k < ni; ++k)
+            bad += elem<int32_t>(g.f, 1, k) != k * 7919 - 1000000;
+        for (int k = 0; k < ns; ++k)
+            bad += elem<int16_t>(g.f, 2, k) != k - 20000;
+        for (int k = 0; k < nd; ++k)
+            bad += elem<double>(g.f, 3, k) != net_decode_double(12345678 + k, k * 1000, static_cast<int16_t>(k % 30 - 15));
+        EXPECT_EQ(bad, 0) << (big ? "big-endian peer" : "little-endian peer");
     }
     rep[1] = rep[0];
 }
