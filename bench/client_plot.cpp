@@ -4,7 +4,8 @@
 // For each point count: start the server, send the points as one curve
 // (send_data2), ask for an EPS file (send_create_eps) and wait until the
 // server is idle again, timed from the start; the server's peak resident
-// size is read before it is told to exit. The columns: the start, the
+// size is read once the points are stored and again before it is told to
+// exit. The columns: the start, the
 // write of the points, the server's work on them after that write, the EPS
 // request until the server is idle again, and the whole. Then the stand-alone program
 // reads the same points from a two-column text file and writes the EPS, as
@@ -76,7 +77,7 @@ long server_peak_bytes(int port)
 
 struct ClientRun {
     double start = 0, data = 0, busy = 0, eps = 0, total = 0;
-    long peak = -1;
+    long data_peak = -1, peak = -1;
 };
 
 bool client_run(const std::string &dir, const std::vector<float> &x, const std::vector<float> &y,
@@ -93,6 +94,7 @@ bool client_run(const std::string &dir, const std::vector<float> &x, const std::
     // on the points after the library has written them.
     get_waiting_frame_from_plot(1);
     r.busy = seconds_since(t0) - r.start - r.data;
+    r.data_peak = server_peak_bytes(listening_port(get_socket(1)));
     send_create_eps(1, -1, 2, 0, eps.c_str());
     get_waiting_frame_from_plot(1);
     r.total = seconds_since(t0);
@@ -148,10 +150,11 @@ int main(int argc, char **argv)
         return 1;
 
     // B/point: the server's peak resident size over the points; added
-    // B/point: its growth from the previous count over the points added.
-    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %12s %8s %8s\n", "points", "start s", "send s", "busy s",
-                "eps s", "client s", "stand-alone", "ratio", "server peak", "B/point", "added");
-    long last_n = 0, last_peak = 0;
+    // B/point: its growth from the previous count over the points added;
+    // both once the points are stored (data) and after the EPS (server).
+    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %12s %8s %12s %8s %8s\n", "points", "start s", "send s", "busy s",
+                "eps s", "client s", "stand-alone", "ratio", "data peak", "added", "server peak", "B/point", "added");
+    long last_n = 0, last_peak = 0, last_data_peak = 0;
     for (long n : sizes) {
         std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
         for (long i = 0; i < n; ++i) {
@@ -164,14 +167,18 @@ int main(int argc, char **argv)
             return 1;
         }
         const double alone = standalone_run(work, x, y);
-        const double added = last_n > 0 && n > last_n && c.peak > 0
-                                 ? static_cast<double>(c.peak - last_peak) / static_cast<double>(n - last_n)
-                                 : 0.0;
-        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %12ld %8.1f %8.1f\n", n, c.start, c.data,
-                    c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.peak,
-                    c.peak > 0 ? static_cast<double>(c.peak) / n : 0.0, added);
+        auto growth = [&](long peak, long last) {
+            return last_n > 0 && n > last_n && peak > 0 && last > 0
+                       ? static_cast<double>(peak - last) / static_cast<double>(n - last_n)
+                       : 0.0;
+        };
+        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %12ld %8.1f %12ld %8.1f %8.1f\n", n, c.start,
+                    c.data, c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.data_peak,
+                    growth(c.data_peak, last_data_peak), c.peak, c.peak > 0 ? static_cast<double>(c.peak) / n : 0.0,
+                    growth(c.peak, last_peak));
         last_n = n;
         last_peak = c.peak;
+        last_data_peak = c.data_peak;
         std::fflush(stdout);
     }
     std::system(("rm -rf '" + std::string(work) + "'").c_str());

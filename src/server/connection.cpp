@@ -15,6 +15,7 @@
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "server/requests.h"
 
 #include <X11/Intrinsic.h>
 
@@ -157,7 +158,12 @@ void Ard_serve_one_frame()
             Ard_close_client();
         Plot_exitquit();
     }
+    // A frame served inside a request's own wait is owned by that inner
+    // call; the outer frame is its own again once it returns.
+    NetFrame *const outer = net_owned_frame;
+    net_owned_frame = &frame;
     anal_network_stream(&frame);
+    net_owned_frame = outer;
     free_trame(&frame);
 }
 

@@ -22,6 +22,10 @@ float net_float(const NetFrame *frame, int index);
 const int32_t *net_ints(const NetFrame *frame, int index);
 const float *net_floats(const NetFrame *frame, int index);
 int32_t net_count(const NetFrame *frame, int index);
+// The frame the input loop is serving, as the codec read it: its fields are
+// malloc'd blocks that a request may take over. Null while no such frame
+// is served (frames built in memory are only read).
+extern NetFrame *net_owned_frame;
 
 // ---- Window state of the requests ------------------------------------------
 

@@ -75,6 +75,8 @@ const float *net_floats(const NetFrame *frame, int index)
 }
 int32_t net_count(const NetFrame *frame, int index) { return frame->field[index].count; }
 
+NetFrame *net_owned_frame;
+
 namespace {
 
 constexpr float kFloatMax = 3.4028235e38f;
@@ -327,6 +329,24 @@ CurveStart start_curve(int w, const NetFrame *f, const char *fields, std::initia
     return r;
 }
 
+// Puts the n points of the float fields xi and yi into slot c. When the
+// frame is the codec's and each field holds exactly n points, its blocks
+// become the curve's arrays (the frame keeps null there, which its free
+// skips); otherwise the points are copied.
+void store_points(int w, const NetFrame *f, int xi, int yi, int n, int c)
+{
+    if (f == net_owned_frame && n > 0 && net_count(f, xi) == n && net_count(f, yi) == n) {
+        NetField &fx = net_owned_frame->field[xi], &fy = net_owned_frame->field[yi];
+        if (fx.data != fy.data) {
+            float *x = static_cast<float *>(fx.data), *y = static_cast<float *>(fy.data);
+            fx.data = fy.data = nullptr;
+            adopt_data(w, x, y, n, c, CURVE_DATA);
+            return;
+        }
+    }
+    fill_data(w, net_floats(f, xi), net_floats(f, yi), n, c, CURVE_DATA);
+}
+
 // 12: a data curve.
 bool apply_data(int w, const NetFrame *f)
 {
@@ -339,7 +359,7 @@ bool apply_data(int w, const NetFrame *f)
     marker_word(net_int(f, 8), &type, &size);
     if (curve_style(w, c, net_int(f, 5), width, colour, type, size))
         xplot_step(w, c, scatter_step(n));
-    fill_data(w, net_floats(f, 6), net_floats(f, 7), n, c, CURVE_DATA);
+    store_points(w, f, 6, 7, n, c);
     if (!keeps_limits(word))
         compute_plot_limits(w, c);
     degenerate_check(w, c);
@@ -369,7 +389,7 @@ bool apply_bars(int w, const NetFrame *f)
         xplot_linestyle(w, c, 0);
         xplot_marker(w, c, 0, type, 1);
     }
-    fill_data(w, net_floats(f, 6), net_floats(f, 7), n, c, CURVE_DATA);
+    store_points(w, f, 6, 7, n, c);
     if (!keeps_limits(word))
         compute_plot_limits(w, c);
     degenerate_check(w, c);
