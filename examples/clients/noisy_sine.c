@@ -1,0 +1,57 @@
+/* Plots a noisy sine with error bars, a title and both axes through an
+ * Ardeno_ob server and writes it as an EPS file.
+ *
+ * Build it against the installed library (PREFIX is where it is installed):
+ *   cc -std=c11 noisy_sine.c -I PREFIX/include -L PREFIX/lib -l_Net_Ardeno -lm -o noisy_sine
+ * Run it:
+ *   ./noisy_sine [SERVER-DIRECTORY [EPS-FILE [display]]]
+ * SERVER-DIRECTORY holds Ardeno_ob; without it the directory comes from the
+ * environment variable ARDENO_SERVER_DIR. The EPS file is noisy_sine.eps
+ * unless named. The server runs without a display unless the third argument
+ * is "display", when it opens its window on $DISPLAY.
+ */
+#include <lib_Net_Ardeno.h>
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#define NPOINTS 60
+
+int main(int argc, char **argv)
+{
+    const char *dir = argc > 1 ? argv[1] : getenv("ARDENO_SERVER_DIR");
+    const char *eps = argc > 2 ? argv[2] : "noisy_sine.eps";
+    const int display = argc > 3 && strcmp(argv[3], "display") == 0;
+    if (!dir || !*dir) {
+        fprintf(stderr, "noisy_sine: name the directory of Ardeno_ob (argument or ARDENO_SERVER_DIR)\n");
+        return 2;
+    }
+    int started = display ? run_ardeno(1, " ", " ", dir, "Ardeno_ob", " ", " ")
+                          : run_ardeno_no_display(1, " ", " ", dir, "Ardeno_ob", " ", " ");
+    if (!started)
+        return 3;
+
+    /* The noise comes from a fixed linear congruential sequence, so every
+     * run plots the same points. */
+    float x[NPOINTS], y[NPOINTS], err[NPOINTS];
+    unsigned noise = 12345u;
+    for (int i = 0; i < NPOINTS; ++i) {
+        noise = noise * 1103515245u + 12345u;
+        x[i] = (float)(i * 0.2);
+        y[i] = (float)(sin(x[i]) + ((noise >> 16) % 1000) / 5000.0 - 0.1);
+        err[i] = (float)(0.05 + (i % 5) * 0.02);
+    }
+    /* Red error bars, and a black line with marks through the points. */
+    send_data_Yerror(1, -1, 1, -1, NPOINTS, x, y, err, 0, 0, 0, 1, 1, 1, 0, 14, 1, 1);
+    send_title(1, -1, "Noisy sine");
+    send_xaxes(1, -1, "Time (s)", "%.1f", -1, -1, 12, -1, -1, -1, 0, "");
+    send_yaxes(1, -1, "Signal", "%.1f", -1, -1, 12, -1, -1, -1, 0, "");
+    /* The EPS request waits until the server has drawn the plot. */
+    send_create_eps(1, -1, 2, 0, eps);
+    get_waiting_frame_from_plot(1);
+    send_exit_ardeno(1);
+    printf("noisy_sine: wrote %s\n", eps);
+    return 0;
+}
