@@ -9,7 +9,9 @@
 // write of the points, the server's work on them after that write, the EPS
 // request until the server is idle again, and the whole. Then the stand-alone program
 // reads the same points from a two-column text file and writes the EPS, as
-// bench/batch_plot.sh does.
+// bench/batch_plot.sh does. Last, the Fortran client (client_push.f90)
+// sends the same points through send_data2_f; its send time is given beside
+// the C client's, with their ratio.
 //
 //   bench_client_plot [point counts...]      (default 100000 1000000 10000000)
 #include "lib_Net_Ardeno.h"
@@ -133,6 +135,25 @@ double standalone_run(const std::string &work, const std::vector<float> &x, cons
     return stat(eps.c_str(), &st) == 0 && st.st_size > 0 ? t : -1;
 }
 
+// The send time the Fortran client measured around send_data2_f, or -1.
+double fortran_send(const std::string &dir, long n, const std::string &eps)
+{
+    unlink(eps.c_str());
+    const std::string line =
+        "'" ARDENO_FORTRAN_CLIENT "' '" + dir + "' " + std::to_string(n) + " '" + eps + "' 2>&1";
+    FILE *p = popen(line.c_str(), "r");
+    if (!p)
+        return -1;
+    double t = -1;
+    char text[512];
+    while (std::fgets(text, sizeof text, p))
+        if (std::strncmp(text, "send ", 5) == 0)
+            t = std::strtod(text + 5, nullptr);
+    pclose(p);
+    struct stat st{};
+    return stat(eps.c_str(), &st) == 0 && st.st_size > 0 ? t : -1;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -152,8 +173,10 @@ int main(int argc, char **argv)
     // B/point: the server's peak resident size over the points; added
     // B/point: its growth from the previous count over the points added;
     // both once the points are stored (data) and after the EPS (server).
-    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %12s %8s %12s %8s %8s\n", "points", "start s", "send s", "busy s",
-                "eps s", "client s", "stand-alone", "ratio", "data peak", "added", "server peak", "B/point", "added");
+    // f send s: the Fortran client's push of the same points.
+    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %12s %8s %12s %8s %8s %9s %7s\n", "points", "start s", "send s",
+                "busy s", "eps s", "client s", "stand-alone", "ratio", "data peak", "added", "server peak", "B/point",
+                "added", "f send s", "f/C");
     long last_n = 0, last_peak = 0, last_data_peak = 0;
     for (long n : sizes) {
         std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
@@ -172,10 +195,15 @@ int main(int argc, char **argv)
                        ? static_cast<double>(peak - last) / static_cast<double>(n - last_n)
                        : 0.0;
         };
-        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %12ld %8.1f %12ld %8.1f %8.1f\n", n, c.start,
-                    c.data, c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.data_peak,
+        const double f_send = fortran_send(dir, n, std::string(work) + "/f.eps");
+        if (f_send < 0) {
+            std::fprintf(stderr, "no EPS from the Fortran client run of %ld points\n", n);
+            return 1;
+        }
+        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %12ld %8.1f %12ld %8.1f %8.1f %9.3f %7.2f\n", n,
+                    c.start, c.data, c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.data_peak,
                     growth(c.data_peak, last_data_peak), c.peak, c.peak > 0 ? static_cast<double>(c.peak) / n : 0.0,
-                    growth(c.peak, last_peak));
+                    growth(c.peak, last_peak), f_send, c.data > 0 ? f_send / c.data : 0.0);
         last_n = n;
         last_peak = c.peak;
         last_data_peak = c.data_peak;

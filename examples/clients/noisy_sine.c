@@ -43,7 +43,7 @@ int main(int argc, char **argv)
         y[i] = (float)(sin(x[i]) + ((noise >> 16) % 1000) / 5000.0 - 0.1);
         err[i] = (float)(0.05 + (i % 5) * 0.02);
     }
-    /* Red error bars, and a black line with marks through the points. */
+    /* Red error bars, and a blue line with marks through the points. */
     send_data_Yerror(1, -1, 1, -1, NPOINTS, x, y, err, 0, 0, 0, 1, 1, 1, 0, 14, 1, 1);
     send_title(1, -1, "Noisy sine");
     send_xaxes(1, -1, "Time (s)", "%.1f", -1, -1, 12, -1, -1, -1, 0, "");

@@ -42,7 +42,7 @@ program noisy_sine
     y(i + 1) = real(sin(dble(x(i + 1))) + dble(mod(noise / 65536_8, 1000_8)) / 5000d0 - 0.1d0)
     err(i + 1) = real(0.05d0 + mod(i, 5) * 0.02d0)
   end do
-  ! Red error bars, and a black line with marks through the points.
+  ! Red error bars, and a blue line with marks through the points.
   call send_data_yerror_f(1, -1, 1, -1, NPOINTS, x, y, err, 0, 0, 0, 1, 1, 1, 0, 14, 1, 1)
   call send_title_f(1, -1, 'Noisy sine')
   call send_xaxes_f(1, -1, 'Time (s)', '%.1f', -1.0, -1.0, 12, -1.0, -1.0, -1, 0, BLANK)

@@ -4,6 +4,16 @@
  * each under a client id of its choice, and sends them requests over a TCP
  * connection. Link with -l_Net_Ardeno -lm; the library needs nothing else.
  *
+ * A Fortran program calls the subroutine NAME_f of a request NAME
+ * (send_data2_f for send_data2; all in lower case, so send_data_yerror_f for
+ * send_data_Yerror) with the same arguments: default INTEGER and REAL,
+ * INTEGER*2 colour tables, CHARACTER texts (trailing blanks dropped, at most
+ * 4096 characters). It needs no module file and no declaration from here:
+ * gfortran links it with -l_Net_Ardeno -lm, with or without
+ * -fno-underscoring or -fsecond-underscore. send_format_f takes 17 arguments
+ * when extend is 0 and 25 otherwise; send_zaxes_f is the short form of
+ * send_zaxes2_f; sleep_f(seconds) suspends the program.
+ *
  * This header is valid C11 and C++. It also holds the one definition of the
  * frame records (NetFrame, NetField) that the server program shares.
  */

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -126,6 +127,7 @@ protected:
     Record record_of(const std::string &program, const std::string &mode)
     {
         const std::string file = dir_.file(program + "_" + mode + ".record");
+        unlink(file.c_str());
         ardeno_test::RunOptions opt;
         opt.env["STUB_RECORD"] = file;
         opt.env["HOME"] = dir_.path();
@@ -176,7 +178,7 @@ TEST_F(FortranRoad, EveryRoutineSendsTheFramesOfItsCCall)
         // local start as the C program's blank texts.
         EXPECT_TRUE(f.proved);
         EXPECT_EQ(f.args, c.args);
-        EXPECT_EQ(c.frames.size(), 45u);
+        EXPECT_EQ(c.frames.size(), 47u);
         ASSERT_EQ(f.frames.size(), c.frames.size());
         for (size_t k = 0; k < c.frames.size(); ++k) {
             EXPECT_EQ(f.frames[k].first, c.frames[k].first) << "frame " << k;
@@ -188,13 +190,16 @@ TEST_F(FortranRoad, EveryRoutineSendsTheFramesOfItsCCall)
     // What the C frames (and so the Fortran ones) hold.
     const Record f = record_of("f_calls", "headless");
     const auto titles = f.frames_of(NET_TITLE);
-    ASSERT_EQ(titles.size(), 2u);
+    ASSERT_EQ(titles.size(), 4u);
     const WireField window1 = fields_of(titles[0])[1];
     EXPECT_EQ(window1.count, 9);
     EXPECT_EQ(window1.payload, std::string("Window 1", 9));
     const WireField long_title = fields_of(titles[1])[1];
     ASSERT_EQ(long_title.count, 301);
     EXPECT_EQ(long_title.payload.substr(296), std::string("KLMN", 5));
+    // A CHARACTER*5000 title is cut at 4096 characters; a NUL ends a text.
+    EXPECT_EQ(fields_of(titles[2])[1].payload, std::string(4096, 'x') + '\0');
+    EXPECT_EQ(fields_of(titles[3])[1].payload, std::string("Ab", 3));
 
     const auto sizes = f.frames_of(NET_LABELSIZE);
     ASSERT_EQ(sizes.size(), 1u);
@@ -257,7 +262,7 @@ TEST_F(FortranRoad, EveryUnderscoreConventionLinksAndSendsTheSameFrames)
         "send_page_line_f", "send_page_arrow_f", "send_draw_cell_f", "send_print_f", "send_create_ps_f",
         "send_create_eps_f", "send_export_f", "send_end_dialog_f", "send_exit_ardeno_f"};
     for (const std::string name : routines)
-        for (const std::string &suffix : {"", "_", "__"})
+        for (const char *suffix : {"", "_", "__"})
             EXPECT_TRUE(defined.count(name + suffix)) << name + suffix;
 }
 

@@ -57,6 +57,8 @@ int main(int argc, char **argv)
     for (int k = 0; k < 300; ++k)
         long_title[k] = (char)('A' + k % 26);
     long_title[300] = '\0';
+    static char huge_title[4097];
+    memset(huge_title, 'x', 4096);
 
     send_clear_window(1, 2);
     send_animate(1, 2, 3, 4);
@@ -66,6 +68,8 @@ int main(int argc, char **argv)
     send_signature(1, "Signed");
     send_title(1, -1, "Window 1");
     send_title(1, -1, long_title);
+    send_title(1, -1, huge_title);
+    send_title(1, -1, "Ab");
     send_labelsize(1, -1, 2.5f, 1.0f, 1.25f, 1.5f, 1.75f);
     send_format(1, -1, 0, "Time", "Volts", "%.1f", "%.2f", 15.0f, 10.0f, 10, 1, 11, 1, 0, 1, 0.5f, 0.25f, 0, 0, 0,
                 0, 0, 0, 0, 0);

@@ -13,6 +13,7 @@ program f_calls
   character(len=512) :: dir, prog, mode
   character(len=20) :: title
   character(len=300) :: long_title, xtitle
+  character(len=5000) :: huge_title
   real :: x(5), y(5), err(5), rho(5), theta(5)
   real :: grid(6), cont(2), pix(4), xx(4), yy(4), zz(4)
   integer :: color(2), style(2), mark(2), dolabel(2), add(4), addings(8)
@@ -72,6 +73,7 @@ program f_calls
   do i = 1, 300
     long_title(i:i) = achar(65 + mod(i - 1, 26))
   end do
+  huge_title = repeat('x', 5000)
   title = 'Window 1'
   xtitle = 'Time'
 
@@ -84,6 +86,8 @@ program f_calls
   call send_signature_f(1, 'Signed')
   call send_title_f(1, -1, title)
   call send_title_f(1, -1, long_title)
+  call send_title_f(1, -1, huge_title)
+  call send_title_f(1, -1, 'Ab' // achar(0) // 'cd')
   call send_labelsize_f(1, -1, 2.5, 1.0, 1.25, 1.5, 1.75)
   call send_format_f(1, -1, 0, xtitle, 'Volts', '%.1f', '%.2f', 15.0, 10.0, 10, 1, 11, 1, 0, 1, 0.5, 0.25)
   call long_format(xtitle)
