@@ -19,6 +19,15 @@
 
 #define NPOINTS 60
 
+/* The noise: the next value, 0 to 999, of a fixed linear congruential
+ * sequence, so that every run plots the same points. */
+static int next_noise(void)
+{
+    static unsigned state = 12345u;
+    state = state * 1103515245u + 12345u;
+    return (int)((state >> 16) % 1000);
+}
+
 int main(int argc, char **argv)
 {
     const char *dir = argc > 1 ? argv[1] : getenv("ARDENO_SERVER_DIR");
@@ -33,14 +42,10 @@ int main(int argc, char **argv)
     if (!started)
         return 3;
 
-    /* The noise comes from a fixed linear congruential sequence, so every
-     * run plots the same points. */
     float x[NPOINTS], y[NPOINTS], err[NPOINTS];
-    unsigned noise = 12345u;
     for (int i = 0; i < NPOINTS; ++i) {
-        noise = noise * 1103515245u + 12345u;
         x[i] = (float)(i * 0.2);
-        y[i] = (float)(sin(x[i]) + ((noise >> 16) % 1000) / 5000.0 - 0.1);
+        y[i] = (float)(sin(x[i]) + next_noise() / 5000.0 - 0.1);
         err[i] = (float)(0.05 + (i % 5) * 0.02);
     }
     /* Red error bars, and a blue line with marks through the points. */
