@@ -126,7 +126,7 @@ int clamp_bar(float &p, float &q, float lo, float hi)
 // Working state of one curve: the run being buffered and the histogram.
 struct Run {
     int *buf = nullptr;
-    int capacity = 0;
+    int capacity = 0;       // segments a run holds before it is flushed
     int count = 0;          // buffered segments
     int last_index = 0;     // first point of the last buffered segment
     int marked = -1;        // buffer index of the last segment with its marks,
@@ -149,6 +149,38 @@ struct Histogram {
     int top = 0;            // height of the last bar
     float last_q = 0;       // plot-space end of the last bar's segment
     float last_dx = 0;      // its spacing
+};
+
+// The segment store of the runs, shared by the curves of one drawing. It
+// grows with the longest run met (up to the run capacity) instead of being
+// sized for the largest curve up front, so a plain line of ten million
+// points needs only a fixed window (see DrawData) and a marked curve only
+// what its runs hold. One spare segment stays free past the room asked for,
+// for the closing mark of a single point.
+class SegmentStore {
+public:
+    int *data() { return buf_.get(); }
+    int room() const { return room_; }
+    // Room for at least `segments` segments (keeping what is stored);
+    // false when memory ran out.
+    bool reserve(int segments)
+    {
+        if (segments <= room_)
+            return true;
+        const size_t want = static_cast<size_t>(segments) + 1;
+        std::unique_ptr<int[]> grown(new (std::nothrow) int[4 * want]);
+        if (!grown)
+            return false;
+        if (room_ > 0)
+            std::copy(buf_.get(), buf_.get() + 4 * static_cast<size_t>(room_), grown.get());
+        buf_ = std::move(grown);
+        room_ = segments;
+        return true;
+    }
+
+private:
+    std::unique_ptr<int[]> buf_;
+    int room_ = 0;
 };
 
 // One bar of a histogram of style 1, 2 or 3 for the last buffered segment,
@@ -309,9 +341,14 @@ void DrawData(LocalWindow *T)
     const int w = windownum;
     GraphWindow &g = *GRWIN;
     const int capacity = std::max(100, get_max_items(w));
-    // One spare segment for the closing mark of a single point.
-    std::unique_ptr<int[]> storage(new (std::nothrow) int[4 * (static_cast<size_t>(capacity) + 1)]);
-    if (!storage)
+    // A plain line (no marks, bars, histogram or arrows) draws nothing while
+    // its run is buffered, so whole batches of a long run go to the device
+    // as soon as they are complete: the calls are the ones the end of the
+    // run would make, since the window is a whole number of batches.
+    const int batch = T->dev.max_segments > 0 ? T->dev.max_segments : 1000;
+    const int window = std::max(1, (1 << 16) / batch) * batch;
+    SegmentStore storage;
+    if (!storage.reserve(std::min(capacity, 4096)))
         return;   // no memory for the run buffer: the curves are not drawn
 
     const int xtype = g.axis[AXIS_X].type, ytype = g.axis[AXIS_Y].type;
@@ -344,14 +381,34 @@ void DrawData(LocalWindow *T)
 
         const Pen pen = pen_of(g, c);
         const int hist = g.hist_style[c];
+        const bool plain = !pen.mark_on && !bars && hist == 0 && !vector && !g.line_off[c];
         Run run;
-        run.buf = storage.get();
+        run.buf = storage.data();
         run.capacity = capacity;
         Histogram histo;
         auto flush = [&] {
             if (run.count > 0)
                 handle_last_mark(T, c, run.count, run.buf, run.last_index, type, head);
             run.reset();
+        };
+        // Makes room for one more segment of the run: sends the complete
+        // batches of a plain line, grows the store, or ends the run when it
+        // is full (or no memory is left for it).
+        auto make_room = [&] {
+            if (plain && run.count >= window) {
+                for (int done = 0; done < run.count; done += batch)
+                    send_segments(T, batch, run.buf + 4 * done, pen);
+                run.count = 0;
+                return;
+            }
+            if (run.count < storage.room())
+                return;
+            if (run.count == run.capacity ||
+                !storage.reserve(std::min(run.capacity, std::max(2 * storage.room(), 4096)))) {
+                flush();
+                return;
+            }
+            run.buf = storage.data();
         };
 
         long i = start;
@@ -439,8 +496,7 @@ void DrawData(LocalWindow *T)
                 const int x1 = plot_to_device_x(T, px), y1 = plot_to_device_y(T, py);
                 const int x2 = plot_to_device_x(T, qx), y2 = plot_to_device_y(T, qy);
                 if (x1 != x2 || y1 != y2) {
-                    if (run.count == run.capacity)
-                        flush();
+                    make_room();
                     int *seg = run.buf + 4 * run.count;
                     seg[0] = x1, seg[1] = y1, seg[2] = x2, seg[3] = y2;
                     ++run.count;
