@@ -1,34 +1,65 @@
 #!/usr/bin/env bash
-# Times the stand-alone program on its main job: a command file that reads a
-# two-column text file of 10^5, 10^6 and 10^7 rows (with a line count, since
-# the reader stops at 2,000,000 rows without one) and writes it as EPS.
+# Times the stand-alone program on its main job beside its floor: a command
+# file reads a two-column text file of 10^6 and 10^7 rows (with a line
+# count, since the reader stops at 2,000,000 rows without one) and writes it
+# as EPS; the floor (bench/eps_floor.cpp) writes the same bytes from the same
+# file the fastest honest way. The two run one process after the other,
+# REPS times each (default 5); the medians of wall time and the peak
+# resident memory are printed with their ratios, and the floor's file is
+# checked to equal the program's (creation date aside).
 #
-#   bench/batch_plot.sh [path to Ardeno] [row counts...]
+#   [REPS=n] bench/batch_plot.sh [path to Ardeno] [row counts...]
 #
-# Uses build/Ardeno by default (build it Release for meaningful figures).
+# Uses build/Ardeno by default and the floor programs of the same build
+# (configure with -DCMAKE_BUILD_TYPE=Release -DARDENO_SANITIZE=OFF
+# -DARDENO_BENCH=ON for meaningful figures).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 ardeno=$(realpath "${1:-$root/build/Ardeno}")
 shift || true
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000 10000000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(1000000 10000000)
+reps=${REPS:-5}
+floor=$(dirname "$ardeno")/bench/bench_eps_floor
+probe=$(dirname "$ardeno")/bench/bench_eps_floor_probe
+for p in "$floor" "$probe"; do
+  [ -x "$p" ] || { echo "missing $p (build with -DARDENO_BENCH=ON)"; exit 1; }
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-printf '%10s %10s %12s %12s\n' rows seconds "data MB" "eps MB"
+# Runs a command REPS times; prints "median-seconds peak-kB" (peak of all).
+measure() {
+  local times=() peak=0 t kb
+  for ((r = 0; r < reps; r++)); do
+    rm -f b.eps f.eps
+    /usr/bin/time -f '%e %M' -o time.txt "$@" > run.log 2>&1 || true
+    read -r t kb < <(tail -n 1 time.txt)
+    times+=("$t")
+    [ "$kb" -gt "$peak" ] && peak=$kb
+  done
+  printf '%s %s\n' "$(printf '%s\n' "${times[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')" "$peak"
+}
+
+printf '%10s %9s %9s %7s %9s %9s %7s %9s\n' rows "Ardeno s" "floor s" ratio "Ardeno MB" "floor MB" ratio "B/point"
 for n in "${sizes[@]}"; do
   awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "%d %.6f\n", i, sin(i * 0.001) + (i % 7) * 0.01 }' > d.txt
   cat > b.com <<COM
 ReadFile "d.txt" NColumns=2 XColumn=1 YColumn=2 NLines=$n
 SendToEPSFile File="b.eps"
 COM
-  rm -f b.eps
-  start=$(date +%s.%N)
-  DISPLAY= "$ardeno" b.com > run.log || true
-  end=$(date +%s.%N)
+  "$probe" b.com b.eps probe > probe.log 2>&1 || { echo "probe failed for $n rows:"; cat probe.log; exit 1; }
+  read -r at akb < <(DISPLAY= measure "$ardeno" b.com)
+  [ -s b.eps ] || { rm -f b.eps; DISPLAY= "$ardeno" b.com > run.log 2>&1 || true; }
   [ -s b.eps ] || { echo "no EPS written for $n rows:"; cat run.log; exit 1; }
-  printf '%10d %10.2f %12.1f %12.1f\n' "$n" "$(echo "$end - $start" | bc)" \
-    "$(echo "$(stat -c %s d.txt) / 1048576" | bc -l)" "$(echo "$(stat -c %s b.eps) / 1048576" | bc -l)"
+  cp b.eps ardeno.eps
+  read -r ft fkb < <(measure "$floor" d.txt probe f.eps)
+  "$floor" d.txt probe f.eps
+  cmp -s <(grep -av '^%%CreationDate' ardeno.eps) <(grep -av '^%%CreationDate' f.eps) ||
+    { echo "the floor's EPS differs from Ardeno's for $n rows"; exit 1; }
+  printf '%10d %9.2f %9.2f %7.2f %9.1f %9.1f %7.2f %9.1f\n' "$n" "$at" "$ft" "$(echo "$at / $ft" | bc -l)" \
+    "$(echo "$akb / 1024" | bc -l)" "$(echo "$fkb / 1024" | bc -l)" "$(echo "$akb / $fkb" | bc -l)" \
+    "$(echo "$akb * 1024 / $n" | bc -l)"
 done
