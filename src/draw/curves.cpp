@@ -382,6 +382,16 @@ void DrawData(LocalWindow *T)
         const Pen pen = pen_of(g, c);
         const int hist = g.hist_style[c];
         const bool plain = !pen.mark_on && !bars && hist == 0 && !vector && !g.line_off[c];
+        // The end of one segment is the start of the next: its plot-space
+        // and device coordinates are kept for it (not on formula axes, whose
+        // clamping takes both ends into account).
+        const bool reuse = !bars && !vector && xtype != AXIS_FORMULA && ytype != AXIS_FORMULA;
+        struct {
+            long index = -1;        // point they belong to
+            float px = 0, py = 0;   // plot space
+            bool device = false;    // x, y hold its device coordinates
+            int x = 0, y = 0;
+        } kept;
         Run run;
         run.buf = storage.data();
         run.capacity = capacity;
@@ -477,8 +487,22 @@ void DrawData(LocalWindow *T)
                 continue;
             }
             float px, py, qx, qy;
-            to_plot_space(g, Px, Py, &px, &py);
+            const bool have_p = reuse && kept.index == i;
+            if (have_p) {
+                px = kept.px;
+                py = kept.py;
+            } else {
+                to_plot_space(g, Px, Py, &px, &py);
+            }
             to_plot_space(g, Qx, Qy, &qx, &qy);
+            const bool p_device = have_p && kept.device;
+            const int kept_x = kept.x, kept_y = kept.y;
+            if (reuse) {
+                kept.index = i + s;
+                kept.px = qx;
+                kept.py = qy;
+                kept.device = false;
+            }
 
             // Error bars cut by the plot area lose the cap at the cut end.
             int xc = 0, yc = 0;
@@ -492,9 +516,18 @@ void DrawData(LocalWindow *T)
                 continue;
             }
             const int p_code = outcode(T, px, py);
+            const int q_code = outcode(T, qx, qy);
             if (clip_segment(T, px, py, qx, qy)) {
-                const int x1 = plot_to_device_x(T, px), y1 = plot_to_device_y(T, py);
+                // An end inside the plot space is not moved by the clipping.
+                const bool p_kept = p_device && p_code == 0;
+                const int x1 = p_kept ? kept_x : plot_to_device_x(T, px);
+                const int y1 = p_kept ? kept_y : plot_to_device_y(T, py);
                 const int x2 = plot_to_device_x(T, qx), y2 = plot_to_device_y(T, qy);
+                if (reuse && q_code == 0) {
+                    kept.device = true;
+                    kept.x = x2;
+                    kept.y = y2;
+                }
                 if (x1 != x2 || y1 != y2) {
                     make_room();
                     int *seg = run.buf + 4 * run.count;

@@ -11,9 +11,11 @@ namespace {
 
 constexpr size_t kBufferSize = size_t(1) << 20;
 
+// The buffer lives in static storage, so that the cursor pointing into it
+// is set before any code runs.
+char buffer[kBufferSize];
+
 struct OutState {
-    std::unique_ptr<char[]> buf{new char[kBufferSize]};
-    size_t len = 0;
     std::FILE *stream = nullptr;
     int error = 0;   // first errno seen since the last clear
 };
@@ -26,30 +28,16 @@ OutState &out()
 
 void drain(OutState &o)
 {
-    if (o.len == 0)
+    const size_t len = size_t(ps_out_cursor.pos - buffer);
+    if (len == 0)
         return;
     if (o.stream && o.error == 0) {
         errno = 0;
-        size_t done = std::fwrite(o.buf.get(), 1, o.len, o.stream);
-        if (done != o.len)
+        size_t done = std::fwrite(buffer, 1, len, o.stream);
+        if (done != len)
             o.error = errno ? errno : EIO;
     }
-    o.len = 0;
-}
-
-// Room for `n` more bytes at the end of the buffer, draining it if needed.
-inline char *reserve(size_t n)
-{
-    OutState &o = out();
-    if (kBufferSize - o.len < n)
-        drain(o);
-    return o.buf.get() + o.len;
-}
-
-inline void commit(char *end)
-{
-    OutState &o = out();
-    o.len = size_t(end - o.buf.get());
+    ps_out_cursor.pos = buffer;
 }
 
 void put_padded(std::string_view body, int width, bool left, char pad, size_t sign_len)
@@ -79,6 +67,8 @@ void put_padded(std::string_view body, int width, bool left, char pad, size_t si
 
 }  // namespace
 
+PsOutCursor ps_out_cursor{buffer, buffer + kBufferSize};
+
 void ps_out_attach(std::FILE *stream)
 {
     OutState &o = out();
@@ -88,7 +78,13 @@ void ps_out_attach(std::FILE *stream)
 
 std::FILE *ps_out_stream() { return out().stream; }
 
-void ps_put(std::string_view text)
+void ps_out_make_room(size_t n)
+{
+    if (size_t(ps_out_cursor.limit - ps_out_cursor.pos) < n)
+        drain(out());
+}
+
+void ps_put_long(std::string_view text)
 {
     OutState &o = out();
     if (text.size() >= kBufferSize) {
@@ -97,22 +93,9 @@ void ps_put(std::string_view text)
             o.error = errno ? errno : EIO;
         return;
     }
-    char *p = reserve(text.size());
-    std::memcpy(p, text.data(), text.size());
-    commit(p + text.size());
-}
-
-void ps_put_char(char c)
-{
-    char *p = reserve(1);
-    *p = c;
-    commit(p + 1);
-}
-
-void ps_put_int(long value)
-{
-    char *p = reserve(24);
-    commit(std::to_chars(p, p + 24, value).ptr);
+    ps_out_make_room(text.size());
+    std::memcpy(ps_out_cursor.pos, text.data(), text.size());
+    ps_out_cursor.pos += text.size();
 }
 
 void ps_vprintf(const char *fmt, const PsArg *args, int count)

@@ -8,7 +8,9 @@
 // truncated file.
 #pragma once
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 // Directs the following output to `stream` (the buffer is flushed to the
@@ -16,10 +18,44 @@
 void ps_out_attach(std::FILE *stream);
 std::FILE *ps_out_stream();
 
+// The free part of the buffer, [pos, limit): the appends below write there
+// inline and call the writer only when it is full (paths of millions of
+// points go through them).
+struct PsOutCursor {
+    char *pos;
+    char *limit;
+};
+extern PsOutCursor ps_out_cursor;
+// Drains the buffer so that `n` bytes fit (n at most the buffer size).
+void ps_out_make_room(std::size_t n);
+// Appends a text larger than the free part of the buffer.
+void ps_put_long(std::string_view text);
+
 // Appends text or numbers to the buffer.
-void ps_put(std::string_view text);
-void ps_put_char(char c);
-void ps_put_int(long value);
+inline void ps_put(std::string_view text)
+{
+    PsOutCursor &k = ps_out_cursor;
+    if (text.size() > std::size_t(k.limit - k.pos)) {
+        ps_put_long(text);
+        return;
+    }
+    std::memcpy(k.pos, text.data(), text.size());
+    k.pos += text.size();
+}
+inline void ps_put_char(char c)
+{
+    PsOutCursor &k = ps_out_cursor;
+    if (k.pos == k.limit)
+        ps_out_make_room(1);
+    *k.pos++ = c;
+}
+inline void ps_put_int(long value)
+{
+    PsOutCursor &k = ps_out_cursor;
+    if (k.limit - k.pos < 24)
+        ps_out_make_room(24);
+    k.pos = std::to_chars(k.pos, k.pos + 24, value).ptr;
+}
 
 // One printf argument of ps_printf: an integer, a floating-point number or
 // a text. A conversion that does not match its argument writes nothing
