@@ -12,6 +12,7 @@
 //
 // The curve is assumed to lie within the plot limits (the limits were set
 // from it), on linear axes, with a point step of 1 and no undefined values.
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -77,6 +78,20 @@ std::string read_small(const std::string &path)
 // The program's rounding of a plot-space distance to device units.
 inline int offset(float distance, float units) { return int(double(distance / units) + 0.5); }
 
+// An array of n floats on huge pages where the system has them: filling
+// it then costs a few page faults instead of one per 4 kB.
+float *huge_floats(size_t n)
+{
+    constexpr size_t kHuge = size_t(2) << 20;
+    const size_t bytes = (n * sizeof(float) + kHuge - 1) / kHuge * kHuge;
+    void *p = std::aligned_alloc(kHuge, bytes);
+#if defined(MADV_HUGEPAGE)
+    if (p)
+        madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return static_cast<float *>(p);
+}
+
 // The output: one large buffer drained to the file when nearly full.
 struct Out {
     std::FILE *f;
@@ -139,7 +154,12 @@ int main(int argc, char **argv)
     // Room for the most rows the file can hold ("0 0\n" is four bytes);
     // pages never written cost nothing.
     const size_t most = size_t(st.st_size) / 4 + 1;
-    std::unique_ptr<float[]> xs(new float[most]), ys(new float[most]);
+    std::unique_ptr<float, decltype(&std::free)> xs(huge_floats(most), std::free), ys(huge_floats(most), std::free);
+    if (!xs || !ys) {
+        std::fprintf(stderr, "no memory for %zu rows\n", most);
+        return 1;
+    }
+    float *X = xs.get(), *Y = ys.get();
     size_t rows = 0;
     int column = 0;
     constexpr size_t kBlock = size_t(1) << 20;
@@ -168,10 +188,10 @@ int main(int argc, char **argv)
             }
             p = r.ptr;
             if (column == 0) {
-                xs[rows] = float(v);
+                X[rows] = float(v);
                 column = 1;
             } else {
-                ys[rows++] = float(v);
+                Y[rows++] = float(v);
                 column = 0;
             }
         }
@@ -204,10 +224,10 @@ int main(int argc, char **argv)
         return m.device_height - d;
     };
     int in_batch = 0, items = 0;
-    int px = rows > 0 ? dx(xs[0]) : 0, py = rows > 0 ? dy(ys[0]) : 0;
+    int px = rows > 0 ? dx(X[0]) : 0, py = rows > 0 ? dy(Y[0]) : 0;
     int ex = 0, ey = 0;   // end of the last segment written
     for (size_t i = 1; i < rows; ++i) {
-        const int qx = dx(xs[i]), qy = dy(ys[i]);
+        const int qx = dx(X[i]), qy = dy(Y[i]);
         if (qx != px || qy != py) {
             if (in_batch == 0) {
                 out.text("n  ", 3);

@@ -174,19 +174,24 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
             if (kwlen > 38 && !first) {
                 const int room = ARD_LINE_STORE - n;
                 const unsigned char *stop = (e - p) > room ? p + room : e;
+                // The last character stored stays in a register: stores
+                // into the line could alias it.
+                char prev = n > 0 ? line[n - 1] : ' ';
+                char *out = line + n;
                 while (p < stop) {
                     const unsigned char c = *p;
                     const CharClass k = kClass[c];
-                    const char prev = n > 0 ? line[n - 1] : ' ';
                     if (k == kKeep || (k == kDot && ((prev >= '0' && prev <= '9') || prev == ' ' || prev == '+' ||
                                                      prev == '-')) ||
                         (k == kSign && (prev == ' ' || prev == 'e'))) {
-                        line[n++] = static_cast<char>(c);
+                        *out++ = static_cast<char>(c);
+                        prev = static_cast<char>(c);
                         ++p;
                         continue;
                     }
                     break;
                 }
+                n = static_cast<int>(out - line);
                 if (p == stop) continue;
             }
             const unsigned char c = *p++;

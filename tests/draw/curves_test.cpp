@@ -70,6 +70,40 @@ TEST_F(CurveTest, LongRunGoesOutInCallsOfTheDeviceMaximum)
     EXPECT_NE(segs[1].find("(2998,0)-(3000,3000)"), std::string::npos);
 }
 
+// A plain line far longer than the window of segments the drawing keeps
+// goes out in full batches while the run goes on; a marked one keeps its
+// whole run until its end, so its marks still come before its segments.
+TEST_F(CurveTest, VeryLongRunKeepsItsBatchesAndOrder)
+{
+    const int n = 150001;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = static_cast<float>(i);
+        y[i] = static_cast<float>(i % 2);
+    }
+    for (bool marked : {false, true}) {
+        SCOPED_TRACE(marked ? "marked" : "plain");
+        curve(0, x, y);
+        if (marked)
+            marks(0, 3);
+        PlotTarget t(0, 0, 300000, 3000, 0, 150000, 0, 1);
+        DrawData(&t.L);
+        const std::vector<std::string> segs = t.calls("seg");
+        ASSERT_EQ(segs.size(), 150u);
+        for (const std::string &s : segs)
+            ASSERT_EQ(s.rfind("seg n=1000 ", 0), 0u) << s;
+        // Each batch goes on where the one before ended.
+        EXPECT_NE(segs[65].find(" (130000,3000)-(130002,0)"), std::string::npos);
+        EXPECT_NE(segs[149].find("(299998,0)-(300000,3000)"), std::string::npos);
+        const std::string log = t.log();
+        if (marked)
+            EXPECT_LT(log.rfind("dot "), log.find("seg ")) << "a mark came after the first segments";
+        else
+            EXPECT_EQ(log.find("dot "), std::string::npos);
+        clear_data(1);
+    }
+}
+
 TEST_F(CurveTest, MissingPointBreaksTheLine)
 {
     // Point 3 is missing: runs 0-1-2 and 4-5; each run ends with the mark
