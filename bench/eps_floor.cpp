@@ -12,6 +12,8 @@
 //
 // The curve is assumed to lie within the plot limits (the limits were set
 // from it), on linear axes, with a point step of 1 and no undefined values.
+#include "whole_file.h"
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 
@@ -60,19 +62,6 @@ bool read_mapping(const std::string &path, Mapping &m)
     }
     std::fclose(f);
     return fields == 12;
-}
-
-std::string read_small(const std::string &path)
-{
-    std::string s;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
-        char block[1 << 16];
-        size_t got;
-        while ((got = std::fread(block, 1, sizeof block, f)) > 0)
-            s.append(block, got);
-        std::fclose(f);
-    }
-    return s;
 }
 
 // The program's rounding of a plot-space distance to device units.
@@ -208,7 +197,7 @@ int main(int argc, char **argv)
         return 1;
     }
     Out out{outFile};
-    const std::string head = read_small(prefix + ".head"), tail = read_small(prefix + ".tail");
+    const std::string head = read_whole_file(prefix + ".head"), tail = read_whole_file(prefix + ".tail");
     out.text(head.data(), head.size());
 
     // Device coordinates (Y as the page has it) of each point; a segment

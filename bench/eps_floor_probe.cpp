@@ -19,6 +19,7 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
+#include "whole_file.h"
 
 #include <charconv>
 #include <cstddef>
@@ -97,14 +98,7 @@ void write_results()
         std::fprintf(stderr, "probe: no data curve was drawn\n");
         std::_Exit(1);
     }
-    std::string eps;
-    if (std::FILE *f = std::fopen(eps_path.c_str(), "rb")) {
-        char block[1 << 16];
-        size_t got;
-        while ((got = std::fread(block, 1, sizeof block, f)) > 0)
-            eps.append(block, got);
-        std::fclose(f);
-    }
+    const std::string eps = read_whole_file(eps_path);
     // The state lines (colour, width, dash) come first; the path starts at
     // the first line that opens one.
     const size_t start = eps.find("\nn ", static_cast<size_t>(path_from) - 1);
