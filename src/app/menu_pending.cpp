@@ -110,10 +110,6 @@ void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 // STAND-IN(axes): opens the circular-diagram dialog for the current window.
 void Plot_circular_dia() { Ard_not_available("Polar axis"); }
 
-// STAND-IN(analysis): opens the FFT dialog.
-void Plot_fft(_WidgetRec *w) { pending(w, "FFT"); }
-// STAND-IN(analysis): opens the statistics window for the current window's curves.
-void Plot_statistical2() { Ard_not_available("Statistics"); }
 
 // STAND-IN(app): clears the window of its curves and settings.
 void Plot_clearwindow(_WidgetRec *w) { pending(w, "Clear window"); }

@@ -64,8 +64,6 @@ void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 void Plot_circular_dia();                                // "Add   Polar  Axis..."
 
 // ---- Analysis -------------------------------------------------------------
-void Plot_fft(_WidgetRec *drawing_area);       // "FFT..."
-void Plot_statistical2();                      // "Statistics"
 
 // ---- Plot-window tools ------------------------------------------------------
 void Plot_clearwindow(_WidgetRec *drawing_area);   // "Clear window"

@@ -2,6 +2,7 @@
 // data filter dialog: their opening, layout and handlers (see the header).
 #include "app/read_dialog.h"
 
+#include "app/analysis_dialogs.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"

@@ -4,10 +4,6 @@
 
 #include "app/menu_pending.h"
 
-// STAND-IN(analysis): statistics of the selected file.
-void Plot_statistical() { Ard_not_available("Statistics"); }
-// STAND-IN(analysis): histogram of the selected file.
-void Plot_compute_hist() { Ard_not_available("Histograms"); }
 // STAND-IN(surface): reads the selected surface file and draws its contours.
 void Plot_Contour_Init_Values() { Ard_not_available("Surface contours"); }
 // STAND-IN(image): digitises curves of the selected image.
@@ -16,8 +12,6 @@ void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
 void Plot_readlutbase() { Ard_not_available("LUT import"); }
 // STAND-IN(surface): builds a surface from the X Y data of the selected file.
 void Plot_computeSurface() { Ard_not_available("Surface from X Y data"); }
-// STAND-IN(analysis): statistics of the preview's text.
-void Ard_preview_statistics(const char *, int, int, double) { Ard_not_available("Statistics"); }
 
 // STAND-IN(view3d): closes the surface view.
 void Plot_closesurfaceview() {}

@@ -8,14 +8,10 @@
 #pragma once
 
 // Actions of the read dialog's "Apply" (analysis, surfaces, images).
-void Plot_statistical();
-void Plot_compute_hist();
 void Plot_Contour_Init_Values();
 void Plot_digicurvemain();
 void Plot_readlutbase();
 void Plot_computeSurface();
-// The preview's "Statistics" (analysis).
-void Ard_preview_statistics(const char *text, int xcolumn, int ycolumn, double undef);
 
 // Dialogs a read closes or refreshes.
 void Plot_closesurfaceview();      // surface view (3-D views)

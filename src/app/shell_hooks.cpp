@@ -2,6 +2,7 @@
 #include "app/shell_hooks.h"
 
 #include "analysis/axis_formula_eval.h"
+#include "app/analysis_dialogs.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
 #include "app/menu_pending.h"
@@ -54,6 +55,8 @@ void Ard_install_shell_hooks()
         },
         .formula_list_changed = Ard_formula_list_refresh,
         .pump_events = just_a_look,
+        .show_fft_table = Ard_fft_show_table,
+        .show_statistics = Ard_stats_show_window,
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
         .show_filter_summary = Ard_filter_show_summary,
         .get_window_size = get_windowWH,

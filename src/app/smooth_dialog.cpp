@@ -4,6 +4,7 @@
 
 #include "analysis/fit_apply.h"
 #include "analysis/fit_frame.h"
+#include "app/analysis_dialogs.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
 #include "app/plot_window.h"
@@ -182,6 +183,17 @@ void Plot_XFY()
     if (!c)
         return;
     COMPXFY = XmToggleButtonGetState(c->toggleButton14) ? 1 : 0;
+    set_label_text(c->label87, COMPXFY ? "Y Start   " : "X Start   ");
+    set_label_text(c->label91, COMPXFY ? "Y End   " : "X End   ");
+    Ard_fft_follow_xfy();
+}
+
+void Ard_smooth_follow_xfy()
+{
+    ArdenoSmoothContext *c = smooth_shown;
+    if (!c || !Ard_dialog_shown(ARD_DLG_SMOOTH))
+        return;
+    XmToggleButtonSetState(c->toggleButton14, COMPXFY ? True : False, False);
     set_label_text(c->label87, COMPXFY ? "Y Start   " : "X Start   ");
     set_label_text(c->label91, COMPXFY ? "Y End   " : "X End   ");
 }

@@ -21,6 +21,9 @@ void Plot_applyreg();
 void Plot_applysmo();
 void Plot_applyspline();
 void Plot_XFY();
+// The dialog's X = f(Y) toggle and interval labels follow COMPXFY (the
+// toggle without notification) when the dialog is shown.
+void Ard_smooth_follow_xfy();
 void Plot_mergeall();
 void Plot_smooth_clearfits();
 void Plot_smooth_addtograph();

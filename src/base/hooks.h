@@ -90,6 +90,12 @@ struct ShellHooks {
     // Dispatches every pending X event (a long fit keeps the display and
     // its dialogs alive); never called without a display.
     void (*pump_events)() = [] {};
+    // The FFT component table changed: the FFT dialog, when it is shown,
+    // shows the new text.
+    void (*show_fft_table)() = [] {};
+    // A statistics table to show: the statistics window opens when it is
+    // not shown and takes the text (never called without a display).
+    void (*show_statistics)(const char *text) = [](const char *) {};
 
     // ---- Surfaces (src/surface) ------------------------------------------
     // 1 while the contour dialog is shown.

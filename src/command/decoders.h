@@ -29,3 +29,6 @@ void Ftrace_drawdata(const char *path, int ncolumns, int nlines, int skip, int x
                      int ycolumn, int errcolumn, double undef);
 void Ftrace_drawdatabin(const char *path, int ncolumns, int nlines, int skip, int xcolumn,
                         int ycolumn, int errcolumn, double undef, int type, int sign);
+// The statistics of the columns of a data file (the Statistics command).
+void Ftrace_drawdatastats(const char *path, int ncolumns, int nlines, int skip, int xcolumn, int ycolumn,
+                          double undef);

@@ -10,6 +10,7 @@
 #include "command/dec_formula.h"
 #include "command/dec_output.h"
 #include "command/dec_plot.h"
+#include "command/dec_stats.h"
 #include "command/decoders.h"
 #include "command/lexer.h"
 #include "draw/graph.h"
@@ -126,6 +127,8 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "FITRESULTFORMAT", .decoder = Ftrdec_res_for_main},
     {.keyword = "FORMULA", .decoder = Ftrdec_formula, .clear = true},
     {.keyword = "EXTRACT", .decoder = Ftrdec_extract, .clear = true},
+    {.keyword = "STATISTICS", .decoder = Ftrdec_statsfile, .clear = true},
+    {.keyword = "HISTOGRAM", .decoder = Ftrdec_histfile, .clear = true},
     {.keyword = "ADDLOGO", .decoder = Ftrdec_plotlogo},
     {.keyword = "SENDTOFILE", .decoder = Ftrdec_plottopsfile},
     {.keyword = "SENDTOPSFILE", .decoder = Ftrdec_plottopsfile},

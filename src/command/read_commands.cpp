@@ -19,6 +19,7 @@
 #include "read/filetype.h"
 #include "read/lexer.h"
 #include "read/readers.h"
+#include "read/stats_files.h"
 
 #include <algorithm>
 #include <climits>
@@ -189,6 +190,15 @@ void Ftrace_drawdata(const char *path, int ncolumns, int nlines, int skip, int x
     FILE_TYPE = type;
     if (read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef) == 1 && VERBOSE)
         trace_found_curves("\n\tFound %d curves:", "  Xmin: %g Xmax %g // Ymin  %g Ymax %g\n\n");
+}
+
+void Ftrace_drawdatastats(const char *path, int ncolumns, int nlines, int skip, int xcolumn, int ycolumn,
+                          double undef)
+{
+    std::string file = path ? path : "";
+    if (!read_entry_checks(file.c_str(), nlines, ncolumns))
+        return;
+    ReadGraFilestats(&nlines, &ncolumns, skip, xcolumn, ycolumn, undef, file.c_str(), nullptr);
 }
 
 void Ftrace_drawdatabin(const char *path, int ncolumns, int nlines, int skip, int xcolumn,

@@ -8,6 +8,7 @@
 // before its entries, a sub-menu's cascade after them, so a pane shows its
 // entries in table order and a cascade stands where it was created.
 #include "app/dialog_runtime.h"
+#include "app/analysis_dialogs.h"
 #include "app/formula_dialog.h"
 #include "app/help.h"
 #include "app/menu_pending.h"

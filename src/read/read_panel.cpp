@@ -229,6 +229,8 @@ float Ard_field_real(const char *text, float dflt)
     return v;
 }
 
+std::string Ard_fmt_g(double v) { return fmt_g(v); }
+
 std::string Ard_column_line(const char *given, const ColumnFields &f)
 {
     const std::string path = given ? given : "";

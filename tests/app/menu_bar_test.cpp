@@ -8,6 +8,7 @@
 #include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_window.h"
+#include "app/read_dialog.h"
 #include "base/globals.h"
 #include "base/variant.h"
 #include "draw/windows.h"
@@ -142,7 +143,6 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
     // Window 2 is current at the start.
     const Case cases[] = {
         {1, 74, 1, nullptr},                                    // (w) from a window not current
-        {2, 65, 1, "Statistics: not available yet"},            // () keeps the current window
         {1, 52, 1, "Colour tables: not available yet"},         // "Seismic"
         {2, 44, 2, "User LUT base: not available yet"},
         {1, 30, 1, "Plot annotation: not available yet"},
@@ -157,6 +157,10 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         else
             EXPECT_STREQ(Ard_pending_trace(), "Axis limits;") << k.word;
     }
+    // "Statistics" () keeps the current window; on an empty one it opens nothing.
+    activate(2, 65);
+    EXPECT_EQ(windownum, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_STATS].shown, 0);
     // "Save & restore..." opens the project dialog on its window.
     activate(2, 4);
     EXPECT_EQ(windownum, 2);

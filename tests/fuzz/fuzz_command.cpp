@@ -136,7 +136,8 @@ void scan_line(std::string line)
     const CommandEntry *row = Ftr_find_command(word.c_str());
     if (!row || strncasecmp(row->keyword, "READ", 4) == 0 || strncasecmp(row->keyword, "SENDTO", 6) == 0 ||
         strcasecmp(row->keyword, "DRAWCELL") == 0 || strcasecmp(row->keyword, "ANNOTATIONWINDOW") == 0 ||
-        strcasecmp(row->keyword, "EXTRACT") == 0)
+        strcasecmp(row->keyword, "EXTRACT") == 0 || strcasecmp(row->keyword, "STATISTICS") == 0 ||
+        strcasecmp(row->keyword, "HISTOGRAM") == 0)
         return;
     if (too_many_points(*row, line))
         return;

@@ -1,0 +1,236 @@
+// Statistics and Histogram: the command-language entries of the statistics
+// of a data file's columns and of the histograms of its columns.
+#include "command/dec_stats.h"
+
+#include "base/globals.h"
+#include "base/numscan.h"
+#include "base/sysutil.h"
+#include "command/command.h"
+#include "command/decoders.h"
+#include "command/lexer.h"
+#include "command/options.h"
+#include "command/tokens.h"
+#include "read/compress.h"
+#include "read/lexer.h"
+#include "read/stats_files.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+constexpr double kNoUndef = 3.4028235e38;
+
+bool blank(const char *text)
+{
+    for (; text && *text; ++text)
+        if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
+            return false;
+    return true;
+}
+
+int word_int(const char *name)
+{
+    int v = 0;
+    Ftr_checked_int(Get_Word(name), INT_MIN, INT_MAX, &v);
+    return v;
+}
+
+// The first quoted string of the line into filename (decompressed when its
+// name asks for it) and tmp_sourc; *rest is past its closing quote.
+bool take_quoted_file(const char *text, size_t *rest, const char *error)
+{
+    std::string name;
+    *rest = 0;
+    if (!Ftrfind_str(text, name, rest) || name.empty()) {
+        std::printf("%s", error);
+        return false;
+    }
+    if (name.size() >= static_cast<size_t>(kReadNameLen)) {
+        std::printf("%sFile name too long (%zu characters)\n", error, name.size());
+        return false;
+    }
+    Ard_strlcpy(filename, name.c_str());
+    const int z = Ard_file_read_Z(filename, sizeof filename, tmp_sourc, sizeof tmp_sourc);
+    if (VERBOSE && std::strcmp(filename, tmp_sourc) != 0)
+        std::printf("Decompress %s in %s\n", tmp_sourc, filename);
+    return z >= 0;
+}
+
+// Reads up to n numbers one after another from *p (moved past them); a
+// word that is not a number stops. Returns how many were read.
+template <class T>
+int read_in_turn(const char **p, T *const *out, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const ScanResult r = scan_number(*p, *out[i]);
+        if (!r.found())
+            return i;
+        *p = r.end;
+    }
+    return n;
+}
+
+// The word after `word` (any case) in the line starts with "YES".
+bool yes_after(const char *text, const char *word)
+{
+    std::string w;
+    size_t at = 0;
+    while (Ftr_next_word(text, at, w)) {
+        if (strncasecmp(w.c_str(), word, std::strlen(word)) != 0)
+            continue;
+        std::string rest = w.substr(std::strlen(word));
+        if (!rest.empty() && rest[0] == '=')
+            rest.erase(0, 1);
+        if (rest.empty() && !Ftr_next_word(text, at, rest))
+            return false;
+        if (!rest.empty() && rest[0] == '=')
+            rest.erase(0, 1);
+        return strncasecmp(rest.c_str(), "YES", 3) == 0;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Ftrdec_statsfile(char *text)
+{
+    if (blank(text)) {
+        std::printf("\nERROR: Statistics \n");
+        return;
+    }
+    size_t rest = 0;
+    if (!take_quoted_file(text, &rest, "\nERROR: Statistics \n"))
+        return;
+    Set_Word("Ncolumns=", -1);
+    Set_Word("Nlines=", -1);
+    Set_Word("LinesToSkip=", 0);
+    Set_Word("UndefValue=", kNoUndef);
+    Set_Word("xcolumn=", 1);
+    Set_Word("ycolumn=", 0);
+    if (!Ftr_anallineoptions(text)) {
+        int ncol = -1, xcol = -1, ycol = -1, nlines = -1, skip = -1;
+        float undef = static_cast<float>(kNoUndef);
+        int *const ints[] = {&ncol, &xcol, &ycol, &nlines, &skip};
+        const char *p = text + rest;
+        float *const reals[] = {&undef};
+        if (read_in_turn(&p, ints, 5) == 5)
+            read_in_turn(&p, reals, 1);
+        if (xcol < 1)
+            xcol = 1;
+        Set_Word("Ncolumns=", ncol);
+        Set_Word("xcolumn=", xcol);
+        Set_Word("ycolumn=", ycol);
+        Set_Word("Nlines=", nlines);
+        Set_Word("LinesToSkip=", skip);
+        Set_Word("UndefValue=", undef);
+    }
+    const int ncol = word_int("Ncolumns="), nlines = word_int("Nlines="), skip = word_int("LinesToSkip=");
+    const int xcol = word_int("xcolumn="), ycol = word_int("ycolumn=");
+    const double undef = Get_Word("UndefValue=");
+    if (VERBOSE)
+        std::printf("\nStatistics:  %s   \n\tColumns: %d Xpos: %d Ypos: %d Lines: %d LinesToSkip: %d UndefValue: %g\n",
+                    tmp_sourc, ncol, xcol, ycol, nlines, skip, undef);
+    Ftr_flitG(filename);
+    Ftrace_drawdatastats(filename, ncol, nlines, skip, xcol, ycol, undef);
+}
+
+void Ftrdec_histfile(char *text)
+{
+    if (blank(text)) {
+        std::printf("\nERROR: Histogram \n");
+        return;
+    }
+    size_t rest = 0;
+    if (!take_quoted_file(text, &rest, "\nERROR: Histogram \n"))
+        return;
+    Set_Word("Ncolumns=", -1);
+    Set_Word("Nlines=", -1);
+    Set_Word("LinesToSkip=", 0);
+    Set_Word("UndefValue=", kNoUndef);
+    Set_Word("ycolumn=", 0);
+    Set_Word("Xmin=", -1);
+    Set_Word("Xmax=", -1);
+    Set_Word("classsize=", 0);
+    Set_Word("ReadStep=", 1);
+    Set_Flag("HISTOTYPE", 1);
+    Set_Flag("HISTOMODE", 0);
+    Set_Flag("HISTOUNIT", 0);
+    if (Ftr_anallineoptions(text)) {
+        if (yes_after(text, "CUMULATIVE"))
+            Set_Flag("HISTOMODE", 1);
+        if (yes_after(text, "YPERCENT"))
+            Set_Flag("HISTOUNIT", 1);
+    } else {
+        int style = 1, mode = 0, unit = 0;
+        bool any = false;
+        size_t afterWords = rest, at = rest;
+        std::string w;
+        while (Ftr_next_word(text, at, w)) {
+            bool known = true;
+            if (strcasecmp(w.c_str(), "CUMULATIVE") == 0)
+                mode = 1;
+            else if (strcasecmp(w.c_str(), "YPERCENT") == 0)
+                unit = 1;
+            else if (strcasecmp(w.c_str(), "STEPS") == 0)
+                style = 1;
+            else if (strcasecmp(w.c_str(), "BARS") == 0)
+                style = 2;
+            else if (strcasecmp(w.c_str(), "BARSWITHGAP") == 0)
+                style = 3;
+            else
+                known = false;
+            if (known) {
+                any = true;
+                afterWords = at;
+            }
+        }
+        int ncol = -1, ycol = -1, nlines = -1, skip = -1;
+        float xmin = -1, xmax = -1, cls = 0, undef = static_cast<float>(kNoUndef);
+        int *const ints[] = {&ncol, &ycol, &nlines, &skip};
+        float *const reals[] = {&xmin, &xmax, &cls, &undef};
+        const char *p = text + rest;
+        if (read_in_turn(&p, ints, 4) == 4)
+            read_in_turn(&p, reals, any ? 3 : 4);
+        if (any) {
+            const char *q = text + afterWords;
+            read_in_turn(&q, reals + 3, 1);
+        }
+        Set_Word("Ncolumns=", ncol);
+        Set_Word("ycolumn=", ycol);
+        Set_Word("Nlines=", nlines);
+        Set_Word("LinesToSkip=", skip);
+        Set_Word("Xmin=", xmin);
+        Set_Word("Xmax=", xmax);
+        Set_Word("classsize=", cls);
+        Set_Word("UndefValue=", undef);
+        Set_Flag("HISTOTYPE", style);
+        Set_Flag("HISTOMODE", mode);
+        Set_Flag("HISTOUNIT", unit);
+    }
+    int ncol = word_int("Ncolumns="), nlines = word_int("Nlines=");
+    const int skip = word_int("LinesToSkip="), ycol = word_int("ycolumn=");
+    const double undef = Get_Word("UndefValue=");
+    float xmin = Get_Word("Xmin="), xmax = Get_Word("Xmax="), cls = Get_Word("classsize=");
+    const int mode = Get_Flag("HISTOMODE"), unit = Get_Flag("HISTOUNIT"), style = Get_Flag("HISTOTYPE");
+    if (VERBOSE)
+        std::printf("\nHistogram:  %s   \n\tColumns: %d Ypos: %d Lines: %d LinesToSkip: %d UndefValue: %g min: %g "
+                    "max: %g class: %g cumulative: %d Ypercent: %d type: %d\n",
+                    tmp_sourc, ncol, ycol, nlines, skip, undef, xmin, xmax, cls, mode, unit, style);
+    Ftr_flitG(filename);
+    READSTEP = word_int("ReadStep=");
+    if (ncol < 0) {
+        std::printf("ERROR: line nb or columns nb < 0\n");
+        return;
+    }
+    if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(cls)) {
+        std::printf("\nERROR: Histogram \n");
+        return;
+    }
+    ReadGraFilefill(&nlines, &ncol, skip, ycol, undef, filename, nullptr, &xmin, &xmax, &cls, 0, mode, unit,
+                    style);
+}
