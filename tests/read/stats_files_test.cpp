@@ -1,0 +1,319 @@
+// Statistics and histograms of data texts and files: the statistics columns
+// of blocks, undefined and over-range rows, BREAK lines, the column limits;
+// the class rule and binning; histogram curves and their titles; and the
+// histogram computed for the dialog with its recorded command line.
+#include "reader_fixture.h"
+
+#include "analysis/histogram.h"
+#include "analysis/statistics.h"
+#include "base/read_stack.h"
+#include "read/stats_files.h"
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using namespace reader_test;
+
+// The statistics table of a text (standard output swallowed).
+struct Stats {
+    int rows = 0, columns = 0, result = -1;
+    std::string out, table;
+    Stats(const std::string &text, int xcol, int ycol, double undef = ARD_NO_UNDEF, int ncols = 0)
+    {
+        columns = ncols;
+        testing::internal::CaptureStdout();
+        result = ReadGraFilestats(&rows, &columns, 0, xcol, ycol, undef, nullptr, text.c_str());
+        out = testing::internal::GetCapturedStdout();
+        table = result ? Ard_last_stats_text() : std::string();
+    }
+    // One line of the table ("Points", "Minimum", ...).
+    std::string line(const std::string &label) const
+    {
+        const size_t at = table.find(label);
+        return at == std::string::npos ? std::string() : table.substr(at, table.find('\n', at) - at);
+    }
+};
+
+using StatsFiles = ReaderTest;
+
+TEST_F(StatsFiles, ColumnsOfTextsAndBlocks)
+{
+    const struct {
+        const char *text;
+        int xcol, ycol;
+        const char *points, *sum;
+    } cases[] = {
+        // One column: X is the row number.
+        {"2.0\n4.0\n6.0\n", 1, 0, "Points         :  Col 1     3  Col 2     3 ",
+         "Sum            :   6.0000e+00   1.2000e+01 "},
+        // Every column but X, or one of them.
+        {"1 2 3\n4 5 6\n", 1, 0, "Points         :  Col 1     2  Col 2     2  Col 3     2 ",
+         "Sum            :   5.0000e+00   7.0000e+00   9.0000e+00 "},
+        {"1 2 3\n4 5 6\n", 1, 3, "Points         :  Col 1     2  Col 2     2 ",
+         "Sum            :   5.0000e+00   9.0000e+00 "},
+        // Blocks.
+        {"1 2 3\n4 5 6\nNEWCURVE\n7 8 9\n", 1, 0,
+         "Points         :  Col 1     2  Col 2     2  Col 3     2  Col 4     1  Col 5     1  Col 6     1 ",
+         "Sum            :   5.0000e+00   7.0000e+00   9.0000e+00   7.0000e+00   8.0000e+00   9.0000e+00 "},
+        // A row out of the float range is dropped whole.
+        {"1 2\n1e40 3\n5 6\n", 1, 0, "Points         :  Col 1     2  Col 2     2 ",
+         "Sum            :   6.0000e+00   8.0000e+00 "},
+        // BREAK in the middle of a row loses what it held.
+        {"1 2\n3\nBREAK\n4 5\n", 1, 0, "Points         :  Col 1     2  Col 2     2 ",
+         "Sum            :   5.0000e+00   7.0000e+00 "},
+    };
+    for (const auto &c : cases) {
+        Stats s(c.text, c.xcol, c.ycol);
+        ASSERT_EQ(s.result, 1) << c.text;
+        EXPECT_EQ(s.line("Points"), c.points) << c.text;
+        EXPECT_EQ(s.line("Sum"), c.sum) << c.text;
+    }
+}
+
+TEST_F(StatsFiles, RowsSpanLinesAndLinesEndRows)
+{
+    Stats six("1 2 3\n4 5 6\n7 8 9\n10 11 12\n", 1, 0, ARD_NO_UNDEF, 6);
+    EXPECT_EQ(six.line("Points"), "Points         :  Col 1     2  Col 2     2  Col 3     2  Col 4     2  Col 5     2 "
+                                  " Col 6     2 ");
+    Stats two("1 2 3\n4 5 6\n", 1, 0, ARD_NO_UNDEF, 2);
+    EXPECT_EQ(two.line("Points"), "Points         :  Col 1     3  Col 2     3 ");
+    // A NEWCURVE before the first row starts no block.
+    Stats lead("NEWCURVE\n1 2\n3 4\n", 1, 0, ARD_NO_UNDEF, 2);
+    EXPECT_EQ(lead.line("Points"), "Points         :  Col 1     2  Col 2     2 ");
+}
+
+TEST_F(StatsFiles, UndefinedValuesLeaveTheirColumnOrTheRow)
+{
+    Stats s("1 0 5\n2 3 4\n1 5 0\n", 1, 0, 0.0);
+    EXPECT_EQ(s.line("Points"), "Points         :  Col 1     2  Col 2     1  Col 3     2 ");
+    EXPECT_EQ(OVER, 1);
+}
+
+TEST_F(StatsFiles, ColumnsBeyondFiftyAreDroppedWithAMessage)
+{
+    std::string row;
+    for (int c = 1; c <= 60; ++c)
+        row += std::to_string(c) + " ";
+    Stats s(row + "\n" + row + "\n", 1, 0);
+    ASSERT_EQ(s.result, 1);
+    EXPECT_NE(s.out.find("only the first 50 columns"), std::string::npos);
+    EXPECT_NE(s.line("Points").find(" Col50     2 "), std::string::npos);
+    EXPECT_EQ(s.line("Points").find(" Col51 "), std::string::npos);
+}
+
+TEST_F(StatsFiles, FailuresGiveZero)
+{
+    EXPECT_EQ(Stats("", 1, 0).result, 0);                        // no column
+    EXPECT_EQ(Stats("1 2\n", 1, 0, ARD_NO_UNDEF, -1).result, 0);  // negative column count
+    EXPECT_EQ(Stats("1 2\n3 4\n", 1, 0, 1.0).result, 1);
+    EXPECT_EQ(Stats("1 2\n1 3\n", 1, 0, 1.0).result, 0);          // no X defined
+    EXPECT_EQ(Stats("1 1\n1 1\n", 1, 0, 1.0).result, 1);          // every row dropped: no table
+}
+
+TEST(Moments, KnownColumnsAndEdgeCases)
+{
+    const float v[] = {0, 1, 2, 3, 4};
+    const StatColumn c = Ard_column_stats(v, 5, v);
+    EXPECT_EQ(c.minimum, 0);
+    EXPECT_EQ(c.maximum, 4);
+    EXPECT_EQ(c.sum, 10);
+    EXPECT_EQ(c.mean, 2);
+    EXPECT_NEAR(c.rms, std::sqrt(6.0), 1e-12);
+    EXPECT_NEAR(c.adev, 1.2, 1e-12);
+    EXPECT_NEAR(c.variance, 2.5, 1e-12);
+    EXPECT_NEAR(c.skewness, 0, 1e-12);
+    EXPECT_NEAR(c.kurtosis, -1.912, 1e-12);
+    EXPECT_NEAR(c.integral, 8, 1e-9);
+    const float k[] = {3, 3, 3};
+    const StatColumn flat = Ard_column_stats(k, 3, nullptr);
+    EXPECT_EQ(flat.variance, 0);
+    EXPECT_EQ(flat.skewness, 0);
+    EXPECT_EQ(flat.kurtosis, 0);
+    EXPECT_EQ(flat.integral, 0);
+    const StatColumn one = Ard_column_stats(k, 1, k);
+    EXPECT_EQ(one.variance, 0);
+    EXPECT_EQ(one.sdev, 0);
+}
+
+// The integral as first defined: each node searched from the first pair.
+double literal_integral(const std::vector<float> &v, const std::vector<float> &x)
+{
+    const float a = *std::min_element(x.begin(), x.end()), b = *std::max_element(x.begin(), x.end());
+    double t[514], w[514];
+    gauleg(a, b, t, w, 512);
+    double sum = 0;
+    for (int k = 0; k < 512; ++k)
+        for (size_t i = 0; i + 1 < x.size(); ++i) {
+            const double lo = std::min(x[i], x[i + 1]), hi = std::max(x[i], x[i + 1]);
+            if (t[k] < lo || t[k] > hi)
+                continue;
+            const float d = x[i + 1] - x[i];
+            sum += d != 0 ? w[k] * (v[i] * (x[i + 1] - t[k]) + v[i + 1] * (t[k] - x[i])) / d : w[k] * v[i];
+            break;
+        }
+    return sum;
+}
+
+TEST(Moments, OnePassIntegralMatchesTheNodeByNodeSearch)
+{
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<float> u(-3, 3);
+    for (int n : {2, 5, 40, 700}) {
+        std::vector<float> x(static_cast<size_t>(n)), v(x.size());
+        for (int i = 0; i < n; ++i) {
+            x[i] = u(gen);   // unsorted: pairs overlap and run both ways
+            v[i] = u(gen);
+        }
+        EXPECT_NEAR(Ard_column_stats(v.data(), n, x.data()).integral, literal_integral(v, x), 1e-9) << n;
+    }
+}
+
+TEST_F(StatsFiles, VisibleCurvePairsAndHiddenCurves)
+{
+    const float x[] = {0, 1, 2, 3, 4, 50}, y[] = {0, 1, 2, 3, 4, 50};
+    fill_data(0, x, y, 6, 0, CURVE_DATA);
+    fill_data(0, x, y, 6, 1, CURVE_DATA);
+    fill_data(0, x, y, 6, 2, CURVE_DATA);
+    GRAPH[0].shown[1] = 0;
+    GRAPH[0].xmin = GRAPH[0].ymin = 0;
+    GRAPH[0].xmax = GRAPH[0].ymax = 10;
+    const std::string t = Ard_curve_stats_text();
+    EXPECT_NE(t.find("Points         :  X 1       5  Y 1       5  X 2       5  Y 2       5  X 3       0  Y 3       0 \n"),
+              std::string::npos)
+        << t;
+    EXPECT_NE(t.find("Integral       :   0.0000e+00   8.0000e+00   0.0000e+00   8.0000e+00   0.0000e+00   0.0000e+00 \n"),
+              std::string::npos)
+        << t;
+}
+
+TEST(HistogramRule, ClassesFromTheDataOrGiven)
+{
+    const float data[] = {1, 2, 2, 3, 7};
+    std::vector<float> centres, classes;
+    float mn = 0, mx = 0, cs = 0;
+    ASSERT_EQ(computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 1, 0, 0), 13);
+    EXPECT_EQ(mn, 0.75f);
+    EXPECT_EQ(mx, 7.25f);
+    EXPECT_EQ(cs, 0.5f);
+    EXPECT_EQ(centres.front(), 1.0f);
+    EXPECT_EQ(centres.back(), 7.0f);
+    EXPECT_EQ(classes[0], 1);
+    EXPECT_EQ(classes[2], 2);
+    EXPECT_EQ(classes[12], 1);
+
+    const float six[] = {1, 2, 2, 3, 7, 9.5f};
+    const struct {
+        float mn, mx, cs;
+        int automatic, cumulative, percent;
+        std::vector<float> want;
+    } cases[] = {
+        {0, 10, 3, 0, 0, 0, {3, 1, 1}},
+        {0, 10, 3, 0, 0, 1, {50, 100.0f / 6, 100.0f / 6}},
+        {0, 10, 3, 0, 1, 1, {50, 50 + 100.0f / 6, 50 + 200.0f / 6}},
+    };
+    for (const auto &c : cases) {
+        mn = c.mn, mx = c.mx, cs = c.cs;
+        ASSERT_EQ(computeHistogram(six, 6, &centres, &classes, &mn, &mx, &cs, c.automatic, c.cumulative, c.percent),
+                  3);
+        EXPECT_EQ(centres, (std::vector<float>{1.5f, 4.5f, 7.5f}));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(classes[i], c.want[i], 1e-4) << i;
+    }
+    // Limits given the wrong way round are taken from the data.
+    mn = 5, mx = 5, cs = 3;
+    computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0);
+    EXPECT_EQ(mn, 0.75f);
+    // A class size of 0 takes the tick step of the limits.
+    mn = 0, mx = 10, cs = 0;
+    computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0);
+    EXPECT_GT(cs, 0);
+    // Too many classes: 2048 from the minimum.
+    mn = 0, mx = 1e6f, cs = 1;
+    EXPECT_EQ(computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0), 2048);
+    EXPECT_EQ(centres[0], 0.5f);
+    // Huge values whose step is lost in their magnitude still end.
+    const float big[] = {3e38f, 3e38f};
+    mn = mx = cs = 0;
+    EXPECT_GE(computeHistogram(big, 2, &centres, &classes, &mn, &mx, &cs, 1, 0, 0), 1);
+}
+
+struct Fill {
+    int lines = 0, columns = 0, result = -1;
+    float mn = 0, mx = 10, cs = 3;
+    std::string out;
+    Fill(const std::string &text, int ycol, int automatic, int cumulative, int percent, int cols = 0)
+    {
+        columns = cols;
+        testing::internal::CaptureStdout();
+        result = ReadGraFilefill(&lines, &columns, 0, ycol, ARD_NO_UNDEF, nullptr, text.c_str(), &mn, &mx, &cs,
+                                 automatic, cumulative, percent, 1);
+        out = testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(StatsFiles, HistogramCurvesTitlesAndColours)
+{
+    xplot_xunits(0, "X");
+    xplot_yunits(0, "Y");
+    Fill f("1.0\n2.0\n2.0\n3.0\n7.0\n9.5\n", 0, 0, 0, 1);
+    ASSERT_EQ(f.result, 1);
+    ASSERT_EQ(curve_count(), 1);
+    EXPECT_EQ(curve(0), (Points{{1.5f, 50}, {4.5f, 100.0f / 6}, {7.5f, 100.0f / 6}}));
+    EXPECT_STREQ(GRAPH[0].xunits, "Class");
+    EXPECT_STREQ(GRAPH[0].yunits, "%");
+    EXPECT_EQ(GRAPH[0].hist_style[0], 1);
+    EXPECT_EQ(f.lines, 6);
+
+    // Three columns: three histograms in the first one's classes and the next colours.
+    reset_read_state();
+    xplot_yunits(0, "My counts");
+    Fill three("1 2 3\n4 5 6\n7 8 9\n", 0, 1, 0, 0);
+    ASSERT_EQ(curve_count(), 3);
+    EXPECT_STREQ(GRAPH[0].yunits, "My counts");
+    EXPECT_EQ(GRAPH[0].color[0], 0);
+    EXPECT_EQ(GRAPH[0].color[2], 2);
+    EXPECT_EQ(GRAPH[0].curves[0].held, GRAPH[0].curves[2].held);
+    EXPECT_EQ(GRAPH[0].curves[0].X[0], GRAPH[0].curves[2].X[0]);
+
+    // Blocks: one histogram each; a block of a single row gives none.
+    reset_read_state();
+    Fill blocks("1.0\n2.0\nNEWCURVE\n5.0\nNEWCURVE\n3.0\n4.0\n", 1, 1, 0, 0);
+    EXPECT_EQ(curve_count(), 2);
+}
+
+TEST_F(StatsFiles, DialogHistogramRecordsItsLineAndKeepsThePlotOnAWrongName)
+{
+    const std::string path = dir.file("h.txt");
+    ardeno_test::write_file(path, "1\n2\n2\n3\n7\n9.5\n");
+    Ard_readstack_clear(0);
+    HistogramFields f;
+    f.minimum = 0, f.maximum = 10, f.classsize = 3, f.automatic = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Plot_compute_fillhisto(path.c_str(), path.c_str(), f), HistogramOutcome::Made);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(FILESTACK[0].curves, "Histogram File=\"" + path +
+                                       "\" Ncolumns=1 Ycolumn=0 Nlines=6 LinesToSkip=0 Xmin=0 Xmax=10 ClassSize=3 "
+                                       "Cumulative=No YperCent=No Style=Steps UndefValue=3.40282e+38\n");
+    ASSERT_EQ(curve_count(), 1);
+
+    // A wrong name is refused before the window is cleared.
+    HistogramFields g = f;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Plot_compute_fillhisto(dir.file("none").c_str(), "none", g), HistogramOutcome::NoFile);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("No file"), std::string::npos);
+    EXPECT_EQ(curve_count(), 1);
+
+    // A name the command language cannot hold: the histogram, no line, a message.
+    const std::string odd = dir.file("a\"b.txt");
+    ardeno_test::write_file(odd, "1\n2\n3\n");
+    HistogramFields h;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Plot_compute_fillhisto(odd.c_str(), odd.c_str(), h), HistogramOutcome::Made);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("not recorded"), std::string::npos);
+    EXPECT_EQ(FILESTACK[0].curves, "");
+    EXPECT_EQ(curve_count(), 1);
+}
+
+}  // namespace
