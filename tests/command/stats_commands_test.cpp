@@ -1,0 +1,125 @@
+// The Statistics and Histogram commands: the statistics table on standard
+// output, the argument errors, the histogram options and the replay of the
+// line the histogram dialog records.
+#include "command_fixture.h"
+
+#include "analysis/histogram.h"
+#include "base/globals.h"
+#include "read/stats_files.h"
+
+namespace {
+
+class StatsCommands : public CommandTest {
+protected:
+    // What a command file printed, without the notice of a file that
+    // sends its plot nowhere.
+    std::string said(const std::string &text)
+    {
+        std::string out = run(text);
+        const std::string notice = "!!!!!! SendToFile or SendToPrinter MISSING:\n";
+        if (out.compare(0, notice.size(), notice) == 0)
+            out.erase(0, notice.size());
+        return out;
+    }
+};
+
+std::vector<std::pair<float, float>> points(int slot)
+{
+    std::vector<std::pair<float, float>> p;
+    const CurveData &d = GRAPH[0].curves[slot];
+    for (int i = 0; i < d.held; ++i)
+        p.emplace_back(d.X[i], d.Y[i]);
+    return p;
+}
+
+TEST_F(StatsCommands, StatisticsTableAndErrors)
+{
+    NODISPLAY = 1;
+    write("s.txt", "0 0\n1 1\n2 2\n3 3\n4 4\n");
+    const std::string out = said("Statistics \"" + file("s.txt") + "\" Ncolumns=0 Nlines=0\n");
+    EXPECT_EQ(out, "**  Statistics on the curve values **\n"
+                   "Points         :  Col 1     5  Col 2     5 \n"
+                   "Minimum        :   0.0000e+00   0.0000e+00 \n"
+                   "Maximum        :   4.0000e+00   4.0000e+00 \n"
+                   "Sum            :   1.0000e+01   1.0000e+01 \n"
+                   "Mean           :   2.0000e+00   2.0000e+00 \n"
+                   "RMS            :   2.4495e+00   2.4495e+00 \n"
+                   "Average  Dev.  :   1.2000e+00   1.2000e+00 \n"
+                   "Variance       :   2.5000e+00   2.5000e+00 \n"
+                   "Standard Dev.  :   1.5811e+00   1.5811e+00 \n"
+                   "Skewness       :   0.0000e+00   0.0000e+00 \n"
+                   "Kurtosis       :  -1.9120e+00  -1.9120e+00 \n"
+                   "Integral       :   0.0000e+00   8.0000e+00 \n\n");
+    EXPECT_EQ(said("Statistics \"" + file("s.txt") + "\"\n"), "ERROR: line nb or columns nb < 0\n");
+    EXPECT_EQ(said("Statistics\n"), "\nERROR: Statistics \n");
+    // Positional form: columns, X column, Y column, lines, lines to skip.
+    const std::string pos = said("Statistics \"" + file("s.txt") + "\" 2 1 2 0 1\n");
+    EXPECT_NE(pos.find("Points         :  Col 1     4  Col 2     4 \n"), std::string::npos) << pos;
+    EXPECT_EQ(get_plotwin_no(0), 0);
+}
+
+TEST_F(StatsCommands, HistogramOptions)
+{
+    NODISPLAY = 1;
+    write("h.txt", "1\n2\n2\n3\n7\n9.5\n");
+    const std::string head = "Histogram \"" + file("h.txt") + "\" Ncolumns=1 Nlines=0 Xmin=0 Xmax=10 ClassSize=3 ";
+    const struct {
+        const char *options;
+        std::vector<float> counts;
+        const char *ytitle;
+    } cases[] = {
+        {"Steps", {3, 1, 1}, "events"},
+        {"Steps YperCent=Yes", {50, 100.0f / 6, 100.0f / 6}, "%"},
+        {"Steps YperCent=Yes Cumulative=Yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6}, "%"},
+    };
+    for (const auto &c : cases) {
+        Ftr_cleardata();
+        xplot_xunits(0, "X");
+        xplot_yunits(0, "Y");
+        run(head + c.options + "\n");
+        ASSERT_EQ(curves(), 1) << c.options;
+        const auto p = points(0);
+        ASSERT_EQ(p.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p[i].first, 1.5f + 3 * i);
+            EXPECT_NEAR(p[i].second, c.counts[i], 1e-4) << c.options;
+        }
+        EXPECT_STREQ(GRAPH[0].xunits, "Class");
+        EXPECT_STREQ(GRAPH[0].yunits, c.ytitle);
+        EXPECT_EQ(GRAPH[0].hist_style[0], 1);
+    }
+    // Classes from the data.
+    Ftr_cleardata();
+    write("five.txt", "1\n2\n2\n3\n7\n");
+    run("Histogram \"" + file("five.txt") + "\" Ncolumns=1 Nlines=0\n");
+    ASSERT_EQ(curves(), 1);
+    EXPECT_EQ(points(0).size(), 13u);
+    EXPECT_EQ(points(0).front().first, 1.0f);
+    EXPECT_EQ(points(0).back().first, 7.0f);
+    // Errors.
+    EXPECT_EQ(said("Histogram\n"), "\nERROR: Histogram \n");
+    EXPECT_EQ(said("Histogram \"" + file("h.txt") + "\" Nlines=0\n"), "ERROR: line nb or columns nb < 0\n");
+}
+
+TEST_F(StatsCommands, RecordedDialogLineRebuildsTheCurve)
+{
+    NODISPLAY = 1;
+    write("h.txt", "1\n2\n2\n3\n7\n9.5\n");
+    HistogramFields f;
+    f.minimum = 0, f.maximum = 10, f.classsize = 3, f.automatic = 0;
+    HISTOTYPE = 2;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Plot_compute_fillhisto(file("h.txt").c_str(), file("h.txt").c_str(), f), HistogramOutcome::Made);
+    testing::internal::GetCapturedStdout();
+    const std::string line = Ard_histogram_line(file("h.txt").c_str(), f, f);
+    HISTOTYPE = 1;
+    EXPECT_NE(line.find(" Style=Bars "), std::string::npos) << line;
+    const auto made = points(0);
+    Ftr_cleardata();
+    run(line);
+    ASSERT_EQ(curves(), 1);
+    EXPECT_EQ(points(0), made);
+    EXPECT_EQ(GRAPH[0].hist_style[0], 2);
+}
+
+}  // namespace
