@@ -10,11 +10,11 @@
 #include "analysis/fft.h"
 
 #include "analysis/fit_frame.h"
+#include "analysis/fit_internal.h"
 #include "analysis/tri_nuag.h"
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/message.h"
-#include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
@@ -110,17 +110,19 @@ void free_entry(int s)
 // Plotted value of the dependent coordinate of a point (x, y).
 float dependent_value(float x, float y)
 {
-    const int a = COMPXFY ? AXIS_X : AXIS_Y;
-    const float v = COMPXFY ? x : y;
-    AxisSettings &axis = GRWIN->axis[a];
-    if (axis.type == AXIS_LOG)
-        return v <= 0 ? 0.0f : static_cast<float>(std::log10(static_cast<double>(v)));
-    if (axis.type == AXIS_FORMULA) {
-        float out = v;
-        plot_axis_calc(axis.formula, &x, &y, &out);
-        return out;
+    return COMPXFY ? fitcore::plotted_value(AXIS_X, x, x, y) : fitcore::plotted_value(AXIS_Y, y, x, y);
+}
+
+// Every fit curve of the current window exists and is shown, as a plain curve.
+void show_fit_curves()
+{
+    for (int k = 0; k < ARD_MAXCURVES; ++k) {
+        const int f = fit_curves[windownum][k];
+        if (f == -1 || !Ard_valid_slot(f))
+            continue;
+        GRWIN->exist[f] = GRWIN->shown[f] = GRWIN->kept_shown[f] = 1;
+        GRWIN->curve_type[f] = CURVE_DATA;
     }
-    return v;
 }
 
 // Resamples slot c of the current window into a new spectrum entry; false
@@ -390,13 +392,7 @@ bool Ard_fft_apply()
         made.spectra.push_back(slot);
     }
     Plot_fftrebuildgraph();
-    for (int k = 0; k < ARD_MAXCURVES; ++k) {
-        const int f = fit_curves[w][k];
-        if (f == -1 || !Ard_valid_slot(f))
-            continue;
-        GRWIN->exist[f] = GRWIN->shown[f] = GRWIN->kept_shown[f] = 1;
-        GRWIN->curve_type[f] = CURVE_DATA;
-    }
+    show_fit_curves();
     Plot_fftcorr();
     Plot_fftinvers();
     Plot_fftfilltex();
@@ -536,15 +532,8 @@ void Plot_fftinvers()
         g.line_width[slot] = 4;
         xplot_color(w, slot, 3);
     }
-    if (fresh) {
-        for (int k = 0; k < ARD_MAXCURVES; ++k) {
-            const int f = fit_curves[w][k];
-            if (f == -1 || !Ard_valid_slot(f))
-                continue;
-            GRWIN->exist[f] = GRWIN->shown[f] = GRWIN->kept_shown[f] = 1;
-            GRWIN->curve_type[f] = CURVE_DATA;
-        }
-    }
+    if (fresh)
+        show_fit_curves();
     redraw();
 }
 

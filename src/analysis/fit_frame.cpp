@@ -296,6 +296,8 @@ int check_formula(char *formula)
 
 namespace fitcore {
 
+float plotted_value(int a, float v, float x, float y) { return plotted(a, v, x, y); }
+
 bool to_plotted(float x, float y, Convert how, float *px, float *py)
 {
     if (x == ARD_MISSING || y == ARD_MISSING)

@@ -22,6 +22,9 @@ struct Points {
     }
 };
 
+// Value v of axis a (AXIS_X, AXIS_Y) of the current window in plotted
+// units; x and y are what an axis formula sees.
+float plotted_value(int a, float v, float x, float y);
 // The curve's point (x, y) in plotted units; false for an undefined point.
 bool to_plotted(float x, float y, Convert how, float *px, float *py);
 // True when the plotted point lies inside the fit interval.

@@ -73,6 +73,17 @@ BlockEnd read_block(TextInput &in, int ncols, int limit, bool limitMessage, int 
     }
 }
 
+// Marks the values of a row equal to undef; true when the row's last value
+// is marked (the row is then dropped).
+bool marked_last(const float *v, unsigned char *marks, int ncols, bool undefSet, float undef)
+{
+    if (undefSet)
+        for (int c = 0; c < ncols; ++c)
+            if (v[c] == undef)
+                marks[c] = 1;
+    return marks[ncols - 1] != 0;
+}
+
 // Removes the values equal to undef (compaction in place).
 void drop_undefined(std::vector<float> *v, int n, bool undefSet, float undef)
 {
@@ -213,11 +224,7 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
             int n = 0;
             const BlockEnd end = read_block(in, ncols, limit, limitMessage, &n,
                                             [&](int row, const float *v, unsigned char *marks) {
-                                                if (undefSet)
-                                                    for (int c = 0; c < ncols; ++c)
-                                                        if (v[c] == undef)
-                                                            marks[c] = 1;
-                                                if (marks[ncols - 1])
+                                                if (marked_last(v, marks, ncols, undefSet, undef))
                                                     return kOver;
                                                 const float xv = x < 0 ? static_cast<float>(row + 1) : v[x];
                                                 xs.push_back(xv);
@@ -307,11 +314,7 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
                                                 // Every READSTEP-th row after the first.
                                                 if (!IncrementNbp(row - 1))
                                                     return kSkip;
-                                                if (undefSet)
-                                                    for (int c = 0; c < ncols; ++c)
-                                                        if (v[c] == undef)
-                                                            marks[c] = 1;
-                                                if (marks[ncols - 1])
+                                                if (marked_last(v, marks, ncols, undefSet, undef))
                                                     return kOver;
                                                 for (int k = 0; k < K; ++k) {
                                                     ys[k].push_back(v[map[k]]);
