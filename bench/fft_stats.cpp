@@ -27,6 +27,8 @@ int main(int argc, char **argv)
     const long rows = argc > 2 ? std::atol(argv[2]) : 2000000L;
     NODISPLAY = 1;
     Ard_set_current_window(1);
+    for (int16_t &f : fit_curves[1])
+        f = -1;
 
     // One forward transform of 2^20 points.
     const unsigned long nn = 1UL << 20;
