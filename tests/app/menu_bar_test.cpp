@@ -158,8 +158,9 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
             EXPECT_STREQ(Ard_pending_trace(), "Axis limits;") << k.word;
     }
     // "Statistics" () keeps the current window; on an empty one it opens nothing.
-    activate(2, 65);
-    EXPECT_EQ(windownum, 1);
+    const int current = windownum;
+    activate(current == 1 ? 2 : 1, 65);
+    EXPECT_EQ(windownum, current);
     EXPECT_EQ(W_plotstate[ARD_DLG_STATS].shown, 0);
     // "Save & restore..." opens the project dialog on its window.
     activate(2, 4);
