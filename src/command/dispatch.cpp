@@ -11,6 +11,7 @@
 #include "command/dec_output.h"
 #include "command/dec_plot.h"
 #include "command/dec_stats.h"
+#include "command/dec_surface.h"
 #include "command/decoders.h"
 #include "command/lexer.h"
 #include "draw/graph.h"
@@ -143,6 +144,12 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "SETALIAS", .decoder = trace_setalias},
     {.keyword = "INCH", .decoder = trace_inch},
     {.keyword = "SETUNIT", .decoder = trace_setunit},
+    {.keyword = "READSURFACE", .decoder = Ftrdec_readsurface, .clear = true},
+    {.keyword = "READBINSURFACE", .decoder = Ftrdec_readsurfacebin, .clear = true},
+    {.keyword = "DRAWCONTOUR", .decoder = Ftrdec_surfaceiso, .clear = true},
+    {.keyword = "READCOMPSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
+    {.keyword = "READXYANDBUILDSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
+    {.keyword = "CONVERTTOSURFACE", .decoder = Ftrdec_converttosurface, .clear = true},
 };
 
 bool matches(const CommandEntry &e, const char *word)

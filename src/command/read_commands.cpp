@@ -10,6 +10,7 @@
 #include "command/command.h"
 #include "command/lexer.h"
 #include "command/options.h"
+#include "command/read_internal.h"
 #include "command/tokens.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
@@ -32,12 +33,6 @@
 char filename[kReadNameLen];
 char tmp_sourc[kReadNameLen];
 
-namespace {
-
-constexpr double kNoUndef = 3.4028235e38;  // no value is undefined
-
-// An option word's value truncated to an integer (clamped to the int
-// range); 0 when it is not finite (nan, or beyond the float range).
 int word_int(const char *name)
 {
     int v = 0;
@@ -45,12 +40,6 @@ int word_int(const char *name)
     return v;
 }
 
-// Outcome of taking the file name of a read command.
-enum class NameResult { Missing, Ready, Unreadable };
-
-// Takes the file name of a read command into filename (decompressed when
-// its name asks for it) and tmp_sourc (as given); *rest is where the rest
-// of the line starts.
 NameResult take_file_name(const char *text, size_t *rest, const char *error, const char *decompress)
 {
     std::string name;
@@ -68,6 +57,14 @@ NameResult take_file_name(const char *text, size_t *rest, const char *error, con
         std::printf(decompress, tmp_sourc, filename);
     return z < 0 ? NameResult::Unreadable : NameResult::Ready;
 }
+
+void clear_style_globals()
+{
+    LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
+    ROTETA = EXCHANGECL = 0;
+}
+
+namespace {
 
 // Keyword form: the first word ExchangeLinesColumns after the name.
 void find_exchange(const char *text, size_t start)
@@ -126,11 +123,6 @@ void set_style_globals()
     ROTETA = Get_Flag("ROTETA");
 }
 
-void clear_style_globals()
-{
-    LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
-    ROTETA = EXCHANGECL = 0;
-}
 
 void trace_found_curves(const char *first, const char *limits)
 {

@@ -1,12 +1,10 @@
 // Stand-ins for the drawing steps that are not built yet (declared in
-// draw_steps.h): contour labels, colour scales, raster and
+// draw_steps.h): colour scales, raster and
 // 3-D views draw nothing here. The later drawing code replaces this file.
 #include "draw/draw_steps.h"
 
 // STAND-IN(view3d): draws the window's surface or image raster.
 void DrawImage(LocalWindow *, int) {}
-// STAND-IN(draw): draws the labels of the window's contours.
-void DrawContoursLabels(LocalWindow *, int) {}
 // STAND-IN(draw): draws the colour-scale bar.
 void DrawRainbow(LocalWindow *, int, unsigned long) {}
 // STAND-IN(draw): draws the boxed colour scale.

@@ -309,11 +309,41 @@ void set_true_values_text(int w, int px, int py)
     show_readout(w, text);
 }
 
-// The surface value needs the window's contour copy (grid mode and the
-// displayed extent), which the surfaces do not keep yet: until then the
-// read-out shows the coordinates alone.
-// STAND-IN(draw): adds the surface value at a regular-grid surface.
-void set_true_values_text2(int w, int px, int py) { set_true_values_text(w, px, py); }
+int Ard_surface_value(int w, double x, double y, float *z)
+{
+    if (!Ard_valid_window(w))
+        return 0;
+    const GraphWindow &g = GRAPH[w];
+    const SurfaceMapping &m = g.mapping;
+    const ContourSet &c = g.contour;
+    const int nx = m.columns, ny = m.rows;
+    if (!m.attached || c.mode != 0 || !m.z || nx < 1 || ny < 1 ||
+        static_cast<int64_t>(nx) * ny > m.point_count || c.xmax == c.xmin || c.ymax == c.ymin)
+        return 0;
+    const double fc = nx * (x - c.xmin) / (static_cast<double>(c.xmax) - c.xmin);
+    const double fr = ny * (y - c.ymin) / (static_cast<double>(c.ymax) - c.ymin);
+    if (!std::isfinite(fc) || !std::isfinite(fr))
+        return 0;
+    const int column = static_cast<int>(std::clamp(fc, 0.0, static_cast<double>(nx - 1)));
+    const int row = static_cast<int>(std::clamp(fr, 0.0, static_cast<double>(ny - 1)));
+    *z = m.z[static_cast<int64_t>(ny - 1 - row) * nx + column];
+    return 1;
+}
+
+void set_true_values_text2(int w, int px, int py)
+{
+    if (!plot_number(w))
+        return;
+    float x = 0, y = 0, z = 0;
+    get_true_values2(w, gra_win_info, px, py, &x, &y);
+    if (!Ard_surface_value(w, x, y, &z)) {
+        set_true_values_text(w, px, py);
+        return;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "x= %.4g y= %.4g (%f)", x, y, z);
+    show_readout(w, text);
+}
 
 int QUERYPointer(Window xwin, Window *root, Window *child, int *root_x, int *root_y, int *win_x, int *win_y,
                  unsigned int *state, int clear)

@@ -58,6 +58,10 @@ void xplot_convert_3(int isY, int type, int pixel, float *out, char *formula);
 void set_true_values_text(int window, int px, int py);
 // The same with the surface value under the pointer where there is one.
 void set_true_values_text2(int window, int px, int py);
+// The value of the window's regular-grid surface (contour copy mode 0) at
+// data position (x, y): the grid cell by truncation, clamped to the grid.
+// 0 when the window shows no such surface.
+int Ard_surface_value(int window, double x, double y, float *z);
 // XQueryPointer on the window; clear non-zero drops the modifier bits of
 // the state, leaving the buttons.
 int QUERYPointer(Window xwin, Window *root, Window *child, int *root_x, int *root_y, int *win_x, int *win_y,

@@ -242,6 +242,7 @@ struct GraphWindow {
     int32_t clabels_drawn;
     int32_t clabel_background;                 // 10
     float clabel_scale;                        // 1.0
+    float contour_xsampling, contour_ysampling;   // stored by ContourParam
     Annotation annot[ARD_MAXANNOT];
     ExtraAxisPatch patch[ARD_MAXPATCH];
 };

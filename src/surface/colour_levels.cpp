@@ -1,0 +1,259 @@
+// Grid resampling, colour levels and the automatic range (see
+// colour_levels.h).
+#include "surface/colour_levels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr float kMissing = -8421.0f;
+constexpr int kBins = 32768;
+
+bool undefined_value(float v, double undefined) { return std::isnan(v) || v == static_cast<float>(undefined); }
+
+// First k in from..to with (pos[k + 1] - v) (pos[k] - v) <= tol, -1 none.
+int find_interval(const double *pos, int from, int to, double v, double tol)
+{
+    if (!pos)
+        return -1;
+    for (int k = from; k <= to; ++k)
+        if ((pos[k + 1] - v) * (pos[k] - v) <= tol)
+            return k;
+    return -1;
+}
+
+}  // namespace
+
+float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out_columns, int out_rows,
+                            double x_first, double y_first, double x_last, double y_last, int row_from,
+                            int row_to, int column_from, int column_to, const double *column_pos,
+                            const double *row_pos, int nearest)
+{
+    const float *in = *values;
+    if (out_columns < 1 || out_rows < 1 || !in) {
+        std::free(*values);
+        *values = nullptr;
+        return values;
+    }
+    const size_t n = static_cast<size_t>(out_columns) * static_cast<size_t>(out_rows);
+    auto *out = static_cast<float *>(std::calloc(n, sizeof(float)));
+    if (!out) {
+        std::free(*values);
+        *values = nullptr;
+        return values;
+    }
+    const float sx = out_columns > 1 ? static_cast<float>((x_last - x_first) / (out_columns - 1)) : 0.0f;
+    const float sy = out_rows > 1 ? static_cast<float>((y_last - y_first) / (out_rows - 1)) : 0.0f;
+    const double tx = std::fabs(sx) / 100.0, ty = std::fabs(sy) / 100.0;
+    // One interval search per output column and per output row.
+    std::vector<int> col(static_cast<size_t>(out_columns));
+    std::vector<double> colx(static_cast<size_t>(out_columns));
+    for (int i = 0; i < out_columns; ++i) {
+        colx[i] = static_cast<float>(x_first + i * sx);
+        col[i] = find_interval(column_pos, column_from, column_to, colx[i], tx);
+    }
+    auto at = [&](int r, int c) { return in[static_cast<size_t>(r) * in_columns + c]; };
+    for (int j = 0; j < out_rows; ++j) {
+        const double y = static_cast<float>(y_first + j * sy);
+        const int r = find_interval(row_pos, row_from, row_to, y, ty);
+        float *line = out + static_cast<size_t>(j) * out_columns;
+        if (nearest) {
+            for (int i = 0; i < out_columns; ++i)
+                line[i] = (r < 0 || col[i] < 0 || r >= in_rows || col[i] >= in_columns) ? kMissing : at(r, col[i]);
+            continue;
+        }
+        if (r < 0 || r >= in_rows - 1) {
+            std::fill(line, line + out_columns, kMissing);
+            continue;
+        }
+        const double dr = row_pos[r + 1] - row_pos[r];
+        const double t = dr != 0 ? (y - row_pos[r]) / dr : 0.0;
+        for (int i = 0; i < out_columns; ++i) {
+            const int c = col[i];
+            if (c < 0 || c >= in_columns - 1) {
+                line[i] = kMissing;
+                continue;
+            }
+            const double dc = column_pos[c + 1] - column_pos[c];
+            const double s = dc != 0 ? (colx[i] - column_pos[c]) / dc : 0.0;
+            const float C = at(r, c), D = at(r, c + 1), E = at(r + 1, c), F = at(r + 1, c + 1);
+            auto ok = [](float a, float b, float d) { return a != kMissing && b != kMissing && d != kMissing; };
+            float v = kMissing;
+            if (s + t >= 1 && ok(D, E, F))
+                v = static_cast<float>((1 - t) * D + (1 - s) * E + (s + t - 1) * F);
+            else if (s + t <= 1 && ok(C, D, E))
+                v = static_cast<float>((1 - s - t) * C + s * D + t * E);
+            else if (t >= s && ok(C, E, F))
+                v = static_cast<float>((1 - t) * C + (t - s) * E + s * F);
+            else if (s >= t && ok(C, D, F))
+                v = static_cast<float>((1 - s) * C + (s - t) * D + t * F);
+            line[i] = v;
+        }
+    }
+    std::free(*values);
+    *values = out;
+    return values;
+}
+
+void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, float *cut_high, float *minimum,
+                        float *maximum, int *integer, double undefined)
+{
+    float mn = 0, mx = 0;
+    bool any = false, whole = true;
+    for (int64_t i = 0; i < count && values; ++i) {
+        const float v = values[i];
+        if (undefined_value(v, undefined))
+            continue;
+        if (!any) {
+            mn = mx = v;
+            any = true;
+        } else {
+            mn = std::min(mn, v);
+            mx = std::max(mx, v);
+        }
+        if (whole && v != std::trunc(v))
+            whole = false;
+    }
+    float lo, hi;
+    if (!any) {
+        *minimum = *maximum = -3.4028235e38f;
+        *cut_low = *cut_high = 0;
+        return;
+    }
+    if (mn == mx) {
+        lo = mn;
+        hi = mx;
+    } else {
+        if (whole && integer)
+            *integer = 2;
+        if (whole && mn >= 0 && mx < 256) {
+            *cut_low = mn;
+            *cut_high = mx;
+            *minimum = mn;
+            *maximum = mx;
+            return;
+        }
+        const double k = 32767.0 / (static_cast<double>(mx) - mn);
+        std::vector<int64_t> bins(kBins, 0);
+        std::vector<char> spike(kBins, 0);
+        for (int64_t i = 0; i < count; ++i) {
+            const float v = values[i];
+            if (undefined_value(v, undefined))
+                continue;
+            const int b = std::clamp(static_cast<int>((v - static_cast<double>(mn)) * k), 0, kBins - 1);
+            ++bins[b];
+        }
+        int64_t remaining = count;
+        for (int b = 0; b < kBins; ++b)
+            if (static_cast<double>(bins[b]) > 0.04 * static_cast<double>(count)) {
+                spike[b] = 1;
+                remaining -= bins[b];
+            }
+        int bin_low = 0, bin_high = 0;
+        if (remaining <= 0) {
+            lo = mn;
+            hi = mx;
+            bin_low = bin_high = 16384;
+        } else {
+            double sum = 0;
+            bool low_found = false, high_found = false;
+            for (int b = 0; b < kBins; ++b) {
+                if (spike[b])
+                    continue;
+                sum += static_cast<double>(bins[b]) / static_cast<double>(remaining);
+                if (!low_found && sum >= 0.015) {
+                    low_found = true;
+                    bin_low = b;
+                }
+                if (sum >= 0.985) {
+                    high_found = true;
+                    bin_high = b;
+                    break;
+                }
+            }
+            lo = low_found ? static_cast<float>(bin_low / k + mn) : mn;
+            if (high_found) {
+                hi = static_cast<float>(bin_high / k + mn);
+            } else {
+                hi = mx;
+                bin_high = kBins - 1;
+            }
+        }
+        for (int b = 0; b <= bin_low; ++b)
+            if (spike[b]) {
+                lo = static_cast<float>(b / k + mn);
+                break;
+            }
+        for (int b = kBins - 1; b >= bin_high; --b)
+            if (spike[b]) {
+                hi = static_cast<float>(b / k + mn);
+                break;
+            }
+    }
+    if (hi == lo)
+        hi = static_cast<float>(static_cast<double>(lo) + hi / 100.0);
+    if (mx == mn)
+        mx = static_cast<float>(static_cast<double>(mn) + mx / 100.0);
+    *cut_low = lo;
+    *cut_high = hi;
+    *minimum = mn;
+    *maximum = mx;
+}
+
+void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, double range_high, double undefined,
+                          int *histogram, float *used_low, float *used_high, double stretch_low,
+                          double stretch_high, int lowest, int highest)
+{
+    const float *in = *values;
+    float lo = static_cast<float>(range_low), hi = static_cast<float>(range_high);
+    if (lo == hi) {
+        float mn, mx;
+        int integer = 0;
+        xplot_anal_histMAP(count, in, &lo, &hi, &mn, &mx, &integer, undefined);
+    }
+    if (histogram)
+        std::memset(histogram, 0, sizeof(int) * 256);
+    if (static_cast<float>(stretch_low) != static_cast<float>(stretch_high)) {
+        lo = static_cast<float>(stretch_low);
+        hi = static_cast<float>(stretch_high);
+    }
+    if (used_low)
+        *used_low = lo;
+    if (used_high)
+        *used_high = hi;
+    lowest = std::clamp(lowest, 0, 255);
+    highest = std::clamp(highest, 0, 255);
+    auto *out = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * static_cast<size_t>(count > 0 ? count : 1)));
+    if (!out) {
+        std::free(*values);
+        *values = nullptr;
+        return nullptr;
+    }
+    if (lo == hi || !std::isfinite(lo) || !std::isfinite(hi)) {
+        for (int64_t i = 0; i < count; ++i)
+            out[i] = 257;
+    } else {
+        const float f = static_cast<float>(highest - lowest) / (hi - lo);
+        const float top = static_cast<float>(std::max(lowest, highest));
+        const float bottom = static_cast<float>(std::min(lowest, highest));
+        for (int64_t i = 0; i < count; ++i) {
+            const float v = in[i];
+            if (undefined_value(v, undefined)) {
+                out[i] = 257;
+                continue;
+            }
+            const float l = std::min(top, std::max(bottom, (v - lo) * f + static_cast<float>(lowest) + 0.5f));
+            const int level = static_cast<int>(l);
+            out[i] = static_cast<uint16_t>(level);
+            if (histogram)
+                ++histogram[level];
+        }
+    }
+    std::free(*values);
+    *values = reinterpret_cast<float *>(out);
+    return out;
+}

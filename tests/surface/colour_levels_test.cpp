@@ -1,0 +1,126 @@
+// Colour levels and resampling: the mapper over a fixed, automatic and
+// stretched range, the automatic range's corner cases, and the half-drawn
+// cell of the resampler.
+#include "surface/colour_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+float *copy_of(const std::vector<float> &v)
+{
+    auto *p = static_cast<float *>(std::malloc(sizeof(float) * (v.empty() ? 1 : v.size())));
+    std::copy(v.begin(), v.end(), p);
+    return p;
+}
+
+std::vector<uint16_t> map(const std::vector<float> &v, double lo, double hi, int *hist = nullptr,
+                          double slo = 0, double shi = 0, int first = 0, int last = 255)
+{
+    float *p = copy_of(v);
+    auto *levels = static_cast<uint16_t *>(
+        xplot_conv_floatMAP(&p, static_cast<int64_t>(v.size()), lo, hi, -8421.0, hist, nullptr, nullptr, slo, shi,
+                            first, last));
+    std::vector<uint16_t> out(levels, levels + v.size());
+    std::free(levels);
+    return out;
+}
+
+}  // namespace
+
+TEST(ColourLevels, FixedRange)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    int hist[256];
+    EXPECT_EQ(map({5, 10, -1, 20, -8421, nan}, 0, 10, hist), (std::vector<uint16_t>{128, 255, 0, 255, 257, 257}));
+    EXPECT_EQ(hist[128], 1);
+    EXPECT_EQ(hist[255], 2);
+    EXPECT_EQ(hist[0], 1);
+}
+
+TEST(ColourLevels, AutomaticRange)
+{
+    EXPECT_EQ(map({0, 0, 0, 0}, 0, 0), (std::vector<uint16_t>(4, 257))) << "all zero: no range";
+    std::vector<float> bytes;
+    for (int v = 0; v < 256; ++v)
+        bytes.push_back(static_cast<float>(v));
+    const std::vector<uint16_t> got = map(bytes, 0, 0);
+    for (int v = 0; v < 256; ++v)
+        EXPECT_EQ(got[v], v);
+    // A constant c is mapped over c .. c + c/100: every value the lowest level.
+    EXPECT_EQ(map({7, 7, 7}, 0, 0), (std::vector<uint16_t>(3, 0)));
+
+    float lo = 1, hi = 1, mn = 0, mx = 0;
+    int integer = 0;
+    const float none[] = {-8421, std::numeric_limits<float>::quiet_NaN()};
+    xplot_anal_histMAP(2, none, &lo, &hi, &mn, &mx, &integer, -8421.0);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 0);
+}
+
+TEST(ColourLevels, PercentileCutsAndSpikes)
+{
+    // 1000 spread values with a few far outliers: the cuts leave out the
+    // outliers.
+    std::vector<float> v;
+    for (int i = 0; i < 1000; ++i)
+        v.push_back(-500.0f + i);
+    v.push_back(-100000.0f);
+    v.push_back(100000.5f);
+    float lo, hi, mn, mx;
+    int integer = 0;
+    xplot_anal_histMAP(static_cast<int64_t>(v.size()), v.data(), &lo, &hi, &mn, &mx, &integer, -8421.0);
+    EXPECT_EQ(mn, -100000.0f);
+    EXPECT_EQ(mx, 100000.5f);
+    EXPECT_GT(lo, -600);
+    EXPECT_LT(lo, -400);
+    EXPECT_GT(hi, 400);
+    EXPECT_LT(hi, 600);
+
+    // One value filling a large area stays inside the range.
+    std::vector<float> flat(v);
+    flat.insert(flat.end(), 200, 90000.0f);
+    xplot_anal_histMAP(static_cast<int64_t>(flat.size()), flat.data(), &lo, &hi, &mn, &mx, &integer, -8421.0);
+    EXPECT_GE(hi, 89990.0f);
+    EXPECT_EQ(integer, 0);
+}
+
+TEST(ColourLevels, StretchLevelsStayInTheTable)
+{
+    int hist[256];
+    const std::vector<uint16_t> got = map({0, 5, 10, 11}, 0, 0, hist, 0, 10, 0, 1000);
+    for (uint16_t l : got)
+        EXPECT_LE(l, 255);
+    EXPECT_EQ(got[3], 255);
+}
+
+TEST(ColourLevels, CellWithOneMissingCornerIsHalfDrawn)
+{
+    // Corner C (top left) missing: only the triangle D, E, F is drawn.
+    float *g = copy_of({-8421, 1, 1, 1});
+    const double pos[2] = {0, 1};
+    xplot_interparraybi(&g, 2, 2, 11, 11, 0, 0, 1, 1, 0, 0, 0, 0, pos, pos, 0);
+    ASSERT_NE(g, nullptr);
+    int drawn = 0;
+    for (int j = 0; j < 11; ++j)
+        for (int i = 0; i < 11; ++i) {
+            const bool defined = g[j * 11 + i] != -8421.0f;
+            drawn += defined;
+            EXPECT_EQ(defined, i + j >= 10) << i << " " << j;
+        }
+    EXPECT_EQ(drawn, 66);
+    std::free(g);
+
+    // Nearest mode takes the node at the start of both intervals.
+    float *n = copy_of({1, 2, 3, 4});
+    xplot_interparraybi(&n, 2, 2, 3, 3, 0, 0, 1, 1, 0, 0, 0, 0, pos, pos, 1);
+    EXPECT_EQ(n[0], 1);
+    EXPECT_EQ(n[4], 1) << "the middle pixel starts in node (0, 0)";
+    std::free(n);
+}
