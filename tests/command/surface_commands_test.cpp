@@ -1,0 +1,285 @@
+// The surface commands: option defaults of the keyword and positional
+// forms as the trace shows them, the recorded replay forms, failures that
+// leave the run going, DrawContour's levels, and one surface read from
+// every file kind giving the same level paths.
+#include "command_fixture.h"
+
+#include "command/dec_surface.h"
+#include "model/surface_sets.h"
+#include "print/ps_device.h"
+#include "read/zequation.h"
+#include "surface/surface_init.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class SurfaceCommandTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        if (!hard_count)
+            STR_hard_devices();   // built at start-up in the program
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        init_Gfx();
+        setpointer = -1;
+        ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
+        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(old_cwd_), 0);
+        ZCOMPUTED.on = 0;
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        setpointer = -1;
+        CommandTest::TearDown();
+    }
+    // A text grid of columns x lines values f(column, line), first line first.
+    void grid(const std::string &name, int columns, int lines, double (*f)(int, int))
+    {
+        std::string text;
+        for (int r = 0; r < lines; ++r) {
+            for (int c = 0; c < columns; ++c)
+                text += std::to_string(f(c, r)) + " ";
+            text += "\n";
+        }
+        write(name, text);
+    }
+    char old_cwd_[4096];
+};
+
+// The points of curve slot `slot` of window 0.
+std::vector<std::pair<float, float>> points_of(int slot)
+{
+    const CurveData &d = GRAPH[0].curves[slot];
+    std::vector<std::pair<float, float>> out;
+    for (int i = 0; i < d.held; ++i)
+        out.emplace_back(d.X[i], d.Y[i]);
+    return out;
+}
+
+double plane(int c, int r) { return 10.0 * c + 20.0 * r; }
+
+}  // namespace
+
+TEST_F(SurfaceCommandTest, TracesShowTheArguments)
+{
+    const struct {
+        const char *line, *trace;
+    } cases[] = {
+        {"ReadSurface \"g.dat\" REGULAR 50 40 2",
+         "\tColumns: 50 Lines: 40 LinesToSkip: 2 UndefValue -8421 Z stretch -1 -1\n"},
+        {"ReadSurface \"g.dat\" Ncolumns=7", "\tColumns: 7 Lines: 0 LinesToSkip: 0 UndefValue -8421 Z stretch -1 -1\n"},
+        {"ReadSurface \"irregular_g.dat\"", "ReadSurface:(Irregular)"},
+        {"ReadSurface \"g.dat\" IRREGULAR", "\tColumns: 1 Lines: -1 LinesToSkip: -1 Xpos: 1 Ypos: 2 Zpos: 3"},
+        {"ReadSurface \"g.dat\" IRREGULAR Zcolumn=3", "\tColumns: 3 Lines: -1 LinesToSkip: 0 Xpos: 1 Ypos: 2 Zpos: 3"},
+        {"ReadSurface \"g.dat\" IRREGULAR 4 10 1 0 0 0 -1",
+         "\tColumns: 4 Lines: 10 LinesToSkip: 1 Xpos: 1 Ypos: 2 Zpos: 3  UndefValue -1"},
+        {"ReadBinSurface \"g.bin\" 16bitsigned 30 20 -5",
+         "\nReadBinSurface:  g.bin 16BITSIGNED \n\tColumns: 30 Lines: 20  Cut values -1 -1 UndefValue -5"},
+        {"ReadBinSurface \"g.bin\" Float", "\tColumns: 3 Lines: -1"},
+        {"ReadBinSurface \"g.bin\" Float Ncolumns=4", "\tColumns: 4 Lines: -1"},
+        {"ReadBinSurface \"g.gif\" TIFFGIF UndefValue=0", "\nReadBinSurface:  g.gif TIFFGIF \n\t UndefValue 0 \n"},
+        {"ReadSurface \"g.dat\" ZEquation=\"log(z) * 2\" Ncolumns=2",
+         "Z stretch -1 -1  \\\n        ZEquation= \"log(z) * 2\"\n"},
+        {"ReadXYandBuildSurface \"p.dat\" 3 1 2 100 1 -9 0 10 1 0 20 2",
+         "\tColumns: 3 Xpos: 1 Ypos: 2 Lines: 100 LinesToSkip: 1 UndefValue -9 Percent 0\n"
+         "        box_xmin: 0 box_xmax: 10 box_xstep: 1 box_ymin: 0 box_ymax: 20 box_ystep: 2\n"},
+        {"ConvertToSurface 2 1 0 1 0.5", "\nConvertToSurface:  \tCurve: 2 Percent 1\n"
+                                         "        box_xmin: 0 box_xmax: 1 box_xstep: 0.5 box_ymin: -8421"},
+        {"DrawContour Value=0.5 RED LABEL=No", "\nDrawContour:  0.5 Color:0 Line:0 Symb:0 Label:0\n"},
+        {"DrawContour 2.5 Blue Dash", "\nDrawContour:  2.5 Color:1 Line:4 Symb:0 Label:1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string out = run(std::string("Verbose\n") + c.line + "\n");
+        EXPECT_TRUE(has(out, c.trace)) << out;
+    }
+}
+
+TEST_F(SurfaceCommandTest, ZEquationWord)
+{
+    const struct {
+        const char *text;
+        int on;
+        const char *equation;
+    } cases[] = {
+        {" f ZEquation=\"z * 2\" x", 1, "z * 2"},
+        {" f zequation= log(z)*100 x", 1, "log(z)*100"},
+        {" f ZEquation=z", 0, nullptr},
+        {" f ZEquation=\"unclosed", 1, "unclosed"},
+        {" f", 0, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        FOUND_ZCOMPUTED(c.text);
+        EXPECT_EQ(ZCOMPUTED.on, c.on);
+        if (c.equation)
+            EXPECT_STREQ(ZCOMPUTED.equation, c.equation);
+    }
+}
+
+TEST_F(SurfaceCommandTest, RecordedLinesReadBackAsWritten)
+{
+    const struct {
+        std::string recorded, hand;
+    } cases[] = {
+        {"ReadSurface      File=\"g.dat\" Mode=REGULAR  \\\n\tNcolumns=5 Nlines=4 LinesToSkip=1  \\\n"
+         "\tUndefValue=-99 Zmin=0 Zmax=10\n",
+         "ReadSurface \"g.dat\" Ncolumns=5 Nlines=4 LinesToSkip=1 UndefValue=-99 Zmin=0 Zmax=10\n"},
+        {"ReadSurface      File=\"g.dat\" Mode=IRREGULAR  \\\n\tNcolumns=4 Nlines=9  LinesToSkip=0 Xcolumn=2 "
+         "Ycolumn=3 Zcolumn=4  \\\n\tUndefValue=-8421 Zmin=-1 Zmax=-1\n",
+         "ReadSurface \"g.dat\" IRREGULAR 4 9 0 2 3 4 -8421 1 -1 -1\n"},
+        {"ReadBinSurface File=\"g.bin\" DataType=16bit  Ncolumns=6 Nlines=5 Cutmin=1 Cutmax=9  UndefValue=-8421"
+         "   Zmin=-1 Zmax=-1\n",
+         "ReadBinSurface \"g.bin\" 16bit Ncolumns=6 Nlines=5 Cutmin=1 Cutmax=9\n"},
+        {"ReadBinSurface File=\"g.bin\" DataType=Float  Ncolumns=6 Nlines=5 [Cutmin=-1. Cutmax=-1.]  "
+         "UndefValue=-8421   Zmin=-1 Zmax=-1\n",
+         "ReadBinSurface \"g.bin\" Float Ncolumns=6 Nlines=5\n"},
+        {"ReadBinSurface File=\"g.gif\" DataType=TiffGif  UndefValue=0  \n",
+         "ReadBinSurface \"g.gif\" TIFFGIF UndefValue=0\n"},
+        {"ReadSurface      File=\"g.dat\" Mode=REGULAR  \\\n\tNcolumns=5 Nlines=4 LinesToSkip=0  \\\n"
+         "\tUndefValue=-8421 Zmin=-1 Zmax=-1  \\\n        ZEquation= \"z*2\"\n",
+         "ReadSurface \"g.dat\" 5 Ncolumns=5 Nlines=4 ZEquation=\"z*2\"\n"},
+        {"ReadXYandBuildSurface File=\"p.dat\" Ncolumns=3 Xcolumn=1 Ycolumn=2 Nlines==50 LinesToSkip=0  "
+         "UndefValue=-1    Xmin=0 Xmax=1 Xstep=0.1    Ymin=0 Ymax=2 Ystep=0.5    [Percent=Yes|No]\n",
+         "ReadXYandBuildSurface \"p.dat\" 3 1 2 50 0 -1 0 1 0.1 0 2 0.5\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.recorded);
+        std::string recorded = run("Verbose\n" + c.recorded);
+        std::string hand = run("Verbose\n" + c.hand);
+        // The traces differ only in what precedes the reads' own lines.
+        const size_t a = recorded.find("\nRead"), b = hand.find("\nRead");
+        ASSERT_NE(a, std::string::npos) << recorded;
+        ASSERT_NE(b, std::string::npos) << hand;
+        EXPECT_EQ(recorded.substr(a), hand.substr(b));
+    }
+}
+
+TEST_F(SurfaceCommandTest, UndetectableGridIsReportedAndTheRunGoesOn)
+{
+    write("one.dat", "42\n");
+    write("d.txt", "1 2\n2 4\n");
+    const std::string out = run("ReadSurface \"one.dat\"\nReadFile \"d.txt\"\nSendToFile File=\"after\"\n");
+    EXPECT_TRUE(has(out, "UNABLE TO GET LINES OR COLUMNS NO")) << out;
+    EXPECT_EQ(setpointer, -1);
+    EXPECT_EQ(Tria[0].in_use, 0);
+    EXPECT_TRUE(ardeno_test::read_file(file("after.ps")).rfind("%!PS", 0) == 0);
+}
+
+TEST_F(SurfaceCommandTest, DrawContourLevels)
+{
+    // z = 10 c + 20 r over 4 columns and 4 lines: 0 .. 90.
+    grid("g.dat", 4, 4, plane);
+    run("ReadSurface \"g.dat\"\nDrawContour\n");
+    ASSERT_EQ(setpointer, 0);
+    const ContourSet &c = Gfx[0];
+    ASSERT_EQ(c.nlevels, 10);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_FLOAT_EQ(c.levels[i].from, 10.0f * i);
+        EXPECT_EQ(c.levels[i].color, i) << "Red, Blue, Magenta, Black, Green, Forest, Sienna, Yellow, Coral, Violet";
+    }
+    EXPECT_EQ(GRAPH[0].clabels_drawn, 1);
+
+    run("ReadSurface \"g.dat\" ZEquation=\"z*2\"\nDrawContour\n");
+    ASSERT_EQ(Gfx[0].nlevels, 10);
+    EXPECT_FLOAT_EQ(Gfx[0].levels[9].from, 180.0f);
+    EXPECT_FLOAT_EQ(Gfx[0].levels[1].from, 20.0f);
+
+    // A read that fails leaves no set: DrawContour draws nothing.
+    run("ReadSurface \"missing.dat\" Ncolumns=3 Nlines=3\nDrawContour Value=1\n");
+    EXPECT_EQ(setpointer, -1);
+}
+
+TEST_F(SurfaceCommandTest, XYZRowLengthIsMended)
+{
+    // Rows of 3 numbers read with a row length of 1 and columns beyond it.
+    std::string rows;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            rows += std::to_string(c) + " " + std::to_string(r) + " " + std::to_string(plane(c, r)) + "\n";
+    write("xyz.dat", rows);
+    run("ReadSurface \"xyz.dat\" IRREGULAR\n");
+    ASSERT_EQ(setpointer, 0);
+    EXPECT_EQ(Tria[0].point_count, 16);
+    run("ReadSurface \"xyz.dat\" IRREGULAR Xcolumn=7 Ycolumn=8 Zcolumn=9\n");
+    ASSERT_EQ(setpointer, 0);
+    EXPECT_EQ(Tria[0].point_count, 16);
+    EXPECT_EQ(Tria[0].zmax, 90.0f);
+}
+
+TEST_F(SurfaceCommandTest, EveryFileKindGivesTheSameLevels)
+{
+    const int columns = 6, lines = 5;
+    auto f = [](int c, int r) { return 7.0 * c + 11.0 * r + 3; };
+    std::string text, rows;
+    std::vector<uint8_t> u8;
+    std::vector<uint16_t> u16;
+    std::vector<int32_t> i32;
+    std::vector<float> f32;
+    for (int r = 0; r < lines; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const double v = f(c, r);
+            text += std::to_string(static_cast<int>(v)) + " ";
+            rows += std::to_string(c) + " " + std::to_string(lines - 1 - r) + " " + std::to_string(static_cast<int>(v)) +
+                    "\n";
+            u8.push_back(static_cast<uint8_t>(v));
+            u16.push_back(static_cast<uint16_t>(v));
+            i32.push_back(static_cast<int32_t>(v));
+            f32.push_back(static_cast<float>(v));
+        }
+        text += "\n";
+    }
+    write("g.dat", text);
+    write("g.xyz", rows);
+    auto raw = [&](const std::string &name, const void *p, size_t n) {
+        std::ofstream(file(name), std::ios::binary).write(static_cast<const char *>(p), static_cast<std::streamsize>(n));
+    };
+    raw("g8.bin", u8.data(), u8.size());
+    raw("g16.bin", u16.data(), u16.size() * 2);
+    raw("g32.bin", i32.data(), i32.size() * 4);
+    raw("gf.bin", f32.data(), f32.size() * 4);
+
+    const std::string draw = "DrawContour Value=40\nDrawContour Value=57.5\n";
+    auto levels = [&](const std::string &read) {
+        Ftr_cleardata();
+        run(read + draw);
+        std::vector<std::vector<std::pair<float, float>>> out;
+        for (int i = 0; i < Gfx[0].nlevels; ++i)
+            out.push_back(Gfx[0].level_curves[i] >= 0 ? points_of(Gfx[0].level_curves[i])
+                                                      : std::vector<std::pair<float, float>>{});
+        return out;
+    };
+    const auto want = levels("ReadSurface \"g.dat\"\n");
+    ASSERT_EQ(want.size(), 2u);
+    ASSERT_GT(want[0].size(), 2u);
+    const std::string dims = " Ncolumns=6 Nlines=5\n";
+    for (const std::string read : {"ReadBinSurface \"g8.bin\" 8bit" + dims, "ReadBinSurface \"g16.bin\" 16bit" + dims,
+                                   "ReadBinSurface \"g32.bin\" Integer" + dims, "ReadBinSurface \"gf.bin\" Float" + dims}) {
+        SCOPED_TRACE(read);
+        EXPECT_EQ(levels(read), want);
+    }
+    // Scattered rows: Delaunay triangles of the same plane; every point lies
+    // on its level line, whatever the diagonals.
+    const auto scattered = levels("ReadSurface \"g.xyz\" IRREGULAR Ncolumns=3\n");
+    ASSERT_EQ(scattered.size(), 2u);
+    const double values[2] = {40, 57.5};
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_GT(scattered[i].size(), 2u);
+        for (const auto &[x, y] : scattered[i])
+            if (x != -8421.0f)
+                EXPECT_NEAR(7.0 * x + 11.0 * (lines - 1 - y) + 3, values[i], 1e-3) << x << " " << y;
+    }
+}
