@@ -1,7 +1,8 @@
 // Speed of the colour levels: the mapper with an automatic range over n
 // values, and the resampling of a 1000 x 1000 grid onto 2000 x 2000, each
 // beside one plain pass over its output in the same run (the target is 4x
-// that pass or less).
+// that pass or less). Both the tools and the plain passes write into a
+// fresh allocation, whose first touch is part of making an output.
 //
 //   bench_colour_levels [values]      (default 10,000,000)
 #include "surface/colour_levels.h"
@@ -33,8 +34,8 @@ int main(int argc, char **argv)
 
     // Mapper: automatic range, histogram.
     float *values = make(n, [](int64_t i) { return static_cast<float>(std::sin(i * 1e-3) * 100 + (i % 7)); });
-    std::vector<uint16_t> plain(static_cast<size_t>(n));
     auto t0 = std::chrono::steady_clock::now();
+    auto *plain = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * static_cast<size_t>(n)));
     for (int64_t i = 0; i < n; ++i)
         plain[i] = static_cast<uint16_t>(std::min(255.0f, std::max(0.0f, values[i] * 1.27f + 128.5f)));
     const double pass = seconds_since(t0);
@@ -53,8 +54,8 @@ int main(int argc, char **argv)
     std::vector<double> pos(in + 1);
     for (int k = 0; k <= in; ++k)
         pos[k] = k;
-    std::vector<float> lin(static_cast<size_t>(out) * out);
     t0 = std::chrono::steady_clock::now();
+    auto *lin = static_cast<float *>(std::malloc(sizeof(float) * static_cast<size_t>(out) * out));
     const float *g = grid;
     for (int j = 0; j < out; ++j)
         for (int i = 0; i < out; ++i)
@@ -65,7 +66,9 @@ int main(int argc, char **argv)
     const double resample = seconds_since(t0);
     std::printf("resampling %d^2 onto %d^2: %.3f s; plain pass %.3f s; ratio %.2f\n", in, out, resample, plain2,
                 resample / plain2);
-    std::printf("(checks %d %g)\n", plain[n / 2] + hist[0], lin[lin.size() / 2]);
+    std::printf("(checks %d %g)\n", plain[n / 2] + hist[0], lin[static_cast<size_t>(out) * out / 2]);
+    std::free(plain);
+    std::free(lin);
     std::free(grid);
     return 0;
 }
