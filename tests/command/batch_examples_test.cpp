@@ -47,6 +47,7 @@ const Example kExamples[] = {
     {"polar.com", {"polar.ps"}},
     {"annotations.com", {"annotations.ps"}},
     {"fits.com", {"fits_decay.ps", "fits_line.ps"}},
+    {"contours.com", {"contours.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)

@@ -266,7 +266,7 @@ TEST_F(SurfaceCommandTest, EveryFileKindGivesTheSameLevels)
     ASSERT_EQ(want.size(), 2u);
     ASSERT_GT(want[0].size(), 2u);
     const std::string dims = " Ncolumns=6 Nlines=5\n";
-    for (const std::string read : {"ReadBinSurface \"g8.bin\" 8bit" + dims, "ReadBinSurface \"g16.bin\" 16bit" + dims,
+    for (const std::string &read : {"ReadBinSurface \"g8.bin\" 8bit" + dims, "ReadBinSurface \"g16.bin\" 16bit" + dims,
                                    "ReadBinSurface \"g32.bin\" Integer" + dims, "ReadBinSurface \"gf.bin\" Float" + dims}) {
         SCOPED_TRACE(read);
         EXPECT_EQ(levels(read), want);
@@ -278,8 +278,19 @@ TEST_F(SurfaceCommandTest, EveryFileKindGivesTheSameLevels)
     const double values[2] = {40, 57.5};
     for (int i = 0; i < 2; ++i) {
         ASSERT_GT(scattered[i].size(), 2u);
-        for (const auto &[x, y] : scattered[i])
+        for (const auto &[x, y] : scattered[i]) {
             if (x != -8421.0f)
                 EXPECT_NEAR(7.0 * x + 11.0 * (lines - 1 - y) + 3, values[i], 1e-3) << x << " " << y;
+        }
     }
+}
+
+TEST_F(SurfaceCommandTest, LabelledLevelsInPostScript)
+{
+    grid("g.dat", 21, 21, [](int c, int r) { return 2.5 * c + 1.0 * r; });
+    run("ReadSurface \"g.dat\"\nDrawContour Value=25 Forest Label=Yes\nSendToFile File=\"levels\" Color\n");
+    const std::string ps = ardeno_test::read_file(file("levels.ps"));
+    ASSERT_FALSE(ps.empty());
+    EXPECT_TRUE(has(ps, "  0.314 0.624 0.412 setrgbcolor")) << "Forest";
+    EXPECT_TRUE(has(ps, "(25)")) << "the level's label";
 }
