@@ -49,6 +49,7 @@ class ContourDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Ard_set_current_window(0);
         SMOOTH = 0;
         clear_data(0);
         clear_contourlabel(0);
