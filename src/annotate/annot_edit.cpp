@@ -15,6 +15,7 @@
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/annot_geometry.h"
+#include "draw/axes_draw.h"
 #include "draw/annot_prims.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
@@ -143,30 +144,7 @@ bool axis_limits(const AnnotFields &f, float *lo, float *hi, bool either)
 std::string cut(const std::string &s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
 // The free-label list of a patch, built as the dialog shows it.
-std::string patch_list(const ExtraAxisPatch &p)
-{
-    std::string out;
-    for (int i = 0; i < p.free.count; ++i) {
-        std::string line = field_text("%g", p.free.pos[i]) + " \t ";
-        const char *t = p.free.text ? p.free.text[i] : nullptr;
-        if (t && *t) {
-            line += "\"";
-            line += t;
-            line += "\"\n";
-        } else {
-            char value[128];
-            if (!Ard_format_label(value, sizeof value, p.format, p.free.val[i]))
-                std::snprintf(value, sizeof value, "%g", p.free.val[i]);
-            line += value;
-            line += "\n";
-        }
-        // A list beyond the field keeps its whole lines only.
-        if (out.size() + line.size() >= kListCapacity)
-            break;
-        out += line;
-    }
-    return out;
-}
+std::string patch_list(const ExtraAxisPatch &p) { return Ard_free_label_list(p.free, p.format, kListCapacity); }
 
 // Loads slot s of the current window into the fields and menu indices.
 void load_slot(AnnotFields &f, int s)

@@ -91,20 +91,6 @@ void Plot_plotsetting(_WidgetRec *w) { pending(w, "Plot setting"); }
 void Plot_annot(int, _WidgetRec *w) { pending(w, "Plot annotation"); }
 // STAND-IN(annotate): opens the legend dialog.
 void Plot_crealegend(_WidgetRec *w) { pending(w, "Edit legend"); }
-// STAND-IN(axes): opens the axis-setting dialog.
-void Plot_axesettingX(_WidgetRec *w) { pending(w, "Axis setting"); }
-// STAND-IN(annotate): opens the title dialog of the window.
-void Plot_showtitle(_WidgetRec *w) { pending(w, "Plot title"); }
-// STAND-IN(axes): selects the axis the axis dialog edits next.
-int Plot_gridaxixblind(int axis)
-{
-    trace += "Axis " + std::to_string(axis) + ';';
-    return axis;
-}
-// STAND-IN(axes): writes the window's limits into the shown axis dialog.
-void Plot_setaxes() { trace += "Axis limits;"; }
-// STAND-IN(axes): writes the window's formula domains into the shown axis dialog.
-void Plot_set_domain() { trace += "Axis domain;"; }
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 // STAND-IN(axes): opens the circular-diagram dialog for the current window.

@@ -52,14 +52,6 @@ void Plot_surface3Dclear(_WidgetRec *drawing_area);   // "Surface perpective cle
 void Plot_plotsetting(_WidgetRec *drawing_area);         // "Plot setting..."
 void Plot_annot(int annotation, _WidgetRec *drawing_area); // "Plot annotation..." (0: a new one)
 void Plot_crealegend(_WidgetRec *drawing_area);          // "Edit legend..."
-void Plot_axesettingX(_WidgetRec *drawing_area);         // "Axis setting..."
-// Title dialog of the window (a click on the title).
-void Plot_showtitle(_WidgetRec *drawing_area);
-// Selects the axis the axis dialog edits next (0 X, 1 Y, 2 Z); returns it.
-int Plot_gridaxixblind(int axis);
-// Limit fields, and formula-domain fields, of the shown axis dialog.
-void Plot_setaxes();
-void Plot_set_domain();
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 void Plot_circular_dia();                                // "Add   Polar  Axis..."
 

@@ -2,8 +2,10 @@
 // pointer_hover.h).
 #include "app/pointer_hover.h"
 
+#include "app/axis_dialog.h"
 #include "app/menu_pending.h"
 #include "app/pointer_select.h"
+#include "app/title_dialog.h"
 #include "base/globals.h"
 #include "draw/annot_geometry.h"
 #include "draw/expose.h"

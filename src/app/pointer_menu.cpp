@@ -2,6 +2,7 @@
 // dialog's handlers (see pointer_menu.h).
 #include "app/pointer_menu.h"
 
+#include "app/axis_dialog.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/menu_pending.h"

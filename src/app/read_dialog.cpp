@@ -3,6 +3,7 @@
 #include "app/read_dialog.h"
 
 #include "app/analysis_dialogs.h"
+#include "app/axis_dialog.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"

@@ -25,7 +25,5 @@ void Ard_RGBDRAWexit() {}
 void set_read_menu(int) {}
 // STAND-IN(surface): sets the kind of surface file to read.
 void Plot_contourtype(int) {}
-// STAND-IN(axes): refreshes the axis dialog after a read.
-void Plot_widget_axis_all() {}
 // STAND-IN(annotate): puts the plot-setting dialog into overlap mode.
 void Plot_reset_over(int) {}

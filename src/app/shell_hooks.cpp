@@ -3,6 +3,7 @@
 
 #include "analysis/axis_formula_eval.h"
 #include "app/analysis_dialogs.h"
+#include "app/axis_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
 #include "app/menu_pending.h"

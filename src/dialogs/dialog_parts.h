@@ -106,3 +106,48 @@ inline Widget scrolled_text(const char *window_name, const char *text_name, Widg
 }
 
 }  // namespace dialog_parts
+
+#include <Xm/RowColumn.h>
+
+namespace dialog_parts {
+
+// A pull-down pane of an option menu.
+inline Widget pulldown(const char *name, Widget parent)
+{
+    return XmCreatePulldownMenu(parent, const_cast<char *>(name), nullptr, 0);
+}
+
+// An item of a pull-down pane.
+inline Widget menu_item(const char *name, const char *text, Widget pane)
+{
+    XmString s = XmStringCreateLocalized(const_cast<char *>(text));
+    Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, pane, XmNlabelString, s, nullptr);
+    XmStringFree(s);
+    return w;
+}
+
+// A managed option menu without caption at (x, y) showing pane.
+inline Widget option_menu(const char *name, Widget parent, Widget pane, int x, int y)
+{
+    Arg args[8];
+    int n = 0;
+    XtSetArg(args[n], XmNsubMenuId, pane);
+    ++n;
+    XtSetArg(args[n], XmNx, Ard_zoom_x(x));
+    ++n;
+    XtSetArg(args[n], XmNy, Ard_zoom_y(y));
+    ++n;
+    XtSetArg(args[n], XmNspacing, 0);
+    ++n;
+    XtSetArg(args[n], XmNmarginWidth, 0);
+    ++n;
+    XtSetArg(args[n], XmNmarginHeight, 0);
+    ++n;
+    XtSetArg(args[n], XmNresizeWidth, True);
+    ++n;
+    Widget w = XmCreateOptionMenu(parent, const_cast<char *>(name), args, n);
+    XtManageChild(w);
+    return w;
+}
+
+}  // namespace dialog_parts

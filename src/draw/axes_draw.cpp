@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -409,4 +410,29 @@ void DrawGridAndAxis(LocalWindow *target)
         if (g.frame && !ax_r)
             segment(L, L.right, L.top, L.right, L.bottom, 0);
     }
+}
+
+std::string Ard_free_label_list(const FreeLabels &labels, const char *format, std::size_t capacity)
+{
+    std::string out;
+    char buf[128];
+    for (int i = 0; i < labels.count; ++i) {
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(labels.pos[i]));
+        std::string line = std::string(buf) + " \t ";
+        const char *t = labels.text ? labels.text[i] : nullptr;
+        if (t && *t) {
+            line += "\"";
+            line += t;
+            line += "\"\n";
+        } else {
+            if (!Ard_format_label(buf, sizeof buf, format, labels.val[i]))
+                std::snprintf(buf, sizeof buf, "%g", static_cast<double>(labels.val[i]));
+            line += buf;
+            line += "\n";
+        }
+        if (out.size() + line.size() >= capacity)
+            break;
+        out += line;
+    }
+    return out;
 }

@@ -138,7 +138,7 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
     settle();
     struct Case {
         int window, word, current_after;
-        const char *message;   // null: "Zoom" on an empty window, which only refreshes the axis dialog
+        const char *message;   // null: no report ("Zoom" on an empty window, the red button)
     };
     // Window 2 is current at the start.
     const Case cases[] = {
@@ -155,7 +155,7 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         if (k.message)
             EXPECT_EQ(message_text(), k.message) << k.word;
         else
-            EXPECT_STREQ(Ard_pending_trace(), "Axis limits;") << k.word;
+            EXPECT_STREQ(Ard_pending_trace(), "") << k.word;
     }
     // "Statistics" () keeps the current window; on an empty one it opens nothing.
     const int current = windownum;

@@ -6,12 +6,15 @@
 // which waits until the pointer is grabbed before it moves.
 #include "toolkit_session.h"
 
+#include "app/axis_dialog.h"
 #include "app/menu_pending.h"
 #include "app/mouse_track.h"
 #include "app/plot_window.h"
 #include "app/pointer_hover.h"
 #include "app/pointer_menu.h"
 #include "app/pointer_select.h"
+#include "app/title_dialog.h"
+#include "axes/axis_dialog.h"
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/sysutil.h"
@@ -203,13 +206,13 @@ TEST_F(PointerScreen, HoverInvertsTheZoneAndAReleaseOpensItsSettings)
     struct Case {
         const char *what;
         int x, y, zone;
-        const char *opens;
+        int dialog, axis;   // the dialog the click opens; the axis it edits
     };
     const Case cases[] = {
-        {"title", L + W + W / 2, T - T / 4 - 3, ECHO_TITLE, "Plot title;"},
-        {"Y axis", L / 2 + 3, T + H + H / 2, ECHO_YAXIS, "Axis 1;Axis setting;"},
-        {"X axis", L + W + W / 2, B + 10, ECHO_XAXIS, "Axis 0;Axis setting;"},
-        {"corner", 10, B + 10, ECHO_CORNER, "Axis 0;Axis setting;"},
+        {"title", L + W + W / 2, T - T / 4 - 3, ECHO_TITLE, ARD_DLG_TITLE, -1},
+        {"Y axis", L / 2 + 3, T + H + H / 2, ECHO_YAXIS, ARD_DLG_AXIS, AXIS_Y},
+        {"X axis", L + W + W / 2, B + 10, ECHO_XAXIS, ARD_DLG_AXIS, AXIS_X},
+        {"corner", 10, B + 10, ECHO_CORNER, ARD_DLG_AXIS, AXIS_X},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -225,18 +228,25 @@ TEST_F(PointerScreen, HoverInvertsTheZoneAndAReleaseOpensItsSettings)
         EXPECT_EQ(pixel_at(1, c.x, c.y), before);
         // A click there opens what the zone edits.
         move(c.x, c.y);
-        Ard_pending_trace_clear();
+        AXIS_TYPE = 2;
         xdotool({"click", "1"});
         pump_main();
-        EXPECT_STREQ(Ard_pending_trace(), c.opens);
+        EXPECT_EQ(W_plotstate[c.dialog].shown, 1);
+        if (c.axis >= 0)
+            EXPECT_EQ(AXIS_TYPE, c.axis);
         EXPECT_EQ(oldechorec, -1);
+        // The dialog covered the window: its expose is redrawn before the
+        // next hover.
+        Ard_dialog_close(c.dialog);
+        pump_main();
+        AXIS_TYPE = 0;
     }
     // A release with nothing lit opens nothing.
     move((L + R) / 2, (T + B) / 2);
-    Ard_pending_trace_clear();
     xdotool({"click", "1"});
     pump_main();
-    EXPECT_STREQ(Ard_pending_trace(), "");
+    EXPECT_EQ(W_plotstate[ARD_DLG_TITLE].shown, 0);
+    EXPECT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 0);
 }
 
 TEST_F(PointerScreen, ZoomTakesTheBoxAndRescaleRestores)
