@@ -89,8 +89,6 @@ void Plot_surface3Dclear(_WidgetRec *w) { pending(w, "Surface perspective clear"
 void Plot_plotsetting(_WidgetRec *w) { pending(w, "Plot setting"); }
 // STAND-IN(annotate): opens the annotation dialog on that annotation (0: a new one).
 void Plot_annot(int, _WidgetRec *w) { pending(w, "Plot annotation"); }
-// STAND-IN(annotate): opens the legend dialog.
-void Plot_crealegend(_WidgetRec *w) { pending(w, "Edit legend"); }
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 // STAND-IN(axes): opens the circular-diagram dialog for the current window.

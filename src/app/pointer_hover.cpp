@@ -3,6 +3,7 @@
 #include "app/pointer_hover.h"
 
 #include "app/axis_dialog.h"
+#include "app/legend_dialog.h"
 #include "app/menu_pending.h"
 #include "app/pointer_select.h"
 #include "app/title_dialog.h"

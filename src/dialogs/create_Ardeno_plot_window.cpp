@@ -12,6 +12,7 @@
 #include "app/analysis_dialogs.h"
 #include "app/formula_dialog.h"
 #include "app/help.h"
+#include "app/legend_dialog.h"
 #include "app/menu_pending.h"
 #include "app/project_dialog.h"
 #include "app/pending_services.h"
