@@ -33,15 +33,6 @@ ArdenoXAxisContext *dialog;
 
 ArdenoXAxisContext *shown() { return Ard_dialog_shown(ARD_DLG_AXIS) ? dialog : nullptr; }
 
-std::string text(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
-void set_text(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
 
 bool state(Widget w) { return XmToggleButtonGetState(w) == True; }
 void set_state(Widget w, bool on) { XmToggleButtonSetState(w, on ? True : False, False); }
@@ -82,23 +73,23 @@ Widget scale_item(const ArdenoXAxisContext *c, int type)
 AxisDialogFields read(const ArdenoXAxisContext *c)
 {
     AxisDialogFields f;
-    f.mini = text(c->text59);
-    f.maxi = text(c->text60);
-    f.label_step = text(c->text63);
-    f.tick_step = text(c->text64);
-    f.format = text(c->text65);
-    f.title = text(c->text66);
-    f.reference = text(c->text67);
-    f.title_height = text(c->text78);
-    f.label_height = text(c->text83);
-    f.rotation = text(c->text22);
-    f.thickness = text(c->text17);
-    f.formula = text(c->text114);
-    f.domain_min = text(c->text160);
-    f.domain_max = text(c->text161);
-    f.x_sampling = text(c->text166);
-    f.y_sampling = text(c->text170);
-    f.free_list = text(c->scrolledText22);
+    f.mini = Ard_text_of(c->text59);
+    f.maxi = Ard_text_of(c->text60);
+    f.label_step = Ard_text_of(c->text63);
+    f.tick_step = Ard_text_of(c->text64);
+    f.format = Ard_text_of(c->text65);
+    f.title = Ard_text_of(c->text66);
+    f.reference = Ard_text_of(c->text67);
+    f.title_height = Ard_text_of(c->text78);
+    f.label_height = Ard_text_of(c->text83);
+    f.rotation = Ard_text_of(c->text22);
+    f.thickness = Ard_text_of(c->text17);
+    f.formula = Ard_text_of(c->text114);
+    f.domain_min = Ard_text_of(c->text160);
+    f.domain_max = Ard_text_of(c->text161);
+    f.x_sampling = Ard_text_of(c->text166);
+    f.y_sampling = Ard_text_of(c->text170);
+    f.free_list = Ard_text_of(c->scrolledText22);
     f.scale_to_frame = state(c->toggleButton32);
     f.no_label = state(c->toggleButton30);
     f.no_axis = state(c->toggleButton28);
@@ -119,23 +110,23 @@ void show_panels(ArdenoXAxisContext *c, const AxisDialogFields &f)
 
 void show(ArdenoXAxisContext *c, const AxisDialogFields &f)
 {
-    set_text(c->text59, f.mini);
-    set_text(c->text60, f.maxi);
-    set_text(c->text63, f.label_step);
-    set_text(c->text64, f.tick_step);
-    set_text(c->text65, f.format);
-    set_text(c->text66, f.title);
-    set_text(c->text67, f.reference);
-    set_text(c->text78, f.title_height);
-    set_text(c->text83, f.label_height);
-    set_text(c->text22, f.rotation);
-    set_text(c->text17, f.thickness);
-    set_text(c->text114, f.formula);
-    set_text(c->text160, f.domain_min);
-    set_text(c->text161, f.domain_max);
-    set_text(c->text166, f.x_sampling);
-    set_text(c->text170, f.y_sampling);
-    set_text(c->scrolledText22, f.free_list);
+    Ard_set_text(c->text59, f.mini);
+    Ard_set_text(c->text60, f.maxi);
+    Ard_set_text(c->text63, f.label_step);
+    Ard_set_text(c->text64, f.tick_step);
+    Ard_set_text(c->text65, f.format);
+    Ard_set_text(c->text66, f.title);
+    Ard_set_text(c->text67, f.reference);
+    Ard_set_text(c->text78, f.title_height);
+    Ard_set_text(c->text83, f.label_height);
+    Ard_set_text(c->text22, f.rotation);
+    Ard_set_text(c->text17, f.thickness);
+    Ard_set_text(c->text114, f.formula);
+    Ard_set_text(c->text160, f.domain_min);
+    Ard_set_text(c->text161, f.domain_max);
+    Ard_set_text(c->text166, f.x_sampling);
+    Ard_set_text(c->text170, f.y_sampling);
+    Ard_set_text(c->scrolledText22, f.free_list);
     set_caption(c->label96, f.label_caption);
     XtVaSetValues(c->menu22, XmNmenuHistory, scale_item(c, f.scale_type), nullptr);
     Widget grid[] = {c->menu10_p1_b27, c->menu10_p1_b28, c->menu10_p7_b1};
@@ -183,8 +174,8 @@ AxisRead apply(ArdenoXAxisContext *c, bool redraw)
         Plot_axesapplyX(f, &r, &accepted);
     else
         r = Plot_axesapplyread(f, &accepted);
-    set_text(c->text114, f.formula);
-    set_text(c->text65, f.format);
+    Ard_set_text(c->text114, f.formula);
+    Ard_set_text(c->text65, f.format);
     map(c->bulletinBoard60, f.sampling_panel);
     if (!accepted.empty()) {
         std::vector<char> formula(accepted.begin(), accepted.end());
@@ -260,8 +251,8 @@ void Plot_setaxes()
     if (ArdenoXAxisContext *c = shown()) {
         std::string lo, hi;
         Ard_axis_limit_fields(lo, hi);
-        set_text(c->text59, lo);
-        set_text(c->text60, hi);
+        Ard_set_text(c->text59, lo);
+        Ard_set_text(c->text60, hi);
     }
 }
 
@@ -270,8 +261,8 @@ void Plot_set_domain()
     if (ArdenoXAxisContext *c = shown()) {
         std::string lo, hi;
         if (Ard_axis_domain_fields(lo, hi)) {
-            set_text(c->text160, lo);
-            set_text(c->text161, hi);
+            Ard_set_text(c->text160, lo);
+            Ard_set_text(c->text161, hi);
         }
     }
 }
@@ -293,11 +284,11 @@ void Plot_axis_scale(int item)
     if (!c)
         return;
     AxisScaleTexts t;
-    t.mini = text(c->text59);
-    t.maxi = text(c->text60);
-    t.formula = text(c->text114);
-    t.domain_min = text(c->text160);
-    t.domain_max = text(c->text161);
+    t.mini = Ard_text_of(c->text59);
+    t.maxi = Ard_text_of(c->text60);
+    t.formula = Ard_text_of(c->text114);
+    t.domain_min = Ard_text_of(c->text160);
+    t.domain_max = Ard_text_of(c->text161);
     t.formula_panel = mapped(c->bulletinBoard56);
     XmString caption = nullptr;
     XtVaGetValues(c->label96, XmNlabelString, &caption, nullptr);
@@ -313,11 +304,11 @@ void Plot_axis_scale(int item)
     if (item < 0 || item > 4)
         return;
     op[item](AXIS_TYPE, t);
-    set_text(c->text59, t.mini);
-    set_text(c->text60, t.maxi);
-    set_text(c->text114, t.formula);
-    set_text(c->text160, t.domain_min);
-    set_text(c->text161, t.domain_max);
+    Ard_set_text(c->text59, t.mini);
+    Ard_set_text(c->text60, t.maxi);
+    Ard_set_text(c->text114, t.formula);
+    Ard_set_text(c->text160, t.domain_min);
+    Ard_set_text(c->text161, t.domain_max);
     set_caption(c->label96, t.label_caption);
     map(c->bulletinBoard56, t.formula_panel);
     if (t.show_formula_history)
@@ -373,11 +364,11 @@ void Free_Xlabels_toggle()
     ArdenoXAxisContext *c = shown();
     if (!c)
         return;
-    AxisTickTexts ticks{text(c->text59), text(c->text60), text(c->text63), text(c->text64),
-                        text(c->text67), text(c->text65), text(c->text114)};
-    std::string list = text(c->scrolledText22);
+    AxisTickTexts ticks{Ard_text_of(c->text59), Ard_text_of(c->text60), Ard_text_of(c->text63), Ard_text_of(c->text64),
+                        Ard_text_of(c->text67), Ard_text_of(c->text65), Ard_text_of(c->text114)};
+    std::string list = Ard_text_of(c->scrolledText22);
     const bool free_panel = Free_Xlabels_text(AXIS_TYPE, state(c->toggleButton33) ? 1 : 0, list, ticks);
-    set_text(c->scrolledText22, list);
+    Ard_set_text(c->scrolledText22, list);
     map(c->bulletinBoard29, !free_panel);
     map(c->bulletinBoard15, free_panel);
 }
@@ -388,25 +379,25 @@ void Plot_axis_default()
     if (!c)
         return;
     AxisDefaultTexts t;
-    t.title = text(c->text66);
-    t.format = text(c->text65);
+    t.title = Ard_text_of(c->text66);
+    t.format = Ard_text_of(c->text65);
     Plot_axedefX2(AXIS_TYPE, t);
-    set_text(c->text59, t.mini);
-    set_text(c->text60, t.maxi);
-    set_text(c->text63, t.label_step);
-    set_text(c->text64, t.tick_step);
-    set_text(c->text67, t.reference);
-    set_text(c->text17, t.thickness);
-    set_text(c->text22, t.rotation);
-    set_text(c->text78, t.title_height);
-    set_text(c->text83, t.label_height);
-    set_text(c->text65, t.format);
-    set_text(c->text66, t.title);
+    Ard_set_text(c->text59, t.mini);
+    Ard_set_text(c->text60, t.maxi);
+    Ard_set_text(c->text63, t.label_step);
+    Ard_set_text(c->text64, t.tick_step);
+    Ard_set_text(c->text67, t.reference);
+    Ard_set_text(c->text17, t.thickness);
+    Ard_set_text(c->text22, t.rotation);
+    Ard_set_text(c->text78, t.title_height);
+    Ard_set_text(c->text83, t.label_height);
+    Ard_set_text(c->text65, t.format);
+    Ard_set_text(c->text66, t.title);
     if (!t.x_sampling.empty()) {   // only a formula axis without 3-D view
-        set_text(c->text114, t.formula);
-        set_text(c->text160, t.domain_min);
-        set_text(c->text161, t.domain_max);
-        set_text(c->text166, t.x_sampling);
-        set_text(c->text170, t.y_sampling);
+        Ard_set_text(c->text114, t.formula);
+        Ard_set_text(c->text160, t.domain_min);
+        Ard_set_text(c->text161, t.domain_max);
+        Ard_set_text(c->text166, t.x_sampling);
+        Ard_set_text(c->text170, t.y_sampling);
     }
 }

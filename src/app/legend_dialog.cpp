@@ -8,6 +8,7 @@
 #include "annotate/legend_edit.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
+#include "app/widget_utils.h"
 #include "app/pointer_hover.h"
 #include "app/pointer_select.h"
 #include "base/globals.h"
@@ -35,23 +36,14 @@ LegendRow lit_row;
 
 ArdenoPlotLegendContext *shown() { return Ard_dialog_shown(ARD_DLG_LEGEND) ? dialog : nullptr; }
 
-std::string text(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
-void set_text(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
 bool state(Widget w) { return XmToggleButtonGetState(w) == True; }
 
 LegendFields read(const ArdenoPlotLegendContext *c)
 {
     LegendFields f;
-    f.label = text(c->text92);
-    f.rotation = text(c->text91);
-    f.height = text(c->text90);
+    f.label = Ard_text_of(c->text92);
+    f.rotation = Ard_text_of(c->text91);
+    f.height = Ard_text_of(c->text90);
     f.bold = state(c->toggleButton49);
     f.masked = state(c->toggleButton59);
     return f;
@@ -68,9 +60,9 @@ void unlight()
 
 void show(ArdenoPlotLegendContext *c, const LegendFields &f, const LegendView &v)
 {
-    set_text(c->text92, f.label);
-    set_text(c->text91, f.rotation);
-    set_text(c->text90, f.height);
+    Ard_set_text(c->text92, f.label);
+    Ard_set_text(c->text91, f.rotation);
+    Ard_set_text(c->text90, f.height);
     XmToggleButtonSetState(c->toggleButton49, f.bold ? True : False, False);
     XmToggleButtonSetState(c->toggleButton59, f.masked ? True : False, False);
     if (!v.curve_line.empty()) {

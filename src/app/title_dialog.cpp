@@ -5,6 +5,7 @@
 #include "annotate/plot_settings.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
+#include "app/widget_utils.h"
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
@@ -20,15 +21,6 @@ namespace {
 // The one title dialog, from its creation to its destruction.
 ArdenoTitleContext *dialog;
 
-std::string text(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
-void set_text(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
 
 }  // namespace
 
@@ -42,14 +34,14 @@ void Plot_showtitle(_WidgetRec *drawing_area)
     dialog = UxArdeno_TitleContext;
     CurveStyleFields f;
     Plot_title_fields(f);
-    set_text(dialog->text75, f.title);
-    set_text(dialog->text80, f.title_height);
+    Ard_set_text(dialog->text75, f.title);
+    Ard_set_text(dialog->text80, f.title_height);
 }
 
 void Plot_title_apply()
 {
     if (dialog && Ard_dialog_shown(ARD_DLG_TITLE))
-        Ard_refresh_window(Plot_redraw(text(dialog->text75), text(dialog->text80)));
+        Ard_refresh_window(Plot_redraw(Ard_text_of(dialog->text75), Ard_text_of(dialog->text80)));
 }
 
 void Plot_plotsetexitPM1() { Ard_dialog_close(ARD_DLG_TITLE); }

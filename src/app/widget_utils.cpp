@@ -9,6 +9,7 @@
 #include "base/sysutil.h"
 #include "draw/graph.h"
 
+#include <Xm/Text.h>
 #include <Xm/Xm.h>
 
 #include <algorithm>
@@ -111,3 +112,13 @@ void set_red_button(Widget button, int slot, int on)
     }
     just_a_look();
 }
+
+std::string Ard_text_of(Widget text)
+{
+    char *s = XmTextGetString(text);
+    std::string v = s ? s : "";
+    XtFree(s);
+    return v;
+}
+
+void Ard_set_text(Widget text, const std::string &value) { XmTextSetString(text, const_cast<char *>(value.c_str())); }

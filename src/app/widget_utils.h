@@ -4,6 +4,8 @@
 // colouring of a button while a long action runs.
 #pragma once
 
+#include <string>
+
 struct _WidgetRec;
 union __XmStringRec;   // Motif's XmString is `union __XmStringRec *`
 
@@ -35,3 +37,7 @@ float CmToInch(double length);
 // background. Both then dispatch pending X events.
 void set_red_button(_WidgetRec *button, int slot, int on);
 extern int background_color[64];   // -1: nothing remembered
+
+// The text of a text or text-field widget, and setting it.
+std::string Ard_text_of(_WidgetRec *text);
+void Ard_set_text(_WidgetRec *text, const std::string &value);

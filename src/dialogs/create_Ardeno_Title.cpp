@@ -7,10 +7,7 @@ namespace {
 using namespace dialog_parts;
 
 template <void (*Handler)()>
-void forward(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(UxArdeno_TitleContext, w, Handler);
-}
+constexpr XtCallbackProc forward = Ux_forward<ArdenoTitleContext, UxArdeno_TitleContext, Handler>;
 
 Widget _Uxbuild_Ardeno_Title()
 {

@@ -8,16 +8,10 @@ using namespace dialog_parts;
 using Ctx = ArdenoXAxisContext;
 
 template <void (*Handler)()>
-void forward(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(UxArdeno_X_axisContext, w, Handler);
-}
+constexpr XtCallbackProc forward = Ux_forward<ArdenoXAxisContext, UxArdeno_X_axisContext, Handler>;
 
 template <void (*Handler)(int), int Code>
-void code(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(UxArdeno_X_axisContext, w, [] { Handler(Code); });
-}
+constexpr XtCallbackProc code = Ux_forward_code<ArdenoXAxisContext, UxArdeno_X_axisContext, Handler, Code>;
 
 Widget _Uxbuild_Ardeno_X_axis()
 {

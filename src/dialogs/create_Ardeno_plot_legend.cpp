@@ -12,16 +12,10 @@ namespace {
 using namespace dialog_parts;
 
 template <void (*Handler)()>
-void forward(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(UxArdeno_plot_legendContext, w, Handler);
-}
+constexpr XtCallbackProc forward = Ux_forward<ArdenoPlotLegendContext, UxArdeno_plot_legendContext, Handler>;
 
 template <void (*Handler)(int), int Code>
-void code(Widget w, XtPointer, XtPointer)
-{
-    Ux_callback(UxArdeno_plot_legendContext, w, [] { Handler(Code); });
-}
+constexpr XtCallbackProc code = Ux_forward_code<ArdenoPlotLegendContext, UxArdeno_plot_legendContext, Handler, Code>;
 
 template <int... Codes>
 void colour_callbacks(ArdenoPlotLegendContext *c, std::integer_sequence<int, Codes...>)

@@ -73,36 +73,13 @@ Widget _Uxbuild_Ardeno_smooth()
     c->label91 = label("label91", "X End   ", p, {159, 26, 61, 20});
     c->toggleButton45 = toggle("toggleButton45", "One fit for all visible curves", top, {8, 379, 290, 25}, "green");
 
-    c->menu1_p4 = XmCreatePulldownMenu(top, const_cast<char *>("menu1_p4"), nullptr, 0);
-    auto item = [c](const char *name, const char *text) {
-        XmString s = XmStringCreateLocalized(const_cast<char *>(text));
-        Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, c->menu1_p4, XmNlabelString, s, nullptr);
-        XmStringFree(s);
-        return w;
-    };
-    c->menu1_p1_b10 = item("menu1_p1_b10", "Polynomial regression       ");
-    c->menu1_p1_b11 = item("menu1_p1_b11", "Smooth");
-    c->menu1_p4_b5 = item("menu1_p4_b5", "Smooth (Bezier)");
-    c->menu1_p1_b12 = item("menu1_p1_b12", "Spline");
-    c->menu1_p4_b4 = item("menu1_p4_b4", "More advanced fit method");
-    Arg args[8];
-    int n = 0;
-    XtSetArg(args[n], XmNsubMenuId, c->menu1_p4);
-    ++n;
-    XtSetArg(args[n], XmNx, Ard_zoom_x(16));
-    ++n;
-    XtSetArg(args[n], XmNy, Ard_zoom_y(5));
-    ++n;
-    XtSetArg(args[n], XmNspacing, 0);
-    ++n;
-    XtSetArg(args[n], XmNmarginWidth, 0);
-    ++n;
-    XtSetArg(args[n], XmNmarginHeight, 0);
-    ++n;
-    XtSetArg(args[n], XmNresizeWidth, True);
-    ++n;
-    c->menu26 = XmCreateOptionMenu(top, const_cast<char *>("menu26"), args, n);
-    XtManageChild(c->menu26);
+    c->menu1_p4 = pulldown("menu1_p4", top);
+    c->menu1_p1_b10 = menu_item("menu1_p1_b10", "Polynomial regression       ", c->menu1_p4);
+    c->menu1_p1_b11 = menu_item("menu1_p1_b11", "Smooth", c->menu1_p4);
+    c->menu1_p4_b5 = menu_item("menu1_p4_b5", "Smooth (Bezier)", c->menu1_p4);
+    c->menu1_p1_b12 = menu_item("menu1_p1_b12", "Spline", c->menu1_p4);
+    c->menu1_p4_b4 = menu_item("menu1_p4_b4", "More advanced fit method", c->menu1_p4);
+    c->menu26 = option_menu("menu26", top, c->menu1_p4, 16, 5);
     c->separator4 = XtVaCreateManagedWidget("separator4", xmSeparatorWidgetClass, top, nullptr);
     place(c->separator4, {8, 330, 293, 14});
 

@@ -1,6 +1,7 @@
 // The axis dialog under Xvfb: its widget tree, when it opens, typed fields
 // reaching the window record and the printed plot, switching axis, the
 // 3-D view's hidden controls, and very long texts in every editor.
+#include "dialog_driving.h"
 #include "toolkit_session.h"
 
 #include <X11/IntrinsicP.h>
@@ -45,33 +46,6 @@ ArdenoXAxisContext *ctx()
 }
 Widget W(int pos) { return (&ctx()->Ardeno_X_axis)[pos]; }
 
-std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-void type(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
-void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
-void toggle(Widget w, bool on) { XmToggleButtonSetState(w, on ? True : False, True); }
-
-std::string label_of(Widget w)
-{
-    XmString s = nullptr;
-    XtVaGetValues(w, XmNlabelString, &s, nullptr);
-    std::string v;
-    if (char *t = s ? static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                                          XmOUTPUT_ALL))
-                    : nullptr) {
-        v = t;
-        XtFree(t);
-    }
-    if (s)
-        XmStringFree(s);
-    return v;
-}
-
 bool mapped(Widget w)
 {
     Boolean on = False;
@@ -84,19 +58,6 @@ std::string shell_title()
     char *t = nullptr;
     XtVaGetValues(XtParent(W(0)), XtNtitle, &t, nullptr);
     return t ? t : "";
-}
-
-// Window 1 printed through its own drawing target.
-std::string postscript(const TempDir &dir)
-{
-    const std::string path = dir.file("plot.ps");
-    std::remove(path.c_str());
-    STR_hard_devices();
-    gra_postcript(1, 1, 18.0, path.c_str(), 2, 1);
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 class AxisDialog : public ::testing::Test {
@@ -359,7 +320,7 @@ TEST_F(AxisDialog, TypedCasesReachTheRecordAndThePrintedPlot)
     type(c->text65, "%.1f");
     type(c->text66, "Distance");
     press(c->pushButton71);
-    const std::string ps = postscript(dir);
+    const std::string ps = window1_postscript(dir);
     EXPECT_NE(ps.find("(Distance)"), std::string::npos);
     EXPECT_NE(ps.find("(0.4)"), std::string::npos) << "tick labels in the typed format";
 
@@ -387,7 +348,7 @@ TEST_F(AxisDialog, TypedCasesReachTheRecordAndThePrintedPlot)
     type(c->scrolledText22, "0.5 \"low\"\n1.5 \"high\"\n");
     press(c->pushButton71);
     ASSERT_EQ(GRAPH[1].axis[AXIS_X].free.count, 2);
-    const std::string labelled = postscript(dir);
+    const std::string labelled = window1_postscript(dir);
     EXPECT_NE(labelled.find("(low)"), std::string::npos);
     EXPECT_NE(labelled.find("(high)"), std::string::npos);
     toggle(c->toggleButton33, false);

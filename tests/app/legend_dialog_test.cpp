@@ -1,6 +1,7 @@
 // The legend dialog under Xvfb: its widget tree, when it opens, a label
 // applied with "Add/Replace" reaching the printed legend, browsing, "Move
 // Legend" with a dragged box, and a very long label.
+#include "dialog_driving.h"
 #include "toolkit_session.h"
 
 #include <X11/IntrinsicP.h>
@@ -44,47 +45,6 @@ ArdenoPlotLegendContext *ctx()
     return static_cast<ArdenoPlotLegendContext *>(UxGetContext(W_plotstate[ARD_DLG_LEGEND].interface));
 }
 Widget W(int pos) { return (&ctx()->Ardeno_plot_legend)[pos]; }
-
-std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-void type(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
-void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
-
-std::string label_of(Widget w)
-{
-    XmString s = nullptr;
-    XtVaGetValues(w, XmNlabelString, &s, nullptr);
-    std::string v;
-    if (char *t = s ? static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                                          XmOUTPUT_ALL))
-                    : nullptr) {
-        v = t;
-        XtFree(t);
-    }
-    if (s)
-        XmStringFree(s);
-    return v;
-}
-
-std::string postscript(const TempDir &dir)
-{
-    const std::string path = dir.file("legend.ps");
-    std::remove(path.c_str());
-    STR_hard_devices();
-    // The window as it stands, drawn at once.
-    settle();
-    xplot_redrawindow(1);
-    gra_postcript(1, 1, 18.0, path.c_str(), 2, 1);
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class LegendDialog : public ::testing::Test {
 protected:
@@ -192,8 +152,9 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
         if (XmIsMenuShell(parent))
             parent = XtParent(parent);
         EXPECT_EQ(p == 0 ? -1 : pos_of(parent), rows[p].parent) << p;
-        if (rows[p].label)
+        if (rows[p].label) {
             EXPECT_EQ(label_of(w), rows[p].label) << p;
+        }
     }
     Dimension width = 0, height = 0;
     XtVaGetValues(W(0), XmNwidth, &width, XmNheight, &height, nullptr);
@@ -247,7 +208,7 @@ TEST_F(LegendDialog, AddReplaceAndMoveReachThePrintedLegend)
     press(ctx()->arrowButton12);
     type(ctx()->text92, "Flow");
     press(ctx()->pushButton88);
-    const std::string ps = postscript(dir);
+    const std::string ps = window1_postscript(dir);
     EXPECT_NE(ps.find("(Pressure)"), std::string::npos);
     EXPECT_NE(ps.find("(Flow)"), std::string::npos);
 
@@ -271,7 +232,7 @@ TEST_F(LegendDialog, AddReplaceAndMoveReachThePrintedLegend)
     // A label of 100 KB is stored bounded and printed without fault.
     type(ctx()->text92, std::string(100 * 1024, 'L'));
     press(ctx()->pushButton88);
-    EXPECT_NE(postscript(dir).find("showpage"), std::string::npos);
+    EXPECT_NE(window1_postscript(dir).find("showpage"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+// Driving a dialog in process as a user does (typing into a field,
+// pressing a button, reading a label) and the PostScript of plot window 1
+// as the hardcopy pipeline prints it.
+#pragma once
+
+#include "toolkit_session.h"
+
+#include "draw/redraw.h"
+#include "print/hardcopy.h"
+#include "print/ps_device.h"
+#include "support/process.h"
+
+#include <Xm/Label.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace ardeno_test {
+
+inline std::string text_of(Widget w)
+{
+    char *s = XmTextGetString(w);
+    std::string v = s ? s : "";
+    XtFree(s);
+    return v;
+}
+inline void type(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
+inline void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
+inline void toggle(Widget w, bool on) { XmToggleButtonSetState(w, on ? True : False, True); }
+
+// A label's text, its line breaks left out.
+inline std::string label_of(Widget w)
+{
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    std::string v;
+    if (char *t = s ? static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                                          XmOUTPUT_ALL))
+                    : nullptr) {
+        v = t;
+        XtFree(t);
+    }
+    if (s)
+        XmStringFree(s);
+    return v;
+}
+
+// Window 1 as it stands, drawn at once, then printed through its own
+// drawing target into the directory; the document's text.
+inline std::string window1_postscript(const TempDir &dir)
+{
+    const std::string path = dir.file("window1.ps");
+    std::remove(path.c_str());
+    STR_hard_devices();
+    settle();
+    xplot_redrawindow(1);
+    gra_postcript(1, 1, 18.0, path.c_str(), 2, 1);
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace ardeno_test
