@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/usage.h"
 #include "app/widget_utils.h"
+#include "base/globals.h"
 #include "base/hooks.h"
 #include "base/variant.h"
 #include "draw/extra_axes.h"
@@ -62,7 +63,13 @@ void Ard_install_shell_hooks()
         .show_filter_summary = Ard_filter_show_summary,
         .get_window_size = get_windowWH,
         .set_window_size = set_windowWH,
-        .open_free_window = [] { main_plot_sub(-1); },
+        // A window already opened at start-up to show a result stays the
+        // one window, as when the last project is found.
+        .open_free_window =
+            [] {
+                if (SHOW == 0)
+                    main_plot_sub(-1);
+            },
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

@@ -52,11 +52,13 @@ void write_last_project()
 
 }  // namespace
 
+// The base directory stays: the settings have already set it from the home
+// directory, and the headless server, which never opens the project
+// dialog, keeps its usage file and history files there.
 void init_data_base()
 {
     BASE.selected = -1;
     BASE.display_lines = 0;
-    BASE.base_dir[0] = 0;
     for (auto &name : BASE.window_project)
         name[0] = 0;
     MainProjName[0] = 0;
