@@ -105,14 +105,9 @@ TEST_F(AxisDialog, WidgetTreeAndShell)
     ASSERT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
     ASSERT_NE(ctx(), nullptr);
 
-    struct Row {
-        const char *name, *cls;
-        int parent;   // position; -1 the shell; a pane's parent is read through its menu shell
-        const char *label;
-    };
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *RC = "XmRowColumn";
-    const Row rows[kWidgets] = {
+    const WidgetRow rows[kWidgets] = {
         {"Ardeno_X_axis", BB, -1, nullptr},
         {"bulletinBoard29", BB, 0, nullptr},
         {"text59", TF, 1, nullptr},
@@ -184,28 +179,9 @@ TEST_F(AxisDialog, WidgetTreeAndShell)
         {"scrolledWindow29", "XmScrolledWindow", 66, nullptr},
         {"scrolledText22", "XmText", 68, nullptr},
     };
-    auto pos_of = [](Widget w) {
-        for (int p = 0; p < kWidgets; ++p)
-            if (W(p) == w)
-                return p;
-        return -2;
-    };
-    for (int p = 0; p < kWidgets; ++p) {
-        Widget w = W(p);
-        ASSERT_NE(w, nullptr) << p;
-        EXPECT_STREQ(XtName(w), rows[p].name) << p;
-        EXPECT_STREQ(XtClass(w)->core_class.class_name, rows[p].cls) << p;
-        Widget parent = XtParent(w);
-        if (XmIsMenuShell(parent))
-            parent = XtParent(parent);
-        EXPECT_EQ(p == 0 ? -1 : pos_of(parent), rows[p].parent) << p;
-        if (rows[p].label) {
-            std::string one_line = rows[p].label;
-            std::erase(one_line, '\n');
-            EXPECT_EQ(label_of(w), one_line) << p;
-        }
-        EXPECT_EQ(UxGetContext(w), ctx()) << p;
-    }
+    expect_widget_tree(rows, kWidgets, W);
+    for (int p = 0; p < kWidgets; ++p)
+        EXPECT_EQ(UxGetContext(W(p)), ctx()) << p;
 
     Position x = 0, y = 0;
     Dimension width = 0, height = 0;

@@ -10,11 +10,18 @@
 #include "print/ps_device.h"
 #include "support/process.h"
 
+#include <X11/IntrinsicP.h>
+#include <X11/CoreP.h>
 #include <Xm/Label.h>
+#include <Xm/MenuShell.h>
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
 
+#include <Xm/Xm.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,6 +54,42 @@ inline std::string label_of(Widget w)
     if (s)
         XmStringFree(s);
     return v;
+}
+
+// One widget of a dialog's tree: its name, class, the position of its
+// parent (-1: the shell; a pane's parent is read through its menu shell)
+// and its label (null: not checked; line breaks left out).
+struct WidgetRow {
+    const char *name, *cls;
+    int parent;
+    const char *label;
+};
+
+// Checks the widgets at positions 0 .. count - 1, given by `at`, against
+// the rows.
+inline void expect_widget_tree(const WidgetRow *rows, int count, const std::function<Widget(int)> &at)
+{
+    auto pos_of = [&](Widget w) {
+        for (int p = 0; p < count; ++p)
+            if (at(p) == w)
+                return p;
+        return -2;
+    };
+    for (int p = 0; p < count; ++p) {
+        Widget w = at(p);
+        ASSERT_NE(w, nullptr) << p;
+        EXPECT_STREQ(XtName(w), rows[p].name) << p;
+        EXPECT_STREQ(XtClass(w)->core_class.class_name, rows[p].cls) << p;
+        Widget parent = XtParent(w);
+        if (XmIsMenuShell(parent))
+            parent = XtParent(parent);
+        EXPECT_EQ(p == 0 ? -1 : pos_of(parent), rows[p].parent) << p;
+        if (rows[p].label) {
+            std::string one_line = rows[p].label;
+            std::erase(one_line, '\n');
+            EXPECT_EQ(label_of(w), one_line) << p;
+        }
+    }
 }
 
 // Window 1 as it stands, drawn at once, then printed through its own

@@ -94,14 +94,9 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
     Plot_crealegend(static_cast<_WidgetRec *>(nullptr));
     ASSERT_EQ(W_plotstate[ARD_DLG_LEGEND].shown, 1);
     ASSERT_NE(ctx(), nullptr);
-    struct Row {
-        const char *name, *cls;
-        int parent;
-        const char *label;
-    };
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *G = "XmPushButtonGadget";
-    const Row rows[kWidgets] = {
+    const WidgetRow rows[kWidgets] = {
         {"Ardeno_plot_legend", BB, -1, nullptr},
         {"pushButton89", PB, 0, "Close"},
         {"bulletinBoard28", BB, 0, nullptr},
@@ -137,25 +132,7 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
         {"arrowButton12", "XmArrowButton", 28, nullptr},
         {"label225", LB, 28, "Show next label"},
     };
-    auto pos_of = [](Widget w) {
-        for (int p = 0; p < kWidgets; ++p)
-            if (W(p) == w)
-                return p;
-        return -2;
-    };
-    for (int p = 0; p < kWidgets; ++p) {
-        Widget w = W(p);
-        ASSERT_NE(w, nullptr) << p;
-        EXPECT_STREQ(XtName(w), rows[p].name) << p;
-        EXPECT_STREQ(XtClass(w)->core_class.class_name, rows[p].cls) << p;
-        Widget parent = XtParent(w);
-        if (XmIsMenuShell(parent))
-            parent = XtParent(parent);
-        EXPECT_EQ(p == 0 ? -1 : pos_of(parent), rows[p].parent) << p;
-        if (rows[p].label) {
-            EXPECT_EQ(label_of(w), rows[p].label) << p;
-        }
-    }
+    expect_widget_tree(rows, kWidgets, W);
     Dimension width = 0, height = 0;
     XtVaGetValues(W(0), XmNwidth, &width, XmNheight, &height, nullptr);
     EXPECT_EQ(width, 317);
