@@ -13,17 +13,24 @@
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/sysutil.h"
 #include "base/variant.h"
 #include "draw/layout.h"
 #include "draw/redraw.h"
 #include "draw/windows.h"
 #include "draw/xfonts.h"
+#include "draw/setters.h"
+#include "project/project_base.h"
+#include "project/saved_plots.h"
+#include "support/process.h"
 
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
 #include <cstring>
+
+#include <sys/stat.h>
 
 using namespace ardeno_test;
 
@@ -204,6 +211,49 @@ TEST(WindowSize, PackedSizeAndItsBounds)
     set_windowWH(7009999);
     ASSERT_TRUE(pump_until([] { return window_size(shell_of(1)).height == DisplayHeight(display, screen); }));
     EXPECT_EQ(packed_size() / 10000, 700);
+}
+
+// A plot saved from a 500 x 400 window restores plain into that size in
+// another window; an add restore keeps the window as it is.
+TEST(WindowSize, APlainRestoreTakesTheSavedSize)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    TempDir home;
+    init_data_base();
+    Ard_strlcpy(BASE.base_dir, (home.path() + "/").c_str());
+    ASSERT_EQ(mkdir(home.file("P.prj").c_str(), 0755), 0);
+    Ard_strlcpy(MainProjName, "P.prj/");
+    ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+
+    ASSERT_EQ(main_plot_sub(-1), 1);
+    ASSERT_EQ(main_plot_sub(-1), 2);
+    settle();
+    Ard_set_current_window(1);
+    set_windowWH(5000400);
+    ASSERT_TRUE(pump_until([] { return packed_size() == 5000400; }));
+    const float x[] = {0, 1, 2, 3}, y[] = {1, 4, 9, 16};
+    fill_data(1, x, y, 4, 0, CURVE_DATA);
+    const int entry = Plot_savedraw2(nullptr, 0);
+    ASSERT_GE(entry, 0);
+
+    Ard_set_current_window(2);
+    set_windowWH(6400480);
+    ASSERT_TRUE(pump_until([] { return packed_size() == 6400480; }));
+    ADD_NEWPLOT = 1;
+    ASSERT_EQ(Plot_drawsaveselectDO(entry), 1);
+    ADD_NEWPLOT = 0;
+    settle();
+    EXPECT_EQ(packed_size(), 6400480);
+    EXPECT_EQ(get_plotwin_no(2), 1);
+
+    ASSERT_EQ(Plot_drawsaveselectDO(entry), 1);
+    EXPECT_TRUE(pump_until([] { return packed_size() == 5000400; })) << packed_size();
+    EXPECT_EQ(window_size(mainplotwindow[2].drawing_area).width, 500);
+    EXPECT_EQ(window_size(mainplotwindow[2].drawing_area).height, 400);
+    EXPECT_EQ(get_plotwin_no(2), 1);
+    clear_all_all(1);
+    clear_all_all(2);
+    init_data_base();
 }
 
 TEST(WindowSize, SizesFromOutsideAreClampedToTheScreen)
