@@ -24,9 +24,13 @@ using namespace project_test;
 
 namespace {
 
-// Prints window n as PostScript through a 700 x 560 screen target.
+// Prints window n as colour PostScript (not EPS, a file of its own)
+// through a 700 x 560 screen target.
 void print_window(int n, const std::string &path)
 {
+    STR_hard_devices();
+    EPS = PLOT_SETTING = PLOT_SETTING_CLOSE = 0;
+    PLOT_SETTING_OPEN = 1;
     LocalWindow screen;
     screen.dev.area_width = 700;
     screen.dev.area_height = 560;
@@ -60,10 +64,6 @@ protected:
     void SetUp() override
     {
         ProjectTest::SetUp();
-        STR_hard_devices();
-        EPS = 0;
-        PLOT_SETTING = PLOT_SETTING_CLOSE = 0;
-        PLOT_SETTING_OPEN = 1;
         VERBOSE = 0;
         Ftr_xplotsets2();
     }
