@@ -23,6 +23,10 @@ void init_Gfx()
         if (g.clabel_format)
             std::strcpy(g.clabel_format, "%.3g");
         g.clabel_height = 1.0f;
+        // A command-file run draws before the display's window reset, so
+        // the label colour word and spacing start here as well.
+        g.clabel_background = 10;
+        g.clabel_scale = 1.0f;
     }
     std::memset(DOPL, 0, sizeof DOPL);
     VIEWSURF = SurfaceView{};

@@ -28,6 +28,8 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -881,6 +883,49 @@ TEST_F(BatchProgramTest, ViewerInTheBackgroundDoesNotHoldTheRun)
         usleep(50000);
     EXPECT_EQ(ardeno_test::read_file(file("viewed")), "kept.ps\n");
     EXPECT_TRUE(exists(file("kept.ps")));
+}
+
+// The colour in force ("r g b setrgbcolor") at each drawing of the text
+// `label`, in the order of the document.
+std::vector<std::string> colours_at(const std::string &ps, const std::string &label)
+{
+    std::vector<std::string> found;
+    std::istringstream in(ps);
+    std::string line, colour;
+    while (std::getline(in, line)) {
+        if (line.size() > 12 && line.compare(line.size() - 12, 12, " setrgbcolor") == 0)
+            colour = line.substr(line.find_first_not_of(' '));
+        else if (line.rfind("(" + label + ") ", 0) == 0 && line.find("just-string") != std::string::npos)
+            found.push_back(colour);
+    }
+    return found;
+}
+
+TEST_F(BatchProgramTest, ContourLabelsTakeTheColourOfTheirLevel)
+{
+    // The batch run draws before any window of the display is set up: the
+    // labels still take their level's colour, not colour 0 (red).
+    std::string grid;
+    for (int r = 0; r < 21; ++r) {
+        for (int c = 0; c < 21; ++c)
+            grid += std::to_string(2.5 * c + r) + " ";
+        grid += "\n";
+    }
+    write("g.dat", grid);
+    write("c.com", "ReadSurface \"g.dat\"\nDrawContour Value=25 Forest Label=Yes\n"
+                   "DrawContour Value=55 Blue Label=Yes\nSendToEPSFile File=\"levels\" Color\n");
+    const auto r = ardeno({"c.com"});
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    const std::string ps = ardeno_test::read_file(file("levels.eps"));
+    ASSERT_FALSE(ps.empty()) << r.out;
+    const std::pair<const char *, const char *> levels[] = {{"25", "0.314 0.624 0.412 setrgbcolor"},
+                                                            {"55", "0.000 0.000 1.000 setrgbcolor"}};
+    for (const auto &[label, colour] : levels) {
+        const std::vector<std::string> at = colours_at(ps, label);
+        ASSERT_FALSE(at.empty()) << "no label " << label;
+        for (const std::string &c : at)
+            EXPECT_EQ(c, colour) << "label " << label;
+    }
 }
 
 }  // namespace
