@@ -681,3 +681,52 @@ TEST(ArdenoShow, ScreenPictureMatchesThePostScriptOfTheSameFile)
         EXPECT_EQ(t.top, t.bottom);
     }
 }
+
+// Contour levels of a -show run: the labelled levels carry their labels in
+// the level's colour, and an Expose redraws levels and labels in place.
+TEST(ArdenoShow, ContourLevelsAndLabelsAreRedrawnInPlace)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    copy_example("hills.dat", home);
+    long level_ink[2] = {0, 0};
+    for (int labelled = 0; labelled < 2; ++labelled) {
+        SCOPED_TRACE(labelled ? "labelled" : "unlabelled");
+        const std::string label = labelled ? " Label=Yes\n" : " Label=No\n";
+        write_file(home.file("c.com"), "ReadSurface \"hills.dat\" REGULAR\nDrawContour Value=25 Forest" + label +
+                                           "DrawContour Value=55 Blue" + label);
+        Program ardeno({"-show", "c.com"}, name, home.path(), home.file("out.txt"));
+        ASSERT_TRUE(ardeno.started());
+        // Both levels drawn, and the picture no longer changing.
+        Image last;
+        const Image shown = wait_for_picture(d.get(), [&](const Image &i) {
+            const std::vector<Extent> e = hue_extents(i);
+            const bool same = i.width == last.width && i.rgb == last.rgb;
+            last = i;
+            return e[GREEN].count > 100 && e[BLUE].count > 100 && same;
+        });
+        ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
+        level_ink[labelled] = hue_extents(shown)[GREEN].count + hue_extents(shown)[BLUE].count;
+        EXPECT_EQ(hue_extents(shown)[RED].count, 0) << "no label in colour 0";
+
+        ASSERT_TRUE(program_round_trip(d.get()));
+        const Window area = find_drawing_area(d.get(), find_window(d.get(), "Ardeno_plot_window"));
+        const Image again = grab(d.get(), area);
+        ASSERT_EQ(again.width, shown.width);
+        ASSERT_EQ(again.height, shown.height);
+        // The corner of the buttons and label is left out, as in hue_extents.
+        Extent changed;
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+                if (!(x < 160 && y < 50) && !std::equal(shown.at(x, y), shown.at(x, y) + 3, again.at(x, y)))
+                    changed.add(x, y);
+        EXPECT_EQ(changed.count, 0) << "the exposed picture differs at " << changed.x0 << "," << changed.y0 << " .. "
+                                    << changed.x1 << "," << changed.y1;
+        ardeno.stop();
+    }
+    // The labels add ink of the levels' own colours.
+    EXPECT_GT(level_ink[1], level_ink[0] + 50);
+}
