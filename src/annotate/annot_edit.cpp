@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 AnnotPlacement annot_placement = {
     .text = [](int width, int height, double angle, int mode, float *x, float *y) {
@@ -531,14 +532,25 @@ AnnotView Plot_annotredraw(AnnotFields &f)
 
 bool Ard_annot_formula_check(AnnotFields &f)
 {
-    std::string text = cut(f.formula, sizeof axisAformula - 1);
-    Ard_strlcpy(axisAformula, text.c_str());
-    if (Plot_clearerror(axisAformula))
-        f.formula = axisAformula;
-    float x = 1.0f, y = 1.0f, result = 0;
-    if (plot_axis_calc(axisAformula, &x, &y, &result))
-        return true;
-    f.formula = std::string(axisAformula) + " Error";
+    // The marker is " Error": its blank goes with it, so that a formula
+    // refused again does not gather blanks.
+    std::vector<char> buf(f.formula.begin(), f.formula.end());
+    buf.push_back(0);
+    std::string text = f.formula;
+    if (Plot_clearerror(buf.data())) {
+        text = buf.data();
+        if (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        f.formula = text;
+    }
+    // A formula longer than its field is refused, not cut into another one.
+    if (text.size() < sizeof axisAformula) {
+        Ard_strlcpy(axisAformula, text.c_str());
+        float x = 1.0f, y = 1.0f, result = 0;
+        if (plot_axis_calc(axisAformula, &x, &y, &result))
+            return true;
+    }
+    f.formula = text + " Error";
     axisAformula[0] = 0;
     return false;
 }
@@ -552,9 +564,10 @@ bool Plot_annotlinear(AnnotFields &f, int kind)
     std::erase_if(text, [](char c) { return c == ' ' || c == '\t'; });
     if (text.empty())
         text = axisAformula;
-    text = cut(text, sizeof axisAformula - 1);
     f.formula = text;
-    Ard_strlcpy(axisAformula, text.c_str());
+    // One too long for the field stays in it for the check to refuse.
+    if (text.size() < sizeof axisAformula)
+        Ard_strlcpy(axisAformula, text.c_str());
     return true;
 }
 

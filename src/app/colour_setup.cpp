@@ -24,8 +24,9 @@ GC graphG2;
 
 namespace {
 
-// The display graphG2 and the colour-base map were made on.
+// The display the colour-base map was made on, and graphG2's.
 Display *cmaps_display;
+Display *graph_g2_display;
 
 void graphic_from_basic(int j, unsigned long pixel)
 {
@@ -103,11 +104,21 @@ void create_cmaps()
     if (cmaps_display != display || !INITC.base_colormap) {
         INITC.base_colormap =
             XCreateColormap(display, root, DefaultVisual(display, scr), IsDefaultPseudo() ? AllocAll : AllocNone);
-        graphG2 = XCreateGC(display, root, 0, nullptr);
         cmaps_display = display;
     }
+    Ard_make_graphG2();
     init_default_colorBase();
     init_cursors();
+}
+
+void Ard_make_graphG2()
+{
+    if (!display || (graphG2 && graph_g2_display == display))
+        return;
+    XGCValues v;
+    v.function = GXcopy;
+    graphG2 = XCreateGC(display, RootWindow(display, DefaultScreen(display)), GCFunction, &v);
+    graph_g2_display = display;
 }
 
 void Orb_load_extra_color2()

@@ -26,8 +26,10 @@ struct ColourSetup {
 extern ColourSetup INITC;
 // The 16 graphic colours as X colours (pixel, 16-bit values, channel flags).
 extern XColor graphic_colors[16];
-// Plain copy-function context on the root window (create_cmaps).
+// Plain copy-function context on the root window of the default screen.
 extern GC graphG2;
+// Makes graphG2 when it does not exist yet on the present display.
+void Ard_make_graphG2();
 
 // Sets the colour map of mode 0 (SCREEN_DEF's own map) or mode 1 (the
 // colour-base map) on the X window of widget's parent and on the X window

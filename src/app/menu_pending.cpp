@@ -87,8 +87,6 @@ void Plot_surface3Dclear(_WidgetRec *w) { pending(w, "Surface perspective clear"
 
 // STAND-IN(annotate): opens the plot-setting dialog (curve styles, title, grid).
 void Plot_plotsetting(_WidgetRec *w) { pending(w, "Plot setting"); }
-// STAND-IN(annotate): opens the annotation dialog on that annotation (0: a new one).
-void Plot_annot(int, _WidgetRec *w) { pending(w, "Plot annotation"); }
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 // STAND-IN(axes): opens the circular-diagram dialog for the current window.

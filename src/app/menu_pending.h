@@ -50,7 +50,6 @@ void Plot_surface3Dclear(_WidgetRec *drawing_area);   // "Surface perpective cle
 
 // ---- Curve style, annotations, legend, axes, pages -----------------------
 void Plot_plotsetting(_WidgetRec *drawing_area);         // "Plot setting..."
-void Plot_annot(int annotation, _WidgetRec *drawing_area); // "Plot annotation..." (0: a new one)
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 void Plot_circular_dia();                                // "Add   Polar  Axis..."
 

@@ -20,8 +20,6 @@ int ANIM_STOP;
 // the given step until done or ANIM_STOP.
 void AnimatePlot(int) {}
 
-// STAND-IN(app): creates the compound strings the dialogs share.
-void Plot_init_labels() {}
 // STAND-IN(surface): empties the list of LUT directories.
 void init_lutbase() {}
 
@@ -43,8 +41,6 @@ void Plot_drop_pixmap(unsigned long xwin)
     if (display && xwin)
         XClearWindow(display, xwin);
 }
-// STAND-IN(annotate): erases the highlight around the selected annotation.
-void Plot_announlight() {}
 
 // STAND-IN(image): 1 while CHECK_RESIZE waits for the pointer buttons.
 int IS_CHECK_RESIZE;

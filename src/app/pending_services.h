@@ -18,9 +18,7 @@ union _XEvent;
 extern int ANIM_STOP;
 void AnimatePlot(int step);
 
-// Shared label strings (global settings), LUT list (surfaces). Stand-ins:
-// nothing.
-void Plot_init_labels();
+// LUT list (surfaces). Stand-in: nothing.
 void init_lutbase();
 
 // Event hook of the main loop for the digitizer. Stand-in: it looks at
@@ -39,9 +37,6 @@ void Plot_valueSendtoOrbeta();
 // picture; Plot_drop_pixmap clears the window to its background.
 void Plot_drop_image(unsigned long xwin);
 void Plot_drop_pixmap(unsigned long xwin);
-// Removes the selected annotation's highlight (annotations). Stand-in:
-// there is none; nothing.
-void Plot_announlight();
 // Waits until no pointer button is held while a window is resized (image
 // layer). Stand-in: returns at once (IS_CHECK_RESIZE is 1 meanwhile);
 // width and height, when asked, are the widget's.

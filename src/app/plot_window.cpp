@@ -9,6 +9,7 @@
 // the read dialog with its only window and freezes colours only then.
 #include "app/plot_window.h"
 
+#include "app/annot_dialog.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"

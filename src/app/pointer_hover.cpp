@@ -2,6 +2,7 @@
 // pointer_hover.h).
 #include "app/pointer_hover.h"
 
+#include "app/annot_dialog.h"
 #include "app/axis_dialog.h"
 #include "app/legend_dialog.h"
 #include "app/menu_pending.h"

@@ -20,6 +20,7 @@
 #include "app/preferences.h"
 #include "app/usage.h"
 #include "app/userdir.h"
+#include "app/widget_utils.h"
 #include "base/exit.h"
 #include "base/globals.h"
 #include "base/sysutil.h"

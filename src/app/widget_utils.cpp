@@ -16,6 +16,8 @@
 #include <cstdio>
 
 XmString over_man;
+XmString over_log, over_label27, over_label124;
+XmString over_label90, over_label52, over_label53, over_label54, over_label55, over_label122;
 int background_color[64] = {
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
@@ -70,11 +72,25 @@ void set_windowWH(int packed)
                   XmNborderWidth, 0, nullptr);
 }
 
+void Ard_replace_label(XmString *label, const char *text)
+{
+    if (*label)
+        XmStringFree(*label);
+    *label = XmStringCreate(const_cast<char *>(text ? text : ""), const_cast<char *>(""));
+}
+
+void Plot_init_labels()
+{
+    Ard_make_graphG2();
+    for (XmString *s : {&over_man, &over_log, &over_label27, &over_label124})
+        Ard_replace_label(s, "curve no: 000");
+    for (XmString *s : {&over_label90, &over_label52, &over_label53, &over_label54, &over_label55, &over_label122})
+        Ard_replace_label(s, "Cell  no: 000");
+}
+
 void Set_label(Widget widget, const char *text)
 {
-    if (over_man)
-        XmStringFree(over_man);
-    over_man = XmStringCreate(const_cast<char *>(text ? text : ""), const_cast<char *>(""));
+    Ard_replace_label(&over_man, text);
     if (widget)
         XtVaSetValues(widget, XmNlabelString, over_man, nullptr);
 }

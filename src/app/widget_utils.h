@@ -27,6 +27,20 @@ void Set_label(_WidgetRec *widget, const char *text);
 void Plot_set_label(_WidgetRec *widget, const char *text);
 extern __XmStringRec *over_man;
 
+// The label strings the dialogs share, made by Plot_init_labels and each
+// replaced (the old one freed) when its dialog shows a new text: curve
+// lines (over_log is the axis dialog's label-step caption), cell and
+// counter lines (over_label52 the annotation dialog's counter). The
+// formula and message dialogs keep their own texts.
+extern __XmStringRec *over_log, *over_label27, *over_label124;
+extern __XmStringRec *over_label90, *over_label52, *over_label53, *over_label54, *over_label55,
+    *over_label122;
+// Makes graphG2 when it does not exist yet, then each shared string anew
+// from its first text. Needs the display.
+void Plot_init_labels();
+// Replaces *label by a string of text (the old one freed).
+void Ard_replace_label(__XmStringRec **label, const char *text);
+
 // In inch mode multiplies an entered length by 2.54 in place.
 void InchToCm(float *length);
 // A stored length in the unit shown: divided by 2.54 in inch mode.

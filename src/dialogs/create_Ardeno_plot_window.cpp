@@ -7,6 +7,7 @@
 // PlotWindowWord). The menu bar is one table in creation order: each pane
 // before its entries, a sub-menu's cascade after them, so a pane shows its
 // entries in table order and a cascade stands where it was created.
+#include "app/annot_dialog.h"
 #include "app/axis_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/analysis_dialogs.h"

@@ -180,13 +180,25 @@ TEST_F(AnnotEditTest, RefusedFormulaIsMarkedAndStoresNothing)
     // The marker is cut before the next check.
     fields.formula = "2*x Error";
     add(5);
-    EXPECT_EQ(fields.formula, "2*x ");
-    EXPECT_EQ(std::strncmp(GRWIN->patch[slot(0).size].formula, "2*x", 3), 0);
+    EXPECT_EQ(fields.formula, "2*x");
+    EXPECT_STREQ(GRWIN->patch[slot(0).size].formula, "2*x");
 
     // An empty field takes back the formula last accepted, blanks removed.
     fields.formula.clear();
     Plot_annotlinear(fields, AXIS_FORMULA);
     EXPECT_EQ(fields.formula, "2*x");
+
+    // A formula beyond its field is refused whole, never cut into a shorter
+    // one that compiles; refused twice, it carries one marker.
+    for (const std::string &too_long : {"x" + std::string(70, ' ') + "+(", "1+" + std::string(80, '1')}) {
+        fields.formula = too_long;
+        add(5);
+        EXPECT_EQ(fields.formula, too_long + " Error");
+        add(5);
+        EXPECT_EQ(fields.formula, too_long + " Error");
+        EXPECT_EQ(axisAformula[0], 0);
+        EXPECT_EQ(slot(1).kind, ARD_FREE);
+    }
 }
 
 TEST_F(AnnotEditTest, FailedOperationsKeepTheShownAnnotation)

@@ -5,6 +5,7 @@
 #include "toolkit_session.h"
 #include "menu_table.h"
 
+#include "app/annot_dialog.h"
 #include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_window.h"
@@ -145,7 +146,7 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         {1, 74, 1, nullptr},                                    // (w) from a window not current
         {1, 52, 1, "Colour tables: not available yet"},         // "Seismic"
         {2, 44, 2, "User LUT base: not available yet"},
-        {1, 30, 1, "Plot annotation: not available yet"},
+        {1, 30, 1, nullptr},                                    // "Plot annotation..." opens its dialog
         {2, PW_DRAWN_BUTTON1, 2, nullptr},                      // the red button
     };
     for (const Case &k : cases) {
@@ -157,6 +158,8 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         else
             EXPECT_STREQ(Ard_pending_trace(), "") << k.word;
     }
+    EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
+    Plot_plotannoexit();
     // "Statistics" () keeps the current window; on an empty one it opens nothing.
     const int current = windownum;
     activate(current == 1 ? 2 : 1, 65);

@@ -7,6 +7,7 @@
 #include "toolkit_session.h"
 
 #include "app/axis_dialog.h"
+#include "app/annot_dialog.h"
 #include "app/menu_pending.h"
 #include "app/mouse_track.h"
 #include "app/plot_window.h"
@@ -371,8 +372,9 @@ TEST_F(PointerScreen, AnAnnotationWinsTurnedTextsTooAndAPressMakesAWindowCurrent
     plotshownext = -1;
     xdotool({"click", "1"});
     pump_main();
-    EXPECT_STREQ(Ard_pending_trace(), "Plot annotation;");
+    EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1) << "the click opens the annotation dialog";
     EXPECT_EQ(plotshownext, 0);
+    Plot_plotannoexit();
 
     // An empty window never lights, but a press makes it current.
     ASSERT_EQ(main_plot_sub(2), 2);
