@@ -25,6 +25,7 @@
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
+#include "support/ghostscript.h"
 #include "support/process.h"
 
 #include <Xm/Label.h>
@@ -650,6 +651,93 @@ TEST_F(AnnotDialog, VeryLongTextsInEveryEditor)
     press(c->pushButton80);
     xplot_redrawindow(1);
     settle();
+}
+
+TEST_F(AnnotDialog, EveryKindAddedThroughTheDialogPrintsAsItsReference)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window());
+    TempDir dir;
+    annot_placement.symb = [](int, float *x, float *y) {
+        *x = 0.75f, *y = 0.25f;
+        return true;
+    };
+    annot_placement.line = [](int, float *x1, float *y1, float *x2, float *y2) {
+        *x1 = 0.1f, *y1 = 0.85f, *x2 = 0.5f, *y2 = 0.95f;
+        return true;
+    };
+    annot_placement.arr = [](int, float *x1, float *y1, float *x2, float *y2) {
+        *x1 = 0.6f, *y1 = 0.6f, *x2 = 0.9f, *y2 = 0.8f;
+        return true;
+    };
+    Plot_annot(0, nullptr);
+    ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
+    ArdenoPlotAnnotationContext *c = ctx();
+    settle();
+
+    // The dialog as a person sees it on a window without annotations.
+    {
+        Window w = XtWindow(c->Ardeno_plot_annotation);
+        XWindowAttributes a{};
+        ASSERT_TRUE(XGetWindowAttributes(display, w, &a));
+        XImage *x = XGetImage(display, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
+        ASSERT_NE(x, nullptr);
+        Image shot;
+        shot.width = a.width;
+        shot.height = a.height;
+        for (int y = 0; y < a.height; ++y)
+            for (int xx = 0; xx < a.width; ++xx) {
+                const unsigned long p = XGetPixel(x, xx, y);
+                shot.rgb.push_back(static_cast<uint8_t>((p & x->red_mask) >> 16));
+                shot.rgb.push_back(static_cast<uint8_t>((p & x->green_mask) >> 8));
+                shot.rgb.push_back(static_cast<uint8_t>(p & x->blue_mask));
+            }
+        XDestroyImage(x);
+        EXPECT_EQ(check_golden(shot, "annot_dialog_screen", 0.01), "");
+    }
+
+    type(c->scrolledText4, "Annotated");
+    press(c->colour[0]);
+    press(c->pushButton33);
+    press(c->type[1]);
+    press(c->filled[0]);
+    press(c->colour[1]);
+    type(c->text45, "4");
+    press(c->pushButton33);
+    press(c->type[2]);
+    press(c->line[4]);
+    press(c->colour[4]);
+    type(c->text43, "3");
+    press(c->pushButton33);
+    press(c->type[3]);
+    press(c->colour[3]);
+    press(c->pushButton33);
+    press(c->type[4]);
+    press(c->colour[2]);
+    press(c->pushButton33);
+    press(c->type[5]);
+    press(c->position[0]);
+    press(c->axis_colour[0]);
+    type(c->text102, "0");
+    type(c->text103, "100");
+    type(c->text107, "Extra");
+    press(c->pushButton33);
+    EXPECT_EQ(label_of(c->label52), "No : 6  Total: 6");
+
+    const std::string saved_signature = SIGNATURE;
+    SIGNATURE[0] = '\0';
+    const std::string ps = window1_postscript(dir);
+    Ard_strlcpy(SIGNATURE, saved_signature.c_str());
+    EXPECT_NE(ps.find("(Annotated)"), std::string::npos);
+    EXPECT_NE(ps.find("(Extra)"), std::string::npos);
+    const std::string path = dir.file("window1.ps");
+    std::string log;
+    ASSERT_TRUE(gs_valid(path, &log)) << log;
+    const auto img = gs_render(path, 72);
+    ASSERT_TRUE(img.has_value());
+    EXPECT_GT(ink_pixels(*img), 1000);
+    EXPECT_EQ(check_golden(*img, "annot_dialog_kinds"), "");
 }
 
 }  // namespace
