@@ -368,6 +368,30 @@ TEST_F(AnnotDialog, WidgetTreeSizeAndDefaultsOnAWindowWithoutAnnotations)
     settle();
 }
 
+TEST_F(AnnotDialog, SharedLabelsAndGraphG2AreMadeAtStartUp)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    graphG2 = nullptr;
+    Plot_init_labels();
+    const GC made = graphG2;
+    ASSERT_NE(made, nullptr);
+    Plot_init_labels();
+    EXPECT_EQ(graphG2, made) << "graphG2 is made once";
+    XGCValues v{};
+    ASSERT_TRUE(XGetGCValues(display, graphG2, GCFunction, &v));
+    EXPECT_EQ(v.function, GXcopy);
+    const auto text = [](XmString s) {
+        char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                                      XmOUTPUT_ALL));
+        std::string r = t ? t : "";
+        XtFree(t);
+        return r;
+    };
+    EXPECT_EQ(text(over_label52), "Cell  no: 000");
+    EXPECT_EQ(text(over_log), "curve no: 000");
+    EXPECT_EQ(text(over_man), "curve no: 000");
+}
+
 TEST_F(AnnotDialog, PlacedTextIsCountedDrawnAndPrinted)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
