@@ -8,6 +8,7 @@
 #include "annotate/plot_settings.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
+#include "app/plot_setting_dialog.h"
 #include "app/plot_window.h"
 #include "app/widget_utils.h"
 #include "axes/axis_dialog.h"
@@ -317,8 +318,26 @@ void Plot_axis_scale(int item)
 
 void Plot_axis_grid(int item)
 {
-    if (shown())
+    if (shown()) {
         Plot_gridstyX(AXIS_TYPE, item);
+        Plot_redrawticktog(AXIS_TYPE == AXIS_X ? 0 : 1);
+    }
+}
+
+void Plot_axis_show_grid()
+{
+    ArdenoXAxisContext *c = shown();
+    if (!c || AXIS_TYPE < 0 || AXIS_TYPE > 2)
+        return;
+    Widget grid[] = {c->menu10_p1_b27, c->menu10_p1_b28, c->menu10_p7_b1};
+    XtVaSetValues(c->menu27, XmNmenuHistory, grid[Set_tickflag(GRWIN->axis[AXIS_TYPE].grid)], nullptr);
+}
+
+void Plot_axis_show_nolabel(int axis)
+{
+    if (ArdenoXAxisContext *c = shown())
+        if (AXIS_TYPE == axis && (axis == AXIS_X || axis == AXIS_Y))
+            set_state(c->toggleButton30, GRWIN->axis[axis].no_label != 0);
 }
 
 void Plot_axis_colour(int code)
@@ -351,6 +370,7 @@ void Plot_axis_nolabel()
         Ard_refresh_window(Plot_nolabxsetting(on));
     else if (AXIS_TYPE == AXIS_Y)
         Ard_refresh_window(Plot_nolabysetting(on));
+    Plot_plotset_show_nolabel(AXIS_TYPE);
 }
 
 void Plot_axis_noaxis()

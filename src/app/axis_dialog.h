@@ -30,6 +30,10 @@ void Plot_axesettingsensitive();
 void Plot_setaxes();
 void Plot_set_domain();
 void Plot_widget_axis_all();
+// The grid menu from the window's grid word of the axis edited, and the
+// "No label" toggle when the axis edited is `axis` (0 X, 1 Y).
+void Plot_axis_show_grid();
+void Plot_axis_show_nolabel(int axis);
 
 // Handlers of the controls that act at once.
 void Plot_axis_scale(int item);   // 0 linear, 1 log, 2 time, 3 degrees, 4 formula

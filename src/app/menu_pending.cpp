@@ -85,12 +85,8 @@ void Plot_surface3D(_WidgetRec *w) { pending(w, "Surface perspective"); }
 // STAND-IN(view3d): switches the window's 3-D view off and redraws.
 void Plot_surface3Dclear(_WidgetRec *w) { pending(w, "Surface perspective clear"); }
 
-// STAND-IN(annotate): opens the plot-setting dialog (curve styles, title, grid).
-void Plot_plotsetting(_WidgetRec *w) { pending(w, "Plot setting"); }
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
-// STAND-IN(axes): opens the circular-diagram dialog for the current window.
-void Plot_circular_dia() { Ard_not_available("Polar axis"); }
 
 
 // STAND-IN(app): clears the window of its curves and settings.

@@ -49,9 +49,7 @@ void Plot_surface3D(_WidgetRec *drawing_area);        // "Surface perspective...
 void Plot_surface3Dclear(_WidgetRec *drawing_area);   // "Surface perpective clear"
 
 // ---- Curve style, annotations, legend, axes, pages -----------------------
-void Plot_plotsetting(_WidgetRec *drawing_area);         // "Plot setting..."
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
-void Plot_circular_dia();                                // "Add   Polar  Axis..."
 
 // ---- Analysis -------------------------------------------------------------
 

@@ -25,5 +25,3 @@ void Ard_RGBDRAWexit() {}
 void set_read_menu(int) {}
 // STAND-IN(surface): sets the kind of surface file to read.
 void Plot_contourtype(int) {}
-// STAND-IN(annotate): puts the plot-setting dialog into overlap mode.
-void Plot_reset_over(int) {}
