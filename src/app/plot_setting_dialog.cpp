@@ -68,7 +68,7 @@ void show_style(ArdenoPlotSettingContext *c, const CurveStyleFields &f)
     Ard_set_text(c->text61, f.arrow_factor);
     Ard_set_text(c->text62, f.arrow_length);
     if (!f.curve_line.empty())
-        Plot_set_label(c->label27, f.curve_line.c_str());
+        Set_label(c->label27, f.curve_line.c_str());
     map(c->label27, true);
     for (Widget w : {c->arrowButton3, c->arrowButton4, c->bulletinBoard16})
         map(w, f.browse_controls);
