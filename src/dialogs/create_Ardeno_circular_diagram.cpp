@@ -4,7 +4,6 @@
 #include "axes/circular_settings.h"
 #include "dialogs/dialog_parts.h"
 
-#include <Xm/PushBG.h>
 
 #include <string>
 #include <utility>
@@ -20,14 +19,6 @@ constexpr XtCallbackProc forward = Ux_forward<Ctx, UxArdeno_circular_diagramCont
 template <void (*Handler)(int), int Code>
 constexpr XtCallbackProc code = Ux_forward_code<Ctx, UxArdeno_circular_diagramContext, Handler, Code>;
 
-Widget gadget(const char *name, const char *text, Widget pane)
-{
-    XmString s = XmStringCreateLocalized(const_cast<char *>(text));
-    Widget w = XtVaCreateManagedWidget(name, xmPushButtonGadgetClass, pane, XmNlabelString, s, nullptr);
-    XmStringFree(s);
-    return w;
-}
-
 constexpr const char *kColourLabels[14] = {"Red           ", "Blue",  "Magenta", "White",  "Black",
                                            "Green",          "Forest", "Sienna", "Yellow", "Coral",
                                            "Violet",         "Plum",  "Cyan",    "Turquoise"};
@@ -37,7 +28,7 @@ void colour_items(Widget pane, int first, Widget *items)
 {
     for (int i = 0; i < 14; ++i) {
         const std::string name = "menu6_p1_b" + std::to_string(first + i);
-        items[i] = gadget(name.c_str(), kColourLabels[i], pane);
+        items[i] = menu_gadget(name.c_str(), kColourLabels[i], pane);
     }
 }
 
@@ -75,8 +66,8 @@ Widget _Uxbuild_Ardeno_circular_diagram()
     c->label278 = label("label278", "Max. circle radius", p, {250, 26, 140, 18});
     c->pushButton135 = button("pushButton135", "Default", p, {378, 46, 74, 28});
     c->menu10_p14 = pulldown("menu10_p14", p);
-    c->menu10_p1_b37 = gadget("menu10_p1_b37", "Std grid", c->menu10_p14);
-    c->menu10_p1_b38 = gadget("menu10_p1_b38", "Light grid", c->menu10_p14);
+    c->menu10_p1_b37 = menu_gadget("menu10_p1_b37", "Std grid", c->menu10_p14);
+    c->menu10_p1_b38 = menu_gadget("menu10_p1_b38", "Light grid", c->menu10_p14);
     c->menu45 = option_menu("menu45", p, c->menu10_p14, 462, 6);
     c->toggleButton34 = toggle("toggleButton34", "Axis formula", p, {460, 48, 114, 25}, "green");
 

@@ -2,9 +2,6 @@
 #include "app/legend_dialog.h"
 #include "dialogs/dialog_parts.h"
 
-#include <Xm/ArrowB.h>
-#include <Xm/PushBG.h>
-
 #include <utility>
 
 namespace {
@@ -23,14 +20,6 @@ void colour_callbacks(ArdenoPlotLegendContext *c, std::integer_sequence<int, Cod
     (XtAddCallback(c->colour[Codes], XmNactivateCallback, code<Plot_legend_colour, Codes + 1>, c), ...);
 }
 
-Widget arrow(const char *name, Widget parent, Geometry g, unsigned char direction)
-{
-    Widget w = XtVaCreateManagedWidget(name, xmArrowButtonWidgetClass, parent, XmNarrowDirection, direction, nullptr);
-    place(w, g);
-    colour(w, XmNforeground, "red");
-    return w;
-}
-
 Widget _Uxbuild_Ardeno_plot_legend()
 {
     ArdenoPlotLegendContext *c = UxArdeno_plot_legendContext;
@@ -47,10 +36,7 @@ Widget _Uxbuild_Ardeno_plot_legend()
     const char *texts[13] = {"Red           ", "Blue",   "Magenta", "Black", "Green", "Forest",   "Sienna",
                              "Yellow",         "Coral",  "Violet",  "Plum",  "Cyan",  "Turquoise"};
     for (int i = 0; i < 13; ++i) {
-        XmString s = XmStringCreateLocalized(const_cast<char *>(texts[i]));
-        c->colour[i] = XtVaCreateManagedWidget(names[i], xmPushButtonGadgetClass, c->menu6_p4, XmNlabelString, s,
-                                               nullptr);
-        XmStringFree(s);
+        c->colour[i] = menu_gadget(names[i], texts[i], c->menu6_p4);
     }
     c->menu16 = option_menu("menu16", p, c->menu6_p4, 4, 22);
     c->label111 = label("label111", "Rotation (degrees)", p, {100, 60, 196, 18});
@@ -67,8 +53,8 @@ Widget _Uxbuild_Ardeno_plot_legend()
     p = c->bulletinBoard42;
     c->pushButton88 = button("pushButton88", "Add/Replace", p, {160, 38, 136, 26});
     c->toggleButton59 = toggle("toggleButton59", "Masked", p, {4, 38, 120, 25}, "red");
-    c->arrowButton11 = arrow("arrowButton11", p, {170, 4, 40, 28}, XmARROW_LEFT);
-    c->arrowButton12 = arrow("arrowButton12", p, {220, 4, 40, 28}, XmARROW_RIGHT);
+    c->arrowButton11 = arrow_button("arrowButton11", p, {170, 4, 40, 28}, XmARROW_LEFT);
+    c->arrowButton12 = arrow_button("arrowButton12", p, {220, 4, 40, 28}, XmARROW_RIGHT);
     c->label225 = label("label225", "Show next label", p, {4, 8, 150, 20});
 
     for (Widget *w = &c->Ardeno_plot_legend; w <= &c->label225; ++w)

@@ -4,8 +4,6 @@
 #include "app/plot_setting_dialog.h"
 #include "dialogs/dialog_parts.h"
 
-#include <Xm/ArrowB.h>
-#include <Xm/PushBG.h>
 #include <Xm/Separator.h>
 
 #include <utility>
@@ -21,32 +19,16 @@ constexpr XtCallbackProc forward = Ux_forward<Ctx, UxArdeno_plot_settingContext,
 template <void (*Handler)(int), int Code>
 constexpr XtCallbackProc code = Ux_forward_code<Ctx, UxArdeno_plot_settingContext, Handler, Code>;
 
-Widget gadget(const char *name, const char *text, Widget pane)
-{
-    XmString s = XmStringCreateLocalized(const_cast<char *>(text));
-    Widget w = XtVaCreateManagedWidget(name, xmPushButtonGadgetClass, pane, XmNlabelString, s, nullptr);
-    XmStringFree(s);
-    return w;
-}
-
 Widget separator(const char *name, Widget pane)
 {
     return XtVaCreateManagedWidget(name, xmSeparatorWidgetClass, pane, nullptr);
-}
-
-Widget arrow(const char *name, Widget parent, Geometry g, unsigned char direction)
-{
-    Widget w = XtVaCreateManagedWidget(name, xmArrowButtonWidgetClass, parent, XmNarrowDirection, direction, nullptr);
-    place(w, g);
-    colour(w, XmNforeground, "red");
-    return w;
 }
 
 template <size_t N>
 void items(Widget pane, const char *const (&names)[N], const char *const (&labels)[N], Widget *out)
 {
     for (size_t i = 0; i < N; ++i)
-        out[i] = gadget(names[i], labels[i], pane);
+        out[i] = menu_gadget(names[i], labels[i], pane);
 }
 
 // Each item of a menu passes its code: first + its position, or the code
@@ -80,7 +62,7 @@ void style_menus(Ctx *c, Widget p)
     items(c->menu5_p1, {"menu5_p1_b29", "menu5_p1_b30", "menu5_p1_b31", "menu5_p1_b32", "menu5_p1_b33"},
           {"Square", "Diamond", "Triangle up", "Triangle down", "Circle"}, c->mark_filled);
     c->menu5_p1_b21 = separator("menu5_p1_b21", c->menu5_p1);
-    c->menu5_p1_b20 = gadget("menu5_p1_b20", "Current", c->menu5_p1);
+    c->menu5_p1_b20 = menu_gadget("menu5_p1_b20", "Current", c->menu5_p1);
     c->menu5 = option_menu("menu5", p, c->menu5_p1, 4, 130);
 
     c->menu4_p1 = pulldown("menu4_p1", p);
@@ -90,7 +72,7 @@ void style_menus(Ctx *c, Widget p)
           {"Solid         ", "No line", "Micro dash", "Small Dash", "Dash", "Long dash", "Dash dot", "Line dot"},
           c->line);
     c->menu4_p1_b18 = separator("menu4_p1_b18", c->menu4_p1);
-    c->menu4_p1_b9 = gadget("menu4_p1_b9", "Current", c->menu4_p1);
+    c->menu4_p1_b9 = menu_gadget("menu4_p1_b9", "Current", c->menu4_p1);
     c->menu4 = option_menu("menu4", p, c->menu4_p1, 4, 66);
 
     c->menu6_p1 = pulldown("menu6_p1", p);
@@ -102,7 +84,7 @@ void style_menus(Ctx *c, Widget p)
            "Violet", "Plum", "Cyan", "Turquoise"},
           c->colour);
     c->menu6_p1_b17 = separator("menu6_p1_b17", c->menu6_p1);
-    c->menu6_p1_b16 = gadget("menu6_p1_b16", "Current", c->menu6_p1);
+    c->menu6_p1_b16 = menu_gadget("menu6_p1_b16", "Current", c->menu6_p1);
     c->menu6 = option_menu("menu6", p, c->menu6_p1, 4, 34);
 }
 
@@ -153,8 +135,8 @@ Widget _Uxbuild_Ardeno_plot_setting()
     c->text62 = field("text62", s, {4, 226, 90, 28});
     c->label105 = label("label105", "Arrow length (factor)", s, {170, 230, 170, 20});
 
-    c->arrowButton3 = arrow("arrowButton3", p, {4, 36, 40, 30}, XmARROW_LEFT);
-    c->arrowButton4 = arrow("arrowButton4", p, {50, 36, 40, 30}, XmARROW_RIGHT);
+    c->arrowButton3 = arrow_button("arrowButton3", p, {4, 36, 40, 30}, XmARROW_LEFT);
+    c->arrowButton4 = arrow_button("arrowButton4", p, {50, 36, 40, 30}, XmARROW_RIGHT);
     c->label27 = label("label27", "Curve number: 000                   ", p, {110, 6, 240, 20});
     c->pushButton15 = button("pushButton15", "Close", top, {6, 628, 366, 26});
     c->text81 = field("text81", top, {6, 174, 80, 28});

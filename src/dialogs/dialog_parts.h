@@ -107,6 +107,8 @@ inline Widget scrolled_text(const char *window_name, const char *text_name, Widg
 
 }  // namespace dialog_parts
 
+#include <Xm/ArrowB.h>
+#include <Xm/PushBG.h>
 #include <Xm/RowColumn.h>
 
 namespace dialog_parts {
@@ -147,6 +149,24 @@ inline Widget option_menu(const char *name, Widget parent, Widget pane, int x, i
     ++n;
     Widget w = XmCreateOptionMenu(parent, const_cast<char *>(name), args, n);
     XtManageChild(w);
+    return w;
+}
+
+// A push-button gadget item of a pull-down pane.
+inline Widget menu_gadget(const char *name, const char *text, Widget pane)
+{
+    XmString s = XmStringCreateLocalized(const_cast<char *>(text));
+    Widget w = XtVaCreateManagedWidget(name, xmPushButtonGadgetClass, pane, XmNlabelString, s, nullptr);
+    XmStringFree(s);
+    return w;
+}
+
+// A red arrow button pointing in direction.
+inline Widget arrow_button(const char *name, Widget parent, Geometry g, unsigned char direction)
+{
+    Widget w = XtVaCreateManagedWidget(name, xmArrowButtonWidgetClass, parent, XmNarrowDirection, direction, nullptr);
+    place(w, g);
+    colour(w, XmNforeground, "red");
     return w;
 }
 

@@ -176,18 +176,7 @@ TEST_F(CircularDialog, WidgetTreeFirstShowingAndOpening)
         rows[79 + i] = tail[i];
     expect_widget_tree(rows, kWidgets, W);
 
-    Widget shell = XtParent(W(0));
-    char *title = nullptr;
-    XtVaGetValues(shell, XtNtitle, &title, nullptr);
-    EXPECT_STREQ(title, "Ardeno_circular_diagram");
-    Dimension width = 0, height = 0;
-    XtVaGetValues(W(0), XmNwidth, &width, XmNheight, &height, nullptr);
-    EXPECT_EQ(width, 602);
-    EXPECT_EQ(height, 516);
-    Position x = -1, y = -1;
-    XtVaGetValues(shell, XmNx, &x, XmNy, &y, nullptr);
-    EXPECT_EQ(x, 211);
-    EXPECT_EQ(y, 138);
+    expect_shell(W(0), "Ardeno_circular_diagram", 602, 516, 211, 138);
 
     // A fresh window: "Std grid", both colours "Black", "Upper view" and
     // "Clock wise" set, steps and heights 1, position 45, the rest empty.

@@ -92,6 +92,24 @@ inline void expect_widget_tree(const WidgetRow *rows, int count, const std::func
     }
 }
 
+// The dialog's board is width x height and its shell, titled `title`,
+// stands at (x, y).
+inline void expect_shell(Widget board, const char *title, int width, int height, int x, int y)
+{
+    Widget shell = XtParent(board);
+    char *t = nullptr;
+    XtVaGetValues(shell, XtNtitle, &t, nullptr);
+    EXPECT_STREQ(t, title);
+    Dimension w = 0, h = 0;
+    XtVaGetValues(board, XmNwidth, &w, XmNheight, &h, nullptr);
+    EXPECT_EQ(w, width);
+    EXPECT_EQ(h, height);
+    Position px = -1, py = -1;
+    XtVaGetValues(shell, XmNx, &px, XmNy, &py, nullptr);
+    EXPECT_EQ(px, x);
+    EXPECT_EQ(py, y);
+}
+
 // Window 1 as it stands, drawn at once, then printed through its own
 // drawing target into the directory; the document's text.
 inline std::string window1_postscript(const TempDir &dir)

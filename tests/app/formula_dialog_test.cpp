@@ -2,6 +2,7 @@
 // the read dialog's "Modify Z" switch on a small form holding its widgets.
 #include "toolkit_session.h"
 #include "menu_table.h"
+#include "window_grab.h"
 
 #include "analysis/curve_formula.h"
 #include "analysis/formula_history.h"
@@ -44,30 +45,6 @@ bool mapped(Widget w)
         return false;
     XWindowAttributes a;
     return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
-}
-
-// What a window of a TrueColor screen shows, in RGB.
-Image grab(Widget w)
-{
-    Image img;
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a))
-        return img;
-    XImage *x = XGetImage(XtDisplay(w), XtWindow(w), 0, 0, static_cast<unsigned>(a.width),
-                          static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!x)
-        return img;
-    img.width = a.width;
-    img.height = a.height;
-    for (int y = 0; y < a.height; ++y)
-        for (int i = 0; i < a.width; ++i) {
-            const unsigned long p = XGetPixel(x, i, y);
-            img.rgb.push_back(static_cast<uint8_t>((p & x->red_mask) >> 16));
-            img.rgb.push_back(static_cast<uint8_t>((p & x->green_mask) >> 8));
-            img.rgb.push_back(static_cast<uint8_t>(p & x->blue_mask));
-        }
-    XDestroyImage(x);
-    return img;
 }
 
 TEST(FormulaDialog, OpensBesideTheHistoryAndItsButtonsAct)
@@ -155,7 +132,7 @@ TEST(FormulaDialog, ScreenshotMatchesTheReference)
     settle();
     EXPECT_EQ(label_text(c->label4), "  1   2 ");
 
-    const Image shot = grab(shell);
+    const Image shot = grab_window(shell);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "formula_dialog"), "");
 

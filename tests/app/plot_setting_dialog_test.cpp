@@ -240,18 +240,7 @@ TEST_F(PlotSettingDialog, WidgetTreeAndOpening)
         {"pushButton3", PB, 0, "Clear title"},
     };
     expect_widget_tree(rows, kWidgets, W);
-    Widget shell = XtParent(W(0));
-    char *title = nullptr;
-    XtVaGetValues(shell, XtNtitle, &title, nullptr);
-    EXPECT_STREQ(title, "Ardeno_plot_setting");
-    Dimension width = 0, height = 0;
-    XtVaGetValues(W(0), XmNwidth, &width, XmNheight, &height, nullptr);
-    EXPECT_EQ(width, 378);
-    EXPECT_EQ(height, 660);
-    Position x = -1, y = -1;
-    XtVaGetValues(shell, XmNx, &x, XmNy, &y, nullptr);
-    EXPECT_EQ(x, 774);
-    EXPECT_EQ(y, 0);
+    expect_shell(W(0), "Ardeno_plot_setting", 378, 660, 774, 0);
 
     // The first opening: the toggles from the window, overlap mode, the
     // menus on "Current", the title with its factor raised to 1.
