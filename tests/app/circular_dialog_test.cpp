@@ -38,13 +38,6 @@ ArdenoCircularDiagramContext *ctx()
 }
 Widget W(int pos) { return (&ctx()->Ardeno_circular_diagram)[pos]; }
 
-Widget history(Widget option_menu)
-{
-    Widget w = nullptr;
-    XtVaGetValues(option_menu, XmNmenuHistory, &w, nullptr);
-    return w;
-}
-
 std::string field_g(float v)
 {
     char buf[32];
@@ -181,9 +174,9 @@ TEST_F(CircularDialog, WidgetTreeFirstShowingAndOpening)
     // A fresh window: "Std grid", both colours "Black", "Upper view" and
     // "Clock wise" set, steps and heights 1, position 45, the rest empty.
     ArdenoCircularDiagramContext *c = ctx();
-    EXPECT_EQ(history(c->menu45), c->menu10_p1_b37);
-    EXPECT_EQ(history(c->menu46), c->colour_r[4]);
-    EXPECT_EQ(history(c->menu47), c->colour_az[4]);
+    EXPECT_EQ(menu_history(c->menu45), c->menu10_p1_b37);
+    EXPECT_EQ(menu_history(c->menu46), c->colour_r[4]);
+    EXPECT_EQ(menu_history(c->menu47), c->colour_az[4]);
     EXPECT_TRUE(XmToggleButtonGetState(c->toggleButton39));
     EXPECT_TRUE(XmToggleButtonGetState(c->toggleButton40));
     for (Widget t : {c->toggleButton34, c->toggleButton36, c->toggleButton37, c->toggleButton43})
@@ -232,9 +225,9 @@ TEST_F(CircularDialog, WidgetTreeFirstShowingAndOpening)
     Plot_circular_dia();
     ASSERT_EQ(W_plotstate[ARD_DLG_CIRCULAR].shown, 1);
     c = ctx();
-    EXPECT_EQ(history(c->menu46), c->colour_r[3]);
-    EXPECT_EQ(history(c->menu47), c->colour_az[0]);
-    EXPECT_EQ(history(c->menu45), c->menu10_p1_b38);
+    EXPECT_EQ(menu_history(c->menu46), c->colour_r[3]);
+    EXPECT_EQ(menu_history(c->menu47), c->colour_az[0]);
+    EXPECT_EQ(menu_history(c->menu45), c->menu10_p1_b38);
     EXPECT_TRUE(XmToggleButtonGetState(c->toggleButton43));
     EXPECT_FALSE(XmToggleButtonGetState(c->toggleButton40));
     EXPECT_FALSE(XmToggleButtonGetState(c->toggleButton39));

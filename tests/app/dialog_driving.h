@@ -39,6 +39,14 @@ inline void type(Widget w, const std::string &v) { XmTextSetString(w, const_cast
 inline void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
 inline void toggle(Widget w, bool on) { XmToggleButtonSetState(w, on ? True : False, True); }
 
+// The item an option menu shows.
+inline Widget menu_history(Widget option_menu)
+{
+    Widget w = nullptr;
+    XtVaGetValues(option_menu, XmNmenuHistory, &w, nullptr);
+    return w;
+}
+
 // A label's text, its line breaks left out.
 inline std::string label_of(Widget w)
 {

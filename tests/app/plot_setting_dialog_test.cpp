@@ -50,13 +50,6 @@ ArdenoXAxisContext *axis_ctx()
 }
 Widget W(int pos) { return (&ctx()->Ardeno_plot_setting)[pos]; }
 
-Widget history(Widget option_menu)
-{
-    Widget w = nullptr;
-    XtVaGetValues(option_menu, XmNmenuHistory, &w, nullptr);
-    return w;
-}
-
 // The PostScript colour line of a colour index.
 std::string rgb_line(int colour)
 {
@@ -253,9 +246,9 @@ TEST_F(PlotSettingDialog, WidgetTreeAndOpening)
     EXPECT_EQ(label_of(c->label27), "Curve(s):   2         ");
     EXPECT_FALSE(mapped(c->arrowButton3));
     EXPECT_FALSE(mapped(c->bulletinBoard16));
-    EXPECT_EQ(history(c->menu4), c->menu4_p1_b9);
-    EXPECT_EQ(history(c->menu5), c->menu5_p1_b20);
-    EXPECT_EQ(history(c->menu6), c->menu6_p1_b16);
+    EXPECT_EQ(menu_history(c->menu4), c->menu4_p1_b9);
+    EXPECT_EQ(menu_history(c->menu5), c->menu5_p1_b20);
+    EXPECT_EQ(menu_history(c->menu6), c->menu6_p1_b16);
     EXPECT_EQ(text_of(c->text1), "Old");
     EXPECT_EQ(text_of(c->text81), "1.00");
     EXPECT_FLOAT_EQ(GRAPH[1].title_size, 1.0f);
@@ -300,14 +293,14 @@ TEST_F(PlotSettingDialog, GridAndLabelTogglesFollowTheAxisDialog)
     // off: the standard grid, not the light one.
     toggle(c->toggleButton41, true);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].grid, 12);
-    EXPECT_EQ(history(a->menu27), a->menu10_p7_b1) << "the axis dialog shows No grid";
+    EXPECT_EQ(menu_history(a->menu27), a->menu10_p7_b1) << "the axis dialog shows No grid";
     press(a->menu10_p1_b28);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].grid, 11);
     EXPECT_FALSE(on(c->toggleButton41)) << "the light grid is a grid";
     toggle(c->toggleButton41, true);
     toggle(c->toggleButton41, false);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].grid, 10);
-    EXPECT_EQ(history(a->menu27), a->menu10_p1_b27);
+    EXPECT_EQ(menu_history(a->menu27), a->menu10_p1_b27);
     press(a->menu10_p7_b1);
     EXPECT_TRUE(on(c->toggleButton41));
 
@@ -360,7 +353,7 @@ TEST_F(PlotSettingDialog, StyleMenusAndOneBrowsedCurveRestyled)
     press(c->arrowButton4);
     EXPECT_EQ(GRAPH[1].selected_curve, 1);
     EXPECT_EQ(label_of(c->label27), "Curve nb:  2 Total   3");
-    EXPECT_EQ(history(c->menu6), c->colour[1]) << "the browsed curve's Blue";
+    EXPECT_EQ(menu_history(c->menu6), c->colour[1]) << "the browsed curve's Blue";
     const CurveStyle frozen0 = CURVE_TYPE[0], frozen2 = CURVE_TYPE[2];
     press(c->colour[0]);
     press(c->pushButton4);
