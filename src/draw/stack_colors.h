@@ -59,14 +59,58 @@ struct ScreenDef {
 };
 extern ScreenDef SCREEN_DEF;
 
-// The visuals found at start-up: the default visual when it is 8-bit
+// The visuals found at start-up and the tables that turn 8-bit red, green
+// and blue components into pixel words of the TrueColor visual.
+// pseudo8, truecolor, grey: the default visual when it is 8-bit
 // PseudoColor, TrueColor or grey-scale (StaticGray/GrayScale); null when not.
 struct StackColorVisuals {
     Visual *pseudo8;
     Visual *truecolor;
     Visual *grey;
+    int truecolor_depth;
+    int byte_swap;                     // 1: image byte order differs from the host's
+    int red_shift, green_shift, blue_shift;  // 7 - highbit(mask); < 0 shifts left
+    int identity_pixel[256];           // entry i holds i
+    uint32_t red_mask, green_mask, blue_mask;
+    int red_table[256], green_table[256], blue_table[256];  // (i >> shift) & mask
+    int host_little_endian;            // 1 on a least-significant-byte-first host
+    int bits_per_pixel;                // of an image on the TrueColor visual, else the default one
+    unsigned long white_pixel, black_pixel;
+    unsigned char contrast[256];       // grey level shown on a one-bit display (ComputeGAMLUT)
 };
 extern StackColorVisuals WINDOW_STACK_COLOR;
+
+// Layout of pixel words (see BuildBitWord): 1 takes the low-order bytes of
+// the word on a little-endian host. SHIFT24B: the byte at which a 3-byte
+// pixel starts inside a 32-bit word. Both 0 at load.
+extern int WE_HAVE_TO_SHIFT;
+extern int SHIFT24B;
+// 1 at load; 0 once the set-up finds QRTSWAP in the environment (any value).
+extern int IBMSWAP;
+
+// Fills WINDOW_STACK_COLOR.contrast: the natural cubic spline through
+// (0, 0), (32, 0), (224, 255), (255, 255), truncated to 0..255.
+void ComputeGAMLUT();
+// Natural cubic spline through the n knots (x increasing): second
+// derivatives into y2; its value at v (0 when the knots around v coincide).
+void SplineInit(const int *x, const int *y, int n, double *y2);
+double SplineEval(const int *x, const int *y, const double *y2, int n, double v);
+
+// Index (0..31) of the highest set bit of m; -1 for 0.
+int highbit(uint32_t m);
+// Sets the channel masks, their shifts and the three channel tables.
+void ChannelTablesInit(uint32_t red_mask, uint32_t green_mask, uint32_t blue_mask);
+// Sets the byte-swap flag from an image byte order (LSBFirst, MSBFirst):
+// 1 exactly when it differs from the host's.
+void SetLSBFIRST(int order);
+// Writes the bytes of the pixel (r, g, b) (0..255 each) for an image of
+// `bits` bits per pixel in the X server's order: 1 byte for 8, 2 for 15
+// and 16, 3 for 24, 4 for 32; nothing for other counts.
+void BuildBitWord(unsigned char out[4], int r, int g, int b, int bits);
+// The whole pixel word of (r, g, b) for the current bits per pixel: the
+// bytes of BuildBitWord as a host integer (3-byte pixels at SHIFT24B); 0
+// for other depths.
+void buildonecolor(unsigned *word, int r, int g, int b);
 
 // Sets up the image layer on `display`: visuals, SCREEN_DEF, identity
 // colour tables in COLORMAP (index k gives k, k, k and pixel k), and the
@@ -74,6 +118,12 @@ extern StackColorVisuals WINDOW_STACK_COLOR;
 // entry 0 and stays not allocated. Without display only the tables are set.
 // Returns 1.
 int StackWindowInit(int mode);
+
+// The TrueColor words of the 16 basic colours for a server whose pixel of
+// "red" is `server_red` (0 when it could not be allocated): builds them
+// and settles the word layout (WE_HAVE_TO_SHIFT, SHIFT24B, byte-swap flag)
+// that gives the server's own red back.
+void BasicTrueColorWords(unsigned long server_red);
 
 // Records the number of LUT cells and their pixels for the image layer.
 void LutAndColorShiftInit(int count, const int pixels[256]);

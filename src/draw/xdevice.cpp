@@ -152,16 +152,31 @@ void close_X_contexts()
 void imag_X(void *, int x, int y, int width, int height, int, int, uint16_t *data, uint16_t *red,
             uint16_t *green, uint16_t *blue, unsigned long drawable, _XGC *gc, double, int kind)
 {
-    if (kind < 0 || kind > 2 || !disp || width <= 0 || height <= 0) {
+    if (kind < 0 || kind > 2 || !disp || !data || width <= 0 || height <= 0) {
         std::free(data);
         return;
     }
     int scr = DefaultScreen(disp);
+    // Kinds 0 and 1 hold colour-table entries, one byte each for the image
+    // layer; kind 0 shows them through the identity, kinds 1 and 2 through
+    // the cells that draw each entry.
+    void *index = data;
+    if (kind != 2) {
+        const size_t n = size_t(width) * size_t(height);
+        auto *bytes = static_cast<unsigned char *>(std::malloc(n));
+        if (!bytes) {
+            std::free(data);
+            return;
+        }
+        for (size_t i = 0; i < n; ++i)
+            bytes[i] = static_cast<unsigned char>(data[i] > 255 ? 255 : data[i]);
+        std::free(data);
+        index = bytes;
+    }
     XImage *image = nullptr;
-    // Colour-scale and surface rasters go through the colour table's cells;
-    // until the colour set-up keeps a pixel table, the identity serves.
-    LoadDirectImage(data, nullptr, nullptr, width, height, red, green, blue, 1, nullptr, &image,
-                    DefaultDepth(disp, scr), DefaultVisual(disp, scr), kind == 2 ? 2 : 1, 1);
+    LoadDirectImage(index, nullptr, nullptr, width, height, red, green, blue, 1,
+                    kind == 0 ? nullptr : COLORMAP.index_pixel, &image, DefaultDepth(disp, scr),
+                    DefaultVisual(disp, scr), kind == 2 ? 2 : 1, 1);
     if (!image)
         return;
     XPutImage(disp, drawable, gc, image, 0, 0, x, y, unsigned(width), unsigned(height));

@@ -585,14 +585,25 @@ TEST_F(ScreenDevice, ImagesGiveTheirDataToTheImageLayer)
 {
     if (!open(24, 40, 40))
         return;
-    // The operation owns the index data whatever happens to it (the image
-    // conversion is not built yet: nothing is drawn).
-    for (int kind : {0, 1, 2, 7}) {
+    // The operation owns the index data whatever happens to it; an unknown
+    // kind draws nothing, the three kinds a black square (entry 0 of the
+    // grey levels, basic colour 0).
+    auto draw = [this](int kind) {
         auto *data = static_cast<uint16_t *>(std::calloc(16 * 16, sizeof(uint16_t)));
         dev_.image(dev_.user, 2, 2, 16, 16, 16, 16, data, nullptr, nullptr, nullptr, canvas_->pixmap(),
                    canvas_->gc(), -8421.0, kind);
-    }
+    };
+    draw(7);
+    draw(-1);
     EXPECT_TRUE(ink().empty());
+    for (int kind : {0, 1, 2}) {
+        canvas_->clear(bgPixel);
+        draw(kind);
+        xtest::Box b = ink();
+        EXPECT_EQ(b.count, 256) << kind;
+        EXPECT_EQ(b.x0, 2) << kind;
+        EXPECT_EQ(b.y1, 17) << kind;
+    }
 }
 
 TEST(XErrorsDeath, LostConnectionLeavesThroughTheExitPath)

@@ -1,0 +1,201 @@
+// A window image read from the X server back into one byte per pixel and a
+// 256-entry palette, for the image files and the image exchanges: each
+// pixel is matched against the words of the basic colours and of the
+// colour table (built once per call, then looked up by value), and the
+// colours found are packed into the palette.
+#include "draw/image_convert.h"
+#include "draw/stack_colors.h"
+#include "image/cell_map.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kUnmatched = 257;  // drawn as white
+
+// The value a pixel is compared by, from its bytes in the image row.
+uint32_t pixel_key(const unsigned char *p, int bits, uint32_t mask32)
+{
+    uint32_t v = 0;
+    if (bits == 15 || bits == 16) {
+        uint16_t s;
+        std::memcpy(&s, p, 2);
+        v = s;
+    } else if (bits == 24) {
+        std::memcpy(&v, p, 3);
+    } else {
+        std::memcpy(&v, p, 4);
+        v &= mask32;
+    }
+    return v;
+}
+
+// The pixel words of the basic colours and of the colour table, as the
+// server returns them in a window image, mapped to their codes (first
+// match wins: basic colours before the colour table).
+std::unordered_map<uint32_t, unsigned> word_codes(int bits, const uint16_t *red, const uint16_t *green,
+                                                  const uint16_t *blue)
+{
+    int basic[16] = {};
+    int table[256] = {};
+    for (int k = 0; k < 16; ++k) {
+        unsigned char b[4] = {0, 0, 0, 0};
+        BuildBitWord(b, RGB[k].red, RGB[k].green, RGB[k].blue, bits);
+        std::memcpy(&basic[k], b, 4);
+    }
+    const bool have_table = red && green && blue;
+    for (int i = 0; i < 256; ++i) {
+        unsigned char b[4] = {0, 0, 0, 0};
+        if (have_table)
+            BuildBitWord(b, red[i] & 255, green[i] & 255, blue[i] & 255, bits);
+        else
+            BuildBitWord(b, i, i, i, bits);
+        std::memcpy(&table[i], b, 4);
+    }
+    ScreenCorrectLutValues(table, basic, 256, 16);
+    std::unordered_map<uint32_t, unsigned> codes;
+    const bool narrow = bits == 15 || bits == 16;
+    for (int k = 0; k < 16; ++k)
+        codes.emplace(narrow ? uint32_t(basic[k]) & 0xFFFF : uint32_t(basic[k]), 256u + unsigned(k));
+    for (int i = 0; i < 256; ++i)
+        codes.emplace(narrow ? uint32_t(table[i]) & 0xFFFF : uint32_t(table[i]), unsigned(i));
+    return codes;
+}
+
+}  // namespace
+
+void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint16_t *green, uint16_t *blue,
+                        int *pixels, int, uint16_t *out_red, uint16_t *out_green, uint16_t *out_blue)
+{
+    if (!image || !out || !image->data || image->width <= 0 || image->height <= 0)
+        return;
+    const size_t w = size_t(image->width), h = size_t(image->height);
+    const size_t n = w * h;
+    if (!*out) {
+        *out = static_cast<unsigned char *>(std::malloc(n));
+        if (!*out)
+            return;
+        std::memset(*out, 1, n);
+    }
+    unsigned char *bytes = *out;
+    const int bits = image->bits_per_pixel;
+    const size_t line = size_t(image->bytes_per_line);
+    const auto *data = reinterpret_cast<const unsigned char *>(image->data);
+
+    if (bits == 1) {
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+                if (!BitRead(int(x), data + y * line))
+                    bytes[y * w + x] = 0;
+        for (int i = 0; i < 256; ++i)
+            out_red[i] = out_green[i] = out_blue[i] = 0;
+        out_red[1] = out_green[1] = out_blue[1] = 255;
+        return;
+    }
+
+    std::vector<uint16_t> code(n, uint16_t(kUnmatched));
+    if (bits == 8) {
+        int by_byte[256];
+        for (int v = 0; v < 256; ++v) {
+            by_byte[v] = int(kUnmatched);
+            bool found = false;
+            for (int j = 0; j < 16 && !found; ++j)
+                if (RGB[j].pixel == static_cast<unsigned long>(v)) {
+                    by_byte[v] = 256 + j;
+                    found = true;
+                }
+            for (int i = 0; i < 256 && !found && pixels; ++i)
+                if (pixels[i] == v) {
+                    by_byte[v] = i;
+                    found = true;
+                }
+        }
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+                code[y * w + x] = uint16_t(by_byte[data[y * line + x]]);
+    } else if (bits == 15 || bits == 16 || bits == 24 || bits == 32) {
+        const auto codes = word_codes(bits, red, green, blue);
+        const size_t b = bits == 24 ? 3 : bits == 32 ? 4 : 2;
+        const uint32_t mask32 = WINDOW_STACK_COLOR.byte_swap ? 0xFFFFFF00u : 0x00FFFFFFu;
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x) {
+                auto it = codes.find(pixel_key(data + y * line + x * b, bits, mask32));
+                if (it != codes.end())
+                    code[y * w + x] = uint16_t(it->second);
+            }
+    }
+
+    // The codes in use.
+    std::vector<size_t> count(1024, 0);
+    for (uint16_t c : code)
+        ++count[c];
+    int t = 0, c_basic = 0;
+    for (int i = 0; i < 256; ++i)
+        t += count[size_t(i)] > 0;
+    for (int i = 256; i < 1024; ++i)
+        c_basic += count[size_t(i)] > 0;
+
+    for (int i = 0; i < 256; ++i)
+        out_red[i] = out_green[i] = out_blue[i] = 0;
+    int index_of[1024];
+    for (int i = 0; i < 1024; ++i)
+        index_of[i] = i < 256 ? i : 1;
+    auto basic_into = [&](int k, int entry) {
+        out_red[entry] = uint16_t(RGB[k].red);
+        out_green[entry] = uint16_t(RGB[k].green);
+        out_blue[entry] = uint16_t(RGB[k].blue);
+        index_of[256 + k] = entry;
+    };
+    const bool have_table = red && green && blue;
+    auto table_colour = [&](int i, int entry) {
+        out_red[entry] = have_table ? red[i] : uint16_t(i);
+        out_green[entry] = have_table ? green[i] : uint16_t(i);
+        out_blue[entry] = have_table ? blue[i] : uint16_t(i);
+    };
+
+    if (t == 0) {
+        for (int k = 0; k < 16; ++k)
+            basic_into(k, k);
+    } else {
+        for (int i = 0; i < 256; ++i)
+            table_colour(i, i);
+        if (t + c_basic <= 256) {
+            int next_free = 0;
+            for (int k = 0; k < 16; ++k) {
+                if (!count[size_t(256 + k)])
+                    continue;
+                while (next_free < 256 && count[size_t(next_free)])
+                    ++next_free;
+                if (next_free < 256)
+                    basic_into(k, next_free++);
+            }
+        } else {
+            int cells[256];
+            const int ncells = t - c_basic;
+            for (int i = 0; i < 256; ++i)
+                cells[i] = c_basic + i;
+            int map[256];
+            uint16_t gr[256], gg[256], gb[256];
+            for (int i = 0; i < 256; ++i) {
+                gr[i] = have_table ? red[i] : uint16_t(i);
+                gg[i] = have_table ? green[i] : uint16_t(i);
+                gb[i] = have_table ? blue[i] : uint16_t(i);
+            }
+            ColorCheckUsersFreeze(ncells, cells, map, gr, gg, gb);
+            for (int e = 0; e < 256; ++e) {
+                const int cell = map[e] < 0 || map[e] > 255 ? 0 : map[e];
+                table_colour(e, cell);
+                index_of[e] = cell;
+            }
+            int entry = 0;
+            for (int k = 0; k < 16; ++k)
+                if (count[size_t(256 + k)])
+                    basic_into(k, entry++);
+        }
+    }
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<unsigned char>(index_of[code[i]]);
+}
