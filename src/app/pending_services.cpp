@@ -32,32 +32,6 @@ void Test_digitalization(const _XEvent *) {}
 // (the stand-alone program's own stays empty).
 void Plot_valueSendtoOrbeta() {}
 
-// STAND-IN(image): prepares, once, the background picture of empty plot
-// windows.
-void Plot_drop_image(unsigned long) {}
-// STAND-IN(image): copies the background picture into an empty plot window.
-void Plot_drop_pixmap(unsigned long xwin)
-{
-    if (display && xwin)
-        XClearWindow(display, xwin);
-}
 
-// STAND-IN(image): 1 while CHECK_RESIZE waits for the pointer buttons.
-int IS_CHECK_RESIZE;
-// STAND-IN(image): dispatches X events until no pointer button is held, then
-// gives the widget's size.
-void CHECK_RESIZE(Widget widget, unsigned long, int *width, int *height)
-{
-    IS_CHECK_RESIZE = 1;
-    if (widget && (width || height)) {
-        Dimension w = 0, h = 0;
-        XtVaGetValues(widget, XmNwidth, &w, XmNheight, &h, nullptr);
-        if (width)
-            *width = w;
-        if (height)
-            *height = h;
-    }
-    IS_CHECK_RESIZE = 0;
-}
 // STAND-IN(draw): 1 while a curve animation runs.
 int ANIMATION;

@@ -33,13 +33,18 @@ struct _WidgetRec;
 // socket server (then this line moves to src/standalone/).
 void Plot_valueSendtoOrbeta();
 
-// Background picture of empty plot windows (images). Stand-ins: no
-// picture; Plot_drop_pixmap clears the window to its background.
+// Background picture of empty plot windows (background_window.cpp):
+// Plot_drop_image builds it once into MAIN_PIXMAP (the window is not used);
+// Plot_drop_pixmap copies it to the window's top-left corner, and does
+// nothing before it is built.
+extern unsigned long MAIN_PIXMAP;
+extern int MAIN_PIXMAP_DONE;
 void Plot_drop_image(unsigned long xwin);
 void Plot_drop_pixmap(unsigned long xwin);
-// Waits until no pointer button is held while a window is resized (image
-// layer). Stand-in: returns at once (IS_CHECK_RESIZE is 1 meanwhile);
-// width and height, when asked, are the widget's.
+// Waits until no pointer button is held while a window is resized
+// (resize_wait.cpp), dispatching events meanwhile (IS_CHECK_RESIZE is 1
+// then, so resize handlers started from inside ignore the event); width
+// and height, when asked, are the widget's, read afterwards.
 extern int IS_CHECK_RESIZE;
 void CHECK_RESIZE(_WidgetRec *widget, unsigned long other_window, int *width, int *height);
 // 1 while a curve animation runs (drawing engine). Stand-in: always 0.

@@ -29,8 +29,6 @@ bool Ard_net_colour_bar(const NetFrame *frame) { return not_available(frame); }
 bool Ard_net_colour_scale(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(view3d): the 3-D view of the window's computed surface.
 bool Ard_net_view3d(const NetFrame *frame) { return not_available(frame); }
-// STAND-IN(image): the window exported as a GIF or TIFF image.
-bool Ard_net_image_export(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): installs the sibling program's colour cells and tables.
 bool Ard_net_colour_tables(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): the sibling program's colour-table curves and their dialog.

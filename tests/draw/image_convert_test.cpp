@@ -121,6 +121,60 @@ TEST(BuildBitWord, SixteenBitServerSwitchesToTheLowOrderLayout)
     EXPECT_EQ(RGB[0].truecolor_word, 0u);
 }
 
+TEST(BuildBitWord, TheServersRedSettlesTheLayout)
+{
+    SavedColourState saved;
+    uint32_t probe = 1;
+    unsigned char first;
+    std::memcpy(&first, &probe, 1);
+    if (first != 1)
+        GTEST_SKIP() << "little-endian host only";
+    const int ibmswap = IBMSWAP;
+    struct Case {
+        const char *what;
+        int depth, bits;
+        uint32_t masks[3];
+        int ibmswap;
+        unsigned long server_red;
+        unsigned red_word;  // the word of basic colour 2 afterwards
+        int byte_swap;      // the flag afterwards
+    };
+    const Case cases[] = {
+        {"red as built", 24, 32, {0xFF0000, 0xFF00, 0xFF}, 1, 0xFF0000, 0xFF0000, 0},
+        {"no red", 24, 32, {0xFF0000, 0xFF00, 0xFF}, 1, 0, 0xFF0000, 0},
+        {"swapping server", 24, 32, {0xFF0000, 0xFF00, 0xFF}, 1, 0xFA1340, 0x0000FF00, 0},
+        {"swapping server, QRTSWAP set", 24, 32, {0xFF0000, 0xFF00, 0xFF}, 0, 0xFA1340, 0xFF0000, 0},
+        {"16 bits, byte-swapped red", 16, 16, {0xF800, 0x07E0, 0x1F}, 1, 0xF8A8, 0x00F8, 1},
+        {"16 bits, red as built", 16, 16, {0xF800, 0x07E0, 0x1F}, 1, 0xF800, 0xF800, 0},
+        {"nearer when swapped", 24, 32, {0xFF0000, 0xFF00, 0xFF}, 1, 0x00FF0001, 0x0000FF00, 0},
+    };
+    for (const Case &c : cases) {
+        ChannelTablesInit(c.masks[0], c.masks[1], c.masks[2]);
+        WINDOW_STACK_COLOR.truecolor_depth = c.depth;
+        WINDOW_STACK_COLOR.bits_per_pixel = c.bits;
+        WINDOW_STACK_COLOR.byte_swap = 0;
+        WE_HAVE_TO_SHIFT = 0;
+        SHIFT24B = 0;
+        IBMSWAP = c.ibmswap;
+        BasicTrueColorWords(c.server_red);
+        EXPECT_EQ(RGB[2].truecolor_word, c.red_word) << c.what;
+        EXPECT_EQ(WINDOW_STACK_COLOR.byte_swap, c.byte_swap) << c.what;
+        EXPECT_EQ(SHIFT24B, 0) << c.what;
+    }
+    // Packed 24-bit pixels whose word does not give the server's red start
+    // one byte further into the word.
+    ChannelTablesInit(0xFF0000, 0xFF00, 0xFF);
+    WINDOW_STACK_COLOR.truecolor_depth = 24;
+    WINDOW_STACK_COLOR.bits_per_pixel = 24;
+    WINDOW_STACK_COLOR.byte_swap = 0;
+    WE_HAVE_TO_SHIFT = 0;
+    SHIFT24B = 0;
+    BasicTrueColorWords(0xFF0000);
+    EXPECT_EQ(SHIFT24B, 1);
+    EXPECT_EQ(RGB[2].truecolor_word, 0xFF0000u);
+    IBMSWAP = ibmswap;
+}
+
 // A display with the colour set-up done and a pixmap to draw into through
 // the screen device.
 class ScreenImages : public ::testing::Test {

@@ -524,6 +524,59 @@ TEST(HeadlessServer, OutputRequestsWriteFiles)
     EXPECT_NE(out.find("Unable to open/create: " + h.dir.file("no/such/dir/p.ps")), std::string::npos) << out;
 }
 
+// Request 89 kind 2 with the image format in field 3.
+static Fields image_export(int window, int format, const std::string &name)
+{
+    return Fields().i(window).i(0).i(2).i(format).t(name).f(10).i(2).i(0);
+}
+
+TEST(HeadlessServer, ImageExportWritesNothingWithoutADisplay)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(1)));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, image_export(1, 0, "pic")));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, image_export(1, 1, "pic")));
+    h.sync();
+    EXPECT_FALSE(exists(h.dir.file("pic.gif")));
+    EXPECT_FALSE(exists(h.dir.file("pic.tif")));
+    const std::string out = h.end();
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+}
+
+TEST(DisplayServer, ImageExportWritesGifAndTiff)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ardeno_test::TempDir dir;
+    ServerRun s({"PORT", "127.0.0.1"}, disp, dir.path());
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    ASSERT_TRUE(s.send(NET_HELLO));
+    ASSERT_TRUE(s.send(NET_DATA, curve(1)));
+    ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(1).i(0)));
+    EXPECT_EQ(frames_after_catching_up(s), 1);
+    ASSERT_TRUE(s.send(NET_OUTPUT, image_export(1, 0, "drawing")));
+    ASSERT_TRUE(s.send(NET_OUTPUT, image_export(1, 0, "drawing.GIF")));
+    ASSERT_TRUE(s.send(NET_OUTPUT, image_export(1, 1, "pic.TIF")));
+    ASSERT_TRUE(s.send(NET_OUTPUT, image_export(1, 2, "other")));
+    ASSERT_TRUE(s.send(NET_OUTPUT, image_export(1, 1, dir.file("no/such/dir/p"))));
+    EXPECT_EQ(waiting_frames(s), 1) << s.output();
+    auto head = [&](const std::string &name, size_t n) {
+        return ardeno_test::read_file(dir.file(name)).substr(0, n);
+    };
+    EXPECT_EQ(head("drawing.gif", 6).substr(0, 4), "GIF8") << s.output();
+    EXPECT_EQ(head("drawing01.gif", 4), "GIF8");
+    const std::string tif = head("pic.tif", 4);
+    EXPECT_TRUE(tif == std::string("II*\0", 4) || tif == std::string("MM\0*", 4)) << s.output();
+    EXPECT_FALSE(exists(dir.file("pic.TIF.tif")));
+    EXPECT_FALSE(exists(dir.file("other")));
+    EXPECT_FALSE(exists(dir.file("other.gif")));
+    EXPECT_FALSE(exists(dir.file("other.tif")));
+    ASSERT_TRUE(s.send(NET_EXIT));
+    s.wait_exit();
+    EXPECT_NE(s.output().find("Unable to open/create: " + dir.file("no/such/dir/p.tif")), std::string::npos)
+        << s.output();
+}
+
 TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
 {
     Headless h;

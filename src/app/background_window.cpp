@@ -1,0 +1,58 @@
+// The background picture of empty plot windows: built once per run into a
+// pixmap of the default depth through the current colour table, then copied
+// to the top-left corner of each empty window.
+#include "app/pending_services.h"
+
+#include "app/startup.h"
+#include "draw/image_convert.h"
+#include "draw/screen.h"
+#include "draw/stack_colors.h"
+#include "image/background.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <ctime>
+
+unsigned long MAIN_PIXMAP;
+int MAIN_PIXMAP_DONE;
+
+namespace {
+
+constexpr unsigned kSide = 2 * kBackgroundSide;
+GC graphG3;
+
+}  // namespace
+
+void Plot_drop_image(unsigned long)
+{
+    if (MAIN_PIXMAP_DONE || !display)
+        return;
+    const int scr = DefaultScreen(display);
+    const Window root = RootWindow(display, scr);
+    if (!graphG3) {
+        graphG3 = XCreateGC(display, root, 0, nullptr);
+        XSetFunction(display, graphG3, GXcopy);
+    }
+    unsigned char *indices = background_indices(background_shift(std::time(nullptr)));
+    just_a_look();
+    if (!indices)
+        return;
+    XImage *image = nullptr;
+    LoadDirectImage(indices, nullptr, nullptr, int(kSide), int(kSide), COLORMAP.red, COLORMAP.green,
+                    COLORMAP.blue, 0, COLORMAP.index_pixel, &image, DefaultDepth(display, scr),
+                    DefaultVisual(display, scr), 1, 1);
+    if (!image)
+        return;
+    MAIN_PIXMAP = XCreatePixmap(display, root, kSide, kSide, unsigned(DefaultDepth(display, scr)));
+    XPutImage(display, MAIN_PIXMAP, graphG3, image, 0, 0, 0, 0, kSide, kSide);
+    XDestroyImage(image);
+    MAIN_PIXMAP_DONE = 1;
+}
+
+void Plot_drop_pixmap(unsigned long xwin)
+{
+    if (!MAIN_PIXMAP_DONE || !display || !xwin || !graphG3)
+        return;
+    XCopyArea(display, MAIN_PIXMAP, xwin, graphG3, 0, 0, kSide, kSide, 0, 0);
+}
