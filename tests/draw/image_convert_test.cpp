@@ -45,6 +45,14 @@ private:
     BasicColor rgb_[16];
 };
 
+bool little_endian_host()
+{
+    const uint32_t probe = 1;
+    unsigned char first;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
+
 TEST(ChannelTables, ShiftAndMaskEachComponent)
 {
     SavedColourState saved;
@@ -98,10 +106,7 @@ TEST(BuildBitWord, EveryLayoutAndBitCount)
 TEST(BuildBitWord, SixteenBitServerSwitchesToTheLowOrderLayout)
 {
     SavedColourState saved;
-    uint32_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    if (first != 1)
+    if (!little_endian_host())
         GTEST_SKIP() << "little-endian host only";
     ChannelTablesInit(0xF800, 0x07E0, 0x001F);
     WINDOW_STACK_COLOR.bits_per_pixel = 16;
@@ -124,10 +129,7 @@ TEST(BuildBitWord, SixteenBitServerSwitchesToTheLowOrderLayout)
 TEST(BuildBitWord, TheServersRedSettlesTheLayout)
 {
     SavedColourState saved;
-    uint32_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    if (first != 1)
+    if (!little_endian_host())
         GTEST_SKIP() << "little-endian host only";
     const int ibmswap = IBMSWAP;
     struct Case {
