@@ -223,6 +223,50 @@ TEST(Manual, TheExampleCommandFileIsTheOneOfTheExamples)
             << lang(french);
 }
 
+// The Fortran program printed in a manual text: the lines, indented by six
+// blanks, from the first one that opens the program's block to "end
+// program", with the indent removed.
+std::string printed_fortran_program(const std::string &text)
+{
+    const std::string indent(6, ' ');
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    size_t end = 0;
+    while (end < lines.size() && lines[end].rfind(indent + "end program", 0) != 0)
+        ++end;
+    if (end == lines.size())
+        return "";
+    // Back over the block's lines (indented or empty) to the prose before it.
+    size_t start = end;
+    while (start > 0 && (lines[start - 1].empty() || lines[start - 1].rfind(indent, 0) == 0))
+        --start;
+    while (lines[start].empty())
+        ++start;
+    std::string program;
+    for (size_t k = start; k <= end; ++k)
+        program += (lines[k].empty() ? "" : lines[k].substr(indent.size())) + "\n";
+    return program;
+}
+
+TEST(Manual, TheFortranExampleIsTheClientExampleProgram)
+{
+    const std::string example = read_file(source_path("examples/clients/noisy_sine.f90"));
+    ASSERT_FALSE(example.empty());
+    for (int french = 0; french <= 1; ++french) {
+        int found = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::string printed = printed_fortran_program(Ard_manual_text(french, k));
+            if (printed.empty())
+                continue;
+            ++found;
+            EXPECT_EQ(printed, example) << lang(french) << " text " << k + 1;
+        }
+        EXPECT_EQ(found, 1) << lang(french);
+    }
+}
+
 // ---- Search ------------------------------------------------------------------
 
 TEST(HelpSearch, CandidatesWrapAndThePointerMoves)
