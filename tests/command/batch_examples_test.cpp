@@ -48,6 +48,7 @@ const Example kExamples[] = {
     {"annotations.com", {"annotations.ps"}},
     {"fits.com", {"fits_decay.ps", "fits_line.ps"}},
     {"contours.com", {"contours.ps"}},
+    {"delaunay.com", {"delaunay.eps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)
