@@ -1,5 +1,5 @@
-// Hardcopy of a window record through the PostScript entry of the hardcopy
-// device table (see hardcopy.h).
+// Hardcopy of a window record through an entry of the hardcopy device
+// table, into a file or a spooler command (see hardcopy.h).
 #include "print/hardcopy.h"
 
 #include "base/file.h"
@@ -13,9 +13,18 @@
 #include "print/ps_writer.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
 
 namespace {
 
@@ -77,6 +86,109 @@ void bounding_box(const LocalWindow &target, int width_um, int height_um, const 
     DrawWindowPostMeasure(&L);
 }
 
+// The spooler command of a hardcopy: the device's command pattern run by
+// the shell as  sh -c '<pattern with "$1" for %s>' sh <name>, so the
+// typed printer name is one quoted argument and never command text; the
+// document is written on the command's standard input. SIGPIPE is held
+// while the command runs, so a command that ends without reading makes
+// the writes fail instead of ending the program.
+class SpoolCommand {
+  public:
+    SpoolCommand(const char *pattern, const char *name) : name_(name ? name : "")
+    {
+        const std::string p = pattern ? pattern : "";
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (p.compare(i, 2, "%s") == 0) {
+                script_ += "\"$1\"";
+                shown_ += name_;
+                ++i;
+            } else {
+                script_ += p[i];
+                shown_ += p[i];
+            }
+        }
+    }
+    ~SpoolCommand() { finish(); }
+    SpoolCommand(const SpoolCommand &) = delete;
+    SpoolCommand &operator=(const SpoolCommand &) = delete;
+
+    // The command as the user reads it, the name in place of %s.
+    const std::string &shown() const { return shown_; }
+
+    // Starts the command; its standard input, or null when it cannot start.
+    std::FILE *start()
+    {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return nullptr;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        const char *argv[] = {"sh", "-c", script_.c_str(), "sh", name_.c_str(), nullptr};
+        std::fflush(nullptr);
+        const int spawned =
+            posix_spawnp(&pid_, "sh", &actions, nullptr, const_cast<char *const *>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[0]);
+        if (spawned != 0) {
+            pid_ = -1;
+            close(fds[1]);
+            return nullptr;
+        }
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved_mask_);
+        masked_ = true;
+        stream_ = fdopen(fds[1], "w");
+        if (!stream_)
+            close(fds[1]);
+        return stream_;
+    }
+
+    // Closes the command's input and waits for it: its exit status (128 +
+    // the signal for a command killed by one), or -1 when it never ran.
+    int finish()
+    {
+        if (stream_) {
+            std::fclose(stream_);
+            stream_ = nullptr;
+        }
+        int result = -1;
+        if (pid_ > 0) {
+            int status = 0;
+            pid_t w;
+            do {
+                w = waitpid(pid_, &status, 0);
+            } while (w < 0 && errno == EINTR);
+            if (w == pid_ && WIFEXITED(status))
+                result = WEXITSTATUS(status);
+            else if (w == pid_ && WIFSIGNALED(status))
+                result = 128 + WTERMSIG(status);
+            pid_ = -1;
+        }
+        if (masked_) {
+            // A SIGPIPE raised by the writes is taken before the mask goes.
+            sigset_t pipe_signal;
+            sigemptyset(&pipe_signal);
+            sigaddset(&pipe_signal, SIGPIPE);
+            const timespec now{0, 0};
+            while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
+            }
+            pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
+            masked_ = false;
+        }
+        return result;
+    }
+
+  private:
+    std::string name_, script_, shown_;
+    std::FILE *stream_ = nullptr;
+    pid_t pid_ = -1;
+    sigset_t saved_mask_{};
+    bool masked_ = false;
+};
+
 void set_colours(int colour)
 {
     for (int i = 0; i < 16; ++i)
@@ -85,9 +197,9 @@ void set_colours(int colour)
 
 }  // namespace
 
-void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, double size,
-                 const char *title_font, double title_size, const char *axis_font,
-                 double axis_size, int copies, int colour)
+void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file, double size,
+                 const char *title_font, double title_size, const char *axis_font, double axis_size, int copies,
+                 int colour)
 {
     set_colours(colour);
     TYPE_PS = colour;
@@ -95,14 +207,31 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     // The name is used as it stands: a "~" was expanded where it was chosen.
     char path[4096];
     File out;
-    if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
-        out.reset(std::fopen(path, "a"));
-    if (!out) {
-        const std::string message = std::string("Unable to open file `") + path + "'\n";
-        do_error(message.c_str());
-        if (!colour)
-            set_colours(1);
-        return;
+    std::unique_ptr<SpoolCommand> command;
+    std::FILE *stream = nullptr;
+    if (spool) {
+        command = std::make_unique<SpoolCommand>(spool, file);
+        stream = command->start();
+        if (!stream) {
+            const std::string message = "Unable to issue command:\n  " + command->shown() + "\n";
+            command->finish();
+            do_error(message.c_str());
+            if (!colour)
+                set_colours(1);
+            return;
+        }
+        Ard_strlcpy(path, command->shown().c_str(), sizeof path);
+    } else {
+        if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
+            out.reset(std::fopen(path, "a"));
+        if (!out) {
+            const std::string message = std::string("Unable to open file `") + path + "'\n";
+            do_error(message.c_str());
+            if (!colour)
+                set_colours(1);
+            return;
+        }
+        stream = out.get();
     }
 
     LocalWindow copy = *target;
@@ -117,7 +246,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     char error[512] = "";
 
     ps_set_output_name(path);
-    if (init(out.get(), width_um, height_um, title_font, title_size, axis_font, axis_size,
+    if (init(stream, width_um, height_um, title_font, title_size, axis_font, axis_size,
              &copy.dev, error, GRWIN->smooth_line)) {
         if (PLOT_SETTING_CLOSE) {
             if (copy.dev.end)
@@ -132,6 +261,15 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, dou
     // The device keeps no stream beyond the file's life.
     ps_out_attach(nullptr);
     out.reset();
+    if (command) {
+        // The spooler's verdict: a command that failed is reported.
+        const int status = command->finish();
+        if (status != 0) {
+            const std::string message = "The print command failed (exit status " + std::to_string(status) +
+                                        "):\n  " + path + "\n";
+            do_error(message.c_str());
+        }
+    }
     my_magnify_x = screen_magnify_x;
     my_magnify_y = screen_magnify_y;
     HARDCOPY = screen_hardcopy;
@@ -153,6 +291,6 @@ void gra_postcript(int window, int copies, double size, const char *file, int co
     }
     switch_axis();
     const HardcopyDevice &dev = hard_devices[HARD_PS];
-    do_hardcopy(gra_win_info, dev.init, file, size, dev.title_font, dev.title_size, dev.axis_font,
+    do_hardcopy(gra_win_info, dev.init, nullptr, file, size, dev.title_font, dev.title_size, dev.axis_font,
                 dev.axis_size, copies, colour);
 }

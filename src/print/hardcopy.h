@@ -17,13 +17,16 @@
 void gra_postcript(int window, int copies, double size, const char *file, int colour,
                    int use_window_target);
 
-// Opens `file` as it stands (a leading "~" is expanded where the name is
-// chosen, by Plot_test_file_name) for appending, works out the page size
-// (or takes the page cell's) and the EPS bounding box, opens the device
-// with `init`, runs the hardcopy pipeline on a copy of `target`, ends the
-// page (not for a page cell) and closes the file. A file that cannot be
-// opened is reported through do_error and nothing is written.
-void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *file, double size,
-                 const char *title_font, double title_size, const char *axis_font,
-                 double axis_size, int copies, int colour);
+// Opens the output: with a spooler command pattern `spool` (its %s the
+// printer name `file`, passed to the shell as one quoted argument), the
+// command's standard input; otherwise `file` as it stands (a leading "~"
+// is expanded where the name is chosen, by Plot_test_file_name) for
+// appending. Then works out the page size (or takes the page cell's) and
+// the EPS bounding box, opens the device with `init`, runs the hardcopy
+// pipeline on a copy of `target`, ends the page (not for a page cell) and
+// closes the output. An output that cannot be opened, and a spooler
+// command that ends with a non-zero status, are reported through do_error.
+void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file, double size,
+                 const char *title_font, double title_size, const char *axis_font, double axis_size, int copies,
+                 int colour);
 

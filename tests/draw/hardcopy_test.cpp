@@ -1,6 +1,6 @@
 // Hardcopy of a window record into PostScript and EPS files: page size,
 // append mode, layer order, failures, ~ expansion of chosen names, and a
-// screen target that printing leaves alone.
+// screen target that printing leaves alone, and spooler commands.
 #include "engine_fixture.h"
 
 #include "base/sysutil.h"
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST_F(Hardcopy, PageSizeFollowsThePlotAreaAndTheMargins)
         Paper_pos[2] = 10.5f;
         Paper_pos[3] = 7.25f;
         GRAPH[1].smooth_line = 1;
-        do_hardcopy(&t.L, record_open, dir_.file("size.ps").c_str(), 15.0, "Times-Bold-iso", 17.1,
+        do_hardcopy(&t.L, record_open, nullptr, dir_.file("size.ps").c_str(), 15.0, "Times-Bold-iso", 17.1,
                     "Times-Roman-iso", 10.2, 1, 2);
         EXPECT_EQ(opened.width_um, c.width_um);
         EXPECT_EQ(opened.height_um, c.height_um);
@@ -317,4 +318,48 @@ TEST_F(Hardcopy, PrintsToTheHomeRelativeNameThatWasChosen)
     const std::string ps = ardeno_test::read_file(dir_.file("home.ps"));
     EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_EQ(count(ps, "showpage"), 1u);
+}
+
+// A spooler command gets the document on its standard input and the typed
+// printer name as one quoted argument: shell words in the name stay text.
+// A command that fails is reported with its status; one that ends without
+// reading leaves the program running and the write failure reported.
+TEST_F(Hardcopy, SpoolCommandTakesTheNameAsOneArgumentAndIsChecked)
+{
+    const HardcopyDevice &ps = hard_devices[HARD_PS];
+    auto print = [&](const char *pattern, const std::string &name) {
+        testing::internal::CaptureStdout();
+        do_hardcopy(&screen_->L, ps.init, pattern, name.c_str(), 15.0, ps.title_font, ps.title_size,
+                    ps.axis_font, ps.axis_size, 1, 2);
+        return testing::internal::GetCapturedStdout();
+    };
+    const std::string odd = dir_.file("printer; touch hacked $(touch hacked2) `x`");
+    std::string out = print("cat > %s", odd);
+    EXPECT_EQ(out, "");
+    const std::string doc = ardeno_test::read_file(odd);
+    EXPECT_EQ(doc.rfind("%!PS-Adobe-2.0\n", 0), 0u);
+    EXPECT_NE(doc.find("showpage"), std::string::npos);
+    EXPECT_EQ(access(dir_.file("hacked").c_str(), F_OK), -1);
+    EXPECT_EQ(access("hacked2", F_OK), -1);
+
+    out = print("cat > /dev/null; exit 3; %s", "lp");
+    EXPECT_NE(out.find("The print command failed (exit status 3):\n  cat > /dev/null; exit 3; lp"),
+              std::string::npos)
+        << out;
+    out = print("ardeno-no-such-spooler -P%s", "lp");
+    EXPECT_NE(out.find("(exit status 127):\n  ardeno-no-such-spooler -Plp"), std::string::npos) << out;
+
+    // The command reads nothing: the writes of a document larger than the
+    // pipe holds fail, and the program goes on.
+    std::vector<float> x(40000), y(40000);
+    for (size_t i = 0; i < x.size(); ++i) {
+        x[i] = 10.0f * float(i) / float(x.size());
+        y[i] = float(i % 97);
+    }
+    fill_data(1, x.data(), y.data(), int(x.size()), 0, CURVE_DATA);
+    out = print("exec 0<&-; exit 0; %s", "lp");
+    EXPECT_NE(out.find("Unable to write: exec 0<&-; exit 0; lp"), std::string::npos) << out;
+    const std::string after = dir_.file("after.ps");
+    gra_postcript(1, 1, 15.0, after.c_str(), 2, 1);
+    EXPECT_EQ(ardeno_test::read_file(after).rfind("%!PS-Adobe-2.0\n", 0), 0u);
 }
