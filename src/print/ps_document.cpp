@@ -256,6 +256,8 @@ int psInit(std::FILE *stream, int width_um, int height_um, const char *title_fon
 
 void ps_scale()
 {
+    if (!ps_out_stream())
+        return;   // the PostScript device is not open: another device draws
     ps_put("% Set the scale\n");
     ps_printf("%lg %lg scale\n", double(0.06f), double(0.06f));
 }

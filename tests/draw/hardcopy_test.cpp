@@ -1,9 +1,11 @@
 // Hardcopy of a window record into PostScript and EPS files: page size,
 // append mode, layer order, failures, ~ expansion of chosen names, and a
-// screen target that printing leaves alone, and spooler commands.
+// screen target that printing leaves alone, and a window drawn through the
+// HPGL device.
 #include "engine_fixture.h"
 
 #include "base/sysutil.h"
+#include "draw/annot_prims.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "print/hardcopy.h"
@@ -318,6 +320,42 @@ TEST_F(Hardcopy, PrintsToTheHomeRelativeNameThatWasChosen)
     const std::string ps = ardeno_test::read_file(dir_.file("home.ps"));
     EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u);
     EXPECT_EQ(count(ps, "showpage"), 1u);
+}
+
+// A window with curves, marks, a legend, a title and an extra axis drawn
+// through the HPGL entry: the file holds HP-GL commands only, also for an
+// EPS print, and the next PostScript document starts clean.
+TEST_F(Hardcopy, WindowThroughTheHpglDeviceHoldsNoPostScript)
+{
+    add_extra_axis(1, 0, 0, 0, "Right axis", 0, 1);
+    xplot_title(1, "Through the plotter");
+    const float x[5] = {0, 2.5f, 5, 7.5f, 10};
+    const float y[5] = {10, 80, 30, 60, 90};
+    fill_data(1, x, y, 5, 0, CURVE_DATA);
+    gra_text_legend(1, 0, 0, 1, 3, 0, "Signal");
+    xplot_marker(1, 0, 1, 5, 3);
+    xplot_linewidth(1, 0, 3);
+    const HardcopyDevice &hpgl = hard_devices[HARD_HPGL];
+    for (int eps = 0; eps <= 1; ++eps) {
+        SCOPED_TRACE(eps ? "EPS" : "plain");
+        EPS = eps;
+        const std::string path = dir_.file("plot" + std::to_string(eps) + ".hpgl");
+        do_hardcopy(&screen_->L, hpgl.init, nullptr, path.c_str(), 15.0, hpgl.title_font, hpgl.title_size,
+                    hpgl.axis_font, hpgl.axis_size, 1, 2);
+        const std::string out = ardeno_test::read_file(path);
+        ASSERT_EQ(out.rfind("PG;IN;\nDI1,0;\nIW80,320,10080,7520;\n", 0), 0u) << out.substr(0, 100);
+        ASSERT_GE(out.size(), 10u);
+        EXPECT_EQ(out.substr(out.size() - 10), "SP;PG;IN;\n");
+        EXPECT_NE(out.find("LBThrough the plotter\003;"), std::string::npos);
+        EXPECT_NE(out.find("LBRight axis\003;"), std::string::npos);
+        EXPECT_NE(out.find("PM2;FP;EP;"), std::string::npos);   // the wide curve
+        for (const char *ps : {"%", "scale", "gsave", "grestore", "setrgbcolor", "setgray", "stroke",
+                               "moveto", "showpage", "cleartomark"})
+            EXPECT_EQ(out.find(ps), std::string::npos) << ps;
+    }
+    const std::string ps = dir_.file("after.eps");
+    gra_postcript(1, 1, 15.0, ps.c_str(), 2, 1);
+    EXPECT_EQ(ardeno_test::read_file(ps).rfind("%!PS-Adobe-2.0 EPSF-2.0\n", 0), 0u);
 }
 
 // A spooler command gets the document on its standard input and the typed

@@ -42,21 +42,6 @@ TEST_F(PsTest, DeviceTableEntries)
     EXPECT_EQ(hard_devices[HARD_PS].name, name);
 }
 
-TEST_F(PsTest, HpglIsNotAvailableYet)
-{
-    std::FILE *f = std::fopen(path("x.hpgl").c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    char error[512] = "";
-    DeviceInfo dev;
-    ::testing::internal::CaptureStdout();
-    int ok = hard_devices[HARD_HPGL].init(f, kWidthUm, kHeightUm, "1", 14.0, "1", 12.0, &dev, error, 0);
-    std::string out = ::testing::internal::GetCapturedStdout();
-    std::fclose(f);
-    EXPECT_EQ(ok, 0);
-    EXPECT_NE(out.find("HPGL device is not available"), std::string::npos);
-    EXPECT_NE(std::string(error).find("not available"), std::string::npos);
-}
-
 TEST_F(PsTest, MetricsOfA19By15Plot)
 {
     render("metrics.ps");
