@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev googletest
   clang libclang-rt-14-dev gfortran
   ghostscript xvfb xfonts-base xfonts-75dpi xfonts-100dpi x11-apps
-  xdotool ncompress bzip2 gzip unzip locales
+  xdotool ncompress bzip2 gzip unzip locales python3-pil
 )
 
 # A locale whose decimal separator is a comma.

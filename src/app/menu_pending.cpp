@@ -40,16 +40,6 @@ void Plot_databaserecovery() { Ard_not_available("Project data base recovery"); 
 
 // STAND-IN(print): opens the print dialog for the window.
 void Plot_print(_WidgetRec *w) { pending(w, "Print plot"); }
-// STAND-IN(print): opens the print dialog in command-file mode.
-void Plot_showextract2(_WidgetRec *w) { pending(w, "Create a (.com) file"); }
-// STAND-IN(print): opens the print dialog in EPS mode.
-void Plot_showextracteps(_WidgetRec *w) { pending(w, "Create a (.eps) file"); }
-// STAND-IN(app): opens the dialog that writes the window's data to a file.
-void Plot_showextract(_WidgetRec *w) { pending(w, "Data to file"); }
-// STAND-IN(image): opens the dialog that writes the plot as a TIFF image.
-void Plot_showextract3(_WidgetRec *w) { pending(w, "Plot to tiff"); }
-// STAND-IN(image): opens the dialog that writes the plot as a GIF image.
-void Plot_showextract4(_WidgetRec *w) { pending(w, "Plot to gif"); }
 // STAND-IN(print): opens the animation dialog.
 void Plot_animation(_WidgetRec *w) { pending(w, "Animation"); }
 
@@ -89,5 +79,3 @@ void Plot_surface3Dclear(_WidgetRec *w) { pending(w, "Surface perspective clear"
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 
 
-// STAND-IN(app): clears the window of its curves and settings.
-void Plot_clearwindow(_WidgetRec *w) { pending(w, "Clear window"); }

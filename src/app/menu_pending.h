@@ -23,11 +23,6 @@ void Plot_databaserecovery();                    // "Project data base recovery"
 
 // ---- Printing, export and animation ---------------------------------------
 void Plot_print(_WidgetRec *drawing_area);              // "Print plot..."
-void Plot_showextract2(_WidgetRec *drawing_area);       // "Create a (.com) file..."
-void Plot_showextracteps(_WidgetRec *drawing_area);     // "Create a (.eps) file..."
-void Plot_showextract(_WidgetRec *drawing_area);        // "Data to file..."
-void Plot_showextract3(_WidgetRec *drawing_area);       // "Plot to tiff..."
-void Plot_showextract4(_WidgetRec *drawing_area);       // "Plot to gif..."
 void Plot_animation(_WidgetRec *drawing_area);          // "Animation..."
 
 // ---- Contours, surfaces, colour scales and colour tables -----------------
@@ -52,6 +47,3 @@ void Plot_surface3Dclear(_WidgetRec *drawing_area);   // "Surface perpective cle
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 
 // ---- Analysis -------------------------------------------------------------
-
-// ---- Plot-window tools ------------------------------------------------------
-void Plot_clearwindow(_WidgetRec *drawing_area);   // "Clear window"

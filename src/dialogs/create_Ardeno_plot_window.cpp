@@ -11,6 +11,7 @@
 #include "app/axis_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/analysis_dialogs.h"
+#include "app/extract_dialog.h"
 #include "app/formula_dialog.h"
 #include "app/help.h"
 #include "app/circular_dialog.h"

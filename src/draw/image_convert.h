@@ -1,4 +1,5 @@
-// Conversion of index data into X images for the screen.
+// Conversion of index data into X images for the screen, and of window
+// images back into 8-bit pictures for export.
 //
 // LoadDirectImage is the one road by which index data reaches the screen:
 // it builds a ZPixmap image for the PseudoColor, TrueColor or one-bit grey

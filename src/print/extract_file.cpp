@@ -1,6 +1,8 @@
-// The curve file of data export: one common table when every exported
-// curve shares the reference curve's abscissae inside the zone, otherwise
-// one block per curve. Numbers are written as "%g" in the "C" locale.
+// The data files of data export. Curves: one common table when every
+// exported curve shares the reference curve's abscissae inside the zone,
+// otherwise one block per curve; the same lines go to the file or to the
+// bounded preview listing. Surfaces: the points inside the zone. Numbers
+// are written as "%g" in the "C" locale.
 #include "print/extract_file.h"
 
 #include "base/file.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -26,22 +29,26 @@ bool in_zone(float x, float y)
 
 bool is_break(float x, float y) { return x == kBreak && y == kBreak; }
 
+void append_number(std::string &s, double v)
+{
+    char b[32];
+    auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 6);
+    s.append(b, r.ptr);
+}
+
 // Buffered text output of one file; remembers a failed write.
-class Out {
+class FileSink {
 public:
-    explicit Out(std::FILE *fp) : fp_(fp) {}
-    void text(const char *s)
+    explicit FileSink(std::FILE *fp) : fp_(fp) {}
+    bool line(std::string_view s)
     {
         buf_ += s;
         if (buf_.size() > 1 << 16)
             flush();
+        return true;
     }
-    void number(float v)
-    {
-        char b[32];
-        auto r = std::to_chars(b, b + sizeof b, static_cast<double>(v), std::chars_format::general, 6);
-        buf_.append(b, r.ptr);
-    }
+    bool point_done() { return true; }
+    bool curve_done() { return true; }
     // Writes what is buffered; false once any write has failed.
     bool flush()
     {
@@ -57,8 +64,34 @@ private:
     bool failed_ = false;
 };
 
-// Writes the common table when it fits, else one block per curve.
-void write_curves(const GraphWindow &g, const std::vector<int> &curves, Out &out)
+// The preview listing: ends with the cut line past the soft limit, and
+// never takes a line that would leave no room for it.
+class ListingSink {
+public:
+    bool line(std::string_view s)
+    {
+        if (text_.size() + s.size() + sizeof kArdListingCut > ARD_LISTING_BYTES)
+            return cut();
+        text_ += s;
+        return true;
+    }
+    bool point_done() { return text_.size() > ARD_LISTING_SOFT ? cut() : true; }
+    bool curve_done() { return point_done(); }
+    std::string take() { return std::move(text_); }
+
+private:
+    bool cut()
+    {
+        text_ += kArdListingCut;
+        return false;
+    }
+    std::string text_;
+};
+
+// Writes the common table when it fits, else one block per curve; stops
+// when the sink says so.
+template <class Sink>
+void write_curves(const GraphWindow &g, const std::vector<int> &curves, Sink &out)
 {
     // The common table needs every curve on the reference's abscissae and
     // inside the zone wherever the reference is.
@@ -82,22 +115,27 @@ void write_curves(const GraphWindow &g, const std::vector<int> &curves, Out &out
             if (!in_zone(g.curves[curves[k]].X[i], g.curves[curves[k]].Y[i]))
                 table = false;
     }
+    std::string line;
     if (table && any) {
         for (long i = 0; i < n; ++i) {
             if (is_break(ref.X[i], ref.Y[i])) {
-                out.text("Break\n");
+                if (!out.line("Break\n"))
+                    return;
                 continue;
             }
             if (!in_zone(ref.X[i], ref.Y[i]))
                 continue;
-            out.number(ref.X[i]);
-            out.text(" ");
-            out.number(ref.Y[i]);
+            line.clear();
+            append_number(line, ref.X[i]);
+            line += ' ';
+            append_number(line, ref.Y[i]);
             for (size_t k = 1; k < curves.size(); ++k) {
-                out.text(" ");
-                out.number(g.curves[curves[k]].Y[i]);
+                line += ' ';
+                append_number(line, g.curves[curves[k]].Y[i]);
             }
-            out.text("\n");
+            line += '\n';
+            if (!out.line(line) || !out.point_done())
+                return;
         }
         return;
     }
@@ -107,7 +145,8 @@ void write_curves(const GraphWindow &g, const std::vector<int> &curves, Out &out
         bool written = false;
         for (long i = 0; i < d.held; ++i) {
             if (is_break(d.X[i], d.Y[i])) {
-                out.text("Break\n");
+                if (!out.line("Break\n"))
+                    return;
                 continue;
             }
             if (!in_zone(d.X[i], d.Y[i]))
@@ -115,22 +154,26 @@ void write_curves(const GraphWindow &g, const std::vector<int> &curves, Out &out
             if (!written) {
                 char head[80];
                 std::snprintf(head, sizeof head, "CURVE NUMBER: %d NUMBER OF POINTS: %d\n", c, d.held);
-                out.text(head);
+                if (!out.line(head))
+                    return;
                 written = true;
             }
-            out.number(d.X[i]);
-            out.text(" ");
-            out.number(d.Y[i]);
-            out.text("\n");
+            line.clear();
+            append_number(line, d.X[i]);
+            line += ' ';
+            append_number(line, d.Y[i]);
+            line += '\n';
+            if (!out.line(line))
+                return;
         }
-        if (written)
-            out.text("NewCurve\n");
+        if (written && (!out.curve_done() || !out.line("NewCurve\n")))
+            return;
     }
 }
 
-}  // namespace
-
-int Plot_extractonfile()
+// The exported curves of the current window in slot order; curves shown
+// but starting with an undefined value are reported once and left out.
+std::vector<int> exported_curves()
 {
     const GraphWindow &g = *GRWIN;
     std::vector<int> curves;
@@ -145,17 +188,75 @@ int Plot_extractonfile()
     }
     if (skipped)
         Plot_message("Unable to extract some plot!!");
+    return curves;
+}
 
-    File fp(std::fopen(Plot_extractname, "r+"));
-    if (!fp)
-        return 0;
-    Out out(fp.get());
-    if (!curves.empty())
-        write_curves(g, curves, out);
+// Flushes and closes; false (with the message) when anything failed.
+bool finish(File &fp, FileSink &out)
+{
     const bool written = out.flush() && std::fflush(fp.get()) == 0 && !std::ferror(fp.get());
     if (!close_file(fp) || !written) {
         Plot_message("Unable to write the data file!!");
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
+}
+
+}  // namespace
+
+int Plot_extractonfile()
+{
+    const std::vector<int> curves = exported_curves();
+    File fp(std::fopen(Plot_extractname, "r+"));
+    if (!fp)
+        return 0;
+    FileSink out(fp.get());
+    if (!curves.empty())
+        write_curves(*GRWIN, curves, out);
+    return finish(fp, out) ? 1 : 0;
+}
+
+std::string Ard_extract_listing()
+{
+    const std::vector<int> curves = exported_curves();
+    ListingSink out;
+    if (!curves.empty())
+        write_curves(*GRWIN, curves, out);
+    return out.take();
+}
+
+int Plot_extractsurfaceonfile()
+{
+    File fp(std::fopen(Plot_extractname, "r+"));
+    if (!fp)
+        return 0;
+    const SurfaceMapping &m = GRWIN->mapping;
+    if (!m.x || !m.y || !m.z)
+        return 0;
+    FileSink out(fp.get());
+    const double wx = static_cast<double>(m.xmax) - m.xmin;
+    const double wy = static_cast<double>(m.ymax) - m.ymin;
+    long written = 0;
+    std::string line;
+    for (long i = 0; i < m.point_count; ++i) {
+        const float x = static_cast<float>(m.x[i] * wx + m.xmin);
+        const float y = static_cast<float>(m.y[i] * wy + m.ymin);
+        if (!in_zone(x, y))
+            continue;
+        line.clear();
+        append_number(line, x);
+        line += ' ';
+        append_number(line, y);
+        line += ' ';
+        append_number(line, m.z[i]);
+        line += '\n';
+        out.line(line);
+        ++written;
+    }
+    if (written < m.point_count) {
+        char note[64];
+        std::snprintf(note, sizeof note, "Surface extracted points: %ld", written);
+        Plot_message(note);
+    }
+    return finish(fp, out) ? 1 : 0;
 }

@@ -1,8 +1,11 @@
-// The curve file of data export: the points of the current window's
-// exported curves inside the extraction zone (BOX_EXTR), written to the
-// file named by Plot_extractname. Used by "Data to file..." and by the
-// command language's Extract.
+// The data files of data export: the points of the current window's
+// exported curves, or of its surface, inside the extraction zone
+// (BOX_EXTR), written to the file named by Plot_extractname; and the same
+// curve text as a bounded listing for the data preview. Used by "Data to
+// file..." and by the command language's Extract.
 #pragma once
+
+#include <string>
 
 // Writes the curve file; the file must exist already (the name test made
 // it). Curves that are shown but start with an undefined value are left
@@ -10,3 +13,25 @@
 // the file does not open, or when a write fails (then reported as "Unable
 // to write the data file!!").
 int Plot_extractonfile();
+
+// Writes the surface file: one "%g %g %g" line per point of the window's
+// surface whose X and Y lie in the zone, X and Y taken back from 0..1 to
+// the surface's extent; "Surface extracted points: %d" when some points
+// fell outside. Returns 1; 0 when the file does not open, the window has
+// no surface points, or a write fails ("Unable to write the data file!!").
+int Plot_extractsurfaceonfile();
+
+// Listings longer than this many characters end with kArdListingCut.
+inline constexpr size_t ARD_LISTING_SOFT = 31000;
+// The listing with its ending never reaches this many bytes (its
+// terminating zero included).
+inline constexpr size_t ARD_LISTING_BYTES = 32000;
+inline constexpr const char kArdListingCut[] = "**** Buffer too big ****\n";
+
+// The text the curve file would hold, for the data preview: the same
+// layout and lines, reporting curves left out the same way. Past
+// ARD_LISTING_SOFT characters (checked after each table line, and after
+// each curve's points in blocks) it ends with kArdListingCut; a line that
+// would take it to ARD_LISTING_BYTES is not added and the listing ends
+// there, so the text is always cut at a line end.
+std::string Ard_extract_listing();

@@ -1,6 +1,6 @@
-// The curve file of data export on window 0: when the common table is
-// chosen and when blocks per curve, break rows, curves left out, and a
-// write that fails.
+// The data files of data export on window 0: when the common table is
+// chosen and when blocks per curve, break rows, curves left out, a write
+// that fails; the preview listing and its bound; the surface file.
 #include <gtest/gtest.h>
 
 #include "base/globals.h"
@@ -11,6 +11,8 @@
 #include "print/extract_file.h"
 #include "support/process.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,163 @@ TEST_F(ExtractFile, FailedWriteIsReported)
 
     Ard_strlcpy(Plot_extractname, dir_.file("missing/none.data").c_str());
     EXPECT_EQ(Plot_extractonfile(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview listing is the file's text, bounded: cut at a line end with
+// the closing line, never at or over its byte limit.
+class ExtractListing : public ExtractFile {
+protected:
+    std::string listing(const std::vector<Curve> &curves)
+    {
+        clear_data(0);
+        for (const Curve &c : curves)
+            fill_data(0, c.x.data(), c.y.data(), static_cast<int>(c.x.size()), c.slot, CURVE_DATA);
+        return Ard_extract_listing();
+    }
+};
+
+std::vector<float> ramp(int n, float from = 0)
+{
+    std::vector<float> v(n);
+    for (int i = 0; i < n; ++i)
+        v[i] = from + static_cast<float>(i) * 0.001f;
+    return v;
+}
+
+TEST_F(ExtractListing, SmallListingsMatchTheFileLineForLine)
+{
+    const std::vector<std::vector<Curve>> sets = {
+        {{0, {1, M, 2}, {10, M, 11}}, {1, {1, M, 2}, {20, 5, 21}}, {2, {1, M, 2}, {30, 5, 31}}},
+        {{0, {1, 2, 3}, {10, 11, 12}}, {1, {1, 2, 3}, {20, 500, 22}}},
+        {{0, {M, 2}, {M, 3}}, {1, {1, 2}, {10, 11}}},
+    };
+    for (const auto &set : sets) {
+        std::string file_msg;
+        const std::string file = extract(set, &file_msg);
+        testing::internal::CaptureStdout();
+        const std::string text = listing(set);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), file_msg);
+        EXPECT_EQ(text, file);
+    }
+}
+
+TEST_F(ExtractListing, LongListingsAreCutAtALineEndBelowTheLimit)
+{
+    // Table lines of about 20 characters; a 512-curve table with lines of
+    // several thousand characters; blocks of one curve each far larger
+    // than the room left; many small blocks.
+    std::vector<Curve> wide;
+    const std::vector<float> wx = ramp(20, 1);
+    for (int s = 0; s < ARD_MAXCURVES; ++s)
+        wide.push_back({s, wx, ramp(20, 1 + s * 0.01f)});
+    std::vector<Curve> small_blocks;
+    for (int s = 0; s < 400; ++s)
+        small_blocks.push_back({s, ramp(5, 1 + s * 0.1f), ramp(5, 1)});
+    struct Case {
+        const char *what;
+        std::vector<Curve> curves;
+    } cases[] = {
+        {"table", {{0, ramp(5000, 1), ramp(5000, 2)}, {1, ramp(5000, 1), ramp(5000, 3)}}},
+        {"wide table", wide},
+        {"one big block", {{0, ramp(5000, 1), ramp(5000, 2)}, {1, ramp(10, 50), ramp(10, 2)}}},
+        {"many small blocks", small_blocks},
+    };
+    zone(0, 0, 100, 100);
+    for (const Case &k : cases) {
+        const std::string text = listing(k.curves);
+        EXPECT_LE(text.size(), ARD_LISTING_BYTES - 1) << k.what;
+        const std::string cut = kArdListingCut;
+        ASSERT_GE(text.size(), cut.size()) << k.what;
+        EXPECT_EQ(text.substr(text.size() - cut.size()), cut) << k.what;
+        EXPECT_EQ(text.find(cut), text.size() - cut.size()) << k.what;
+        // What comes before the closing line is the file's text up to a
+        // line end.
+        const std::string body = text.substr(0, text.size() - cut.size());
+        ASSERT_FALSE(body.empty()) << k.what;
+        EXPECT_EQ(body.back(), '\n') << k.what;
+        const std::string file = extract(k.curves);
+        EXPECT_GT(file.size(), body.size()) << k.what;
+        EXPECT_EQ(file.compare(0, body.size(), body), 0) << k.what;
+        // Cut no earlier than a further line would have overflowed.
+        const size_t next = file.find('\n', body.size()) + 1;
+        EXPECT_TRUE(body.size() > ARD_LISTING_SOFT || next + cut.size() >= ARD_LISTING_BYTES) << k.what;
+    }
+}
+
+class SurfaceFile : public ExtractFile {
+protected:
+    void TearDown() override
+    {
+        SurfaceMapping &m = GRAPH[0].mapping;
+        std::free(m.x);
+        std::free(m.y);
+        std::free(m.z);
+        m.x = m.y = m.z = nullptr;
+        m.point_count = 0;
+        ExtractFile::TearDown();
+    }
+    // A 3 x 3 grid on 0..1 mapped to X 10..20, Y -1..1, Z = 100 + i.
+    void grid()
+    {
+        SurfaceMapping &m = GRAPH[0].mapping;
+        m.point_count = 9;
+        m.x = static_cast<float *>(std::malloc(9 * sizeof(float)));
+        m.y = static_cast<float *>(std::malloc(9 * sizeof(float)));
+        m.z = static_cast<float *>(std::malloc(9 * sizeof(float)));
+        for (int i = 0; i < 9; ++i) {
+            m.x[i] = (i % 3) * 0.5f;
+            m.y[i] = (i / 3) * 0.5f;
+            m.z[i] = 100.0f + i;
+        }
+        m.xmin = 10, m.xmax = 20, m.ymin = -1, m.ymax = 1;
+    }
+    std::string write(int *result, std::string *printed)
+    {
+        const std::string path = dir_.file("surface.data");
+        ardeno_test::write_file(path, "");
+        Ard_strlcpy(Plot_extractname, path.c_str());
+        testing::internal::CaptureStdout();
+        *result = Plot_extractsurfaceonfile();
+        *printed = testing::internal::GetCapturedStdout();
+        return ardeno_test::read_file(path);
+    }
+};
+
+TEST_F(SurfaceFile, PointsInTheZoneWithTheirCountWhenSomeFellOutside)
+{
+    grid();
+    int r = 0;
+    std::string printed;
+    zone(0, -5, 100, 5);
+    EXPECT_EQ(write(&r, &printed), "10 -1 100\n15 -1 101\n20 -1 102\n10 0 103\n15 0 104\n20 0 105\n"
+                                   "10 1 106\n15 1 107\n20 1 108\n");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(printed, "");
+
+    zone(12, -1, 20, 0);   // bounds included
+    EXPECT_EQ(write(&r, &printed), "15 -1 101\n20 -1 102\n15 0 104\n20 0 105\n");
+    EXPECT_EQ(printed, "\n Surface extracted points: 4 \n");
+
+    GRAPH[0].mapping.x[4] = std::nanf("");
+    zone(0, -5, 100, 5);
+    const std::string text = write(&r, &printed);
+    EXPECT_EQ(text.find("104"), std::string::npos);
+    EXPECT_EQ(printed, "\n Surface extracted points: 8 \n");
+}
+
+TEST_F(SurfaceFile, NoSurfaceOrNoFileWritesNothing)
+{
+    int r = 1;
+    std::string printed;
+    EXPECT_EQ(write(&r, &printed), "");
+    EXPECT_EQ(r, 0);
+    grid();
+    Ard_strlcpy(Plot_extractname, dir_.file("missing/none.data").c_str());
+    EXPECT_EQ(Plot_extractsurfaceonfile(), 0);
 }
 
 }  // namespace

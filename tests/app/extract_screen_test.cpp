@@ -1,0 +1,255 @@
+// The export dialog and "Clear window" under Xvfb: what each opening shows
+// and chooses, the window a menu acts on, and the image files (TIFF, GIF)
+// of a drawn plot read back by Pillow.
+#include "toolkit_session.h"
+
+#include "analysis/fit_frame.h"
+#include "app/colour_setup.h"
+#include "app/dialog_runtime.h"
+#include "app/extract_dialog.h"
+#include "app/plot_window.h"
+#include "app/pointer_select.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "draw/graph.h"
+#include "draw/image_convert.h"
+#include "draw/redraw.h"
+#include "draw/stack_colors.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "draw/xfonts.h"
+#include "support/needs.h"
+#include "support/process.h"
+
+#include <X11/Intrinsic.h>
+#include <X11/Xutil.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Text.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+using namespace ardeno_test;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string field_text()
+{
+    char *s = XmTextGetString(UxArdeno_extractContext->text42);
+    std::string v = s ? s : "";
+    XtFree(s);
+    return v;
+}
+
+bool viewable(Widget w)
+{
+    XWindowAttributes a{};
+    return XGetWindowAttributes(display, XtWindow(w), &a) && a.map_state != IsUnmapped;
+}
+
+// True while TransformImageTo8b makes no picture (its stand-in).
+bool no_picture_conversion()
+{
+    static char data[4] = {};
+    XImage *image = XCreateImage(display, DefaultVisual(display, screen), 24, ZPixmap, 0, data, 1, 1, 32, 0);
+    if (!image)
+        return true;
+    unsigned char *picture = nullptr;
+    uint16_t r[256], g[256], b[256];
+    TransformImageTo8b(image, &picture, COLORMAP.red, COLORMAP.green, COLORMAP.blue, COLORMAP.index_pixel, 0, r, g,
+                       b);
+    image->data = nullptr;
+    XDestroyImage(image);
+    const bool none = picture == nullptr;
+    std::free(picture);
+    return none;
+}
+
+class ExtractScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        old_ = fs::current_path();
+        fs::current_path(dir_.path());
+        Ard_strlcpy(Plot_extractname, "./extract");
+        Ard_strlcpy(Plot_extracttif, "./drawing");
+    }
+    void TearDown() override
+    {
+        for (int n = 1; n < ARD_MAXWIN; ++n) {
+            GRAPH[n].mapping.shown = GRAPH[n].mapping.attached = 0;
+            if (mainplotwindow[n].top)
+                clear_all_all(n);
+        }
+        Ard_release_redraw_state();
+        fs::current_path(old_);
+    }
+    // Plot windows 1 and 2 (500 x 420), window 1 current.
+    void open_windows()
+    {
+        Plot_load_fonts();
+        init_stack_test_colors();
+        init_cursors();
+        ASSERT_EQ(main_plot_sub(1), 1);
+        ASSERT_EQ(main_plot_sub(2), 2);
+        for (int n : {1, 2})
+            XtVaSetValues(XtParent(mainplotwindow[n].top), XmNwidth, 500, XmNheight, 420, nullptr);
+        ASSERT_TRUE(pump_until([] {
+            XWindowAttributes a{};
+            return XGetWindowAttributes(display, XtWindow(mainplotwindow[2].drawing_area), &a) &&
+                   a.map_state == IsViewable && a.width >= 480;
+        }));
+        settle();
+        Ard_set_current_window(1);
+    }
+    static void red_and_blue(int w)
+    {
+        const float x[] = {1, 2, 3, 4, 5}, a[] = {1, 2, 3, 4, 5}, b[] = {5, 4, 3, 2, 1};
+        fill_data(w, x, a, 5, 0, CURVE_DATA);
+        fill_data(w, x, b, 5, 1, CURVE_DATA);
+        xplot_color(w, 0, 2);
+        xplot_color(w, 1, 6);
+        xplot_limit(w, 0, 6, 0, 6);
+        xplot_title(w, "Export");
+        xplot_redrawindow(w);   // its drawn limits become the export zone
+        settle();
+    }
+    TempDir dir_;
+    fs::path old_;
+};
+
+TEST_F(ExtractScreen, EachOpeningShowsAndChoosesItsKind)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    open_windows();
+    // A window with nothing opens nothing.
+    Plot_showextract(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(W_plotstate[ARD_DLG_EXTRACT].shown, 0);
+
+    red_and_blue(1);
+    Plot_showextract(mainplotwindow[1].drawing_area);
+    ASSERT_EQ(W_plotstate[ARD_DLG_EXTRACT].shown, 1);
+    ASSERT_NE(UxArdeno_extractContext, nullptr);
+    ArdenoExtractContext *c = UxArdeno_extractContext;
+    settle();
+    EXPECT_EQ(ACTIONEX, ARD_EXPORT_DATA);
+    EXPECT_EQ(field_text(), "./extract");
+    EXPECT_EQ(BOX_EXTR[0], 0);
+    for (Widget w : {c->label5, c->text42, c->pushButton5, c->pushButton87, c->pushButton99, c->menu53})
+        EXPECT_TRUE(viewable(w)) << XtName(w);
+    EXPECT_TRUE(XtIsSensitive(c->menu10_p1_b41));
+    EXPECT_FALSE(XtIsSensitive(c->menu10_p1_b42));
+
+    // Create new file through the dialog: the field shows the name made.
+    Plot_extract();
+    EXPECT_EQ(field_text(), "./extract.data");
+    EXPECT_EQ(read_file("extract.data"), "1 1 5\n2 2 4\n3 3 3\n4 4 2\n5 5 1\n");
+
+    Plot_showextract3(mainplotwindow[1].drawing_area);
+    settle();
+    EXPECT_EQ(ACTIONEX, ARD_EXPORT_TIFF);
+    EXPECT_EQ(field_text(), "./drawing");
+    for (Widget w : {c->label5, c->text42, c->pushButton5})
+        EXPECT_TRUE(viewable(w)) << XtName(w);
+    for (Widget w : {c->pushButton87, c->pushButton99, c->menu53})
+        EXPECT_FALSE(viewable(w)) << XtName(w);
+    Plot_showextract4(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(ACTIONEX, ARD_EXPORT_GIF);
+    Plot_extractexit();
+    EXPECT_EQ(W_plotstate[ARD_DLG_EXTRACT].shown, 0);
+
+    // A mapped surface without curves: "Surface data" chosen, "Curves
+    // data" insensitive, Data preview hidden.
+    GRAPH[2].mapping.shown = GRAPH[2].mapping.attached = 1;
+    Plot_showextract(mainplotwindow[2].drawing_area);
+    settle();
+    EXPECT_EQ(windownum, 2);
+    EXPECT_EQ(BOX_EXTR[0], 1);
+    Widget chosen = nullptr;
+    XtVaGetValues(c->menu53, XmNmenuHistory, &chosen, nullptr);
+    EXPECT_EQ(chosen, c->menu10_p1_b42);
+    EXPECT_FALSE(XtIsSensitive(c->menu10_p1_b41));
+    EXPECT_TRUE(XtIsSensitive(c->menu10_p1_b42));
+    EXPECT_FALSE(viewable(c->pushButton99));
+
+    // Destroyed, the dialog is built anew with the curves kind.
+    UxDestroyInterface(W_plotstate[ARD_DLG_EXTRACT].interface);
+    settle();
+    EXPECT_EQ(W_plotstate[ARD_DLG_EXTRACT].created, 0);
+    Plot_showextract(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(BOX_EXTR[0], 0);
+    Plot_extractexit();
+}
+
+TEST_F(ExtractScreen, ClearWindowClearsTheWindowWhoseMenuWasUsed)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    open_windows();
+    for (auto &row : fit_curves)
+        for (int16_t &f : row)
+            f = -1;
+    red_and_blue(2);
+    fit_curves[2][0] = 1;
+    // Window 1, current and empty, is not the one asked for.
+    Plot_clearwindow(mainplotwindow[2].drawing_area);
+    EXPECT_EQ(windownum, 2);
+    EXPECT_EQ(get_plotwin_no(2), 0);
+    EXPECT_EQ(fit_curves[2][0], -1);
+}
+
+// The plot as TIFF, then as GIF twice, at each depth: Pillow reads each
+// at the rendered size with red and blue curves, black text and a white
+// background, nothing else, and the login name as artist or comment.
+class ExtractImages : public ExtractScreen, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ExtractImages, PlotToTiffAndGif)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(GetParam());
+    if (run({"python3", "-c", "import PIL"}).status != 0)
+        ARDENO_MISSING("python3-pil");
+    open_windows();
+    if (no_picture_conversion())
+        GTEST_SKIP() << "no picture conversion in this build";
+    red_and_blue(1);
+    XImage *image = nullptr;
+    int width = 0, height = 0, background = 0;
+    BuildPixmapToExport(&image, &width, &height, &background);
+    ASSERT_NE(image, nullptr);
+    XDestroyImage(image);
+
+    Plot_showextract3(mainplotwindow[1].drawing_area);
+    Plot_extract();
+    EXPECT_EQ(field_text(), "./drawing.tif");
+    Plot_showextract4(mainplotwindow[1].drawing_area);
+    EXPECT_EQ(field_text(), "./drawing");
+    Plot_extract();
+    EXPECT_EQ(field_text(), "./drawing.gif");
+    Plot_extract();
+    EXPECT_EQ(field_text(), "./drawing01.gif");
+    Plot_extractexit();
+
+    const std::string script = R"(
+import sys
+from PIL import Image
+w, h, login = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+for name in sys.argv[4:]:
+    im = Image.open(name)
+    meta = im.tag_v2.get(315, '') if name.endswith('.tif') else im.info.get('comment', b'').decode()
+    colours = {c for _, c in im.convert('RGB').getcolors(1 << 20)}
+    allowed = {(255, 0, 0), (0, 0, 255), (0, 0, 0), (255, 255, 255)}
+    print(name, im.size == (w, h), meta == login, colours <= allowed,
+          (255, 0, 0) in colours and (0, 0, 255) in colours and (0, 0, 0) in colours and (255, 255, 255) in colours)
+)";
+    const RunResult r = run({"python3", "-c", script, std::to_string(width), std::to_string(height), GETLOGIN(),
+                             "drawing.tif", "drawing.gif", "drawing01.gif"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "drawing.tif True True True True\ndrawing.gif True True True True\n"
+                     "drawing01.gif True True True True\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ExtractImages, ::testing::Values(24, 8));
+
+}  // namespace
