@@ -1,5 +1,5 @@
 // The export dialog and "Clear window" under Xvfb: what each opening shows
-// and chooses, the window a menu acts on, and the image files (TIFF, GIF)
+// and chooses, Create and Data preview through the dialog, the window a menu acts on, and the image files (TIFF, GIF)
 // of a drawn plot read back by Pillow.
 #include "toolkit_session.h"
 
@@ -8,6 +8,7 @@
 #include "app/dialog_runtime.h"
 #include "app/extract_dialog.h"
 #include "app/plot_window.h"
+#include "app/read_dialog.h"
 #include "app/pointer_select.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
@@ -147,6 +148,12 @@ TEST_F(ExtractScreen, EachOpeningShowsAndChoosesItsKind)
     Plot_extract();
     EXPECT_EQ(field_text(), "./extract.data");
     EXPECT_EQ(read_file("extract.data"), "1 1 5\n2 2 4\n3 3 3\n4 4 2\n5 5 1\n");
+    // Data preview lists the same text in the preview window.
+    Plot_datapreview();
+    ASSERT_NE(UxArdeno_previewContext, nullptr);
+    char *listed = XmTextGetString(UxArdeno_previewContext->w[PV_TEXT]);
+    EXPECT_STREQ(listed, "1 1 5\n2 2 4\n3 3 3\n4 4 2\n5 5 1\n");
+    XtFree(listed);
 
     Plot_showextract3(mainplotwindow[1].drawing_area);
     settle();
