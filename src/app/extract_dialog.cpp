@@ -65,11 +65,14 @@ void set_field(const char *text)
 bool has_curve() { return get_plotwin_no(windownum) > 0; }
 bool has_map() { return is_a_domap(windownum) != 0; }
 
-// Removes a trailing extension (last four characters, any case).
-void cut_extension(std::string &name, const char *extension)
+// Removes a trailing extension (last four characters, any case); true
+// when there was one.
+bool cut_extension(std::string &name, const char *extension)
 {
-    if (name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, extension) == 0)
-        name.resize(name.size() - 4);
+    if (name.size() < 4 || strcasecmp(name.c_str() + name.size() - 4, extension) != 0)
+        return false;
+    name.resize(name.size() - 4);
+    return true;
 }
 
 std::string without_blanks(const char *typed)
@@ -131,23 +134,24 @@ void Plot_showextract(Widget drawing_area)
     }
 }
 
-void Plot_showextract3(Widget drawing_area)
+namespace {
+
+// The image openers: the kind, and the other format's extension cut off
+// the remembered name.
+void open_image(Widget drawing_area, int kind, const char *other_extension)
 {
-    ACTIONEX = ARD_EXPORT_TIFF;
+    ACTIONEX = kind;
     std::string name = Plot_extracttif;
-    cut_extension(name, ".gif");
+    cut_extension(name, other_extension);
     Ard_strlcpy(Plot_extracttif, name.c_str());
     Plot_showextractFORMAT(drawing_area);
 }
 
-void Plot_showextract4(Widget drawing_area)
-{
-    ACTIONEX = ARD_EXPORT_GIF;
-    std::string name = Plot_extracttif;
-    cut_extension(name, ".tif");
-    Ard_strlcpy(Plot_extracttif, name.c_str());
-    Plot_showextractFORMAT(drawing_area);
-}
+}  // namespace
+
+void Plot_showextract3(Widget drawing_area) { open_image(drawing_area, ARD_EXPORT_TIFF, ".gif"); }
+
+void Plot_showextract4(Widget drawing_area) { open_image(drawing_area, ARD_EXPORT_GIF, ".tif"); }
 
 void Plot_showextractFORMAT(Widget drawing_area)
 {
@@ -266,9 +270,8 @@ int Ard_image_file_name(const char *typed, int format, char *name, size_t size)
         Plot_message("Unable to open file!!");
         return 0;
     }
-    if (base.size() >= 4 && (strcasecmp(base.c_str() + base.size() - 4, ".gif") == 0 ||
-                             strcasecmp(base.c_str() + base.size() - 4, ".tif") == 0))
-        base.resize(base.size() - 4);
+    if (!cut_extension(base, ".gif"))
+        cut_extension(base, ".tif");
     base = without_blanks(base.c_str());
     if (base.empty())
         base = "./drawing";

@@ -133,6 +133,7 @@ TEST_F(ExtractDialog, ImageNamesKeepOneExtension)
         {" my pic.Gif", 0, "mypic.gif"},
         {"", 1, "./drawing01.tif"},
         {" ", 0, "./drawing02.gif"},
+        {"two.tif.gif", 1, "two.tif"},   // one extension cut, the name test drops the other
     };
     for (const Case &k : cases) {
         char name[ARD_NAME_LEN];
