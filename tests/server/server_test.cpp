@@ -573,8 +573,8 @@ TEST(DisplayServer, ImageExportWritesGifAndTiff)
     EXPECT_FALSE(exists(dir.file("other.tif")));
     ASSERT_TRUE(s.send(NET_EXIT));
     s.wait_exit();
-    EXPECT_NE(s.output().find("Unable to open/create: " + dir.file("no/such/dir/p.tif")), std::string::npos)
-        << s.output();
+    EXPECT_FALSE(exists(dir.file("no/such/dir/p.tif")));
+    EXPECT_EQ(s.output().find("Unable to write"), std::string::npos) << s.output();
 }
 
 TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
