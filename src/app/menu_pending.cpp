@@ -38,10 +38,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 // STAND-IN(project): opens the project recovery dialog.
 void Plot_databaserecovery() { Ard_not_available("Project data base recovery"); }
 
-// STAND-IN(print): opens the print dialog for the window.
-void Plot_print(_WidgetRec *w) { pending(w, "Print plot"); }
-// STAND-IN(print): opens the animation dialog.
-void Plot_animation(_WidgetRec *w) { pending(w, "Animation"); }
 
 // STAND-IN(surface): opens the surface-geometry dialog and the contour panel.
 void Iso_Contour_create() { Ard_not_available("Contours"); }

@@ -22,8 +22,6 @@ void Ard_pending_trace_clear();
 void Plot_databaserecovery();                    // "Project data base recovery"
 
 // ---- Printing, export and animation ---------------------------------------
-void Plot_print(_WidgetRec *drawing_area);              // "Print plot..."
-void Plot_animation(_WidgetRec *drawing_area);          // "Animation..."
 
 // ---- Contours, surfaces, colour scales and colour tables -----------------
 void Iso_Contour_create();                                  // "Contours..."

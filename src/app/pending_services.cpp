@@ -13,16 +13,8 @@
 
 #include <Xm/Xm.h>
 
-// STAND-IN(print): 1 stops the running curve animation (the animation
-// dialog's Stop and Exit set it).
-int ANIM_STOP;
-// STAND-IN(draw): draws the current 2-D window's curves progressively with
-// the given step until done or ANIM_STOP.
-void AnimatePlot(int) {}
-
 // STAND-IN(surface): empties the list of LUT directories.
 void init_lutbase() {}
-
 
 // STAND-IN(image): adds the point under a button press to the digitised
 // curve while the digitizer tracks points.
@@ -31,7 +23,3 @@ void Test_digitalization(const _XEvent *) {}
 // STAND-IN(server): sends the current window's image to the sibling program
 // (the stand-alone program's own stays empty).
 void Plot_valueSendtoOrbeta() {}
-
-
-// STAND-IN(draw): 1 while a curve animation runs.
-int ANIMATION;

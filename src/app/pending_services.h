@@ -13,10 +13,8 @@
 
 union _XEvent;
 
-// Animation state (printing) and the curve animation (drawing engine).
-// Stand-in AnimatePlot draws nothing.
-extern int ANIM_STOP;
-void AnimatePlot(int step);
+// The animation state and AnimatePlot are the engine's (draw/animation.h).
+#include "draw/animation.h"
 
 // LUT list (surfaces). Stand-in: nothing.
 void init_lutbase();
@@ -47,5 +45,3 @@ void Plot_drop_pixmap(unsigned long xwin);
 // and height, when asked, are the widget's, read afterwards.
 extern int IS_CHECK_RESIZE;
 void CHECK_RESIZE(_WidgetRec *widget, unsigned long other_window, int *width, int *height);
-// 1 while a curve animation runs (drawing engine). Stand-in: always 0.
-extern int ANIMATION;

@@ -20,6 +20,7 @@
 #include "base/variant.h"
 #include "draw/extra_axes.h"
 #include "print/paper.h"
+#include "print/xtoolbox.h"
 #include "read/compress.h"
 
 void Ard_install_shell_hooks()
@@ -55,6 +56,11 @@ void Ard_install_shell_hooks()
         .show_busy_button = [](void *button, int slot, int on) {
             set_red_button(static_cast<_WidgetRec *>(button), slot, on);
         },
+        .toolbox_init =
+            [](void *display, int screen, unsigned long foreground, unsigned long background, void *font) {
+                xtb_init(static_cast<Display *>(display), screen, foreground, background,
+                         static_cast<XFontStruct *>(font));
+            },
         .formula_list_changed = Ard_formula_list_refresh,
         .pump_events = just_a_look,
         .show_fft_table = Ard_fft_show_table,

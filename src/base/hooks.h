@@ -82,6 +82,11 @@ struct ShellHooks {
     // gives it back the colour remembered in `slot` (on = 0), and lets the
     // screen show it.
     void (*show_busy_button)(void *button, int slot, int on) = [](void *, int, int) {};
+    // Gives the X toolbox the display, screen, foreground and background
+    // pixels and font (an XFontStruct) its objects are drawn with; a plot
+    // window calls it each time it is opened or redrawn.
+    void (*toolbox_init)(void *display, int screen, unsigned long foreground, unsigned long background,
+                         void *font) = [](void *, int, unsigned long, unsigned long, void *) {};
 
     // ---- Analysis (src/analysis) -----------------------------------------
     // The formula history list changed: the history viewer, when it is

@@ -8,6 +8,7 @@
 // before its entries, a sub-menu's cascade after them, so a pane shows its
 // entries in table order and a cascade stands where it was created.
 #include "app/annot_dialog.h"
+#include "app/animation_dialog.h"
 #include "app/axis_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/analysis_dialogs.h"
@@ -24,6 +25,7 @@
 #include "app/read_dialog.h"
 #include "app/plot_window.h"
 #include "app/preferences.h"
+#include "app/print_dialog.h"
 #include "app/quit.h"
 #include "app/smooth_dialog.h"
 #include "app/startup.h"

@@ -134,6 +134,7 @@ void gra_xplot(int window)
         if (shell_hooks.window_background(window, &background))
             GraphBackGround = background;
     }
+    shell_hooks.toolbox_init(disp, DefaultScreen(disp), normPixel, bgPixel, axisFont);
 }
 
 void xplot_redrawindow(int window)

@@ -47,6 +47,16 @@ void fill_custom_fields(const PrintPaperControls *c)
     c->set_custom_fields(two_decimals(PAPER.custom_width), two_decimals(PAPER.custom_height));
 }
 
+// The custom size becomes the paper size only when both sides are
+// positive; a side of 0 never reaches the page set-up.
+void take_custom_size()
+{
+    if (PAPER.custom_width > 0 && PAPER.custom_height > 0) {
+        PAPER.width = PAPER.custom_width;
+        PAPER.height = PAPER.custom_height;
+    }
+}
+
 }  // namespace
 
 void Plot_widget_print_paper(int type)
@@ -69,8 +79,7 @@ void Plot_change_widget_papersize(int type)
         Plot_widget_print_paper(type);
         if (type == PAPER_CUSTOM) {
             fill_custom_fields(c);
-            PAPER.width = PAPER.custom_width;
-            PAPER.height = PAPER.custom_height;
+            take_custom_size();
         } else {
             c->show_custom(false);
         }
@@ -86,9 +95,8 @@ void Plot_paper(int code)
     if (type != PAPER_CUSTOM) {
         PAPER.width = paper_table[type].width;
         PAPER.height = paper_table[type].height;
-    } else if (PAPER.custom_width > 0 && PAPER.custom_height > 0) {
-        PAPER.width = PAPER.custom_width;
-        PAPER.height = PAPER.custom_height;
+    } else {
+        take_custom_size();
     }
 
     if (const PrintPaperControls *c = print_paper_controls) {
@@ -111,8 +119,7 @@ void read_paper_custom_size()
     read_number(c->custom_height_text(), &PAPER.custom_height);
     if (PAPER.custom_width < 0) PAPER.custom_width = 100.0f;
     if (PAPER.custom_height < 0) PAPER.custom_height = 30.0f;
-    PAPER.width = PAPER.custom_width;
-    PAPER.height = PAPER.custom_height;
+    take_custom_size();
 }
 
 void Paper_reset_size()

@@ -75,7 +75,8 @@ void Plot_change_widget_papersize(int type);
 // Sets the print dialog's paper menu to type 0..5.
 void Plot_widget_print_paper(int type);
 // Takes the custom size from the print dialog's fields (custom paper only):
-// a negative width becomes 100, a negative height 30.
+// a negative width becomes 100, a negative height 30; a side of 0 leaves
+// the paper size as it was.
 void read_paper_custom_size();
 // Clamps the plot size (unset, or larger than both sides of the paper: 15)
 // and shows it in the print dialog, in inches with -inch.

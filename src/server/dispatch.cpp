@@ -17,6 +17,7 @@
 #include "command/dec_output.h"
 #include "command/options.h"
 #include "command/tokens.h"
+#include "draw/animation.h"
 #include "draw/annot_prims.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -32,6 +33,7 @@
 #include <Xm/Xm.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -102,13 +104,16 @@ bool resize_window(const NetFrame *f)
     return true;
 }
 
-// 48: only stored; the main loop starts the animation when idle.
+// 48: only stored; the main loop starts the animation when idle. The pause
+// is kept within what a count of passes can hold; a plotting step below 1
+// is 1.
 bool animate(const NetFrame *f)
 {
     const int w = select_window(f);
-    ANIM_ELAPSE = net_int(f, 1) * 20;
+    const int elapse = net_int(f, 1);
+    ANIM_ELAPSE = elapse < 0 ? 0 : elapse > INT_MAX / 20 ? INT_MAX / 20 * 20 : elapse * 20;
     SEND_ANIMATE[w] = 1;
-    STEPANIM = net_int(f, 2);
+    STEPANIM = std::max(net_int(f, 2), 1);
     return true;
 }
 

@@ -37,8 +37,6 @@ extern int16_t mimadone[12][2];
 // Y title (1.0 at start); while the X (Y) label factor is exactly 1.0 an
 // axis request may set the label height itself.
 extern float implicit_size[12][5];
-// Milliseconds between animation frames.
-extern int ANIM_ELAPSE;
 
 // ---- Window selection and data requests ------------------------------------
 

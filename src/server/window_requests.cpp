@@ -3,7 +3,7 @@
 // appended points, bars, error bars and arrow fields; the default limits a
 // new curve gives its window, and the conversion of picked points.
 //
-// Owns mimadone, implicit_size and ANIM_ELAPSE. Every request is checked
+// Owns mimadone and implicit_size. Every request is checked
 // whole (field types, point counts against the arrays sent, curve slots)
 // before anything changes, so a malformed one leaves the window as it was.
 #include "server/requests.h"
@@ -27,7 +27,6 @@ int16_t mimadone[12][2];
 float implicit_size[12][5] = {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1},
                               {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1},
                               {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}};
-int ANIM_ELAPSE;
 
 // ---- Checked field access -------------------------------------------------
 

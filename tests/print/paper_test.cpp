@@ -98,8 +98,8 @@ TEST_F(Paper, CustomPaperWithoutAndWithTheDialog)
 
     print_paper_controls = &kControls;
     Plot_paper(6);
-    EXPECT_FLOAT_EQ(PAPER.width, 0.0f);  // copied without test by the dialog update
-    EXPECT_FLOAT_EQ(PAPER.height, 30.0f);
+    EXPECT_FLOAT_EQ(PAPER.width, 29.7f);  // the dialog update applies the same test
+    EXPECT_FLOAT_EQ(PAPER.height, 42.0f);
     EXPECT_TRUE(dlg.custom_shown);
     EXPECT_EQ(dlg.width, "0.00");
     EXPECT_EQ(dlg.height, "30.00");
@@ -153,6 +153,17 @@ TEST_F(Paper, CustomFieldsAreRead)
     read_paper_custom_size();
     EXPECT_FLOAT_EQ(PAPER.custom_width, 0.0f);
     EXPECT_FLOAT_EQ(PAPER.custom_height, 12.0f);
+    EXPECT_FLOAT_EQ(PAPER.width, 100.0f);  // a paper 0 cm wide is never taken
+    EXPECT_FLOAT_EQ(PAPER.height, 12.0f);
+
+    dlg.width = "20";
+    dlg.height = "0";
+    read_paper_custom_size();
+    EXPECT_FLOAT_EQ(PAPER.width, 100.0f);
+    EXPECT_FLOAT_EQ(PAPER.height, 12.0f);
+    Plot_change_widget_papersize(PAPER_CUSTOM);
+    EXPECT_FLOAT_EQ(PAPER.width, 100.0f);
+    EXPECT_FLOAT_EQ(PAPER.height, 12.0f);
 }
 
 TEST_F(Paper, PageHooksFollowThePaper)

@@ -1,0 +1,128 @@
+// Writing the animation frames of the current window (see animation_frames.h).
+#include "print/animation_frames.h"
+
+#include "base/numscan.h"
+#include "base/sysutil.h"
+#include "draw/graph.h"
+#include "draw/image_convert.h"
+#include "draw/redraw.h"
+#include "draw/stack_colors.h"
+#include "draw/windows.h"
+#include "image/gif_file.h"
+
+#include <X11/Xutil.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+std::string Ard_frame_prefix(const std::string &field)
+{
+    std::string prefix = field.substr(0, 63);
+    if (prefix.size() >= 4) {
+        std::string tail = prefix.substr(prefix.size() - 4);
+        for (char &c : tail)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == ".gif")
+            prefix.resize(prefix.size() - 4);
+    }
+    return prefix;
+}
+
+bool Ard_render_frame(FramePicture *out, std::string *error)
+{
+    XImage *image = nullptr;
+    int width = 0, height = 0, background = 0;
+    BuildPixmapToExport(&image, &width, &height, &background);
+    if (!image) {
+        *error = "Unable to create a pixmap!!";
+        return false;
+    }
+    GraphWindow &g = GRAPH[windownum];
+    unsigned char *picture = nullptr;
+    if (is_a_domap(windownum))
+        TransformImageTo8b(image, &picture, g.lut_red, g.lut_green, g.lut_blue, g.lut_pixels, background,
+                           out->red, out->green, out->blue);
+    else
+        TransformImageTo8b(image, &picture, COLORMAP.red, COLORMAP.green, COLORMAP.blue, COLORMAP.index_pixel,
+                           background, out->red, out->green, out->blue);
+    XDestroyImage(image);
+    if (!picture) {
+        *error = "Unable to convert the picture";
+        return false;
+    }
+    out->picture = picture;
+    out->width = width;
+    out->height = height;
+    return true;
+}
+
+namespace {
+
+std::string frame_name(const std::string &prefix, int k)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%3.3d", k);
+    return prefix + number + ".gif";
+}
+
+}  // namespace
+
+FrameExport Ard_write_frames(const std::string &prefix, FrameRenderer render)
+{
+    FrameExport result;
+    const int w = windownum;
+    struct Kept {
+        int slot, step;
+    };
+    std::vector<Kept> kept;
+    const char *login = GETLOGIN();
+    if (Ard_valid_window(w)) {
+        GraphWindow &g = GRAPH[w];
+        for (int c = 0; c < ARD_MAXCURVES; ++c)
+            if (is_a_curve(c, w)) {
+                kept.push_back({c, g.point_step[c]});
+                g.shown[c] = 0;
+                g.point_step[c] = 1;
+            }
+        for (const Kept &k : kept) {
+            g.shown[k.slot] = 1;
+            FramePicture frame;
+            std::string error;
+            const bool rendered = render(&frame, &error);
+            g.shown[k.slot] = 0;
+            if (!rendered) {
+                std::free(frame.picture);
+                result.message = error + "\n";
+                break;
+            }
+            const std::string name = frame_name(prefix, result.written);
+            std::remove(name.c_str());
+            if (gifwrite(name.c_str(), frame.red, frame.green, frame.blue, frame.width, frame.height, frame.picture,
+                         login ? login : "") != 0) {
+                std::remove(name.c_str());
+                result.message = "Unable to write the frame " + name + "\n";
+                break;
+            }
+            ++result.written;
+        }
+        for (const Kept &k : kept) {
+            g.shown[k.slot] = 1;
+            g.point_step[k.slot] = k.step;
+        }
+    }
+    if (result.written > 0)
+        result.message += "Frames on disk from: " + frame_name(prefix, 0) + " to " +
+                          frame_name(prefix, result.written - 1);
+    else
+        result.message += "No frame written";
+    return result;
+}
+
+int Ard_plotting_step(const std::string &field)
+{
+    int step = -1;
+    scan_number(field.c_str(), step);
+    return step < 1 ? 1 : step;
+}
