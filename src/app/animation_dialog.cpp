@@ -24,14 +24,6 @@ namespace {
 // Remembered-colour slot of the busy export button.
 constexpr int kExportSlot = 12;
 
-std::string field(Widget w)
-{
-    char *s = XmTextFieldGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
 void map(Widget w, bool on)
 {
     if (w)
@@ -64,7 +56,7 @@ void Plot_start_anim()
     if (!c)
         return;
     map(c->bulletinBoard73, false);
-    const int step = Ard_plotting_step(field(c->text100));
+    const int step = Ard_plotting_step(Ard_text_of(c->text100));
     ANIM_STOP = 0;
     ANIMATION = 1;
     show_speed(c, true);
@@ -121,7 +113,7 @@ void Plot_animegif()
         return;
     ANIMATION = 1;
     set_red_button(c->pushButton142, kExportSlot, 1);
-    const std::string prefix = Ard_frame_prefix(field(c->text202));
+    const std::string prefix = Ard_frame_prefix(Ard_text_of(c->text202));
     map(c->pushButton35, false);
     map(c->pushButton98, false);
     map(c->scrollBar1, false);

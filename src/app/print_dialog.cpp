@@ -26,16 +26,6 @@ namespace {
 // The dialog last created: the paper controls work on it.
 ArdenoPrintContext *print_dialog;
 
-std::string field(Widget w)
-{
-    char *s = XmTextFieldGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
-void set_field(Widget w, const std::string &text) { XmTextFieldSetString(w, const_cast<char *>(text.c_str())); }
-
 void map(Widget w, bool on)
 {
     if (w)
@@ -70,17 +60,17 @@ const PrintPaperControls kPaperControls = {
     },
     [](const std::string &width, const std::string &height) {
         if (ArdenoPrintContext *c = print_dialog) {
-            set_field(c->text70, width);
-            set_field(c->text71, height);
+            Ard_set_text(c->text70, width);
+            Ard_set_text(c->text71, height);
         }
     },
-    [] { return print_dialog ? field(print_dialog->text70) : std::string(); },
-    [] { return print_dialog ? field(print_dialog->text71) : std::string(); },
+    [] { return print_dialog ? Ard_text_of(print_dialog->text70) : std::string(); },
+    [] { return print_dialog ? Ard_text_of(print_dialog->text71) : std::string(); },
     [](const std::string &text) {
         if (print_dialog)
-            set_field(print_dialog->text14, text);
+            Ard_set_text(print_dialog->text14, text);
     },
-    [] { return print_dialog ? field(print_dialog->text14) : std::string(); },
+    [] { return print_dialog ? Ard_text_of(print_dialog->text14) : std::string(); },
     [](int type) {
         if (ArdenoPrintContext *c = print_dialog) {
             Widget items[6] = {c->menu3_p1_b4, c->menu3_p2_b5, c->menu3_p1_b5,
@@ -110,14 +100,14 @@ void Plot_print(_WidgetRec *drawing_area)
         Plot_set_label(c->label21, "Plot size");
         Set_Plot_size();
     }
-    set_field(c->text16, Ard_print_proposed_file(PLOT_MODE_PRINT));
+    Ard_set_text(c->text16, Ard_print_proposed_file(PLOT_MODE_PRINT));
     if (first) {
         Plot_change_widget_papersize(PAPER.type);
         const char *remembered[3] = {post_bwstr, post_grstr, post_costr};
         for (int type = 0; type < 3; ++type)
             if (post_sw[type]) {
                 Plot_widget_print_type(c->menu3, type);
-                set_field(c->text15, remembered[type]);
+                Ard_set_text(c->text15, remembered[type]);
             }
         set_toggle(c->toggleButton21, GRWIN->smooth_line != 0);
         set_toggle(c->toggleButton22, ROTATE != 0);
@@ -173,7 +163,7 @@ void Plot_printstyle(int position)
 {
     const char *command = Ard_print_type_select(position);
     if (ArdenoPrintContext *c = UxArdeno_printContext; c && command)
-        set_field(c->text15, command);
+        Ard_set_text(c->text15, command);
 }
 
 void Plot_widget_print_type(_WidgetRec *option_menu, int type)
@@ -233,16 +223,16 @@ void Plot_start_print_dialog()
     if (!c)
         return;
     PrintRequest request;
-    request.copies = field(c->text13);
-    request.size = field(c->text14);
-    request.file = field(c->text16);
-    request.spooler = field(c->text15);
+    request.copies = Ard_text_of(c->text13);
+    request.size = Ard_text_of(c->text14);
+    request.file = Ard_text_of(c->text16);
+    request.spooler = Ard_text_of(c->text15);
     request.square = toggle(c->toggleButton35);
     request.apply = c->pushButton25;
     const int mode = PLOT_MODE_PRINT;
     const PrintOutcome out = Plot_start_print(request);
     if (!out.file.empty())
-        set_field(c->text16, out.file);
+        Ard_set_text(c->text16, out.file);
     if (mode == 3) {
         Plot_mode_print(PLOT_MODE_PRINT);
         Plot_widget_print_send(0);

@@ -62,7 +62,9 @@ protected:
             float x[3] = {0, 1, 2}, y[3] = {1, 2, 3};
             fill_data(1, x, y, 3, c, CURVE_DATA);
         }
+        xplot_step(1, 0, 1);
         xplot_step(1, 4, 3);
+        xplot_step(1, 9, 1);
     }
     void TearDown() override { clear_all_all(1); }
 
@@ -72,7 +74,7 @@ protected:
         uint16_t r[256], g[256], b[256];
         int width = 0, height = 0;
         unsigned char *picture = nullptr;
-        if (gifread(0, r, g, b, &width, &height, &picture, path.c_str()) != 1 || !picture)
+        if (gifread(1, r, g, b, &width, &height, &picture, path.c_str()) != 1 || !picture)
             return -1;
         const int slot = picture[0];
         std::free(picture);
