@@ -6,6 +6,7 @@
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "command/dec_output.h"
+#include "draw/animation.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -14,6 +15,7 @@
 #include "server/server.h"
 #include "support/process.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -303,6 +305,24 @@ TEST_F(Requests, WindowSizeOutOfRangeBecomes400)
     Frame(NET_RESIZE).i(1).i(500).i(300).run();
     EXPECT_EQ(WINDOW_WIDTH, 500);
     EXPECT_EQ(WINDOW_HEIGHT, 300);
+}
+
+// Request 48 stores the pause and the plotting step for the main loop: a
+// step below 1 is 1, a pause is never negative nor beyond what an int holds.
+TEST_F(Requests, AnimateStoresPauseAndStep)
+{
+    struct Case {
+        int32_t elapse, step;
+        int want_elapse, want_step;
+    };
+    const Case cases[] = {{10, 4, 200, 4}, {0, 0, 0, 1}, {-5, -3, 0, 1}, {2000000000, 1, INT_MAX / 20 * 20, 1}};
+    for (const Case &c : cases) {
+        Frame(NET_ANIMATE).i(1).i(c.elapse).i(c.step).run();
+        EXPECT_EQ(ANIM_ELAPSE, c.want_elapse) << c.elapse;
+        EXPECT_EQ(STEPANIM, c.want_step) << c.step;
+        EXPECT_EQ(SEND_ANIMATE[windownum], 1);
+        SEND_ANIMATE[windownum] = 0;
+    }
 }
 
 TEST_F(Requests, TextModeWord)

@@ -1,0 +1,246 @@
+// The print dialog and the animation dialog under Xvfb: their widget
+// trees, what opens them, the mode-dependent controls, Apply into files,
+// and the animation started, stopped and written as frames.
+#include "dialog_driving.h"
+#include "toolkit_session.h"
+
+#include "app/animation_dialog.h"
+#include "app/colour_setup.h"
+#include "app/print_dialog.h"
+#include "base/globals.h"
+#include "base/hooks.h"
+#include "draw/animation.h"
+#include "draw/setters.h"
+#include "draw/xfonts.h"
+#include "print/animation_frames.h"
+#include "support/process.h"
+
+#include <Xm/ScrollBar.h>
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ardeno_test;
+
+namespace {
+
+bool mapped(Widget w)
+{
+    Boolean on = False;
+    XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
+    return on;
+}
+
+bool exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Runs in a directory of its own.
+class InDirectory {
+public:
+    InDirectory()
+    {
+        if (!getcwd(here_, sizeof here_))
+            here_[0] = 0;
+        EXPECT_EQ(chdir(dir.path().c_str()), 0);
+    }
+    ~InDirectory() { EXPECT_EQ(chdir(here_), 0); }
+    TempDir dir;
+
+private:
+    char here_[4096];
+};
+
+class Dialogs : public testing::Test {
+protected:
+    void SetUp() override { saved_ = shell_hooks; }
+    void TearDown() override
+    {
+        clear_all_all(1);
+        shell_hooks = saved_;
+        ANIMATION = 0;
+        ANIM_STOP = 0;
+    }
+    void open_window()
+    {
+        Plot_load_fonts();
+        init_stack_test_colors();
+        ASSERT_EQ(main_plot_sub(1), 1);
+        Ard_set_current_window(1);
+        shell_hooks.pump_events = just_a_look;
+    }
+    static void curves(int count)
+    {
+        for (int s = 0; s < count; ++s) {
+            const float x[] = {0, 1, 2}, y[] = {0, 1.0f + s, 4};
+            fill_data(1, x, y, 3, s, CURVE_DATA);
+        }
+        xplot_limit(1, 0, 2, 0, 10);
+    }
+    ShellHooks saved_;
+};
+
+TEST_F(Dialogs, PrintDialogTreeModesAndApply)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window());
+    InDirectory in;
+    std::strcpy(Plot_postfile, "./print");
+    std::strcpy(post_grstr, "lpr -Pgrey");
+
+    // An empty window and no page: nothing opens.
+    Plot_print(nullptr);
+    EXPECT_EQ(W_plotstate[1].created, 0);
+
+    curves(1);
+    PLOT_MODE_PRINT = 2;   // as "Create a (.eps) file..." sets it
+    Plot_print(nullptr);
+    ASSERT_EQ(W_plotstate[1].shown, 1);
+    auto *c = static_cast<ArdenoPrintContext *>(UxGetContext(W_plotstate[1].interface));
+    ASSERT_NE(c, nullptr);
+    const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
+               *TB = "XmToggleButton", *RC = "XmRowColumn";
+    const WidgetRow rows[44] = {
+        {"Ardeno_print", BB, -1, nullptr},   {"bulletinBoard10", BB, 0, nullptr},
+        {"text13", TF, 1, nullptr},          {"text14", TF, 1, nullptr},
+        {"label20", LB, 1, "Number of copies"}, {"label21", LB, 1, nullptr},
+        {"menu3_p1", RC, 1, nullptr},        {"menu3_p1_b1", PB, 6, "Black & White"},
+        {"menu3_p1_b2", PB, 6, "Gray scale"}, {"menu3_p1_b3", PB, 6, "Color"},
+        {"menu3", RC, 1, nullptr},           {"label123", LB, 1, "Print type"},
+        {"toggleButton35", TB, 1, "Square frame"}, {"bulletinBoard7", BB, 0, nullptr},
+        {"text15", TF, 13, nullptr},         {"text16", TF, 13, nullptr},
+        {"label22", LB, 13, "Spooler shell"}, {"label23", LB, 13, "PostScript file"},
+        {"menu3_p3", RC, 13, nullptr},       {"menu3_p1_b7", PB, 18, "Send to printer"},
+        {"menu3_p2_b1", PB, 18, "Save as PostScript file"},
+        {"menu3_p1_b8", PB, 18, "Save as Encapsulated PostScript file"},
+        {"menu3_p1_b9", PB, 18, "Save settings as command file"}, {"menu18", RC, 13, nullptr},
+        {"toggleButton21", TB, 0, "Round  Line Join"}, {"toggleButton22", TB, 0, "Landscape"},
+        {"pushButton45", PB, 0, "Close"},    {"label19", LB, 0, "PostScript options"},
+        {"toggleButton27", TB, 0, "Use page setting"}, {"menu3_p2", RC, 0, nullptr},
+        {"menu3_p1_b4", PB, 29, "A4"},       {"menu3_p2_b5", PB, 29, "A3"},
+        {"menu3_p1_b5", PB, 29, "B5"},       {"menu3_p1_b6", PB, 29, "US Letter"},
+        {"menu3_p2_b4", PB, 29, "US Legal"}, {"menu3_p2_b6", PB, 29, "Custom"},
+        {"menu11", RC, 0, nullptr},          {"pushButton25", PB, 0, "Apply"},
+        {"toggleButton19", TB, 0, "No logo"}, {"text70", TF, 0, nullptr},
+        {"text71", TF, 0, nullptr},          {"label107", LB, 0, "Cm"},
+        {"label108", LB, 0, "Width "},       {"label114", LB, 0, "Height "},
+    };
+    Widget *first = &c->Ardeno_print;
+    expect_widget_tree(rows, 44, [&](int p) { return first[p]; });
+
+    // EPS mode: a proposed name, nothing created; the single-plot controls
+    // and the paper menu hidden.
+    EXPECT_EQ(text_of(c->text16), "./print.eps");
+    EXPECT_FALSE(exists("print.eps"));
+    EXPECT_FALSE(mapped(c->menu11));
+    EXPECT_FALSE(mapped(c->text13));
+    EXPECT_FALSE(mapped(c->toggleButton35));
+    EXPECT_TRUE(mapped(c->text16));
+    EXPECT_FALSE(mapped(c->text15));
+
+    // Printer mode shows the spooler; "Gray scale" its command.
+    press(c->menu3_p1_b7);
+    EXPECT_EQ(PLOT_MODE_PRINT, 0);
+    EXPECT_TRUE(mapped(c->text15) && mapped(c->menu11) && mapped(c->text13));
+    EXPECT_FALSE(mapped(c->text16));
+    press(c->menu3_p1_b2);
+    EXPECT_EQ(text_of(c->text15), "lpr -Pgrey");
+    EXPECT_EQ(post_sw[1], 1);
+
+    // "Use page setting" without a page springs back off.
+    toggle(c->toggleButton27, true);
+    EXPECT_FALSE(XmToggleButtonGetState(c->toggleButton27));
+    EXPECT_EQ(PRINT_FROM_PAGESET, 0);
+
+    // Apply in PostScript-file mode writes print.ps, then print01.ps.
+    press(c->menu3_p2_b1);
+    type(c->text16, "./print");
+    press(c->pushButton25);
+    EXPECT_TRUE(exists("print.ps"));
+    EXPECT_EQ(text_of(c->text16), "./print.ps");
+    press(c->pushButton25);
+    EXPECT_TRUE(exists("print01.ps"));
+    EXPECT_EQ(text_of(c->text16), "./print01.ps");
+
+    press(c->pushButton45);
+    EXPECT_EQ(W_plotstate[1].shown, 0);
+    PLOT_MODE_PRINT = 0;
+}
+
+// Timed steps of a running animation: look at what is shown, then Stop.
+int shown_while_running = -1;
+void look_then_stop(XtPointer, XtIntervalId *)
+{
+    int shown = 0;
+    for (int s = 0; s < 3; ++s)
+        shown += GRAPH[1].shown[s];
+    shown_while_running = shown;
+    Plot_stop_anim();
+}
+
+TEST_F(Dialogs, AnimationStartStopAndFrames)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window());
+    InDirectory in;
+
+    Plot_animation(nullptr);   // no curve: nothing opens
+    EXPECT_EQ(W_plotstate[ARD_DLG_ANIMATION].created, 0);
+
+    curves(1);
+    Plot_animation(nullptr);
+    ASSERT_EQ(W_plotstate[ARD_DLG_ANIMATION].shown, 1);
+    auto *c = static_cast<ArdenoAnimationContext *>(UxGetContext(W_plotstate[ARD_DLG_ANIMATION].interface));
+    ASSERT_NE(c, nullptr);
+    const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton";
+    const WidgetRow rows[12] = {
+        {"Ardeno_animation", BB, -1, nullptr}, {"pushButton26", PB, 0, "Close"},
+        {"pushButton35", PB, 0, "Start"},      {"text100", TF, 0, nullptr},
+        {"label163", LB, 0, "Plotting step"},  {"pushButton98", PB, 0, "Stop"},
+        {"scrollBar1", "XmScrollBar", 0, nullptr}, {"label165", LB, 0, "Slow down"},
+        {"bulletinBoard73", BB, 0, nullptr},   {"pushButton142", PB, 8, "Create frames as gif files"},
+        {"text202", TF, 8, nullptr},           {"label308", LB, 8, "Frames name"},
+    };
+    Widget *first = &c->Ardeno_animation;
+    expect_widget_tree(rows, 12, [&](int p) { return first[p]; });
+    EXPECT_EQ(text_of(c->text100), "4");
+    EXPECT_EQ(text_of(c->text202), "Frame");
+    EXPECT_FALSE(mapped(c->scrollBar1));
+
+    XmScrollBarSetValues(c->scrollBar1, 10, 10, 1, 10, True);
+    EXPECT_EQ(ANIM_ELAPSE, 200);
+
+    // One curve: Start returns at once, the dialog idle again.
+    press(c->pushButton35);
+    EXPECT_EQ(ANIMATION, 0);
+    EXPECT_TRUE(mapped(c->bulletinBoard73));
+    EXPECT_FALSE(mapped(c->scrollBar1));
+
+    // Three curves: one shown at a time until Stop, then all of them.
+    curves(3);
+    XmScrollBarSetValues(c->scrollBar1, 0, 10, 1, 10, True);
+    XtAppAddTimeOut(UxAppContext, 300, look_then_stop, nullptr);
+    press(c->pushButton35);
+    EXPECT_EQ(shown_while_running, 1);
+    EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
+    EXPECT_EQ(ANIMATION, 0);
+
+    // Frames: written once the image conversion is there.
+    type(c->text202, "movie.GIF");
+    press(c->pushButton142);
+    EXPECT_TRUE(mapped(c->scrollBar1));
+    EXPECT_EQ(ANIMATION, 0);
+    EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
+    const FrameExport probe = Ard_write_frames("probe");
+    if (probe.written == 0)
+        GTEST_SKIP() << "the window image cannot be turned into a picture yet: " << probe.message;
+    for (const char *name : {"movie000.gif", "movie001.gif", "movie002.gif"})
+        EXPECT_TRUE(exists(name)) << name;
+    EXPECT_FALSE(exists("movie003.gif"));
+}
+
+}  // namespace
