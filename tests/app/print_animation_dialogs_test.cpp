@@ -17,6 +17,7 @@
 
 #include <Xm/ScrollBar.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -171,15 +172,20 @@ TEST_F(Dialogs, PrintDialogTreeModesAndApply)
     PLOT_MODE_PRINT = 0;
 }
 
-// Timed steps of a running animation: look at what is shown, then Stop.
-int shown_while_running = -1;
+// Timed looks at a running animation, then Stop: never more than one
+// curve shown, and one seen at least once.
+int most_shown = -1, looks_at_one = 0, looks = 0;
 void look_then_stop(XtPointer, XtIntervalId *)
 {
     int shown = 0;
     for (int s = 0; s < 3; ++s)
         shown += GRAPH[1].shown[s];
-    shown_while_running = shown;
-    Plot_stop_anim();
+    most_shown = std::max(most_shown, shown);
+    looks_at_one += shown == 1;
+    if (++looks < 20)
+        XtAppAddTimeOut(UxAppContext, 10, look_then_stop, nullptr);
+    else
+        Plot_stop_anim();
 }
 
 TEST_F(Dialogs, AnimationStartStopAndFrames)
@@ -222,10 +228,12 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
 
     // Three curves: one shown at a time until Stop, then all of them.
     curves(3);
-    XmScrollBarSetValues(c->scrollBar1, 0, 10, 1, 10, True);
-    XtAppAddTimeOut(UxAppContext, 300, look_then_stop, nullptr);
+    XmScrollBarSetValues(c->scrollBar1, 1, 10, 1, 10, True);
+    XtAppAddTimeOut(UxAppContext, 100, look_then_stop, nullptr);
     press(c->pushButton35);
-    EXPECT_EQ(shown_while_running, 1);
+    EXPECT_EQ(looks, 20);
+    EXPECT_EQ(most_shown, 1);
+    EXPECT_GT(looks_at_one, 10);
     EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
     EXPECT_EQ(ANIMATION, 0);
 
