@@ -229,6 +229,8 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
     // Three curves: one shown at a time until Stop, then all of them.
     curves(3);
     XmScrollBarSetValues(c->scrollBar1, 1, 10, 1, 10, True);
+    most_shown = -1;
+    looks_at_one = looks = 0;
     XtAppAddTimeOut(UxAppContext, 100, look_then_stop, nullptr);
     press(c->pushButton35);
     EXPECT_EQ(looks, 20);
