@@ -2,8 +2,6 @@
 // stretch dialog that the surface reads call; they are built with those.
 #include "surface/surface_view.h"
 
-// STAND-IN(surface): resets the window's colour-scale label lists.
-void clear_color_lab(int) {}
 // STAND-IN(view3d): refreshes the stretch dialog's fields and histogram.
 void surfacestretch_print() {}
 // STAND-IN(surface): gives the window the image's colour table.
