@@ -43,18 +43,10 @@ void Plot_databaserecovery() { Ard_not_available("Project data base recovery"); 
 void Iso_Contour_create() { Ard_not_available("Contours"); }
 // STAND-IN(surface): opens the compute-surface dialog on the window's curves.
 void Plot_computesurfacefdots() { Ard_not_available("Build a surface from X Y data"); }
-// STAND-IN(surface): places the colour-scale bar interactively.
-void Plot_creaColorScalelin(_WidgetRec *w) { pending(w, "Linear colour scale"); }
 // STAND-IN(surface): opens the colour-scale label editor.
 void color_scale_labelR(_WidgetRec *w) { pending(w, "Labels of the linear colour scale"); }
-// STAND-IN(surface): removes the colour-scale bar and its labels.
-void color_scale_labelClear1(_WidgetRec *w) { pending(w, "Clear the linear colour scale"); }
 // STAND-IN(surface): opens the boxed colour-scale editor.
 void Plot_creaColorScaleBox(_WidgetRec *w) { pending(w, "Colour scale with boxes"); }
-// STAND-IN(surface): hides the labels of the boxed colour scale.
-void Plot_creaColorScaleBoxclear(_WidgetRec *w) { pending(w, "Clear the colour scale with boxes"); }
-// STAND-IN(surface): removes both colour scales of the window.
-void Plot_colorunsetscale(_WidgetRec *w) { pending(w, "Clear all colour scales"); }
 // STAND-IN(surface): applies built-in colour table n, or opens the LUT base dialog for 0.
 void Set_newlut(_WidgetRec *w, int n)
 {
