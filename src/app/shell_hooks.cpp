@@ -22,6 +22,7 @@
 #include "print/paper.h"
 #include "print/xtoolbox.h"
 #include "read/compress.h"
+#include "view3d/raster.h"
 
 void Ard_install_shell_hooks()
 {
@@ -51,6 +52,7 @@ void Ard_install_shell_hooks()
         .refresh_axis_domain = Plot_set_domain,
         .signal_fd = Ard_signal_fd,
         .signal_ready = Ard_signal_ready,
+        .draw_raster = Ard_draw_raster,
         .axis_formula_calc = Ard_axis_formula_calc,
         .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {

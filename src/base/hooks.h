@@ -11,6 +11,8 @@
 // filled, with designated initialisers.
 #pragma once
 
+struct LocalWindow;
+
 struct ShellHooks {
     // ---- Program variant (base/variant.h) --------------------------------
     // 1 in the socket-server build, 0 in the stand-alone build; a program
@@ -67,6 +69,10 @@ struct ShellHooks {
     // a byte: the pointer grab loops wait on it beside the X connection.
     int (*signal_fd)() = [] { return -1; };
     void (*signal_ready)() = [] {};
+    // Recomputes and draws the surface raster of window w on the target
+    // (the engine's DrawImage, when its snapshot cannot be reused). The
+    // default draws no raster.
+    void (*draw_raster)(LocalWindow *target, int window) = [](LocalWindow *, int) {};
 
     // ---- Axis formulas (src/analysis) -------------------------------------
     // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the

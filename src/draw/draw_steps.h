@@ -8,8 +8,13 @@
 
 #include "draw/device.h"
 
-// Surface or image raster of window w.
+// Surface or image raster of window w. On the screen, when nothing that
+// the raster depends on changed since it was drawn, its snapshot is put
+// back; otherwise (and always on paper) it is recomputed through the
+// draw_raster hook, and on the screen a new snapshot is taken.
 void DrawImage(LocalWindow *target, int window);
+// Refreshes the stretch dialog's histogram when that dialog is shown.
+void Draw_histo_set_stretch();
 // Contour labels of window w.
 void DrawContoursLabels(LocalWindow *target, int window);
 // Colour bar and boxed colour scale of window w, and their labels. The

@@ -146,7 +146,9 @@ void compute_xysurface(int w, LocalWindow *T, int hardcopy)
     const bool resized = half_width != s.half_width || half_height != s.half_height;
     s.half_width = half_width;
     s.half_height = half_height;
-    if (!check_same_surf(T, w) && !resized && s.grid_x)
+    const int changed = check_same_surf(T, w);
+    s.raster_changed = changed || resized ? 1 : 0;
+    if (!changed && !resized && s.grid_x)
         return;
     std::free(s.grid_x);
     std::free(s.grid_y);

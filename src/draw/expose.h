@@ -25,7 +25,7 @@ struct SameSurface {
     float data_low_x, data_high_y;                     // the target's data low X and high Y
     int32_t half_width, half_height;                   // device area / 2: columns and rows
     int32_t type_x, type_y;                            // saved axis types; -1 before the first build
-    int32_t raster_changed;                            // 1 once a hardcopy passed by
+    int32_t raster_changed;                            // 1: the raster is recomputed at the next drawing
     char *formula_x, *formula_y;                       // saved formulas of formula axes; owned
 };
 extern SameSurface SAMESURF[12];

@@ -28,24 +28,17 @@ int find_interval(const double *pos, int from, int to, double v, double tol)
 
 }  // namespace
 
-float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out_columns, int out_rows,
-                            double x_first, double y_first, double x_last, double y_last, int row_from,
-                            int row_to, int column_from, int column_to, const double *column_pos,
-                            const double *row_pos, int nearest)
+float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int in_rows, int out_columns,
+                                int out_rows, double x_first, double y_first, double x_last, double y_last,
+                                int row_from, int row_to, int column_from, int column_to, const double *column_pos,
+                                const double *row_pos, int nearest)
 {
-    const float *in = *values;
-    if (out_columns < 1 || out_rows < 1 || !in) {
-        std::free(*values);
-        *values = nullptr;
-        return values;
-    }
+    if (out_columns < 1 || out_rows < 1 || !in)
+        return nullptr;
     const size_t n = static_cast<size_t>(out_columns) * static_cast<size_t>(out_rows);
     auto *out = static_cast<float *>(std::calloc(n, sizeof(float)));
-    if (!out) {
-        std::free(*values);
-        *values = nullptr;
-        return values;
-    }
+    if (!out)
+        return nullptr;
     const float sx = out_columns > 1 ? static_cast<float>((x_last - x_first) / (out_columns - 1)) : 0.0f;
     const float sy = out_rows > 1 ? static_cast<float>((y_last - y_first) / (out_rows - 1)) : 0.0f;
     const double tx = std::fabs(sx) / 100.0, ty = std::fabs(sy) / 100.0;
@@ -56,7 +49,7 @@ float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out
         colx[i] = static_cast<float>(x_first + i * sx);
         col[i] = find_interval(column_pos, column_from, column_to, colx[i], tx);
     }
-    auto at = [&](int r, int c) { return in[static_cast<size_t>(r) * in_columns + c]; };
+    auto at = [&](int r, int c) { return in[static_cast<size_t>(r) * stride + c]; };
     for (int j = 0; j < out_rows; ++j) {
         const double y = static_cast<float>(y_first + j * sy);
         const int r = find_interval(row_pos, row_from, row_to, y, ty);
@@ -94,6 +87,17 @@ float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out
             line[i] = v;
         }
     }
+    return out;
+}
+
+float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out_columns, int out_rows,
+                            double x_first, double y_first, double x_last, double y_last, int row_from,
+                            int row_to, int column_from, int column_to, const double *column_pos,
+                            const double *row_pos, int nearest)
+{
+    float *out = xplot_interparraybi_view(*values, in_columns, in_columns, in_rows, out_columns, out_rows, x_first,
+                                          y_first, x_last, y_last, row_from, row_to, column_from, column_to,
+                                          column_pos, row_pos, nearest);
     std::free(*values);
     *values = out;
     return values;

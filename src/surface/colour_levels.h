@@ -17,6 +17,13 @@ float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out
                             double x_first, double y_first, double x_last, double y_last, int row_from,
                             int row_to, int column_from, int column_to, const double *column_pos,
                             const double *row_pos, int nearest);
+// The same reading values in place (row r of the grid at values + r *
+// stride), neither taken nor copied; returns the malloc'd output, null
+// when memory runs out or a size is below 1.
+float *xplot_interparraybi_view(const float *values, int stride, int in_columns, int in_rows, int out_columns,
+                                int out_rows, double x_first, double y_first, double x_last, double y_last,
+                                int row_from, int row_to, int column_from, int column_to, const double *column_pos,
+                                const double *row_pos, int nearest);
 
 // Replaces *values (count floats, malloc'd; freed) by count uint16_t
 // levels: undefined (or NaN) -> 257, others lowest..highest over the range

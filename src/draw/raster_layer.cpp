@@ -1,0 +1,52 @@
+// The raster layer of a 2-D window: put back the snapshot of the last
+// raster, or have it recomputed (draw_raster hook) and take a new
+// snapshot. Printing always recomputes and never touches the snapshot.
+#include "base/hooks.h"
+#include "draw/draw_steps.h"
+#include "draw/expose.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/redraw.h"
+#include "draw/screen.h"
+#include "draw/xdefaults.h"
+
+#include <X11/Xutil.h>
+
+namespace {
+
+bool restore_snapshot(int w)
+{
+    const PlotWindowWidgets &p = mainplotwindow[w];
+    if (!disp || !imageGc || !localimageMap[w] || !p.back_pixmap || p.pixmap_width <= 0 || p.pixmap_height <= 0)
+        return false;
+    XPutImage(disp, p.back_pixmap, imageGc, localimageMap[w], 0, 0, 0, 0, static_cast<unsigned>(p.pixmap_width),
+              static_cast<unsigned>(p.pixmap_height));
+    return true;
+}
+
+void take_snapshot(int w)
+{
+    if (localimageMap[w]) {
+        XDestroyImage(localimageMap[w]);
+        localimageMap[w] = nullptr;
+    }
+    const PlotWindowWidgets &p = mainplotwindow[w];
+    if (disp && p.back_pixmap && p.pixmap_width > 0 && p.pixmap_height > 0)
+        localimageMap[w] = XGetImage(disp, p.back_pixmap, 0, 0, static_cast<unsigned>(p.pixmap_width),
+                                     static_cast<unsigned>(p.pixmap_height), AllPlanes, ZPixmap);
+}
+
+}  // namespace
+
+void DrawImage(LocalWindow *target, int w)
+{
+    if (!target || !Ard_valid_window(w) || !GRAPH[w].mapping.shown)
+        return;
+    SameSurface &s = SAMESURF[w];
+    if (!HARDCOPY && !s.raster_changed && restore_snapshot(w))
+        return;
+    shell_hooks.draw_raster(target, w);
+    if (!HARDCOPY)
+        take_snapshot(w);
+    Draw_histo_set_stretch();
+}

@@ -1,0 +1,169 @@
+// The surface raster of a 2-D window drawn through a device that keeps
+// the index image: its size on paper, the colour level of each column of
+// a ramp, pixels without value, and a window that maps nothing.
+#include "engine_fixture.h"
+
+#include "base/hooks.h"
+#include "draw/draw_steps.h"
+#include "draw/expose.h"
+#include "model/surface_sets.h"
+#include "model/view3d.h"
+#include "view3d/raster.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Image {
+    int w = 0, h = 0, dw = 0, dh = 0, kind = -1, calls = 0;
+    std::vector<uint16_t> data;
+};
+Image image;
+
+void keep_image(void *, int, int, int w, int h, int dw, int dh, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
+                unsigned long, _XGC *, double, int kind)
+{
+    image.w = w, image.h = h, image.dw = dw, image.dh = dh, image.kind = kind;
+    ++image.calls;
+    image.data.assign(data, data + static_cast<size_t>(w) * h);
+    std::free(data);
+}
+
+class RasterTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        image = Image{};
+        saved_ = shell_hooks.draw_raster;
+        shell_hooks.draw_raster = Ard_draw_raster;
+    }
+    void TearDown() override
+    {
+        shell_hooks.draw_raster = saved_;
+        destroy_mapping(1);
+        clear_RealComputedSurface(1);
+        HARDCOPY = 0;
+        EngineTest::TearDown();
+    }
+
+    // A regular nx x ny grid over 0..255 x 0..100 whose value is z(x).
+    template <typename F>
+    static void grid(int nx, int ny, F z)
+    {
+        SurfaceData s{};
+        s.columns = nx;
+        s.lines = ny;
+        s.point_count = nx * ny;
+        s.xmin = 0, s.xmax = 255, s.ymin = 0, s.ymax = 100;
+        std::vector<float> v(static_cast<size_t>(nx) * ny);
+        for (int r = 0; r < ny; ++r)
+            for (int c = 0; c < nx; ++c)
+                v[static_cast<size_t>(r) * nx + c] = z(255.0 * c / (nx - 1));
+        s.z = v.data();
+        ContourSet set{};
+        set.mode = 0;
+        set.xmin = 0, set.xmax = 255, set.ymin = 0, set.ymax = 100;
+        xplot_update_mapping(1, s, set);
+        GraphWindow &g = GRAPH[1];
+        g.mapping.shown = 1;
+        g.stretch_min = 0, g.stretch_max = 255, g.stretch_first = 0, g.stretch_last = 255;
+    }
+
+    // A target on window 1 with a plot area width x height over the grid.
+    struct Area : Target {
+        Area(int width, int height) : Target(width + 200, height + 200, 1)
+        {
+            L.left = 100, L.top = 100, L.right = 100 + width, L.bottom = 100 + height;
+            L.ps_low_x = L.low_x = 0, L.ps_high_x = L.high_x = 255;
+            L.ps_low_y = L.low_y = 0, L.ps_high_y = L.high_y = 100;
+            L.x_units = 255.0f / width, L.y_units = 100.0f / height;
+            L.dev.image = keep_image;
+        }
+    };
+
+    void (*saved_)(LocalWindow *, int) = nullptr;
+};
+
+TEST_F(RasterTest, PaperRasterHasATenthOfThePlotAreaAndFollowsTheRamp)
+{
+    grid(256, 11, [](double x) { return static_cast<float>(x); });
+    HARDCOPY = 1;
+    Area a(1004, 504);
+    DrawImage(&a.L, 1);
+    ASSERT_EQ(image.calls, 1);
+    EXPECT_EQ(image.w, 100);
+    EXPECT_EQ(image.h, 50);
+    EXPECT_EQ(image.dw, 1004);
+    EXPECT_EQ(image.dh, 504);
+    EXPECT_EQ(image.kind, 2);
+    for (int c = 0; c < image.w; ++c) {
+        const double x = 255.0 * c / (image.w - 1);
+        for (int r : {0, 25, 49})
+            EXPECT_NEAR(image.data[static_cast<size_t>(r) * image.w + c], x, 1.0) << "column " << c << " row " << r;
+    }
+    const ComputedSurface &cs = RealComputedSurface[1];
+    EXPECT_EQ(cs.columns, 100);
+    EXPECT_EQ(cs.rows, 50);
+    EXPECT_EQ(cs.x_high, 255.0f);
+    ASSERT_NE(cs.values, nullptr);
+}
+
+TEST_F(RasterTest, PixelsWithoutValueGetTheWhiteLevel)
+{
+    grid(256, 11, [](double x) { return x > 200 ? -8421.0f : static_cast<float>(x); });
+    HARDCOPY = 1;
+    Area a(1000, 500);
+    DrawImage(&a.L, 1);
+    ASSERT_EQ(image.calls, 1);
+    EXPECT_NEAR(image.data[10], 255.0 * 10 / 99, 1.0);
+    EXPECT_EQ(image.data[image.w - 1], 257);
+    EXPECT_EQ(image.data[static_cast<size_t>(image.h - 1) * image.w + image.w - 1], 257);
+}
+
+TEST_F(RasterTest, ABigGridDrawsTheSameRasterAsASmallOne)
+{
+    grid(2000, 50, [](double x) { return static_cast<float>(x); });
+    HARDCOPY = 1;
+    Area a(800, 400);
+    DrawImage(&a.L, 1);
+    const std::vector<uint16_t> big = image.data;
+    destroy_mapping(1);
+    grid(100, 50, [](double x) { return static_cast<float>(x); });
+    DrawImage(&a.L, 1);
+    ASSERT_EQ(big.size(), image.data.size());
+    for (size_t i = 0; i < big.size(); ++i)
+        ASSERT_NEAR(big[i], image.data[i], 1) << i;
+}
+
+TEST_F(RasterTest, NothingMappedDrawsNothingAndKeepsTheComputedSurface)
+{
+    grid(10, 10, [](double x) { return static_cast<float>(x); });
+    GRAPH[1].mapping.shown = 0;
+    RealComputedSurface[1].columns = 7;
+    Area a(100, 100);
+    DrawImage(&a.L, 1);
+    EXPECT_EQ(image.calls, 0);
+    EXPECT_EQ(RealComputedSurface[1].columns, 7);
+    RealComputedSurface[1].columns = 0;
+}
+
+TEST_F(RasterTest, LogarithmicAxisSpreadsTheColumnsInPlotSpace)
+{
+    grid(256, 11, [](double x) { return static_cast<float>(x); });
+    GraphWindow &g = GRAPH[1];
+    g.axis[AXIS_X].type = 1;
+    HARDCOPY = 1;
+    Area a(1000, 500);
+    a.L.low_x = 1, a.L.ps_low_x = 0, a.L.ps_high_x = static_cast<float>(std::log10(255.0));
+    DrawImage(&a.L, 1);
+    ASSERT_EQ(image.calls, 1);
+    // Column c stands at 10^(c / 99 * log10 255): the middle column shows ~16.
+    const double x = std::pow(10.0, 50.0 / 99 * std::log10(255.0));
+    EXPECT_NEAR(image.data[50], x, 2.0);
+    g.axis[AXIS_X].type = 0;
+}
+
+}  // namespace
