@@ -11,6 +11,7 @@
 #include "command/dec_output.h"
 #include "command/dec_plot.h"
 #include "command/dec_stats.h"
+#include "command/dec_scales.h"
 #include "command/dec_surface.h"
 #include "command/decoders.h"
 #include "command/lexer.h"
@@ -150,6 +151,24 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "READCOMPSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
     {.keyword = "READXYANDBUILDSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
     {.keyword = "CONVERTTOSURFACE", .decoder = Ftrdec_converttosurface, .clear = true},
+    {.keyword = "SURFACESTRETCH", .decoder = Ftrdec_surfacestrech, .clear = true},
+    {.keyword = "SURFACESTRECH", .decoder = Ftrdec_surfacestrech, .clear = true},
+    {.keyword = "CONTOURADDINGS", .decoder = Ftrdec_surfaceadd, .clear = true},
+    {.keyword = "ADDOBJECT", .decoder = Ftrdec_surfaceadd, .clear = true},
+    {.keyword = "COLORSCALE", .decoder = Ftrdec_allcolorscale, .clear = true},
+    {.keyword = "DRAWCOLORSCALE", .decoder = Ftrdec_surfacecolorsca, .clear = true},
+    {.keyword = "DRAWCONTOURCOLORSCALE", .decoder = Ftrdec_surfacecolorsca, .clear = true},
+    {.keyword = "DRAWCOLORSCALELABELS", .decoder = Ftrdec_surfacecolorscalabels, .clear = true},
+    {.keyword = "DRAWBOXCOLORSCALE", .decoder = Ftrdec_boxcolorscale, .clear = true},
+    {.keyword = "CONTOURDEF", .decoder = Ftrdec_surfacedefin, .clear = true},
+    {.keyword = "ADD3DVIEW", .decoder = Ftrdec_add3dview, .clear = true},
+    {.keyword = "3DVIEW", .decoder = Ftrdec_3dview, .clear = true},
+    {.keyword = "SURFACEGEOMETRY", .decoder = Ftrdec_surfacegeom, .clear = true},
+    {.keyword = "CONTOURPARAM", .decoder = Ftrdec_surfaceparam, .clear = true},
+    {.keyword = "SET_HOME_DIRECTORY", .decoder = Ftrdec_set_home_directory, .keep_aliases = true},
+    {.keyword = "SETHOMEDIRECTORY", .decoder = Ftrdec_set_home_directory, .keep_aliases = true},
+    {.keyword = "SET_TMP_DIRECTORY", .decoder = Ftrdec_set_tmp_directory, .keep_aliases = true},
+    {.keyword = "SETTMPDIRECTORY", .decoder = Ftrdec_set_tmp_directory, .keep_aliases = true},
 };
 
 bool matches(const CommandEntry &e, const char *word)

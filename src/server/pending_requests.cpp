@@ -23,10 +23,6 @@ bool Ard_net_grid_surface(const NetFrame *frame) { return not_available(frame); 
 bool Ard_net_scattered_surface(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(surface): the points as a curve and the surface gridded from them.
 bool Ard_net_build_surface(const NetFrame *frame) { return not_available(frame); }
-// STAND-IN(surface): a linear colour bar on the window.
-bool Ard_net_colour_bar(const NetFrame *frame) { return not_available(frame); }
-// STAND-IN(surface): a linear or boxed colour scale with its labels.
-bool Ard_net_colour_scale(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(view3d): the 3-D view of the window's computed surface.
 bool Ard_net_view3d(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): installs the sibling program's colour cells and tables.

@@ -85,6 +85,15 @@ int Orb_drop_world_map_accur(const char *dir, const char *file_name, int color, 
                              int width, int marksize, double xmin, double xmax, double ymin,
                              double ymax);
 
+// ---- Colour scales -------------------------------------------------------------
+
+// 50: the window's colour bar at x, y, width, height (fractions of the
+// plot area), colour indexes 0..255.
+bool Ard_net_colour_bar(const NetFrame *frame);         // 50
+// 67: a colour bar (mode 0) or boxed scale with its labels; false (frame
+// refused) when the label size bits are not a finite float.
+bool Ard_net_colour_scale(const NetFrame *frame);       // 67
+
 // ---- Requests of subsystems not built yet ----------------------------------
 
 // The name of a request the dispatcher carries out, or null.
@@ -93,8 +102,6 @@ const char *Ard_net_request_name(int32_t code);
 bool Ard_net_grid_surface(const NetFrame *frame);       // 49
 bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
 bool Ard_net_build_surface(const NetFrame *frame);      // 120
-bool Ard_net_colour_bar(const NetFrame *frame);         // 50
-bool Ard_net_colour_scale(const NetFrame *frame);       // 67
 bool Ard_net_view3d(const NetFrame *frame);             // 86
 bool Ard_net_image_export(const NetFrame *frame);       // 89, kind 2
 bool Ard_net_colour_tables(const NetFrame *frame);      // 18

@@ -13,6 +13,8 @@
 #include "netframe/net_frame.h"
 #include "server/requests.h"
 #include "server/server.h"
+#include "surface/scale_labels.h"
+#include "surface/surface_view.h"
 #include "support/process.h"
 
 #include <climits>
@@ -42,6 +44,14 @@ public:
         store_.emplace_back(s.begin(), s.end());
         store_.back().resize(s.size() + 2, '\0');
         f_.field[f_.nfield++] = NetField{NET_TEXT, static_cast<int32_t>(s.size() + 1), store_.back().data()};
+        return *this;
+    }
+    // A text field whose count stops before the terminator, as a peer may
+    // send it.
+    Frame &unterminated(const std::string &s)
+    {
+        t(s);
+        f_.field[f_.nfield - 1].count = static_cast<int32_t>(s.size());
         return *this;
     }
     Frame(const Frame &o) : f_(o.f_), store_(o.store_)
@@ -560,3 +570,104 @@ TEST_F(Requests, WorldMapRequestDrawsFlaggedLayers)
 }
 
 }  // namespace
+
+namespace {
+
+int32_t float_bits(float v)
+{
+    int32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Request 67: window, mode, corners, colour indexes, label size bits,
+// position, label colour, no-tick flag, coordinate flag, format, list.
+Frame colour_scale(int mode, int coord, int32_t size_bits, const std::string &format, const std::string &list)
+{
+    Frame f(NET_COLORSCALE);
+    f.i(1).i(mode).f(0.1f).f(0.2f).f(0.15f).f(0.8f).i(0).i(255).i(size_bits).i(1).i(4).i(1).i(coord);
+    f.t(format).t(list);
+    return f;
+}
+
+class ScaleRequests : public Requests {
+protected:
+    void TearDown() override
+    {
+        clear_color_lab(1);
+        clear_colorbox_lab(1);
+        Requests::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ScaleRequests, ColourScaleFillsTheLinearOrTheBoxedRecord)
+{
+    colour_scale(0, 0, float_bits(1.5f), "%.2f", "0 \"low\" 10 20").run();
+    const GraphWindow &g = GRAPH[1];
+    EXPECT_EQ(g.bar_labels.shown, 1);
+    ASSERT_EQ(g.bar_labels.count, 2);
+    EXPECT_STREQ(g.bar_labels.texts[0], "low");
+    EXPECT_EQ(g.bar_labels.values2[1], 20.0f);
+    EXPECT_STREQ(g.bar_labels.format, "%.2f");
+    EXPECT_EQ(g.bar_labels.size_label, 1.5f);
+    EXPECT_EQ(g.bar_labels.position, 1);
+    EXPECT_EQ(g.bar_labels.color_label, 4);
+    EXPECT_EQ(g.bar.NoTick, 1);
+    EXPECT_EQ(g.bar.coord_mode, 10) << "coordinate flag 0: fractions of the plot area";
+    EXPECT_FLOAT_EQ(g.bar.y2, 0.8f);
+    EXPECT_EQ(g.box.x1, g.box.x2);
+
+    colour_scale(1, 1, float_bits(1.0f), "", "5 6").run();
+    EXPECT_EQ(g.box_labels.count, 1);
+    EXPECT_EQ(g.box.coord_mode, 1);
+    EXPECT_EQ(g.box.last_color, 255);
+
+    Frame(NET_COLORBAR).i(1).f(0.1f).f(0.1f).f(0.2f).f(0.9f).run();
+    EXPECT_EQ(g.bar.coord_mode, 10);
+    EXPECT_FLOAT_EQ(g.bar.x2, 0.2f);
+    EXPECT_EQ(g.bar.first_color, 0);
+    EXPECT_EQ(g.bar.last_color, 255);
+}
+
+TEST_F(ScaleRequests, UnterminatedTextsAreCopiedWithATerminator)
+{
+    Frame f(NET_COLORSCALE);
+    f.i(1).i(0).f(0.1f).f(0.2f).f(0.15f).f(0.8f).i(0).i(255).i(float_bits(1)).i(0).i(3).i(0).i(0);
+    f.unterminated("%.3f").unterminated("1 \"a\" 2 \"b");
+    f.run();
+    const GraphWindow &g = GRAPH[1];
+    EXPECT_STREQ(g.bar_labels.format, "%.3f");
+    ASSERT_EQ(g.bar_labels.count, 2);
+    EXPECT_STREQ(g.bar_labels.texts[1], "b");
+}
+
+TEST_F(ScaleRequests, MalformedColourScaleFramesAreRefusedAndTheServerGoesOn)
+{
+    struct Case {
+        const char *name;
+        Frame frame;
+    } cases[] = {
+        {"no list", Frame(NET_COLORSCALE).i(1).i(0).f(0.1f).f(0.2f).f(0.15f).f(0.8f).i(0).i(255).i(0).i(1)
+                        .i(4).i(1).i(0).t("%.1f")},
+        {"list as int", Frame(NET_COLORSCALE).i(1).i(0).f(0.1f).f(0.2f).f(0.15f).f(0.8f).i(0).i(255).i(0).i(1)
+                            .i(4).i(1).i(0).t("%.1f").i(5)},
+        {"label size not a number", colour_scale(0, 0, float_bits(NAN), "%.1f", "1 2")},
+        {"corner not finite", Frame(NET_COLORBAR).i(1).f(INFINITY).f(0.1f).f(0.2f).f(0.9f)},
+        {"bar without height", Frame(NET_COLORBAR).i(1).f(0.1f).f(0.1f).f(0.2f)},
+        {"empty int field", Frame(NET_COLORSCALE).i(1).ints({}).f(0.1f).f(0.2f).f(0.15f).f(0.8f).i(0).i(255)
+                                .i(0).i(1).i(4).i(1).i(0).t("").t("")},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        c.frame.run();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("ignored"), std::string::npos) << out;
+        EXPECT_EQ(GRAPH[1].bar_labels.count, 0);
+        EXPECT_EQ(GRAPH[1].bar.x1, GRAPH[1].bar.x2);
+    }
+    colour_scale(0, 0, float_bits(1.0f), "%.1f", "1 2").run();
+    EXPECT_EQ(GRAPH[1].bar_labels.count, 1) << "a good frame after the refused ones is served";
+}
