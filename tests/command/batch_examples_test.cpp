@@ -81,3 +81,32 @@ TEST(Examples, RenderLikeTheirReferences)
 }
 
 }  // namespace
+
+namespace {
+
+// A surface dressed with its raster, a colour bar with labels and a boxed
+// scale: a valid PostScript file with the raster and both scales as
+// images. Its colours come from the colour tables, so the picture is
+// compared with a reference only once those are installed.
+TEST(Examples, DressedSurfaceIsValidPostScriptWithThreeImages)
+{
+    TempDir dir;
+    copy_examples(dir.path());
+    RunOptions opt;
+    opt.cwd = dir.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = dir.path();
+    RunResult r = run({program_path(), "surface_scales.com"}, opt);
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    const std::string path = dir.file("surface_scales.ps");
+    std::string log;
+    ASSERT_TRUE(gs_valid(path, &log)) << log;
+    const std::string ps = read_file(path);
+    size_t images = 0;
+    for (size_t at = ps.find("%  width = "); at != std::string::npos; at = ps.find("%  width = ", at + 1))
+        ++images;
+    EXPECT_EQ(images, 3u);
+}
+
+}  // namespace
