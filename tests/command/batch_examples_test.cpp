@@ -31,6 +31,18 @@ void copy_examples(const std::string &dir)
     closedir(d);
 }
 
+// Runs one command file of examples/ without a display in a scratch copy
+// of the folder.
+RunResult run_example(const TempDir &dir, const char *command)
+{
+    copy_examples(dir.path());
+    RunOptions opt;
+    opt.cwd = dir.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = dir.path();
+    return run({program_path(), command}, opt);
+}
+
 struct Example {
     const char *command;
     std::vector<const char *> outputs;   // files the command file writes
@@ -56,12 +68,7 @@ TEST(Examples, RenderLikeTheirReferences)
     for (const Example &ex : kExamples) {
         SCOPED_TRACE(ex.command);
         TempDir dir;
-        copy_examples(dir.path());
-        RunOptions opt;
-        opt.cwd = dir.path();
-        opt.env["DISPLAY"] = "";
-        opt.env["HOME"] = dir.path();
-        RunResult r = run({program_path(), ex.command}, opt);
+        RunResult r = run_example(dir, ex.command);
         EXPECT_EQ(r.status, 255) << r.out << r.err;
         EXPECT_EQ(r.out.find("UNKNOWN OPTION"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
@@ -91,12 +98,7 @@ namespace {
 TEST(Examples, DressedSurfaceIsValidPostScriptWithThreeImages)
 {
     TempDir dir;
-    copy_examples(dir.path());
-    RunOptions opt;
-    opt.cwd = dir.path();
-    opt.env["DISPLAY"] = "";
-    opt.env["HOME"] = dir.path();
-    RunResult r = run({program_path(), "surface_scales.com"}, opt);
+    RunResult r = run_example(dir, "surface_scales.com");
     EXPECT_EQ(r.status, 255) << r.out << r.err;
     EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
     const std::string path = dir.file("surface_scales.ps");
