@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/variant.h"
 #include "draw/graph.h"
+#include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "surface/lut.h"
 
@@ -347,4 +348,27 @@ void Check_MAIN_COLORS(int out[10])
         XtVaGetValues(UxMAIN_COLORSContext->word[i + 1], XtNbackground, &background, nullptr);
         out[i] = static_cast<int>(background);
     }
+}
+
+void Ard_store_lut_cells(int window)
+{
+    if (NODISPLAY || NODISPLAYFROMNET || !display || !WINDOW_STACK_COLOR.pseudo8 || !INITC.colours_set)
+        return;
+    const int n = std::clamp(COLORMAP.lut_count, 0, 256);
+    if (n == 0)
+        return;
+    XColor cells[256];
+    for (int c = 0; c < n; ++c)
+        cells[c] = COLORMAP.base[COLORMAP.lut_pixel[c] & 0xff];
+    if (INITC.lut_allocated)
+        XStoreColors(display, SCREEN_DEF.default_colormap, cells, n);
+    // After a colour freeze the cells of the default map are not ours: the
+    // program's own map takes them only when it is a copy.
+    if (SCREEN_DEF.own_colormap && SCREEN_DEF.own_colormap != SCREEN_DEF.default_colormap)
+        XStoreColors(display, SCREEN_DEF.own_colormap, cells, n);
+    if (window >= 0 && window < 12 && mainplotwindow[window].colormap &&
+        mainplotwindow[window].colormap != SCREEN_DEF.default_colormap)
+        XStoreColors(display, mainplotwindow[window].colormap, cells, n);
+    if (INITC.base_colormap && IsDefaultPseudo())
+        XStoreColors(display, INITC.base_colormap, cells, n);
 }

@@ -58,6 +58,12 @@ void Load_extra_color(int j, Colormap map);
 // graphic colours, the main-window colours and the frequent colours above
 // the plot window; graphic colours without a cell take the last LUT cells.
 void Window_color_freeze();
+// Stores the colours of the LUT cells (COLORMAP.base at each LUT pixel)
+// into the default map when the cells were allocated there, the program's
+// own map when it is a copy, window w's private map and the colour-base
+// map. Only with a display on an 8-bit PseudoColor visual once the colours
+// are set up; never without display.
+void Ard_store_lut_cells(int window);
 // The 16 graphic colours take the basic colours' pixels and values.
 void Orb_load_extra_color2();
 // Screen sampling of the colour freeze. get_colors_from_WIDGET (declared

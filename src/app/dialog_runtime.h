@@ -24,6 +24,7 @@ enum DialogIndex {
     ARD_DLG_QUIT = 12,
     ARD_DLG_HELP = 18,
     ARD_DLG_CONTOUR = 24,
+    ARD_DLG_LUT_BASE = 29,
     ARD_DLG_COUNT = 40
 };
 

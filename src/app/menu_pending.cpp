@@ -47,14 +47,6 @@ void Plot_computesurfacefdots() { Ard_not_available("Build a surface from X Y da
 void color_scale_labelR(_WidgetRec *w) { pending(w, "Labels of the linear colour scale"); }
 // STAND-IN(surface): opens the boxed colour-scale editor.
 void Plot_creaColorScaleBox(_WidgetRec *w) { pending(w, "Colour scale with boxes"); }
-// STAND-IN(surface): applies built-in colour table n, or opens the LUT base dialog for 0.
-void Set_newlut(_WidgetRec *w, int n)
-{
-    if (n == 0)
-        pending(w, "User LUT base");
-    else if (n >= 1 && n <= 14)
-        pending(w, "Colour tables");
-}
 
 // STAND-IN(view3d): opens the stretch dialog of the window's surface.
 void Plot_surfacestretch(_WidgetRec *w) { pending(w, "Surface set stretch"); }

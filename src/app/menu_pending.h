@@ -32,9 +32,6 @@ void color_scale_labelClear1(_WidgetRec *drawing_area);     // "Clear the linear
 void Plot_creaColorScaleBox(_WidgetRec *drawing_area);      // "Build a colorscale with boxes..."
 void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colorscale with boxes"
 void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colorscales"
-// Colour table n of the "Color_palette" menu: 0 the LUT base dialog,
-// 1 to 14 a built-in table; other values do nothing.
-void Set_newlut(_WidgetRec *drawing_area, int n);
 
 // ---- Surface views and 3-D views -----------------------------------------
 void Plot_surfacestretch(_WidgetRec *drawing_area);   // "Surface set stretch..."

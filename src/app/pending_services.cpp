@@ -13,8 +13,6 @@
 
 #include <Xm/Xm.h>
 
-// STAND-IN(surface): empties the list of LUT directories.
-void init_lutbase() {}
 
 // STAND-IN(image): adds the point under a button press to the digitised
 // curve while the digitizer tracks points.

@@ -16,8 +16,6 @@ union _XEvent;
 // The animation state and AnimatePlot are the engine's (draw/animation.h).
 #include "draw/animation.h"
 
-// LUT list (surfaces). Stand-in: nothing.
-void init_lutbase();
 
 // Event hook of the main loop for the digitizer. Stand-in: it looks at
 // nothing. (The plot windows' hook is in app/pointer_hover.h.)

@@ -7,6 +7,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_setting_dialog.h"
+#include "app/lut_base.h"
 #include "app/plot_window.h"
 #include "app/project_dialog.h"
 #include "app/read_pending.h"

@@ -8,8 +8,6 @@
 void Plot_Contour_Init_Values() { Ard_not_available("Surface contours"); }
 // STAND-IN(image): digitises curves of the selected image.
 void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
-// STAND-IN(surface): imports the selected colour table.
-void Plot_readlutbase() { Ard_not_available("LUT import"); }
 // STAND-IN(surface): builds a surface from the X Y data of the selected file.
 void Plot_computeSurface() { Ard_not_available("Surface from X Y data"); }
 

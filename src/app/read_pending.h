@@ -10,7 +10,6 @@
 // Actions of the read dialog's "Apply" (analysis, surfaces, images).
 void Plot_Contour_Init_Values();
 void Plot_digicurvemain();
-void Plot_readlutbase();
 void Plot_computeSurface();
 
 // Dialogs a read closes or refreshes.

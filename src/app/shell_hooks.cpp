@@ -4,6 +4,7 @@
 #include "analysis/axis_formula_eval.h"
 #include "app/analysis_dialogs.h"
 #include "app/axis_dialog.h"
+#include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
 #include "app/menu_pending.h"
@@ -68,6 +69,8 @@ void Ard_install_shell_hooks()
         .show_fft_table = Ard_fft_show_table,
         .show_statistics = Ard_stats_show_window,
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
+        .colours_set = [] { return INITC.colours_set; },
+        .store_lut_cells = Ard_store_lut_cells,
         .show_filter_summary = Ard_filter_show_summary,
         .get_window_size = get_windowWH,
         .set_window_size = set_windowWH,

@@ -14,6 +14,7 @@
 #include "app/init_vars.h"
 #include "app/manual.h"
 #include "app/options.h"
+#include "app/lut_base.h"
 #include "app/pending_services.h"
 #include "app/pointer_hover.h"
 #include "read/dirlist.h"

@@ -111,6 +111,15 @@ struct ShellHooks {
     // ---- Surfaces (src/surface) ------------------------------------------
     // 1 while the contour dialog is shown.
     int (*contour_dialog_shown)() = [] { return 0; };
+    // 1 once the colour set-up has finished (the colour cells exist or were
+    // received); a program without a shell has no set-up to wait for.
+    int (*colours_set)() = [] { return 1; };
+    // Stores the colours of the LUT cells (COLORMAP.base at each LUT pixel)
+    // into the X colour maps that hold them: the default map when the
+    // cells were allocated there, the program's own map, window w's private
+    // map and the colour-base map. Only on an 8-bit PseudoColor display
+    // once the colours are set up.
+    void (*store_lut_cells)(int window) = [](int) {};
 
     // ---- Data reading (src/read) -----------------------------------------
     // The column filter was analysed: when the filter dialog is shown, it

@@ -17,6 +17,7 @@
 #include "app/help.h"
 #include "app/circular_dialog.h"
 #include "app/legend_dialog.h"
+#include "app/lut_base.h"
 #include "app/menu_pending.h"
 #include "app/project_dialog.h"
 #include "app/pending_services.h"

@@ -93,7 +93,7 @@ void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int sk
                 COLORMAP.lut_count = 256;
             USER_LUT.id = 8421;
             set_mapping_color(w, 2, red, green, blue);
-            load_lut_on_window_sht(w);
+            load_lut_on_window_sht(w, red, green, blue);
             xplot_do_nearpix(w, 1);
             NEAR_PIXEL[0] = 1;
         }

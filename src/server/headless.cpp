@@ -4,6 +4,7 @@
 #include "server/server.h"
 
 #include "app/options.h"
+#include "app/lut_base.h"
 #include "app/pending_services.h"
 #include "base/exit.h"
 #include "base/globals.h"

@@ -43,13 +43,14 @@ void lsr(SurfaceViewImage *image);
 // (|r|): width, then height; both at least margin + 20 and 100.
 void Ard_view_picture_size(int A, int B, int margin, double aspect, int *width, int *height);
 
-// Colour-scale labels of the current window are reset, the stretch
-// dialog's fields refreshed and a window given colours: owned by the
-// colour tables and the stretch dialog.
+// Colour-scale labels of the current window are reset and the stretch
+// dialog's fields refreshed: owned by the colour scales and the stretch
+// dialog.
 void clear_color_lab(int window);
 void surfacestretch_print();
+// Window `window` takes a 256-entry table as its own LUT (values above 255
+// as 255); type 2 also gives it the pixels of the program's LUT cells.
 void set_mapping_color(int window, int type, const uint16_t *red, const uint16_t *green, const uint16_t *blue);
-void load_lut_on_window_sht(int window);
 void Plot_loadtext126();
 
 // The window's image stretch block: the value range and the colour levels.

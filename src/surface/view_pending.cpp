@@ -4,10 +4,6 @@
 
 // STAND-IN(view3d): refreshes the stretch dialog's fields and histogram.
 void surfacestretch_print() {}
-// STAND-IN(surface): gives the window the image's colour table.
-void set_mapping_color(int, int, const uint16_t *, const uint16_t *, const uint16_t *) {}
-// STAND-IN(surface): installs the window's colour table on its display.
-void load_lut_on_window_sht(int) {}
 // STAND-IN(surface): refreshes the surface-geometry dialog's fields.
 void Plot_loadtext126() {}
 

@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/stack_colors.h"
+#include "surface/lut.h"
 #include "support/xvfb.h"
 #include "toolkit_session.h"
 
@@ -69,6 +70,8 @@ protected:
     // show whether it was installed.
     static void load_table()
     {
+        // Installed again as it is, as an image's palette.
+        USER_LUT.id = ARD_LUT_IMAGE_PALETTE;
         for (int k = 0; k < 256; ++k) {
             COLORMAP.red[k] = static_cast<uint16_t>(k);
             COLORMAP.green[k] = static_cast<uint16_t>(255 - k);

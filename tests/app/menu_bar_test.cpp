@@ -144,8 +144,8 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
     // Window 2 is current at the start.
     const Case cases[] = {
         {1, 74, 1, nullptr},                                    // (w) from a window not current
-        {1, 52, 1, "Colour tables: not available yet"},         // "Seismic"
-        {2, 44, 2, "User LUT base: not available yet"},
+        {1, 52, 1, nullptr},                                    // "Seismic"
+        {2, 44, 2, nullptr},                                    // "User LUT base"
         {1, 30, 1, nullptr},                                    // "Plot annotation..." opens its dialog
         {2, PW_DRAWN_BUTTON1, 2, nullptr},                      // the red button
     };

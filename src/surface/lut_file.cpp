@@ -1,0 +1,395 @@
+// LUT files and the LUT base: the kind test and the loader of the user's
+// colour table files (USER_LUT), the 256 levels of a value-range table over
+// the data in use, and the copies kept in the directory USER_LUTS.
+//
+// A LUT file is text, one entry a line; a line whose first character other
+// than a space is '#' is a comment. Its first other line fixes the kind:
+// "low high red green blue" (value range) or "level red green blue"
+// (pixel). Numbers are read in the "C" locale.
+#include "surface/lut.h"
+
+#include "base/file.h"
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/numscan.h"
+#include "draw/graph.h"
+#include "model/surface_sets.h"
+#include "surface/surface_view.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+UserLut USER_LUT = {0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, 2, nullptr};
+
+namespace {
+
+// Most characters of a directory path field, its final "/" included.
+constexpr size_t kDirFieldMax = 339;
+
+// A value-range line: two reals, then three integers.
+struct RangeEntry {
+    float low, high;
+    int red, green, blue;
+};
+// A pixel line: four integers.
+struct PixelEntry {
+    int level, red, green, blue;
+};
+
+template <typename T>
+bool next_number(const char *&p, T &v)
+{
+    const ScanResult r = scan_number(p, v);
+    if (!r.found())
+        return false;
+    p = r.end;
+    return true;
+}
+
+bool parse_range(const char *line, RangeEntry &e)
+{
+    const char *p = line;
+    return next_number(p, e.low) && next_number(p, e.high) && next_number(p, e.red) && next_number(p, e.green) &&
+           next_number(p, e.blue);
+}
+
+bool parse_pixel(const char *line, PixelEntry &e)
+{
+    const char *p = line;
+    return next_number(p, e.level) && next_number(p, e.red) && next_number(p, e.green) && next_number(p, e.blue);
+}
+
+// A colour value as kept: values above 255 stay as read (up to what a
+// table cell holds).
+uint16_t colour_value(int v) { return static_cast<uint16_t>(std::min(v, 65535)); }
+
+bool all_blanks(const char *s)
+{
+    for (; *s; ++s)
+        if (*s != ' ')
+            return false;
+    return true;
+}
+
+void free_path()
+{
+    std::free(USER_LUT.path);
+    USER_LUT.path = nullptr;
+}
+
+std::string format_real(float v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    return std::string(buf, r.ptr);
+}
+
+// The LUT in the file format of its kind.
+std::string lut_text()
+{
+    std::string out;
+    char line[80];
+    if (USER_LUT.kind == 1) {
+        for (int i = 0; i < std::clamp(USER_LUT.count, 0, 256); ++i) {
+            std::snprintf(line, sizeof line, " %4d %4d %4d\n", USER_LUT.red[i], USER_LUT.green[i], USER_LUT.blue[i]);
+            out += format_real(USER_LUT.low[i]) + " " + format_real(USER_LUT.high[i]) + line;
+        }
+    } else {
+        for (int i = 0; i < 256; ++i) {
+            std::snprintf(line, sizeof line, "%4d %4d %4d %4d\n", i, USER_LUT.red[i], USER_LUT.green[i],
+                          USER_LUT.blue[i]);
+            out += line;
+        }
+    }
+    return out;
+}
+
+// Opens the LUT base directory, making it when missing; never through a
+// link. -1 when it can be neither opened nor made.
+int open_lutbase(const std::string &dir)
+{
+    const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(dir.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && ::mkdir(dir.c_str(), 0755) == 0)
+        fd = ::open(dir.c_str(), flags);
+    return fd;
+}
+
+}  // namespace
+
+void Plot_lutformat(int kind) { USER_LUT.kind = kind; }
+
+int Ard_read_lut_file(std::FILE *file, char *line)
+{
+    if (!file || !line)
+        return 0;
+    while (std::fgets(line, static_cast<int>(ARD_LUT_LINE), file)) {
+        const char *p = line;
+        while (*p == ' ')
+            ++p;
+        if (*p == '#')
+            continue;
+        // A last line of blanks without a line end is no entry.
+        if (!std::strchr(line, '\n') && std::feof(file) && all_blanks(line))
+            continue;
+        return 1;
+    }
+    return 0;
+}
+
+int Ard_lut_file(const char *path, char *text, size_t size)
+{
+    std::string message;
+    int kind = -1;
+    File f(path ? std::fopen(path, "r") : nullptr);
+    if (!f) {
+        message = std::string("Unable to open ") + (path ? path : "");
+    } else {
+        char line[ARD_LUT_LINE];
+        RangeEntry r{};
+        PixelEntry px{};
+        if (Ard_read_lut_file(f.get(), line)) {
+            if (parse_range(line, r))
+                kind = 1;
+            else if (parse_pixel(line, px))
+                kind = 0;
+        }
+        if (kind < 0)
+            message = std::string(path) + " is not a LUT file!";
+    }
+    if (!text || size == 0)
+        return kind;
+    if (kind < 0) {
+        std::snprintf(text, size, "%s", message.c_str());
+        return kind;
+    }
+    std::rewind(f.get());
+    const size_t n = std::fread(text, 1, size - 1, f.get());
+    text[n] = '\0';
+    return kind;
+}
+
+void Ard_lut_select(const char *path, int kind)
+{
+    free_path();
+    if (path) {
+        const size_t n = std::strlen(path) + 1;
+        USER_LUT.path = static_cast<char *>(std::malloc(n));
+        if (USER_LUT.path)
+            std::memcpy(USER_LUT.path, path, n);
+    }
+    USER_LUT.id = -1;
+    USER_LUT.kind = kind;
+}
+
+int Ard_lutbaseApply()
+{
+    USER_LUT.count = 0;
+    if (!USER_LUT.path)
+        return 0;
+    File f(std::fopen(USER_LUT.path, "r"));
+    if (!f) {
+        Plot_message("Unable to open file LUT file!");
+        return 0;
+    }
+    if (!USER_LUT.red) {
+        USER_LUT.red = new uint16_t[256];
+        USER_LUT.green = new uint16_t[256];
+        USER_LUT.blue = new uint16_t[256];
+        USER_LUT.low = new float[256];
+        USER_LUT.high = new float[256];
+    }
+    std::fill(USER_LUT.red, USER_LUT.red + 256, 0);
+    std::fill(USER_LUT.green, USER_LUT.green + 256, 0);
+    std::fill(USER_LUT.blue, USER_LUT.blue + 256, 0);
+    std::fill(USER_LUT.low, USER_LUT.low + 256, 0.0f);
+    std::fill(USER_LUT.high, USER_LUT.high + 256, 0.0f);
+
+    int count = 0;
+    char line[ARD_LUT_LINE];
+    for (int n = 0; n < 256 && Ard_read_lut_file(f.get(), line); ++n) {
+        if (USER_LUT.kind == 1) {
+            RangeEntry e{};
+            // Bounds beyond the float range would make the levels
+            // meaningless: such a line is skipped like a malformed one.
+            if (!parse_range(line, e) || e.red < 0 || e.green < 0 || e.blue < 0 || !std::isfinite(e.low) ||
+                !std::isfinite(e.high))
+                continue;
+            USER_LUT.low[count] = e.low;
+            USER_LUT.high[count] = e.high;
+            USER_LUT.red[count] = colour_value(e.red);
+            USER_LUT.green[count] = colour_value(e.green);
+            USER_LUT.blue[count] = colour_value(e.blue);
+            ++count;
+        } else {
+            PixelEntry e{};
+            if (!parse_pixel(line, e) || e.level < 0 || e.level > 255 || e.red < 0 || e.green < 0 || e.blue < 0)
+                continue;
+            USER_LUT.red[e.level] = colour_value(e.red);
+            USER_LUT.green[e.level] = colour_value(e.green);
+            USER_LUT.blue[e.level] = colour_value(e.blue);
+            ++count;
+        }
+    }
+    USER_LUT.count = count;
+    f.reset();
+    if (count == 0) {
+        Plot_message("Wrong lut file (Pixel,Red,Green,Blue)");
+        return 0;
+    }
+    if (USER_LUT.kind == 1)
+        Plot_surface_rebuilt_lut(0, 0);
+    else
+        load_lut_on_window_sht(-1, USER_LUT.red, USER_LUT.green, USER_LUT.blue);
+    return 1;
+}
+
+void Plot_surface_rebuilt_lut(double min, double max)
+{
+    if (USER_LUT.id != -1 || USER_LUT.kind != 1 || !USER_LUT.red || USER_LUT.count <= 0)
+        return;
+    const int count = std::min(USER_LUT.count, 256);
+    float lo = static_cast<float>(min), hi = static_cast<float>(max);
+    if (lo == hi) {
+        const int s = get_setpointer(windownum);
+        if (s >= 0 && s < ARD_MAXSETS && Tria[s].in_use) {
+            lo = Tria[s].zmin;
+            hi = Tria[s].zmax;
+        }
+    }
+    if (lo == hi && Ard_valid_window(windownum)) {
+        lo = GRAPH[windownum].mapping.zmin;
+        hi = GRAPH[windownum].mapping.zmax;
+    }
+    if (lo == hi) {
+        lo = std::numeric_limits<float>::max();
+        hi = std::numeric_limits<float>::lowest();
+        for (int e = 0; e < count; ++e) {
+            lo = std::min({lo, USER_LUT.low[e], USER_LUT.high[e]});
+            hi = std::max({hi, USER_LUT.low[e], USER_LUT.high[e]});
+        }
+    }
+
+    uint16_t red[256], green[256], blue[256];
+    const float step = (hi - lo) / 255.0f;
+    int entry = 0;
+    bool varies = false;
+    for (int i = 0; i < 256; ++i) {
+        const float v = static_cast<float>(i) * step + lo;
+        for (int e = 0; e < count; ++e)
+            if (USER_LUT.low[e] <= v && v <= USER_LUT.high[e]) {
+                entry = e;
+                break;
+            }
+        red[i] = USER_LUT.red[entry];
+        green[i] = USER_LUT.green[entry];
+        blue[i] = USER_LUT.blue[entry];
+        varies = varies || red[i] != red[0] || green[i] != green[0] || blue[i] != blue[0];
+    }
+    if (!varies) {
+        Plot_message("User lut does'nt match data!! (Set Grey scale)");
+        for (int i = 0; i < 256; ++i)
+            red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    }
+    set_mapping_strech(windownum, lo, hi, 0, 255);
+    surfacestretch_print();
+    load_lut_on_window_sht(-1, red, green, blue);
+}
+
+std::string Ard_lutbase_dir(const char *userdir)
+{
+    std::string dir = userdir ? userdir : "";
+    while (dir.size() > 1 && dir.back() == '/')
+        dir.pop_back();
+    dir += "/USER_LUTS";
+    // A path the 340-byte path fields cannot hold is no directory.
+    if (dir.size() + 1 > kDirFieldMax)
+        return "";
+    return dir;
+}
+
+std::string Ard_lutbase_name(const char *name)
+{
+    std::string n = name ? name : "";
+    const size_t slash = n.find_last_of('/');
+    if (slash != std::string::npos)
+        n.erase(0, slash + 1);
+    if (n.size() > ARD_LUT_NAME_MAX)
+        n.resize(ARD_LUT_NAME_MAX);
+    if (n.empty() || n == "." || n == "..")
+        n = "lut_1";
+    return n;
+}
+
+std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite)
+{
+    if (!USER_LUT.red)
+        return "";
+    const std::string dir = Ard_lutbase_dir(userdir);
+    const int dfd = dir.empty() ? -1 : open_lutbase(dir);
+    if (dfd < 0) {
+        const std::string shown = dir.empty() ? std::string(userdir ? userdir : "") + "/USER_LUTS" : dir;
+        std::printf("Can't create or open: %s\n", shown.c_str());
+        return "";
+    }
+    const std::string base = Ard_lutbase_name(name);
+    std::string chosen = base;
+    const int excl = overwrite ? O_TRUNC : O_EXCL;
+    int fd = ::openat(dfd, chosen.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | excl, 0644);
+    for (int k = 0; fd < 0 && errno == EEXIST && k <= 98; ++k) {
+        char suffix[4];
+        std::snprintf(suffix, sizeof suffix, "%2.2d", k);
+        chosen = base + suffix;
+        fd = ::openat(dfd, chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) {
+        const int err = errno;
+        const bool full = err == EEXIST;
+        ::close(dfd);
+        if (full)
+            Plot_message(("The LUT base already holds " + base + " and " + base + "00 to " + base +
+                          "98: the LUT was not saved")
+                             .c_str());
+        else
+            Plot_message(("Can't save the LUT as " + dir + "/" + chosen + ": " + std::strerror(err)).c_str());
+        return "";
+    }
+    const std::string path = dir + "/" + chosen;
+    File f(::fdopen(fd, "w"));
+    if (!f)
+        ::close(fd);
+    const std::string text = lut_text();
+    bool ok = f && std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
+    ok = close_file(f) && ok;
+    if (!ok) {
+        ::unlinkat(dfd, chosen.c_str(), 0);
+        ::close(dfd);
+        Plot_message(("Error writing the LUT file " + path + ": the LUT was not saved").c_str());
+        return "";
+    }
+    ::close(dfd);
+    return path;
+}
+
+int Ard_lutbase_import(const char *userdir, const char *path, const char *name)
+{
+    char text[ARD_LUT_TEXT];
+    const int kind = Ard_lut_file(path, text, sizeof text);
+    if (kind < 0) {
+        Plot_message(text);
+        return -1;
+    }
+    Ard_lut_select(path, kind);
+    Ard_lutbaseApply();
+    Ard_readlutsave(userdir, name, 0);
+    return USER_LUT.count;
+}

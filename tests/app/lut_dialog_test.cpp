@@ -1,0 +1,181 @@
+// The palette menu and the LUT base dialog under Xvfb: each palette item
+// installs its table into COLORMAP, the window and the LUT cells of the
+// colour maps (8-bit PseudoColor), writes no colour map on TrueColor, and
+// "User LUT base" opens the dialog that lists USER_LUTS and applies the
+// selected file.
+#include "toolkit_session.h"
+#include "menu_table.h"
+
+#include "app/colour_setup.h"
+#include "app/lut_base.h"
+#include "app/plot_window.h"
+#include "draw/stack_colors.h"
+#include "project/project_base.h"
+#include "support/process.h"
+#include "surface/lut.h"
+
+#include <Xm/List.h>
+#include <Xm/Text.h>
+
+#include <cstdio>
+#include <string>
+
+using namespace ardeno_test;
+
+namespace {
+
+ArdenoPlotWindowContext *context_of(int n)
+{
+    return static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[n].top));
+}
+
+// Palette item n (0 "User LUT base", 1 .. 14 the tables) of window w.
+void palette(int w, int n) { XtCallCallbacks(context_of(w)->word[44 + n], XmNactivateCallback, nullptr); }
+
+// The start-up colour set-up and one plot window.
+int open_plot_window()
+{
+    init_stack_test_colors();
+    create_cmaps();
+    testing::internal::CaptureStdout();
+    Set_mainwindow_colors();
+    testing::internal::GetCapturedStdout();
+    SHOW = 1;
+    const int n = main_plot_sub(-1);
+    SHOW = 0;
+    settle();
+    return n;
+}
+
+void close_toolkit()
+{
+    XtDestroyApplicationContext(UxAppContext);
+    display = nullptr;
+    UxAppContext = nullptr;
+    UxTopLevel = nullptr;
+    SCREEN_DEF = ScreenDef{};
+    COLORMAP = ColorMapTable{};
+    UxMAIN_COLORSContext = nullptr;
+    UxArdeno_lut_baseContext = nullptr;
+    graphG2 = nullptr;
+}
+
+}  // namespace
+
+TEST(Palette, ItemsFillTheLutCellsOnPseudoColor)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(8);
+    ASSERT_TRUE(IsDefaultPseudo());
+    const int w = open_plot_window();
+    ASSERT_EQ(w, 1);
+    ASSERT_EQ(INITC.lut_allocated, 1);
+    const int cells = COLORMAP.lut_count;
+    ASSERT_GE(cells, 32);
+
+    for (int n = 1; n <= 14; ++n) {
+        palette(w, n);
+        const int id = conv_lut_index[n];
+        EXPECT_EQ(USER_LUT.id, id) << n;
+        uint16_t r[256], g[256], b[256];
+        ASSERT_TRUE(Ard_builtin_lut(id, r, g, b));
+        for (int i = 0; i < 256; i += 15) {
+            EXPECT_EQ(GRAPH[w].lut_red[i], r[i]) << n << " " << i;
+            EXPECT_EQ(GRAPH[w].lut_blue[i], b[i]) << n << " " << i;
+        }
+        for (int c = 0; c < cells; ++c) {
+            const int k = (c * 256 + 128) / cells;
+            for (Colormap map : {SCREEN_DEF.own_colormap, SCREEN_DEF.default_colormap}) {
+                XColor cell{};
+                cell.pixel = static_cast<unsigned long>(COLORMAP.lut_pixel[c]);
+                XQueryColor(display, map, &cell);
+                EXPECT_EQ(cell.red, r[k] * 256) << n << " cell " << c;
+                EXPECT_EQ(cell.green, g[k] * 256) << n << " cell " << c;
+                EXPECT_EQ(cell.blue, b[k] * 256) << n << " cell " << c;
+            }
+        }
+    }
+    close_toolkit();
+}
+
+TEST(Palette, TrueColorWritesNoColourMap)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_TRUE(IsDefaultTrueColor());
+    const int w = open_plot_window();
+    ASSERT_EQ(w, 1);
+    EXPECT_EQ(COLORMAP.lut_count, 0);
+    // A store into a TrueColor map would be refused by the server; any X
+    // error fails the test.
+    static int errors;
+    errors = 0;
+    XErrorHandler previous = XSetErrorHandler([](Display *, XErrorEvent *) {
+        ++errors;
+        return 0;
+    });
+    palette(w, 7);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(USER_LUT.id, 4);
+    EXPECT_EQ(GRAPH[w].lut_red[255], 0);
+    EXPECT_EQ(GRAPH[w].lut_green[255], 85);
+    EXPECT_EQ(GRAPH[w].lut_blue[255], 255);
+    close_toolkit();
+}
+
+TEST(LutBaseDialog, ListsTheBaseAndAppliesTheSelectedFile)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    TempDir dir;
+    std::snprintf(BASE.base_dir, sizeof BASE.base_dir, "%s/", dir.path().c_str());
+    const int w = open_plot_window();
+    ASSERT_EQ(w, 1);
+
+    // Two files in the base, imported as the read dialog does.
+    write_file(dir.file("blue"), "0 0 0 255\n255 0 0 255\n");
+    write_file(dir.file("red"), "# red\n0 255 0 0\n");
+    testing::internal::CaptureStdout();
+    Ard_lutbase_import(BASE.base_dir, dir.file("blue").c_str(), "blue");
+    Ard_lutbase_import(BASE.base_dir, dir.file("red").c_str(), "red");
+    testing::internal::GetCapturedStdout();
+    palette(w, 2);
+    EXPECT_EQ(USER_LUT.id, 2);
+
+    palette(w, 0);
+    settle();
+    ASSERT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 1);
+    ArdenoLutBaseContext *c = UxArdeno_lut_baseContext;
+    ASSERT_NE(c, nullptr);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(c->Ardeno_lut_base, XmNwidth, &width, XmNheight, &height, nullptr);
+    EXPECT_EQ(width, 438);
+    EXPECT_EQ(height, 313);
+    EXPECT_EQ(label_text(c->label1), "LUT base content");
+    EXPECT_EQ(label_text(c->pushButton147), "Apply");
+    for (Widget *p = &c->Ardeno_lut_base; p <= &c->label2; ++p)
+        EXPECT_NE(*p, nullptr);
+
+    int count = 0;
+    XtVaGetValues(c->scrolledList6, XmNitemCount, &count, nullptr);
+    ASSERT_GE(count, 2);
+    ASSERT_GE(ldirlut.size(), 2u);
+    EXPECT_EQ(ldirlut[0], "blue");
+    EXPECT_EQ(ldirlut[1], "red");
+
+    // Selecting shows the file and loads nothing; Apply installs it.
+    XmListSelectPos(c->scrolledList6, 2, True);
+    settle();
+    char *shown = XmTextGetString(c->scrolledText20);
+    EXPECT_STREQ(shown, "# red\n0 255 0 0\n");
+    XtFree(shown);
+    EXPECT_EQ(USER_LUT.id, -1);
+    EXPECT_EQ(GRAPH[w].lut_red[0], 5);   // still Rainbow0
+    XtCallCallbacks(c->pushButton147, XmNactivateCallback, nullptr);
+    EXPECT_EQ(GRAPH[w].lut_red[0], 255);
+    EXPECT_EQ(GRAPH[w].lut_green[0], 0);
+    EXPECT_EQ(GRAPH[w].lut_red[1], 0);
+
+    XtCallCallbacks(c->pushButton226, XmNactivateCallback, nullptr);
+    EXPECT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 0);
+    close_toolkit();
+}
