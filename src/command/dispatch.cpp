@@ -7,6 +7,7 @@
 #include "command/dec_annot.h"
 #include "command/dec_axes.h"
 #include "command/dec_fit.h"
+#include "command/dec_lut.h"
 #include "command/dec_formula.h"
 #include "command/dec_output.h"
 #include "command/dec_plot.h"
@@ -148,6 +149,8 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "READSURFACE", .decoder = Ftrdec_readsurface, .clear = true},
     {.keyword = "READBINSURFACE", .decoder = Ftrdec_readsurfacebin, .clear = true},
     {.keyword = "DRAWCONTOUR", .decoder = Ftrdec_surfaceiso, .clear = true},
+    {.keyword = "CONTOURLUT", .decoder = Ftrdec_surfacereadcolorscale, .clear = true},
+    {.keyword = "SURFACELUT", .decoder = Ftrdec_surfacereadcolorscale, .clear = true},
     {.keyword = "READCOMPSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
     {.keyword = "READXYANDBUILDSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
     {.keyword = "CONVERTTOSURFACE", .decoder = Ftrdec_converttosurface, .clear = true},
