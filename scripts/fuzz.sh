@@ -86,6 +86,11 @@ for t in "${targets[@]}"; do
     printf '\x03\x03\x02\x01\x01\x02\x03\x04\x05\x06' >"$corpus/seed-bin"
     printf '\x07\x10\x10\x05\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c' >"$corpus/seed-points"
   fi
+  if [ "$t" = fuzz_lut_file ] && [ ! -e "$corpus/seed-pixel" ]; then
+    # A pixel LUT with comments and skipped lines, and a value-range LUT.
+    printf '# grey\n0 0 0 0\n  # x\n12 255 7 300\n300 1 1 1\n5 -1 0 0\n\t9 9 9 9\n255 255 255 255\n' >"$corpus/seed-pixel"
+    printf '0.0 10.0 255 0 0\n10 2.5e1 0 255 0\n-1e3 -5 1 2 3\n' >"$corpus/seed-range"
+  fi
   log="$build/$t.log"
   echo "fuzz: $t for ${seconds}s"
   # The outer limit only catches a fuzzer that does not stop by itself.
