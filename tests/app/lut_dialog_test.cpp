@@ -9,6 +9,7 @@
 #include "app/colour_setup.h"
 #include "app/lut_base.h"
 #include "app/plot_window.h"
+#include "base/globals.h"
 #include "draw/stack_colors.h"
 #include "project/project_base.h"
 #include "support/process.h"
@@ -17,6 +18,7 @@
 #include <Xm/List.h>
 #include <Xm/Text.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -47,27 +49,29 @@ int open_plot_window()
     return n;
 }
 
-void close_toolkit()
+// The colour state of this display is not left to the next test, which
+// opens its own (the toolkit itself stays, as in the other window tests).
+void forget_colours()
 {
-    XtDestroyApplicationContext(UxAppContext);
-    display = nullptr;
-    UxAppContext = nullptr;
-    UxTopLevel = nullptr;
     SCREEN_DEF = ScreenDef{};
+    WINDOW_STACK_COLOR = StackColorVisuals{};
     COLORMAP = ColorMapTable{};
-    UxMAIN_COLORSContext = nullptr;
-    UxArdeno_lut_baseContext = nullptr;
-    graphG2 = nullptr;
+    INITC = ColourSetup{};
 }
+
+class PaletteTest : public ::testing::Test {
+protected:
+    void TearDown() override { forget_colours(); }
+};
 
 }  // namespace
 
-TEST(Palette, ItemsFillTheLutCellsOnPseudoColor)
+TEST_F(PaletteTest, ItemsFillTheLutCellsOnPseudoColor)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(8);
-    ASSERT_TRUE(IsDefaultPseudo());
     const int w = open_plot_window();
     ASSERT_EQ(w, 1);
+    ASSERT_TRUE(IsDefaultPseudo());
     ASSERT_EQ(INITC.lut_allocated, 1);
     const int cells = COLORMAP.lut_count;
     ASSERT_GE(cells, 32);
@@ -88,21 +92,22 @@ TEST(Palette, ItemsFillTheLutCellsOnPseudoColor)
                 XColor cell{};
                 cell.pixel = static_cast<unsigned long>(COLORMAP.lut_pixel[c]);
                 XQueryColor(display, map, &cell);
-                EXPECT_EQ(cell.red, r[k] * 256) << n << " cell " << c;
-                EXPECT_EQ(cell.green, g[k] * 256) << n << " cell " << c;
-                EXPECT_EQ(cell.blue, b[k] * 256) << n << " cell " << c;
+                // Stored as intensity x 256; the server's 8-bit channels
+                // give back the high byte repeated.
+                EXPECT_EQ(cell.red >> 8, r[k]) << n << " cell " << c;
+                EXPECT_EQ(cell.green >> 8, g[k]) << n << " cell " << c;
+                EXPECT_EQ(cell.blue >> 8, b[k]) << n << " cell " << c;
             }
         }
     }
-    close_toolkit();
 }
 
-TEST(Palette, TrueColorWritesNoColourMap)
+TEST_F(PaletteTest, TrueColorWritesNoColourMap)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
-    ASSERT_TRUE(IsDefaultTrueColor());
     const int w = open_plot_window();
     ASSERT_EQ(w, 1);
+    ASSERT_TRUE(IsDefaultTrueColor());
     EXPECT_EQ(COLORMAP.lut_count, 0);
     // A store into a TrueColor map would be refused by the server; any X
     // error fails the test.
@@ -120,10 +125,9 @@ TEST(Palette, TrueColorWritesNoColourMap)
     EXPECT_EQ(GRAPH[w].lut_red[255], 0);
     EXPECT_EQ(GRAPH[w].lut_green[255], 85);
     EXPECT_EQ(GRAPH[w].lut_blue[255], 255);
-    close_toolkit();
 }
 
-TEST(LutBaseDialog, ListsTheBaseAndAppliesTheSelectedFile)
+TEST_F(PaletteTest, LutBaseDialogListsTheBaseAndAppliesTheSelectedFile)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     TempDir dir;
@@ -165,9 +169,12 @@ TEST(LutBaseDialog, ListsTheBaseAndAppliesTheSelectedFile)
     // Selecting shows the file and loads nothing; Apply installs it.
     XmListSelectPos(c->scrolledList6, 2, True);
     settle();
+    // The base keeps the table as saved: 256 levels.
     char *shown = XmTextGetString(c->scrolledText20);
-    EXPECT_STREQ(shown, "# red\n0 255 0 0\n");
+    const std::string text = shown ? shown : "";
     XtFree(shown);
+    EXPECT_EQ(text.substr(0, 40), "   0  255    0    0\n   1    0    0    0\n");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 256);
     EXPECT_EQ(USER_LUT.id, -1);
     EXPECT_EQ(GRAPH[w].lut_red[0], 5);   // still Rainbow0
     XtCallCallbacks(c->pushButton147, XmNactivateCallback, nullptr);
@@ -177,5 +184,4 @@ TEST(LutBaseDialog, ListsTheBaseAndAppliesTheSelectedFile)
 
     XtCallCallbacks(c->pushButton226, XmNactivateCallback, nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 0);
-    close_toolkit();
 }
