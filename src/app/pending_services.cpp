@@ -13,7 +13,6 @@
 
 #include <Xm/Xm.h>
 
-
 // STAND-IN(image): adds the point under a button press to the digitised
 // curve while the digitizer tracks points.
 void Test_digitalization(const _XEvent *) {}
