@@ -20,6 +20,7 @@
 #include "model/surface_sets.h"
 #include "read/dirlist.h"
 #include "surface/contour_draw.h"
+#include "surface/lut.h"
 #include "surface/scale_labels.h"
 #include "surface/surface_view.h"
 #include "view3d/view3d_entry.h"
@@ -295,6 +296,7 @@ void Ftrdec_surfacestrech(char *text)
     }
     if (zmax != zmin && last > first) {
         set_mapping_strech(windownum, zmin, zmax, first, last);
+        Plot_surface_rebuilt_lut(zmin, zmax);
         set_mapping_color(windownum, 2, COLORMAP.red, COLORMAP.green, COLORMAP.blue);
         xplot_force_mapping(windownum);
     }
