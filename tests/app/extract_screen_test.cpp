@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 
 using namespace ardeno_test;
 
@@ -52,6 +53,13 @@ bool viewable(Widget w)
 }
 
 // True while TransformImageTo8b makes no picture (its stand-in).
+// The system's Python, which carries the distribution's python3-pil,
+// before any other python3 on the PATH.
+std::string python()
+{
+    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+}
+
 bool no_picture_conversion()
 {
     static char data[4] = {};
@@ -215,7 +223,7 @@ class ExtractImages : public ExtractScreen, public ::testing::WithParamInterface
 TEST_P(ExtractImages, PlotToTiffAndGif)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(GetParam());
-    if (run({"python3", "-c", "import PIL"}).status != 0)
+    if (run({python(), "-c", "import PIL"}).status != 0)
         ARDENO_MISSING("python3-pil");
     open_windows();
     if (no_picture_conversion())
@@ -250,7 +258,7 @@ for name in sys.argv[4:]:
     print(name, im.size == (w, h), meta == login, colours <= allowed,
           (255, 0, 0) in colours and (0, 0, 255) in colours and (0, 0, 0) in colours and (255, 255, 255) in colours)
 )";
-    const RunResult r = run({"python3", "-c", script, std::to_string(width), std::to_string(height), GETLOGIN(),
+    const RunResult r = run({python(), "-c", script, std::to_string(width), std::to_string(height), GETLOGIN(),
                              "drawing.tif", "drawing.gif", "drawing01.gif"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "drawing.tif True True True True\ndrawing.gif True True True True\n"
