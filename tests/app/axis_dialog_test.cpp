@@ -1,8 +1,10 @@
 // The axis dialog under Xvfb: its widget tree, when it opens, typed fields
 // reaching the window record and the printed plot, switching axis, the
-// 3-D view's hidden controls, and very long texts in every editor.
+// 3-D view's hidden controls, very long texts in every editor, and a
+// screenshot compared with a reference picture.
 #include "dialog_driving.h"
 #include "toolkit_session.h"
+#include "window_grab.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -376,6 +378,44 @@ TEST_F(AxisDialog, VeryLongTextsInEveryEditor)
     press(c->menu10_p18_b4);   // switching reads them once more
     press(c->pushButton70);
     toggle(c->toggleButton33, false);
+}
+
+TEST(AxisDialogPicture, ScreenshotMatchesTheReference)
+{
+    // A display of its own: nothing else may cover the dialog.
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
+    ASSERT_TRUE(open_toolkit(name));
+    const ShellHooks saved = shell_hooks;
+    Ard_install_shell_hooks();
+    AXIS_TYPE = AXIS_X;
+    FREEXTEXT = 0;
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    xplot_limit(1, 0, 2, 0, 4);
+    xplot_xunits(1, "Distance");
+    Plot_axesettingX(nullptr);
+    ArdenoXAxisContext *c = ctx();
+    ASSERT_NE(c, nullptr);
+    // The text cursors blink: hide them.
+    for (Widget *w = &c->Ardeno_X_axis; w <= &c->scrolledText22; ++w)
+        if (XmIsText(*w) || XmIsTextField(*w))
+            XtVaSetValues(*w, XmNcursorPositionVisible, False, nullptr);
+    Widget shell = XtParent(c->Ardeno_X_axis);
+    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
+    settle();
+    const Image shot = grab_window(shell);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "axis_dialog"), "");
+    XtDestroyWidget(shell);
+    settle();
+    clear_all_all(1);
+    for (AxisSettings &a : GRAPH[1].axis)
+        clearaxis(&a);
+    shell_hooks = saved;
 }
 
 }  // namespace

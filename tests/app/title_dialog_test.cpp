@@ -1,7 +1,9 @@
 // The title dialog under Xvfb: its widgets and shell, when it opens, the
-// height factor it shows, and Apply reaching the printed title.
+// height factor it shows, Apply reaching the printed title, and a
+// screenshot compared with a reference picture.
 #include "dialog_driving.h"
 #include "toolkit_session.h"
+#include "window_grab.h"
 
 #include "app/colour_setup.h"
 #include "app/plot_window.h"
@@ -11,6 +13,8 @@
 #include "base/hooks.h"
 #include "draw/setters.h"
 #include "draw/xfonts.h"
+
+#include <Xm/TextF.h>
 
 #include <cstring>
 #include <string>
@@ -92,6 +96,39 @@ TEST(TitleDialog, OpensOnAWindowWithSomethingToDrawAndAppliesTheTitle)
 
     press(c->pushButton78);
     EXPECT_EQ(W_plotstate[ARD_DLG_TITLE].shown, 0);
+    clear_all_all(1);
+    shell_hooks = saved;
+}
+
+TEST(TitleDialogPicture, ScreenshotMatchesTheReference)
+{
+    // A display of its own: nothing else may cover the dialog.
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
+    ASSERT_TRUE(open_toolkit(name));
+    const ShellHooks saved = shell_hooks;
+    Ard_install_shell_hooks();
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    xplot_limit(1, 0, 2, 0, 4);
+    xplot_title(1, "Pressure in the vessel");
+    Plot_showtitle(nullptr);
+    ArdenoTitleContext *c = ctx();
+    ASSERT_NE(c, nullptr);
+    // The text cursors blink: hide them.
+    for (Widget w : {c->text75, c->text80})
+        XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
+    Widget shell = XtParent(c->Ardeno_Title);
+    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
+    settle();
+    const Image shot = grab_window(shell);
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "title_dialog"), "");
+    XtDestroyWidget(shell);
+    settle();
     clear_all_all(1);
     shell_hooks = saved;
 }
