@@ -721,32 +721,7 @@ TEST_F(AnnotDialog, EveryKindAddedThroughTheDialogPrintsAsItsReference)
         EXPECT_EQ(check_golden(shot, "annot_dialog_screen", 0.01), "");
     }
 
-    type(c->scrolledText4, "Annotated");
-    press(c->colour[0]);
-    press(c->pushButton33);
-    press(c->type[1]);
-    press(c->filled[0]);
-    press(c->colour[1]);
-    type(c->text45, "4");
-    press(c->pushButton33);
-    press(c->type[2]);
-    press(c->line[4]);
-    press(c->colour[4]);
-    type(c->text43, "3");
-    press(c->pushButton33);
-    press(c->type[3]);
-    press(c->colour[3]);
-    press(c->pushButton33);
-    press(c->type[4]);
-    press(c->colour[2]);
-    press(c->pushButton33);
-    press(c->type[5]);
-    press(c->position[0]);
-    press(c->axis_colour[0]);
-    type(c->text102, "0");
-    type(c->text103, "100");
-    type(c->text107, "Extra");
-    press(c->pushButton33);
+    add_every_annotation_kind(c, "Annotated", "Extra");
     EXPECT_EQ(label_of(c->label52), "No : 6  Total: 6");
 
     const std::string saved_signature = SIGNATURE;

@@ -4,7 +4,6 @@
 // screenshot compared with a reference picture.
 #include "dialog_driving.h"
 #include "toolkit_session.h"
-#include "window_grab.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -380,42 +379,17 @@ TEST_F(AxisDialog, VeryLongTextsInEveryEditor)
     toggle(c->toggleButton33, false);
 }
 
-TEST(AxisDialogPicture, ScreenshotMatchesTheReference)
+TEST_F(AxisDialog, ScreenshotMatchesTheReference)
 {
     // A display of its own: nothing else may cover the dialog.
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    const ShellHooks saved = shell_hooks;
-    Ard_install_shell_hooks();
-    AXIS_TYPE = AXIS_X;
-    FREEXTEXT = 0;
-    Plot_load_fonts();
-    init_stack_test_colors();
-    ASSERT_EQ(main_plot_sub(1), 1);
-    Ard_set_current_window(1);
-    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
-    fill_data(1, x, y, 3, 0, CURVE_DATA);
-    xplot_limit(1, 0, 2, 0, 4);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(window_with_curve());
     xplot_xunits(1, "Distance");
     Plot_axesettingX(nullptr);
-    ArdenoXAxisContext *c = ctx();
-    ASSERT_NE(c, nullptr);
-    // The text cursors blink: hide them.
-    for (Widget *w = &c->Ardeno_X_axis; w <= &c->scrolledText22; ++w)
-        if (XmIsText(*w) || XmIsTextField(*w))
-            XtVaSetValues(*w, XmNcursorPositionVisible, False, nullptr);
-    Widget shell = XtParent(c->Ardeno_X_axis);
-    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
-    settle();
-    const Image shot = grab_window(shell);
+    ASSERT_NE(ctx(), nullptr);
+    const Image shot = grab_dialog(ctx()->Ardeno_X_axis);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "axis_dialog"), "");
-    XtDestroyWidget(shell);
-    settle();
-    clear_all_all(1);
-    for (AxisSettings &a : GRAPH[1].axis)
-        clearaxis(&a);
-    shell_hooks = saved;
 }
 
 }  // namespace

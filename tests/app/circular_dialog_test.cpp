@@ -327,31 +327,17 @@ TEST_F(CircularDialog, VeryLongTextsInEveryEditor)
 TEST(CircularDialogPicture, ScreenshotMatchesTheReference)
 {
     // A display of its own: nothing else may cover the dialog.
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    const ShellHooks saved = shell_hooks;
-    Ard_install_shell_hooks();
-    Plot_load_fonts();
-    init_stack_test_colors();
-    ASSERT_EQ(main_plot_sub(1), 1);
-    Ard_set_current_window(1);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const ShellHooksInstalled hooks;
+    ASSERT_NO_FATAL_FAILURE(open_window1());
     Plot_circular_dia();
-    ArdenoCircularDiagramContext *c = ctx();
-    ASSERT_NE(c, nullptr);
-    // The text cursors blink: hide them.
-    for (Widget *w = &c->Ardeno_circular_diagram; w <= &c->pushButton134; ++w)
-        if (XmIsText(*w) || XmIsTextField(*w))
-            XtVaSetValues(*w, XmNcursorPositionVisible, False, nullptr);
-    Widget shell = XtParent(c->Ardeno_circular_diagram);
-    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
-    settle();
-    const Image shot = grab_window(shell);
+    ASSERT_NE(ctx(), nullptr);
+    const Image shot = grab_dialog(ctx()->Ardeno_circular_diagram);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "circular_dialog"), "");
-    XtDestroyWidget(shell);
+    XtDestroyWidget(XtParent(ctx()->Ardeno_circular_diagram));
     settle();
     clear_all_all(1);
-    shell_hooks = saved;
 }
 
 }  // namespace

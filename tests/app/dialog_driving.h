@@ -1,11 +1,19 @@
 // Driving a dialog in process as a user does (typing into a field,
-// pressing a button, reading a label) and the PostScript of plot window 1
-// as the hardcopy pipeline prints it.
+// pressing a button, reading a label), the PostScript of plot window 1
+// as the hardcopy pipeline prints it, and a dialog's picture as shown.
 #pragma once
 
 #include "toolkit_session.h"
+#include "window_grab.h"
 
+#include "app/annot_dialog.h"
+#include "app/colour_setup.h"
+#include "app/plot_window.h"
+#include "app/shell_hooks.h"
+#include "base/hooks.h"
+#include "draw/graph.h"
 #include "draw/redraw.h"
+#include "draw/xfonts.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/process.h"
@@ -15,6 +23,7 @@
 #include <Xm/Label.h>
 #include <Xm/MenuShell.h>
 #include <Xm/Text.h>
+#include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
 #include <Xm/Xm.h>
@@ -116,6 +125,87 @@ inline void expect_shell(Widget board, const char *title, int width, int height,
     XtVaGetValues(shell, XmNx, &px, XmNy, &py, nullptr);
     EXPECT_EQ(px, x);
     EXPECT_EQ(py, y);
+}
+
+// The shell's hooks installed for the life of the object, then those
+// found before put back.
+class ShellHooksInstalled {
+public:
+    ShellHooksInstalled() { Ard_install_shell_hooks(); }
+    ~ShellHooksInstalled() { shell_hooks = saved_; }
+    ShellHooksInstalled(const ShellHooksInstalled &) = delete;
+    ShellHooksInstalled &operator=(const ShellHooksInstalled &) = delete;
+
+private:
+    ShellHooks saved_ = shell_hooks;
+};
+
+// Plot window 1 opened with the fonts and colours of start-up and made
+// the current window.
+inline void open_window1()
+{
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+}
+
+// The shell of a dialog's board once it is shown, with the text cursors of
+// its editors hidden (they blink).
+inline Image grab_dialog(Widget board)
+{
+    const std::function<void(Widget)> hide_cursors = [&](Widget w) {
+        if (XmIsText(w) || XmIsTextField(w))
+            XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
+        if (!XtIsComposite(w))
+            return;
+        WidgetList kids = nullptr;
+        Cardinal n = 0;
+        XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+        for (Cardinal i = 0; i < n; ++i)
+            hide_cursors(kids[i]);
+    };
+    hide_cursors(board);
+    Widget shell = XtParent(board);
+    if (!pump_until([&] { return window_viewable(shell); }))
+        return Image{};
+    settle();
+    return grab_window(shell);
+}
+
+// One annotation of each kind added through the annotation dialog: a red
+// text, a blue filled square of size 4, a green dashed line 3 thick, a black
+// box, a magenta arrow and a red extra axis from 0 to 100 on the right with
+// the title given. Where each goes is the pointer's (annot_placement).
+inline void add_every_annotation_kind(ArdenoPlotAnnotationContext *c, const std::string &text,
+                                      const std::string &axis_title)
+{
+    type(c->scrolledText4, text);
+    press(c->colour[0]);
+    press(c->pushButton33);
+    press(c->type[1]);
+    press(c->filled[0]);
+    press(c->colour[1]);
+    type(c->text45, "4");
+    press(c->pushButton33);
+    press(c->type[2]);
+    press(c->line[4]);
+    press(c->colour[4]);
+    type(c->text43, "3");
+    press(c->pushButton33);
+    press(c->type[3]);
+    press(c->colour[3]);
+    press(c->pushButton33);
+    press(c->type[4]);
+    press(c->colour[2]);
+    press(c->pushButton33);
+    press(c->type[5]);
+    press(c->position[0]);
+    press(c->axis_colour[0]);
+    type(c->text102, "0");
+    type(c->text103, "100");
+    type(c->text107, axis_title);
+    press(c->pushButton33);
 }
 
 // Window 1 as it stands, drawn at once, then printed through its own

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 using namespace ardeno_test;
@@ -148,11 +149,8 @@ TEST_F(EditedPlot, EveryDialogReachesThePrintedPlot)
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     echoGC = nullptr;
     zoomCursor = 0;
-    Plot_load_fonts();
-    init_stack_test_colors();
     init_cursors();
-    ASSERT_EQ(main_plot_sub(1), 1);
-    Ard_set_current_window(1);
+    ASSERT_NO_FATAL_FAILURE(open_window1());
     // Two temperature curves over a day, X in hours.
     const float hours[] = {6, 8, 10, 12, 14, 16, 18};
     const float inside[] = {12, 14, 17, 21, 24, 22, 18}, outside[] = {8, 10, 15, 20, 26, 23, 16};
@@ -196,32 +194,7 @@ TEST_F(EditedPlot, EveryDialogReachesThePrintedPlot)
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
     auto *annot = context_of<ArdenoPlotAnnotationContext>(ARD_DLG_ANNOT);
-    type(annot->scrolledText4, "Noon");
-    press(annot->colour[0]);
-    press(annot->pushButton33);
-    press(annot->type[1]);
-    press(annot->filled[0]);
-    press(annot->colour[1]);
-    type(annot->text45, "4");
-    press(annot->pushButton33);
-    press(annot->type[2]);
-    press(annot->line[4]);
-    press(annot->colour[4]);
-    type(annot->text43, "3");
-    press(annot->pushButton33);
-    press(annot->type[3]);
-    press(annot->colour[3]);
-    press(annot->pushButton33);
-    press(annot->type[4]);
-    press(annot->colour[2]);
-    press(annot->pushButton33);
-    press(annot->type[5]);
-    press(annot->position[0]);
-    press(annot->axis_colour[0]);
-    type(annot->text102, "0");
-    type(annot->text103, "100");
-    type(annot->text107, "Humidity");
-    press(annot->pushButton33);
+    add_every_annotation_kind(annot, "Noon", "Humidity");
     EXPECT_EQ(label_of(annot->label52), "No : 6  Total: 6");
     press(annot->pushButton43);
 
@@ -265,8 +238,12 @@ TEST_F(EditedPlot, EveryDialogReachesThePrintedPlot)
     std::string ps;
     const auto with_diagram = printed(out, ps);
     ASSERT_TRUE(with_diagram.has_value());
-    for (const char *text : {"(Noon)", "(Humidity)", "(Inside)", "(Outside)", "(A day of temperatures)"})
+    const char *const everywhere[] = {"(Noon)", "(Humidity)", "(Inside)", "(Outside)", "(A day of temperatures)"};
+    const char *const axes_only[] = {"(Local time)", "(cold)", "(mild)", "(warm)"};
+    for (const char *text : everywhere)
         EXPECT_NE(ps.find(text), std::string::npos) << text;
+    for (const char *text : axes_only)
+        EXPECT_EQ(ps.find(text), std::string::npos) << text << ": the diagram takes the axes' place";
 
     // "Clear diagram": the time axis and the free labels are drawn again.
     Plot_circular_dia();
@@ -274,9 +251,9 @@ TEST_F(EditedPlot, EveryDialogReachesThePrintedPlot)
     EXPECT_EQ(GRAPH[1].polar.drawn, 0);
     const auto with_axes = printed(out, ps);
     ASSERT_TRUE(with_axes.has_value());
-    for (const char *text : {"(Local time)", "(cold)", "(mild)", "(warm)", "(Noon)", "(Humidity)", "(Inside)",
-                             "(Outside)", "(A day of temperatures)"})
-        EXPECT_NE(ps.find(text), std::string::npos) << text;
+    for (const auto &texts : {std::span<const char *const>(everywhere), std::span<const char *const>(axes_only)})
+        for (const char *text : texts)
+            EXPECT_NE(ps.find(text), std::string::npos) << text;
     EXPECT_GT(ink_pixels(*with_diagram), 1000);
     EXPECT_GT(ink_pixels(*with_axes), 1000);
     EXPECT_EQ(check_golden(side_by_side(*with_diagram, *with_axes), "dialogs_edited_plot"), "");

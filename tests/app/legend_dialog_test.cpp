@@ -4,7 +4,6 @@
 // with a reference picture.
 #include "dialog_driving.h"
 #include "toolkit_session.h"
-#include "window_grab.h"
 
 #include <X11/IntrinsicP.h>
 #include <X11/CoreP.h>
@@ -29,7 +28,6 @@
 #include <Xm/MenuShell.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
-#include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
 #include <cstdio>
@@ -215,39 +213,17 @@ TEST_F(LegendDialog, AddReplaceAndMoveReachThePrintedLegend)
     EXPECT_NE(window1_postscript(dir).find("showpage"), std::string::npos);
 }
 
-TEST(LegendDialogPicture, ScreenshotMatchesTheReference)
+TEST_F(LegendDialog, ScreenshotMatchesTheReference)
 {
     // A display of its own: nothing else may cover the dialog.
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    const ShellHooks saved = shell_hooks;
-    Ard_install_shell_hooks();
-    Plot_load_fonts();
-    init_stack_test_colors();
-    ASSERT_EQ(main_plot_sub(1), 1);
-    Ard_set_current_window(1);
-    for (int s : {0, 1}) {
-        const float x[] = {0, 1, 2}, y[] = {0, 1.0f + s, 4};
-        fill_data(1, x, y, 3, s, CURVE_DATA);
-    }
-    xplot_limit(1, 0, 2, 0, 10);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window());
+    curves({0, 1});
     Plot_crealegend(static_cast<_WidgetRec *>(nullptr));
-    ArdenoPlotLegendContext *c = ctx();
-    ASSERT_NE(c, nullptr);
-    // The text cursors blink: hide them.
-    for (Widget *w = &c->Ardeno_plot_legend; w <= &c->label225; ++w)
-        if (XmIsText(*w) || XmIsTextField(*w))
-            XtVaSetValues(*w, XmNcursorPositionVisible, False, nullptr);
-    Widget shell = XtParent(c->Ardeno_plot_legend);
-    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
-    settle();
-    const Image shot = grab_window(shell);
+    ASSERT_NE(ctx(), nullptr);
+    const Image shot = grab_dialog(ctx()->Ardeno_plot_legend);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "legend_dialog"), "");
-    XtDestroyWidget(shell);
-    settle();
-    clear_all_all(1);
-    shell_hooks = saved;
 }
 
 }  // namespace

@@ -414,33 +414,20 @@ TEST_F(PlotSettingDialog, VeryLongTextsInEveryEditor)
 
 TEST(PlotSettingDialogPicture, ScreenshotMatchesTheReference)
 {
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    const ShellHooks saved = shell_hooks;
-    Ard_install_shell_hooks();
-    Plot_load_fonts();
-    init_stack_test_colors();
-    ASSERT_EQ(main_plot_sub(1), 1);
-    Ard_set_current_window(1);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const ShellHooksInstalled hooks;
+    ASSERT_NO_FATAL_FAILURE(open_window1());
     const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
     fill_data(1, x, y, 3, 0, CURVE_DATA);
     xplot_title(1, "Pressure");
     Plot_plotsetting(nullptr);
-    ArdenoPlotSettingContext *c = ctx();
-    ASSERT_NE(c, nullptr);
-    for (Widget *w = &c->Ardeno_plot_setting; w <= &c->pushButton3; ++w)
-        if (XmIsTextField(*w))
-            XtVaSetValues(*w, XmNcursorPositionVisible, False, nullptr);
-    Widget shell = XtParent(c->Ardeno_plot_setting);
-    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
-    settle();
-    const Image shot = grab_window(shell);
+    ASSERT_NE(ctx(), nullptr);
+    const Image shot = grab_dialog(ctx()->Ardeno_plot_setting);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "plot_setting_dialog"), "");
-    XtDestroyWidget(shell);
+    XtDestroyWidget(XtParent(ctx()->Ardeno_plot_setting));
     settle();
     clear_all_all(1);
-    shell_hooks = saved;
 }
 
 }  // namespace

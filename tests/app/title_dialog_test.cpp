@@ -3,7 +3,6 @@
 // screenshot compared with a reference picture.
 #include "dialog_driving.h"
 #include "toolkit_session.h"
-#include "window_grab.h"
 
 #include "app/colour_setup.h"
 #include "app/plot_window.h"
@@ -13,8 +12,6 @@
 #include "base/hooks.h"
 #include "draw/setters.h"
 #include "draw/xfonts.h"
-
-#include <Xm/TextF.h>
 
 #include <cstring>
 #include <string>
@@ -26,6 +23,14 @@ namespace {
 ArdenoTitleContext *ctx()
 {
     return static_cast<ArdenoTitleContext *>(UxGetContext(W_plotstate[ARD_DLG_TITLE].interface));
+}
+
+// One curve in window 1.
+void curve()
+{
+    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    xplot_limit(1, 0, 2, 0, 4);
 }
 
 TEST(TitleDialog, OpensOnAWindowWithSomethingToDrawAndAppliesTheTitle)
@@ -41,9 +46,7 @@ TEST(TitleDialog, OpensOnAWindowWithSomethingToDrawAndAppliesTheTitle)
     Plot_showtitle(nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_TITLE].created, 0);
 
-    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
-    fill_data(1, x, y, 3, 0, CURVE_DATA);
-    xplot_limit(1, 0, 2, 0, 4);
+    curve();
     xplot_title(1, "First");
     GRAPH[1].title_size = 0;
     Plot_showtitle(nullptr);
@@ -100,37 +103,22 @@ TEST(TitleDialog, OpensOnAWindowWithSomethingToDrawAndAppliesTheTitle)
     shell_hooks = saved;
 }
 
-TEST(TitleDialogPicture, ScreenshotMatchesTheReference)
+TEST(TitleDialog, ScreenshotMatchesTheReference)
 {
     // A display of its own: nothing else may cover the dialog.
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    const ShellHooks saved = shell_hooks;
-    Ard_install_shell_hooks();
-    Plot_load_fonts();
-    init_stack_test_colors();
-    ASSERT_EQ(main_plot_sub(1), 1);
-    Ard_set_current_window(1);
-    const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
-    fill_data(1, x, y, 3, 0, CURVE_DATA);
-    xplot_limit(1, 0, 2, 0, 4);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const ShellHooksInstalled hooks;
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    curve();
     xplot_title(1, "Pressure in the vessel");
     Plot_showtitle(nullptr);
-    ArdenoTitleContext *c = ctx();
-    ASSERT_NE(c, nullptr);
-    // The text cursors blink: hide them.
-    for (Widget w : {c->text75, c->text80})
-        XtVaSetValues(w, XmNcursorPositionVisible, False, nullptr);
-    Widget shell = XtParent(c->Ardeno_Title);
-    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
-    settle();
-    const Image shot = grab_window(shell);
+    ASSERT_NE(ctx(), nullptr);
+    const Image shot = grab_dialog(ctx()->Ardeno_Title);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "title_dialog"), "");
-    XtDestroyWidget(shell);
+    XtDestroyWidget(XtParent(ctx()->Ardeno_Title));
     settle();
     clear_all_all(1);
-    shell_hooks = saved;
 }
 
 }  // namespace
