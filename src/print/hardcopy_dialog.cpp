@@ -306,16 +306,23 @@ ToolboxFrame make_dialog(const char *plot_name, LocalWindow *target)
     ToolboxNode *optional = b.label("Optional Parameters", titleFont);
     ToolboxNode *dim_label = b.label("Maximum Dimension (cm):", axisFont);
     ToolboxNode *dim = b.input(10, options.max_dimension);
+    auto row = [](std::initializer_list<ToolboxNode *> n) {
+        ToolboxNode *c[4] = {nullptr, nullptr, nullptr, nullptr};
+        std::copy(n.begin(), n.end(), c);
+        return xtb_hort(XTB_CENTER, 2, 4, c[0], c[1], c[2], c[3], nullptr);
+    };
+    // A font's row alone in a left-justified group: family and size.
+    auto font_row = [&](Window &family, Window &size) {
+        ToolboxNode *family_label = b.label("Family:", axisFont);
+        ToolboxNode *family_input = b.input(25, family);
+        ToolboxNode *size_label = b.label("Size (pnts):", axisFont);
+        ToolboxNode *size_input = b.input(10, size);
+        return xtb_vert(XTB_LEFT, 2, 4, row({family_label, family_input, size_label, size_input}), nullptr);
+    };
     ToolboxNode *tf_title = b.label("Title Font", axisFont);
-    ToolboxNode *tf_family_label = b.label("Family:", axisFont);
-    ToolboxNode *tf_family = b.input(25, options.title_family);
-    ToolboxNode *tf_size_label = b.label("Size (pnts):", axisFont);
-    ToolboxNode *tf_size = b.input(10, options.title_size);
+    ToolboxNode *tf_row = font_row(options.title_family, options.title_size);
     ToolboxNode *af_title = b.label("Axis Font", axisFont);
-    ToolboxNode *af_family_label = b.label("Family:", axisFont);
-    ToolboxNode *af_family = b.input(25, options.axis_family);
-    ToolboxNode *af_size_label = b.label("Size (pnts):", axisFont);
-    ToolboxNode *af_size = b.input(10, options.axis_size);
+    ToolboxNode *af_row = font_row(options.axis_family, options.axis_size);
     xtb_bt_new(win, "  Ok  ", ok_fun, &options, &ok_button);
     ToolboxNode *ok = xtb_w(b.add(ok_button, Kind::Button));
     xtb_bt_new(win, "Cancel", can_fun, &options, &cancel_button);
@@ -330,19 +337,12 @@ ToolboxFrame make_dialog(const char *plot_name, LocalWindow *target)
     if (!valid_device(xtb_br_get(options.device_row)))
         xtb_ti_set(options.name, kDefaultName, nullptr);
 
-    auto row = [](std::initializer_list<ToolboxNode *> n) {
-        ToolboxNode *c[4] = {nullptr, nullptr, nullptr, nullptr};
-        std::copy(n.begin(), n.end(), c);
-        return xtb_hort(XTB_CENTER, 2, 4, c[0], c[1], c[2], c[3], nullptr);
-    };
     ToolboxNode *root = xtb_vert(
         XTB_CENTER, 2, 4, title,
         xtb_vert(XTB_LEFT, 2, 4, row({device_label, device_row}), row({disposition_label, disposition_row}),
                  row({name_label, name}), nullptr),
-        rule, optional, xtb_vert(XTB_LEFT, 2, 4, row({dim_label, dim}), nullptr), tf_title,
-        xtb_vert(XTB_LEFT, 2, 4, row({tf_family_label, tf_family, tf_size_label, tf_size}), nullptr), af_title,
-        xtb_vert(XTB_LEFT, 2, 4, row({af_family_label, af_family, af_size_label, af_size}), nullptr),
-        row({ok, cancel}), nullptr);
+        rule, optional, xtb_vert(XTB_LEFT, 2, 4, row({dim_label, dim}), nullptr), tf_title, tf_row, af_title,
+        af_row, row({ok, cancel}), nullptr);
     int width = 0, height = 0;
     xtb_fmt_do(root, &width, &height);
     xtb_fmt_free(root);

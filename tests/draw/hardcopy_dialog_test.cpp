@@ -6,13 +6,11 @@
 #include "engine_fixture.h"
 
 #include "base/globals.h"
-#include "draw/screen.h"
-#include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 #include "draw/xfonts.h"
 #include "print/hardcopy_dialog.h"
 #include "print/ps_device.h"
+#include "support/engine_display.h"
 #include "support/ghostscript.h"
 #include "support/xvfb.h"
 
@@ -40,18 +38,9 @@ protected:
     }
     void TearDown() override
     {
-        if (display_) {
+        if (display) {
             ho_dialog_destroy();
-            close_X_contexts();
-            Plot_free_fonts();
-            zoomCursor = theCursor = 0;
-            dotMap = 0;
-            Display *d = display_;
-            disp = nullptr;
-            display = nullptr;
-            XSetErrorHandler(nullptr);
-            XSetIOErrorHandler(nullptr);
-            XCloseDisplay(d);
+            ardeno_test::close_engine_display();
         }
         NODISPLAY = saved_nodisplay_;
         EngineTest::TearDown();
@@ -65,15 +54,9 @@ protected:
     {
         ARDENO_NEED_DISPLAY(name, 24);
         name_ = name;
-        display = XOpenDisplay(name.c_str());
-        ASSERT_NE(display, nullptr);
-        display_ = display;
-        StackWindowInit(1);
-        xplot_Xsets(0);
-        testing::internal::CaptureStdout();
-        Plot_load_fonts();
-        testing::internal::GetCapturedStdout();
-        ASSERT_NE(disp, nullptr);
+        ardeno_test::open_engine_display(name);
+        if (HasFatalFailure())
+            return;
         const int scr = DefaultScreen(disp);
         xtb_init(disp, scr, normPixel, bgPixel, axisFont);
     }
@@ -132,7 +115,6 @@ protected:
     std::unique_ptr<Target> target_;
     ardeno_test::TempDir dir_;
     std::string name_;
-    Display *display_ = nullptr;
     int saved_nodisplay_ = NODISPLAY;
     Window window_ = 0;
 };

@@ -5,6 +5,7 @@
 // once Continue is pressed (with xdotool).
 #include <gtest/gtest.h>
 
+#include "support/engine_display.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
@@ -91,30 +92,9 @@ protected:
     {
         ARDENO_NEED_DISPLAY(name, 24);
         name_ = name;
-        display = XOpenDisplay(name.c_str());
-        ASSERT_NE(display, nullptr);
-        StackWindowInit(1);
-        xplot_Xsets(0);   // the X set-up alone: no logo, signature or file defaults
-        testing::internal::CaptureStdout();
-        Plot_load_fonts();
-        testing::internal::GetCapturedStdout();
-        ASSERT_NE(disp, nullptr);
+        ardeno_test::open_engine_display(name);
     }
-    void TearDown() override
-    {
-        if (!display)
-            return;
-        close_X_contexts();
-        Plot_free_fonts();
-        zoomCursor = theCursor = 0;
-        dotMap = 0;
-        Display *d = display;
-        disp = nullptr;
-        display = nullptr;
-        XSetErrorHandler(nullptr);
-        XSetIOErrorHandler(nullptr);
-        XCloseDisplay(d);
-    }
+    void TearDown() override { ardeno_test::close_engine_display(); }
 
     // The pixel at (x, y) of a window.
     unsigned long pixel(Window w, int x, int y)

@@ -1,0 +1,53 @@
+// The drawing engine's X set-up and fonts on a test display, and their
+// release before the display closes. Header-only: the engine's symbols
+// come from the test program's own libraries.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "base/globals.h"
+#include "draw/screen.h"
+#include "draw/stack_colors.h"
+#include "draw/xdefaults.h"
+#include "draw/xdevice.h"
+#include "draw/xfonts.h"
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace ardeno_test {
+
+// Opens `name` as the engine's display with its colours and fonts (the X
+// set-up alone: no logo, signature or file defaults). Fails the test when
+// the display cannot be opened.
+inline void open_engine_display(const std::string &name)
+{
+    display = XOpenDisplay(name.c_str());
+    ASSERT_NE(display, nullptr);
+    StackWindowInit(1);
+    xplot_Xsets(0);
+    testing::internal::CaptureStdout();
+    Plot_load_fonts();
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(disp, nullptr);
+}
+
+// Releases what open_engine_display set up and closes the display.
+inline void close_engine_display()
+{
+    if (!display)
+        return;
+    close_X_contexts();
+    Plot_free_fonts();
+    zoomCursor = theCursor = 0;
+    dotMap = 0;
+    Display *d = display;
+    disp = nullptr;
+    display = nullptr;
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
+    XCloseDisplay(d);
+}
+
+}  // namespace ardeno_test
