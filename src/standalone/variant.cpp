@@ -13,6 +13,7 @@
 #include "draw/redraw.h"
 #include "project/project_base.h"
 #include "read/readers.h"
+#include "surface/lut.h"
 
 #include <cstring>
 #include <unistd.h>
@@ -32,11 +33,14 @@ void Ard_variant_prepass(int argc, char **argv) { Plot_TEST_FTRACEFIRST(argc, ar
 // The batch run: with a command file on the command line (or nothing piped
 // on standard input) window 0 becomes current and the files run; without
 // -show the process ends there, before any X connection. Data piped without
-// a command file goes to window 1 instead.
+// a command file goes to window 1 instead. The files see the start colour
+// table in COLORMAP, as a display run has it once its colours are set.
 void Ard_variant_batch(int argc, char **argv)
 {
-    if (AnyArgumentFile(argc, argv) || isatty(0))
+    if (AnyArgumentFile(argc, argv) || isatty(0)) {
+        drop_lut(USER_LUT.id);
         Plot_TEST_FTRACE(argc, argv);
+    }
 }
 
 void NoDisplayMode(int, char **) {}

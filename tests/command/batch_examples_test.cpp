@@ -61,6 +61,7 @@ const Example kExamples[] = {
     {"fits.com", {"fits_decay.ps", "fits_line.ps"}},
     {"contours.com", {"contours.ps"}},
     {"delaunay.com", {"delaunay.eps"}},
+    {"surface_scales.com", {"surface_scales.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)
@@ -92,9 +93,7 @@ TEST(Examples, RenderLikeTheirReferences)
 namespace {
 
 // A surface dressed with its raster, a colour bar with labels and a boxed
-// scale: a valid PostScript file with the raster and both scales as
-// images. Its colours come from the colour tables, so the picture is
-// compared with a reference only once those are installed.
+// scale: the raster and both scales are written as three images.
 TEST(Examples, DressedSurfaceIsValidPostScriptWithThreeImages)
 {
     TempDir dir;
