@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test through CTest, with two
-# Xvfb servers (24-bit TrueColor and 8-bit PseudoColor) for display tests.
+# UndefinedBehaviorSanitizer, and runs every test through CTest, with four
+# Xvfb servers (24-bit TrueColor, 8-bit PseudoColor, 16-bit TrueColor and
+# 8-bit GrayScale) for display tests.
 # No test may skip: an unmet need fails it (ARDENO_TEST_STRICT).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,17 +19,18 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-start_xvfb() {  # depth variable -> sets the variable to the display name
-  local depth=$1 n
+start_xvfb() {  # depth variable [Xvfb arguments] -> sets the variable to the display name
+  local depth=$1 var=$2 n
+  shift 2
   for n in $(seq $((90 + depth)) 400); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
     local pid=$!
     for _ in $(seq 50); do
       # Ours only when the lock file names our server (another program may
       # have taken the number meanwhile).
       if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
-        pids+=("$pid"); printf -v "$2" ':%s' "$n"; return 0
+        pids+=("$pid"); printf -v "$var" ':%s' "$n"; return 0
       fi
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.1
@@ -39,7 +41,9 @@ start_xvfb() {  # depth variable -> sets the variable to the display name
 }
 start_xvfb 24 ARDENO_XVFB24
 start_xvfb 8 ARDENO_XVFB8
-export ARDENO_XVFB24 ARDENO_XVFB8
+start_xvfb 16 ARDENO_XVFB16
+start_xvfb 8 ARDENO_XVFBGRAY -cc 1  # GrayScale default visual
+export ARDENO_XVFB24 ARDENO_XVFB8 ARDENO_XVFB16 ARDENO_XVFBGRAY
 unset DISPLAY
 
 # A test whose display, tool, locale or device file is missing fails here

@@ -139,6 +139,9 @@ void init_stack_test_colors()
     }
     StackWindowInit(1);
     Orb_load_extra_color2();
+    if (IsDefaultTrueColor())
+        for (int j = 0; j < 16; ++j)
+            graphic_colors[j].pixel = RGB[j].truecolor_word;
     Plot_init_vars2();
     if (palette) {
         std::copy(red, red + 256, COLORMAP.red);

@@ -2,12 +2,14 @@
 // (see stack_colors.h).
 #include "draw/stack_colors.h"
 
+#include "base/exit.h"
 #include "base/globals.h"
 #include "draw/screen.h"
 
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -269,32 +271,137 @@ void BasicTrueColorWords(unsigned long server_red)
 
 namespace {
 
+// The list the set-up uses instead of the server's, when one is given.
+const ScreenVisuals *screen_visuals_override;
+
+Visual *first_visual(const ScreenVisuals &screen, int c_class, int depth)
+{
+    for (const XVisualInfo &v : screen.visuals)
+        if (v.c_class == c_class && v.depth == depth)
+            return v.visual;
+    return nullptr;
+}
+
+}  // namespace
+
+ScreenVisuals ReadScreenVisuals(Display *dpy)
+{
+    ScreenVisuals screen;
+    const int scr = DefaultScreen(dpy);
+    screen.default_visual = DefaultVisual(dpy, scr);
+    const Screen *s = ScreenOfDisplay(dpy, scr);
+    for (int i = 0; i < s->ndepths; ++i)
+        screen.depths.emplace_back(s->depths[i].depth, s->depths[i].nvisuals);
+    XVisualInfo wanted{};
+    wanted.screen = scr;
+    int n = 0;
+    XVisualInfo *list = XGetVisualInfo(dpy, VisualScreenMask, &wanted, &n);
+    if (list) {
+        screen.visuals.assign(list, list + n);
+        XFree(list);
+    }
+    return screen;
+}
+
+void SetScreenVisuals(const ScreenVisuals *list)
+{
+    screen_visuals_override = list;
+}
+
+Visual *FoundVisual(const ScreenVisuals &screen, int wanted, int *depth)
+{
+    bool seen15 = false, seen16 = false, seen1 = false;
+    int d = 0;
+    for (const auto &[dep, count] : screen.depths) {
+        if (count <= 0)
+            continue;
+        seen15 = seen15 || dep == 15;
+        seen16 = seen16 || dep == 16;
+        seen1 = seen1 || dep == 1;
+        if (dep == wanted) {
+            d = dep;
+            break;
+        }
+    }
+    Visual *v = nullptr;
+    if (wanted == 1 && seen1) {
+        v = first_visual(screen, StaticGray, 1);
+    } else if (wanted == 24) {
+        if (d == 0)
+            d = seen15 ? 15 : seen16 ? 16 : 0;
+        if (d > 8) {
+            for (int td : {24, 16, 15, 8})
+                if ((v = first_visual(screen, TrueColor, td)))
+                    break;
+        } else {
+            v = first_visual(screen, PseudoColor, d);
+        }
+    } else {
+        v = first_visual(screen, PseudoColor, d);
+    }
+    *depth = d;
+    return v;
+}
+
+VisualChoice Window_Screen_Init(const ScreenVisuals &screen, int mode)
+{
+    int cls = 0, depth = 0;
+    bool found = false;
+    for (const XVisualInfo &v : screen.visuals)
+        if (screen.default_visual && v.visual == screen.default_visual) {
+            cls = v.c_class;
+            depth = v.depth;
+            found = true;
+            break;
+        }
+    if (!found)
+        std::printf("NO  DEFAULT VISUAL MATCHING!!\n");
+    Visual *const def = screen.default_visual;
+    VisualChoice c{};
+    int d = 0;
+    if (found && cls == PseudoColor && depth == 8) {
+        c.pseudo8 = def;
+    } else {
+        c.pseudo8 = FoundVisual(screen, 8, &d);
+        if (d != 8)
+            c.pseudo8 = FoundVisual(screen, 16, &d);
+    }
+    if (mode != 0 && c.pseudo8 != def)
+        c.pseudo8 = nullptr;
+    if (found && cls == TrueColor) {
+        c.truecolor = def;
+        c.truecolor_depth = depth;
+    } else {
+        c.truecolor = FoundVisual(screen, 24, &c.truecolor_depth);
+    }
+    if (mode != 0 && c.truecolor != def)
+        c.truecolor = nullptr;
+    if (!c.truecolor)
+        c.truecolor_depth = 0;
+    if (!c.pseudo8 && !c.truecolor)
+        c.grey = FoundVisual(screen, 1, &d);
+    return c;
+}
+
+namespace {
+
 // The display the screen record was made on: a second set-up on the same
 // display keeps its colour map and context.
 Display *screen_def_display;
 
-void choose_visuals(Display *dpy)
+void choose_visuals(Display *dpy, int mode)
 {
-    const int scr = DefaultScreen(dpy);
-    Visual *v = DefaultVisual(dpy, scr);
-    const int d = DefaultDepth(dpy, scr);
-    WINDOW_STACK_COLOR.pseudo8 = WINDOW_STACK_COLOR.truecolor = WINDOW_STACK_COLOR.grey = nullptr;
-    switch (v->c_class) {
-    case PseudoColor:
-        if (d == 8)
-            WINDOW_STACK_COLOR.pseudo8 = v;
-        break;
-    case TrueColor:
-    case DirectColor:
-        WINDOW_STACK_COLOR.truecolor = v;
-        break;
-    case StaticGray:
-    case GrayScale:
-        WINDOW_STACK_COLOR.grey = v;
-        break;
-    default:
-        break;
+    const ScreenVisuals read = screen_visuals_override ? ScreenVisuals{} : ReadScreenVisuals(dpy);
+    const VisualChoice c = Window_Screen_Init(screen_visuals_override ? *screen_visuals_override : read, mode);
+    if (!c.pseudo8 && !c.truecolor && !c.grey) {
+        std::printf("NO WAY NO VISUAL!!!\n");
+        std::fflush(stdout);
+        Plot_exitquit();
     }
+    WINDOW_STACK_COLOR.pseudo8 = c.pseudo8;
+    WINDOW_STACK_COLOR.truecolor = c.truecolor;
+    WINDOW_STACK_COLOR.grey = c.grey;
+    WINDOW_STACK_COLOR.truecolor_depth = c.truecolor ? c.truecolor_depth : 0;
 }
 
 void make_screen_def(Display *dpy)
@@ -305,7 +412,7 @@ void make_screen_def(Display *dpy)
     SCREEN_DEF.visual = DefaultVisual(dpy, scr);
     SCREEN_DEF.depth = DefaultDepth(dpy, scr);
     SCREEN_DEF.default_colormap = DefaultColormap(dpy, scr);
-    if (WINDOW_STACK_COLOR.pseudo8)
+    if (WINDOW_STACK_COLOR.pseudo8 && WINDOW_STACK_COLOR.pseudo8 == SCREEN_DEF.visual)
         SCREEN_DEF.own_colormap = XCreateColormap(dpy, RootWindow(dpy, scr), SCREEN_DEF.visual, AllocAll);
     else
         SCREEN_DEF.own_colormap = SCREEN_DEF.default_colormap;
@@ -337,6 +444,42 @@ void allocate_basic_colours(Display *dpy)
     }
 }
 
+// The 8-bit and TrueColor colour maps on the chosen visuals (the set-up
+// runs once at start-up).
+void make_visual_colormaps(Display *dpy)
+{
+    StackColorVisuals &w = WINDOW_STACK_COLOR;
+    const Window root = RootWindow(dpy, DefaultScreen(dpy));
+    w.colormap_8bit = 0;
+    if (w.pseudo8)
+        w.colormap_8bit = XCreateColormap(dpy, root, w.pseudo8, AllocAll);
+    else if (w.grey)
+        w.colormap_8bit = XCreateColormap(dpy, root, w.grey, AllocNone);
+    w.truecolor_colormap = 0;
+    if (w.truecolor) {
+        std::printf("XCreateColormap 24b\n");
+        std::fflush(stdout);
+        w.truecolor_colormap = XCreateColormap(dpy, root, w.truecolor, AllocNone);
+    }
+}
+
+// Black and white by name in the default colour map on a one-bit display;
+// every other basic colour draws black.
+void grey_basic_colours(Display *dpy)
+{
+    const char *names[2] = {"black", "white"};
+    for (int i = 0; i < 2; ++i) {
+        XColor cell{}, exact{};
+        if (XAllocNamedColor(dpy, SCREEN_DEF.default_colormap, names[i], &cell, &exact))
+            RGB[i].pixel = cell.pixel;
+        RGB[i].allocated = 1;
+    }
+    for (int i = 2; i < 16; ++i) {
+        RGB[i].pixel = RGB[0].pixel;
+        RGB[i].allocated = 1;
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -352,17 +495,18 @@ void probe_image_layout(Display *dpy, Visual *v, int depth)
     XDestroyImage(probe);
 }
 
-// The basic colours on a TrueColor default visual: their pixels are their
-// TrueColor words, laid out as the server's own "red" shows.
+// The basic colours on a TrueColor visual: their words laid out as the
+// server's own "red" shows; with mode not 0 on the default visual they are
+// also their pixels.
 void truecolor_basic_colours(Display *dpy, int mode)
 {
     XColor red{}, exact{};
     unsigned long p = 0;
-    if (XAllocNamedColor(dpy, SCREEN_DEF.default_colormap, "red", &red, &exact))
+    if (XAllocNamedColor(dpy, WINDOW_STACK_COLOR.truecolor_colormap, "red", &red, &exact))
         p = red.pixel;
     BasicTrueColorWords(p);
     for (BasicColor &c : RGB) {
-        if (mode != 0)
+        if (mode != 0 && IsDefaultTrueColor())
             c.pixel = c.truecolor_word;
         c.allocated = &c != &RGB[5];
     }
@@ -384,27 +528,30 @@ int StackWindowInit(int mode)
     Display *dpy = display;
     if (!dpy)
         return 1;
-    choose_visuals(dpy);
+    choose_visuals(dpy, mode);
     make_screen_def(dpy);
     const int scr = DefaultScreen(dpy);
     w.white_pixel = WhitePixel(dpy, scr);
     w.black_pixel = BlackPixel(dpy, scr);
     WE_HAVE_TO_SHIFT = 0;
     SHIFT24B = 0;
+    make_visual_colormaps(dpy);
     if (w.truecolor) {
-        w.truecolor_depth = SCREEN_DEF.depth;
         ChannelTablesInit(uint32_t(w.truecolor->red_mask), uint32_t(w.truecolor->green_mask),
                           uint32_t(w.truecolor->blue_mask));
     } else {
-        w.truecolor_depth = 0;
         ChannelTablesInit(0, 0, 0);
         w.red_shift = w.green_shift = w.blue_shift = 0;
     }
     probe_image_layout(dpy, SCREEN_DEF.visual, SCREEN_DEF.depth);
+    if (w.truecolor && !IsDefaultTrueColor())
+        probe_image_layout(dpy, w.truecolor, w.truecolor_depth);
+    if (w.pseudo8)
+        allocate_basic_colours(dpy);
     if (w.truecolor)
         truecolor_basic_colours(dpy, mode);
-    else
-        allocate_basic_colours(dpy);
+    if (w.grey)
+        grey_basic_colours(dpy);
     return 1;
 }
 

@@ -2,15 +2,18 @@
 // record (SCREEN_DEF), the current 256-entry colour table (COLORMAP) and the
 // 16 basic drawing colours (RGB), with the set-up that fills them.
 //
-// Partial image layer: StackWindowInit chooses the visuals, makes the
-// program's own colour map, sets identity colour tables and allocates the
-// basic colours (read-only shared cells in the default colour map).
-// Gamma table and colour-channel shifts come with the image windows.
+// StackWindowInit chooses the visuals, makes the program's colour maps, sets
+// identity colour tables, the contrast table and the TrueColor channel
+// tables, and allocates the basic colours (read-only shared cells in the
+// default colour map, or TrueColor words).
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // One of the 16 basic colours. `pixel` is the entry's own number until a
 // colour is allocated.
@@ -61,13 +64,18 @@ extern ScreenDef SCREEN_DEF;
 
 // The visuals found at start-up and the tables that turn 8-bit red, green
 // and blue components into pixel words of the TrueColor visual.
-// pseudo8, truecolor, grey: the default visual when it is 8-bit
-// PseudoColor, TrueColor or grey-scale (StaticGray/GrayScale); null when not.
+// pseudo8, truecolor, grey: the visuals Window_Screen_Init chose (with the
+// set-up's mode 1 only the default visual remains); null when not.
+// truecolor_colormap (on the TrueColor visual, nothing allocated) and
+// colormap_8bit (on the PseudoColor visual, every entry writable, else on
+// the grey visual) are 0 when their visual is missing.
 struct StackColorVisuals {
     Visual *pseudo8;
     Visual *truecolor;
     Visual *grey;
     int truecolor_depth;
+    Colormap truecolor_colormap;
+    Colormap colormap_8bit;
     int byte_swap;                     // 1: image byte order differs from the host's
     int red_shift, green_shift, blue_shift;  // 7 - highbit(mask); < 0 shifts left
     int identity_pixel[256];           // entry i holds i
@@ -112,11 +120,42 @@ void BuildBitWord(unsigned char out[4], int r, int g, int b, int bits);
 // for other depths.
 void buildonecolor(unsigned *word, int r, int g, int b);
 
+// The screen as the visual search sees it: its depths in order with the
+// number of visuals each offers, and the server's visual list in order.
+struct ScreenVisuals {
+    Visual *default_visual;
+    std::vector<std::pair<int, int>> depths;  // depth, visuals it offers
+    std::vector<XVisualInfo> visuals;
+};
+ScreenVisuals ReadScreenVisuals(Display *dpy);
+// Replaces what the set-up reads from the server by `list` (null: read the
+// server again). For displays Xvfb cannot offer.
+void SetScreenVisuals(const ScreenVisuals *list);
+
+// The visual of wanted depth `wanted` on the screen (null when none), with
+// the depth the search settled on in *depth:
+// 1: the first StaticGray visual of depth 1 when the screen offers depth 1;
+// 24: the first TrueColor visual of depth 24, 16, 15 or 8 when a depth above
+// 8 is offered (24, else 15, else 16); otherwise, and for other wanted
+// depths, the first PseudoColor visual of the depth found.
+Visual *FoundVisual(const ScreenVisuals &screen, int wanted, int *depth);
+
+struct VisualChoice {
+    Visual *pseudo8, *truecolor, *grey;
+    int truecolor_depth;
+};
+// Chooses the PseudoColor (8-bit) and TrueColor visuals, and a one-bit
+// grey visual when neither remains. With mode not 0 a visual that is not
+// the default one is dropped. All null: no usable visual.
+VisualChoice Window_Screen_Init(const ScreenVisuals &screen, int mode);
+
 // Sets up the image layer on `display`: visuals, SCREEN_DEF, identity
 // colour tables in COLORMAP (index k gives k, k, k and pixel k), and the
 // basic colours. A basic colour that cannot be allocated takes the pixel of
-// entry 0 and stays not allocated. Without display only the tables are set.
-// Returns 1.
+// entry 0 and stays not allocated. Prints "XCreateColormap 24b" when a
+// TrueColor visual is chosen; with no usable visual prints "NO WAY NO
+// VISUAL!!!" and ends the program (status -1). Without display only the
+// tables are set. Returns 1.
 int StackWindowInit(int mode);
 
 // The TrueColor words of the 16 basic colours for a server whose pixel of

@@ -250,6 +250,32 @@ TEST_F(ColourSetupTest, TrueColorTakesNoCells)
     EXPECT_EQ(graphic_colors[2].red, 255 * 256);
 }
 
+// At 24 and 16 bits the graphic colours are drawn with the TrueColor words
+// of the basic colours and keep their components in 16 bits.
+TEST_F(ColourSetupTest, GraphicColoursOnTrueColorWords)
+{
+    for (int depth : {24, 16}) {
+        SCOPED_TRACE(depth);
+        ARDENO_NEED_DISPLAY(name, depth);
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(open(name));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "XCreateColormap 24b\n");
+        ASSERT_TRUE(IsDefaultTrueColor());
+        for (int j = 0; j < 16; ++j) {
+            EXPECT_EQ(graphic_colors[j].pixel, RGB[j].truecolor_word) << j;
+            EXPECT_EQ(graphic_colors[j].red, RGB[j].red * 256) << j;
+            EXPECT_EQ(graphic_colors[j].green, RGB[j].green * 256) << j;
+            EXPECT_EQ(graphic_colors[j].blue, RGB[j].blue * 256) << j;
+        }
+        // Red is the server's red.
+        EXPECT_EQ(graphic_colors[2].pixel, depth == 24 ? 0xff0000ul : 0xf800ul);
+        if (hog_)
+            XCloseDisplay(hog_);
+        hog_ = nullptr;
+        TearDown();
+    }
+}
+
 // A window standing for the plot window at (200, 300), 400 wide, with a
 // strip of one pixel value painted above it.
 class ScreenStripTest : public ColourSetupTest {

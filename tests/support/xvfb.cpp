@@ -101,6 +101,10 @@ XvfbProcess launch_xvfb(const std::string &screen, int first, const std::vector<
 
 std::string xvfb_display(int depth)
 {
+    if (depth == 16) {
+        const char *env16 = std::getenv("ARDENO_XVFB16");
+        return env16 ? env16 : "";
+    }
     const char *env = std::getenv(depth == 8 ? "ARDENO_XVFB8" : "ARDENO_XVFB24");
     if (env && *env)
         return env;
@@ -108,6 +112,12 @@ std::string xvfb_display(int depth)
     if (it != servers().end())
         return it->second.name;
     return start_xvfb(depth, depth);
+}
+
+std::string xvfb_grayscale_display()
+{
+    const char *env = std::getenv("ARDENO_XVFBGRAY");
+    return env ? env : "";
 }
 
 std::string xvfb_private_display(int depth)

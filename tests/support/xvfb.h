@@ -1,7 +1,8 @@
 // X displays for tests that need one.
 //
-// scripts/test.sh starts two Xvfb servers and names them in ARDENO_XVFB24
-// (24-bit TrueColor) and ARDENO_XVFB8 (8-bit PseudoColor). Run on its own, a
+// scripts/test.sh starts four Xvfb servers and names them in ARDENO_XVFB24
+// (24-bit TrueColor), ARDENO_XVFB8 (8-bit PseudoColor), ARDENO_XVFB16
+// (16-bit TrueColor) and ARDENO_XVFBGRAY (8-bit with a GrayScale default). Run on its own, a
 // test program starts its own Xvfb on first use and stops it at exit. DISPLAY
 // is never set for the test process itself: headless code must not need it.
 #pragma once
@@ -27,9 +28,11 @@ struct XvfbProcess {
 // refused by a server reset.
 XvfbProcess launch_xvfb(const std::string &screen, int first, const std::vector<std::string> &extra = {});
 
-// The display name for the given depth (24 or 8), or "" when no X server can
-// be had (Xvfb not installed).
+// The display name for the given depth (24, 16 or 8), or "" when no X
+// server can be had (Xvfb not installed). Depth 16 only from ARDENO_XVFB16.
 std::string xvfb_display(int depth);
+// The GrayScale display of ARDENO_XVFBGRAY, "" when it is not set.
+std::string xvfb_grayscale_display();
 // An Xvfb of the given depth that only this test program uses (started on
 // first use, stopped at exit), for tests that fill the default colour map
 // or grab the pointer; "" when none can be started.
