@@ -145,6 +145,8 @@ void fill_grey(XImage *img, const void *data, int kind, const uint16_t *red, con
 
 }  // namespace
 
+XImage *(*load_direct_image_maker)(Visual *visual, int depth, int width, int height) = nullptr;
+
 void LoadDirectImage(void *data, void *data2, void *data3, int width, int height, uint16_t *red,
                      uint16_t *green, uint16_t *blue, int, int *pixels, XImage **image, int depth,
                      Visual *visual, int kind, int release)
@@ -155,7 +157,8 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
     const bool grey = visual && visual == w.grey;
     if (data && kind >= 0 && kind <= 2) {
         Visual *on = truecolor ? w.truecolor : grey ? w.grey : (w.pseudo8 ? w.pseudo8 : visual);
-        img = new_image(on, depth, width, height);
+        img = load_direct_image_maker ? load_direct_image_maker(on, depth, width, height)
+                                      : new_image(on, depth, width, height);
         if (img) {
             SetLSBFIRST(img->byte_order);
             if (grey)

@@ -27,6 +27,11 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
                      uint16_t *green, uint16_t *blue, int reduction, int *pixels, XImage **image, int depth,
                      Visual *visual, int kind, int release);
 
+// When set, LoadDirectImage takes its empty image from here instead of
+// the X library (an image with a layout the test server cannot offer).
+// The image must own a cleared buffer of bytes_per_line x height.
+extern XImage *(*load_direct_image_maker)(Visual *visual, int depth, int width, int height);
+
 // A window image (read from the X server) as one byte per pixel, width x
 // height, rows not padded, with a 256-entry palette: the pixels of the
 // basic colours and of the colour table (red, green, blue, 0..255 each;

@@ -383,6 +383,49 @@ TEST(ContrastTable, TellingValues)
     EXPECT_EQ(INTENS(255, 255, 255), 255);
 }
 
+// A 16-bit MSB-first image for the PseudoColor path: each pixel value goes
+// into the second byte of its two, the first stays clear.
+XImage *msb_first_16(Visual *, int depth, int width, int height)
+{
+    XImage *img = static_cast<XImage *>(std::calloc(1, sizeof(XImage)));
+    img->width = width;
+    img->height = height;
+    img->format = ZPixmap;
+    img->byte_order = MSBFirst;
+    img->bitmap_unit = 16;
+    img->bitmap_bit_order = MSBFirst;
+    img->bitmap_pad = 16;
+    img->depth = depth;
+    img->bits_per_pixel = 16;
+    img->bytes_per_line = 2 * width;
+    img->data = static_cast<char *>(std::calloc(size_t(2 * width * height), 1));
+    XInitImage(img);
+    return img;
+}
+
+TEST(LoadDirectImage, SixteenBitMsbFirstValuesInTheSecondByte)
+{
+    SavedColourState saved;
+    WINDOW_STACK_COLOR.truecolor = WINDOW_STACK_COLOR.grey = nullptr;
+    load_direct_image_maker = msb_first_16;
+    unsigned char index[6] = {0, 1, 2, 200, 254, 255};
+    int pixels[256];
+    for (int i = 0; i < 256; ++i)
+        pixels[i] = 0x1200 + (255 - i);  // only the low byte is written
+    XImage *img = nullptr;
+    LoadDirectImage(index, nullptr, nullptr, 3, 2, nullptr, nullptr, nullptr, 0, pixels, &img, 16, nullptr, 1,
+                    0);
+    load_direct_image_maker = nullptr;
+    ASSERT_NE(img, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const auto *p = reinterpret_cast<unsigned char *>(img->data) + y * img->bytes_per_line + 2 * x;
+            EXPECT_EQ(p[0], 0) << x << "," << y;
+            EXPECT_EQ(p[1], 255 - index[y * 3 + x]) << x << "," << y;
+        }
+    XDestroyImage(img);
+}
+
 TEST(Dithering, UniformLevels)
 {
     SavedColourState saved;
