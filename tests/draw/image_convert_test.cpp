@@ -611,3 +611,89 @@ TEST_F(EightBitPicture, OneBitImagesAndTheCallersBuffer)
 }
 
 }  // namespace
+
+namespace {
+
+// Kinds 0-2 through LoadDirectImage, a pixmap and TransformImageTo8b: each
+// pixel comes back with the components of the first basic colour or table
+// entry drawn with its pixel.
+class RoundTrip : public ScreenImages, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoundTrip, KindsComeBackAsTheFirstEntryOfTheirPixel)
+{
+    const int bits = GetParam();
+    if (!open(bits, 300, 1))
+        return;
+    TestTable t;
+    const bool truecolor = IsDefaultTrueColor();
+    // Pixel and components of the basic colours, then of the table entries.
+    struct Entry {
+        unsigned long pixel;
+        int r, g, b;
+    };
+    std::vector<Entry> entries;
+    for (int k = 0; k < 16; ++k)
+        entries.push_back({RGB[k].pixel, RGB[k].red, RGB[k].green, RGB[k].blue});
+    for (int i = 0; i < 256; ++i) {
+        unsigned word = 0;
+        if (truecolor)
+            buildonecolor(&word, t.r[i], t.g[i], t.b[i]);
+        entries.push_back({truecolor ? word : (unsigned long)COLORMAP.index_pixel[i], t.r[i], t.g[i], t.b[i]});
+    }
+    auto first_of = [&](unsigned long pixel) {
+        for (const Entry &e : entries)
+            if (e.pixel == pixel)
+                return e;
+        return Entry{pixel, -1, -1, -1};
+    };
+    for (int kind = 0; kind <= 2; ++kind) {
+        SCOPED_TRACE(kind);
+        // At most 256 colours in all, so that none is merged with another.
+        const int n = kind == 0 ? 16 : 240;
+        std::vector<unsigned> values(static_cast<size_t>(n));
+        std::vector<Entry> want(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const bool basic = kind == 2 && i >= 224;
+            values[size_t(i)] = basic ? unsigned(256 + i - 224) : unsigned(i);
+            const size_t own = kind == 0 || basic ? size_t(values[size_t(i)] % 256) : size_t(16 + i);
+            want[size_t(i)] = first_of(entries[own].pixel);
+        }
+        void *data;
+        if (kind == 2) {
+            auto *d = static_cast<uint16_t *>(std::malloc(size_t(n) * 2));
+            for (int i = 0; i < n; ++i)
+                d[i] = uint16_t(values[size_t(i)]);
+            data = d;
+        } else {
+            auto *d = static_cast<unsigned char *>(std::malloc(size_t(n)));
+            for (int i = 0; i < n; ++i)
+                d[i] = static_cast<unsigned char>(values[size_t(i)]);
+            data = d;
+        }
+        XImage *img = nullptr;
+        LoadDirectImage(data, nullptr, nullptr, n, 1, t.r, t.g, t.b, 0, COLORMAP.index_pixel, &img,
+                        SCREEN_DEF.depth, SCREEN_DEF.visual, kind, 1);
+        ASSERT_NE(img, nullptr);
+        XPutImage(display, canvas_->pixmap(), canvas_->gc(), img, 0, 0, 0, 0, unsigned(n), 1);
+        XDestroyImage(img);
+        XImage *back = XGetImage(display, canvas_->pixmap(), 0, 0, unsigned(n), 1, AllPlanes, ZPixmap);
+        ASSERT_NE(back, nullptr);
+        unsigned char *out = nullptr;
+        uint16_t pr[256], pg[256], pb[256];
+        TransformImageTo8b(back, &out, t.r, t.g, t.b, COLORMAP.index_pixel, 0, pr, pg, pb);
+        XDestroyImage(back);
+        ASSERT_NE(out, nullptr);
+        for (int i = 0; i < n; ++i) {
+            const Entry &e = want[size_t(i)];
+            const int p = out[i];
+            EXPECT_EQ(pr[p], e.r) << "value " << values[size_t(i)];
+            EXPECT_EQ(pg[p], e.g) << "value " << values[size_t(i)];
+            EXPECT_EQ(pb[p], e.b) << "value " << values[size_t(i)];
+        }
+        std::free(out);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, RoundTrip, ::testing::Values(24, 16, 8));
+
+}  // namespace
