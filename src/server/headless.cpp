@@ -12,6 +12,7 @@
 #include "command/command.h"
 #include "print/paper.h"
 #include "project/project_base.h"
+#include "surface/lut.h"
 
 #include <cstdio>
 
@@ -24,6 +25,9 @@ void NoDisplayMode(int argc, char **argv)
         Ftrace_init_from_net2();   // also sets the colours-set flag once the colour set-up exists
     else
         Ftrace_init_from_net();
+    // The requests see the start colour table in COLORMAP, as a display run
+    // has it once its colours are set (surfaces print in it).
+    drop_lut(USER_LUT.id);
     if (!NODISPto_server_connection(argc, argv)) {
         // Without its client the headless server can do nothing.
         std::fflush(stdout);

@@ -839,3 +839,104 @@ TEST(DisplayServer, BoxPickAnswersInDataUnits)
     ASSERT_TRUE(s.send(NET_EXIT));
     expect_orderly_end(s);
 }
+
+namespace {
+
+int32_t float_bits(float v)
+{
+    int32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// What a printed plot shows, apart from where the page puts it (the two
+// programs lay out the page each with its own table): every image with its
+// size, colour table and pixels, then every text with its justification,
+// in the order drawn.
+std::string ps_content(const std::string &path)
+{
+    std::istringstream in(ardeno_test::read_file(path));
+    std::string out, line;
+    bool image = false;
+    while (std::getline(in, line)) {
+        if (line == "% Information from the image:")
+            image = true;
+        if (image) {
+            if (line.size() < 10 || line.compare(line.size() - 10, 10, " translate") != 0)
+                out += line + "\n";
+            if (line.rfind("grestore", 0) == 0)
+                image = false;
+            continue;
+        }
+        const size_t end = line.rfind(") ");
+        if (line.rfind("(", 0) == 0 && end != std::string::npos && line.size() > 12 &&
+            line.compare(line.size() - 12, 12, " just-string") == 0) {
+            std::istringstream rest(line.substr(end + 2));
+            std::string x, y, code;
+            rest >> x >> y >> code;
+            out += line.substr(0, end + 1) + " " + code + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// A surface dressed over the socket: a colour bar with its labels and a
+// boxed scale (request 67, placed in fractions of the plot area), the bar
+// moved by request 50, then printed by request 89. The same surface
+// dressed by the stand-alone program's commands prints the same images
+// and texts.
+TEST(HeadlessServer, ColourScaleRequestsPrintAsTheirCommands)
+{
+    const std::string surface = "ReadSurface \"hills.dat\" REGULAR\nContourAddings Surface\nSurfaceStretch 0 60 0 255\n";
+
+    ardeno_test::TempDir cmd;
+    ardeno_test::write_file(cmd.file("hills.dat"), ardeno_test::read_file(ardeno_test::source_path("examples/hills.dat")));
+    ardeno_test::write_file(
+        cmd.file("dress.com"),
+        surface +
+            "ColorScale XStart=70% YStart=10% XEnd=76% YEnd=90% CFormat=\"%.2f\" Size=1.5 List= 0 \"zero\" 20 40 60\n"
+            "ColorScale Mode=Boxes XStart=10% YStart=3% XEnd=55% YEnd=9% List= 10 \"low\" 30 \"mid\" 50 \"high\"\n"
+            "DrawColorScale XStart=84% YStart=10% XEnd=90% YEnd=90%\n"
+            "SendToFile File=\"dressed.ps\" Color\n");
+    ardeno_test::RunOptions opt;
+    opt.cwd = cmd.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = cmd.path();
+    const auto r = ardeno_test::run({ardeno_test::program_path(), "dress.com"}, opt);
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    const std::string by_commands = ps_content(cmd.file("dressed.ps"));
+    ASSERT_NE(by_commands, "") << r.out << r.err;
+
+    Headless h;
+    ardeno_test::write_file(h.dir.file("hills.dat"), ardeno_test::read_file(ardeno_test::source_path("examples/hills.dat")));
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_COMMANDBLOCK, Fields().i(1).t(surface)));
+    // Window, mode, corners, first and last level, label size as float
+    // bits, side, label colour, no-tick flag, coordinate flag (0: fractions
+    // of the plot area), format, list.
+    ASSERT_TRUE(h.s.send(NET_COLORSCALE, Fields().i(1).i(0).f(0.70f).f(0.10f).f(0.76f).f(0.90f).i(0).i(255)
+                                             .i(float_bits(1.5f)).i(0).i(3).i(0).i(0)
+                                             .t("%.2f").t("0 \"zero\" 20 40 60")));
+    ASSERT_TRUE(h.s.send(NET_COLORSCALE, Fields().i(1).i(1).f(0.10f).f(0.03f).f(0.55f).f(0.09f).i(0).i(255)
+                                             .i(float_bits(1.0f)).i(0).i(3).i(0).i(0)
+                                             .t("").t("10 \"low\" 30 \"mid\" 50 \"high\"")));
+    ASSERT_TRUE(h.s.send(NET_COLORBAR, Fields().i(1).f(0.84f).f(0.10f).f(0.90f).f(0.90f)));
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 1, "dressed", 16)));
+    h.sync();
+    const std::string by_requests = ps_content(h.dir.file("dressed.ps"));
+    std::string log;
+    EXPECT_TRUE(ardeno_test::gs_valid(h.dir.file("dressed.ps"), &log)) << log;
+    const std::string out = h.end();
+    EXPECT_EQ(out.find("ignored"), std::string::npos) << out;
+    // The raster, the bar and the boxes, in the start colour table.
+    size_t images = 0;
+    for (size_t at = by_requests.find("%  width = "); at != std::string::npos; at = by_requests.find("%  width = ", at + 1))
+        ++images;
+    EXPECT_EQ(images, 3u);
+    EXPECT_NE(by_requests.find("050505 0a0a0a"), std::string::npos);
+    for (const char *label : {"(zero) 1", "(40.00) 1", "(low) 3", "(high) 3"})
+        EXPECT_NE(by_requests.find(label), std::string::npos) << label;
+    EXPECT_EQ(by_requests, by_commands);
+}
