@@ -19,6 +19,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/sysutil.h"
+#include "draw/colour_scales.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/pointer_tools.h"
@@ -27,6 +28,7 @@
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
+#include "surface/lut.h"
 #include "support/needs.h"
 #include "support/process.h"
 
@@ -34,6 +36,7 @@
 #include <Xm/Text.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -41,6 +44,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace ardeno_test;
@@ -455,6 +460,61 @@ TEST_F(PointerScreen, BoxPlacementGivesTheSameCornersEitherWay)
     EXPECT_FLOAT_EQ(a[1], (60 - target_.top) / h);
     EXPECT_FLOAT_EQ(a[2], (300 - target_.left) / w);
     EXPECT_FLOAT_EQ(a[3], (250 - target_.top) / h);
+}
+
+// "Draw a linear colorscale...": the dragged rectangle becomes the colour
+// bar in fractions of the plot area over levels 0..255, and the window
+// shows it there, level 254 on top down to level 0 at the bottom.
+TEST_F(PointerScreen, LinearColourScaleIsPlacedWhereDragged)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    // The window's colour table: the start table.
+    GraphWindow &g = GRAPH[1];
+    ASSERT_TRUE(Ard_builtin_lut(2, g.lut_red, g.lut_green, g.lut_blue));
+    const int x0 = target_.left + 20, x1 = target_.left + 60, y0 = target_.top + 10, y1 = target_.top + 150;
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    drive({"move " + at(x1 - 1, y1), "down 1", "move " + at(x1, y1), "move " + at(x0 + 20, y0 + 70), "move " + at(x0, y0),
+           "up 1"},
+          [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
+    const ColourScalePlacement &bar = GRAPH[1].bar;
+    const float w = static_cast<float>(target_.right - target_.left), h = static_cast<float>(target_.bottom - target_.top);
+    EXPECT_EQ(bar.coord_mode, 10);
+    EXPECT_EQ(bar.first_color, 0);
+    EXPECT_EQ(bar.last_color, 255);
+    EXPECT_FLOAT_EQ(bar.x1, (x0 - target_.left) / w);
+    EXPECT_FLOAT_EQ(bar.y1, (y0 - target_.top) / h);
+    EXPECT_FLOAT_EQ(bar.x2, (x1 - target_.left) / w);
+    EXPECT_FLOAT_EQ(bar.y2, (y1 - target_.top) / h);
+
+    // The window's table colour of a level, as a 24-bit word.
+    auto word = [&](int k) {
+        return (static_cast<unsigned long>(g.lut_red[k]) << 16) | (g.lut_green[k] << 8) | g.lut_blue[k];
+    };
+    auto near_level = [&](unsigned long p, int expected) {
+        for (int k = std::max(0, expected - 3); k <= std::min(255, expected + 3); ++k)
+            if ((p & 0xffffff) == word(k))
+                return true;
+        return false;
+    };
+    const int mid = (x0 + x1) / 2;
+    auto level_at = [&](int y) { return 254 - 255 * (y - y0) / (y1 - y0); };
+    ASSERT_TRUE(pump_until([&] {
+        pump_main();
+        return near_level(pixel_at(1, mid, y0 + 2), level_at(y0 + 2)) &&
+               near_level(pixel_at(1, mid, y1 - 2), level_at(y1 - 2));
+    })) << std::hex << pixel_at(1, mid, y0 + 2) << " " << pixel_at(1, mid, y1 - 2);
+    for (int y = y0 + 2; y < y1 - 2; y += 7)
+        for (int x : {x0 + 2, mid, x1 - 5})
+            EXPECT_TRUE(near_level(pixel_at(1, x, y), level_at(y)))
+                << x << "," << y << ": " << std::hex << pixel_at(1, x, y);
+    // Nothing of the bar beyond its edges.
+    const int half = (y0 + y1) / 2, at_half = level_at(half);
+    for (auto [x, y, k] : {std::tuple{x0 - 4, half, at_half}, std::tuple{x1 + 4, half, at_half},
+                           std::tuple{mid, y0 - 4, 254}, std::tuple{mid, y1 + 4, 0}})
+        EXPECT_FALSE(near_level(pixel_at(1, x, y), k)) << x << "," << y << ": " << std::hex << pixel_at(1, x, y);
 }
 
 TEST_F(PointerScreen, MouseTrackInLineModeChainsItsLines)
