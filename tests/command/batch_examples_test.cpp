@@ -9,6 +9,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,3 +112,104 @@ TEST(Examples, DressedSurfaceIsValidPostScriptWithThreeImages)
 }
 
 }  // namespace
+
+namespace {
+
+// Extent of the pixels of a picture that a test selects.
+struct Extent {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+    void add(int x, int y)
+    {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+};
+
+bool dark(const Image &img, int x, int y)
+{
+    const uint8_t *p = img.at(x, y);
+    return p[0] < 80 && p[1] < 80 && p[2] < 80;
+}
+
+// Coloured: far from any grey.
+bool coloured(const Image &img, int x, int y)
+{
+    const uint8_t *p = img.at(x, y);
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60;
+}
+
+// The plot frame: the outermost rows and columns that carry a dark line
+// across most of the picture's middle (grid lines lie between them).
+Extent frame_of(const Image &img)
+{
+    Extent f;
+    for (int y = 0; y < img.height; ++y) {
+        int run = 0, best = 0;
+        for (int x = 0; x < img.width; ++x)
+            best = std::max(best, run = dark(img, x, y) ? run + 1 : 0);
+        if (best > img.width / 2) {
+            f.y0 = std::min(f.y0, y);
+            f.y1 = std::max(f.y1, y);
+        }
+    }
+    for (int x = 0; x < img.width; ++x) {
+        int run = 0, best = 0;
+        for (int y = 0; y < img.height; ++y)
+            best = std::max(best, run = dark(img, x, y) ? run + 1 : 0);
+        if (best > img.height / 3) {
+            f.x0 = std::min(f.x0, x);
+            f.x1 = std::max(f.x1, x);
+        }
+    }
+    return f;
+}
+
+}  // namespace
+
+// The colour bar and the boxed scale stand on paper where their fractions
+// of the plot area say, measured from its top left corner: a boxed scale
+// at 10%..55% across and 3%..9% down lies along the top of the frame, a
+// bar at 84%..90% across and 10%..90% down along its right side.
+TEST(Examples, ScalesStandWhereTheirFractionsOfThePlotAreaSay)
+{
+    TempDir dir;
+    write_file(dir.file("hills.dat"), read_file(source_path("examples/hills.dat")));
+    write_file(dir.file("scales.com"),
+               "ReadSurface \"hills.dat\" REGULAR\nSurfaceStretch 0 60 0 255\n"
+               "ColorScale XStart=84% YStart=10% XEnd=90% YEnd=90% Tick=No List= 0 20 40 60\n"
+               "ColorScale Mode=Boxes XStart=10% YStart=3% XEnd=55% YEnd=9% Tick=No List= 10 30 50\n"
+               "SendToFile File=\"scales.ps\" Color\n");
+    RunOptions opt;
+    opt.cwd = dir.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = dir.path();
+    const RunResult r = run({program_path(), "scales.com"}, opt);
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    auto img = gs_render(dir.file("scales.ps"), 72);
+    ASSERT_TRUE(img) << r.out << r.err;
+    const Extent f = frame_of(*img);
+    ASSERT_GT(f.x1 - f.x0, 200) << f.x0 << " " << f.x1;
+    ASSERT_GT(f.y1 - f.y0, 200) << f.y0 << " " << f.y1;
+    const double w = f.x1 - f.x0, h = f.y1 - f.y0;
+    Extent box, bar;
+    for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x)
+            if (coloured(*img, x, y))
+                (x < f.x0 + 0.7 * w ? box : bar).add(x, y);
+    write_png(*img, "examples_scale_placement.png");   // for a person to look at
+    struct {
+        const char *what;
+        int got;
+        double want;
+    } edges[] = {
+        {"box left", box.x0, f.x0 + 0.10 * w}, {"box right", box.x1, f.x0 + 0.55 * w},
+        {"box top", box.y0, f.y0 + 0.03 * h},  {"box bottom", box.y1, f.y0 + 0.09 * h},
+        {"bar left", bar.x0, f.x0 + 0.84 * w}, {"bar right", bar.x1, f.x0 + 0.90 * w},
+        {"bar top", bar.y0, f.y0 + 0.10 * h},
+    };
+    // (The bar's lowest levels are greys of the start table, which the
+    // colour search does not see: its bottom is left out.)
+    // The images are whole cells of ten device units, rounded down.
+    for (const auto &e : edges)
+        EXPECT_NEAR(e.got, e.want, 4) << e.what << " (frame " << f.x0 << "," << f.y0 << " .. " << f.x1 << ","
+                                      << f.y1 << ")";
+}

@@ -3,11 +3,14 @@
 // a ramp, pixels without value, and a window that maps nothing.
 #include "engine_fixture.h"
 
+#include "analysis/axis_formula_eval.h"
 #include "base/hooks.h"
+#include "base/sysutil.h"
 #include "draw/draw_steps.h"
 #include "draw/expose.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
+#include "support/triangulated_grid.h"
 #include "view3d/raster.h"
 
 #include <cmath>
@@ -37,12 +40,18 @@ protected:
     {
         EngineTest::SetUp();
         image = Image{};
-        saved_ = shell_hooks.draw_raster;
+        saved_ = shell_hooks;
         shell_hooks.draw_raster = Ard_draw_raster;
+        shell_hooks.axis_formula_calc = Ard_axis_formula_calc;
+        shell_hooks.axis_formula_uses_xy = Ard_axis_formula_uses_xy;
     }
     void TearDown() override
     {
-        shell_hooks.draw_raster = saved_;
+        shell_hooks = saved_;
+        for (AxisSettings &a : GRAPH[1].axis) {
+            a.type = AXIS_LINEAR;
+            a.formula[0] = 0;
+        }
         destroy_mapping(1);
         clear_RealComputedSurface(1);
         HARDCOPY = 0;
@@ -84,7 +93,7 @@ protected:
         }
     };
 
-    void (*saved_)(LocalWindow *, int) = nullptr;
+    ShellHooks saved_;
 };
 
 TEST_F(RasterTest, PaperRasterHasATenthOfThePlotAreaAndFollowsTheRamp)
@@ -164,6 +173,59 @@ TEST_F(RasterTest, LogarithmicAxisSpreadsTheColumnsInPlotSpace)
     const double x = std::pow(10.0, 50.0 / 99 * std::log10(255.0));
     EXPECT_NEAR(image.data[50], x, 2.0);
     g.axis[AXIS_X].type = 0;
+}
+
+// A triangulated set (scattered points) of the ramp z = 255 x over the unit
+// square is sampled through its triangles: each column shows the level of
+// its x.
+TEST_F(RasterTest, TriangulatedSetFollowsTheRamp)
+{
+    ardeno_test::TriangulatedGrid t(21, 21, [](float x, float) { return 255.0f * x; });
+    SurfaceData s{};
+    s.columns = 21, s.lines = 21;
+    s.point_count = static_cast<int32_t>(t.x.size());
+    s.triangle_count = static_cast<int32_t>(t.tri.size() / 3);
+    s.x = t.x.data(), s.y = t.y.data(), s.z = t.z.data();
+    s.triangles = t.tri.data(), s.neighbours = t.nb.data();
+    s.xmin = 0, s.xmax = 1, s.ymin = 0, s.ymax = 1;
+    s.regdist = 1, s.threshold = 1;
+    ContourSet set{};
+    set.mode = 1;
+    set.xmin = 0, set.xmax = 1, set.ymin = 0, set.ymax = 1;
+    xplot_update_mapping(1, s, set);
+    GraphWindow &g = GRAPH[1];
+    g.mapping.shown = 1;
+    g.stretch_min = 0, g.stretch_max = 255, g.stretch_first = 0, g.stretch_last = 255;
+    HARDCOPY = 1;
+    Area a(1000, 500);
+    a.L.ps_high_x = a.L.high_x = 1, a.L.ps_high_y = a.L.high_y = 1;
+    a.L.x_units = 1.0f / 1000, a.L.y_units = 1.0f / 500;
+    DrawImage(&a.L, 1);
+    ASSERT_EQ(image.calls, 1);
+    ASSERT_EQ(image.w, 100);
+    for (int c = 2; c < image.w - 2; c += 7)
+        for (int r : {2, 25, 47})
+            EXPECT_NEAR(image.data[static_cast<size_t>(r) * image.w + c], 255.0 * c / (image.w - 1), 2.0)
+                << "column " << c << " row " << r;
+}
+
+// Through a formula axis of x alone the columns lie evenly in plot space:
+// with sqrt(x) column c stands at x = (c / 99 * sqrt 255)^2.
+TEST_F(RasterTest, FormulaAxisSpreadsTheColumnsInPlotSpace)
+{
+    grid(256, 11, [](double x) { return static_cast<float>(x); });
+    GraphWindow &g = GRAPH[1];
+    g.axis[AXIS_X].type = AXIS_FORMULA;
+    Ard_strlcpy(g.axis[AXIS_X].formula, "sqrt(x)");
+    HARDCOPY = 1;
+    Area a(1000, 500);
+    a.L.ps_high_x = static_cast<float>(std::sqrt(255.0));
+    DrawImage(&a.L, 1);
+    ASSERT_EQ(image.calls, 1);
+    for (int c : {10, 30, 50, 70, 90}) {
+        const double p = c / 99.0 * std::sqrt(255.0);
+        EXPECT_NEAR(image.data[static_cast<size_t>(25) * image.w + c], p * p, 2.0) << "column " << c;
+    }
 }
 
 }  // namespace
