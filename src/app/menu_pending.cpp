@@ -52,8 +52,6 @@ void Plot_creaColorScaleBox(_WidgetRec *w) { pending(w, "Colour scale with boxes
 void Plot_surfacestretch(_WidgetRec *w) { pending(w, "Surface set stretch"); }
 // STAND-IN(view3d): opens the 3-D view dialog of the surface.
 void Plot_surface3D(_WidgetRec *w) { pending(w, "Surface perspective"); }
-// STAND-IN(view3d): switches the window's 3-D view off and redraws.
-void Plot_surface3Dclear(_WidgetRec *w) { pending(w, "Surface perspective clear"); }
 
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }

@@ -36,7 +36,6 @@ void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colors
 // ---- Surface views and 3-D views -----------------------------------------
 void Plot_surfacestretch(_WidgetRec *drawing_area);   // "Surface set stretch..."
 void Plot_surface3D(_WidgetRec *drawing_area);        // "Surface perspective..."
-void Plot_surface3Dclear(_WidgetRec *drawing_area);   // "Surface perpective clear"
 
 // ---- Curve style, annotations, legend, axes, pages -----------------------
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."

@@ -15,6 +15,7 @@
 #include "app/pointer_select.h"
 #include "app/startup.h"
 #include "app/usage.h"
+#include "app/view3d_menu.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "base/hooks.h"
@@ -23,6 +24,7 @@
 #include "print/paper.h"
 #include "print/xtoolbox.h"
 #include "read/compress.h"
+#include "view3d/image3d.h"
 #include "view3d/raster.h"
 
 void Ard_install_shell_hooks()
@@ -54,6 +56,9 @@ void Ard_install_shell_hooks()
         .signal_fd = Ard_signal_fd,
         .signal_ready = Ard_signal_ready,
         .draw_raster = Ard_draw_raster,
+        .draw_image3d = Ard_draw_image3d,
+        .view3d_off = Ard_view3d_off,
+        .view3d_on = gra_unsensitive3D,
         .axis_formula_calc = Ard_axis_formula_calc,
         .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {

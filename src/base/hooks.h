@@ -73,6 +73,15 @@ struct ShellHooks {
     // (the engine's DrawImage, when its snapshot cannot be reused). The
     // default draws no raster.
     void (*draw_raster)(LocalWindow *target, int window) = [](LocalWindow *, int) {};
+    // Paints the 3-D picture of window w's surface on the target (the
+    // engine's DrawImage3D). The default paints none.
+    void (*draw_image3d)(LocalWindow *target, int window) = [](LocalWindow *, int) {};
+    // Window w's 3-D view was switched off: its grid and face curves go
+    // and its 3-D related menu entries become sensitive again.
+    void (*view3d_off)(int window) = [](int) {};
+    // Window w's 3-D view was switched on: its 3-D related menu entries
+    // become insensitive.
+    void (*view3d_on)(int window) = [](int) {};
 
     // ---- Axis formulas (src/analysis) -------------------------------------
     // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the

@@ -19,6 +19,7 @@
 #include "app/legend_dialog.h"
 #include "app/lut_base.h"
 #include "app/menu_pending.h"
+#include "app/view3d_menu.h"
 #include "app/project_dialog.h"
 #include "app/pending_services.h"
 #include "app/plot_setting_dialog.h"

@@ -322,7 +322,7 @@ void handle_last_mark(LocalWindow *T, int curve, int count, int *segs, int index
     }
     send_segments(T, count - done, segs + 4 * done, pen);
 
-    if (type == CURVE_VECTOR || type == CURVE_VECTOR3D) {
+    if (type == CURVE_VECTOR) {
         const int size = std::max(Ard_device_coord(T->dev.border_pad * head), 5);
         const int tx = segs[2], ty = segs[3];
         int ax = tx, ay = ty, bx = tx, by = ty;
@@ -334,7 +334,12 @@ void handle_last_mark(LocalWindow *T, int curve, int count, int *segs, int index
     }
 }
 
-void DrawData(LocalWindow *T)
+namespace {
+
+// The 2-D curves, or (three_d) the grid and face curves of a 3-D view:
+// those are already projected, carry no error bars, histograms or arrow
+// heads, and a type-5 curve holds its vectors as pairs of end points.
+void draw_curves(LocalWindow *T, bool three_d)
 {
     if (!T)
         return;
@@ -354,11 +359,11 @@ void DrawData(LocalWindow *T)
     const int xtype = g.axis[AXIS_X].type, ytype = g.axis[AXIS_Y].type;
     for (int c = 0; c < ARD_MAXCURVES; ++c) {
         const int type = g.curve_type[c];
-        if (is3dtype(type))
+        if (is3dtype(type) != (three_d ? 1 : 0))
             continue;
         const CurveData &d = g.curves[c];
         const int n = std::min(d.drawn, d.held);
-        const bool bars = g.error_bars[c] != 0;
+        const bool bars = !three_d && g.error_bars[c] != 0;
         long s = std::max(g.point_step[c], 1);
         if (bars)
             s *= 2;
@@ -370,17 +375,19 @@ void DrawData(LocalWindow *T)
         int start = 0;
         float f = 0;
         double head = 0;
-        const bool vector = type == CURVE_VECTOR;
+        const bool vector = type == CURVE_VECTOR || type == CURVE_VECTOR3D;
+        const bool ends = type == CURVE_VECTOR3D;   // pairs of end points
         if (vector) {
             f = d.X[0];
             head = d.Y[0];
             s *= 2;
             start = 1;
         }
-        AnalDataHisto(c, T);
+        if (!three_d)
+            AnalDataHisto(c, T);
 
         const Pen pen = pen_of(g, c);
-        const int hist = g.hist_style[c];
+        const int hist = three_d ? 0 : g.hist_style[c];
         const bool plain = !pen.mark_on && !bars && hist == 0 && !vector && !g.line_off[c];
         // The end of one segment is the start of the next: its plot-space
         // and device coordinates are kept for it (not on formula axes, whose
@@ -433,8 +440,8 @@ void DrawData(LocalWindow *T)
                     continue;
                 }
                 Px = d.X[i], Py = d.Y[i];
-                Qx = Px + f * d.X[i + 1];
-                Qy = Py + f * d.Y[i + 1];
+                Qx = ends ? d.X[i + 1] : Px + f * d.X[i + 1];
+                Qy = ends ? d.Y[i + 1] : Py + f * d.Y[i + 1];
             } else {
                 if (undefined_point(d, i)) {
                     if (++i >= limit)
@@ -570,3 +577,9 @@ void DrawData(LocalWindow *T)
         handle_last_mark(T, c, run.count, run.buf, static_cast<int>(limit), type, head);
     }
 }
+
+}  // namespace
+
+void DrawData(LocalWindow *T) { draw_curves(T, false); }
+
+void DrawData3D(LocalWindow *T) { draw_curves(T, true); }

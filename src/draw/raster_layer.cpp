@@ -1,6 +1,7 @@
 // The raster layer of a 2-D window: put back the snapshot of the last
 // raster, or have it recomputed (draw_raster hook) and take a new
 // snapshot. Printing always recomputes and never touches the snapshot.
+// The 3-D picture is painted through the draw_image3d hook.
 #include "base/hooks.h"
 #include "draw/draw_steps.h"
 #include "draw/expose.h"
@@ -49,4 +50,17 @@ void DrawImage(LocalWindow *target, int w)
     if (!HARDCOPY)
         take_snapshot(w);
     Draw_histo_set_stretch();
+}
+
+void DrawImage3D(LocalWindow *target, int w)
+{
+    if (!target || !Ard_valid_window(w))
+        return;
+    shell_hooks.draw_image3d(target, w);
+    if (!HARDCOPY) {
+        take_snapshot(w);
+        // The snapshot now holds the 3-D picture: a later 2-D drawing
+        // recomputes its raster.
+        SAMESURF[w].raster_changed = 1;
+    }
 }

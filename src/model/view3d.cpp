@@ -1,8 +1,7 @@
 // Per-window 3-D view settings and computed surfaces.
-//
-// Not built yet: gra_clear3D does not free 3-D grid curves or restore menu
-// sensitivity (no 3-D view can be switched on before those exist).
 #include "model/view3d.h"
+
+#include "base/hooks.h"
 
 #include <cstdlib>
 
@@ -14,6 +13,7 @@ void gra_clear3D(int window)
     if (window < 0 || window >= 12)
         return;
     VIEW3D[window].on = 0;
+    shell_hooks.view3d_off(window);
 }
 
 void clear_RealComputedSurface(int window)

@@ -37,7 +37,8 @@ struct ComputedSurface {
 extern View3D VIEW3D[12];
 extern ComputedSurface RealComputedSurface[12];
 
-// Switches the window's 3-D view off.
+// Switches the window's 3-D view off; its grid and face curves are deleted
+// and its 3-D menu entries made sensitive (view3d_off hook).
 void gra_clear3D(int window);
 // Columns, rows, value low and high 0; values freed.
 void clear_RealComputedSurface(int window);

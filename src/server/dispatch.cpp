@@ -486,7 +486,7 @@ constexpr Request kRequests[] = {
     {NET_IRREGSURF, "scattered surface", "", Ard_net_scattered_surface},
     {NET_COLORSCALE, "colour scale", "iiffffiiiiiiitt", Ard_net_colour_scale},
     {NET_BARS, "bar curve", "i", window_request<WREQ_BARS>},
-    {NET_VIEW3D, "3-D view", "", Ard_net_view3d},
+    {NET_VIEW3D, "3-D view", "ifffffiiii", Ard_net_view3d},
     {NET_ERRORBARS, "error bars", "i", window_request<WREQ_ERRORBARS>},
     {NET_ANNOTATION, "annotation", "iii", annotation},
     {NET_OUTPUT, "output", "iiiitfii", output},

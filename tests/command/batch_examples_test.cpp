@@ -63,6 +63,8 @@ const Example kExamples[] = {
     {"contours.com", {"contours.ps"}},
     {"delaunay.com", {"delaunay.eps"}},
     {"surface_scales.com", {"surface_scales.ps"}},
+    {"view3d.com", {"view3d_hill.ps", "view3d_below.ps", "view3d_upside.ps"}},
+    {"view3d_sides.com", {"view3d_sides.ps", "view3d_log.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)

@@ -10,6 +10,7 @@
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "model/view3d.h"
 #include "netframe/net_frame.h"
 #include "server/requests.h"
 #include "server/server.h"
@@ -670,4 +671,49 @@ TEST_F(ScaleRequests, MalformedColourScaleFramesAreRefusedAndTheServerGoesOn)
     }
     colour_scale(0, 0, float_bits(1.0f), "%.1f", "1 2").run();
     EXPECT_EQ(GRAPH[1].bar_labels.count, 1) << "a good frame after the refused ones is served";
+}
+
+// ---- 86: 3-D view -------------------------------------------------------------
+
+Frame view3d_request(float ground, float stretch, std::vector<int32_t> adding)
+{
+    Frame f(NET_VIEW3D);
+    f.i(1).f(30).f(120).f(ground).f(stretch).f(0.25f).ints(adding).i(20).i(3).i(2);
+    return f;
+}
+
+TEST_F(Requests, View3DWithoutDisplayTakesTheSettingsAsSent)
+{
+    view3d_request(8421, 0.5f, {1, 0, 257, 1, 0, 0, 0, 0}).run();
+    const View3D &v = VIEW3D[1];
+    EXPECT_EQ(v.on, 1);
+    EXPECT_EQ(v.ground, -8421.0f);
+    EXPECT_EQ(v.stretch, 1.0f);
+    EXPECT_EQ(v.shift, 0.25f);
+    EXPECT_EQ(v.right_left, 120.0f);
+    const uint8_t want[8] = {1, 0, 1, 1, 0, 0, 0, 0};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(v.adding[k], want[k]) << k;
+    EXPECT_EQ(v.grid_size, 20);
+    EXPECT_EQ(v.grid_color, 3);
+    EXPECT_EQ(v.grid_thickness, 2);
+    view3d_request(5, 0.005f, {0, 0, 0, 1, 0, 0, 0, 0}).run();
+    EXPECT_EQ(VIEW3D[1].stretch, 0.02f);
+    EXPECT_EQ(VIEW3D[1].ground, 5.0f);
+}
+
+TEST_F(Requests, View3DIsRefusedOrLeftAlone)
+{
+    // Too few adding switches, or a number that is none: refused.
+    for (Frame f : {view3d_request(8421, 0.5f, {1, 0, 0}), view3d_request(NAN, 0.5f, {0, 0, 0, 1, 0, 0, 0, 0})}) {
+        testing::internal::CaptureStdout();
+        f.run();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("ignored"), std::string::npos) << out;
+        EXPECT_EQ(VIEW3D[1].on, 0);
+    }
+    // With a display, a window without a computed surface is left alone.
+    NODISPLAYFROMNET2 = 0;
+    view3d_request(8421, 0.5f, {0, 0, 0, 1, 0, 0, 0, 0}).run();
+    EXPECT_EQ(VIEW3D[1].on, 0);
 }

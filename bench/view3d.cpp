@@ -1,0 +1,141 @@
+// Speed of the 3-D view.
+//  1. The 3-D picture of a 1000 x 1000 surface on a 1200 x 900 plot area
+//     with every extra (faces, grid, surface, both curve faces), against a
+//     bare loop writing as many index pixels. Target: within 4 x.
+//  2. A window with a curve of 10^7 points printed to PostScript in 3-D
+//     view with its curve projected on the bottom face (projection and
+//     drawing of the face curve), against the same window printed flat.
+//     Target: within 3 x. Both baselines run in the same process.
+//
+//   bench_view3d [repeats]      (default 3)
+#include "bench_util.h"
+
+#include "base/hooks.h"
+#include "draw/draw_steps.h"
+#include "draw/setters.h"
+#include "model/view3d.h"
+#include "model/view3d_projection.h"
+#include "view3d/image3d.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+void free_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
+                unsigned long, _XGC *, double, int)
+{
+    std::free(data);
+}
+
+void surface(int n)
+{
+    clear_RealComputedSurface(1);
+    ComputedSurface &cs = RealComputedSurface[1];
+    cs.columns = cs.rows = n;
+    cs.x_low = cs.y_low = 0;
+    cs.x_high = cs.y_high = 1;
+    cs.values = static_cast<float *>(std::malloc(sizeof(float) * n * n));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const double x = (c - n / 2.0) / n, y = (r - n / 2.0) / n;
+            cs.values[static_cast<size_t>(r) * n + c] = static_cast<float>(std::exp(-8 * (x * x + y * y)));
+        }
+    cs.value_low = 0;
+    cs.value_high = 1;
+}
+
+void view(std::initializer_list<int> adding)
+{
+    View3D &v = VIEW3D[1];
+    v = View3D{};
+    v.on = 1;
+    v.stretch = 2;
+    v.grid_size = 20;
+    v.grid_thickness = 1;
+    v.ground = -8421;
+    for (int a : adding)
+        v.adding[a] = 1;
+    set_method3D(1, 30, 30, -8421, &v);
+}
+
+double picture(int repeats)
+{
+    LocalWindow L;
+    L.left = L.top = 0;
+    L.right = 1200, L.bottom = 900;
+    L.high_x = L.high_y = L.ps_high_x = L.ps_high_y = 1;
+    L.x_units = 1.0f / 1200, L.y_units = 1.0f / 900;
+    L.dev.image = free_image;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i)
+        Ard_draw_image3d(&L, 1);
+    return seconds_since(t0) / repeats;
+}
+
+double bare_loop(int repeats)
+{
+    const size_t n = 1200 * 900;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < repeats; ++i) {
+        auto *image = static_cast<uint16_t *>(std::malloc(n * sizeof(uint16_t)));
+        for (size_t k = 0; k < n; ++k)
+            image[k] = static_cast<uint16_t>((k * 7 + i) & 255);
+        free_image(nullptr, 0, 0, 0, 0, 0, 0, image, nullptr, nullptr, nullptr, 0, nullptr, 0, 0);
+    }
+    return seconds_since(t0) / repeats;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    shell_hooks.draw_image3d = Ard_draw_image3d;
+    xplot_plot();
+    Ard_set_current_window(1);
+    GraphWindow &g = GRAPH[1];
+    g.xmin = g.ymin = 0;
+    g.xmax = g.ymax = 1;
+    g.fit_frame = 0;
+
+    // A small curve for the curve faces of the picture.
+    std::vector<float> x(1000), y(1000);
+    for (int i = 0; i < 1000; ++i) {
+        x[i] = i / 1000.0f;
+        y[i] = 0.5f + 0.4f * std::sin(i / 50.0f);
+    }
+    fill_data(1, x.data(), y.data(), 1000, 0, CURVE_DATA);
+    surface(1000);
+    view({0, 1, 2, 3, 4, 5});
+    const double bare = bare_loop(repeats);
+    const double pic = picture(repeats);
+    std::printf("3-D picture 1000x1000 on 1200x900, every extra: %.4f s; bare index loop: %.4f s; ratio %.2f "
+                "(target <= 4)\n",
+                pic, bare, pic / bare);
+
+    // 10^7 points: flat, then on the bottom face of a 3-D view.
+    clear_curve(1, 0);
+    const int n = 10000000;
+    x.resize(n);
+    y.resize(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = static_cast<float>(i) / n;
+        y[i] = 0.5f + 0.4f * std::sin(i / 3000.0f);
+    }
+    fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
+    VIEW3D[1].on = 0;
+    const double flat = bench_print_window1("/tmp/bench_view3d_flat.ps");
+    surface(50);
+    view({5});
+    const double faced = bench_print_window1("/tmp/bench_view3d_face.ps");
+    std::printf("10^7-point curve to PostScript: flat %.3f s; projected on the bottom face in 3-D %.3f s; ratio "
+                "%.2f (target <= 3)\n",
+                flat, faced, faced / flat);
+    clear_data(1);
+    clear_RealComputedSurface(1);
+    return 0;
+}

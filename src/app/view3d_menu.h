@@ -1,0 +1,16 @@
+// The plot window's 3-D view entries: the greying of a window's 3-D
+// related menu entries while its 3-D view is on, and "Surface perpective
+// clear".
+#pragma once
+
+struct _WidgetRec;
+
+// The five 3-D related entries of window w made insensitive / sensitive;
+// nothing for a window whose entries were never made.
+void gra_unsensitive3D(int window);
+void gra_sensitive3D(int window);
+// Window w's 3-D view was switched off: its grid and face curves go, its
+// entries become sensitive and a shown axis dialog is refreshed.
+void Ard_view3d_off(int window);
+// "    Surface perpective clear": the window's 3-D view off, and a redraw.
+void Plot_surface3Dclear(_WidgetRec *drawing_area);

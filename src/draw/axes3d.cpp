@@ -1,0 +1,337 @@
+// Box axes of a window in 3-D view (DrawGridAndAxis3D): an X and a Y axis
+// along two edges of the base of the box and a Z axis at one of its
+// corners, each with ticks, labels, free labels and a title, placed by
+// projecting points of the box with the window's 3-D settings.
+#include "draw/axes_draw.h"
+#include "draw/draw_steps.h"
+#include "draw/extra_axes.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/ticks.h"
+#include "model/view3d_projection.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr double kDeg = 57.29577951308232;
+
+int clamp_int(double v)
+{
+    if (!(v > INT_MIN))
+        return INT_MIN;
+    if (!(v < INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(v);
+}
+
+struct Box {
+    LocalWindow &L;
+    GraphWindow &g;
+    View3D &v;
+    double dy = 0;
+    int xs = 1, ys = 1, cx = -1, cy = 1;
+    float zb = -1;
+    double xlo = 0, xhi = 0, ylo = 0, yhi = 0;   // ComputedSurface edges (log10 on a log axis)
+    double vlo = 0, vhi = 0;                     // value range
+
+    // Device position of a normalised point of the box.
+    void P(double x, double y, double z, int *px, int *py) const
+    {
+        int c, r;
+        proj_trd(x, y, z, &c, &r, &v);
+        *px = clamp_int(static_cast<double>(c) + L.left);
+        *py = clamp_int(static_cast<double>(r) + L.top + dy);
+    }
+    double xn(double t) const { return xhi > xlo ? 2 * (t - xlo) / (xhi - xlo) - 1 : t; }
+    double yn(double t) const { return yhi > ylo ? 1 - 2 * (t - ylo) / (yhi - ylo) : t; }
+    double zn(double t) const { return vhi > vlo ? (t - vlo) * v.stretch / (vhi - vlo) - 1 : 0; }
+};
+
+double edge_angle(int x0, int y0, int x1, int y1)
+{
+    const double dc = static_cast<double>(x1) - x0, dr = static_cast<double>(y1) - y0;
+    return dc == 0 ? 0.0 : std::atan(-dr / dc) * kDeg;
+}
+
+void seg(const Box &b, int x1, int y1, int x2, int y2)
+{
+    const int s[4] = {x1, y1, x2, y2};
+    b.L.dev.seg(b.L.dev.user, 1, s, axisLineFactor, SEG_FRAME, 0, axisColor, b.g.smooth_line);
+}
+
+}  // namespace
+
+void DrawGridAndAxis3D(LocalWindow *T)
+{
+    if (!T || !Ard_valid_window(windownum))
+        return;
+    const int w = windownum;
+    GraphWindow &g = *GRWIN;
+    View3D &v = VIEW3D[w];
+    const int width = T->right - T->left, height = T->bottom - T->top;
+    if (width < 1 || height < 1)
+        return;
+    v.image_width = width;
+    v.image_height = height;
+    proj_persp3D(v.right_left, v.up_down, &v);
+    const ComputedSurface &cs = RealComputedSurface[w];
+    Box b{*T, g, v};
+    {
+        int c, r0, r1;
+        proj_trd(0, 0, v.shift, &c, &r1, &v);
+        proj_trd(0, 0, 0, &c, &r0, &v);
+        b.dy = static_cast<double>(r1) - r0;
+    }
+    const double R = v.right_left, U = v.up_down;
+    b.xs = R >= 0 ? 1 : -1;
+    b.ys = std::fabs(R) > 90 ? -1 : 1;
+    b.zb = ((U > -90 && U < 0) || (U > 90 && U < 180)) ? v.stretch - 1 : -1.0f;
+    b.cx = (R > -90 && R < 90) ? -1 : 1;
+    b.cy = R >= 0 ? 1 : -1;
+    // On a logarithmic axis the ticks run in plot space: the edges of the
+    // surface are taken there too.
+    auto edge = [](double e, bool log) { return log ? (e > 0 ? std::log10(e) : 0.0) : e; };
+    const bool xlog = g.axis[AXIS_X].type == AXIS_LOG, ylog = g.axis[AXIS_Y].type == AXIS_LOG;
+    b.xlo = edge(cs.x_low, xlog);
+    b.xhi = edge(cs.x_high, xlog);
+    b.ylo = edge(cs.y_low, ylog);
+    b.yhi = edge(cs.y_high, ylog);
+    b.vlo = cs.value_low;
+    b.vhi = cs.value_high;
+
+    int ax0, ay0, ax1, ay1;
+    b.P(b.xs, -1, b.zb, &ax0, &ay0);
+    b.P(b.xs, 1, b.zb, &ax1, &ay1);
+    const double aY = edge_angle(ax0, ay0, ax1, ay1);
+    b.P(-1, b.ys, b.zb, &ax0, &ay0);
+    b.P(1, b.ys, b.zb, &ax1, &ay1);
+    const double aX = edge_angle(ax0, ay0, ax1, ay1);
+    auto own_angle = [](float a) { return std::fabs(a) > 1 && std::fabs(a) < 360; };
+
+    const float mx = my_magnify_x, my = my_magnify_y;
+    const DeviceInfo &d = T->dev;
+    const int hv = d.legend_pad, hh = d.tick_length, cw = d.axis_char_width, ch = d.axis_char_height;
+    const char *titles[3] = {g.xunits, g.yunits, g.zunits};
+    bool have_y_label = false;
+    int last_y_x = 0, last_y_y = 0;
+
+    for (const int axis : {AXIS_Y, AXIS_X, AXIS_Z}) {
+        AxisSettings &A = g.axis[axis];
+        if (A.hidden)
+            continue;
+        axisLineFactor = A.line_factor;
+        axisColor = A.color;
+        magnify = Ard_size_factor(g.label_size[axis]);
+        const float m = magnify;
+        const bool z_axis = axis == AXIS_Z;
+        double lo, hi;
+        if (axis == AXIS_X) {
+            lo = xlog ? T->ps_low_x : T->low_x;
+            hi = xlog ? T->ps_high_x : T->high_x;
+        } else if (axis == AXIS_Y) {
+            lo = ylog ? T->ps_low_y : T->low_y;
+            hi = ylog ? T->ps_high_y : T->high_y;
+        } else if (g.zmax > g.zmin) {
+            lo = g.zmin;
+            hi = g.zmax;
+        } else {
+            lo = b.vlo;
+            hi = b.vhi;
+        }
+        // Device position of an axis value.
+        auto at = [&](double t, int *px, int *py) {
+            if (axis == AXIS_Y)
+                b.P(b.xs, b.yn(t), b.zb, px, py);
+            else if (axis == AXIS_X)
+                b.P(b.xn(t), b.ys, b.zb, px, py);
+            else
+                b.P(b.cx, b.cy, b.zn(t), px, py);
+        };
+        int Mx, My;
+        if (axis == AXIS_Y)
+            b.P(b.xs, 0, b.zb, &Mx, &My);
+        else if (axis == AXIS_X)
+            b.P(0, b.ys, b.zb, &Mx, &My);
+        else
+            b.P(b.cx, b.cy, 0, &Mx, &My);
+        const bool left_half = static_cast<double>(Mx) - T->left < static_cast<double>(T->right) - Mx;
+        int side, label_code, title_code;
+        double label_angle, title_angle;
+        if (!z_axis) {
+            const bool upper = static_cast<double>(My) - T->top < static_cast<double>(T->bottom) - My;
+            side = upper ? -1 : 1;
+            title_code = upper ? JUST_CENTER_BOTTOM : JUST_CENTER_TOP;
+            const bool flatter = axis == AXIS_Y ? std::fabs(aY) <= std::fabs(aX) : std::fabs(aX) <= std::fabs(aY);
+            if (flatter)
+                label_code = title_code;
+            else if (left_half)
+                label_code = upper ? JUST_RIGHT_BOTTOM : JUST_RIGHT_TOP;
+            else
+                label_code = upper ? JUST_LEFT_BOTTOM : JUST_LEFT_TOP;
+            label_angle = std::fabs(aX) < std::fabs(aY) ? aX : aY;
+            if (own_angle(A.label_angle))
+                label_angle = A.label_angle;
+            title_angle = axis == AXIS_Y ? aY : aX;
+        } else {
+            side = left_half ? -1 : 1;
+            label_code = left_half ? JUST_RIGHT_CENTER : JUST_LEFT_CENTER;
+            title_code = left_half ? JUST_CENTER_BOTTOM : JUST_CENTER_TOP;
+            if (!left_half)
+                X_pos[2] = 50;
+            label_angle = own_angle(A.label_angle) ? A.label_angle : 0.0;
+            title_angle = 90;
+        }
+        const int long_v = static_cast<int>(1.8 * my * hv), long_h = static_cast<int>(1.8 * mx * hh);
+        // The long tick of a labelled value and its label anchor.
+        auto long_tick = [&](int px, int py, int *lx, int *ly) {
+            if (!z_axis) {
+                seg(b, px, py, px, py + side * long_v);
+                *lx = px;
+                *ly = py + side * long_v + (side > 0 ? ch : 0);
+            } else {
+                seg(b, px, py, px + side * long_h, py);
+                *lx = px + side * long_h + side * cw;
+                *ly = py;
+            }
+        };
+        auto anchor_of = [&](int px, int py, int *lx, int *ly) {
+            if (!z_axis) {
+                *lx = px;
+                *ly = py + side * long_v + (side > 0 ? ch : 0);
+            } else {
+                *lx = px + side * long_h + side * cw;
+                *ly = py;
+            }
+        };
+        auto label = [&](int lx, int ly, const char *converted) {
+            if (axis == AXIS_X && have_y_label && std::fabs(static_cast<double>(lx) - last_y_x) <= IDLDIST * m * mx &&
+                std::fabs(static_cast<double>(ly) - last_y_y) <= IDLDIST * m * my)
+                return;
+            T->dev.text(T->dev.user, lx, ly, converted, label_code, TEXT_AXIS, label_angle, m * mx, m * my,
+                        axisColor);
+            if (axis == AXIS_Y) {
+                have_y_label = true;
+                last_y_x = lx;
+                last_y_y = ly;
+            }
+        };
+
+        int exponent = 0, longest = 0;
+        bool ticked = false;
+        // A flat surface gives its Z axis no ticks.
+        const bool range = hi > lo;
+        if (A.tick_step != 0.0f && range) {
+            float step = 0;
+            int density = A.label_step;
+            set_incr(A.type, lo, hi, A.tick_step, &step, &density);
+            if (density != 0 && A.free.count <= 0) {
+                int digits = 0;
+                const float first = initGridLbl(lo, step, A.type, A.tick_origin, density);
+                define_labelsize(static_cast<float>(density) * step, first, hi, &exponent, A.type, &digits);
+                char text[kLabelOut];
+                Ard_for_each_tick(first, static_cast<float>(hi), step, [&](float t) {
+                    int px, py, lx, ly;
+                    at(t, &px, &py);
+                    long_tick(px, py, &lx, &ly);
+                    if (!A.no_label) {
+                        WriteValue(text, Ard_label_value(t, step), exponent, A.type, digits, A.format);
+                        longest = std::max(longest, static_cast<int>(std::strlen(text)));
+                        label(lx, ly, text);
+                    }
+                });
+            }
+            const float first = initGrid(lo, step, A.type, A.tick_origin);
+            Ard_for_each_tick(first, static_cast<float>(hi), step, [&](float t) {
+                int px, py;
+                at(t, &px, &py);
+                ticked = true;
+                if (!z_axis)
+                    seg(b, px, py, px, clamp_int(py + side * my * hv));
+                else
+                    seg(b, px, py, clamp_int(px + side * mx * hh), py);
+            });
+        }
+        for (int k = 0; k < A.free.count && A.free.pos; ++k) {
+            double t = A.free.pos[k];
+            if (A.type == AXIS_LOG && axis != AXIS_Z)
+                t = t > 0 ? std::log10(t) : lo;
+            int px, py, lx, ly;
+            at(t, &px, &py);
+            const char *own = A.free.text ? A.free.text[k] : nullptr;
+            const bool no_tick = own && std::strlen(own) > 1 && own[0] == '!';
+            if (no_tick)
+                anchor_of(px, py, &lx, &ly);
+            else
+                long_tick(px, py, &lx, &ly);
+            if (!A.no_label) {
+                char raw[256];
+                Ard_free_label_text(raw, sizeof raw, A.free, k, A.format, true);
+                const FilteredText converted(raw);
+                longest = std::max(longest, static_cast<int>(std::strlen(converted.c_str())));
+                label(lx, ly, converted.c_str());
+            }
+        }
+        if (g.frame || ticked) {
+            int x1, y1, x2, y2;
+            at(lo, &x1, &y1);
+            at(hi, &x2, &y2);
+            seg(b, x1, y1, x2, y2);
+        }
+        std::string title = titles[axis];
+        if (exponent != 0 && A.format[0] == '\0' && !A.no_label)
+            title += " x 10^{" + std::to_string(exponent) + "}";
+        if (title.empty() || title == " ")
+            continue;
+        const FilteredText converted(title.c_str());
+        const double Ln = longest + 1;
+        const float ts = Ard_size_factor(g.axis_title_size[axis]);
+        double tx, ty;
+        if (!z_axis) {
+            const double a = A.label_angle * CPI, sa = std::fabs(std::sin(a)), ca = std::fabs(std::cos(a));
+            tx = Mx;
+            ty = My + side * long_v;
+            switch (label_code) {
+            case JUST_CENTER_BOTTOM:
+                ty = std::trunc(ty - 2 * ch);
+                ty = std::trunc(ty - sa * Ln * cw * m * mx);
+                break;
+            case JUST_CENTER_TOP:
+                ty = std::trunc(ty + 2 * ch);
+                ty = std::trunc(ty + sa * 2 * Ln * cw * m * mx);
+                break;
+            case JUST_RIGHT_BOTTOM:
+                ty = std::trunc(ty - sa * Ln * ch * m * my);
+                tx = std::trunc(tx - ca * Ln * cw * m * mx);
+                break;
+            case JUST_RIGHT_TOP:
+                ty = std::trunc(ty + ch);
+                ty = std::trunc(ty + sa * Ln * ch * m * my);
+                tx = std::trunc(tx - ca * Ln * cw * m * mx);
+                break;
+            case JUST_LEFT_BOTTOM:
+                ty = std::trunc(ty - 2 * ch);
+                ty = std::trunc(ty - sa * Ln * cw * m * my);
+                tx = std::trunc(tx + ca * Ln * cw * m * mx);
+                break;
+            default:   // JUST_LEFT_TOP
+                ty = std::trunc(ty + 2 * ch);
+                ty = std::trunc(ty + sa * Ln * ch * m * my);
+                tx = std::trunc(tx + ca * Ln * cw * m * mx);
+            }
+        } else {
+            int px, py;
+            b.P(b.cx, b.cy, 0, &px, &py);
+            tx = px + side * long_h + side * Ln * cw * m * mx;
+            if (tx < 0)
+                tx = d.border_pad;
+            ty = py;
+        }
+        T->dev.text(T->dev.user, clamp_int(tx), clamp_int(ty), converted.c_str(), title_code, TEXT_AXIS, title_angle,
+                    ts * mx, ts * my, axisColor);
+    }
+}

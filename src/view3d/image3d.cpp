@@ -1,0 +1,820 @@
+// The 3-D surface picture (see image3d.h): resampling, painting, hole
+// filling, the basic colours of a hardcopy picture, the grid polyline and
+// the grid and face curves of the window.
+#include "view3d/image3d.h"
+
+#include "base/message.h"
+#include "draw/curves.h"
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/redraw.h"
+#include "draw/screen.h"
+#include "draw/setters.h"
+#include "draw/stack_colors.h"
+#include "draw/ticks.h"
+#include "draw/windows.h"
+#include "model/bezier.h"
+#include "model/view3d_projection.h"
+#include "surface/colour_levels.h"
+#include "view3d/raster.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr float kMissing = -8421.0f;
+
+// A row or column moved by the shift offset; false when it leaves 0..limit-1.
+bool shifted(int pos, double dz, int limit, int *out)
+{
+    const double p = std::trunc(pos + dz);
+    if (!(p >= 0 && p < limit))
+        return false;
+    *out = static_cast<int>(p);
+    return true;
+}
+
+// The window's limits widened as the plot pads them.
+struct Limits {
+    double xmin, xmax, ymin, ymax;
+};
+
+Limits padded_limits(const GraphWindow &g)
+{
+    Limits l{g.xmin, g.xmax, g.ymin, g.ymax};
+    if (g.fit_frame) {
+        auto pad = [](double &lo, double &hi) {
+            const double r = hi - lo;
+            const double d = r != 0 ? r / 20 : std::max(std::fabs(hi / 2), 0.5);
+            lo = test_flt(lo - d);
+            hi = test_flt(hi + d);
+        };
+        pad(l.xmin, l.xmax);
+        pad(l.ymin, l.ymax);
+    }
+    return l;
+}
+
+// The grid polyline of one picture: runs of pixel positions separated by
+// (-8421, -8421).
+struct GridLine {
+    std::vector<float> X, Y;
+
+    bool last_is_separator() const { return !X.empty() && X.back() == kMissing && Y.back() == kMissing; }
+    void segment(int x0, int y0, int x1, int y1)
+    {
+        if (!X.empty()) {
+            const float lx = X.back(), ly = Y.back();
+            if (std::fabs(x0 - lx) < 2 && std::fabs(y0 - ly) < 2 && !last_is_separator()) {
+                X.push_back(static_cast<float>(x1));
+                Y.push_back(static_cast<float>(y1));
+                return;
+            }
+            if (!last_is_separator()) {
+                X.push_back(kMissing);
+                Y.push_back(kMissing);
+            }
+        }
+        X.insert(X.end(), {static_cast<float>(x0), static_cast<float>(x1)});
+        Y.insert(Y.end(), {static_cast<float>(y0), static_cast<float>(y1)});
+    }
+};
+
+// The slot a new grid or face curve takes; -1 (reported once per picture)
+// when every slot holds a curve.
+// One "No more plot stack space" per picture.
+bool slot_reported = false;
+
+struct SlotSource {
+    bool &reported = slot_reported;
+    int next()
+    {
+        const int slot = find_plot_stack();
+        if (slot < 0 && !reported) {
+            reported = true;
+            Plot_message("No more plot stack space");
+        }
+        return slot;
+    }
+};
+
+// Stores malloc'd X and Y (n points) as a 3-D curve of window w in slot;
+// the data bounding box of the window's own curves is left as it was.
+void store_curve(int w, int slot, float *X, float *Y, int n, int type)
+{
+    float box[4];
+    std::memcpy(box, Bound_box, sizeof box);
+    adopt_data(w, X, Y, n, slot, type);
+    std::memcpy(Bound_box, box, sizeof box);
+}
+
+// The grid polyline as the window's grid curve (type 3).
+void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSource &slots)
+{
+    if (line.X.size() <= 2)
+        return;
+    const Limits l = padded_limits(GRAPH[w]);
+    int n = static_cast<int>(line.X.size());
+    auto *X = static_cast<float *>(std::malloc(sizeof(float) * n));
+    auto *Y = static_cast<float *>(std::malloc(sizeof(float) * n));
+    if (!X || !Y) {
+        std::free(X);
+        std::free(Y);
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        if (line.X[k] == kMissing && line.Y[k] == kMissing) {
+            X[k] = Y[k] = kMissing;
+            continue;
+        }
+        X[k] = static_cast<float>(line.X[k] * (l.xmax - l.xmin) / W + l.xmin);
+        Y[k] = static_cast<float>((H - line.Y[k]) * (l.ymax - l.ymin) / H + l.ymin);
+    }
+    line.X.clear();
+    line.Y.clear();
+    Contour_smooth_curves(&X, &Y, &n);
+    const int slot = slots.next();
+    if (slot < 0) {
+        std::free(X);
+        std::free(Y);
+        return;
+    }
+    GraphWindow &g = GRAPH[w];
+    store_curve(w, slot, X, Y, n, CURVE_DATA3D);
+    xplot_color(w, slot, v.grid_color);
+    g.line_off[slot] = 0;
+    g.marker_on[slot] = 0;
+    g.marker_type[slot] = 0;
+    g.line_style[slot] = 0;
+    g.line_width[slot] = std::max(v.grid_thickness, 0);
+    g.point_step[slot] = 1;
+    g.error_bars[slot] = 0;
+    g.hist_style[slot] = 0;
+}
+
+// Painting state of one picture.
+struct Painter {
+    const float *values;
+    const uint16_t *levels;
+    uint16_t *image;
+    int32_t *source;
+    int W, H;
+    float lo, hi, stretch;
+    const View3D *v;
+
+    float height(float value) const
+    {
+        if (!(hi > lo))
+            return 0.0f;   // a flat surface lies at height 0
+        return static_cast<float>((value - lo) / (hi - lo)) * stretch - 1.0f;
+    }
+    float xpos(int j) const { return static_cast<float>(j) / static_cast<float>(W / 2) - 1.0f; }
+    float ypos(int i) const { return static_cast<float>(i) / static_cast<float>(H / 2) - 1.0f; }
+
+    // Visits every grid point (row i, column j) in the drawing order.
+    template <class F>
+    void visit(F &&f) const
+    {
+        switch (v->order) {
+        case 1:
+            for (int j = 0; j < W; ++j)
+                for (int i = 0; i < H; ++i)
+                    f(i, j);
+            break;
+        case 2:
+            for (int i = H - 1; i >= 0; --i)
+                for (int j = 0; j < W; ++j)
+                    f(i, j);
+            break;
+        case 3:
+            for (int j = W - 1; j >= 0; --j)
+                for (int i = 0; i < H; ++i)
+                    f(i, j);
+            break;
+        default:
+            for (int i = 0; i < H; ++i)
+                for (int j = 0; j < W; ++j)
+                    f(i, j);
+        }
+    }
+
+    void face(float z)
+    {
+        visit([&](int i, int j) {
+            const size_t k = static_cast<size_t>(i) * W + j;
+            if (values[k] == kMissing)
+                return;
+            int c, r;
+            if (proj_trd(xpos(j), ypos(i), z, &c, &r, v))
+                image[static_cast<size_t>(r) * W + c] = static_cast<uint16_t>(levels[k] + kPix3DFace);
+        });
+    }
+};
+
+}  // namespace
+
+void draw_line3D(int x0, int y0, int x1, int y1, uint16_t *image, int32_t *source, int W, int H, int colour,
+                 int index)
+{
+    if (!source && colour == kPix3DEmpty)
+        return;
+    auto put = [&](int x, int y) {
+        const size_t k = static_cast<size_t>(y) * W + x;
+        if (source) {
+            if (colour != kPix3DEmpty)
+                image[k] = static_cast<uint16_t>(colour);
+            source[k] = index;
+        } else {
+            image[k] = static_cast<uint16_t>(colour);
+        }
+    };
+    if (x0 == x1) {
+        if (y0 == y1 || x0 < 0 || x0 >= W)
+            return;
+        const int a = std::max(std::min(y0, y1), 0), b = std::min(std::max(y0, y1), H - 1);
+        for (int y = a; y < b; ++y)
+            put(x0, y);
+        return;
+    }
+    if (y0 == y1) {
+        const int a = std::max(std::min(x0, x1), 0), b = std::min(std::max(x0, x1), W - 1);
+        if (y0 < 0 || y0 >= H || std::min(x0, x1) >= W)
+            return;
+        for (int x = a; x < b; ++x)
+            put(x, y0);
+        return;
+    }
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const double slope = static_cast<double>(y1 - y0) / (x1 - x0);
+    const double intercept = y0 - slope * x0;
+    for (int x = std::max(x0, 0); x < std::min(x1, W - 1); ++x) {
+        const double y = std::trunc(x * slope + intercept);
+        if (y >= 0 && y < H)
+            put(x, static_cast<int>(y));
+    }
+}
+
+void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
+{
+    auto surface = [](uint16_t p) { return p <= 255; };
+    // One line of n pixels, step apart, starting at offset base.
+    auto line = [&](size_t base, size_t step, int count) {
+        auto at = [&](int k) -> uint16_t & { return image[base + static_cast<size_t>(k) * step]; };
+        int end;
+        if (surface(at(count - 1))) {
+            end = count - 1;
+        } else {
+            end = -1;
+            for (int k = count - 2; k >= 1; --k)
+                if (surface(at(k))) {
+                    end = k;
+                    break;
+                }
+            if (end < 0)
+                return;
+        }
+        bool have = false;
+        uint16_t last = 0;
+        int32_t last_source = 0;
+        for (int k = 0; k < end; ++k) {
+            const uint16_t p = at(k);
+            if (surface(p)) {
+                have = true;
+                last = p;
+                last_source = source[base + static_cast<size_t>(k) * step];
+                continue;
+            }
+            if (p != kPix3DEmpty || !have)
+                continue;
+            bool near = false;
+            for (int m = k + 1; m <= k + 4 && m <= end; ++m)
+                if (surface(at(m))) {
+                    near = true;
+                    break;
+                }
+            if (near) {
+                at(k) = last;
+                source[base + static_cast<size_t>(k) * step] = last_source;
+            } else {
+                have = false;
+            }
+        }
+    };
+    if (W < 1 || H < 1)
+        return;
+    for (int i = 0; i < H; ++i)
+        line(static_cast<size_t>(i) * W, 1, W);
+    for (int j = 0; j < W; ++j)
+        line(static_cast<size_t>(j), static_cast<size_t>(W), H);
+}
+
+void crop_image(int *x0, int *x1, int *y0, int *y1, const float *values, int W, int H)
+{
+    *x0 = 0, *x1 = W, *y0 = 0, *y1 = H;
+    auto defined = [&](int i, int j) { return values[static_cast<size_t>(i) * W + j] != kMissing; };
+    auto row_has = [&](int i) {
+        for (int j = 0; j < W; ++j)
+            if (defined(i, j))
+                return true;
+        return false;
+    };
+    auto col_has = [&](int j) {
+        for (int i = 0; i < H; ++i)
+            if (defined(i, j))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < H; ++i)
+        if (row_has(i)) {
+            *y0 = i;
+            break;
+        }
+    for (int i = H - 1; i >= 1; --i)
+        if (row_has(i)) {
+            *y1 = i + 1;
+            break;
+        }
+    for (int j = 0; j < W; ++j)
+        if (col_has(j)) {
+            *x0 = j;
+            break;
+        }
+    for (int j = W - 1; j >= 1; --j)
+        if (col_has(j)) {
+            *x1 = j + 1;
+            break;
+        }
+}
+
+int check_posit3D(int grid_row, int grid_column, int row, int column, const int32_t *source, int W, int order)
+{
+    const int32_t s = source[static_cast<size_t>(row) * W + column];
+    switch (order) {
+    case 1: return grid_column > s - 6;
+    case 2: return grid_row < s + 6;
+    case 3: return grid_column < s + 6;
+    default: return grid_row > s - 6;
+    }
+}
+
+int grid_line_position(int first, int end, int N, int k)
+{
+    if (k >= N)
+        return end - 1;
+    const float step = static_cast<float>(static_cast<double>(end - first) / N);
+    return static_cast<int>(first + k * static_cast<double>(step) + 0.5);
+}
+
+void proj_line3D(int x0, int y0, int x1, int y1, int colour, int thickness, uint16_t *image, int W, int H)
+{
+    const int t = thickness <= 0 ? 1 : thickness;
+    const int half = thickness <= 0 ? 0 : t / 2;
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+    x0 = std::max(x0, half);
+    if (x1 + half >= W)
+        x1 = W - half - 1;
+    if (y1 + half >= H)
+        y1 = H - half - 1;
+    x1 += t;
+    y1 += t;
+    const int from = t == 1 ? 0 : -half, to = t == 1 ? 0 : (t % 2 ? half : half - 1);
+    auto put = [&](int x, int y, bool across_rows) {
+        for (int d = from; d <= to; ++d) {
+            const int px = across_rows ? x : x + d, py = across_rows ? y + d : y;
+            if (px >= 0 && px < W && py >= 0 && py < H)
+                image[static_cast<size_t>(py) * W + px] = static_cast<uint16_t>(colour);
+        }
+    };
+    if (x0 == x1) {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y)
+            put(x0, y, false);
+        return;
+    }
+    const float slope = static_cast<float>(y1 - y0) / static_cast<float>(x1 - x0);
+    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
+        const int step = x1 >= x0 ? 1 : -1;
+        for (int x = x0;; x += step) {
+            put(x, y0 + static_cast<int>((x - x0) * slope), true);
+            if (x == x1)
+                break;
+        }
+    } else {
+        const int step = y1 >= y0 ? 1 : -1;
+        for (int y = y0;; y += step) {
+            put(x0 + static_cast<int>((y - y0) / slope), y, false);
+            if (y == y1)
+                break;
+        }
+    }
+}
+
+void clear_grid3d(int w)
+{
+    if (!Ard_valid_window(w))
+        return;
+    GraphWindow &g = GRAPH[w];
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (is3dtype(g.curve_type[c]) && (g.exist[c] || g.curves[c].held))
+            clear_curve(w, c);
+}
+
+void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
+{
+    if (!Ard_valid_window(w) || W < 1 || H < 1)
+        return;
+    GraphWindow &g = GRAPH[w];
+    const Limits l = padded_limits(g);
+    const double dx = l.xmax - l.xmin, dy = l.ymax - l.ymin;
+    if (!(dx != 0) || !(dy != 0))
+        return;
+    SlotSource slots;
+    // Slots are taken from the window as it was: a face curve added here is
+    // never projected again.
+    int sources[ARD_MAXCURVES];
+    int count = 0;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (is_a_curve(c, w) && !is3dtype(g.curve_type[c]) && g.curves[c].X && g.curves[c].Y)
+            sources[count++] = c;
+    for (int s = 0; s < count; ++s) {
+        const int c = sources[s];
+        const CurveData &d = g.curves[c];
+        const int n = std::min(d.drawn, d.held);
+        if (n <= 0)
+            continue;
+        auto *X = static_cast<float *>(std::malloc(sizeof(float) * n));
+        auto *Y = static_cast<float *>(std::malloc(sizeof(float) * n));
+        if (!X || !Y) {
+            std::free(X);
+            std::free(Y);
+            continue;
+        }
+        int stored = 0;
+        // A data point onto the face; false when it leaves the picture.
+        auto onto = [&](double px, double py, float *ox, float *oy) {
+            const float x = static_cast<float>(2 * (px - l.xmin) / dx - 1);
+            const float y = static_cast<float>(1 - 2 * (py - l.ymin) / dy);
+            int col, row;
+            if (!proj_trd(x, y, z, &col, &row, v))
+                return false;
+            *ox = static_cast<float>(col * dx / W + l.xmin);
+            *oy = static_cast<float>((H - row) * dy / H + l.ymin);
+            return true;
+        };
+        const bool vector = g.curve_type[c] == CURVE_VECTOR;
+        if (vector) {
+            X[stored] = d.X[0];
+            Y[stored++] = d.Y[0];
+            const double scale = d.X[0];
+            for (int i = 1; i + 1 < n; i += 2) {
+                if (d.X[i] == kMissing) {
+                    X[stored] = kMissing;
+                    Y[stored++] = d.Y[i];
+                    continue;
+                }
+                float ax, ay, bx, by;
+                if (onto(d.X[i], d.Y[i], &ax, &ay) &&
+                    onto(d.X[i] + scale * d.X[i + 1], d.Y[i] + scale * d.Y[i + 1], &bx, &by)) {
+                    X[stored] = ax, Y[stored++] = ay;
+                    X[stored] = bx, Y[stored++] = by;
+                }
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                if (d.X[i] == kMissing) {
+                    X[stored] = kMissing;
+                    Y[stored++] = d.Y[i];
+                } else if (onto(d.X[i], d.Y[i], &X[stored], &Y[stored])) {
+                    ++stored;
+                }
+            }
+        }
+        const int slot = stored > 1 ? slots.next() : -1;
+        if (slot < 0) {
+            std::free(X);
+            std::free(Y);
+            if (stored > 1)
+                break;   // no slot left for any other face curve either
+            continue;
+        }
+        store_curve(w, slot, X, Y, stored, vector ? CURVE_VECTOR3D : CURVE_DATA3D);
+        xplot_color(w, slot, g.color[c]);
+        g.line_off[slot] = g.line_off[c];
+        g.marker_on[slot] = g.marker_on[c];
+        g.marker_type[slot] = g.marker_type[c];
+        g.marker_size[slot] = g.marker_size[c];
+        g.line_style[slot] = g.line_style[c];
+        g.line_width[slot] = g.line_width[c];
+        g.point_step[slot] = g.point_step[c];
+        g.error_bars[slot] = 0;
+        g.hist_style[slot] = 0;
+    }
+}
+
+void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t *levels, uint16_t *image, int W,
+                     int H, double value_low, double value_high, View3D *v)
+{
+    clear_grid3d(w);
+    slot_reported = false;
+    if (W < 2 || H < 2)
+        return;
+    uint8_t *add = v->adding;
+    if (!add[3] && !add[2] && !add[4] && !add[5])
+        add[3] = 1;
+    const bool top = add[0], bottom = add[1], grid = add[2], surf = add[3];
+    int c0, r0, c1, r1;
+    proj_trd(0, 0, v->shift, &c1, &r1, v);
+    proj_trd(0, 0, 0, &c0, &r0, v);
+    const double dz = static_cast<float>(static_cast<double>(r1) - r0);
+
+    const size_t n = static_cast<size_t>(W) * H;
+    std::vector<int32_t> source(n, kPix3DEmpty);
+    std::fill(image, image + n, kPix3DEmpty);
+    Painter P{values, levels, image, source.data(), W, H, static_cast<float>(value_low),
+              static_cast<float>(value_high), v->stretch, v};
+    const float ground = P.height(v->ground);
+    const bool by_row = v->order == 0 || v->order == 2;
+
+    if (bottom)
+        P.face(-1.0f);
+    if (surf || grid) {
+        P.visit([&](int i, int j) {
+            const size_t k = static_cast<size_t>(i) * W + j;
+            if (values[k] == kMissing)
+                return;
+            const int colour = surf ? levels[k] : kPix3DEmpty;
+            const float x = P.xpos(j), y = P.ypos(i), z = P.height(values[k]);
+            int col, row;
+            if (!proj_trd(x, y, z, &col, &row, v) || !shifted(row, dz, H, &row))
+                return;
+            const int index = by_row ? i : j;
+            image[static_cast<size_t>(row) * W + col] = static_cast<uint16_t>(colour);
+            source[static_cast<size_t>(row) * W + col] = index;
+            int gcol, grow;
+            if (z != 0.0f && proj_trd(x, y, ground, &gcol, &grow, v)) {
+                const double g = std::trunc(grow + dz);
+                const int gr = g < -1 ? -1 : (g > H ? H : static_cast<int>(g));
+                draw_line3D(col, row, gcol, gr, image, grid ? source.data() : nullptr, W, H, colour, index);
+            }
+        });
+    }
+    int x0 = 0, x1 = W, y0 = 0, y1 = H;
+    if (grid)
+        crop_image(&x0, &x1, &y0, &y1, values, W, H);
+    if (surf)
+        proj_smooth3D(image, source.data(), W, H);
+
+    const int saved_window = windownum;
+    if (T && saved_window != w)
+        Ard_set_current_window(w);
+    SlotSource slots;
+    if (grid) {
+        GridLine line;
+        const int N = v->grid_size > 0 ? v->grid_size : 20;
+        const int gcolour = pixcolor[std::clamp(v->grid_color, 0, 17)] + 256;
+        // A grid point at (row, column) on the picture; false when it is
+        // undefined, outside or hidden.
+        auto point = [&](int r, int c, int grid_row, int grid_col, int *px, int *py) {
+            const float val = values[static_cast<size_t>(r) * W + c];
+            if (val == kMissing)
+                return false;
+            if (!proj_trd(P.xpos(c), P.ypos(r), P.height(val), px, py, v) || !shifted(*py, dz, H, py))
+                return false;
+            return !surf || check_posit3D(grid_row, grid_col, *py, *px, source.data(), W, v->order) != 0;
+        };
+        auto segment = [&](int ax, int ay, int bx, int by) {
+            if (T)
+                line.segment(ax, ay, bx, by);
+            else
+                proj_line3D(ax, ay, bx, by, gcolour, 1, image, W, H);
+        };
+        for (int k = 0; k <= N; ++k) {
+            const int r = grid_line_position(y0, y1, N, k);
+            for (int j = x0; j < x1 - 1; ++j) {
+                int ax, ay, bx, by;
+                if (point(r, j, r, j, &ax, &ay) && point(r, j + 1, r, j, &bx, &by))
+                    segment(ax, ay, bx, by);
+            }
+        }
+        for (int k = 0; k <= N; ++k) {
+            const int c = grid_line_position(x0, x1, N, k);
+            for (int m = y0; m < y1 - 1; ++m) {
+                int ax, ay, bx, by;
+                if (point(m, c, m, c, &ax, &ay) && point(m + 1, c, m, c, &bx, &by))
+                    segment(ax, ay, bx, by);
+            }
+        }
+        if (T)
+            send_xxxyyy(w, W, H, *v, line, slots);
+    }
+    if (top)
+        P.face(1.0f);
+    if (T) {
+        if (add[5])
+            add_base_plot3D(w, W, H, -1.0, v);
+        if (add[4])
+            add_base_plot3D(w, W, H, 1.0, v);
+    }
+    if (T && saved_window != w)
+        Ard_set_current_window(saved_window);
+    for (size_t k = 0; k < n; ++k) {
+        if (image[k] == kPix3DEmpty)
+            image[k] = kPix3DWhite;
+        else if (image[k] > 999)
+            image[k] = static_cast<uint16_t>(image[k] - kPix3DFace);
+    }
+}
+
+void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, const uint16_t *blue,
+                      uint16_t *image, int slots[16], int wanted)
+{
+    std::vector<long> used(256, 0);
+    for (long k = 0; k < count; ++k)
+        if (image[k] <= 255)
+            ++used[image[k]];
+    int partner[256];
+    bool candidate[256];
+    for (int e = 0; e < 256; ++e) {
+        partner[e] = -1;
+        candidate[e] = true;
+    }
+    int left = wanted;
+    for (int b = 0; b < 16 && left > 0; ++b) {
+        if (slots[b] != kPix3DEmpty)
+            continue;
+        for (int e = 0; e < 256; ++e)
+            if (red[e] == RGB[b].red && green[e] == RGB[b].green && blue[e] == RGB[b].blue) {
+                slots[b] = e;
+                candidate[e] = false;
+                --left;
+                break;
+            }
+    }
+    int free_entry = 0;
+    for (int b = 0; b < 16 && left > 0; ++b) {
+        if (slots[b] != kPix3DEmpty)
+            continue;
+        while (free_entry < 256 && (used[free_entry] || !candidate[free_entry]))
+            ++free_entry;
+        if (free_entry == 256)
+            break;
+        slots[b] = free_entry;
+        candidate[free_entry++] = false;
+        --left;
+    }
+    for (int b = 0; b < 16 && left > 0; ++b) {
+        if (slots[b] != kPix3DEmpty)
+            continue;
+        double best = 1e30;
+        int bd = -1, be = -1;
+        for (int d = 0; d < 256; ++d) {
+            if (!candidate[d])
+                continue;
+            for (int e = 0; e < 256; ++e) {
+                if (e == d || !candidate[e])
+                    continue;
+                const double dr = double(red[d]) - red[e], dg = double(green[d]) - green[e],
+                             db = double(blue[d]) - blue[e];
+                const double dist = dr * dr + dg * dg + db * db;
+                if (dist < best) {
+                    best = dist;
+                    bd = d;
+                    be = e;
+                }
+            }
+        }
+        if (bd < 0)
+            break;
+        partner[bd] = be;
+        candidate[bd] = candidate[be] = false;
+        slots[b] = bd;
+        --left;
+    }
+    for (long k = 0; k < count; ++k)
+        if (image[k] <= 255 && partner[image[k]] >= 0)
+            image[k] = static_cast<uint16_t>(partner[image[k]]);
+}
+
+void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *green, uint16_t *blue)
+{
+    int slots[16];
+    bool marked[16] = {};
+    int wanted = 0;
+    for (long k = 0; k < count; ++k) {
+        const int b = image[k] - 256;
+        if (b >= 0 && b < 16 && b != 5 && !marked[b]) {
+            marked[b] = true;
+            ++wanted;
+        }
+    }
+    if (wanted == 0)
+        return;
+    for (int b = 0; b < 16; ++b)
+        slots[b] = marked[b] ? kPix3DEmpty : -1;
+    Ard_anal_ima_lut(count, red, green, blue, image, slots, wanted);
+    int entry_of[16];
+    for (int b = 0; b < 16; ++b) {
+        entry_of[b] = -1;
+        if (marked[b] && slots[b] >= 0 && slots[b] < 256) {
+            entry_of[b] = slots[b];
+            red[slots[b]] = static_cast<uint16_t>(RGB[b].red);
+            green[slots[b]] = static_cast<uint16_t>(RGB[b].green);
+            blue[slots[b]] = static_cast<uint16_t>(RGB[b].blue);
+        }
+    }
+    for (long k = 0; k < count; ++k) {
+        const int b = image[k] - 256;
+        if (b == 5)
+            image[k] = 65535;
+        else if (b >= 0 && b < 16 && entry_of[b] >= 0)
+            image[k] = static_cast<uint16_t>(entry_of[b]);
+    }
+}
+
+void Ard_draw_image3d(LocalWindow *T, int w)
+{
+    if (!T || !Ard_valid_window(w))
+        return;
+    GraphWindow &g = GRAPH[w];
+    View3D &v = VIEW3D[w];
+    sanitize_view3D(&v);
+    const int dw = T->right - T->left, dh = T->bottom - T->top;
+    const int W = HARDCOPY ? (dw + 5) / 10 : dw, H = HARDCOPY ? (dh + 5) / 10 : dh;
+    g.mapping.img_width = W;
+    g.mapping.img_height = H;
+    g.mapping.img_left = T->left;
+    g.mapping.img_top = T->top;
+    ComputedSurface &cs = RealComputedSurface[w];
+    if (!cs.values) {
+        From_Plot_Ftrace = 1;
+        Ard_draw_raster(T, w);
+        From_Plot_Ftrace = 0;
+        set_method3D(w, v.up_down, v.right_left, v.ground, &v);
+    } else if (cs.value_low == cs.value_high) {
+        set_method3D(w, v.up_down, v.right_left, v.ground, &v);
+    }
+    if (W < 2 || H < 2)
+        return;
+    v.image_width = W;
+    v.image_height = H;
+    proj_persp3D(v.right_left, v.up_down, &v);
+    if (!cs.values || cs.columns < 1 || cs.rows < 1) {
+        // Nothing to paint: the curves on the faces still come.
+        clear_grid3d(w);
+        slot_reported = false;
+        const int saved = windownum;
+        Ard_set_current_window(w);
+        if (v.adding[5])
+            add_base_plot3D(w, W, H, -1.0, &v);
+        if (v.adding[4])
+            add_base_plot3D(w, W, H, 1.0, &v);
+        Ard_set_current_window(saved);
+        return;
+    }
+    const size_t n = static_cast<size_t>(W) * H;
+    std::vector<float> values(n);
+    const double kx = static_cast<double>(W) / cs.columns, ky = static_cast<double>(H) / cs.rows;
+    for (int i = 0; i < H; ++i) {
+        const int r = std::min(static_cast<int>(i / ky), cs.rows - 1);
+        const float *src = cs.values + static_cast<size_t>(r) * cs.columns;
+        float *dst = values.data() + static_cast<size_t>(i) * W;
+        for (int j = 0; j < W; ++j)
+            dst[j] = src[std::min(static_cast<int>(j / kx), cs.columns - 1)];
+    }
+    auto *copy = static_cast<float *>(std::malloc(sizeof(float) * n));
+    if (!copy)
+        return;
+    std::memcpy(copy, values.data(), sizeof(float) * n);
+    const bool stretch = g.stretch_min != g.stretch_max;
+    auto *levels = static_cast<uint16_t *>(
+        xplot_conv_floatMAP(&copy, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr, nullptr,
+                            stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
+                            stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255));
+    if (!levels)
+        return;
+    auto *image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * n));
+    if (!image) {
+        std::free(levels);
+        return;
+    }
+    compute_image3D(T, w, values.data(), levels, image, W, H, cs.value_low, cs.value_high, &v);
+    std::free(levels);
+    // The picture's basic colours take entries of a copy of the colour
+    // table: the window's own table stays as the user set it.
+    uint16_t red[256], green[256], blue[256];
+    std::memcpy(red, g.lut_red, sizeof red);
+    std::memcpy(green, g.lut_green, sizeof green);
+    std::memcpy(blue, g.lut_blue, sizeof blue);
+    if (HARDCOPY)
+        Ard_superpos_bank(static_cast<long>(n), image, red, green, blue);
+    T->dev.image(T->dev.user, T->left, T->top, W, H, dw, dh, image, red, green, blue,
+                 mainplotwindow[w].back_pixmap, imageGc, kMissing, 2);
+}

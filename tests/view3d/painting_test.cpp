@@ -1,0 +1,384 @@
+// The 3-D surface picture: the adding switches, fill lines, the faces in
+// every drawing order, hole filling, the hardcopy size and basic colours,
+// and the grid and face curves it leaves in the window.
+#include "draw/engine_fixture.h"
+
+#include "base/hooks.h"
+#include "draw/curves.h"
+#include "draw/stack_colors.h"
+#include "model/view3d_projection.h"
+#include "view3d/image3d.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr float U = -8421.0f;
+
+struct Picture {
+    int W, H;
+    std::vector<float> values;
+    std::vector<uint16_t> levels;
+    std::vector<uint16_t> image;
+
+    Picture(int w, int h, float fill = U, uint16_t level = 40)
+        : W(w), H(h), values(size_t(w) * h, fill), levels(size_t(w) * h, level), image(size_t(w) * h)
+    {
+    }
+    float &at(int row, int col) { return values[size_t(row) * W + col]; }
+    uint16_t pixel(int row, int col) const { return image[size_t(row) * W + col]; }
+    long count(uint16_t value) const { return std::count(image.begin(), image.end(), value); }
+    void paint(View3D &v, double lo, double hi, LocalWindow *target = nullptr, int window = 1)
+    {
+        v.image_width = W;
+        v.image_height = H;
+        proj_persp3D(v.right_left, v.up_down, &v);
+        compute_image3D(target, window, values.data(), levels.data(), image.data(), W, H, lo, hi, &v);
+    }
+};
+
+View3D view(double ud, double rl, std::initializer_list<int> adding)
+{
+    View3D v{};
+    v.up_down = static_cast<float>(ud);
+    v.right_left = static_cast<float>(rl);
+    v.order = order_from_angles3D(v.up_down, v.right_left);
+    v.stretch = 2.0f;
+    v.grid_size = 20;
+    v.grid_thickness = 2;
+    v.grid_color = 0;
+    for (int a : adding)
+        v.adding[a] = 1;
+    return v;
+}
+
+enum { TOP = 0, BOTTOM = 1, GRID = 2, SURFACE = 3, TOPCURVE = 4, BOTTOMCURVE = 5 };
+
+class Paint3DTest : public EngineTest {
+protected:
+    void TearDown() override
+    {
+        clear_RealComputedSurface(1);
+        HARDCOPY = 0;
+        EngineTest::TearDown();
+    }
+    static int curves_of_type(int window, int type)
+    {
+        int n = 0;
+        for (int c = 0; c < ARD_MAXCURVES; ++c)
+            n += GRAPH[window].exist[c] && GRAPH[window].curve_type[c] == type;
+        return n;
+    }
+};
+
+TEST_F(Paint3DTest, SurfaceSwitchedOnWhenNothingElseIsAsked)
+{
+    const struct {
+        std::initializer_list<int> given;
+        int surface;
+    } cases[] = {{{}, 1}, {{TOP}, 1}, {{TOP, BOTTOM}, 1}, {{GRID}, 0}, {{TOPCURVE}, 0}, {{BOTTOMCURVE}, 0}};
+    for (const auto &c : cases) {
+        Picture p(20, 20, 1.0f);
+        View3D v = view(30, 30, c.given);
+        p.paint(v, 0, 2);
+        EXPECT_EQ(v.adding[SURFACE], c.surface);
+    }
+}
+
+TEST_F(Paint3DTest, FillLinesRunFromTheHeightToTheGround)
+{
+    // One defined point; heights over 0..2 at stretch 2 are value - 1.
+    auto single = [](float value, float ground) {
+        auto p = std::make_unique<Picture>(40, 40);
+        p->at(20, 20) = value;
+        View3D v = view(30, 30, {SURFACE});
+        v.ground = ground;
+        p->paint(v, 0, 2);
+        return p;
+    };
+    auto rows_of = [](const Picture &p, uint16_t colour, int *first, int *last) {
+        *first = p.H, *last = -1;
+        for (int r = 0; r < p.H; ++r)
+            for (int c = 0; c < p.W; ++c)
+                if (p.pixel(r, c) == colour) {
+                    *first = std::min(*first, r);
+                    *last = std::max(*last, r);
+                }
+    };
+    // Height exactly 0: the point alone.
+    EXPECT_EQ(single(1.0f, 0.0f)->count(40), 1);
+    // Above the ground: down to it. Below it: up to it.
+    int top_row, bottom_row, first, last;
+    View3D v = view(30, 30, {});
+    v.image_width = v.image_height = 40;
+    proj_persp3D(30, 30, &v);
+    int c;
+    proj_trd(0, 0, 1, &c, &top_row, &v);      // value 2
+    proj_trd(0, 0, -1, &c, &bottom_row, &v);  // value 0
+    auto high = single(2.0f, 0.0f);
+    rows_of(*high, 40, &first, &last);
+    EXPECT_EQ(first, top_row);
+    EXPECT_GT(last, first + 5);
+    EXPECT_LE(last, bottom_row);
+    auto low = single(0.0f, 2.0f);
+    rows_of(*low, 40, &first, &last);
+    EXPECT_EQ(last, bottom_row);
+    EXPECT_GE(first, top_row);
+    EXPECT_LT(first, last - 5);
+}
+
+TEST_F(Paint3DTest, FacesTakeTheColourLevelsInEveryOrder)
+{
+    const double rl[4] = {30, 90, 180, -90};
+    for (int order = 0; order < 4; ++order) {
+        for (int face : {TOP, BOTTOM}) {
+            Picture p(60, 50, 1.0f, 77);
+            View3D v = view(30, rl[order], {face, GRID});
+            ASSERT_EQ(v.order, order);
+            p.paint(v, 0, 2);
+            EXPECT_GT(p.count(77), 100) << order << " " << face;
+            const uint16_t grid = static_cast<uint16_t>(pixcolor[0] + 256);
+            for (uint16_t px : p.image)
+                ASSERT_TRUE(px == 77 || px == kPix3DWhite || px == grid) << px;
+        }
+    }
+}
+
+TEST_F(Paint3DTest, GridWithoutSurfaceLeavesWhiteUnderTheGrid)
+{
+    Picture p(80, 60, 0.0f);
+    for (int r = 0; r < 60; ++r)
+        for (int c = 0; c < 80; ++c)
+            p.at(r, c) = static_cast<float>(r + c) / 140.0f * 2;
+    View3D v = view(30, 30, {GRID});
+    p.paint(v, 0, 2);
+    const uint16_t grid = static_cast<uint16_t>(pixcolor[0] + 256);
+    EXPECT_GT(p.count(grid), 50);
+    EXPECT_EQ(p.count(grid) + p.count(kPix3DWhite), static_cast<long>(p.image.size()));
+}
+
+TEST_F(Paint3DTest, HolesOfFourPixelsAreFilledFromTheLeft)
+{
+    // Rows: 5, four empty, 9 (filled with 5); 5, five empty, 9 (not).
+    const int W = 14;
+    std::vector<uint16_t> image(W * 2, kPix3DEmpty);
+    std::vector<int32_t> source(W * 2, 8421);
+    image[0] = 5, image[5] = 9, image[W + 0] = 5, image[W + 6] = 9;
+    source[0] = 3;
+    proj_smooth3D(image.data(), source.data(), W, 2);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(image[k], 5) << k;
+        EXPECT_EQ(source[k], 3) << k;
+    }
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(image[W + k], kPix3DEmpty) << k;
+}
+
+TEST_F(Paint3DTest, HardcopyPaintsATenthOfTheDeviceArea)
+{
+    ComputedSurface &cs = RealComputedSurface[1];
+    cs.columns = 4, cs.rows = 3;
+    cs.values = static_cast<float *>(std::malloc(12 * sizeof(float)));
+    for (int k = 0; k < 12; ++k)
+        cs.values[k] = static_cast<float>(k);
+    VIEW3D[1] = view(30, 30, {SURFACE});
+    VIEW3D[1].on = 1;
+    HARDCOPY = 1;
+    const struct {
+        int w, h;
+        const char *size;
+    } cases[] = {{1000, 700, "w=100 h=70 dw=1000 dh=700"}, {1004, 705, "w=100 h=71 dw=1004 dh=705"}};
+    for (const auto &c : cases) {
+        ardeno_test::RecordingDevice dev(2000, 2000);
+        LocalWindow L;
+        L.dev = dev.info;
+        L.left = 50, L.top = 60, L.right = 50 + c.w, L.bottom = 60 + c.h;
+        Ard_draw_image3d(&L, 1);
+        ASSERT_EQ(dev.calls().size(), 1u);
+        EXPECT_NE(dev.calls()[0].find(c.size), std::string::npos) << dev.calls()[0];
+    }
+    // The flat range was found before painting.
+    EXPECT_EQ(cs.value_low, 0.0f);
+    EXPECT_EQ(cs.value_high, 11.0f);
+}
+
+TEST_F(Paint3DTest, FullTableMergesItsClosestPairsForBasicColours)
+{
+    // 256 entries, each holding pixels, none Black or Red; neighbours are
+    // the closest pairs, (0, 1) first, then (2, 3).
+    uint16_t red[256], green[256], blue[256];
+    std::vector<uint16_t> image;
+    for (int e = 0; e < 256; ++e) {
+        red[e] = static_cast<uint16_t>(e);
+        green[e] = blue[e] = 100;
+        image.push_back(static_cast<uint16_t>(e));
+    }
+    image.push_back(256);  // Black
+    image.push_back(258);  // Red
+    image.push_back(261);  // Transparent
+    Ard_superpos_bank(static_cast<long>(image.size()), image.data(), red, green, blue);
+    EXPECT_EQ(image[0], 1);
+    EXPECT_EQ(image[2], 3);
+    EXPECT_EQ(image[256], 0);
+    EXPECT_EQ(image[257], 2);
+    EXPECT_EQ(image[258], 65535);
+    EXPECT_EQ(red[0], RGB[0].red);
+    EXPECT_EQ(green[0], RGB[0].green);
+    EXPECT_EQ(red[2], RGB[2].red);
+    EXPECT_EQ(blue[2], RGB[2].blue);
+    EXPECT_EQ(image[4], 4);
+}
+
+TEST_F(Paint3DTest, GridLinesAndHiddenPoints)
+{
+    std::vector<int> rows, cols;
+    for (int k = 0; k <= 20; ++k) {
+        rows.push_back(grid_line_position(0, 300, 20, k));
+        cols.push_back(grid_line_position(0, 400, 20, k));
+    }
+    for (int k = 0; k < 20; ++k) {
+        EXPECT_EQ(rows[k], 15 * k);
+        EXPECT_EQ(cols[k], 20 * k);
+    }
+    EXPECT_EQ(rows[20], 299);
+    EXPECT_EQ(cols[20], 399);
+
+    const int32_t painted_by_row_10[1] = {10};
+    const struct {
+        int order, grid_row, visible;
+    } cases[] = {{0, 5, 1}, {0, 4, 0}, {2, 15, 1}, {2, 16, 0}, {1, 5, 1}, {3, 16, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(check_posit3D(c.grid_row, c.grid_row, 0, 0, painted_by_row_10, 1, c.order), c.visible)
+            << c.order << " " << c.grid_row;
+}
+
+class Curves3DTest : public Paint3DTest {
+protected:
+    void SetUp() override
+    {
+        Paint3DTest::SetUp();
+        GraphWindow &g = GRAPH[1];
+        g.xmin = 0, g.xmax = 10, g.ymin = 0, g.ymax = 10;
+        g.fit_frame = 0;
+    }
+    static Picture hill()
+    {
+        Picture p(100, 80);
+        for (int r = 0; r < 80; ++r)
+            for (int c = 0; c < 100; ++c)
+                p.at(r, c) = static_cast<float>(2 - ((r - 40) * (r - 40) + (c - 50) * (c - 50)) / 2000.0);
+        return p;
+    }
+};
+
+TEST_F(Curves3DTest, GridBecomesOneCurveInItsColourAndThickness)
+{
+    ardeno_test::RecordingDevice dev;
+    LocalWindow L;
+    L.dev = dev.info;
+    Picture p = hill();
+    View3D v = view(30, 30, {GRID, SURFACE});
+    v.grid_color = 2;
+    v.grid_thickness = 3;
+    p.paint(v, 0, 2, &L);
+    ASSERT_EQ(curves_of_type(1, CURVE_DATA3D), 1);
+    int slot = -1;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (GRAPH[1].curve_type[c] == CURVE_DATA3D)
+            slot = c;
+    EXPECT_EQ(GRAPH[1].color[slot], 2);
+    EXPECT_EQ(GRAPH[1].line_width[slot], 3);
+    EXPECT_EQ(GRAPH[1].error_bars[slot], 0);
+    EXPECT_EQ(GRAPH[1].hist_style[slot], 0);
+    EXPECT_EQ(GRAPH[1].point_step[slot], 1);
+    for (int k = 0; k < GRAPH[1].curves[slot].held; ++k) {
+        const float x = GRAPH[1].curves[slot].X[k], y = GRAPH[1].curves[slot].Y[k];
+        if (x != U)
+            ASSERT_TRUE(x >= 0 && x <= 10 && y >= 0 && y <= 10) << x << " " << y;
+    }
+    // Each new picture replaces it; the preview and switching off leave none.
+    p.paint(v, 0, 2, &L);
+    EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 1);
+    p.paint(v, 0, 2, nullptr);
+    EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 0);
+    p.paint(v, 0, 2, &L);
+    const auto saved = shell_hooks.view3d_off;
+    shell_hooks.view3d_off = clear_grid3d;
+    gra_clear3D(1);
+    shell_hooks.view3d_off = saved;
+    EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 0);
+}
+
+TEST_F(Curves3DTest, UndefinedValuesBreakTheGrid)
+{
+    ardeno_test::RecordingDevice dev;
+    LocalWindow L;
+    L.dev = dev.info;
+    Picture p = hill();
+    for (int r = 0; r < 80; ++r)
+        p.at(r, 50) = U;   // a cut through the middle
+    View3D v = view(90, 0, {GRID});
+    p.paint(v, 0, 2, &L);
+    int slot = -1;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (GRAPH[1].curve_type[c] == CURVE_DATA3D)
+            slot = c;
+    ASSERT_GE(slot, 0);
+    const CurveData &d = GRAPH[1].curves[slot];
+    // Seen from straight above, column 50 lies at x = 5: no run crosses it.
+    for (int k = 0; k + 1 < d.held; ++k) {
+        if (d.X[k] == U || d.X[k + 1] == U)
+            continue;
+        EXPECT_FALSE((d.X[k] < 4.9f && d.X[k + 1] > 5.1f) || (d.X[k] > 5.1f && d.X[k + 1] < 4.9f)) << k;
+    }
+}
+
+TEST_F(Curves3DTest, FaceCurvesKeepTheSourceStyleAndVectorsTheirScale)
+{
+    const float x[4] = {1, 5, 9, 5}, y[4] = {1, 5, 1, 9};
+    fill_data(1, x, y, 4, 0, CURVE_DATA);
+    xplot_color(1, 0, 6);
+    xplot_marker(1, 0, 1, 3, 4);
+    const float vx[5] = {0.5f, 2, 1, ARD_MISSING, 0}, vy[5] = {0.3f, 2, 1, ARD_MISSING, 0};
+    fill_data(1, vx, vy, 5, 1, CURVE_VECTOR);
+    ardeno_test::RecordingDevice dev;
+    LocalWindow L;
+    L.dev = dev.info;
+    Picture p = hill();
+    View3D v = view(30, 30, {TOPCURVE, BOTTOMCURVE});
+    p.paint(v, 0, 2, &L);
+    EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 2);
+    ASSERT_EQ(curves_of_type(1, CURVE_VECTOR3D), 2);
+    for (int c = 2; c < ARD_MAXCURVES; ++c) {
+        const GraphWindow &g = GRAPH[1];
+        if (g.curve_type[c] == CURVE_DATA3D) {
+            EXPECT_EQ(g.color[c], 6);
+            EXPECT_EQ(g.marker_type[c], 3);
+            EXPECT_EQ(g.marker_size[c], 4);
+            EXPECT_EQ(g.curves[c].held, 4);
+        } else if (g.curve_type[c] == CURVE_VECTOR3D) {
+            EXPECT_EQ(g.curves[c].X[0], 0.5f);
+            EXPECT_EQ(g.curves[c].Y[0], 0.3f);
+            EXPECT_EQ(g.curves[c].held, 4);   // scale point, one vector, the break
+        }
+    }
+}
+
+TEST_F(Curves3DTest, NoFreeSlotLeavesTheCurvesOut)
+{
+    const float x[2] = {1, 9}, y[2] = {1, 9};
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        fill_data(1, x, y, 2, c, CURVE_DATA);
+    ardeno_test::RecordingDevice dev;
+    LocalWindow L;
+    L.dev = dev.info;
+    Picture p = hill();
+    View3D v = view(30, 30, {GRID, SURFACE, TOPCURVE, BOTTOMCURVE});
+    p.paint(v, 0, 2, &L);
+    EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 0);
+    EXPECT_EQ(curves_of_type(1, CURVE_DATA), ARD_MAXCURVES);
+}
+
+}  // namespace
