@@ -6,7 +6,7 @@
 ReadSurface "saddle.dat" REGULAR
 ContourAddings Surface
 SurfaceLUT 3
-ReadFile "line.dat" NColumns=2 XColumn=1
+ReadFile "saddle_path.dat" NColumns=2 XColumn=1
 LineStyle Curve=1 Red Solid Thickness=2
 PlotTitle "A saddle and a curve" Height=1
 Add3DView SURFACE TOPCURVE BOTTOMCURVE
@@ -16,7 +16,8 @@ SendToFile File="view3d_sides.ps" Color
 ReadSurface "saddle.dat" REGULAR
 ContourAddings Surface
 SurfaceLUT 3
-XAxis Scale=Logarithm
+SurfaceGeometry xmin=1 xmax=1000
+XAxis Scale=Logarithm Min=1 Max=1000
 PlotTitle "Log X, stretch 0.6, shift 0.3, ground 0" Height=1
 Add3DView SURFACE GRID
 3DView Up/Down=25 Right/Left=-40 Stretch=0.6 Shift=0.3 GroundLevel=0

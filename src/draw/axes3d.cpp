@@ -11,7 +11,6 @@
 #include "model/view3d_projection.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,12 +19,16 @@ namespace {
 
 constexpr double kDeg = 57.29577951308232;
 
+// Device positions are kept within +-10^8 so that ticks and label offsets
+// added to them cannot overflow (a shift or stretch of 10^30 puts the box
+// far off the page).
 int clamp_int(double v)
 {
-    if (!(v > INT_MIN))
-        return INT_MIN;
-    if (!(v < INT_MAX))
-        return INT_MAX;
+    constexpr double kFar = 1e8;
+    if (!(v > -kFar))
+        return static_cast<int>(-kFar);
+    if (!(v < kFar))
+        return static_cast<int>(kFar);
     return static_cast<int>(v);
 }
 

@@ -40,14 +40,36 @@ bool shifted(int pos, double dz, int limit, int *out)
     return true;
 }
 
-// The window's limits widened as the plot pads them.
+// The window's limits widened as the plot pads them, in plot space: on a
+// logarithmic axis the decimal logarithms, so that a pixel and its data
+// value meet again when the curve is drawn on that axis.
 struct Limits {
     double xmin, xmax, ymin, ymax;
+    bool xlog, ylog;
+
+    // Pixel (px, py) of a W x H picture as data.
+    float data_x(double px, int W) const { return out(px * (xmax - xmin) / W + xmin, xlog); }
+    float data_y(double py, int H) const { return out((H - py) * (ymax - ymin) / H + ymin, ylog); }
+    // Data as a normalised position; a non-positive value on a
+    // logarithmic axis lies on its low limit.
+    double norm_x(double X) const { return 2 * (in(X, xlog, xmin) - xmin) / (xmax - xmin) - 1; }
+    double norm_y(double Y) const { return 1 - 2 * (in(Y, ylog, ymin) - ymin) / (ymax - ymin); }
+
+    static float out(double v, bool log) { return log ? Ard_to_float(std::pow(10.0, v)) : static_cast<float>(v); }
+    static double in(double v, bool log, double low) { return log ? (v > 0 ? std::log10(v) : low) : v; }
 };
 
 Limits padded_limits(const GraphWindow &g)
 {
-    Limits l{g.xmin, g.xmax, g.ymin, g.ymax};
+    Limits l{g.xmin, g.xmax, g.ymin, g.ymax, g.axis[AXIS_X].type == AXIS_LOG, g.axis[AXIS_Y].type == AXIS_LOG};
+    auto to_log = [](double &lo, double &hi) {
+        lo = lo > 0 ? std::log10(lo) : 0.0;
+        hi = hi > 0 ? std::log10(hi) : lo + 1;
+    };
+    if (l.xlog)
+        to_log(l.xmin, l.xmax);
+    if (l.ylog)
+        to_log(l.ymin, l.ymax);
     if (g.fit_frame) {
         auto pad = [](double &lo, double &hi) {
             const double r = hi - lo;
@@ -133,8 +155,8 @@ void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSourc
             X[k] = Y[k] = kMissing;
             continue;
         }
-        X[k] = static_cast<float>(line.X[k] * (l.xmax - l.xmin) / W + l.xmin);
-        Y[k] = static_cast<float>((H - line.Y[k]) * (l.ymax - l.ymin) / H + l.ymin);
+        X[k] = l.data_x(line.X[k], W);
+        Y[k] = l.data_y(line.Y[k], H);
     }
     line.X.clear();
     line.Y.clear();
@@ -460,13 +482,13 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
         int stored = 0;
         // A data point onto the face; false when it leaves the picture.
         auto onto = [&](double px, double py, float *ox, float *oy) {
-            const float x = static_cast<float>(2 * (px - l.xmin) / dx - 1);
-            const float y = static_cast<float>(1 - 2 * (py - l.ymin) / dy);
+            const float x = static_cast<float>(l.norm_x(px));
+            const float y = static_cast<float>(l.norm_y(py));
             int col, row;
             if (!proj_trd(x, y, z, &col, &row, v))
                 return false;
-            *ox = static_cast<float>(col * dx / W + l.xmin);
-            *oy = static_cast<float>((H - row) * dy / H + l.ymin);
+            *ox = l.data_x(col, W);
+            *oy = l.data_y(row, H);
             return true;
         };
         const bool vector = g.curve_type[c] == CURVE_VECTOR;

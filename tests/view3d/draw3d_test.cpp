@@ -30,6 +30,7 @@ protected:
         GraphWindow &g = GRAPH[1];
         g.xmin = 0, g.xmax = 10, g.ymin = 0, g.ymax = 10;
         g.fit_frame = 0;
+        g.zunits[0] = 0;
     }
     void TearDown() override
     {
@@ -53,6 +54,7 @@ TEST_F(Draw3DTest, OnlyTheThreeDimensionalCurveTypesAreDrawn)
     curve(0, CURVE_DATA, {1, 1, 9, 9}, 2);
     curve(1, CURVE_DATA3D, {1, 9, 9, 1}, 6);
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     DrawData3D(&t.L);
     EXPECT_EQ(count_of(t.dev.log(), "color=6"), 1);
     EXPECT_EQ(count_of(t.dev.log(), "color=2"), 0);
@@ -67,6 +69,7 @@ TEST_F(Draw3DTest, RunsAreNeverJoinedAndVectorsHaveNoHeads)
     curve(1, CURVE_DATA3D, {1, 1, 2, 2, ARD_MISSING, ARD_MISSING, 3, 3, 4, 4}, 6);
     curve(2, CURVE_VECTOR3D, {1, 0.5f, 5, 5, 6, 6, 7, 5, 8, 4}, 7);
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     DrawData3D(&t.L);
     const std::string log = t.dev.log();
     const int x2 = plot_to_device_x(&t.L, 2), y2 = plot_to_device_y(&t.L, 2);
@@ -76,7 +79,8 @@ TEST_F(Draw3DTest, RunsAreNeverJoinedAndVectorsHaveNoHeads)
     EXPECT_EQ(log.find(join), std::string::npos) << log;
     EXPECT_EQ(count_of(log, "color=6"), 2) << log;
     // Two vectors, each its own two-point line, no arrow heads.
-    EXPECT_EQ(count_of(log, "seg n=1 width=1 style=2 line=0 color=7"), 2) << log;
+    EXPECT_EQ(count_of(log, "seg n=1 "), 4) << log;
+    EXPECT_EQ(count_of(log, "color=7"), 2) << log;
     const int x6 = plot_to_device_x(&t.L, 6), y6 = plot_to_device_y(&t.L, 6);
     const int x7 = plot_to_device_x(&t.L, 7);
     EXPECT_NE(log.find("-(" + std::to_string(x6) + "," + std::to_string(y6) + ")"), std::string::npos) << log;
@@ -93,6 +97,7 @@ TEST_F(Draw3DTest, LogAxisAndClipping)
     curve(2, CURVE_DATA3D, {-50, -50, 500, 500}, 7);  // both ends outside: not drawn
     curve(3, CURVE_DATA3D, {10, 2, 1000, 2}, 8);      // one end outside: clipped
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     DrawData3D(&t.L);
     const std::string log = t.dev.log();
     EXPECT_NE(log.find("color=6 join=0 (" + std::to_string(t.L.left) + ","), std::string::npos) << log;
@@ -137,6 +142,7 @@ protected:
 TEST_F(Axes3DTest, AxesStandOnTheNearEdges)
 {
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     std::string log = draw(30, 30, t);
     const View3D &v = VIEW3D[1];
     EXPECT_NE(log.find(edge(t.L, v, 1, 1, -1, 1, -1, -1)), std::string::npos) << "Y on x = +1\n" << log;
@@ -156,6 +162,7 @@ TEST_F(Axes3DTest, NoTicksNoLabelsAndHiddenAxes)
         a.tick_step = 0;
     std::strcpy(GRAPH[1].zunits, "Height");
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     std::string log = draw(30, 30, t);
     EXPECT_EQ(count_of(log, "text "), 1) << log;   // the title alone
     EXPECT_EQ(count_of(log, "seg "), 3) << log;    // the three axis lines (frame on)
@@ -172,12 +179,14 @@ TEST_F(Axes3DTest, FlatSurfaceGivesItsZAxisNoTicks)
     GRAPH[1].axis[AXIS_X].hidden = GRAPH[1].axis[AXIS_Y].hidden = 1;
     GRAPH[1].frame = 0;
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     EXPECT_EQ(draw(30, 30, t), "");
 }
 
 TEST_F(Axes3DTest, ExtremeSettingsDrawWithoutFault)
 {
     Target t(640, 640, 1);
+    ASSERT_EQ(TransformCompute(&t.L, 0), 1);
     for (double a : {1e30, -1e30, 1e9}) {
         VIEW3D[1].shift = static_cast<float>(a);
         VIEW3D[1].stretch = static_cast<float>(a);

@@ -121,7 +121,7 @@ TEST(View3DProjection, MatchesAnIndependentRotation)
     std::uniform_real_distribution<double> angle(-180, 180), unit(-1, 1);
     for (int view = 0; view < 20; ++view) {
         const double U = angle(rng), R = angle(rng);
-        const int W = 200 + view * 37, H = 150 + view * 23;
+        const int W = 200 + view * 38, H = 150 + view * 24;   // even: the halves are whole
         const View3D v = fitted(W, H, U, R);
         const double cu = std::cos(U * CPI), su = std::sin(U * CPI), cr = std::cos(R * CPI), sr = std::sin(R * CPI);
         // Screen right and screen up of a point turned by R about z, then
