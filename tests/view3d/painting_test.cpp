@@ -204,6 +204,32 @@ TEST_F(Paint3DTest, HardcopyPaintsATenthOfTheDeviceArea)
     EXPECT_EQ(cs.value_high, 11.0f);
 }
 
+TEST_F(Paint3DTest, WithoutSurfaceNoImageAndAFlatOneLiesAtZero)
+{
+    VIEW3D[1] = view(30, 30, {SURFACE});
+    VIEW3D[1].on = 1;
+    ardeno_test::RecordingDevice dev(800, 800);
+    LocalWindow L;
+    L.dev = dev.info;
+    L.left = 10, L.top = 10, L.right = 410, L.bottom = 310;
+    Ard_draw_image3d(&L, 1);
+    EXPECT_TRUE(dev.calls().empty());
+
+    // A flat surface (low == high) is painted at height 0: no fill lines,
+    // every point on the rows of the plane z = 0.
+    Picture p(40, 40, 3.0f);
+    View3D v = view(30, 30, {SURFACE});
+    p.paint(v, 3, 3);
+    int top, bottom, c;
+    proj_trd(-1, -1, 0, &c, &top, &v);
+    proj_trd(1, 1, 0, &c, &bottom, &v);
+    EXPECT_GT(p.count(40), 500);
+    for (int r = 0; r < p.H; ++r)
+        for (int col = 0; col < p.W; ++col)
+            if (p.pixel(r, col) == 40)
+                ASSERT_TRUE(r >= top && r <= bottom) << r;
+}
+
 TEST_F(Paint3DTest, FullTableMergesItsClosestPairsForBasicColours)
 {
     // 256 entries, each holding pixels, none Black or Red; neighbours are
