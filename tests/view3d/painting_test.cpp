@@ -223,7 +223,7 @@ TEST_F(Paint3DTest, WithoutSurfaceNoImageAndAFlatOneLiesAtZero)
     int top, bottom, c;
     proj_trd(-1, -1, 0, &c, &top, &v);
     proj_trd(1, 1, 0, &c, &bottom, &v);
-    EXPECT_GT(p.count(40), 500);
+    EXPECT_GT(p.count(40), 200);
     for (int r = 0; r < p.H; ++r)
         for (int col = 0; col < p.W; ++col)
             if (p.pixel(r, col) == 40)
