@@ -15,6 +15,7 @@
 #include "draw/setters.h"
 #include "model/view3d.h"
 #include "model/view3d_projection.h"
+#include "print/ps_device.h"
 #include "view3d/image3d.h"
 
 #include <chrono>
@@ -95,6 +96,7 @@ int main(int argc, char **argv)
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     shell_hooks.draw_image3d = Ard_draw_image3d;
+    STR_hard_devices();
     xplot_plot();
     Ard_set_current_window(1);
     GraphWindow &g = GRAPH[1];
@@ -116,6 +118,7 @@ int main(int argc, char **argv)
     std::printf("3-D picture 1000x1000 on 1200x900, every extra: %.4f s; bare index loop: %.4f s; ratio %.2f "
                 "(target <= 4)\n",
                 pic, bare, pic / bare);
+    std::fflush(stdout);
 
     // 10^7 points: flat, then on the bottom face of a 3-D view.
     clear_curve(1, 0);
