@@ -22,6 +22,25 @@ float finite_or(double value, float fallback)
     return std::isfinite(f) ? f : fallback;
 }
 
+// Switches the view on with the settings both entries store as given
+// (non-finite reals take their defaults, the rest is brought into range).
+View3D &switch_on(int w, double ground, double shift, double stretch, int grid_color, int grid_size, int thickness,
+                  const uint8_t *adding)
+{
+    View3D &v = VIEW3D[w];
+    v.on = 1;
+    v.ground = finite_or(ground_of(ground), kGroundMiddle);
+    v.shift = finite_or(shift, 0.0f);
+    v.stretch = finite_or(stretch, 2.0f);
+    v.grid_color = grid_color;
+    v.grid_size = grid_size;
+    v.grid_thickness = thickness;
+    if (adding)
+        std::memcpy(v.adding, adding, 8);
+    sanitize_view3D(&v);
+    return v;
+}
+
 }  // namespace
 
 void gra_init3D(int w, double up_down, double right_left, double ground, double shift, double stretch,
@@ -29,16 +48,7 @@ void gra_init3D(int w, double up_down, double right_left, double ground, double 
 {
     if (!Ard_valid_window(w))
         return;
-    View3D &v = VIEW3D[w];
-    v.on = 1;
-    v.shift = finite_or(shift, 0.0f);
-    v.stretch = finite_or(stretch, 2.0f);
-    v.grid_color = grid_color;
-    v.grid_size = grid_size;
-    v.grid_thickness = thickness;
-    std::memcpy(v.adding, adding, 8);
-    v.ground = finite_or(ground_of(ground), kGroundMiddle);
-    sanitize_view3D(&v);
+    View3D &v = switch_on(w, ground, shift, stretch, grid_color, grid_size, thickness, adding);
     set_method3D(w, up_down, right_left, v.ground, &v);
     shell_hooks.view3d_on(w);
 }
@@ -48,19 +58,9 @@ void init_3D_from_Ftrace(int w, double up_down, double right_left, double ground
 {
     if (!Ard_valid_window(w))
         return;
-    View3D &v = VIEW3D[w];
-    v.on = 1;
+    View3D &v = switch_on(w, ground, shift, stretch, grid_color, grid_size, thickness, adding);
     v.up_down = finite_or(up_down, 30.0f);
     v.right_left = finite_or(right_left, 30.0f);
-    v.ground = finite_or(ground_of(ground), kGroundMiddle);
-    v.shift = finite_or(shift, 0.0f);
-    v.stretch = finite_or(stretch, 2.0f);
-    v.grid_size = grid_size;
-    v.grid_color = grid_color;
-    v.grid_thickness = thickness;
-    if (adding)
-        std::memcpy(v.adding, adding, 8);
-    sanitize_view3D(&v);
     // The angles are normalised, the ground clamped and the drawing order
     // found when the picture is next painted: a value range found for an
     // earlier view is found again then, so that a view turned by a later
