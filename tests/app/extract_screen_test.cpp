@@ -11,6 +11,7 @@
 #include "app/read_dialog.h"
 #include "app/pointer_select.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/image_convert.h"
@@ -119,8 +120,9 @@ protected:
         const float x[] = {1, 2, 3, 4, 5}, a[] = {1, 2, 3, 4, 5}, b[] = {5, 4, 3, 2, 1};
         fill_data(w, x, a, 5, 0, CURVE_DATA);
         fill_data(w, x, b, 5, 1, CURVE_DATA);
-        xplot_color(w, 0, 2);
-        xplot_color(w, 1, 6);
+        // Curve colour codes go through pixcolor: 0 is Red, 1 is Blue.
+        xplot_color(w, 0, 0);
+        xplot_color(w, 1, 1);
         xplot_limit(w, 0, 6, 0, 6);
         xplot_title(w, "Export");
         xplot_redrawindow(w);   // its drawn limits become the export zone
@@ -220,10 +222,7 @@ TEST_F(ExtractScreen, ClearWindowClearsTheWindowWhoseMenuWasUsed)
 // background, nothing else, and the login name as artist or comment.
 class ExtractImages : public ExtractScreen, public ::testing::WithParamInterface<int> {};
 
-// Disabled: the exported files come back with the red and blue curves in
-// other colours of the colour table (Sienna and Magenta on a 24-bit
-// display); the palette matching of the window image must be fixed first.
-TEST_P(ExtractImages, DISABLED_PlotToTiffAndGif)
+TEST_P(ExtractImages, PlotToTiffAndGif)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(GetParam());
     if (run({python(), "-c", "import PIL"}).status != 0)
@@ -266,8 +265,29 @@ for name in sys.argv[4:]:
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "drawing.tif True True True True\ndrawing.gif True True True True\n"
                      "drawing01.gif True True True True\n");
+
+    // A file that cannot be written is reported by name and not left behind.
+    const struct {
+        const char *name;
+        int format;
+    } unwritable[] = {{"missing/drawing.tif", 1}, {"missing/drawing.gif", 0}};
+    static std::string shown;
+    const auto saved = shell_hooks.show_message;
+    shell_hooks.show_message = [](const char *text) {
+        shown += text;
+        return true;
+    };
+    for (const auto &[name, format] : unwritable) {
+        shown.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Ard_export_window_image(name, format), 0) << name;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(shown, std::string("Unable to write: ") + name);
+        EXPECT_FALSE(fs::exists(name)) << name;
+    }
+    shell_hooks.show_message = saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ExtractImages, ::testing::Values(24, 8));
+INSTANTIATE_TEST_SUITE_P(Depths, ExtractImages, ::testing::Values(24, 16, 8));
 
 }  // namespace
