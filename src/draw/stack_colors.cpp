@@ -420,28 +420,36 @@ void make_screen_def(Display *dpy)
     screen_def_display = dpy;
 }
 
+// The basic colours by name in the default colour map: black and white
+// always count as allocated (on failure they keep pixels 0 and 1); a name
+// the server does not know ("Transparent", "Forest") draws as black and
+// stays unallocated, so the colour set-up of the main windows gives it a
+// cell of its own. The server's shade of a name may differ from the
+// entry's components; images and exports use the components.
 void allocate_basic_colours(Display *dpy)
 {
-    Colormap map = DefaultColormap(dpy, DefaultScreen(dpy));
-    for (int i = 0; i < 16; ++i) {
-        if (i == 5) {  // transparent draws as black
-            RGB[i].pixel = RGB[0].pixel;
-            RGB[i].allocated = 0;
-            continue;
-        }
-        XColor c{};
-        c.red = static_cast<unsigned short>(RGB[i].red * 257);
-        c.green = static_cast<unsigned short>(RGB[i].green * 257);
-        c.blue = static_cast<unsigned short>(RGB[i].blue * 257);
-        c.flags = DoRed | DoGreen | DoBlue;
-        if (XAllocColor(dpy, map, &c)) {
-            RGB[i].pixel = c.pixel;
+    const Colormap map = DefaultColormap(dpy, DefaultScreen(dpy));
+    const char *const first[2] = {"black", "white"};
+    const char *const missing[2] = {"No Black Color", "No White Color"};
+    for (int i = 0; i < 2; ++i) {
+        XColor cell{}, exact{};
+        if (XAllocNamedColor(dpy, map, first[i], &cell, &exact))
+            RGB[i].pixel = cell.pixel;
+        else
+            std::printf("%s\n", missing[i]);
+        RGB[i].allocated = 1;
+    }
+    for (int i = 2; i < 16; ++i) {
+        XColor cell{}, exact{};
+        if (XAllocNamedColor(dpy, map, RGB[i].name, &cell, &exact)) {
+            RGB[i].pixel = cell.pixel;
             RGB[i].allocated = 1;
         } else {
             RGB[i].pixel = RGB[0].pixel;
             RGB[i].allocated = 0;
         }
     }
+    std::fflush(stdout);
 }
 
 // The 8-bit and TrueColor colour maps on the chosen visuals (the set-up

@@ -216,6 +216,41 @@ TEST_F(VisualSetUp, EightBitPseudoColorAlone)
     EXPECT_EQ(WINDOW_STACK_COLOR.truecolor_colormap, 0u);
 }
 
+// On PseudoColor the basic colours are the server's named colours: a name
+// it does not know (Transparent, Forest) draws as black and stays
+// unallocated; a known one shows the server's shade of the name.
+TEST_F(VisualSetUp, PseudoColorBasicColoursAreAllocatedByName)
+{
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 8);
+    run(name);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(IsDefaultPseudo());
+    const Colormap map = DefaultColormap(display, DefaultScreen(display));
+    for (int k = 0; k < 16; ++k) {
+        SCOPED_TRACE(k);
+        const bool unknown = k == 5 || k == 8;
+        EXPECT_EQ(RGB[k].allocated, unknown ? 0 : 1);
+        if (unknown) {
+            EXPECT_EQ(RGB[k].pixel, RGB[0].pixel);
+            continue;
+        }
+        XColor shown{}, exact{};
+        ASSERT_TRUE(XLookupColor(display, map, RGB[k].name, &exact, &shown));
+        XColor cell{};
+        cell.pixel = RGB[k].pixel;
+        XQueryColor(display, map, &cell);
+        EXPECT_EQ(cell.red, shown.red);
+        EXPECT_EQ(cell.green, shown.green);
+        EXPECT_EQ(cell.blue, shown.blue);
+    }
+    EXPECT_EQ(RGB[7].pixel, RGB[4].pixel);  // both "Magenta": one shared cell
+    XColor sienna{};
+    sienna.pixel = RGB[9].pixel;
+    XQueryColor(display, map, &sienna);
+    EXPECT_EQ(sienna.red >> 8, 160);  // the server's sienna, not the entry's 150
+    EXPECT_EQ(RGB[9].red, 150);
+}
+
 TEST(VisualSetUpDeathTest, GrayScaleDefaultEndsTheProgram)
 {
     const std::string name = ardeno_test::xvfb_grayscale_display();
