@@ -21,12 +21,20 @@ namespace {
 
 constexpr unsigned kSide = 2 * kBackgroundSide;
 GC graphG3;
+Display *made_on;  // the connection of graphG3 and MAIN_PIXMAP
 
 }  // namespace
 
 void Plot_drop_image(unsigned long)
 {
-    if (MAIN_PIXMAP_DONE || !display)
+    if (!display)
+        return;
+    if (made_on != display) {  // what was made belongs to a closed connection
+        graphG3 = nullptr;
+        MAIN_PIXMAP_DONE = 0;
+        made_on = display;
+    }
+    if (MAIN_PIXMAP_DONE)
         return;
     const int scr = DefaultScreen(display);
     const Window root = RootWindow(display, scr);
@@ -52,7 +60,7 @@ void Plot_drop_image(unsigned long)
 
 void Plot_drop_pixmap(unsigned long xwin)
 {
-    if (!MAIN_PIXMAP_DONE || !display || !xwin || !graphG3)
+    if (!MAIN_PIXMAP_DONE || !display || made_on != display || !xwin || !graphG3)
         return;
     XCopyArea(display, MAIN_PIXMAP, xwin, graphG3, 0, 0, kSide, kSide, 0, 0);
 }
