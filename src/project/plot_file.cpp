@@ -11,6 +11,7 @@
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
+#include "image/window_stamp.h"
 #include "project/byte_codec.h"
 #include "project/project_base.h"
 
@@ -45,21 +46,31 @@ bool is_axis_version(int kind) { return kind % 10 >= 5 && kind % 10 <= 7 && !is_
 
 // ---- Encoder ------------------------------------------------------------
 
-// The blank stamp: 150 x 150 of index 1, palette 0-15 the basic colours.
+// The icon: the current window's stamp, or without one the blank stamp
+// (150 x 150 of index 1, palette 0-15 the basic colours).
 void write_icon(ByteWriter &out)
 {
+    std::vector<uint8_t> pixels(static_cast<size_t>(kIconSide) * kIconSide, 1);
+    uint16_t red[256] = {}, green[256] = {}, blue[256] = {};
+    if (!DrawWindowXStamps(pixels.data(), kIconSide, kIconSide, red, green, blue)) {
+        for (int k = 0; k < 16; ++k) {
+            red[k] = static_cast<uint16_t>(RGB[k].red);
+            green[k] = static_cast<uint16_t>(RGB[k].green);
+            blue[k] = static_cast<uint16_t>(RGB[k].blue);
+        }
+    }
     out.i32(0);
     out.i32(0);
     uint8_t pal[3][256] = {};
-    for (int k = 0; k < 16; ++k) {
-        pal[0][k] = static_cast<uint8_t>(RGB[k].red);
-        pal[1][k] = static_cast<uint8_t>(RGB[k].green);
-        pal[2][k] = static_cast<uint8_t>(RGB[k].blue);
+    for (int i = 0; i < 256; ++i) {
+        pal[0][i] = static_cast<uint8_t>(red[i]);
+        pal[1][i] = static_cast<uint8_t>(green[i]);
+        pal[2][i] = static_cast<uint8_t>(blue[i]);
     }
     out.raw(pal, sizeof pal);
     out.i32(kIconSide);
     out.i32(kIconSide);
-    out.bytes.insert(out.bytes.end(), static_cast<size_t>(kIconSide) * kIconSide, 1);
+    out.raw(pixels.data(), pixels.size());
 }
 
 void write_free_labels(ByteWriter &out, const FreeLabels &f)
