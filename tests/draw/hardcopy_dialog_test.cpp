@@ -203,6 +203,10 @@ TEST_F(HardcopyDialog, OkChecksInOrderAndPrintsThroughTheChosenDevice)
     ASSERT_GE(out.size(), 10u);
     EXPECT_EQ(out.substr(out.size() - 10), "SP;PG;IN;\n");
     EXPECT_NE(out.find("LBThrough the dialog\003;"), std::string::npos);
+    // The whole window went through the HP-GL device alone: no PostScript
+    // comment, operator or scale line.
+    for (const char *ps : {"\n%", "%!", " scale\n", " moveto", " lineto", "stroke", "setrgbcolor", "showpage"})
+        EXPECT_EQ(out.find(ps), std::string::npos) << ps;
     ho_dialog_close();
 
     // Another device: the fields go back into the HPGL entry, the
