@@ -1,0 +1,284 @@
+// Point-density surfaces (see point_grid.h): the box rule, the counting,
+// the hand-over to the current set and the curve builder.
+#include "surface/point_grid.h"
+
+#include "base/globals.h"
+#include "base/hooks.h"
+#include "base/message.h"
+#include "base/read_stack.h"
+#include "draw/default_limits.h"
+#include "draw/graph.h"
+#include "draw/setters.h"
+#include "draw/stack_colors.h"
+#include "draw/windows.h"
+#include "model/surface_sets.h"
+#include "surface/builders.h"
+#include "surface/contour_draw.h"
+#include "surface/grids.h"
+#include "surface/lut.h"
+#include "surface/surface_init.h"
+#include "surface/surface_view.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kMaxBoxes = 1000;
+
+// Boxes of one axis: trunc(1 + span / step), 0 when that is not a finite
+// number above 1 (so no conversion below can overflow).
+int box_count(float start, float end, float step)
+{
+    const float q = 1 + (end - start) / step;
+    if (!std::isfinite(q) || !(q >= 2))
+        return q > kMaxBoxes ? kMaxBoxes + 1 : 0;
+    if (q > kMaxBoxes + 1)
+        return kMaxBoxes + 1;
+    return static_cast<int>(q);
+}
+
+// Releases a set whatever its in-use mark says.
+void release_set(int set)
+{
+    if (set < 0 || set >= ARD_MAXSETS)
+        return;
+    Tria[set].in_use = 1;
+    clear_DataStructure(set);
+}
+
+}  // namespace
+
+int Ard_point_box_axis(float *start, float *end, float *step, float lo, float hi, const float *fallback_lo,
+                       const float *fallback_hi)
+{
+    if (*start == *end) {
+        *start = lo;
+        *end = hi;
+        if (*start == *end && fallback_lo && fallback_hi) {
+            *start = *fallback_lo;
+            *end = *fallback_hi;
+        }
+        *step = (*end - *start) / 20;
+    }
+    if (*start == ARD_AUTO_BOX)
+        *start = lo;
+    if (*end == ARD_AUTO_BOX)
+        *end = hi;
+    if (*step == ARD_AUTO_BOX)
+        *step = (*end - *start) / 20;
+    if (*step == 0)
+        *step = 1;
+    int n = box_count(*start, *end, *step);
+    if (n > kMaxBoxes) {
+        *step = (*end - *start) / kMaxBoxes;
+        n = box_count(*start, *end, *step);
+        if (n > kMaxBoxes + 1)
+            n = 0;
+    }
+    return n > 1 ? n : 0;
+}
+
+std::vector<float> Ard_count_points(const std::vector<PointRun> &runs, const PointBox &box, int nx, int ny,
+                                    long long *total)
+{
+    std::vector<float> grid(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0.0f);
+    long long counted = 0;
+    const float fx = static_cast<float>(nx), fy = static_cast<float>(ny);
+    for (const PointRun &run : runs) {
+        for (size_t i = 0; i < run.n; ++i) {
+            const float x = run.x[i], y = run.y[i];
+            if (run.skip_missing && x == ARD_AUTO_BOX && y == ARD_AUTO_BOX)
+                continue;
+            // Truncation toward zero: a quotient above -1 falls into box 0.
+            const float c = (x - box.xmin) / box.xstep;
+            const float r = (y - box.ymin) / box.ystep;
+            if (!(c > -1 && c < fx && r > -1 && r < fy))
+                continue;
+            const int column = static_cast<int>(c);
+            const int row = ny - 1 - static_cast<int>(r);
+            grid[static_cast<size_t>(row) * static_cast<size_t>(nx) + static_cast<size_t>(column)] += 1;
+            ++counted;
+        }
+    }
+    *total = counted;
+    return grid;
+}
+
+PointGridStatus Ard_grid_points_to_set(const std::vector<PointRun> &runs, PointBox *box, float xlo, float xhi,
+                                       float ylo, float yhi, bool window_fallback, int percent, int *total)
+{
+    *total = 0;
+    const int set = setpointer;
+    const int w = windownum;
+    PointBox b = *box;
+    const bool fb = window_fallback && w >= 0 && w < 12;
+    const int nx = Ard_point_box_axis(&b.xmin, &b.xmax, &b.xstep, xlo, xhi, fb ? &xmiDef[w] : nullptr,
+                                      fb ? &xmaDef[w] : nullptr);
+    const int ny = Ard_point_box_axis(&b.ymin, &b.ymax, &b.ystep, ylo, yhi, fb ? &ymiDef[w] : nullptr,
+                                      fb ? &ymaDef[w] : nullptr);
+    if (nx <= 1 || ny <= 1) {
+        Plot_message("Data error check file!!");
+        return PointGridStatus::BadBox;
+    }
+    *box = b;
+
+    long long counted = 0;
+    std::vector<float> counts = Ard_count_points(runs, b, nx, ny, &counted);
+    *total = counted > INT32_MAX ? INT32_MAX : static_cast<int>(counted);
+    size_t filled = 0;
+    for (float v : counts)
+        filled += v != 0;
+    if (filled <= 9) {
+        Plot_message("No surface to draw (or < 10 pts)!!");
+        return PointGridStatus::FewBoxes;
+    }
+    const float undefined = set >= 0 && set < ARD_MAXSETS ? Gfx[set].undefined : ARD_AUTO_BOX;
+    auto *grid = static_cast<float *>(std::malloc(counts.size() * sizeof(float)));
+    if (!grid) {
+        Plot_message("No surface to draw (or < 3 triangles)!!");
+        return PointGridStatus::FewTriangles;
+    }
+    for (size_t k = 0; k < counts.size(); ++k) {
+        float v = counts[k];
+        if (percent)
+            v = static_cast<float>(static_cast<double>(v) * 100.0 / static_cast<double>(counted));
+        grid[k] = v == 0 ? undefined : v;
+    }
+    const int ok = read_cont_from_net(grid, nx, ny, undefined, b.xmin + b.xstep / 2, b.xmax + b.xstep / 2,
+                                      b.ymin + b.ystep / 2, b.ymax + b.ystep / 2);
+    if (!ok || set < 0 || set >= ARD_MAXSETS || Tria[set].triangle_count <= 2) {
+        release_set(set);
+        clear_GfxStructure(set);
+        Plot_message("No surface to draw (or < 3 triangles)!!");
+        return PointGridStatus::FewTriangles;
+    }
+    SurfaceData &t = Tria[set];
+    ContourSet &c = Gfx[set];
+    t.in_use = 1;
+    c.xmin = t.xmin;
+    c.xmax = t.xmax;
+    c.ymin = t.ymin;
+    c.ymax = t.ymax;
+    c.zmin = t.zmin;
+    c.zmax = t.zmax;
+    if (Ard_valid_window(w))
+        GRAPH[w].clabel_scale = 1.0f;
+    return PointGridStatus::Built;
+}
+
+int Ard_point_surface_set()
+{
+    const int w = windownum;
+    int set;
+    if (ADD_NEWPLOT) {
+        set = get_contfree();
+        if (set < 0)
+            return -1;
+        setpointer = set;
+    } else {
+        set = setpointer >= 0 && setpointer < ARD_MAXSETS ? setpointer : 0;
+        setpointer = set;
+        release_set(set);
+        Plot_clearVIEWSURF(set);
+        clear_GfxStructure(set);
+        if (w >= 0 && w < ARD_READ_STACKS)
+            FILESTACK[w].surfaces.clear();
+        if (w >= 0 && w < 12) {
+            for (int i = 0; i < 4; ++i) {
+                contour_adding[w].flags[i] = 0;
+                contour_adding[w].curves[i] = -1;
+            }
+        }
+        shell_hooks.refresh_axis_limits();
+    }
+    if (Ard_valid_window(w))
+        clear_pmima(w);
+    return set;
+}
+
+std::vector<PointRun> Ard_window_point_runs(int curve)
+{
+    std::vector<PointRun> runs;
+    const int w = windownum;
+    if (!Ard_valid_window(w))
+        return runs;
+    int seen = 0;
+    for (int c = 0; c < ARD_MAXCURVES; ++c) {
+        if (!is_a_curve(c, w))
+            continue;
+        const CurveData &d = GRAPH[w].curves[c];
+        if (d.held <= 2 || !d.X || !d.Y)
+            continue;
+        ++seen;
+        if (curve >= 1 && seen != curve)
+            continue;
+        runs.push_back({d.X, d.Y, static_cast<size_t>(d.held), true});
+        if (curve >= 1)
+            break;
+    }
+    return runs;
+}
+
+void Ard_show_point_surface()
+{
+    const int w = windownum;
+    const int set = setpointer;
+    if (set < 0 || set >= ARD_MAXSETS || !Ard_valid_window(w))
+        return;
+    const ContourSet &c = Gfx[set];
+    surface_view_blind();
+    Plot_contoursendimageback();
+    xplot_limit_map(w, c.xmin, c.xmax, c.ymin, c.ymax);
+    xplot_limit(w, c.xmin, c.xmax, c.ymin, c.ymax);
+    drop_lut(2);
+    set_mapping_color(w, 2, COLORMAP.red, COLORMAP.green, COLORMAP.blue);
+    contour_adding[w].flags[0] = 0;
+    contour_adding[w].flags[1] = 1;
+    contour_adding[w].flags[2] = 0;
+    contour_adding[w].flags[3] = 0;
+    contour_draw_addings();
+}
+
+int Plot_computeSurfaceMDO(int percent, float *xmin, float *ymin, float *xmax, float *ymax, float *xstep,
+                           float *ystep, int *total, int open_dialogs, int curve)
+{
+    *total = 0;
+    const int w = windownum;
+    if (!Ard_valid_window(w) || get_plotwin_no(w) <= 0)
+        return 0;
+    const int set = Ard_point_surface_set();
+    if (set < 0)
+        return 0;
+    const std::vector<PointRun> runs = Ard_window_point_runs(curve);
+    const AxisSettings *axis = GRAPH[w].axis;
+    PointBox box{*xmin, *xmax, *xstep, *ymin, *ymax, *ystep};
+    const PointGridStatus st = Ard_grid_points_to_set(runs, &box, axis[AXIS_X].drawn_low, axis[AXIS_X].drawn_high,
+                                                      axis[AXIS_Y].drawn_low, axis[AXIS_Y].drawn_high, true,
+                                                      percent, total);
+    if (st == PointGridStatus::BadBox)
+        return 0;
+    *xmin = box.xmin;
+    *xmax = box.xmax;
+    *xstep = box.xstep;
+    *ymin = box.ymin;
+    *ymax = box.ymax;
+    *ystep = box.ystep;
+    if (st != PointGridStatus::Built)
+        return 0;
+    if (open_dialogs)
+        Ard_open_contour_dialogs();
+    return 1;
+}
+
+void Ftrace_drawdatacompsurF3(int curve, double xmin, double xmax, double xstep, double ymin, double ymax,
+                              double ystep, int percent)
+{
+    float b[6] = {Ard_to_float(xmin), Ard_to_float(ymin), Ard_to_float(xmax),
+                  Ard_to_float(ymax), Ard_to_float(xstep), Ard_to_float(ystep)};
+    int total = 0;
+    if (Plot_computeSurfaceMDO(percent, &b[0], &b[1], &b[2], &b[3], &b[4], &b[5], &total, 0, curve))
+        Ard_show_point_surface();
+}
