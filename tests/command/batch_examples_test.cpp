@@ -65,6 +65,7 @@ const Example kExamples[] = {
     {"surface_scales.com", {"surface_scales.ps"}},
     {"view3d.com", {"view3d_hill.ps", "view3d_below.ps", "view3d_upside.ps"}},
     {"view3d_sides.com", {"view3d_sides.ps", "view3d_log.ps"}},
+    {"point_density.com", {"point_density.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)

@@ -4,10 +4,14 @@
 // every file kind giving the same level paths.
 #include "command_fixture.h"
 
+#include "base/globals.h"
+#include "base/read_stack.h"
 #include "command/dec_surface.h"
+#include "draw/stack_colors.h"
 #include "model/surface_sets.h"
 #include "print/ps_device.h"
 #include "read/zequation.h"
+#include "surface/lut.h"
 #include "surface/surface_init.h"
 
 #include <unistd.h>
@@ -294,3 +298,63 @@ TEST_F(SurfaceCommandTest, LabelledLevelsInPostScript)
     EXPECT_TRUE(has(ps, "  0.314 0.624 0.412 setrgbcolor")) << "Forest";
     EXPECT_TRUE(has(ps, "(25)")) << "the level's label";
 }
+
+namespace {
+
+// 1,000 points of one cluster in 0..10 x 0..10, as two columns.
+std::string cluster_points()
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        const double a = i * 0.731, r = 4.0 * ((i * 37) % 100) / 100.0;
+        text += std::to_string(5 + r * std::cos(a)) + " " + std::to_string(5 + r * std::sin(a)) + "\n";
+    }
+    return text;
+}
+
+TEST_F(SurfaceCommandTest, PointDensitySurfacesFromAFileAndFromACurve)
+{
+    write("pts.dat", cluster_points());
+    ADD_NEWPLOT = 1;   // ignored by the file build: set 0 is always used
+    run("ReadXYandBuildSurface \"pts.dat\" Xcolumn=1 Ycolumn=2 Percent=Yes\n");
+    ASSERT_EQ(setpointer, 0);
+    const SurfaceData &t = Tria[0];
+    EXPECT_EQ(t.in_use, 1);
+    EXPECT_EQ(t.columns, 21);
+    EXPECT_EQ(t.lines, 21);
+    double sum = 0;
+    for (int i = 0; i < t.point_count; ++i) sum += t.z[i];
+    EXPECT_NEAR(sum, 100.0, 1e-3);
+    EXPECT_EQ(contour_adding[0].flags[0], 0);
+    EXPECT_EQ(contour_adding[0].flags[1], 1);
+    EXPECT_EQ(contour_adding[0].flags[2], 0);
+    EXPECT_EQ(contour_adding[0].flags[3], 0);
+    uint16_t red[256], green[256], blue[256];
+    ASSERT_TRUE(Ard_builtin_lut(2, red, green, blue));
+    for (int i = 0; i < 256; i += 51) EXPECT_EQ(COLORMAP.red[i], red[i]) << i;
+    EXPECT_EQ(FILESTACK[0].surfaces, "");   // no replay line
+    EXPECT_FLOAT_EQ(GRAPH[0].xmin, Gfx[0].xmin);
+
+    // A box too small for ten boxes: the window and the table stay.
+    const std::vector<uint16_t> before(COLORMAP.red, COLORMAP.red + 256);
+    drop_lut(1);
+    const std::vector<uint16_t> table1(COLORMAP.red, COLORMAP.red + 256);
+    std::string out = run("ReadFile \"pts.dat\"\nConvertToSurface 1 0 0 0.2 0.1 0 0.2 0.1\n");
+    EXPECT_TRUE(has(out, "No surface to draw (or < 10 pts)!!")) << out;
+    EXPECT_NEAR(GRAPH[0].xmax, 9, 0.2);   // the curve's limits
+    EXPECT_EQ(std::vector<uint16_t>(COLORMAP.red, COLORMAP.red + 256), table1);
+
+    // The curve over its displayed range, as counts.
+    out = run("ReadFile \"pts.dat\"\nConvertToSurface 1 0\n");
+    EXPECT_FALSE(has(out, "No surface")) << out;
+    const int set = setpointer;
+    ASSERT_GE(set, 0);
+    EXPECT_EQ(Tria[set].in_use, 1);
+    double counts = 0;
+    for (int i = 0; i < Tria[set].point_count; ++i) counts += Tria[set].z[i];
+    EXPECT_GT(counts, 900);
+    EXPECT_LE(counts, 1000);
+    EXPECT_EQ(std::vector<uint16_t>(COLORMAP.red, COLORMAP.red + 256), before);
+}
+
+}  // namespace
