@@ -21,8 +21,6 @@ bool not_available(const NetFrame *frame)
 bool Ard_net_grid_surface(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(surface): a surface triangulated from scattered points.
 bool Ard_net_scattered_surface(const NetFrame *frame) { return not_available(frame); }
-// STAND-IN(surface): the points as a curve and the surface gridded from them.
-bool Ard_net_build_surface(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): installs the sibling program's colour cells and tables.
 bool Ard_net_colour_tables(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): the sibling program's colour-table curves and their dialog.

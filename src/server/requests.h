@@ -101,6 +101,7 @@ const char *Ard_net_request_name(int32_t code);
 // Each prints one line naming its request and returns true.
 bool Ard_net_grid_surface(const NetFrame *frame);       // 49
 bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
+// 120 (checks its own frame: 28 or 29 fields; refused whole otherwise).
 bool Ard_net_build_surface(const NetFrame *frame);      // 120
 bool Ard_net_view3d(const NetFrame *frame);             // 86
 bool Ard_net_image_export(const NetFrame *frame);       // 89, kind 2

@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 
+int RESULTYPE = 1;
+
 namespace {
 
 constexpr int kMaxBoxes = 1000;

@@ -9,6 +9,11 @@
 #include <cstddef>
 #include <vector>
 
+// The result type of the point-density builds: 1 percentages of the
+// counted points per box, 0 counts (the compute-surface dialog's toggle and
+// the client's request set it).
+extern int RESULTYPE;
+
 // Value of a box entry left to the program.
 inline constexpr float ARD_AUTO_BOX = -8421.0f;
 

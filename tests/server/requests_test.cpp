@@ -14,6 +14,8 @@
 #include "netframe/net_frame.h"
 #include "server/requests.h"
 #include "server/server.h"
+#include "model/surface_sets.h"
+#include "surface/point_grid.h"
 #include "surface/scale_labels.h"
 #include "surface/surface_view.h"
 #include "support/process.h"
@@ -40,6 +42,7 @@ public:
     Frame &f(float v) { return floats({v}); }
     Frame &ints(const std::vector<int32_t> &v) { return add(NET_INT, v.data(), v.size(), 4); }
     Frame &floats(const std::vector<float> &v) { return add(NET_FLOAT, v.data(), v.size(), 4); }
+    Frame &shorts(const std::vector<int16_t> &v) { return add(NET_SHORT, v.data(), v.size(), 2); }
     Frame &t(const std::string &s)
     {
         store_.emplace_back(s.begin(), s.end());
@@ -716,4 +719,134 @@ TEST_F(Requests, View3DIsRefusedOrLeftAlone)
     NODISPLAYFROMNET2 = 0;
     view3d_request(8421, 0.5f, {0, 0, 0, 1, 0, 0, 0, 0}).run();
     EXPECT_EQ(VIEW3D[1].on, 0);
+}
+
+namespace {
+
+// Request 120 with n scattered points in 0..10 x 0..10, m levels from 1 by
+// 1, the given overlays, the automatic box and the result type; fields
+// (count) shorter than their counts when short_by is set.
+Frame build_surface(int n, int m, std::vector<int32_t> overlays, int result, int nlut = 0, int short_by = 0)
+{
+    std::vector<float> x, y, levels;
+    for (int k = 0; k < n; ++k) {
+        x.push_back(static_cast<float>((k * 37) % 101) / 10.0f);
+        y.push_back(static_cast<float>((k * 59) % 103) / 10.0f);
+    }
+    x.resize(x.size() - static_cast<size_t>(std::min(short_by, n)));
+    for (int k = 0; k < m; ++k) levels.push_back(1.0f + static_cast<float>(k));
+    const size_t nm = static_cast<size_t>(std::max(m, 0));
+    const std::vector<int32_t> styles(nm, 1);
+    Frame f(NET_BUILDSURF);
+    f.i(1).i(0).i(0).i(n).floats(x).floats(y).i(0).i(m).floats(levels).ints(styles).ints(styles).ints(styles)
+        .ints(std::vector<int32_t>(nm, 0)).ints(overlays).f(1.0f).floats({0, 1, 0, 255})
+        .i(nlut);
+    std::vector<int16_t> table(256);
+    for (int k = 0; k < 256; ++k) table[static_cast<size_t>(k)] = static_cast<int16_t>(255 - k);
+    if (nlut == 256 && short_by) table.resize(10);
+    f.shorts(table).shorts(table).shorts(table).i(0);
+    for (int k = 0; k < 6; ++k) f.f(ARD_AUTO_BOX);
+    f.i(result);
+    return f;
+}
+
+class BuildSurfaceRequest : public Requests {
+protected:
+    void SetUp() override
+    {
+        Requests::SetUp();
+        for (int s = 0; s < ARD_MAXSETS; ++s) {
+            Tria[s].in_use = 1;
+            clear_DataStructure(s);
+        }
+        setpointer = -1;
+        ADD_NEWPLOT = 0;
+    }
+    void TearDown() override
+    {
+        for (int s = 0; s < ARD_MAXSETS; ++s) {
+            Tria[s].in_use = 1;
+            clear_DataStructure(s);
+        }
+        setpointer = -1;
+        Requests::TearDown();
+    }
+    static std::string run(Frame f)
+    {
+        testing::internal::CaptureStdout();
+        f.run();
+        return testing::internal::GetCapturedStdout();
+    }
+    static double z_sum()
+    {
+        double sum = 0;
+        for (int i = 0; i < Tria[setpointer].point_count; ++i) sum += Tria[setpointer].z[i];
+        return sum;
+    }
+};
+
+}  // namespace
+
+TEST_F(BuildSurfaceRequest, PointsAreCountedInTwentyOneBoxesAndHidden)
+{
+    std::string out = run(build_surface(1000, 2, {1, 0, 0, 0}, 1, 256));
+    EXPECT_EQ(out.find("No surface"), std::string::npos) << out;
+    ASSERT_GE(setpointer, 0);
+    const int set = setpointer;
+    EXPECT_EQ(Tria[set].in_use, 1);
+    EXPECT_EQ(Tria[set].columns, 21);
+    EXPECT_EQ(Tria[set].lines, 21);
+    EXPECT_NEAR(z_sum(), 100.0, 1e-3);
+    EXPECT_EQ(RESULTYPE, 1);
+    EXPECT_EQ(Gfx[set].nlevels, 2);
+    EXPECT_EQ(contour_adding[1].flags[1], 1);
+    EXPECT_EQ(GRAPH[1].lut_red[0], 255);   // the client's table
+    int pointCurve = -1;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (GRAPH[1].exist[c] && GRAPH[1].curves[c].held == 1000) pointCurve = c;
+    ASSERT_GE(pointCurve, 0);
+    EXPECT_EQ(GRAPH[1].shown[pointCurve], 0);
+
+    // Counts with result type 0.
+    out = run(build_surface(1000, 1, {0, 1, 0, 0}, 0));
+    EXPECT_NEAR(z_sum(), 1000.0, 1e-3);
+    EXPECT_EQ(RESULTYPE, 0);
+
+    // Fewer than ten boxes: the message, and the points stay shown.
+    out = run(build_surface(5, 1, {1, 0, 0, 0}, 1));
+    EXPECT_NE(out.find("No surface to draw (or < 10 pts)!!"), std::string::npos) << out;
+    bool shown = false;
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        shown = shown || (GRAPH[1].exist[c] && GRAPH[1].shown[c] && GRAPH[1].curves[c].held == 5);
+    EXPECT_TRUE(shown);
+
+    // More than 200 levels keep the first 200.
+    out = run(build_surface(1000, 250, {0, 0, 0, 0}, 0));
+    EXPECT_NE(out.find("first 200"), std::string::npos) << out;
+    EXPECT_EQ(Gfx[setpointer].nlevels, 200);
+}
+
+TEST_F(BuildSurfaceRequest, MalformedFramesAreRefusedWholeAndTheServerGoesOn)
+{
+    Frame noResult(NET_BUILDSURF);
+    noResult.i(1);
+    struct Case {
+        const char *name;
+        Frame frame;
+    } cases[] = {
+        {"one field", noResult},
+        {"points shorter than their count", build_surface(1000, 2, {1, 0, 0, 0}, 1, 0, 3)},
+        {"three overlay flags", build_surface(1000, 2, {1, 0, 0}, 1)},
+        {"a short table of 256", build_surface(1000, 2, {1, 0, 0, 0}, 1, 256, 1)},
+        {"a negative level count", build_surface(1000, -1, {1, 0, 0, 0}, 1)},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = run(c.frame);
+        EXPECT_NE(out.find("request 120 (surface from points) refused"), std::string::npos) << out;
+        EXPECT_EQ(get_plotwin_no(1), 0);
+        EXPECT_EQ(setpointer, -1);
+    }
+    run(build_surface(1000, 1, {1, 0, 0, 0}, 1));
+    EXPECT_GE(setpointer, 0) << "a good frame after the refused ones is served";
 }
