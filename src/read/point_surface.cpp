@@ -7,6 +7,7 @@
 #include "base/message.h"
 #include "draw/graph.h"
 #include "model/surface_sets.h"
+#include "read/compress.h"
 #include "read/lexer.h"
 #include "read/readers.h"
 #include "read/readers_internal.h"
@@ -14,9 +15,11 @@
 #include "surface/point_grid.h"
 #include "surface/surface_view.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -36,12 +39,14 @@ struct SimpleSink : RowSink {
     bool hold(int row) override
     {
         const size_t need = base + static_cast<size_t>(row) + 1;
+        if (xs.size() >= need)
+            return true;
+        // Grown by halves at least, so a read of n rows costs O(n) copies.
+        const size_t size = std::max({need, xs.size() + xs.size() / 2 + 4096, std::min(xs.capacity(), need + 65536)});
         try {
-            if (xs.size() < need) {
-                xs.resize(need);
-                penUp.resize(need);
-                for (auto &v : ys) v.resize(need);
-            }
+            xs.resize(size);
+            penUp.resize(size);
+            for (auto &v : ys) v.resize(size);
         } catch (const std::bad_alloc &) {
             return false;
         }
@@ -107,6 +112,19 @@ int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn,
         return 0;
     ard_clear_counters();
 
+    {
+        // Room for the rows the file can hold (a number takes two bytes with
+        // its separator), so that large reads do not move their arrays.
+        long long most = (Ard_data_bytes(file.get()) + 1) / 2 / ncols + 2;
+        if (most > limit) most = limit;
+        try {
+            sink.xs.reserve(static_cast<size_t>(most));
+            sink.penUp.reserve(static_cast<size_t>(most));
+            for (auto &v : sink.ys) v.reserve(static_cast<size_t>(most));
+        } catch (const std::bad_alloc &) {
+            // The arrays then grow as the rows come.
+        }
+    }
     TextInput in(file.get(), nullptr);
     int attempts = 0;
     for (;;) {
@@ -126,6 +144,27 @@ int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn,
     size_t kept = 0;
     for (size_t r = 0; r < rows; ++r) kept += !sink.penUp[r];
     const size_t points = kept * sink.ys.size();
+    if (sink.ys.size() == 1 && kept == rows) {
+        // One Y column and no pen-up row: the row arrays are the points.
+        sink.xs.resize(rows);
+        sink.ys[0].resize(rows);
+        *x = std::move(sink.xs);
+        *y = std::move(sink.ys[0]);
+        float x0 = FLT_MAX, x1 = -FLT_MAX, y0 = FLT_MAX, y1 = -FLT_MAX;
+        for (size_t r = 0; r < rows; ++r) {
+            const float xv = (*x)[r], yv = (*y)[r];
+            x0 = std::min(x0, xv);
+            x1 = std::max(x1, xv);
+            y0 = std::min(y0, yv);
+            y1 = std::max(y1, yv);
+        }
+        *xmin = x0;
+        *xmax = x1;
+        *ymin = y0;
+        *ymax = y1;
+        *lines = rows > INT32_MAX ? INT32_MAX : static_cast<int>(rows);
+        return 1;
+    }
     try {
         x->clear();
         y->clear();
