@@ -100,6 +100,9 @@ bool Ard_net_colour_scale(const NetFrame *frame);       // 67
 const char *Ard_net_request_name(int32_t code);
 // Each prints one line naming its request and returns true.
 bool Ard_net_grid_surface(const NetFrame *frame);       // 49
+// 66 (checks its own frame: 23 or 24 fields; refused whole otherwise, and
+// so are fewer than three points, all X or all Y equal, or points that
+// give no triangle).
 bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
 // 120 (checks its own frame: 28 or 29 fields; refused whole otherwise).
 bool Ard_net_build_surface(const NetFrame *frame);      // 120

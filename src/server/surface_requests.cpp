@@ -1,22 +1,29 @@
-// Request 120: the client's points become a curve of the window and are
-// counted per box into a density surface, contoured at the client's levels
-// with its colour table and overlays. The frame is checked whole before
-// anything of it is applied.
+// The client's surfaces from scattered points. Request 66: X, Y and Z of
+// the points are triangulated and Z is contoured. Request 120: the points
+// become a curve of the window and are counted per box into a density
+// surface. Both contour at the client's levels with its colour table and
+// overlays; each frame is checked whole before anything of it is applied.
 #include "server/requests.h"
 
+#include "base/globals.h"
 #include "base/message.h"
+#include "draw/colour_scales.h"
 #include "draw/contour_labels.h"
 #include "draw/fonts.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
+#include "draw/windows.h"
 #include "model/surface_sets.h"
 #include "surface/contour_draw.h"
 #include "surface/contours.h"
+#include "surface/grids.h"
 #include "surface/lut.h"
 #include "surface/point_grid.h"
 #include "surface/surface_view.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,11 +51,16 @@ bool field_holds(const NetFrame *f, int index, int type, int64_t count)
     return true;
 }
 
-bool refuse(const char *what)
+bool refuse(const char *what, int code = 120)
 {
-    std::printf("Ardeno_ob : request 120 (surface from points) refused: %s\n", what);
+    std::printf("Ardeno_ob : request %d (%s) refused: %s\n", code,
+                code == 120 ? "surface from points" : "scattered surface", what);
     return true;   // reported here; the dispatcher adds nothing
 }
+
+// 1 while a surface request is being built: a request that arrives then
+// (events are pumped while drawing) is refused.
+int Plot_Contour_ValuesnetRUN = 0;
 
 // The levels, styles, colour table and overlays common to the surface
 // requests, read from a checked frame.
@@ -67,7 +79,7 @@ struct SurfaceDressing {
 
 // Levels, format, table, nearest-pixel, view and the level curves of the
 // current set.
-void dress_levels(const SurfaceDressing &d, int set, int w)
+void dress_levels(const SurfaceDressing &d, int set, int w, float undefined = ARD_AUTO_BOX)
 {
     ContourSet &c = Gfx[set];
     c.nlevels = d.m;
@@ -83,7 +95,7 @@ void dress_levels(const SurfaceDressing &d, int set, int w)
     c.def_color = c.def_line = c.def_mark = 98;
     c.def_label = 99;
     c.xzoom = c.yzoom = c.zzoom = 1.0f;
-    c.undefined = ARD_AUTO_BOX;
+    c.undefined = undefined;
     c.window = w;
     if (d.has_format && Format_valid(d.format.c_str())) {
         char *copy = strdup(d.format.c_str());
@@ -232,5 +244,228 @@ bool Ard_net_build_surface(const NetFrame *f)
             break;
         }
     xplot_redrawindow(w);
+    return true;
+}
+
+bool Ard_net_scattered_surface(const NetFrame *f)
+{
+    constexpr int kCode = 66;
+    if (f->nfield != 23 && f->nfield != 24)
+        return refuse("23 or 24 fields expected", kCode);
+    for (int i : {0, 1, 2, 3, 7, 8, 18, 22})
+        if (!field_holds(f, i, NET_INT, 1))
+            return refuse("an integer field is missing or mistyped", kCode);
+    const int64_t n = net_int(f, 3);
+    const int32_t word = net_int(f, 8);
+    if (n < 0 || word < 0)
+        return refuse("a negative count", kCode);
+    const int64_t m = word % 1000;
+    for (int i = 4; i <= 6; ++i)
+        if (!field_holds(f, i, NET_FLOAT, n))
+            return refuse("the point arrays are shorter than their count", kCode);
+    if (!field_holds(f, 9, NET_FLOAT, m))
+        return refuse("the level array is shorter than its count", kCode);
+    for (int i = 10; i <= 13; ++i)
+        if (!field_holds(f, i, NET_INT, m))
+            return refuse("a level style array is shorter than its count", kCode);
+    if (!field_holds(f, 14, NET_INT, 4) || !field_holds(f, 17, NET_FLOAT, 4))
+        return refuse("four overlay flags and four stretch values expected", kCode);
+    if (!field_holds(f, 15, NET_FLOAT, 1) || !field_holds(f, 16, NET_FLOAT, 1))
+        return refuse("the undefined value or the distance is missing or not a number", kCode);
+    const int nlut = net_int(f, 18);
+    if (nlut == 256)
+        for (int i = 19; i <= 21; ++i)
+            if (!field_holds(f, i, NET_SHORT, 256))
+                return refuse("a table of 256 entries expected", kCode);
+    if (f->nfield == 24 && f->field[23].type != NET_TEXT)
+        return refuse("the label format is not a text", kCode);
+
+    // Points that give no surface.
+    const float *px = net_floats(f, 4), *py = net_floats(f, 5), *pz = net_floats(f, 6);
+    if (n < 3)
+        return refuse("fewer than three points", kCode);
+    float x0 = FLT_MAX, x1 = -FLT_MAX, y0 = FLT_MAX, y1 = -FLT_MAX, z0 = FLT_MAX, z1 = -FLT_MAX;
+    for (int64_t k = 0; k < n; ++k) {
+        x0 = std::min(x0, px[k]);
+        x1 = std::max(x1, px[k]);
+        y0 = std::min(y0, py[k]);
+        y1 = std::max(y1, py[k]);
+        z0 = std::min(z0, pz[k]);
+        z1 = std::max(z1, pz[k]);
+    }
+    if (!(x1 > x0) || !(y1 > y0) || !std::isfinite(x1 - x0) || !std::isfinite(y1 - y0))
+        return refuse("all X or all Y equal", kCode);
+    {
+        // All on one line: no triangle (checked before anything changes).
+        int64_t b = 1;
+        while (b < n && px[b] == px[0] && py[b] == py[0]) ++b;
+        bool line = true;
+        for (int64_t k = b + 1; k < n && line; ++k) {
+            const double cross = (static_cast<double>(px[b]) - px[0]) * (static_cast<double>(py[k]) - py[0]) -
+                                 (static_cast<double>(py[b]) - py[0]) * (static_cast<double>(px[k]) - px[0]);
+            line = cross == 0;
+        }
+        if (line)
+            return refuse("the points lie on one line", kCode);
+    }
+    if (Plot_Contour_ValuesnetRUN)
+        return refuse("another surface is being built", kCode);
+
+    SurfaceDressing d;
+    d.m = static_cast<int>(m);
+    if (d.m > ARD_MAXLEVELS) {
+        Plot_message("Too many contour levels: the first 200 are drawn");
+        d.m = ARD_MAXLEVELS;
+    }
+    d.levels = net_floats(f, 9);
+    d.colours = net_ints(f, 10);
+    d.styles = net_ints(f, 11);
+    d.marks = net_ints(f, 12);
+    d.labels = net_ints(f, 13);
+    d.overlays = net_ints(f, 14);
+    d.stretch = net_floats(f, 17);
+    d.nlut = nlut;
+    if (nlut == 256) {
+        d.red = static_cast<const int16_t *>(f->field[19].data);
+        d.green = static_cast<const int16_t *>(f->field[20].data);
+        d.blue = static_cast<const int16_t *>(f->field[21].data);
+    }
+    d.near = net_int(f, 22);
+    if (f->nfield == 24 && f->field[23].data) {
+        const auto *text = static_cast<const char *>(f->field[23].data);
+        d.format.assign(text, strnlen(text, static_cast<size_t>(f->field[23].count)));
+        d.has_format = true;
+    }
+    const float undefined = net_float(f, 15), distance = net_float(f, 16);
+    int keep = (word / 1000) % 10;
+    const int add = word / 10000;
+    const int width = net_int(f, 1), height = net_int(f, 2);
+
+    Plot_Contour_ValuesnetRUN = 1;
+    int w = net_int(f, 0);
+    anal_window_no(&w);
+
+    // The set: the current one when the window shows a surface, else the next.
+    int set = setpointer;
+    const bool shows = set >= 0 && set < ARD_MAXSETS && Gfx[set].xmin != Gfx[set].xmax &&
+                       Gfx[set].ymin != Gfx[set].ymax;
+    if (!shows) {
+        set = set < 0 || set + 1 >= ARD_MAXSETS ? 0 : set + 1;
+        keep = 0;
+    }
+    setpointer = set;
+    float kept[6] = {};
+    if (keep) {
+        const GraphWindow &g = GRAPH[w];
+        kept[0] = g.xmin;
+        kept[1] = g.xmax;
+        kept[2] = g.ymin;
+        kept[3] = g.ymax;
+        kept[4] = Gfx[set].zmin;
+        kept[5] = Gfx[set].zmax;
+        if (!add) {
+            clear_data(w);
+            clear_contourlabel(w);
+        }
+        destroy_mapping(w);
+    } else if (add) {
+        clear_pmima(w);
+        destroy_mapping(w);
+        clear_rainbow(w);
+    } else {
+        clear_all_all(w);
+    }
+    Tria[set].in_use = 1;
+    clear_DataStructure(set);
+    clear_GfxStructure(set);
+    Plot_clearVIEWSURF(set);
+    std::memset(DOPL, 0, sizeof DOPL);
+    ContourSet &c = Gfx[set];
+    for (int k = 0; k < ARD_MAXLEVELS; ++k)
+        c.level_curves[k] = -1;
+    GRAPH[w].clabel_scale = distance > 0.1f ? distance : 1.0f;
+    for (int i = 0; i < 4; ++i) {
+        contour_adding[w].flags[i] = 0;
+        contour_adding[w].curves[i] = -1;
+    }
+
+    // The points, normalised to the unit square, triangulated.
+    SurfaceData &t = Tria[set];
+    const size_t count = static_cast<size_t>(n);
+    t.x = static_cast<float *>(std::malloc(count * sizeof(float)));
+    t.y = static_cast<float *>(std::malloc(count * sizeof(float)));
+    t.z = static_cast<float *>(std::malloc(count * sizeof(float)));
+    bool ok = t.x && t.y && t.z;
+    if (ok) {
+        const double sx = 1.0 / (static_cast<double>(x1) - x0), sy = 1.0 / (static_cast<double>(y1) - y0);
+        for (size_t k = 0; k < count; ++k) {
+            t.x[k] = static_cast<float>((px[k] - x0) * sx);
+            t.y[k] = static_cast<float>((py[k] - y0) * sy);
+            t.z[k] = pz[k];
+        }
+        t.point_count = static_cast<int32_t>(n);
+        const int side = static_cast<int>(std::sqrt(static_cast<double>(n)));
+        t.columns = width == height ? side : width;
+        t.lines = width == height ? side : height;
+        t.xmin = x0;
+        t.xmax = x1;
+        t.ymin = y0;
+        t.ymax = y1;
+        t.zmin = z0;
+        t.zmax = z1;
+        c.mode = 1;
+        ok = Ard_triangulate_set(set) && t.triangle_count > 0;
+    }
+    if (!ok) {
+        clear_DataStructure(set);
+        Plot_Contour_ValuesnetRUN = 0;
+        return refuse("the points give no triangle (all on one line?)", kCode);
+    }
+    t.in_use = 1;
+    t.regdist = distance;
+    const int side = std::min(t.columns, t.lines);
+    // With one column or line no triangle is excluded.
+    t.threshold = side > 1 ? static_cast<float>(std::pow(1.9 / (side - 1), 2.0)) : FLT_MAX;
+    c.xmin = keep ? kept[0] : x0;
+    c.xmax = keep ? kept[1] : x1;
+    c.ymin = keep ? kept[2] : y0;
+    c.ymax = keep ? kept[3] : y1;
+    c.zmin = keep ? kept[4] : z0;
+    c.zmax = keep ? kept[5] : z1;
+    if (!keep) {
+        xplot_limit_map(w, x0, x1, y0, y1);
+        xplot_limit(w, x0, x1, y0, y1);
+    }
+    if (WINDOW_WIDTH < 0 || WINDOW_HEIGHT < 0)
+        xplot_set_proportion(w, width > 0 ? width : 1, height > 0 ? height : 1);
+    dress_levels(d, set, w, undefined);
+    c.mode = 1;
+
+    Plot_contoursendimageback();
+    set_mapping_strech(w, d.stretch[0], d.stretch[1], static_cast<int>(std::trunc(d.stretch[2] + 0.5)),
+                       static_cast<int>(std::trunc(d.stretch[3] + 0.5)));
+    if (keep) {
+        xplot_limit_map(w, kept[0], kept[1], kept[2], kept[3]);
+        xplot_limit(w, kept[0], kept[1], kept[2], kept[3]);
+    }
+    if (d.overlays[0]) {
+        xplot_do_mapping(w, 1);
+        contour_adding[w].flags[1] = 1;
+        SEND_DONE[w] = 1;
+    }
+    if (d.overlays[1])
+        Plot_contoursendtriangles();
+    if (d.overlays[2])
+        Plot_contoursenddots();
+    if (d.overlays[3])
+        Plot_contoursendregion();
+    for (int k = 0; k < d.m; ++k)
+        if (d.labels[k]) {
+            set_DRAWcontour_label(w, 1);
+            break;
+        }
+    surfacestretch_print();
+    xplot_redrawindow(w);
+    Plot_Contour_ValuesnetRUN = 0;
     return true;
 }

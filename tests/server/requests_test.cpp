@@ -850,3 +850,77 @@ TEST_F(BuildSurfaceRequest, MalformedFramesAreRefusedWholeAndTheServerGoesOn)
     run(build_surface(1000, 1, {1, 0, 0, 0}, 1));
     EXPECT_GE(setpointer, 0) << "a good frame after the refused ones is served";
 }
+
+namespace {
+
+// Request 66 with n points (z = x + y, or on one line), m levels from 5 by
+// 5 in a level word with keep and add, width x height and the overlays.
+Frame scattered_surface(int n, int word, std::vector<int32_t> overlays, bool collinear = false, int width = 10,
+                        int height = 10)
+{
+    std::vector<float> x, y, z, levels;
+    for (int k = 0; k < n; ++k) {
+        x.push_back(static_cast<float>((k * 37) % 101) / 10.0f);
+        y.push_back(collinear ? x.back() : static_cast<float>((k * 59) % 103) / 10.0f);
+        z.push_back(x.back() + y.back());
+    }
+    const size_t m = static_cast<size_t>(std::max(word, 0) % 1000);
+    for (size_t k = 0; k < m; ++k) levels.push_back(5.0f * static_cast<float>(k + 1));
+    const std::vector<int32_t> styles(m, 1);
+    Frame f(NET_IRREGSURF);
+    f.i(1).i(width).i(height).i(n).floats(x).floats(y).floats(z).i(0).i(word).floats(levels).ints(styles)
+        .ints(styles).ints(styles).ints(std::vector<int32_t>(m, 0)).ints(overlays).f(-8421).f(1.0f)
+        .floats({0, 20, 0, 255}).i(0).shorts({0}).shorts({0}).shorts({0}).i(0);
+    return f;
+}
+
+}  // namespace
+
+TEST_F(BuildSurfaceRequest, ScatteredPointsAreTriangulatedAndContoured)
+{
+    std::string out = run(scattered_surface(200, 3, {1, 0, 0, 0}));
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    ASSERT_GE(setpointer, 0);
+    const int set = setpointer;
+    EXPECT_EQ(Tria[set].in_use, 1);
+    EXPECT_GT(Tria[set].triangle_count, 100);
+    EXPECT_EQ(Gfx[set].nlevels, 3);
+    for (int k = 0; k < 3; ++k) EXPECT_GE(Gfx[set].level_curves[k], 0) << k;
+    EXPECT_EQ(contour_adding[1].flags[1], 1);
+    EXPECT_FLOAT_EQ(Gfx[set].xmax, 10.0f);
+
+    // 10003: three levels added to the window's curves; the set is reused.
+    const int curves = get_plotwin_no(1);
+    out = run(scattered_surface(200, 10003, {0, 1, 0, 0}));
+    EXPECT_EQ(setpointer, set);
+    EXPECT_GT(get_plotwin_no(1), curves);
+    EXPECT_NE(contour_adding[1].curves[3], -1);   // the mesh
+
+    // Equal width and height: trunc(sqrt(n)) for both; 3 points: one line of
+    // one column, so no triangle is excluded.
+    out = run(scattered_surface(3, 1, {1, 0, 0, 0}, false, 1, 1));
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(Tria[setpointer].columns, 1);
+    EXPECT_GT(Tria[setpointer].threshold, 1e30f);
+}
+
+TEST_F(BuildSurfaceRequest, ScatteredFramesWithoutASurfaceAreRefused)
+{
+    struct Case {
+        const char *name;
+        Frame frame;
+    } cases[] = {
+        {"two points", scattered_surface(2, 1, {1, 0, 0, 0})},
+        {"collinear points", scattered_surface(50, 1, {1, 0, 0, 0}, true)},
+        {"all X equal", scattered_surface(1, 1, {1, 0, 0, 0})},
+        {"three overlay flags", scattered_surface(50, 1, {1, 0, 0})},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = run(c.frame);
+        EXPECT_NE(out.find("request 66 (scattered surface) refused"), std::string::npos) << out;
+    }
+    run(scattered_surface(100, 1, {1, 0, 0, 0}));
+    EXPECT_GE(setpointer, 0) << "a good frame after the refused ones is served";
+    EXPECT_EQ(Tria[setpointer].in_use, 1);
+}
