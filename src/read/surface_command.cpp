@@ -6,6 +6,7 @@
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
 #include "read/surface_files.h"
+#include "surface/grids.h"
 #include "surface/lut.h"
 #include "surface/surface_view.h"
 
@@ -104,15 +105,7 @@ void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int sk
         release_set0();
         return;
     }
-    t.in_use = 1;
-    c.xmin = t.xmin;
-    c.xmax = t.xmax;
-    c.ymin = t.ymin;
-    c.ymax = t.ymax;
-    c.zmin = t.zmin;
-    c.zmax = t.zmax;
-    if (Ard_valid_window(w))
-        GRAPH[w].clabel_scale = 1.0f;
+    Ard_set_built(0, w);
     t.regdist = Ard_to_float(distance);
     surface_view_blind();
     Plot_contoursendimageback();

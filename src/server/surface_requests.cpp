@@ -77,6 +77,43 @@ struct SurfaceDressing {
     bool has_format = false;
 };
 
+// Where the levels, styles, overlays, stretch, table, nearest-pixel flag
+// and label format stand in a surface frame (the four style arrays follow
+// the levels, the three tables the table number).
+struct DressingFields {
+    int levels, overlays, stretch, lut, near, format;
+};
+
+// The dressing of a checked frame, with m levels (at most 200: the user is
+// told when more were sent).
+SurfaceDressing read_dressing(const NetFrame *f, const DressingFields &at, int64_t m)
+{
+    SurfaceDressing d;
+    d.m = static_cast<int>(std::min<int64_t>(m, ARD_MAXLEVELS));
+    if (m > ARD_MAXLEVELS)
+        Plot_message("Too many contour levels: the first 200 are drawn");
+    d.levels = net_floats(f, at.levels);
+    d.colours = net_ints(f, at.levels + 1);
+    d.styles = net_ints(f, at.levels + 2);
+    d.marks = net_ints(f, at.levels + 3);
+    d.labels = net_ints(f, at.levels + 4);
+    d.overlays = net_ints(f, at.overlays);
+    d.stretch = net_floats(f, at.stretch);
+    d.nlut = net_int(f, at.lut);
+    if (d.nlut == 256) {
+        d.red = static_cast<const int16_t *>(f->field[at.lut + 1].data);
+        d.green = static_cast<const int16_t *>(f->field[at.lut + 2].data);
+        d.blue = static_cast<const int16_t *>(f->field[at.lut + 3].data);
+    }
+    d.near = net_int(f, at.near);
+    if (f->nfield > at.format && f->field[at.format].data) {
+        const auto *text = static_cast<const char *>(f->field[at.format].data);
+        d.format.assign(text, strnlen(text, static_cast<size_t>(f->field[at.format].count)));
+        d.has_format = true;
+    }
+    return d;
+}
+
 // Levels, format, table, nearest-pixel, view and the level curves of the
 // current set.
 void dress_levels(const SurfaceDressing &d, int set, int w, float undefined = ARD_AUTO_BOX)
@@ -162,33 +199,7 @@ bool Ard_net_build_surface(const NetFrame *f)
     if (f->nfield == 29 && f->field[28].type != NET_TEXT)
         return refuse("the label format is not a text");
 
-    SurfaceDressing d;
-    d.m = static_cast<int>(m);
-    if (d.m > ARD_MAXLEVELS) {
-        Plot_message("Too many contour levels: the first 200 are drawn");
-        d.m = ARD_MAXLEVELS;
-    }
-    d.levels = net_floats(f, 8);
-    d.colours = net_ints(f, 9);
-    d.styles = net_ints(f, 10);
-    d.marks = net_ints(f, 11);
-    d.labels = net_ints(f, 12);
-    d.overlays = net_ints(f, 13);
-    d.stretch = net_floats(f, 15);
-    d.nlut = nlut;
-    if (nlut == 256) {
-        d.red = static_cast<const int16_t *>(f->field[17].data);
-        d.green = static_cast<const int16_t *>(f->field[18].data);
-        d.blue = static_cast<const int16_t *>(f->field[19].data);
-    }
-    d.near = net_int(f, 20);
-    if (f->nfield == 29) {
-        const auto *text = static_cast<const char *>(f->field[28].data);
-        if (text) {
-            d.format.assign(text, strnlen(text, static_cast<size_t>(f->field[28].count)));
-            d.has_format = true;
-        }
-    }
+    const SurfaceDressing d = read_dressing(f, {8, 13, 15, 16, 20, 28}, m);
     const float distance = net_float(f, 14);
     float box[6];
     for (int i = 0; i < 6; ++i)
@@ -311,31 +322,7 @@ bool Ard_net_scattered_surface(const NetFrame *f)
     if (Plot_Contour_ValuesnetRUN)
         return refuse("another surface is being built", kCode);
 
-    SurfaceDressing d;
-    d.m = static_cast<int>(m);
-    if (d.m > ARD_MAXLEVELS) {
-        Plot_message("Too many contour levels: the first 200 are drawn");
-        d.m = ARD_MAXLEVELS;
-    }
-    d.levels = net_floats(f, 9);
-    d.colours = net_ints(f, 10);
-    d.styles = net_ints(f, 11);
-    d.marks = net_ints(f, 12);
-    d.labels = net_ints(f, 13);
-    d.overlays = net_ints(f, 14);
-    d.stretch = net_floats(f, 17);
-    d.nlut = nlut;
-    if (nlut == 256) {
-        d.red = static_cast<const int16_t *>(f->field[19].data);
-        d.green = static_cast<const int16_t *>(f->field[20].data);
-        d.blue = static_cast<const int16_t *>(f->field[21].data);
-    }
-    d.near = net_int(f, 22);
-    if (f->nfield == 24 && f->field[23].data) {
-        const auto *text = static_cast<const char *>(f->field[23].data);
-        d.format.assign(text, strnlen(text, static_cast<size_t>(f->field[23].count)));
-        d.has_format = true;
-    }
+    const SurfaceDressing d = read_dressing(f, {9, 14, 17, 18, 22, 23}, m);
     const float undefined = net_float(f, 15), distance = net_float(f, 16);
     int keep = (word / 1000) % 10;
     const int add = word / 10000;

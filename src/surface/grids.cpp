@@ -2,6 +2,7 @@
 // set from a grid in memory.
 #include "surface/grids.h"
 
+#include "draw/graph.h"
 #include "model/surface_sets.h"
 #include "surface/triangulate.h"
 
@@ -180,4 +181,21 @@ int read_cont_from_net(float *grid, int columns, int lines, float undefined, flo
     t.ymin = ymin;
     t.ymax = ymax;
     return Ard_triangulate_set(set);
+}
+
+void Ard_set_built(int set, int w)
+{
+    if (set < 0 || set >= ARD_MAXSETS)
+        return;
+    SurfaceData &t = Tria[set];
+    ContourSet &c = Gfx[set];
+    t.in_use = 1;
+    c.xmin = t.xmin;
+    c.xmax = t.xmax;
+    c.ymin = t.ymin;
+    c.ymax = t.ymax;
+    c.zmin = t.zmin;
+    c.zmax = t.zmax;
+    if (Ard_valid_window(w))
+        GRAPH[w].clabel_scale = 1.0f;
 }

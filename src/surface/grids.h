@@ -42,3 +42,7 @@ int read_cont_from_net(float *grid, int columns, int lines, float undefined, flo
 // distance factor, X/Y ratio, region threshold and the overview image size
 // (400 x 400). 1, or 0 when no triangle results.
 int Ard_triangulate_set(int set);
+
+// A set just built is in use: its displayed limits become the surface's
+// own X, Y and Z ranges, and window w's contour-label distance 1.0.
+void Ard_set_built(int set, int w);

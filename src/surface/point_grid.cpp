@@ -157,17 +157,7 @@ PointGridStatus Ard_grid_points_to_set(const std::vector<PointRun> &runs, PointB
         Plot_message("No surface to draw (or < 3 triangles)!!");
         return PointGridStatus::FewTriangles;
     }
-    SurfaceData &t = Tria[set];
-    ContourSet &c = Gfx[set];
-    t.in_use = 1;
-    c.xmin = t.xmin;
-    c.xmax = t.xmax;
-    c.ymin = t.ymin;
-    c.ymax = t.ymax;
-    c.zmin = t.zmin;
-    c.zmax = t.zmax;
-    if (Ard_valid_window(w))
-        GRAPH[w].clabel_scale = 1.0f;
+    Ard_set_built(set, w);
     return PointGridStatus::Built;
 }
 
