@@ -164,6 +164,28 @@ void dress_levels(const SurfaceDressing &d, int set, int w, float undefined = AR
     }
 }
 
+// The overlays the client chose (surface image, triangles, dots, region
+// outline) and the contour labels when a level asks for them.
+void dress_overlays(const SurfaceDressing &d, int w)
+{
+    if (d.overlays[0]) {
+        xplot_do_mapping(w, 1);
+        contour_adding[w].flags[1] = 1;
+        SEND_DONE[w] = 1;
+    }
+    if (d.overlays[1])
+        Plot_contoursendtriangles();
+    if (d.overlays[2])
+        Plot_contoursenddots();
+    if (d.overlays[3])
+        Plot_contoursendregion();
+    for (int k = 0; k < d.m; ++k)
+        if (d.labels[k]) {
+            set_DRAWcontour_label(w, 1);
+            break;
+        }
+}
+
 }  // namespace
 
 bool Ard_net_build_surface(const NetFrame *f)
@@ -239,21 +261,8 @@ bool Ard_net_build_surface(const NetFrame *f)
         if (d.stretch[0] != d.stretch[1] && d.stretch[2] != d.stretch[3])
             set_mapping_strech(w, d.stretch[0], d.stretch[1], static_cast<int>(std::trunc(d.stretch[2] + 0.5)),
                                static_cast<int>(std::trunc(d.stretch[3] + 0.5)));
-        xplot_do_mapping(w, 1);
-        contour_adding[w].flags[1] = 1;
-        SEND_DONE[w] = 1;
     }
-    if (d.overlays[1])
-        Plot_contoursendtriangles();
-    if (d.overlays[2])
-        Plot_contoursenddots();
-    if (d.overlays[3])
-        Plot_contoursendregion();
-    for (int k = 0; k < d.m; ++k)
-        if (d.labels[k]) {
-            set_DRAWcontour_label(w, 1);
-            break;
-        }
+    dress_overlays(d, w);
     xplot_redrawindow(w);
     return true;
 }
@@ -435,22 +444,7 @@ bool Ard_net_scattered_surface(const NetFrame *f)
         xplot_limit_map(w, kept[0], kept[1], kept[2], kept[3]);
         xplot_limit(w, kept[0], kept[1], kept[2], kept[3]);
     }
-    if (d.overlays[0]) {
-        xplot_do_mapping(w, 1);
-        contour_adding[w].flags[1] = 1;
-        SEND_DONE[w] = 1;
-    }
-    if (d.overlays[1])
-        Plot_contoursendtriangles();
-    if (d.overlays[2])
-        Plot_contoursenddots();
-    if (d.overlays[3])
-        Plot_contoursendregion();
-    for (int k = 0; k < d.m; ++k)
-        if (d.labels[k]) {
-            set_DRAWcontour_label(w, 1);
-            break;
-        }
+    dress_overlays(d, w);
     surfacestretch_print();
     xplot_redrawindow(w);
     Plot_Contour_ValuesnetRUN = 0;
