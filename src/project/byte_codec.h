@@ -36,6 +36,12 @@ public:
     void i16(int16_t v) { put(static_cast<uint16_t>(v), 2); }
     void i32(int32_t v) { put(static_cast<uint32_t>(v), 4); }
     void f32(float v) { put(std::bit_cast<uint32_t>(v), 4); }
+    void f64(double v)
+    {
+        const uint64_t b = std::bit_cast<uint64_t>(v);
+        put(static_cast<uint32_t>(b), 4);
+        put(static_cast<uint32_t>(b >> 32), 4);
+    }
     void raw(const void *p, size_t n)
     {
         const auto *b = static_cast<const uint8_t *>(p);
@@ -109,6 +115,12 @@ public:
     int16_t i16() { return static_cast<int16_t>(static_cast<uint16_t>(get(2))); }
     int32_t i32() { return static_cast<int32_t>(get(4)); }
     float f32() { return std::bit_cast<float>(get(4)); }
+    double f64()
+    {
+        const uint64_t lo = get(4);
+        const uint64_t hi = get(4);
+        return std::bit_cast<double>(lo | hi << 32);
+    }
     // n bytes into dst (zeros on failure).
     void raw(void *dst, size_t n)
     {

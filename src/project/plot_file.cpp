@@ -13,6 +13,7 @@
 #include "draw/windows.h"
 #include "image/window_stamp.h"
 #include "project/byte_codec.h"
+#include "project/plot_sections.h"
 #include "project/project_base.h"
 
 #include <fcntl.h>
@@ -34,8 +35,6 @@ constexpr int kIconSide = 150;
 constexpr int32_t kWrittenFlags = PLOT_CURVE_TYPE | PLOT_ICON_OLD | PLOT_COLOUR_BAR |
                                   PLOT_SCALES_CURRENT | PLOT_ANNOT_FIELDS | PLOT_ICON_PALETTE |
                                   PLOT_AXIS_EXTRAS;
-// Blocks this build does not read yet: such a file is refused.
-constexpr int32_t kUnreadFlags = PLOT_SURFACE | PLOT_CLABEL_FORMAT | PLOT_POLAR | PLOT_ANNOT_WINDOW;
 constexpr int kOldAnnotRecord = 536;
 constexpr int kOldAnnotText = 513;
 constexpr int kAxisV6 = 156;
@@ -73,24 +72,6 @@ void write_icon(ByteWriter &out)
     out.raw(pixels.data(), pixels.size());
 }
 
-void write_free_labels(ByteWriter &out, const FreeLabels &f)
-{
-    if (f.count <= 0)
-        return;
-    out.floats(f.pos, static_cast<size_t>(f.count));
-    out.floats(f.val, static_cast<size_t>(f.count));
-    for (int i = 0; i < f.count; ++i) {
-        const char *t = f.text ? f.text[i] : nullptr;
-        if (t) {
-            size_t n = std::strlen(t);
-            out.i32(static_cast<int32_t>(n + 1));
-            out.raw(t, n + 1);
-        } else {
-            out.i32(1);
-        }
-    }
-}
-
 int32_t pack_angle_step(float angle, int32_t step)
 {
     if (angle >= 0)
@@ -115,7 +96,7 @@ void write_axis_patch(ByteWriter &out, const ExtraAxisPatch &p)
     out.f32(p.label_size);
     out.f32(p.title_size);
     out.i32(p.free.count > 0 ? p.free.count : 0);
-    write_free_labels(out, p.free);
+    Plot_write_free_labels(out, p.free);
 }
 
 void write_annotation(ByteWriter &out, const Annotation &a, uint8_t kind, float x1)
@@ -213,8 +194,8 @@ void write_window_words(ByteWriter &out, const GraphWindow &g)
     out.f32(Y.label_angle);
     out.i32(X.free.count > 0 ? X.free.count : 0);
     out.i32(Y.free.count > 0 ? Y.free.count : 0);
-    write_free_labels(out, X.free);
-    write_free_labels(out, Y.free);
+    Plot_write_free_labels(out, X.free);
+    Plot_write_free_labels(out, Y.free);
     out.u8(g.legend_shown);
     out.zeros(3);
     out.i32(legend_word(g.legend_x, g.legend_y));
@@ -223,19 +204,6 @@ void write_window_words(ByteWriter &out, const GraphWindow &g)
     for (float v : {g.title_size, g.axis_title_size[AXIS_X], g.label_size[AXIS_X], g.axis_title_size[AXIS_Y],
                     g.label_size[AXIS_Y]})
         out.f32(v);
-}
-
-// Fields 1-8 of a colour scale; its labels are not stored yet.
-void write_scale(ByteWriter &out, const ColourScaleLabels &l, const ColourScalePlacement &p)
-{
-    out.i32(l.shown);
-    out.i32(0);
-    out.i32(l.color_label + 100 * l.position);
-    out.f32(p.x1);
-    out.f32(p.y1);
-    out.f32(p.x2);
-    out.f32(p.y2);
-    out.i32(256 * (p.first_color & 255) + 65536 * (p.last_color & 255));
 }
 
 // ---- Decoder ------------------------------------------------------------
@@ -248,74 +216,9 @@ struct Decoder {
     int curves_read = 0;
     bool plain() const { return !ADD_NEWPLOT && !REPLACE_PLOT && !MERGE_PLOT; }
 
-    // A text of at most `storage` bytes (NUL included) into dst, or dropped
-    // when dst is null; false on a length out of bounds.
-    bool text(char *dst, size_t storage)
-    {
-        int32_t n = in.i32();
-        if (!in.ok() || n < 1 || static_cast<size_t>(n) > storage || static_cast<size_t>(n) > in.remaining()) {
-            in.fail();
-            return false;
-        }
-        if (dst) {
-            in.raw(dst, static_cast<size_t>(n));
-            dst[n - 1] = 0;
-        } else {
-            in.skip(static_cast<size_t>(n));
-        }
-        return in.ok();
-    }
-
-    // A malloc'd text of n bytes (NUL forced), or null on failure.
-    char *heap_text(int32_t n)
-    {
-        if (n < 1 || static_cast<size_t>(n) > in.remaining()) {
-            in.fail();
-            return nullptr;
-        }
-        char *t = static_cast<char *>(std::malloc(static_cast<size_t>(n) + 1));
-        in.raw(t, static_cast<size_t>(n));
-        t[n] = 0;
-        return t;
-    }
-
-    // Free labels of count c into f (f empty before); keep = false drops them.
-    bool free_labels(FreeLabels *f, int32_t c)
-    {
-        if (c < 1)
-            return true;
-        if (static_cast<size_t>(c) > in.remaining() / 12) {
-            in.fail();
-            return false;
-        }
-        std::vector<float> pos(static_cast<size_t>(c)), val(static_cast<size_t>(c));
-        in.floats(pos.data(), pos.size());
-        in.floats(val.data(), val.size());
-        std::vector<char *> texts(static_cast<size_t>(c), nullptr);
-        for (auto &t : texts) {
-            int32_t n = in.i32();
-            if (in.ok() && n >= 2)
-                t = heap_text(n);
-            else if (n < 0)
-                in.fail();
-            if (!in.ok())
-                break;
-        }
-        if (!in.ok() || !f) {
-            for (char *t : texts)
-                std::free(t);
-            return in.ok();
-        }
-        clear_free_labels(f);
-        f->count = c;
-        f->pos = static_cast<float *>(std::malloc(pos.size() * sizeof(float)));
-        f->val = static_cast<float *>(std::malloc(val.size() * sizeof(float)));
-        f->text = static_cast<char **>(std::malloc(texts.size() * sizeof(char *)));
-        std::copy(pos.begin(), pos.end(), f->pos);
-        std::copy(val.begin(), val.end(), f->val);
-        std::copy(texts.begin(), texts.end(), f->text);
-        return true;
-    }
+    bool text(char *dst, size_t storage) { return Plot_read_text(in, dst, storage); }
+    char *heap_text(int32_t n) { return Plot_read_heap_text(in, n); }
+    bool free_labels(FreeLabels *f, int32_t c) { return Plot_read_free_labels(in, f, c); }
 
     void widen_bound_box(const float *X, const float *Y, int n)
     {
@@ -657,29 +560,7 @@ struct Decoder {
                text(keep ? g.axis[AXIS_Y].format : nullptr, ARD_FORMAT_LEN);
     }
 
-    bool axis_type(AxisSettings &a)
-    {
-        int64_t t = in.i32();
-        if (t > 9 || t < 0) {
-            if (t < 0) {
-                a.hidden = 1;
-                t = -t;
-            }
-            if (t > 99) {
-                a.line_factor = static_cast<int32_t>(t / 100);
-                t %= 100;
-            }
-            if (t > 9) {
-                a.color = static_cast<int32_t>(t / 10 - 1);
-                t %= 10;
-            }
-        }
-        a.type = static_cast<int32_t>(t);
-        a.formula[0] = 0;
-        if (t == AXIS_FORMULA)
-            return text(a.formula, ARD_FORMULA_LEN);
-        return in.ok();
-    }
+    bool axis_type(AxisSettings &a) { return Plot_read_axis_type(in, a); }
 
     bool window_words()
     {
@@ -796,34 +677,10 @@ struct Decoder {
         return in.ok();
     }
 
-    // Fields 1-8 of a colour scale; a scale with labels is not read yet.
-    bool scale(ColourScaleLabels &l, ColourScalePlacement &p, bool current)
-    {
-        const int32_t shown = in.i32(), count = in.i32(), v = in.i32();
-        if (!in.ok() || count != 0) {
-            in.fail();
-            return false;
-        }
-        l.shown = shown;
-        l.position = v / 100;
-        l.color_label = v % 100;
-        if (current) {
-            p.x1 = in.f32();
-            p.y1 = in.f32();
-            p.x2 = in.f32();
-            p.y2 = in.f32();
-            const int32_t m = in.i32();
-            int32_t lo = (m / 256) % 256, hi = m / 65536;
-            p.first_color = lo < 0 ? 0 : lo;
-            p.last_color = hi <= 0 ? 255 : hi;
-        }
-        return in.ok();
-    }
-
     int run()
     {
         const int count = flags & 0xffff;
-        if (count > ARD_MAXCURVES || (flags & kUnreadFlags))
+        if (count > ARD_MAXCURVES)
             return 0;
         if (flags & PLOT_ICON_PALETTE) {
             in.skip(8 + 768);
@@ -836,20 +693,16 @@ struct Decoder {
         }
         if (!curves(count) || !annotations() || !texts() || !window_words())
             return 0;
-        if (MERGE_PLOT)
+        if (MERGE_PLOT) {
+            Plot_read_closing(w, flags, true);
             return 1;
-        if (flags & PLOT_COLOUR_BAR)
-            if (!scale(g.bar_labels, g.bar, flags & PLOT_SCALES_CURRENT))
-                return 0;
-        if (flags & PLOT_SCALES_CURRENT) {
-            if (!scale(g.box_labels, g.box, true))
-                return 0;
-            if (flags & PLOT_ICON_PALETTE) {
-                const int32_t on = in.i32();
-                if (!in.ok() || on != 0)
-                    return 0;   // a 3-D part is not read yet
-            }
         }
+        bool surface_kept = false;
+        if ((flags & PLOT_SURFACE) && !Plot_read_surface(in, w, flags, &surface_kept))
+            return 0;
+        if (!Plot_read_tail(in, w, flags))
+            return 0;
+        Plot_read_closing(w, flags, surface_kept);
         return 1;
     }
 };
@@ -862,7 +715,7 @@ namespace {
 void encode_window(ByteWriter &out)
 {
     const int w = windownum;
-    const GraphWindow &g = *GRWIN;
+    GraphWindow &g = *GRWIN;
     std::vector<int> ordinal(ARD_MAXCURVES, -1);
     int count = 0;
     for (int c = 0; c < ARD_MAXCURVES; ++c)
@@ -874,7 +727,8 @@ void encode_window(ByteWriter &out)
             points += static_cast<size_t>(std::max(g.curves[c].drawn, 0));
     if (points < (1u << 20))
         out.bytes.reserve(32000 + points * 8 + static_cast<size_t>(count) * 40);
-    out.i32(count | kWrittenFlags);
+    const int32_t flags = kWrittenFlags | Plot_section_flags(w);
+    out.i32(count | flags);
     write_icon(out);
     for (int c = 0; c < ARD_MAXCURVES; ++c) {
         if (ordinal[static_cast<size_t>(c)] < 0)
@@ -897,9 +751,9 @@ void encode_window(ByteWriter &out)
     out.text(g.axis[AXIS_X].format, ARD_FORMAT_LEN);
     out.text(g.axis[AXIS_Y].format, ARD_FORMAT_LEN);
     write_window_words(out, g);
-    write_scale(out, g.bar_labels, g.bar);
-    write_scale(out, g.box_labels, g.box);
-    out.i32(0);   // 3-D view not stored yet
+    if (flags & PLOT_SURFACE)
+        Plot_write_surface(out, w, g, ordinal);
+    Plot_write_tail(out, w, g, flags);
 }
 
 }  // namespace

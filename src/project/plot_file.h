@@ -5,8 +5,10 @@
 //
 // Layout: a header word (curve count in bits 0-15, flag bits above), an
 // icon block, the curve records, the annotation block with its extra-axis
-// records, five texts, the window words, the two colour-scale blocks and
-// the 3-D on-flag. Numbers are little-endian, written field by field.
+// records, five texts, the window words, then (plot_sections.h) the
+// surface section, the circular diagram, the annotation window's colour
+// table, the two colour scales and the 3-D part. Numbers are
+// little-endian, written field by field.
 // Every count and length read is checked against the bytes that remain and
 // the window's storage; a failed check, like a short field, gives 0.
 #pragma once

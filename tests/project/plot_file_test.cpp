@@ -396,7 +396,7 @@ TEST_F(PlotFile, DamagedFilesGiveZero)
         {"513 curves", patched(0, (good[0] | good[1] << 8 | good[2] << 16 | good[3] << 24) + 511), 0},
         {"huge point count", patched(curves_at, 0x7fffffff), 0},
         {"most negative point count", patched(curves_at, INT32_MIN), 0},
-        {"unread surface block", patched(0, 0x03D90002 | 0x20000), 0},
+        {"surface section cut short", patched(0, 0x03D90002 | 0x20000), 2},
         {"icon larger than the file", patched(4 + 8 + 768, 100000), 0},
         {"title longer than its field", patched(second + 4 + 16 + 38 + 4, 513), 2},
         {"empty", {}, 0},
