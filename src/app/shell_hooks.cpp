@@ -86,6 +86,18 @@ void Ard_install_shell_hooks()
                 if (SHOW == 0)
                     main_plot_sub(-1);
             },
+        .get_custom_paper =
+            [](float v[3]) {
+                v[0] = PAPER.custom_width;
+                v[1] = PAPER.custom_height;
+                v[2] = PAPER.plot_size;
+            },
+        .set_custom_paper =
+            [](const float v[3]) {
+                PAPER.custom_width = v[0];
+                PAPER.custom_height = v[1];
+                PAPER.plot_size = v[2];
+            },
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

@@ -145,6 +145,14 @@ struct ShellHooks {
     void (*set_window_size)(int packed) = [](int) {};
     // Opens the first free plot window (1 to 11) and makes it current.
     void (*open_free_window)() = [] {};
+    // The paper record's custom width, custom height and plot size (cm),
+    // as a project's paper file keeps them: read into v, or set from v.
+    void (*get_custom_paper)(float v[3]) = [](float v[3]) {
+        v[0] = 100.0f;
+        v[1] = 30.0f;
+        v[2] = -1.0f;
+    };
+    void (*set_custom_paper)(const float v[3]) = [](const float *) {};
 };
 
 extern ShellHooks shell_hooks;

@@ -4,6 +4,7 @@
 #include "base/message.h"
 #include "base/numscan.h"
 #include "page/page_base.h"
+#include "project/page_files.h"
 #include "project/plot_file.h"
 
 #include <fcntl.h>
@@ -139,7 +140,7 @@ int PlotGraReadTab(int mode)
         result = Plot_parse_index(text.data(), text.size(), BASE.index);
     }
     Plot_fillsavefilelist();
-    return result;
+    return Plot_read_page_files() && result;
 }
 
 void Plot_resetsavetable()

@@ -36,7 +36,8 @@ TEST_F(PlotIndex, FreedEntriesArePackedAndTrailingBlanksKeptInTheFile)
     std::free(BASE.index.title[1]);
     BASE.index.title[1] = nullptr;
     ASSERT_TRUE(WriteMainList());
-    ASSERT_EQ(PlotGraReadTab(1), 1);
+    // No page files: 0, the index read all the same.
+    ASSERT_EQ(PlotGraReadTab(1), 0);
     EXPECT_STREQ(BASE.index.title[0], "a");
     EXPECT_STREQ(BASE.index.title[1], "c  ");
     EXPECT_EQ(BASE.index.number[1], 3);

@@ -1,6 +1,7 @@
 // Saving, restoring, replacing and deleting plots of a project on disk.
 #include "project_fixture.h"
 
+#include "project/page_files.h"
 #include "project/saved_plots.h"
 
 using namespace project_test;
@@ -94,6 +95,7 @@ TEST_F(SavedPlots, RestoreReplaceAndDeleteAll)
     ASSERT_EQ(Plot_drawsaveselectDO(0), 1);
     EXPECT_EQ(get_plotwin_no(0), 2);
     EXPECT_STREQ(GRAPH[0].title, "second");
+    PlotWritePageAnoBase();
     ASSERT_EQ(PlotGraReadTab(1), 1);
     EXPECT_EQ(BASE.index.links[0], 2);
 
