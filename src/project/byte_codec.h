@@ -124,6 +124,8 @@ public:
     // n bytes into dst (zeros on failure).
     void raw(void *dst, size_t n)
     {
+        if (n == 0)
+            return;
         if (!take(n)) {
             std::memset(dst, 0, n);
             return;
