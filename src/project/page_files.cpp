@@ -87,8 +87,9 @@ struct Cursor {
             ++p;
         if (p < end)
             ++p;
+        // Never more than the text holds, whatever length the file names.
         const size_t k = std::min(static_cast<size_t>(n), static_cast<size_t>(end - p));
-        char *t = static_cast<char *>(std::malloc(static_cast<size_t>(n) + 1));
+        char *t = static_cast<char *>(std::malloc(k + 1));
         if (t) {
             std::memcpy(t, p, k);
             t[k] = 0;

@@ -147,6 +147,7 @@ TEST_F(PageFiles, HeadersAndMissingFiles)
          " 0 0 5 1 1 1 1\nabcde\n 0 0 0 1 1 1 1\n 0 0 0 1 1 1 1\n 0 0 0 1 1 1 1\n",
          "   60    1\n 0 0 0 1 0 0 3\n0 0 0 0 0\nxyz\n", 1, 0, 1},
         {"NbPageSettings: 1 0\n 1 0 0 1\nLOGO_QEV 0\n 0 0 99 1 1 1 1\nshort", "", 1, 0, 1},
+        {"NbPageSettings: 1 0\n 1 0 0 1\nLOGO_QEV 0\n 0 0 2000000000 1 1 1 1\nshort", "", 1, 0, 1},
     };
     for (const Case &c : cases) {
         for (const char *name : {"PageSetting", "PageAnnotations"})
