@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kXIsRowNumber = 1000;
+constexpr long long kLargeFile = 4 << 20;
+constexpr size_t kLargeBlock = 1 << 20;
 
 // The columns a read keeps: (column, Y slot) pairs in column order.
 struct ColumnMap {
@@ -87,6 +89,9 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
 
     File file;
     if (!ard_open_text(path, text, &file)) return 0;
+    // Large files are read in large blocks: fewer reads, and fewer lines
+    // that straddle two blocks.
+    if (file && Ard_data_bytes(file.get()) > kLargeFile) std::setvbuf(file.get(), nullptr, _IOFBF, kLargeBlock);
 
     // Column map: the Y slot each used column fills, in column order (a later
     // column overrides an earlier one of the same slot). Rows of more than
@@ -136,7 +141,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
         int ncols = 0, xcol = 0, lastUsed = -1;
         bool undefSet = false;
         float undef = 0;
-        bool hold(int row) override { return buffers.hold(row); }
+        bool hold(int row) override { return row < buffers.allocated || buffers.hold(row); }
         void pen_up(int row) override
         {
             xx[row] = ARD_MISSING;

@@ -308,6 +308,66 @@ int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, i
     return filterline(src, line, status, firstLine, newCurve, breakFlag, atEnd);
 }
 
+namespace {
+
+// Characters of a line the lexer returns unchanged: kPlain always, kPoint
+// and kSignChar after the characters that keep them, kLineEnd ends it.
+enum CleanClass : unsigned char { kUnclean, kPlain, kPoint, kSignChar, kLineEnd };
+
+constexpr std::array<CleanClass, 256> make_clean_classes()
+{
+    std::array<CleanClass, 256> t{};
+    for (auto &c : t) c = kUnclean;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kPlain;
+    t[' '] = t['e'] = kPlain;
+    t['.'] = kPoint;
+    t['+'] = t['-'] = kSignChar;
+    t['\r'] = t['\n'] = kLineEnd;
+    return t;
+}
+constexpr std::array<CleanClass, 256> kClean = make_clean_classes();
+
+}  // namespace
+
+int ard_clean_line(std::FILE *stream, const char **start)
+{
+#if defined(__GLIBC__)
+    const char *p = stream->_IO_read_ptr, *e = stream->_IO_read_end;
+    if (!p || p >= e) return -1;
+    constexpr int kLongest = 2000;   // longer lines may be cut by the lexer
+    const char *stop = (e - p) > kLongest ? p + kLongest + 1 : e;
+    unsigned char prev = ' ';        // the start of a line keeps a sign or a point
+    for (const char *q = p; q < stop; ++q) {
+        const unsigned char c = static_cast<unsigned char>(*q);
+        switch (kClean[c]) {
+        case kPlain:
+            break;
+        case kPoint:
+            if (!((prev >= '0' && prev <= '9') || prev == ' ' || prev == '+' || prev == '-')) return -1;
+            break;
+        case kSignChar:
+            if (prev != ' ' && prev != 'e') return -1;
+            break;
+        case kLineEnd: {
+            const int n = static_cast<int>(q - p);
+            if (n == 0) return -1;   // an empty line counts in SKIP
+            if (n > BUFL) BUFL = n;
+            stream->_IO_read_ptr = const_cast<char *>(q + 1);
+            *start = p;
+            return n;
+        }
+        default:
+            return -1;
+        }
+        prev = c;
+    }
+#else
+    (void)stream;
+    (void)start;
+#endif
+    return -1;
+}
+
 void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
                      int *breakFlag, int *atEnd, int *position, const char *source)
 {

@@ -44,6 +44,17 @@ constexpr int ARD_LINE_BUFSIZE = ARD_LINE_STORE + 8;
 int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
                    int *atEnd, int *position, const char *source);
 
+// The next line of a stream when the lexer would return it unchanged and
+// it lies whole in the stream's buffer: at most 2,000 characters that are
+// digits, blanks, "e", and "." or signs where the lexer keeps them as they
+// are (a sign after a blank or "e", a point after a digit, sign or blank),
+// ended by CR or LF. Such a line cannot be a keyword line, is not
+// discarded and counts only in BUFL. Returns its length (at least 1) with
+// *start pointing at it in the buffer, valid until the stream is read
+// again, and moves the stream past its line end; -1 otherwise, with
+// nothing read. Only for reads whose FIRST_LINE is already set.
+int ard_clean_line(std::FILE *stream, const char **start);
+
 // Reads the next data line from stream, or from source at *position when
 // stream is null. status is set to 0 when a data line is returned; newCurve,
 // breakFlag and atEnd tell that the call ended at a NEWCURVE line, a BREAK

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -100,8 +101,22 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
     float *values = row.values.data();
     unsigned char *marks = row.marks.data();
     while (c < ncols) {
+        // Blanks, then a number in the common form read straight by
+        // from_chars; anything else (a "+", junk, a number out of range) goes
+        // through the number scanner, which reads the same from the blanks on.
+        const char *q = in.p;
+        while (q < in.end && *q == ' ') ++q;
         double v;
-        const ScanResult r = scan_number(in.p, in.end, v);
+        ScanResult r{in.p, ScanStatus::NoNumber};
+        bool direct = false;
+        if (q < in.end && ((*q >= '0' && *q <= '9') || *q == '-' || *q == '.')) {
+            const auto fc = std::from_chars(q, in.end, v, std::chars_format::general);
+            if (fc.ec == std::errc()) {
+                r = {fc.ptr, ScanStatus::Ok};
+                direct = true;
+            }
+        }
+        if (!direct && q < in.end) r = scan_number(in.p, in.end, v);
         if (r.found()) {
             in.p = r.end;
             if (static_cast<size_t>(c) == row.values.size()) {
@@ -126,6 +141,16 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
         }
         // The line has no further number: the next line goes on.
         if (in.ended) return RowEvent::End;
+        // A line the lexer would return unchanged is read where it lies.
+        if (in.f && !in.firstLine) {
+            const char *start;
+            const int n = ard_clean_line(in.f, &start);
+            if (n > 0) {
+                in.p = start;
+                in.end = start + n;
+                continue;
+            }
+        }
         int newCurve = 0, breakFlag = 0;
         in.next_line(&newCurve, &breakFlag);
         if (newCurve || breakFlag) {

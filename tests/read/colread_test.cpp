@@ -2,8 +2,10 @@
 // read mode, error bars, polar data, merge, LAST_READ and the counters.
 #include "reader_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 using namespace reader_test;
@@ -412,4 +414,115 @@ TEST_F(ReaderTest, AFullWindowStopsTheReadNotTheProgram)
     EXPECT_EQ(curve_count(), 512);
     EXPECT_NE(r.out.find("No more plot stack space"), std::string::npos);
     EXPECT_EQ(r.out.find("Not enough memory"), std::string::npos);
+}
+
+namespace {
+
+// What a read leaves behind: its curves, row count, answer, messages and
+// the counters of the warning panel.
+struct ReadOutcome {
+    std::vector<Points> curves;
+    int lines, result, skip, star, bufl, cara, over;
+    std::string out;
+    bool operator==(const ReadOutcome &) const = default;
+    friend void PrintTo(const ReadOutcome &o, std::ostream *os)
+    {
+        *os << "lines " << o.lines << " result " << o.result << " SKIP " << o.skip << " STAR " << o.star
+            << " BUFL " << o.bufl << " CARA " << o.cara << " OVER " << o.over << " curves";
+        for (const Points &c : o.curves) *os << " " << c.size() << (c.empty() ? "" : " from " + std::to_string(c[0].first));
+        *os << " out \"" << o.out << "\"";
+    }
+};
+
+ReadOutcome outcome(const TextRead &r)
+{
+    ReadOutcome o{{}, r.lines, r.result, SKIP, STAR, BUFL, CARA, OVER, r.out};
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (GRAPH[0].exist[c]) o.curves.push_back(curve(c));
+    return o;
+}
+
+}  // namespace
+
+// Lines read from a file, where the reader takes plain lines straight from
+// the stream's buffer, give what the same text gives from memory, where
+// every line goes through the lexer: rows, pen-ups, curve sets, discarded
+// lines and every counter.
+TEST_F(ReaderTest, AFileReadsAsTheSameTextInMemory)
+{
+    const std::string longRow = [] {
+        std::string s;
+        for (int i = 0; i < 700; ++i) s += "1.5 ";   // 2,800 characters: cut by the lexer
+        return s + "\n";
+    }();
+    const struct {
+        const char *name;
+        std::string body;
+    } cases[] = {
+        {"plain", "1 2\n2 3.5\n-3 -4.25e-3\n.5 +6\n7e+2 8e-1\n"},
+        {"signs inside numbers", "1-2\n3 4\n5 6-7\n1e-5-3 2\n"},
+        {"points", "1.2.3 4\n5 6\n.5 .7\n1e.5 2\n-.5 +.5\n"},
+        {"letters and other exponents", "1E3 2\n1d3 4\n1D2 3\ne 5\n5e 6\ninf 1\nnan 2\n"},
+        {"separators and blanks", "1\t2\n3,4\n 5  6 \n   \n7;8\n\n\n9 10\n"},
+        {"CR and CRLF", "1 2\r\n3 4\r\n5 6\r7 8\n"},
+        {"keywords", "1 2\n3 4\nBREAK\n5 6\nnewcurve\n7 8\n9 10\nBreak 2\n"},
+        {"junk", "1 2 *\n# 3 4\n5 6\nx 7 8\n9 10\n"},
+        {"overflow", "1 1e39\n2 3\n1e-39 4\n5 1e400\n6 7\n"},
+        {"rows across lines", "1\n2 3\n4 5 6\n7\n8\n"},
+        {"long lines", "1 2\n" + longRow + "3 4\n"},
+        {"no last line end", "1 2\n3 4\n5 6"},
+        {"NUL", std::string("1 2\n3 \0 4\n5 6\n", 14)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // A header line first: the first line of a read is always lexed.
+        // (A NUL ends a text in memory; in a file it is a character that
+        // spoils its line, as an "x" does.)
+        const std::string text = "x y\n" + c.body;
+        const std::string path = dir.file("same.txt");
+        write_file(path, text);
+        std::string inMemory = text;
+        std::replace(inMemory.begin(), inMemory.end(), '\0', 'x');
+
+        reset_read_state();
+        TextRead fromMemory;
+        fromMemory.columns = 2;
+        fromMemory.run_text(inMemory);
+        const ReadOutcome memory = outcome(fromMemory);
+
+        reset_read_state();
+        TextRead fromFile;
+        fromFile.columns = 2;
+        fromFile.run_file(path);
+        EXPECT_EQ(outcome(fromFile), memory);
+    }
+}
+
+// A file large enough to be read in large blocks, whose irregular lines
+// fall on every offset of the blocks: the same as from memory.
+TEST_F(ReaderTest, ALargeFileReadsAsTheSameTextInMemory)
+{
+    const char *kinds[] = {"%d %d.25\n", "%d,%d\n", "%d-%d\n", "%d %de1\r\n", "# %d %d\n", "%d\t%d\n", "%d 1.%d.5\n"};
+    std::string text = "x y\n";
+    for (int i = 0; text.size() < (5u << 20); ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, kinds[(i % 13 == 0) ? (i / 13) % 7 : 0], i, i % 1000);
+        text += row;
+    }
+    const std::string path = dir.file("large.txt");
+    write_file(path, text);
+
+    TextRead fromMemory;
+    fromMemory.columns = 2;
+    fromMemory.lines = 10000000;
+    fromMemory.run_text(text);
+    const ReadOutcome memory = outcome(fromMemory);
+    ASSERT_EQ(memory.curves.size(), 1u);
+
+    reset_read_state();
+    TextRead fromFile;
+    fromFile.columns = 2;
+    fromFile.lines = 10000000;
+    fromFile.run_file(path);
+    EXPECT_EQ(outcome(fromFile), memory);
 }
