@@ -310,22 +310,38 @@ int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, i
 
 namespace {
 
-// Characters of a line the lexer returns unchanged: kPlain always, kPoint
-// and kSignChar after the characters that keep them, kLineEnd ends it.
-enum CleanClass : unsigned char { kUnclean, kPlain, kPoint, kSignChar, kLineEnd };
+// Characters of a line the lexer returns unchanged, by class: a point and
+// a sign are kept as they are only after some classes (kChanged tells
+// which pairs the lexer alters or discards).
+enum CleanClass : unsigned char { kUnclean, kDigit, kBlank, kLowE, kPoint, kSignChar, kCleanClasses };
 
 constexpr std::array<CleanClass, 256> make_clean_classes()
 {
     std::array<CleanClass, 256> t{};
     for (auto &c : t) c = kUnclean;
-    for (int c = '0'; c <= '9'; ++c) t[c] = kPlain;
-    t[' '] = t['e'] = kPlain;
+    for (int c = '0'; c <= '9'; ++c) t[c] = kDigit;
+    t[' '] = kBlank;
+    t['e'] = kLowE;
     t['.'] = kPoint;
     t['+'] = t['-'] = kSignChar;
-    t['\r'] = t['\n'] = kLineEnd;
     return t;
 }
 constexpr std::array<CleanClass, 256> kClean = make_clean_classes();
+
+constexpr std::array<unsigned char, 8 * kCleanClasses> make_changed()
+{
+    std::array<unsigned char, 8 * kCleanClasses> t{};
+    for (int prev = 0; prev < kCleanClasses; ++prev) {
+        for (int cur = 0; cur < kCleanClasses; ++cur) {
+            bool changed = cur == kUnclean;
+            if (cur == kPoint) changed = !(prev == kDigit || prev == kBlank || prev == kSignChar);
+            if (cur == kSignChar) changed = !(prev == kBlank || prev == kLowE);
+            t[prev * 8 + cur] = changed ? 1 : 0;
+        }
+    }
+    return t;
+}
+constexpr std::array<unsigned char, 8 * kCleanClasses> kChanged = make_changed();
 
 }  // namespace
 
@@ -333,39 +349,37 @@ int ard_clean_line(std::FILE *stream, const char **start)
 {
 #if defined(__GLIBC__)
     const char *p = stream->_IO_read_ptr, *e = stream->_IO_read_end;
-    if (!p || p >= e) return -1;
-    constexpr int kLongest = 2000;   // longer lines may be cut by the lexer
-    const char *stop = (e - p) > kLongest ? p + kLongest + 1 : e;
-    unsigned char prev = ' ';        // the start of a line keeps a sign or a point
-    for (const char *q = p; q < stop; ++q) {
-        const unsigned char c = static_cast<unsigned char>(*q);
-        switch (kClean[c]) {
-        case kPlain:
-            break;
-        case kPoint:
-            if (!((prev >= '0' && prev <= '9') || prev == ' ' || prev == '+' || prev == '-')) return -1;
-            break;
-        case kSignChar:
-            if (prev != ' ' && prev != 'e') return -1;
-            break;
-        case kLineEnd: {
-            const int n = static_cast<int>(q - p);
-            if (n == 0) return -1;   // an empty line counts in SKIP
-            if (n > BUFL) BUFL = n;
-            stream->_IO_read_ptr = const_cast<char *>(q + 1);
-            *start = p;
-            return n;
-        }
-        default:
-            return -1;
-        }
-        prev = c;
+    if (!p) return -1;
+    // Empty lines (the LF of a CR LF among them) only count in SKIP.
+    while (p < e && (*p == '\n' || *p == '\r')) {
+        ++SKIP;
+        ++p;
     }
+    stream->_IO_read_ptr = const_cast<char *>(p);
+    constexpr int kLongest = 2000;   // longer lines may be cut by the lexer
+    const char *stop = (e - p) > kLongest + 1 ? p + kLongest + 2 : e;
+    const char *end = p < stop ? static_cast<const char *>(std::memchr(p, '\n', size_t(stop - p))) : nullptr;
+    if (!end) return -1;
+    if (end > p && end[-1] == '\r') --end;   // the line ends at the CR; the LF is read as an empty line
+    const int n = static_cast<int>(end - p);
+    if (n == 0 || n > kLongest) return -1;
+    unsigned changed = 0;
+    unsigned prev = kBlank;   // the start of a line keeps a sign or a point
+    for (const char *q = p; q < end; ++q) {
+        const unsigned k = kClean[static_cast<unsigned char>(*q)];
+        changed |= kChanged[prev * 8 + k];
+        prev = k;
+    }
+    if (changed) return -1;
+    if (n > BUFL) BUFL = n;
+    stream->_IO_read_ptr = const_cast<char *>(end + 1);
+    *start = p;
+    return n;
 #else
     (void)stream;
     (void)start;
-#endif
     return -1;
+#endif
 }
 
 void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,

@@ -49,10 +49,11 @@ int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, i
 // digits, blanks, "e", and "." or signs where the lexer keeps them as they
 // are (a sign after a blank or "e", a point after a digit, sign or blank),
 // ended by CR or LF. Such a line cannot be a keyword line, is not
-// discarded and counts only in BUFL. Returns its length (at least 1) with
+// discarded and counts only in BUFL. Empty lines before it are read and
+// counted in SKIP as the lexer does. Returns its length (at least 1) with
 // *start pointing at it in the buffer, valid until the stream is read
 // again, and moves the stream past its line end; -1 otherwise, with
-// nothing read. Only for reads whose FIRST_LINE is already set.
+// nothing but empty lines read. Only for reads whose FIRST_LINE is set.
 int ard_clean_line(std::FILE *stream, const char **start);
 
 // Reads the next data line from stream, or from source at *position when
