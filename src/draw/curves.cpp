@@ -49,13 +49,17 @@ bool undefined_point(const CurveData &d, int i)
     return d.X[i] == ARD_MISSING && d.Y[i] == ARD_MISSING;
 }
 
-// Data point -> plot space of both axes.
+// Data point -> plot space of both axes (only logarithmic and formula axes
+// change the value).
 void to_plot_space(GraphWindow &g, float x, float y, float *px, float *py)
 {
     *px = x;
     *py = y;
-    xplot_convert_1(0, g.axis[AXIS_X].type, x, y, px, g.axis[AXIS_X].formula);
-    xplot_convert_1(1, g.axis[AXIS_Y].type, x, y, py, g.axis[AXIS_Y].formula);
+    const int xtype = g.axis[AXIS_X].type, ytype = g.axis[AXIS_Y].type;
+    if (xtype == AXIS_LOG || xtype == AXIS_FORMULA)
+        xplot_convert_1(0, xtype, x, y, px, g.axis[AXIS_X].formula);
+    if (ytype == AXIS_LOG || ytype == AXIS_FORMULA)
+        xplot_convert_1(1, ytype, x, y, py, g.axis[AXIS_Y].formula);
 }
 
 bool inside_plot_space(const LocalWindow *T, float x, float y)
