@@ -49,11 +49,37 @@ inline void ps_put_char(char c)
         ps_out_make_room(1);
     *k.pos++ = c;
 }
+// The two digits of 0 to 99.
+inline constexpr char ps_digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 inline void ps_put_int(long value)
 {
     PsOutCursor &k = ps_out_cursor;
     if (k.limit - k.pos < 24)
         ps_out_make_room(24);
+    // Device coordinates: at most four digits, written by pairs.
+    if (static_cast<unsigned long>(value) < 10000) {
+        const unsigned v = static_cast<unsigned>(value);
+        char *p = k.pos;
+        if (v < 10) {
+            *p++ = static_cast<char>('0' + v);
+        } else if (v < 100) {
+            std::memcpy(p, ps_digit_pairs + 2 * v, 2);
+            p += 2;
+        } else if (v < 1000) {
+            *p++ = static_cast<char>('0' + v / 100);
+            std::memcpy(p, ps_digit_pairs + 2 * (v % 100), 2);
+            p += 2;
+        } else {
+            std::memcpy(p, ps_digit_pairs + 2 * (v / 100), 2);
+            std::memcpy(p + 2, ps_digit_pairs + 2 * (v % 100), 2);
+            p += 4;
+        }
+        k.pos = p;
+        return;
+    }
     k.pos = std::to_chars(k.pos, k.pos + 24, value).ptr;
 }
 

@@ -7,6 +7,7 @@
 
 #include "print/ps_writer.h"
 
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -101,6 +102,18 @@ TEST(PsWriter, LargeOutputPassesIntact)
     std::string big(3 << 20, 'x');   // larger than the buffer
     ps_put(big);
     expect += big;
+    EXPECT_EQ(c.text(), expect);
+}
+
+TEST(PsWriter, IntegersAtTheEdgesOfTheirDigitCounts)
+{
+    Capture c;
+    std::string expect;
+    for (long v : {0L, 9L, 10L, 99L, 100L, 999L, 1000L, 9999L, 10000L, -1L, -9999L, -10000L, LONG_MAX, LONG_MIN}) {
+        ps_put_int(v);
+        ps_put_char(' ');
+        expect += std::to_string(v) + ' ';
+    }
     EXPECT_EQ(c.text(), expect);
 }
 
