@@ -34,7 +34,6 @@ void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colors
 void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colorscales"
 
 // ---- Surface views and 3-D views -----------------------------------------
-void Plot_surfacestretch(_WidgetRec *drawing_area);   // "Surface set stretch..."
 void Plot_surface3D(_WidgetRec *drawing_area);        // "Surface perspective..."
 
 // ---- Curve style, annotations, legend, axes, pages -----------------------

@@ -11,8 +11,6 @@ void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
 // STAND-IN(surface): builds a surface from the X Y data of the selected file.
 void Plot_computeSurface() { Ard_not_available("Surface from X Y data"); }
 
-// STAND-IN(view3d): closes the surface view.
-void Plot_closesurfaceview() {}
 // STAND-IN(surface): closes the surface-geometry dialog.
 void Plot_surfgeomclose() {}
 // STAND-IN(surface): closes the compute-surface dialog.

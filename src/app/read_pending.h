@@ -13,7 +13,6 @@ void Plot_digicurvemain();
 void Plot_computeSurface();
 
 // Dialogs a read closes or refreshes.
-void Plot_closesurfaceview();      // surface view (3-D views)
 void Plot_surfgeomclose();         // surface geometry (surfaces)
 void Plot_quitcompsurf();          // compute-surface dialog (surfaces)
 void Ard_RGBDRAWexit();            // RGB drawing dialog (socket server)

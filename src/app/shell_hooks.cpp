@@ -14,6 +14,8 @@
 #include "app/read_dialog.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
+#include "app/stretch_dialog.h"
+#include "app/surface_view_window.h"
 #include "app/usage.h"
 #include "app/view3d_menu.h"
 #include "app/widget_utils.h"
@@ -76,6 +78,11 @@ void Ard_install_shell_hooks()
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
         .colours_set = [] { return INITC.colours_set; },
         .store_lut_cells = Ard_store_lut_cells,
+        .surface_view_area = Ard_surface_view_area,
+        .surface_view_show = Ard_surface_view_show,
+        .surface_view_drop = Ard_surface_view_drop,
+        .stretch_fields = Ard_stretch_show_fields,
+        .stretch_histogram = Ard_stretch_draw_histogram,
         .show_filter_summary = Ard_filter_show_summary,
         .get_window_size = get_windowWH,
         .set_window_size = set_windowWH,

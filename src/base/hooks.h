@@ -129,6 +129,18 @@ struct ShellHooks {
     // map and the colour-base map. Only on an 8-bit PseudoColor display
     // once the colours are set up.
     void (*store_lut_cells)(int window) = [](int) {};
+    // The surface view window: 1 with its drawing area's width and height
+    // while it is shown, else 0 (no window: the build is done blind).
+    int (*surface_view_area)(int *width, int *height) = [](int *, int *) { return 0; };
+    // Shows the picture of the view build just made (VIEWSURF, VIEWLEVELS,
+    // histog), whose colour levels span the values lo..hi.
+    void (*surface_view_show)(float lo, float hi) = [](float, float) {};
+    // Frees the view's picture and clears the window when it is shown.
+    void (*surface_view_drop)() = [] {};
+    // The stretch dialog, when it is shown, shows the current window's
+    // stretch in its fields, respectively redraws its histogram.
+    void (*stretch_fields)() = [] {};
+    void (*stretch_histogram)() = [] {};
 
     // ---- Data reading (src/read) -----------------------------------------
     // The column filter was analysed: when the filter dialog is shown, it

@@ -20,6 +20,7 @@
 #include "app/lut_base.h"
 #include "app/menu_pending.h"
 #include "app/view3d_menu.h"
+#include "app/stretch_dialog.h"
 #include "app/project_dialog.h"
 #include "app/pending_services.h"
 #include "app/plot_setting_dialog.h"

@@ -1,6 +1,7 @@
 // The surface view's overview image without display (see surface_view.h).
 #include "surface/surface_view.h"
 
+#include "base/hooks.h"
 #include "draw/graph.h"
 #include "draw/masks.h"
 #include "draw/setters.h"
@@ -134,9 +135,8 @@ void Plot_resizesurfaceview(int display)
         INTERRESIZE = 0;
         return;
     }
-    // The view window is not part of this program yet: only the build
-    // without display runs.
-    if (display == 1)
+    int A = 200, B = 200;
+    if (display == 1 && !shell_hooks.surface_view_area(&A, &B))
         return;
     const int s = setpointer;
     if (s < 0 || s >= ARD_MAXSETS || !Tria[s].in_use)
@@ -150,7 +150,6 @@ void Plot_resizesurfaceview(int display)
         v.extent_x = 1;
     if (v.extent_y == 0)
         v.extent_y = 1;
-    const int A = 200, B = 200;
     double r = t.aspect * (static_cast<double>(c.ymax) - c.ymin) / (static_cast<double>(c.xmax) - c.xmin) *
                v.extent_y / v.extent_x;
     if (!std::isfinite(r))
@@ -236,12 +235,15 @@ void Plot_resizesurfaceview(int display)
     if (levels)
         VIEWLEVELS.assign(levels, levels + n);
     std::free(levels);
+    if (display == 1 && levels)
+        shell_hooks.surface_view_show(lo, hi);
 }
 
 void Plot_clearVIEWSURF(int set)
 {
     if (set < 0 || set >= ARD_MAXSETS)
         return;
+    shell_hooks.surface_view_drop();
     VIEWSURF.picture = 0;
     std::free(VIEWDATA[set].values);
     VIEWDATA[set].values = nullptr;
@@ -266,3 +268,5 @@ void set_mapping_strech(int window, double low, double high, int first, int last
     g.stretch_first = std::clamp(first, 0, 255);
     g.stretch_last = std::clamp(last, 0, 255);
 }
+
+void surfacestretch_print() { shell_hooks.stretch_fields(); }
