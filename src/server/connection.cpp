@@ -30,6 +30,7 @@
 
 unsigned long main_sock_id;
 int NB_WAITINGFRAME;
+int NET_INPUT_HOLD;
 int STEPANIM;
 NetFrame param;
 
@@ -105,8 +106,13 @@ int connect_client(const char *port_text, const char *host)
     return 1;
 }
 
+// The socket was unregistered by a hold and is registered again when the
+// hold ends.
+bool input_parked = false;
+
 void unregister_input()
 {
+    input_parked = false;
     if (main_sock_id) {
         XtRemoveInput(main_sock_id);
         main_sock_id = 0;
@@ -167,11 +173,34 @@ void Ard_serve_one_frame()
     free_trame(&frame);
 }
 
-void read_network_stream(void *, int *, unsigned long *) { Ard_serve_one_frame(); }
+SocketInputHold::SocketInputHold()
+{
+    if (NET_INPUT_HOLD++ == 0 && main_sock_id) {
+        XtRemoveInput(main_sock_id);
+        main_sock_id = 0;
+        input_parked = true;
+    }
+}
+
+SocketInputHold::~SocketInputHold()
+{
+    if (--NET_INPUT_HOLD == 0 && input_parked) {
+        input_parked = false;
+        if (main_socket >= 0 && UxAppContext)
+            main_sock_id = XtAppAddInput(UxAppContext, main_socket, reinterpret_cast<XtPointer>(XtInputReadMask),
+                                         read_network_stream, nullptr);
+    }
+}
+
+void read_network_stream(void *, int *, unsigned long *)
+{
+    if (NET_INPUT_HOLD == 0)
+        Ard_serve_one_frame();
+}
 
 void NODISPread_network_stream()
 {
-    if (socket_readable(main_socket) != 0)
+    if (NET_INPUT_HOLD == 0 && socket_readable(main_socket) != 0)
         Ard_serve_one_frame();
 }
 

@@ -43,6 +43,20 @@ void NODISPread_network_stream();
 // program leaves through the exit path.
 void Ard_serve_one_frame();
 
+// Socket input held: while above 0 no frame is read from the client; the
+// frames wait in the socket and are served in order once it is back to 0.
+// The toolkit build unregisters the socket for the time of the hold, so
+// that the event pumps of a long request do not run the next frame inside
+// it. Taken and given back by SocketInputHold.
+extern int NET_INPUT_HOLD;
+class SocketInputHold {
+public:
+    SocketInputHold();
+    ~SocketInputHold();
+    SocketInputHold(const SocketInputHold &) = delete;
+    SocketInputHold &operator=(const SocketInputHold &) = delete;
+};
+
 // Handles one frame read from the client.
 void anal_network_stream(NetFrame *frame);
 

@@ -127,3 +127,35 @@ TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)
     ASSERT_TRUE(d.connect_server());
     EXPECT_EQ(socket_readable(d.connection()), 0);
 }
+
+TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
+{
+    Client c;
+    ASSERT_TRUE(c.connect_server());
+    const std::string query = native_i32(NET_WAITINGFRAME) + native_i32(0);
+    ASSERT_TRUE(c.send_raw(query + query));
+    auto reply = [&] {
+        NetFrame f;
+        f.command = 0;
+        if (socket_readable(c.connection()) != 1 || !read_trame(c.connection(), &f))
+            return -1;
+        const int command = f.command;
+        free_trame(&f);
+        return command;
+    };
+    {
+        SocketInputHold outer;
+        {
+            SocketInputHold inner;
+            NODISPread_network_stream();
+        }
+        NODISPread_network_stream();   // the outer hold still stands
+        EXPECT_EQ(NET_INPUT_HOLD, 1);
+        EXPECT_EQ(socket_readable(c.connection()), 0) << "a held frame was served";
+    }
+    EXPECT_EQ(NET_INPUT_HOLD, 0);
+    NODISPread_network_stream();
+    NODISPread_network_stream();
+    EXPECT_EQ(reply(), NET_WAITINGFRAME);
+    EXPECT_EQ(reply(), NET_WAITINGFRAME);
+}
