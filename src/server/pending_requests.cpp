@@ -17,8 +17,6 @@ bool not_available(const NetFrame *frame)
 
 }  // namespace
 
-// STAND-IN(surface): contours and surface image of a regular grid of values.
-bool Ard_net_grid_surface(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): installs the sibling program's colour cells and tables.
 bool Ard_net_colour_tables(const NetFrame *frame) { return not_available(frame); }
 // STAND-IN(server): the sibling program's colour-table curves and their dialog.

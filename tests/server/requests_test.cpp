@@ -924,3 +924,133 @@ TEST_F(BuildSurfaceRequest, ScatteredFramesWithoutASurfaceAreRefused)
     EXPECT_GE(setpointer, 0) << "a good frame after the refused ones is served";
     EXPECT_EQ(Tria[setpointer].in_use, 1);
 }
+
+namespace {
+
+// Request 49: a width x height grid (z = column + line) on the given x and
+// y limits, with m levels from 2 by 2 (colours 3, 4, …; labels on the
+// first), a level word of m + extra, the overlays, stretch and table.
+struct GridFrame {
+    int width = 10, height = 10;
+    float x0 = 0, x1 = 10, y0 = 0, y1 = 5;
+    int m = 3, extra = 0;
+    std::vector<int32_t> overlays{1, 0, 0, 0};
+    std::vector<float> stretch{0, 20, 0, 255};
+    int nlut = 0;
+    int table_size = 256;
+    int64_t grid_count = -1;   // the grid's length (width x height when -1)
+    float poison = 0;          // added to the first grid value
+    Frame frame() const
+    {
+        std::vector<float> grid;
+        const int64_t cells = grid_count >= 0 ? grid_count : static_cast<int64_t>(width) * height;
+        for (int64_t k = 0; k < cells; ++k)
+            grid.push_back(static_cast<float>(k % width + k / width));
+        if (!grid.empty()) grid[0] += poison;
+        std::vector<float> levels;
+        std::vector<int32_t> colours, styles, labels;
+        for (int k = 0; k < std::max(m, 0); ++k) {
+            levels.push_back(2.0f * static_cast<float>(k + 1));
+            colours.push_back(3 + k);
+            styles.push_back(k % 3);
+            labels.push_back(k == 0 ? 1 : 0);
+        }
+        std::vector<int16_t> table(static_cast<size_t>(nlut == 256 ? table_size : 1));
+        for (size_t k = 0; k < table.size(); ++k) table[k] = static_cast<int16_t>(nlut == 256 ? 255 - k : nlut);
+        Frame f(NET_DATASURF);
+        f.i(1).i(width).i(height).f(x0).f(x1).f(y0).f(y1).floats(grid).i(m + extra).floats(levels).ints(colours)
+            .ints(styles).ints(styles).ints(labels).ints(overlays).f(-8421).f(1.0f).floats(stretch).i(nlut)
+            .shorts(table).shorts(table).shorts(table).i(0);
+        return f;
+    }
+};
+
+}  // namespace
+
+TEST_F(BuildSurfaceRequest, GridIsContouredAtTheClientsLevels)
+{
+    GridFrame g;
+    std::string out = run(g.frame());
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    ASSERT_EQ(setpointer, 0) << "the first request into an empty window takes the next set";
+    const ContourSet &c = Gfx[0];
+    ASSERT_EQ(c.nlevels, 3);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FLOAT_EQ(c.levels[k].from, 2.0f * static_cast<float>(k + 1));
+        EXPECT_EQ(c.levels[k].color, 3 + k);
+        EXPECT_EQ(c.levels[k].line, k % 3);
+        EXPECT_EQ(c.levels[k].label, k == 0 ? 1 : 0);
+        EXPECT_GE(c.level_curves[k], 0);
+    }
+    EXPECT_EQ(Tria[0].columns, 10);
+    EXPECT_FLOAT_EQ(Tria[0].xmax, 10.0f);
+    EXPECT_FLOAT_EQ(Tria[0].ymax, 5.0f);
+    EXPECT_EQ(contour_adding[1].flags[1], 1);
+
+    // A repeat reuses the set; x min = x max places the surface on 0..1.
+    g.x1 = g.x0;
+    out = run(g.frame());
+    EXPECT_EQ(setpointer, 0);
+    EXPECT_FLOAT_EQ(Tria[0].xmin, 0.0f);
+    EXPECT_FLOAT_EQ(Tria[0].xmax, 1.0f);
+    EXPECT_FLOAT_EQ(Tria[0].ymax, 5.0f);
+
+    // The add flag keeps the window's curves.
+    const int curves = get_plotwin_no(1);
+    g.extra = 10000;
+    run(g.frame());
+    EXPECT_GT(get_plotwin_no(1), curves);
+
+    // No level: the image and the overlays only; the stretch levels are
+    // rounded; a table of 256 colours the raster.
+    GridFrame image;
+    image.m = 0;
+    image.overlays = {1, 1, 0, 0};
+    image.stretch = {0, 20, 0.4f, 254.6f};
+    image.nlut = 256;
+    out = run(image.frame());
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(Gfx[setpointer].nlevels, 0);
+    EXPECT_EQ(contour_adding[1].flags[1], 1);
+    EXPECT_NE(contour_adding[1].curves[3], -1);   // the mesh
+    EXPECT_EQ(GRAPH[1].stretch_first, 0);
+    EXPECT_EQ(GRAPH[1].stretch_last, 255);
+    EXPECT_EQ(GRAPH[1].lut_red[0], 255);
+    EXPECT_EQ(GRAPH[1].lut_red[255], 0);
+}
+
+TEST_F(BuildSurfaceRequest, MalformedGridFramesAreRefusedWhole)
+{
+    auto with = [](auto change) {
+        GridFrame g;
+        change(g);
+        return g.frame();
+    };
+    Frame shortFrame(NET_DATASURF);
+    shortFrame.i(1).i(2).i(2);
+    struct Case {
+        const char *name;
+        Frame frame;
+    } cases[] = {
+        {"three fields", shortFrame},
+        {"one column", with([](GridFrame &g) { g.width = 1; })},
+        {"one line", with([](GridFrame &g) { g.height = 1; g.width = 40; })},
+        {"product beyond 32 bits", with([](GridFrame &g) { g.width = 65536; g.height = 65537; g.grid_count = 100; })},
+        {"grid shorter than width x height", with([](GridFrame &g) { g.grid_count = 99; })},
+        {"grid value not a number", with([](GridFrame &g) { g.poison = NAN; })},
+        {"negative level count", with([](GridFrame &g) { g.m = 0; g.extra = -1; })},
+        {"three overlay flags", with([](GridFrame &g) { g.overlays = {1, 0, 0}; })},
+        {"three stretch values", with([](GridFrame &g) { g.stretch = {0, 1, 0}; })},
+        {"short table of 256", with([](GridFrame &g) { g.nlut = 256; g.table_size = 200; })},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = run(c.frame);
+        EXPECT_NE(out.find("request 49 (grid surface) refused"), std::string::npos) << out;
+        EXPECT_EQ(get_plotwin_no(1), 0);
+        EXPECT_EQ(setpointer, -1);
+    }
+    run(GridFrame{}.frame());
+    EXPECT_EQ(setpointer, 0) << "a good frame after the refused ones is served";
+}
