@@ -170,3 +170,30 @@ TEST_F(CProgram, PlotsWritesAndPrintsThroughTheRealServer)
 }
 
 }  // namespace
+
+namespace {
+
+// The three surface senders against the real headless server: every
+// request is served (none replies, so the flow control finds the server
+// idle afterwards) and each window writes valid PostScript with the surface
+// image where the overlays ask for it.
+TEST_F(CProgram, SurfaceSendersReachTheRealServer)
+{
+    ASSERT_TRUE(build("c_surface"));
+    ardeno_test::TempDir out;
+    auto r = run("headless", "", "c_surface", {out.path()});
+    const std::string all = r.out + r.err;
+    EXPECT_EQ(r.status, 0) << all;
+    EXPECT_NE(all.find("c_surface: done, connection open\n"), std::string::npos) << all;
+    EXPECT_EQ(all.find("refused"), std::string::npos) << all;
+    EXPECT_EQ(all.find("not available"), std::string::npos) << all;
+    for (const char *name : {"grid.ps", "scattered.ps", "density.ps"}) {
+        SCOPED_TRACE(name);
+        std::string log;
+        EXPECT_TRUE(ardeno_test::gs_valid(out.file(name), &log)) << log;
+        const bool image = std::string(name) != "scattered.ps";
+        EXPECT_EQ(ardeno_test::read_file(out.file(name)).find("\ndrawcolorimage\n") != std::string::npos, image);
+    }
+}
+
+}  // namespace

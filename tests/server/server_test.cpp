@@ -445,6 +445,7 @@ public:
     Fields &f(float v) { return add(NET_FLOAT, &v, 1, 4); }
     Fields &ints(const std::vector<int32_t> &v) { return add(NET_INT, v.data(), v.size(), 4); }
     Fields &floats(const std::vector<float> &v) { return add(NET_FLOAT, v.data(), v.size(), 4); }
+    Fields &shorts(const std::vector<int16_t> &v) { return add(NET_SHORT, v.data(), v.size(), 2); }
     Fields &t(const std::string &s) { return add(NET_TEXT, s.c_str(), s.size() + 1, 1); }
     operator std::vector<NetField>() const { return fields_; }
 
@@ -880,6 +881,15 @@ std::string ps_content(const std::string &path)
     return out;
 }
 
+// The levels, styles, overlays, undefined value, distance, stretch, table
+// and near flag shared by requests 49 and 66 (fields 8 to 22): three levels
+// from 4 by 4, the surface image, the built-in table 2.
+Fields &surface_dressing(Fields &f, std::vector<int32_t> overlays)
+{
+    return f.i(3).floats({4, 8, 12}).ints({2, 3, 4}).ints({0, 1, 2}).ints({0, 0, 0}).ints({1, 0, 0})
+        .ints(overlays).f(-8421).f(1).floats({0, 20, 0, 255}).i(2).shorts({2}).shorts({2}).shorts({2}).i(0);
+}
+
 }  // namespace
 
 // A surface dressed over the socket: a colour bar with its labels and a
@@ -939,4 +949,60 @@ TEST(HeadlessServer, ColourScaleRequestsPrintAsTheirCommands)
     for (const char *label : {"(zero) 1", "(40.00) 1", "(low) 3", "(high) 3"})
         EXPECT_NE(by_requests.find(label), std::string::npos) << label;
     EXPECT_EQ(by_requests, by_commands);
+}
+
+TEST(HeadlessServer, SurfaceRequestsDrawAndReplyNothing)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+
+    // 49: a 12 x 10 grid, z = column + line.
+    std::vector<float> grid;
+    for (int k = 0; k < 120; ++k) grid.push_back(static_cast<float>(k % 12 + k / 12));
+    Fields grid49 = Fields().i(1).i(12).i(10).f(0).f(12).f(0).f(10).floats(grid);
+    ASSERT_TRUE(h.s.send(NET_DATASURF, surface_dressing(grid49, {1, 0, 0, 0}).t("%.1f")));
+    h.sync();   // no reply came first: the query is answered with 1
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(1, 0, 1, "grid")));
+
+    // 66: scattered points, the mesh.
+    std::vector<float> x, y, z;
+    for (int k = 0; k < 200; ++k) {
+        x.push_back(static_cast<float>((k * 37) % 101) / 10.0f);
+        y.push_back(static_cast<float>((k * 59) % 103) / 10.0f);
+        z.push_back(x.back() + y.back());
+    }
+    Fields scattered = Fields().i(2).i(10).i(10).i(200).floats(x).floats(y).floats(z).i(0);
+    ASSERT_TRUE(h.s.send(NET_IRREGSURF, surface_dressing(scattered, {0, 1, 0, 0})));
+    h.sync();
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(2, 0, 1, "scattered")));
+
+    // 120: the points counted per box, as percentages.
+    std::vector<float> px, py;
+    for (int k = 0; k < 1000; ++k) {
+        px.push_back(static_cast<float>((k * 37) % 101) / 10.0f);
+        py.push_back(static_cast<float>((k * 59) % 103) / 10.0f);
+    }
+    Fields density = Fields().i(3).i(0).i(0).i(1000).floats(px).floats(py).i(0).i(2).floats({0.1f, 0.2f})
+        .ints({1, 2}).ints({0, 0}).ints({0, 0}).ints({0, 0}).ints({1, 0, 0, 0}).f(1).floats({0, 1, 0, 255}).i(2)
+        .shorts({2}).shorts({2}).shorts({2}).i(0);
+    for (int k = 0; k < 6; ++k) density.f(-8421);
+    density.i(1);
+    ASSERT_TRUE(h.s.send(NET_BUILDSURF, density));
+    h.sync();
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(3, 0, 1, "density")));
+    h.sync();
+
+    for (const char *name : {"grid.ps", "scattered.ps", "density.ps"}) {
+        SCOPED_TRACE(name);
+        std::string log;
+        EXPECT_TRUE(ardeno_test::gs_valid(h.dir.file(name), &log)) << log;
+        std::ifstream in(h.dir.file(name));
+        const std::string ps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The surface image is drawn where the overlays ask for it.
+        const bool image = std::string(name) != "scattered.ps";
+        EXPECT_EQ(ps.find("\ndrawcolorimage\n") != std::string::npos, image);
+    }
+    const std::string out = h.end();
+    EXPECT_EQ(out.find("refused"), std::string::npos) << out;
+    EXPECT_EQ(out.find("not available"), std::string::npos) << out;
 }
