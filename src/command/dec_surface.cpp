@@ -252,6 +252,10 @@ void Ftrdec_readcompsurface(char *text)
         if (x < 0) x = 0;
         if (x == 0 && y == 0) x = 1;
         Set_Word("xcolumn=", x);
+    } else {
+        // Columns the line does not name are X in 1 and Y in 2.
+        if (word_int("xcolumn=") < 0) Set_Word("xcolumn=", 1);
+        if (word_int("ycolumn=") < 0) Set_Word("ycolumn=", 2);
     }
     if (ALIAS && name == NameResult::Ready)
         get_all_aliases(filename);

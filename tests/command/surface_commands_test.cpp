@@ -100,6 +100,10 @@ TEST_F(SurfaceCommandTest, TracesShowTheArguments)
         {"ReadXYandBuildSurface \"p.dat\" 3 1 2 100 1 -9 0 10 1 0 20 2",
          "\tColumns: 3 Xpos: 1 Ypos: 2 Lines: 100 LinesToSkip: 1 UndefValue -9 Percent 0\n"
          "        box_xmin: 0 box_xmax: 10 box_xstep: 1 box_ymin: 0 box_ymax: 20 box_ystep: 2\n"},
+        {"ReadXYandBuildSurface \"p.dat\" Nlines=50", "\tColumns: -1 Xpos: 1 Ypos: 2 Lines: 50"},
+        {"ReadXYandBuildSurface \"p.dat\" Ycolumn=3", "\tColumns: -1 Xpos: 1 Ypos: 3 Lines: -1"},
+        {"ReadXYandBuildSurface \"p.dat\" Xcolumn=0 Ycolumn=2", "\tColumns: -1 Xpos: 0 Ypos: 2 Lines: -1"},
+        {"ReadXYandBuildSurface \"p.dat\" 3", "\tColumns: 3 Xpos: 0 Ypos: -1"},
         {"ConvertToSurface 2 1 0 1 0.5", "\nConvertToSurface:  \tCurve: 2 Percent 1\n"
                                          "        box_xmin: 0 box_xmax: 1 box_xstep: 0.5 box_ymin: -8421"},
         {"DrawContour Value=0.5 RED LABEL=No", "\nDrawContour:  0.5 Color:0 Line:0 Symb:0 Label:0\n"},
@@ -334,6 +338,13 @@ TEST_F(SurfaceCommandTest, PointDensitySurfacesFromAFileAndFromACurve)
     for (int i = 0; i < 256; i += 51) EXPECT_EQ(COLORMAP.red[i], red[i]) << i;
     EXPECT_EQ(FILESTACK[0].surfaces, "");   // no replay line
     EXPECT_FLOAT_EQ(GRAPH[0].xmin, Gfx[0].xmin);
+
+    // Only keyword options: X and Y come from columns 1 and 2, not from the
+    // row number.
+    run("ReadXYandBuildSurface \"pts.dat\" LinesToSkip=0 Percent=Yes\n");
+    EXPECT_EQ(Tria[0].columns, 21);
+    EXPECT_LT(Gfx[0].xmax, 10.5f);
+    EXPECT_LT(Gfx[0].ymax, 10.5f);
 
     // A box too small for ten boxes: the window and the table stay.
     const std::vector<uint16_t> before(COLORMAP.red, COLORMAP.red + 256);
