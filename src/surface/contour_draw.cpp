@@ -308,27 +308,30 @@ void contour_draw_addings_defin(int draw_mode, int smooth, double distance, int 
     SMOOTH = smooth;
 }
 
-void contour_draw_addings_geometry(double distance, double ratio, double xmin, double xmax, double ymin,
-                                   double ymax, int nearest)
+GeometryChange Ard_apply_geometry(double distance, double ratio, double xmin, double xmax, double ymin, double ymax,
+                                  int nearest)
 {
+    GeometryChange out{};
     if (!have_set())
-        return;
+        return out;
     const int s = setpointer, w = windownum;
     SurfaceData &t = Tria[s];
     ContourSet &c = Gfx[s];
-    bool view_changed = false, limits_changed = false;
     if (nearest != NEAR_PIXEL[s]) {
         NEAR_PIXEL[s] = nearest;
         xplot_do_nearpix(w, nearest);
         xplot_force_mapping(w);
-        view_changed = true;
+        out.view = true;
     }
     const float old_xzoom = c.xzoom, old_yzoom = c.yzoom;
-    double px0 = c.xmin, px1 = c.xmax, py0 = c.ymin, py1 = c.ymax;
+    out.px0 = c.xmin;
+    out.px1 = c.xmax;
+    out.py0 = c.ymin;
+    out.py1 = c.ymax;
     const double x0 = xmin == -8421 ? c.xmin : xmin, x1 = xmax == -8421 ? c.xmax : xmax;
     if (x1 > x0) {
         if (Ard_to_float(x0) != c.xmin || Ard_to_float(x1) != c.xmax)
-            limits_changed = true;
+            out.limits = true;
         c.xmin = Ard_to_float(x0);
         c.xmax = Ard_to_float(x1);
         const double range = static_cast<double>(t.xmax) - t.xmin;
@@ -338,7 +341,7 @@ void contour_draw_addings_geometry(double distance, double ratio, double xmin, d
     const double y0 = ymin == -8421 ? c.ymin : ymin, y1 = ymax == -8421 ? c.ymax : ymax;
     if (y1 > y0) {
         if (Ard_to_float(y0) != c.ymin || Ard_to_float(y1) != c.ymax)
-            limits_changed = true;
+            out.limits = true;
         c.ymin = Ard_to_float(y0);
         c.ymax = Ard_to_float(y1);
         const double range = static_cast<double>(t.ymax) - t.ymin;
@@ -350,30 +353,48 @@ void contour_draw_addings_geometry(double distance, double ratio, double xmin, d
     if (ratio < 0)
         ratio = t.aspect;
     if (old_yzoom != 0 && c.yzoom != 0 && old_xzoom / old_yzoom != c.xzoom / c.yzoom)
-        view_changed = true;
+        out.view = true;
     if (Ard_to_float(ratio) != t.aspect) {
         t.aspect = Ard_to_float(ratio);
-        view_changed = true;
+        out.view = true;
     }
     if (Ard_to_float(distance) != t.regdist) {
         t.regdist = Ard_to_float(distance);
         if (c.mode != 0) {
-            view_changed = true;
+            out.view = true;
             t.outline_count = 0;
             xplot_update_regdist(w, distance);
         }
     }
-    if (view_changed)
-        Plot_resizesurfaceview(0);
-    if (limits_changed && c.nlevels > 0)
-        xplot_expand_plots(w, px0, px1, py0, py1, c.xmin, c.xmax, c.ymin, c.ymax, 1);
+    return out;
+}
+
+bool Ard_geometry_limits(const GeometryChange &change)
+{
+    const ContourSet &c = Gfx[setpointer];
+    const int w = windownum;
+    bool limits = change.limits;
+    if (limits && c.nlevels > 0)
+        xplot_expand_plots(w, change.px0, change.px1, change.py0, change.py1, c.xmin, c.xmax, c.ymin, c.ymax, 1);
     if (!xplot_limit_equal(w, c.xmin, c.xmax, c.ymin, c.ymax))
-        limits_changed = true;
-    if (limits_changed && c.nlevels == 0) {
+        limits = true;
+    if (limits && c.nlevels == 0) {
         xplot_limit_map(w, c.xmin, c.xmax, c.ymin, c.ymax);
         xplot_limit(w, c.xmin, c.xmax, c.ymin, c.ymax);
     }
-    xplot_redrawindow(w);
+    return limits;
+}
+
+void contour_draw_addings_geometry(double distance, double ratio, double xmin, double xmax, double ymin,
+                                   double ymax, int nearest)
+{
+    if (!have_set())
+        return;
+    const GeometryChange change = Ard_apply_geometry(distance, ratio, xmin, xmax, ymin, ymax, nearest);
+    if (change.view)
+        Plot_resizesurfaceview(0);
+    Ard_geometry_limits(change);
+    xplot_redrawindow(windownum);
 }
 
 void draw_isocontours()

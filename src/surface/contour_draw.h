@@ -39,6 +39,23 @@ void contour_draw_addings_defin(int draw_mode, int smooth, double distance, int 
 void contour_draw_addings_geometry(double distance, double ratio, double xmin, double xmax, double ymin,
                                    double ymax, int nearest);
 
+// The geometry shared by SurfaceGeometry and the surface-geometry dialog's
+// Apply on the current set: nearest-pixel drawing, displayed x and y limits
+// (-8421 keeps one; max not above min keeps both) with their zoom factors,
+// X/Y ratio and region distance factor (negative keeps the set's). Tells
+// whether the view must be rebuilt and whether the limits changed, with
+// the displayed limits before.
+struct GeometryChange {
+    bool view, limits;
+    double px0, px1, py0, py1;
+};
+GeometryChange Ard_apply_geometry(double distance, double ratio, double xmin, double xmax, double ymin, double ymax,
+                                  int nearest);
+// After Ard_apply_geometry: changed limits rescale the level curves of a set
+// with levels; a window whose limits are not the set's takes them when the
+// set has none. True when the limits changed.
+bool Ard_geometry_limits(const GeometryChange &change);
+
 // DrawContour: ten levels over the displayed z range, or one level. A set
 // holds at most 200 levels; a full set is reported once a run.
 void draw_isocontours();

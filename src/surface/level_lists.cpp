@@ -6,6 +6,7 @@
 #include "draw/contour_labels.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "surface/contour_panel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -208,15 +209,16 @@ int Update_Options()
 {
     if (setpointer < 0)
         return setpointer;
-    // The level text lives in the contour dialog, which is not built: no
-    // text to read.
-    return 0;
+    if (setpointer >= ARD_MAXSETS)
+        return 0;
+    return Ard_read_levels(contour_panel.levels.c_str(), Gfx[setpointer]);
 }
 
 void Plot_loadtext()
 {
-    // Writes into the contour dialog's level text; without that dialog
-    // there is nothing to fill.
+    if (setpointer < 0 || setpointer >= ARD_MAXSETS)
+        return;
+    contour_panel.levels = Ard_write_levels(Gfx[setpointer]);
 }
 
 void Update_curve_settings(int color, int line, int mark, int /*label*/, int curve)

@@ -61,9 +61,9 @@ int Ard_read_levels(const char *text, const ContourSet &set);
 // the curve setters reduce them.
 std::string Ard_write_levels(const ContourSet &set);
 
-// The contour dialog's level text read into StdGfx (the negative set
-// pointer without a current set, 0 without a text), and the current set's
-// levels written back into it. Both move the dialog's text only.
+// The contour dialog's level text (contour_panel.levels) read into StdGfx
+// (the negative set pointer without a current set, 0 for a text of at most
+// one character), and the current set's levels written back into it.
 int Update_Options();
 void Plot_loadtext();
 

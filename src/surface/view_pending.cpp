@@ -3,7 +3,5 @@
 #include "surface/point_grid.h"
 #include "surface/surface_view.h"
 
-// STAND-IN(surface): refreshes the surface-geometry dialog's fields.
-void Plot_loadtext126() {}
 // STAND-IN(surface): opens the contour dialog (Iso_Contour_create) and fills its level text (fill_text11).
 void Ard_open_contour_dialogs() {}
