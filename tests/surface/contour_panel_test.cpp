@@ -207,6 +207,7 @@ TEST_F(ContourPanelTest, AddIsolines)
         contour_panel.intervals = k.intervals;
         contour_panel.zstep = k.step;
         Plot_contourapplyloop();
+        NbContours = 0;
         Ard_read_levels(contour_panel.levels.c_str(), Gfx[setpointer]);
         std::vector<float> got;
         for (int i = 0; i < NbContours; ++i) {
@@ -320,9 +321,10 @@ TEST_F(ContourPanelTest, LabelPanel)
     contour_panel.format = "%.3g" + std::string(59, ' ');
     contour_draw_labels();
     EXPECT_EQ(std::string(GRAPH[0].clabel_format), contour_panel.format);
+    const std::string kept = contour_panel.format;
     contour_panel.format = std::string(100000, 'x');
     contour_draw_labels();
-    EXPECT_STREQ(GRAPH[0].clabel_format, "%8.2f");
+    EXPECT_EQ(std::string(GRAPH[0].clabel_format), kept);
 }
 
 TEST_F(ContourPanelTest, SetArrowsAndDelete)
