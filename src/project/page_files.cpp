@@ -37,19 +37,6 @@ void put_real(std::string &out, float v, bool fixed, int digits)
 
 std::string project_path(const char *file) { return std::string(BASE.base_dir) + MainProjName + file; }
 
-bool read_text_file(const std::string &path, std::string &text)
-{
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    std::fclose(f);
-    return true;
-}
-
 // A cursor over a text read as scanf would: words and numbers separated
 // by white space, and a counted text after the end of a line.
 struct Cursor {
@@ -326,7 +313,7 @@ void read_papercustomfile()
 {
     float v[3] = {100.0f, 30.0f, -1.0f};
     std::string text;
-    if (read_text_file(project_path("PaperSize"), text))
+    if (Plot_read_whole_file(project_path("PaperSize"), text))
         Plot_parse_paper(text.data(), text.size(), v);
     shell_hooks.set_custom_paper(v);
 }
@@ -343,10 +330,10 @@ int Plot_read_page_files()
     read_papercustomfile();
     std::string text;
     int count = 0;
-    if (read_text_file(project_path("PageSetting"), text) && !Plot_parse_pageset(text.data(), text.size(), &count))
+    if (Plot_read_whole_file(project_path("PageSetting"), text) && !Plot_parse_pageset(text.data(), text.size(), &count))
         return 0;
     text.clear();
-    if (!read_text_file(project_path("PageAnnotations"), text))
+    if (!Plot_read_whole_file(project_path("PageAnnotations"), text))
         return 0;
     return Plot_parse_pageano(text.data(), text.size(), count);
 }

@@ -214,6 +214,7 @@ struct Decoder {
     int w;
     int32_t flags;
     int curves_read = 0;
+    bool walking = false;   // reading through, the window untouched
     bool plain() const { return !ADD_NEWPLOT && !REPLACE_PLOT && !MERGE_PLOT; }
 
     bool text(char *dst, size_t storage) { return Plot_read_text(in, dst, storage); }
@@ -517,7 +518,7 @@ struct Decoder {
             a.window = static_cast<uint8_t>(w);
             int slot = -1;
             for (int s = 0; s < ARD_MAXANNOT && slot < 0; ++s)
-                if (g.annot[s].kind == ARD_FREE)
+                if (g.annot[s].kind == ARD_FREE && !walking)
                     slot = s;
             if (is_axis_version(a.kind)) {
                 const int version = a.kind % 10;
@@ -677,21 +678,51 @@ struct Decoder {
         return in.ok();
     }
 
-    int run()
+    bool skip_icon()
     {
-        const int count = flags & 0xffff;
-        if (count > ARD_MAXCURVES)
-            return 0;
         if (flags & PLOT_ICON_PALETTE) {
             in.skip(8 + 768);
         }
         if (flags & (PLOT_ICON_PALETTE | PLOT_ICON_OLD)) {
             int64_t iw = in.i32(), ih = in.i32();
             if (!in.ok() || iw < 0 || ih < 0 || static_cast<uint64_t>(iw * ih) > in.remaining())
-                return 0;
+                return false;
             in.skip(static_cast<size_t>(iw * ih));
         }
-        if (!curves(count) || !annotations() || !texts() || !window_words())
+        return in.ok();
+    }
+
+    // Reads through the icon, curves and annotations to the title, keeping
+    // nothing.
+    bool walk_to_title(std::string &title)
+    {
+        walking = true;
+        const int count = flags & 0xffff;
+        if (count > ARD_MAXCURVES || !skip_icon())
+            return false;
+        for (int i = 0; i < count; ++i) {
+            int32_t n;
+            bool shown;
+            if (!points(in.i32(), &n, &shown))
+                return false;
+            in.skip(static_cast<size_t>(n) * 8);
+            styles();
+            if (!in.ok())
+                return false;
+        }
+        char t[ARD_TITLE_LEN];
+        if (!annotations() || !text(t, ARD_TITLE_LEN))
+            return false;
+        title = t[0] ? t : "Untitle";
+        return true;
+    }
+
+    int run()
+    {
+        const int count = flags & 0xffff;
+        if (count > ARD_MAXCURVES)
+            return 0;
+        if (!skip_icon() || !curves(count) || !annotations() || !texts() || !window_words())
             return 0;
         if (MERGE_PLOT) {
             Plot_read_closing(w, flags, true);
@@ -775,6 +806,19 @@ int Plot_decode_window(const uint8_t *data, size_t size)
     return d.run();
 }
 
+int Plot_walk_to_title(const uint8_t *data, size_t size, int &curves, std::string &title)
+{
+    ByteReader in(data, size);
+    const int32_t flags = in.i32();
+    if (!in.ok())
+        return 0;
+    Decoder d{in, *GRWIN, windownum, flags};
+    if (!d.walk_to_title(title))
+        return 0;
+    curves = flags & 0xffff;
+    return 1;
+}
+
 int PlotGraFileOpen(const char *name, int mode)
 {
     std::string path = std::string(BASE.base_dir) + name;
@@ -811,6 +855,21 @@ bool write_atomically(const std::string &path, Fill &&fill)
 
 }  // namespace
 
+bool Plot_read_whole_file(const std::string &path, std::string &text)
+{
+    text.clear();
+    std::FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 bool Plot_write_file_atomically(const std::string &path, const void *data, size_t size)
 {
     return write_atomically(path, [&](int fd) {
@@ -837,14 +896,8 @@ bool write_companion(const std::string &path, const std::string &text)
 std::string read_companion(const std::string &path)
 {
     std::string text;
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return text;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    std::fclose(f);
+    if (!Plot_read_whole_file(path, text))
+        text.clear();
     text.resize(std::strlen(text.c_str()));
     return text;
 }

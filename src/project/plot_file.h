@@ -37,6 +37,11 @@ std::vector<uint8_t> Plot_encode_window();
 // before stays in the window).
 int Plot_decode_window(const uint8_t *data, size_t size);
 
+// Reads a plot file's bytes through to its title, keeping nothing (the
+// window is untouched): 1 with the curve count and the title ("Untitle"
+// for an empty one), 0 when the file is short or damaged before it.
+int Plot_walk_to_title(const uint8_t *data, size_t size, int &curves, std::string &title);
+
 // Writes the current window as plot `number` of the current project (plot
 // file and companions, each through a temporary file renamed into place).
 // Gives the plot file's byte total, 0 on failure ("COULD NOT OPEN OR
@@ -51,6 +56,9 @@ int PlotGraRead(const char *name);
 // missing, "COULD NOT OPEN OR WRITE" on failure), else read-only. Gives the
 // descriptor, or -1 on failure.
 int PlotGraFileOpen(const char *name, int mode);
+// Replaces text with the whole content of the file at path; false when it
+// cannot be opened or read.
+bool Plot_read_whole_file(const std::string &path, std::string &text);
 // Writes the bytes to path through a temporary file in the same directory,
 // renamed into place (permissions 0644); false when any step fails (the old
 // file is then untouched).

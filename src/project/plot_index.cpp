@@ -6,6 +6,7 @@
 #include "page/page_base.h"
 #include "project/page_files.h"
 #include "project/plot_file.h"
+#include "project/recovery.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -28,10 +29,7 @@ char *dup_text(const char *s, size_t n)
     return t;
 }
 
-std::string index_path()
-{
-    return std::string(BASE.base_dir) + MainProjName + "PlotMainList";
-}
+std::string index_path() { return Plot_project_dir() + "PlotMainList"; }
 
 }  // namespace
 
@@ -106,12 +104,20 @@ int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table)
     }
 }
 
-bool WriteMainList()
+std::string Plot_project_dir() { return std::string(BASE.base_dir) + MainProjName; }
+
+bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool backup)
 {
-    const std::string text = Plot_format_index(BASE.index);
-    const std::string path = index_path();
+    const std::string text = Plot_format_index(table);
+    const std::string path = dir + "PlotMainList";
+    std::string kept;
+    if (backup)
+        kept = save_PlotMainList(dir);
     if (!Plot_write_file_atomically(path, text.data(), text.size())) {
         std::printf("Unable to create: %s\n", path.c_str());
+        // The old index goes back; an empty backup made for a missing one stays.
+        if (!kept.empty() && access(path.c_str(), F_OK) != 0)
+            rename(kept.c_str(), path.c_str());
         return false;
     }
     return true;
@@ -130,15 +136,9 @@ int PlotGraReadTab(int mode)
     }
     Plot_resetsavetable();
     int result = 1;
-    if (std::FILE *f = std::fopen(path.c_str(), "rb")) {
-        std::string text;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-            text.append(buf, n);
-        std::fclose(f);
+    std::string text;
+    if (Plot_read_whole_file(path, text))
         result = Plot_parse_index(text.data(), text.size(), BASE.index);
-    }
     Plot_fillsavefilelist();
     return Plot_read_page_files() && result;
 }
@@ -187,7 +187,3 @@ void Plot_fillsavefilelist()
         }
     }
 }
-
-// STAND-IN(project): compares the index with the project's plot files and
-// offers the recovery dialog when they differ.
-int Test_save_base(const char *, const char *) { return 1; }

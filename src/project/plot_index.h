@@ -16,10 +16,14 @@ std::string Plot_format_index(const PlotIndexTable &table);
 // entries); entries read before a damaged one stay.
 int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table);
 
-// Writes the current project's index from BASE through a temporary file;
-// false, with "Unable to create: <path>" on standard output, when it
-// cannot be written.
-bool WriteMainList();
+// Writes table as the index "PlotMainList" of dir (ending in "/") through a
+// temporary file. With backup, the old index is first moved onto a
+// numbered backup (recovery.h) and moved back when the new one cannot be
+// written. false, with "Unable to create: <path>" on standard output, when
+// it cannot be written.
+bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool backup = false);
+// The current project's directory: base directory + project name.
+std::string Plot_project_dir();
 // Mode 2: 1 when the current project's index can be written, else 0.
 // Other modes: empties the table and reads the current project's index
 // into it, then rebuilds the display lines; 0 when the index has no count
@@ -30,7 +34,3 @@ void Plot_resetsavetable();
 // Rebuilds the display lines from the table; from 98 plots on the list
 // ends with "TOO MANY SAVED CURVES" and the message is given.
 void Plot_fillsavefilelist();
-
-// Compares the index with the project's plot files: 1 when they agree.
-// Stand-in until the recovery is built: gives 1.
-int Test_save_base(const char *base_dir, const char *project);

@@ -57,7 +57,7 @@ bool listed(int entry)
 
 void rewrite_index()
 {
-    WriteMainList();
+    WriteMainList(BASE.index, Plot_project_dir());
     Plot_fillsavefilelist();
     Plot_testpageproj();
 }
@@ -156,7 +156,7 @@ void Plot_deletesaved(int entry)
     std::free(t.title[entry]);
     t.title[entry] = nullptr;
     remove_plot_files(t.number[entry]);
-    WriteMainList();
+    WriteMainList(BASE.index, Plot_project_dir());
     PlotGraReadTab(1);
 }
 
@@ -170,6 +170,6 @@ void Plot_readdeletealldoit()
         t.title[i] = nullptr;
         remove_plot_files(t.number[i]);
     }
-    WriteMainList();
+    WriteMainList(BASE.index, Plot_project_dir());
     PlotGraReadTab(1);
 }

@@ -18,7 +18,7 @@ protected:
 TEST_F(PlotIndex, EntryBytesAndDisplayLine)
 {
     put(0, 0, 23827, 0, "Title");
-    ASSERT_TRUE(WriteMainList());
+    ASSERT_TRUE(WriteMainList(BASE.index, Plot_project_dir()));
     EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    1\n   0     23827    0    5\nTitle\n");
     Plot_fillsavefilelist();
     ASSERT_EQ(BASE.display_lines, 1);
@@ -35,7 +35,7 @@ TEST_F(PlotIndex, FreedEntriesArePackedAndTrailingBlanksKeptInTheFile)
     put(2, 3, 30, 2, "c  ");
     std::free(BASE.index.title[1]);
     BASE.index.title[1] = nullptr;
-    ASSERT_TRUE(WriteMainList());
+    ASSERT_TRUE(WriteMainList(BASE.index, Plot_project_dir()));
     // No page files: 0, the index read all the same.
     ASSERT_EQ(PlotGraReadTab(1), 0);
     EXPECT_STREQ(BASE.index.title[0], "a");
