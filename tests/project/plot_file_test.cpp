@@ -11,32 +11,6 @@ using namespace project_test;
 
 namespace {
 
-// Little-endian fields, built independently of the writer.
-struct Expect {
-    std::vector<uint8_t> b;
-    void u8(uint8_t v) { b.push_back(v); }
-    void i32(int32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * i)));
-    }
-    void i16(int16_t v)
-    {
-        b.push_back(static_cast<uint8_t>(v));
-        b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8));
-    }
-    void f32(float f)
-    {
-        int32_t v;
-        std::memcpy(&v, &f, 4);
-        i32(v);
-    }
-    void text(const char *s)
-    {
-        i32(static_cast<int32_t>(std::strlen(s) + 1));
-        b.insert(b.end(), s, s + std::strlen(s) + 1);
-    }
-};
 
 std::vector<float> ramp(int n, float from, float step)
 {
@@ -45,8 +19,6 @@ std::vector<float> ramp(int n, float from, float step)
         v[static_cast<size_t>(i)] = from + step * static_cast<float>(i);
     return v;
 }
-
-int decode(const std::vector<uint8_t> &bytes) { return Plot_decode_window(bytes.data(), bytes.size()); }
 
 }  // namespace
 
