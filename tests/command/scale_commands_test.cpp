@@ -107,7 +107,7 @@ TEST_F(ScaleCommandTest, ThreeDViewPassesTwiceTheStretchAndTheDefaults)
                        "GridColor: 3 Thickness: 2"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("not available yet"), std::string::npos) << out;
+    EXPECT_EQ(out.find("not available yet"), std::string::npos) << out;
     const std::string add = verbose("Add3DView Top Grid BottomCurve");
     EXPECT_NE(add.find("Add 3DView:    TOP  GRID  BOTTOMCURVE \n"), std::string::npos) << add;
 }
