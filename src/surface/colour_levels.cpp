@@ -148,7 +148,9 @@ void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, floa
             const float v = values[i];
             if (undefined_value(v, undefined))
                 continue;
-            const int b = std::clamp(static_cast<int>((v - static_cast<double>(mn)) * k), 0, kBins - 1);
+            // Clamped before the conversion: an infinite value or range gives NaN here.
+            const double x = (v - static_cast<double>(mn)) * k;
+            const int b = x >= 0 ? static_cast<int>(std::min(x, static_cast<double>(kBins - 1))) : 0;
             ++bins[b];
         }
         int64_t remaining = count;

@@ -89,6 +89,14 @@ TEST(ColourLevels, PercentileCutsAndSpikes)
     xplot_anal_histMAP(static_cast<int64_t>(flat.size()), flat.data(), &lo, &hi, &mn, &mx, &integer, -8421.0);
     EXPECT_GE(hi, 89990.0f);
     EXPECT_EQ(integer, 0);
+
+    // Infinite values (from a damaged saved plot) make the range infinite;
+    // the cuts are still found without an undefined conversion.
+    std::vector<float> wild(v);
+    wild.push_back(std::numeric_limits<float>::infinity());
+    wild.push_back(-std::numeric_limits<float>::infinity());
+    xplot_anal_histMAP(static_cast<int64_t>(wild.size()), wild.data(), &lo, &hi, &mn, &mx, &integer, -8421.0);
+    EXPECT_TRUE(std::isinf(mx));
 }
 
 TEST(ColourLevels, StretchLevelsStayInTheTable)
