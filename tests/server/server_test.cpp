@@ -9,6 +9,7 @@
 #include "support/ghostscript.h"
 #include "support/process.h"
 #include "support/xvfb.h"
+#include "server_run.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -31,208 +32,9 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
+using namespace server_test;
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// One run of Ardeno_ob with this test as its client.
-class ServerRun {
-public:
-    // args come after the program name; "PORT" is replaced by the port.
-    // The server runs in cwd when one is given.
-    ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "")
-    {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in sa{};
-        sa.sin_family = AF_INET;
-        sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof sa;
-        if (bind(listener_, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0 || listen(listener_, 1) != 0 ||
-            getsockname(listener_, reinterpret_cast<sockaddr *>(&sa), &len) != 0) {
-            ADD_FAILURE() << "cannot listen: " << std::strerror(errno);
-            return;
-        }
-        const std::string port = std::to_string(ntohs(sa.sin_port));
-
-        std::vector<std::string> argv{ardeno_test::server_path()};
-        for (auto &a : args)
-            argv.push_back(a == "PORT" ? port : a);
-        std::vector<std::string> env;
-        for (char **e = environ; *e; ++e)
-            if (std::strncmp(*e, "HOME=", 5) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0)
-                env.push_back(*e);
-        env.push_back("HOME=" + home_.path());
-        if (!display.empty())
-            env.push_back("DISPLAY=" + display);
-
-        int out[2];
-        if (pipe2(out, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 2);
-        posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-        if (!cwd.empty())
-            posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
-        std::vector<char *> av, ev;
-        for (auto &a : argv)
-            av.push_back(a.data());
-        av.push_back(nullptr);
-        for (auto &e : env)
-            ev.push_back(e.data());
-        ev.push_back(nullptr);
-        if (posix_spawn(&pid_, av[0], &fa, nullptr, av.data(), ev.data()) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&fa);
-        close(out[1]);
-        out_ = out[0];
-        fcntl(out_, F_SETFL, O_NONBLOCK);
-        EXPECT_GT(pid_, 0);
-    }
-
-    ~ServerRun()
-    {
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        for (int fd : {conn_, listener_, out_})
-            if (fd >= 0)
-                close(fd);
-    }
-
-    // Accepts the server's connection; false after 60 s (or when the server
-    // ended before connecting).
-    bool accept_server()
-    {
-        for (int waited = 0; waited < 600 && pid_ > 0; ++waited) {
-            pollfd p{listener_, POLLIN, 0};
-            if (poll(&p, 1, 100) > 0) {
-                conn_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-                return conn_ >= 0;
-            }
-            collect_output();
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                exited_ = true;
-                return false;
-            }
-        }
-        return false;
-    }
-
-    bool send(int32_t command, std::vector<NetField> fields = {})
-    {
-        NetFrame f;
-        f.command = command;
-        init_trame(&f);
-        for (auto &x : fields)
-            f.field[f.nfield++] = x;
-        return send_trame(conn_, &f) == 1;
-    }
-
-    bool send_raw(const std::string &bytes)
-    {
-        return ::send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
-    }
-
-    // Reads one frame, waiting at most 30 s for it to start. Its fields are
-    // freed; the command, the field count and the first integer are kept.
-    bool receive(int32_t *command, int *nfield = nullptr, int32_t *first_int = nullptr)
-    {
-        return receive_with(command, [&](const NetFrame &f) {
-            if (nfield)
-                *nfield = f.nfield;
-            if (first_int && f.nfield > 0 && f.field[0].type == NET_INT)
-                std::memcpy(first_int, f.field[0].data, 4);
-        });
-    }
-
-    // The same with the values of its float fields (the first element of
-    // each).
-    bool receive_floats(int32_t *command, std::vector<float> *values)
-    {
-        values->clear();
-        return receive_with(command, [&](const NetFrame &f) {
-            for (int k = 0; k < f.nfield; ++k)
-                if (f.field[k].type == NET_FLOAT)
-                    values->push_back(*static_cast<const float *>(f.field[k].data));
-        });
-    }
-
-    // True when the server has closed its end (within 30 s).
-    bool connection_closed()
-    {
-        pollfd p{conn_, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0)
-            return false;
-        char c;
-        return recv(conn_, &c, 1, 0) == 0;
-    }
-
-    void close_connection()
-    {
-        close(conn_);
-        conn_ = -1;
-    }
-
-    // Exit status, or -1 when the server is still running after 30 s (it is
-    // then killed).
-    int wait_exit()
-    {
-        for (int waited = 0; waited < 300 && !exited_; ++waited) {
-            collect_output();
-            if (waitpid(pid_, &status_, WNOHANG) == pid_)
-                exited_ = true;
-            else
-                std::this_thread::sleep_for(100ms);
-        }
-        if (!exited_)
-            return -1;
-        collect_output();
-        return WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
-    }
-
-    void signal(int sig) { kill(pid_, sig); }
-    const std::string &output() const { return output_; }
-
-private:
-    template <class Look>
-    bool receive_with(int32_t *command, Look look)
-    {
-        pollfd p{conn_, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0)
-            return false;
-        NetFrame f;
-        f.command = 0;
-        if (!read_trame(conn_, &f))
-            return false;
-        *command = f.command;
-        look(f);
-        free_trame(&f);
-        return true;
-    }
-
-    void collect_output()
-    {
-        char buf[4096];
-        for (;;) {
-            ssize_t k = read(out_, buf, sizeof buf);
-            if (k <= 0)
-                break;
-            output_.append(buf, static_cast<size_t>(k));
-        }
-    }
-
-    ardeno_test::TempDir home_;
-    int listener_ = -1, conn_ = -1, out_ = -1;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool exited_ = false;
-    std::string output_;
-};
 
 std::string native_header(int32_t command, int32_t nfield)
 {
@@ -240,32 +42,6 @@ std::string native_header(int32_t command, int32_t nfield)
     std::memcpy(s.data(), &command, 4);
     std::memcpy(s.data() + 4, &nfield, 4);
     return s;
-}
-
-// Asks the flow-control query and returns the count the server reports.
-int32_t waiting_frames(ServerRun &s)
-{
-    int32_t command = 0, value = -1;
-    int nfield = 0;
-    EXPECT_TRUE(s.send(NET_WAITINGFRAME));
-    EXPECT_TRUE(s.receive(&command, &nfield, &value));
-    EXPECT_EQ(command, NET_WAITINGFRAME);
-    EXPECT_EQ(nfield, 1);
-    return value;
-}
-
-// With a display, the server reads a request when the toolkit hands it over,
-// so a query may find the previous request still queued: asks again until
-// only the query itself is counted (at most about 5 s), and returns the last
-// count.
-int32_t frames_after_catching_up(ServerRun &s)
-{
-    int32_t count = waiting_frames(s);
-    for (int i = 0; i < 50 && count > 1; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        count = waiting_frames(s);
-    }
-    return count;
 }
 
 // After an ending request or a broken stream: the end frame 102, the
@@ -437,28 +213,6 @@ TEST(ServerOptions, HelpPrintsBothManualsAndExits)
 // ---- Requests over the socket ---------------------------------------------------
 
 namespace {
-
-// The fields of one request; copies share the data.
-class Fields {
-public:
-    Fields &i(int32_t v) { return add(NET_INT, &v, 1, 4); }
-    Fields &f(float v) { return add(NET_FLOAT, &v, 1, 4); }
-    Fields &ints(const std::vector<int32_t> &v) { return add(NET_INT, v.data(), v.size(), 4); }
-    Fields &floats(const std::vector<float> &v) { return add(NET_FLOAT, v.data(), v.size(), 4); }
-    Fields &shorts(const std::vector<int16_t> &v) { return add(NET_SHORT, v.data(), v.size(), 2); }
-    Fields &t(const std::string &s) { return add(NET_TEXT, s.c_str(), s.size() + 1, 1); }
-    operator std::vector<NetField>() const { return fields_; }
-
-private:
-    Fields &add(uint8_t type, const void *data, size_t count, size_t size)
-    {
-        store_->emplace_back(static_cast<const char *>(data), static_cast<const char *>(data) + count * size);
-        fields_.push_back(NetField{type, static_cast<int32_t>(count), store_->back().data()});
-        return *this;
-    }
-    std::shared_ptr<std::deque<std::vector<char>>> store_ = std::make_shared<std::deque<std::vector<char>>>();
-    std::vector<NetField> fields_;
-};
 
 // A data curve of three points into the window.
 Fields curve(int window, float scale = 1)
