@@ -3,6 +3,7 @@
 // colour maps (8-bit PseudoColor), writes no colour map on TrueColor, and
 // "User LUT base" opens the dialog that lists USER_LUTS and applies the
 // selected file.
+#include "plot_window_colours.h"
 #include "toolkit_session.h"
 #include "menu_table.h"
 
@@ -33,31 +34,6 @@ ArdenoPlotWindowContext *context_of(int n)
 
 // Palette item n (0 "User LUT base", 1 .. 14 the tables) of window w.
 void palette(int w, int n) { XtCallCallbacks(context_of(w)->word[44 + n], XmNactivateCallback, nullptr); }
-
-// The start-up colour set-up and one plot window.
-int open_plot_window()
-{
-    init_stack_test_colors();
-    create_cmaps();
-    testing::internal::CaptureStdout();
-    Set_mainwindow_colors();
-    testing::internal::GetCapturedStdout();
-    SHOW = 1;
-    const int n = main_plot_sub(-1);
-    SHOW = 0;
-    settle();
-    return n;
-}
-
-// The colour state of this display is not left to the next test, which
-// opens its own (the toolkit itself stays, as in the other window tests).
-void forget_colours()
-{
-    SCREEN_DEF = ScreenDef{};
-    WINDOW_STACK_COLOR = StackColorVisuals{};
-    COLORMAP = ColorMapTable{};
-    INITC = ColourSetup{};
-}
 
 class PaletteTest : public ::testing::Test {
 protected:

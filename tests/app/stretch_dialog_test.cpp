@@ -1,6 +1,7 @@
 // The stretch dialog under Xvfb: opening only on a window with a surface,
 // its fields and histogram, Apply into the window record, the cut-off line
 // into the fields, and a rebuild after it was destroyed.
+#include "plot_window_colours.h"
 #include "toolkit_session.h"
 #include "window_grab.h"
 
@@ -26,28 +27,6 @@
 using namespace ardeno_test;
 
 namespace {
-
-int open_plot_window()
-{
-    init_stack_test_colors();
-    create_cmaps();
-    testing::internal::CaptureStdout();
-    Set_mainwindow_colors();
-    testing::internal::GetCapturedStdout();
-    SHOW = 1;
-    const int n = main_plot_sub(-1);
-    SHOW = 0;
-    settle();
-    return n;
-}
-
-void forget_colours()
-{
-    SCREEN_DEF = ScreenDef{};
-    WINDOW_STACK_COLOR = StackColorVisuals{};
-    COLORMAP = ColorMapTable{};
-    INITC = ColourSetup{};
-}
 
 Widget w(int i) { return UxArdeno_set_stretchContext->w[i]; }
 

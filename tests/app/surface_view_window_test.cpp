@@ -1,6 +1,7 @@
 // The surface view window under Xvfb: its widgets and menus, the shell
 // fitted to the picture, the picture's pixels at 24 and 8 bits, zoom and
 // rescale, overlays, palettes, value tracking, close and a dropped set.
+#include "plot_window_colours.h"
 #include "toolkit_session.h"
 #include "window_grab.h"
 
@@ -25,28 +26,6 @@
 using namespace ardeno_test;
 
 namespace {
-
-int open_plot_window()
-{
-    init_stack_test_colors();
-    create_cmaps();
-    testing::internal::CaptureStdout();
-    Set_mainwindow_colors();
-    testing::internal::GetCapturedStdout();
-    SHOW = 1;
-    const int n = main_plot_sub(-1);
-    SHOW = 0;
-    settle();
-    return n;
-}
-
-void forget_colours()
-{
-    SCREEN_DEF = ScreenDef{};
-    WINDOW_STACK_COLOR = StackColorVisuals{};
-    COLORMAP = ColorMapTable{};
-    INITC = ColourSetup{};
-}
 
 // A 21 x 21 ramp from 0 at the left to 100 at the right, shown over its
 // data extent, as the current set; then the view opens on it.
