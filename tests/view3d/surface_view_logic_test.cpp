@@ -29,6 +29,20 @@ std::vector<std::pair<int, int>> set_pixels(const std::vector<uint16_t> &img, in
     return out;
 }
 
+// A set of `points` points on a grid of columns x columns, holding the
+// one triangle tri.
+SurfaceData triangle_set(int columns, int points, float *x, float *y, int32_t *tri)
+{
+    SurfaceData set{};
+    set.columns = set.lines = columns;
+    set.point_count = points;
+    set.x = x;
+    set.y = y;
+    set.triangles = tri;
+    set.triangle_count = 1;
+    return set;
+}
+
 SurfaceView whole_view()
 {
     SurfaceView v{};
@@ -199,13 +213,7 @@ TEST(Overlays, PointsAndWidthsFollowTheView)
 
     float x[4] = {0.1f, 0.9f, 0.5f, 0.5f}, y[4] = {0.1f, 0.1f, 0.9f, 0.5f};
     int32_t tri[3] = {0, 1, 2};
-    SurfaceData set{};
-    set.columns = set.lines = 10;
-    set.point_count = 4;
-    set.x = x;
-    set.y = y;
-    set.triangles = tri;
-    set.triangle_count = 1;
+    SurfaceData set = triangle_set(10, 4, x, y, tri);
     ViewOverlay o;
     Ard_view_overlays(4, set, v, 200, 100, &o);
     EXPECT_EQ(o.thin, 2);   // 3 x 10 <= 100 pixels per unit
@@ -227,13 +235,7 @@ TEST(Overlays, ATriangleWithOneCornerInsideIsDrawnClipped)
     float x[3] = {0.5f, 40.f, 0.5f}, y[3] = {0.5f, 0.5f, -30.f};
     int32_t tri[3] = {0, 1, 2};
     uint8_t excluded[1] = {0};
-    SurfaceData set{};
-    set.columns = set.lines = 2;
-    set.point_count = 3;
-    set.x = x;
-    set.y = y;
-    set.triangles = tri;
-    set.triangle_count = 1;
+    SurfaceData set = triangle_set(2, 3, x, y, tri);
     set.excluded = excluded;
     SurfaceView v = whole_view();
     ViewOverlay o;
@@ -291,13 +293,7 @@ TEST(Overlays, DeepZoomKeepsSegmentsInsideThePicture)
     int32_t tri[3] = {0, 1, 2};
     float ox[] = {0.f, 1.f, 0.f, 0.f};
     float oy[] = {1.f, 0.f, 0.f, 1.f};
-    SurfaceData set{};
-    set.columns = set.lines = 2;
-    set.point_count = 3;
-    set.x = x;
-    set.y = y;
-    set.triangles = tri;
-    set.triangle_count = 1;
+    SurfaceData set = triangle_set(2, 3, x, y, tri);
     set.outline_x = ox;
     set.outline_y = oy;
     set.outline_count = 4;
