@@ -228,4 +228,53 @@ TEST_F(RasterTest, FormulaAxisSpreadsTheColumnsInPlotSpace)
     }
 }
 
+// Through an X formula of both x and y each sample is placed where its
+// point falls in plot space: with x + y / 2 over the ramp z = x, the pixel
+// at plot X p and height y shows p - y / 2, and nothing where that lies
+// outside the data. A formula that does not really move with y draws the
+// plain ramp. A sample may land one pixel off in each direction (rounded
+// and truncated placement), that is 3.1 + 1.0 levels here.
+TEST_F(RasterTest, FormulaOfXAndYPlacesEachSampleInPlotSpace)
+{
+    struct Case {
+        const char *formula;
+        float plot_high;   // plot-space X at the right edge
+        double shift;      // the data x of plot X p at height y is p - shift * y
+    };
+    for (const Case &k : {Case{"x+0*y", 255.0f, 0.0}, Case{"x+0.5*y", 305.0f, 0.5}}) {
+        SCOPED_TRACE(k.formula);
+        grid(256, 11, [](double x) { return static_cast<float>(x); });
+        GraphWindow &g = GRAPH[1];
+        g.axis[AXIS_X].type = AXIS_FORMULA;
+        Ard_strlcpy(g.axis[AXIS_X].formula, k.formula);
+        g.DOMAINXS = g.DOMAINYS = 1.0f;
+        HARDCOPY = 1;
+        Area a(1000, 500);
+        a.L.ps_high_x = k.plot_high;
+        image = Image{};
+        DrawImage(&a.L, 1);
+        ASSERT_EQ(image.calls, 1);
+        ASSERT_EQ(image.w, 100);
+        ASSERT_EQ(image.h, 50);
+        const double sx = k.plot_high / 99.0, sy = 100.0 / 49;
+        int inside = 0, missing = 0;
+        for (int r = 0; r < image.h; ++r)
+            for (int c = 0; c < image.w; ++c) {
+                const double x = c * sx - k.shift * (100 - r * sy);
+                const uint16_t level = image.data[static_cast<size_t>(r) * image.w + c];
+                if (x > 6 && x < 249) {
+                    ++inside;
+                    EXPECT_NEAR(level, x, 5.0) << "column " << c << " row " << r;
+                } else if (x < -6 || x > 261) {
+                    ++missing;
+                    EXPECT_EQ(level, 257) << "column " << c << " row " << r;
+                }
+            }
+        EXPECT_GT(inside, 3500);
+        if (k.shift > 0)
+            EXPECT_GT(missing, 400);
+        destroy_mapping(1);
+    }
+}
+
 }  // namespace
