@@ -498,8 +498,9 @@ TEST(PlotWindows, ScreenTextGrowsWithTheWindowWidth)
 
 // The background picture of empty windows at each depth: both windows show
 // the 640 x 640 picture top-left, each pixel the colour-table entry of its
-// grey level and the run's one shift (at 24 bits the entry's components, at
-// 8 bits the entry's pixel); with -Nomem no picture is built.
+// grey level and the run's one shift (on TrueColor the entry's components
+// in the visual's channels, at 8 bits the entry's pixel); with -Nomem no
+// picture is built.
 class BackgroundWindows : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override { NOMEMORY = 0; }
@@ -517,37 +518,51 @@ protected:
         }
         return -1;
     }
+    // A component in a TrueColor channel: its high bits at the mask's place.
+    static unsigned long channel(int value, unsigned long mask)
+    {
+        int low = 0, bits = 0;
+        while (mask && !(mask >> low & 1))
+            ++low;
+        while (mask >> (low + bits) & 1)
+            ++bits;
+        return static_cast<unsigned long>(value >> std::max(0, 8 - bits)) << low;
+    }
     static unsigned long expected(int level, int s)
     {
         const int i = background_index(level, s);
         if (DefaultDepth(display, screen) == 8)
             return static_cast<unsigned long>(COLORMAP.index_pixel[i] & 0xff);
-        return static_cast<unsigned long>(COLORMAP.red[i]) << 16 | static_cast<unsigned long>(COLORMAP.green[i]) << 8 |
-               COLORMAP.blue[i];
+        const Visual *v = DefaultVisual(display, screen);
+        return channel(COLORMAP.red[i], v->red_mask) | channel(COLORMAP.green[i], v->green_mask) |
+               channel(COLORMAP.blue[i], v->blue_mask);
     }
-    // Pixels of the window's top-left 640 x 640, shown (inside its ancestors)
-    // and outside its mapped child windows, that differ from the picture drawn with shift s (found from
-    // the window when s is -1); -1 when none fits.
-    static long wrong_pixels(Window win, const std::vector<unsigned char> &grey, int *s)
+    // Rectangles (in win's coordinates) of the windows mapped over win: its
+    // children, and at every level up to the root the siblings stacked above
+    // (another top-level window, such as the read dialog beside the first
+    // plot window, included). Outside an ancestor nothing is shown either:
+    // *visible_w x *visible_h from the window's corner.
+    static std::vector<XRectangle> covering(Window win, int *visible_w, int *visible_h)
     {
-        std::vector<XRectangle> covered;
+        std::vector<XRectangle> out;
+        auto add = [&](Window w, int dx, int dy) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(display, w, &a) && a.map_state != IsUnmapped)
+                out.push_back({short(a.x - dx), short(a.y - dy), ushort(a.width + 2 * a.border_width),
+                               ushort(a.height + 2 * a.border_width)});
+        };
         Window root = 0, parent = 0, *kids = nullptr;
         unsigned count = 0;
         if (XQueryTree(display, win, &root, &parent, &kids, &count)) {
-            for (unsigned i = 0; i < count; ++i) {
-                XWindowAttributes a{};
-                if (XGetWindowAttributes(display, kids[i], &a) && a.map_state != IsUnmapped)
-                    covered.push_back({short(a.x), short(a.y), ushort(a.width + 2 * a.border_width),
-                                       ushort(a.height + 2 * a.border_width)});
-            }
+            for (unsigned i = 0; i < count; ++i)
+                add(kids[i], 0, 0);
             if (kids)
                 XFree(kids);
         }
-        // What lies outside an ancestor or under a sibling stacked above is
-        // not shown: the visible width and height from the window's corner.
         XWindowAttributes own{};
         XGetWindowAttributes(display, win, &own);
-        int visible_w = std::min(640, own.width), visible_h = std::min(640, own.height);
+        *visible_w = std::min(640, own.width);
+        *visible_h = std::min(640, own.height);
         for (Window w = win, up = 0;; w = up) {
             Window r = 0, *children = nullptr;
             unsigned n = 0;
@@ -557,34 +572,35 @@ protected:
                 XFree(children);
             if (!up)
                 break;
-            // Siblings stacked above the window and below its top edge.
-            Window *siblings = nullptr;
-            unsigned count = 0;
-            if (w == win && XQueryTree(display, up, &r, &r, &siblings, &count)) {
-                XWindowAttributes self{};
-                XGetWindowAttributes(display, win, &self);
-                bool above = false;
-                for (unsigned i = 0; i < count; ++i) {
-                    if (siblings[i] == win) {
-                        above = true;
-                        continue;
-                    }
-                    XWindowAttributes a{};
-                    if (above && XGetWindowAttributes(display, siblings[i], &a) && a.map_state != IsUnmapped &&
-                        a.y > self.y && a.x < self.x + visible_w && a.x + a.width > self.x)
-                        visible_h = std::min(visible_h, a.y - self.y);
-                }
-                if (siblings)
-                    XFree(siblings);
-            }
-            XWindowAttributes a{};
-            XGetWindowAttributes(display, up, &a);
+            // win's corner in the parent's coordinates.
             int x = 0, y = 0;
             Window child = 0;
             XTranslateCoordinates(display, win, up, 0, 0, &x, &y, &child);
-            visible_w = std::min(visible_w, a.width - x);
-            visible_h = std::min(visible_h, a.height - y);
+            XWindowAttributes a{};
+            XGetWindowAttributes(display, up, &a);
+            *visible_w = std::min(*visible_w, a.width - x);
+            *visible_h = std::min(*visible_h, a.height - y);
+            // Children are listed bottom to top: those after w lie above it.
+            if (XQueryTree(display, up, &r, &r, &children, &n)) {
+                bool above = false;
+                for (unsigned i = 0; i < n; ++i) {
+                    if (above)
+                        add(children[i], x, y);
+                    above = above || children[i] == w;
+                }
+                if (children)
+                    XFree(children);
+            }
         }
+        return out;
+    }
+    // Pixels of the window's top-left 640 x 640 that are shown and differ
+    // from the picture drawn with shift s (found from the window when s is
+    // -1); -1 when none fits. *shown counts the pixels compared.
+    static long wrong_pixels(Window win, const std::vector<unsigned char> &grey, int *s, long *shown)
+    {
+        int visible_w = 0, visible_h = 0;
+        const std::vector<XRectangle> covered = covering(win, &visible_w, &visible_h);
         auto hidden = [&](int x, int y) {
             if (x >= visible_w || y >= visible_h)
                 return true;
@@ -603,9 +619,14 @@ protected:
             return -1;
         }
         long wrong = 0;
+        *shown = 0;
         for (int y = 0; y < 640; ++y)
-            for (int x = 0; x < 640; ++x)
-                wrong += !hidden(x, y) && XGetPixel(img, x, y) != expected(grey[size_t((y / 2) * 320 + x / 2)], *s);
+            for (int x = 0; x < 640; ++x) {
+                if (hidden(x, y))
+                    continue;
+                ++*shown;
+                wrong += XGetPixel(img, x, y) != expected(grey[size_t((y / 2) * 320 + x / 2)], *s);
+            }
         XDestroyImage(img);
         return wrong;
     }
@@ -630,10 +651,7 @@ protected:
     }
 };
 
-// Disabled: rows 629 ... 639 of the 700 x 700 drawing area read back black
-// (pixel 0) at 24 and 8 bits while the rows above match the picture pixel
-// for pixel; the cause is not found yet.
-TEST_P(BackgroundWindows, DISABLED_EmptyWindowsShowThePicture)
+TEST_P(BackgroundWindows, EmptyWindowsShowThePicture)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(GetParam());
     NOMEMORY = 0;
@@ -642,15 +660,19 @@ TEST_P(BackgroundWindows, DISABLED_EmptyWindowsShowThePicture)
     init_cursors();
     const std::vector<unsigned char> grey = background_unpacked();
     int s = -1;
+    long shown = 0;
     ASSERT_NO_FATAL_FAILURE(open_window(1));
     ASSERT_EQ(MAIN_PIXMAP_DONE, 1);
-    EXPECT_EQ(wrong_pixels(XtWindow(mainplotwindow[1].drawing_area), grey, &s), 0);
+    EXPECT_EQ(wrong_pixels(XtWindow(mainplotwindow[1].drawing_area), grey, &s, &shown), 0);
     ASSERT_GE(s, 0);
+    // The read dialog opened beside the first window hides its lowest rows.
+    EXPECT_GT(shown, 600 * 600);
     const unsigned long built = MAIN_PIXMAP;
-    // The second window: the same picture, not built again.
+    // The second window, above the dialog: the same picture, not built again.
     ASSERT_NO_FATAL_FAILURE(open_window(2));
     EXPECT_EQ(MAIN_PIXMAP, built);
-    EXPECT_EQ(wrong_pixels(XtWindow(mainplotwindow[2].drawing_area), grey, &s), 0);
+    EXPECT_EQ(wrong_pixels(XtWindow(mainplotwindow[2].drawing_area), grey, &s, &shown), 0);
+    EXPECT_GT(shown, 620 * 620);
 }
 
 TEST_P(BackgroundWindows, NomemBuildsNone)
@@ -664,7 +686,8 @@ TEST_P(BackgroundWindows, NomemBuildsNone)
     ASSERT_NO_FATAL_FAILURE(open_window(1));
     EXPECT_EQ(MAIN_PIXMAP_DONE, 0);
     int s = 0;
-    EXPECT_GT(wrong_pixels(XtWindow(mainplotwindow[1].drawing_area), background_unpacked(), &s), 0);
+    long shown = 0;
+    EXPECT_GT(wrong_pixels(XtWindow(mainplotwindow[1].drawing_area), background_unpacked(), &s, &shown), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BackgroundWindows, ::testing::Values(24, 8));
+INSTANTIATE_TEST_SUITE_P(Depths, BackgroundWindows, ::testing::Values(24, 16, 8));
