@@ -1,20 +1,29 @@
 // The palette menu and the LUT base dialog under Xvfb: each palette item
 // installs its table into COLORMAP, the window and the LUT cells of the
-// colour maps (8-bit PseudoColor), writes no colour map on TrueColor, and
-// "User LUT base" opens the dialog that lists USER_LUTS and applies the
-// selected file.
+// colour maps (8-bit PseudoColor), writes no colour map on TrueColor,
+// recolours the surface raster the window shows, and "User LUT base" opens
+// the dialog that lists USER_LUTS and applies the selected file.
 #include "plot_window_colours.h"
 #include "toolkit_session.h"
 #include "menu_table.h"
+
+#include "../surface/surface_fixture.h"
 
 #include "app/colour_setup.h"
 #include "app/lut_base.h"
 #include "app/plot_window.h"
 #include "base/globals.h"
+#include "draw/layout.h"
+#include "draw/redraw.h"
+#include "draw/setters.h"
 #include "draw/stack_colors.h"
+#include "draw/windows.h"
+#include "model/surface_sets.h"
+#include "model/view3d.h"
 #include "project/project_base.h"
 #include "support/process.h"
 #include "surface/lut.h"
+#include "surface/surface_view.h"
 
 #include <Xm/List.h>
 #include <Xm/Text.h>
@@ -22,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace ardeno_test;
 
@@ -38,6 +48,36 @@ void palette(int w, int n) { XtCallCallbacks(context_of(w)->word[44 + n], XmNact
 class PaletteTest : public ::testing::Test {
 protected:
     void TearDown() override { forget_colours(); }
+};
+
+// The colour a window pixel shows, as 8-bit components.
+struct Rgb {
+    int r, g, b;
+};
+Rgb shown_colour(int w, int x, int y)
+{
+    const Window win = XtWindow(mainplotwindow[w].drawing_area);
+    XImage *image = XGetImage(display, win, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return {-1, -1, -1};
+    XColor c{};
+    c.pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, win, &a);
+    XQueryColor(display, a.colormap, &c);
+    return {c.red >> 8, c.green >> 8, c.blue >> 8};
+}
+
+class PaletteScreen : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override
+    {
+        destroy_mapping(1);
+        clear_RealComputedSurface(1);
+        surface_test::reset_sets();
+        forget_colours();
+    }
 };
 
 }  // namespace
@@ -161,3 +201,70 @@ TEST_F(PaletteTest, LutBaseDialogListsTheBaseAndAppliesTheSelectedFile)
     XtCallCallbacks(c->pushButton226, XmNactivateCallback, nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 0);
 }
+
+// Window 1 shows the ramp z = 255 x as its surface, stretched 0..255 onto
+// levels 0..255: each column of the plot area shows the level of its x.
+// Choosing a palette item redraws the raster in the new table's colours;
+// on PseudoColor a LUT cell serves several levels, hence the wider margin.
+// Disabled: the plot area reads back the drawing area's grey (196) with
+// black lines through its middle, not the raster; whether the set reaches
+// the window's drawing this way is not found yet.
+TEST_P(PaletteScreen, DISABLED_ItemRecoloursTheRasterOnTheScreen)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(GetParam());
+    const int w = open_plot_window();
+    ASSERT_EQ(w, 1);
+    ASSERT_TRUE(surface_test::grid_set(256, 3, [](double x, double) { return 255 * x; }));
+    Ard_set_current_window(w);
+    Plot_contoursendimageback();
+    GRAPH[w].mapping.shown = 1;
+    set_mapping_strech(w, 0, 255, 0, 255);
+    xplot_limit(w, 0, 1, 0, 1);
+    xplot_redrawindow(w);
+    settle();
+    const LocalWindow *t = Ard_window_target(w);
+    ASSERT_NE(t, nullptr);
+    const int left = t->left, top = t->top, width = t->right - t->left, height = t->bottom - t->top;
+    ASSERT_GT(width, 100);
+    ASSERT_GT(height, 100);
+    const int margin = 2 + (COLORMAP.lut_count > 0 ? 256 / COLORMAP.lut_count : 0);
+
+    struct Spot {
+        int x, y, level;
+    };
+    std::vector<Spot> spots;
+    for (int i = 1; i < 10; ++i)
+        for (int j : {1, 2, 3}) {
+            const int c = width * i / 10;
+            spots.push_back({left + c, top + height * j / 4, 255 * c / (width - 1)});
+        }
+    // Whether every spot shows a colour of table id within the margin of
+    // its level.
+    auto shows = [&](int id) {
+        uint16_t r[256], g[256], b[256];
+        if (!Ard_builtin_lut(id, r, g, b))
+            return false;
+        for (const Spot &s : spots) {
+            const Rgb p = shown_colour(w, s.x, s.y);
+            bool found = false;
+            for (int k = std::max(0, s.level - margin); k <= std::min(255, s.level + margin) && !found; ++k)
+                found = p.r == r[k] && p.g == g[k] && p.b == b[k];
+            if (!found)
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(pump_until([&] { return shows(2); }, 10000)) << "the start table, Rainbow0";
+    int previous = 2;
+    // "Rainbow1", "Grey scale", "Geodesic", "Rainbow4".
+    for (int item : {3, 1, 7, 6}) {
+        const int id = conv_lut_index[item];
+        ASSERT_FALSE(shows(id)) << "table " << id << " would not show a change";
+        palette(w, item);
+        EXPECT_TRUE(pump_until([&] { return shows(id); }, 10000)) << "item " << item << " table " << id;
+        EXPECT_FALSE(shows(previous)) << "item " << item;
+        previous = id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, PaletteScreen, ::testing::Values(24, 8));
