@@ -48,9 +48,6 @@ void color_scale_labelR(_WidgetRec *w) { pending(w, "Labels of the linear colour
 // STAND-IN(surface): opens the boxed colour-scale editor.
 void Plot_creaColorScaleBox(_WidgetRec *w) { pending(w, "Colour scale with boxes"); }
 
-// STAND-IN(view3d): opens the 3-D view dialog of the surface.
-void Plot_surface3D(_WidgetRec *w) { pending(w, "Surface perspective"); }
-
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
 

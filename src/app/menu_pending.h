@@ -33,9 +33,6 @@ void Plot_creaColorScaleBox(_WidgetRec *drawing_area);      // "Build a colorsca
 void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colorscale with boxes"
 void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colorscales"
 
-// ---- Surface views and 3-D views -----------------------------------------
-void Plot_surface3D(_WidgetRec *drawing_area);        // "Surface perspective..."
-
 // ---- Curve style, annotations, legend, axes, pages -----------------------
 void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 

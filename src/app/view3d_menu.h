@@ -12,5 +12,10 @@ void gra_sensitive3D(int window);
 // Window w's 3-D view was switched off: its grid and face curves go, its
 // entries become sensitive and a shown axis dialog is refreshed.
 void Ard_view3d_off(int window);
+// "Surface perspective..." (drawing area) and the surface geometry
+// dialog's "Show perspective panel" (null: the current window): opens the
+// 3-D view dialog on the window's surface, mapping the current set into
+// the window first when it shows none; stays closed without a surface.
+void Plot_surface3D(_WidgetRec *drawing_area);
 // "    Surface perpective clear": the window's 3-D view off, and a redraw.
 void Plot_surface3Dclear(_WidgetRec *drawing_area);

@@ -761,6 +761,37 @@ void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *gre
     }
 }
 
+bool sample_surface3D(int w, int W, int H, std::vector<float> &values, uint16_t **levels)
+{
+    *levels = nullptr;
+    if (!Ard_valid_window(w) || W < 1 || H < 1)
+        return false;
+    const ComputedSurface &cs = RealComputedSurface[w];
+    if (!cs.values || cs.columns < 1 || cs.rows < 1)
+        return false;
+    const GraphWindow &g = GRAPH[w];
+    const size_t n = static_cast<size_t>(W) * H;
+    values.resize(n);
+    const double kx = static_cast<double>(W) / cs.columns, ky = static_cast<double>(H) / cs.rows;
+    for (int i = 0; i < H; ++i) {
+        const int r = std::min(static_cast<int>(i / ky), cs.rows - 1);
+        const float *src = cs.values + static_cast<size_t>(r) * cs.columns;
+        float *dst = values.data() + static_cast<size_t>(i) * W;
+        for (int j = 0; j < W; ++j)
+            dst[j] = src[std::min(static_cast<int>(j / kx), cs.columns - 1)];
+    }
+    auto *copy = static_cast<float *>(std::malloc(sizeof(float) * n));
+    if (!copy)
+        return false;
+    std::memcpy(copy, values.data(), sizeof(float) * n);
+    const bool stretch = g.stretch_min != g.stretch_max;
+    *levels = static_cast<uint16_t *>(
+        xplot_conv_floatMAP(&copy, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr, nullptr,
+                            stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
+                            stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255));
+    return *levels != nullptr;
+}
+
 void Ard_draw_image3d(LocalWindow *T, int w)
 {
     if (!T || !Ard_valid_window(w))
@@ -802,25 +833,9 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         return;
     }
     const size_t n = static_cast<size_t>(W) * H;
-    std::vector<float> values(n);
-    const double kx = static_cast<double>(W) / cs.columns, ky = static_cast<double>(H) / cs.rows;
-    for (int i = 0; i < H; ++i) {
-        const int r = std::min(static_cast<int>(i / ky), cs.rows - 1);
-        const float *src = cs.values + static_cast<size_t>(r) * cs.columns;
-        float *dst = values.data() + static_cast<size_t>(i) * W;
-        for (int j = 0; j < W; ++j)
-            dst[j] = src[std::min(static_cast<int>(j / kx), cs.columns - 1)];
-    }
-    auto *copy = static_cast<float *>(std::malloc(sizeof(float) * n));
-    if (!copy)
-        return;
-    std::memcpy(copy, values.data(), sizeof(float) * n);
-    const bool stretch = g.stretch_min != g.stretch_max;
-    auto *levels = static_cast<uint16_t *>(
-        xplot_conv_floatMAP(&copy, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr, nullptr,
-                            stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
-                            stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255));
-    if (!levels)
+    std::vector<float> values;
+    uint16_t *levels = nullptr;
+    if (!sample_surface3D(w, W, H, values, &levels))
         return;
     auto *image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * n));
     if (!image) {

@@ -9,6 +9,7 @@
 #include "model/view3d.h"
 
 #include <cstdint>
+#include <vector>
 
 struct LocalWindow;
 
@@ -20,6 +21,12 @@ inline constexpr uint16_t kPix3DFace = 1000;    // + level: a top or bottom face
 // Draws window w's 3-D picture into the target's plot area (the engine's
 // DrawImage3D, through the draw_image3d hook).
 void Ard_draw_image3d(LocalWindow *target, int window);
+
+// Window w's ComputedSurface sampled to W x H, nearest value (the value
+// grid of compute_image3D), and its colour levels through the window's
+// stretch (malloc'd, W x H). False, with *levels null, when the window has
+// no values or memory runs out.
+bool sample_surface3D(int window, int W, int H, std::vector<float> &values, uint16_t **levels);
 
 // Paints the W x H index image from the value grid (-8421 undefined) and
 // colour grid (levels 0..255) with the record's settings; value_low and
