@@ -7,7 +7,7 @@
 //     drawing of the face curve), against the same window printed flat.
 //     Target: within 3 x. Both baselines run in the same process.
 //
-//   bench_view3d [repeats]      (default 3)
+//   bench_view3d [repeats] [picture|curve]   (default 3, both parts)
 #include "bench_util.h"
 
 #include "base/hooks.h"
@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -95,6 +96,7 @@ double bare_loop(int repeats)
 int main(int argc, char **argv)
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const std::string part = argc > 2 ? argv[2] : "";
     shell_hooks.draw_image3d = Ard_draw_image3d;
     STR_hard_devices();
     xplot_plot();
@@ -111,14 +113,21 @@ int main(int argc, char **argv)
         y[i] = 0.5f + 0.4f * std::sin(i / 50.0f);
     }
     fill_data(1, x.data(), y.data(), 1000, 0, CURVE_DATA);
-    surface(1000);
-    view({0, 1, 2, 3, 4, 5});
-    const double bare = bare_loop(repeats);
-    const double pic = picture(repeats);
-    std::printf("3-D picture 1000x1000 on 1200x900, every extra: %.4f s; bare index loop: %.4f s; ratio %.2f "
-                "(target <= 4)\n",
-                pic, bare, pic / bare);
-    std::fflush(stdout);
+    if (part != "curve") {
+        surface(1000);
+        view({0, 1, 2, 3, 4, 5});
+        const double bare = bare_loop(repeats);
+        const double pic = picture(repeats);
+        std::printf("3-D picture 1000x1000 on 1200x900, every extra: %.4f s; bare index loop: %.4f s; ratio %.2f "
+                    "(target <= 4)\n",
+                    pic, bare, pic / bare);
+        std::fflush(stdout);
+    }
+    if (part == "picture") {
+        clear_data(1);
+        clear_RealComputedSurface(1);
+        return 0;
+    }
 
     // 10^7 points: flat, then on the bottom face of a 3-D view.
     clear_curve(1, 0);

@@ -2,6 +2,7 @@
 // A form: the two buttons and the control panel keep to its bottom edge,
 // the preview area fills the rest between the stretch bar (left) and the
 // shift bar (right).
+#include "app/startup.h"
 #include "app/view3d_dialog.h"
 #include "dialogs/dialog_parts.h"
 

@@ -33,8 +33,9 @@ constexpr float kMissing = -8421.0f;
 // A row or column moved by the shift offset; false when it leaves 0..limit-1.
 bool shifted(int pos, double dz, int limit, int *out)
 {
-    const double p = std::trunc(pos + dz);
-    if (!(p >= 0 && p < limit))
+    // Truncated, as a position in (-1, limit) is, into 0 .. limit - 1.
+    const double p = pos + dz;
+    if (!(p > -1.0 && p < limit))
         return false;
     *out = static_cast<int>(p);
     return true;
@@ -180,6 +181,54 @@ void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSourc
     g.hist_style[slot] = 0;
 }
 
+// Per column of a picture, the rows the surface has not painted yet: a
+// disjoint-set forest whose root for row r is the first free row at or
+// below r (H when none is left).
+class FreeRows {
+public:
+    FreeRows(int W, int H) : stride_(H + 1), next_(static_cast<size_t>(W) * (H + 1))
+    {
+        for (int c = 0; c < W; ++c) {
+            int32_t *n = column(c);
+            for (int r = 0; r <= H; ++r)
+                n[r] = r;
+        }
+    }
+    // Calls paint(row) for each free row of [from, to) in column c and
+    // marks it painted.
+    template <class F>
+    void take(int c, int from, int to, F &&paint)
+    {
+        int32_t *n = column(c);
+        int r = find(n, from);
+        if (r >= to)
+            return;
+        for (; r < to; r = find(n, r + 1)) {
+            paint(r);
+            n[r] = r + 1;
+        }
+        find(n, from);   // the painted run now points past its end
+    }
+
+private:
+    int32_t *column(int c) { return next_.data() + static_cast<size_t>(c) * stride_; }
+    // The root of r, every row on the way made to point at it.
+    static int find(int32_t *n, int r)
+    {
+        int root = r;
+        while (n[root] != root)
+            root = n[root];
+        while (n[r] != root) {
+            const int next = n[r];
+            n[r] = root;
+            r = next;
+        }
+        return root;
+    }
+    size_t stride_;
+    std::vector<int32_t> next_;
+};
+
 // Painting state of one picture.
 struct Painter {
     const float *values;
@@ -198,6 +247,45 @@ struct Painter {
     }
     float xpos(int j) const { return static_cast<float>(j) / static_cast<float>(W / 2) - 1.0f; }
     float ypos(int i) const { return static_cast<float>(i) / static_cast<float>(H / 2) - 1.0f; }
+
+    // The terms of proj_trd that depend on the grid column alone (x cos R,
+    // x sin U sin R) and on the grid row alone (y sin R, y cos R sin U),
+    // computed once per picture, and the record's constants.
+    std::vector<double> col_a, col_b, row_a, row_b;
+    double sx = 0, ox = 0, sy = 0, oy = 0, height_px = 0, width_px = 0, cos_u = 0;
+    void prepare()
+    {
+        const double *p = v->proj;
+        col_a.resize(W), col_b.resize(W), row_a.resize(H), row_b.resize(H);
+        for (int j = 0; j < W; ++j) {
+            const double fx = xpos(j);
+            col_a[j] = fx * p[0];
+            col_b[j] = fx * p[4];
+        }
+        for (int i = 0; i < H; ++i) {
+            const double fy = ypos(i);
+            row_a[i] = fy * p[2];
+            row_b[i] = fy * p[5];
+        }
+        sx = v->scale_x, ox = v->offset_x, sy = v->scale_y, oy = v->offset_y;
+        width_px = v->image_width, height_px = v->image_height, cos_u = p[1];
+        if (v->image_width < 1 || v->image_height < 1)
+            width_px = -1;   // nothing lies inside an empty picture
+    }
+    // proj_trd(xpos(j), ypos(i), z): the same operations in the same
+    // order, so the same pixel and the same answer (a position in
+    // (-1, width) truncates into 0 .. width - 1, anything else, not a
+    // number included, lies outside).
+    bool project(int i, int j, float z, int *column, int *row) const
+    {
+        const double X = (col_a[j] - row_a[i] + 1.0) * sx + ox + 0.5;
+        const double Y = height_px - (static_cast<double>(z) * cos_u - col_b[j] - row_b[i] + 1.0) * sy - oy + 0.5;
+        if (!(X > -1.0 && X < width_px && Y > -1.0 && Y < height_px))
+            return false;
+        *column = static_cast<int>(X);
+        *row = static_cast<int>(Y);
+        return true;
+    }
 
     // Visits every grid point (row i, column j) in the drawing order.
     template <class F>
@@ -226,6 +314,33 @@ struct Painter {
         }
     }
 
+    // The same in the reverse order: from the front to the back.
+    template <class F>
+    void visit_back(F &&f) const
+    {
+        switch (v->order) {
+        case 1:
+            for (int j = W - 1; j >= 0; --j)
+                for (int i = H - 1; i >= 0; --i)
+                    f(i, j);
+            break;
+        case 2:
+            for (int i = 0; i < H; ++i)
+                for (int j = W - 1; j >= 0; --j)
+                    f(i, j);
+            break;
+        case 3:
+            for (int j = 0; j < W; ++j)
+                for (int i = H - 1; i >= 0; --i)
+                    f(i, j);
+            break;
+        default:
+            for (int i = H - 1; i >= 0; --i)
+                for (int j = W - 1; j >= 0; --j)
+                    f(i, j);
+        }
+    }
+
     void face(float z)
     {
         visit([&](int i, int j) {
@@ -233,7 +348,7 @@ struct Painter {
             if (values[k] == kMissing)
                 return;
             int c, r;
-            if (proj_trd(xpos(j), ypos(i), z, &c, &r, v))
+            if (project(i, j, z, &c, &r))
                 image[static_cast<size_t>(r) * W + c] = static_cast<uint16_t>(levels[k] + kPix3DFace);
         });
     }
@@ -562,29 +677,53 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
     std::fill(image, image + n, kPix3DEmpty);
     Painter P{values, levels, image, source.data(), W, H, static_cast<float>(value_low),
               static_cast<float>(value_high), v->stretch, v};
+    P.prepare();
     const float ground = P.height(v->ground);
     const bool by_row = v->order == 0 || v->order == 2;
 
     if (bottom)
         P.face(-1.0f);
     if (surf || grid) {
-        P.visit([&](int i, int j) {
+        // Each point paints its pixel and the fill line down (up) to the
+        // ground in its column, one run of rows; a nearer point's run
+        // covers a farther one's. Visited from the front, each pixel is
+        // painted once, by the nearest run that covers it, as painting
+        // every run from the back would leave it. Without the surface only
+        // the grid's hiding rows (source) are painted, and each point's
+        // own pixel is left empty.
+        FreeRows free_rows(W, H);
+        P.visit_back([&](int i, int j) {
             const size_t k = static_cast<size_t>(i) * W + j;
             if (values[k] == kMissing)
                 return;
-            const int colour = surf ? levels[k] : kPix3DEmpty;
-            const float x = P.xpos(j), y = P.ypos(i), z = P.height(values[k]);
+            const float z = P.height(values[k]);
             int col, row;
-            if (!proj_trd(x, y, z, &col, &row, v) || !shifted(row, dz, H, &row))
+            if (!P.project(i, j, z, &col, &row) || !shifted(row, dz, H, &row))
                 return;
-            const int index = by_row ? i : j;
-            image[static_cast<size_t>(row) * W + col] = static_cast<uint16_t>(colour);
-            source[static_cast<size_t>(row) * W + col] = index;
+            const int32_t index = by_row ? i : j;
+            int from = row, to = row + 1;
             int gcol, grow;
-            if (z != 0.0f && proj_trd(x, y, ground, &gcol, &grow, v)) {
-                const double g = std::trunc(grow + dz);
+            // The ground point lies in the same column (the column does not
+            // depend on the height).
+            if (z != 0.0f && P.project(i, j, ground, &gcol, &grow)) {
+                const double g = grow + dz;   // whole: dz is a difference of rows
                 const int gr = g < -1 ? -1 : (g > H ? H : static_cast<int>(g));
-                draw_line3D(col, row, gcol, gr, image, grid ? source.data() : nullptr, W, H, colour, index);
+                if (gr != row) {
+                    from = std::min(from, std::max(std::min(row, gr), 0));
+                    to = std::max(to, std::min(std::max(row, gr), H - 1));
+                }
+            }
+            int32_t *src = source.data() + col;
+            if (surf) {
+                const uint16_t colour = levels[k];
+                uint16_t *img = image + col;
+                free_rows.take(col, from, to, [&](int r) {
+                    img[static_cast<size_t>(r) * W] = colour;
+                    src[static_cast<size_t>(r) * W] = index;
+                });
+            } else {
+                image[static_cast<size_t>(row) * W + col] = kPix3DEmpty;
+                free_rows.take(col, from, to, [&](int r) { src[static_cast<size_t>(r) * W] = index; });
             }
         });
     }
@@ -608,7 +747,7 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
             const float val = values[static_cast<size_t>(r) * W + c];
             if (val == kMissing)
                 return false;
-            if (!proj_trd(P.xpos(c), P.ypos(r), P.height(val), px, py, v) || !shifted(*py, dz, H, py))
+            if (!P.project(r, c, P.height(val), px, py) || !shifted(*py, dz, H, py))
                 return false;
             return !surf || check_posit3D(grid_row, grid_col, *py, *px, source.data(), W, v->order) != 0;
         };
@@ -773,12 +912,15 @@ bool sample_surface3D(int w, int W, int H, std::vector<float> &values, uint16_t 
     const size_t n = static_cast<size_t>(W) * H;
     values.resize(n);
     const double kx = static_cast<double>(W) / cs.columns, ky = static_cast<double>(H) / cs.rows;
+    std::vector<int> from(W);
+    for (int j = 0; j < W; ++j)
+        from[j] = std::min(static_cast<int>(j / kx), cs.columns - 1);
     for (int i = 0; i < H; ++i) {
         const int r = std::min(static_cast<int>(i / ky), cs.rows - 1);
         const float *src = cs.values + static_cast<size_t>(r) * cs.columns;
         float *dst = values.data() + static_cast<size_t>(i) * W;
         for (int j = 0; j < W; ++j)
-            dst[j] = src[std::min(static_cast<int>(j / kx), cs.columns - 1)];
+            dst[j] = src[from[j]];
     }
     auto *copy = static_cast<float *>(std::malloc(sizeof(float) * n));
     if (!copy)

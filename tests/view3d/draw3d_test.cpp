@@ -8,9 +8,14 @@
 #include "draw/ticks.h"
 #include "model/view3d_projection.h"
 
+#include "draw/layout.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +176,69 @@ TEST_F(Axes3DTest, NoTicksNoLabelsAndHiddenAxes)
     t.dev.clear();
     log = draw(30, 30, t);
     EXPECT_EQ(log, "");
+}
+
+// An X label whose anchor lies within IDLDIST (scaled by the label size
+// and the target's magnification) of the last Y label's, in both
+// directions, is left out; the others stay.
+TEST_F(Axes3DTest, XLabelsNearTheLastYLabelAreDropped)
+{
+    GraphWindow &g = GRAPH[1];
+    g.ymin = 100, g.ymax = 200;   // Y labels are three-digit, X labels not
+    RealComputedSurface[1].y_low = 100, RealComputedSurface[1].y_high = 200;
+    g.axis[AXIS_Z].hidden = 1;
+    g.label_size[AXIS_X] = 1.5f;
+    struct Label {
+        int x, y;
+        std::string text;
+    };
+    const int saved = IDLDIST;
+    auto labels = [&](int distance, float *scale) {
+        IDLDIST = distance;
+        Target t(640, 640, 1);
+        EXPECT_EQ(TransformCompute(&t.L, 0), 1);
+        draw(30, 30, t);
+        *scale = Ard_size_factor(g.label_size[AXIS_X]);
+        std::vector<Label> out;
+        std::istringstream in(t.dev.log());
+        for (std::string line; std::getline(in, line);) {
+            Label l;
+            char text[64] = "";
+            if (std::sscanf(line.c_str(), "text (%d,%d) %*[^\"]\"%63[^\"]\"", &l.x, &l.y, text) == 3) {
+                l.text = text;
+                out.push_back(l);
+            }
+        }
+        return out;
+    };
+    float m = 1;
+    const std::vector<Label> all = labels(0, &m);
+    const float mx = my_magnify_x, my = my_magnify_y;
+    const Label *last_y = nullptr;
+    std::vector<Label> x_labels;
+    for (const Label &l : all) {
+        if (l.text.size() == 3)
+            last_y = &l;
+        else if (l.text.size() <= 2)
+            x_labels.push_back(l);
+    }
+    ASSERT_NE(last_y, nullptr);
+    ASSERT_GE(x_labels.size(), 4u);
+    for (int distance : {20, 100}) {
+        SCOPED_TRACE(distance);
+        const std::vector<Label> kept = labels(distance, &m);
+        std::vector<std::string> want, got;
+        for (const Label &l : x_labels)
+            if (std::abs(l.x - last_y->x) > distance * m * mx || std::abs(l.y - last_y->y) > distance * m * my)
+                want.push_back(l.text);
+        for (const Label &l : kept)
+            if (l.text.size() <= 2)
+                got.push_back(l.text);
+        EXPECT_EQ(got, want);
+        if (distance == 100)
+            EXPECT_LT(want.size(), x_labels.size());   // the corner label goes
+    }
+    IDLDIST = saved;
 }
 
 TEST_F(Axes3DTest, FlatSurfaceGivesItsZAxisNoTicks)
