@@ -178,27 +178,27 @@ TEST_F(Axes3DTest, NoTicksNoLabelsAndHiddenAxes)
     EXPECT_EQ(log, "");
 }
 
-// An X label whose anchor lies within IDLDIST (scaled by the label size
-// and the target's magnification) of the last Y label's, in both
-// directions, is left out; the others stay.
+// An X label whose anchor lies within IDLDIST (20 on the screen, 100 on
+// paper, scaled by the X label size and the target's magnification) of
+// the last Y label's, in both directions, is left out; the others stay.
 TEST_F(Axes3DTest, XLabelsNearTheLastYLabelAreDropped)
 {
     GraphWindow &g = GRAPH[1];
-    g.ymin = 100, g.ymax = 200;   // Y labels are three-digit, X labels not
+    g.ymin = 100, g.ymax = 200;   // Y labels from 100, X labels below
     RealComputedSurface[1].y_low = 100, RealComputedSurface[1].y_high = 200;
     g.axis[AXIS_Z].hidden = 1;
     g.label_size[AXIS_X] = 1.5f;
     struct Label {
         int x, y;
+        double value;
         std::string text;
     };
-    const int saved = IDLDIST;
-    auto labels = [&](int distance, float *scale) {
-        IDLDIST = distance;
+    // Seen from 150 degrees the last Y label stands near the X axis.
+    auto labels = [&](int hardcopy, bool y_shown) {
+        g.axis[AXIS_Y].hidden = y_shown ? 0 : 1;
         Target t(640, 640, 1);
-        EXPECT_EQ(TransformCompute(&t.L, 0), 1);
-        draw(30, 30, t);
-        *scale = Ard_size_factor(g.label_size[AXIS_X]);
+        EXPECT_EQ(TransformCompute(&t.L, hardcopy), 1);
+        draw(30, 150, t);
         std::vector<Label> out;
         std::istringstream in(t.dev.log());
         for (std::string line; std::getline(in, line);) {
@@ -206,39 +206,36 @@ TEST_F(Axes3DTest, XLabelsNearTheLastYLabelAreDropped)
             char text[64] = "";
             if (std::sscanf(line.c_str(), "text (%d,%d) %*[^\"]\"%63[^\"]\"", &l.x, &l.y, text) == 3) {
                 l.text = text;
+                l.value = std::atof(text);
                 out.push_back(l);
             }
         }
         return out;
     };
-    float m = 1;
-    const std::vector<Label> all = labels(0, &m);
-    const float mx = my_magnify_x, my = my_magnify_y;
-    const Label *last_y = nullptr;
-    std::vector<Label> x_labels;
-    for (const Label &l : all) {
-        if (l.text.size() == 3)
-            last_y = &l;
-        else if (l.text.size() <= 2)
-            x_labels.push_back(l);
-    }
-    ASSERT_NE(last_y, nullptr);
-    ASSERT_GE(x_labels.size(), 4u);
-    for (int distance : {20, 100}) {
-        SCOPED_TRACE(distance);
-        const std::vector<Label> kept = labels(distance, &m);
+    for (int hardcopy : {0, 1}) {
+        SCOPED_TRACE(hardcopy);
+        const std::vector<Label> alone = labels(hardcopy, false);   // every X label
+        const std::vector<Label> both = labels(hardcopy, true);
+        ASSERT_EQ(IDLDIST, hardcopy ? 100 : 20);
+        const double m = Ard_size_factor(g.label_size[AXIS_X]);
+        const double dx = IDLDIST * m * my_magnify_x, dy = IDLDIST * m * my_magnify_y;
+        const Label *last_y = nullptr;
         std::vector<std::string> want, got;
-        for (const Label &l : x_labels)
-            if (std::abs(l.x - last_y->x) > distance * m * mx || std::abs(l.y - last_y->y) > distance * m * my)
-                want.push_back(l.text);
-        for (const Label &l : kept)
-            if (l.text.size() <= 2)
+        for (const Label &l : both) {
+            if (l.value >= 100)
+                last_y = &l;
+            else
                 got.push_back(l.text);
+        }
+        ASSERT_NE(last_y, nullptr);
+        ASSERT_GE(alone.size(), 4u);
+        for (const Label &l : alone)
+            if (std::abs(l.x - last_y->x) > dx || std::abs(l.y - last_y->y) > dy)
+                want.push_back(l.text);
         EXPECT_EQ(got, want);
-        if (distance == 100)
-            EXPECT_LT(want.size(), x_labels.size());   // the corner label goes
+        EXPECT_LT(want.size(), alone.size());   // some stand near it
+        EXPECT_GT(want.size(), 0u);
     }
-    IDLDIST = saved;
 }
 
 TEST_F(Axes3DTest, FlatSurfaceGivesItsZAxisNoTicks)
