@@ -682,6 +682,70 @@ TEST(ArdenoShow, ScreenPictureMatchesThePostScriptOfTheSameFile)
     }
 }
 
+// A 3-D view of a -show run and the PostScript the same file writes: the
+// painted surface (its saturated colours) has the same shape on both,
+// fonts aside.
+TEST(ArdenoShow, ThreeDViewMatchesItsPostScript)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    copy_example("hill_hole.dat", home);
+    write_file(home.file("v.com"), "ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999\n"
+                                   "ContourAddings Surface\nSurfaceLUT 5\nAdd3DView SURFACE\n"
+                                   "3DView Up/Down=30 Right/Left=30 GroundLevel=0\n"
+                                   "SendToFile File=\"v.ps\" Color\n"
+                                   "ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999\n"
+                                   "ContourAddings Surface\nSurfaceLUT 5\nAdd3DView SURFACE\n"
+                                   "3DView Up/Down=30 Right/Left=30 GroundLevel=0\n");
+    // The saturated pixels: the surface, whatever the colour table.
+    auto surface_extent = [](const Image &img, bool plot_window) {
+        Extent e;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint8_t *p = img.at(x, y);
+                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+                if (hi - lo > 100 && !(plot_window && x < 160 && y < 50))
+                    e.add(x, y);
+            }
+        return e;
+    };
+    Program ardeno({"-show", "v.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    Image last;
+    const Image screen = wait_for_picture(d.get(), [&](const Image &i) {
+        const bool same = i.width == last.width && i.rgb == last.rgb;
+        last = i;
+        return surface_extent(i, true).count > 5000 && same;
+    });
+    ASSERT_GT(screen.width, 0) << read_file(home.file("out.txt"));
+    ardeno.stop();
+    auto paper = gs_render(home.file("v.ps"), 72);
+    ASSERT_TRUE(paper);
+    write_png(screen, std::string(ARDENO_BINARY_DIR) + "/show_view3d_screen.png");
+    write_png(*paper, std::string(ARDENO_BINARY_DIR) + "/show_view3d_paper.png");
+    const Extent s = surface_extent(screen, true), p = surface_extent(*paper, false);
+    ASSERT_GT(p.count, 1000);
+    // The plot areas differ in shape, and the picture is fitted to each:
+    // what is compared holds for any stretch of the box. The highest
+    // surface pixel (the hill's top) stands at the same place across it.
+    auto top_of = [](const Image &img, const Extent &e) {
+        for (int x = e.x0; x <= e.x1; ++x) {
+            const uint8_t *q = img.at(x, e.y0);
+            if (std::max({q[0], q[1], q[2]}) - std::min({q[0], q[1], q[2]}) > 100)
+                return double(x - e.x0) / (e.x1 - e.x0);
+        }
+        return -1.0;
+    };
+    EXPECT_NEAR(top_of(screen, s), top_of(*paper, p), 0.05);
+    // The share of the surface's box it fills.
+    const double screen_fill = double(s.count) / ((s.x1 - s.x0 + 1.0) * (s.y1 - s.y0 + 1.0));
+    const double paper_fill = double(p.count) / ((p.x1 - p.x0 + 1.0) * (p.y1 - p.y0 + 1.0));
+    EXPECT_NEAR(screen_fill, paper_fill, 0.1);
+}
+
 // Contour levels of a -show run: the labelled levels carry their labels in
 // the level's colour, and an Expose redraws levels and labels in place.
 TEST(ArdenoShow, ContourLevelsAndLabelsAreRedrawnInPlace)
