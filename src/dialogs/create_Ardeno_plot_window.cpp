@@ -4,9 +4,8 @@
 // features not built yet, app/menu_pending.h).
 //
 // Every widget goes into its word of the instance's record (see
-// PlotWindowWord). The menu bar is one table in creation order: each pane
-// before its entries, a sub-menu's cascade after them, so a pane shows its
-// entries in table order and a cascade stands where it was created.
+// PlotWindowWord). The menu bar is one table in creation order
+// (dialogs/menu_rows.h).
 #include "app/annot_dialog.h"
 #include "app/animation_dialog.h"
 #include "app/axis_dialog.h"
@@ -36,16 +35,13 @@
 #include "app/usage.h"
 #include "base/globals.h"
 #include "draw/default_limits.h"
+#include "dialogs/menu_rows.h"
 
-#include <Xm/CascadeB.h>
 #include <Xm/DrawingA.h>
 #include <Xm/DrawnB.h>
 #include <Xm/Label.h>
 #include <Xm/MainW.h>
-#include <Xm/MenuShell.h>
-#include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
-#include <Xm/Separator.h>
 #include <Xm/Text.h>
 #include <X11/Shell.h>
 
@@ -91,41 +87,7 @@ void colour_table(Widget drawing_area)
     Set_newlut(drawing_area, N);
 }
 
-enum class Kind { Pane, Push, Cascade, Separator, Label };
-
-// One widget of the menu bar. parent: the word of the menu bar or pane it
-// sits in (for a pane, the widget its menu shell is a child of); submenu:
-// the pane a cascade opens.
-struct MenuRow {
-    int word;
-    Kind kind;
-    const char *name;
-    const char *label;
-    int parent;
-    XtCallbackProc activate;
-    int submenu;
-};
-
-constexpr MenuRow pane(int word, const char *name, int parent)
-{
-    return {word, Kind::Pane, name, nullptr, parent, nullptr, 0};
-}
-constexpr MenuRow push(int word, int in, const char *name, const char *label, XtCallbackProc activate)
-{
-    return {word, Kind::Push, name, label, in, activate, 0};
-}
-constexpr MenuRow cascade(int word, int in, const char *name, const char *label, int submenu)
-{
-    return {word, Kind::Cascade, name, label, in, nullptr, submenu};
-}
-constexpr MenuRow separator(int word, int in, const char *name)
-{
-    return {word, Kind::Separator, name, nullptr, in, nullptr, 0};
-}
-constexpr MenuRow label(int word, int in, const char *name, const char *text)
-{
-    return {word, Kind::Label, name, text, in, nullptr, 0};
-}
+using namespace menu_rows;
 
 constexpr int BAR = PW_MENUBAR;
 
@@ -300,56 +262,6 @@ Widget record(Ctx *c, int w, Widget widget)
     return widget;
 }
 
-// A menu label as a compound string, freed when it goes.
-struct MenuLabel {
-    explicit MenuLabel(const char *text) : s(XmStringCreateLocalized(const_cast<char *>(text))) {}
-    ~MenuLabel() { XmStringFree(s); }
-    MenuLabel(const MenuLabel &) = delete;
-    MenuLabel &operator=(const MenuLabel &) = delete;
-    XmString s;
-};
-
-// Builds one row of the menu table into the record.
-void build_row(Ctx *c, const MenuRow &r)
-{
-    Widget parent = c->word[r.parent];
-    switch (r.kind) {
-    case Kind::Pane: {
-        // A pulldown in its own menu shell "<name>_shell"; not recorded.
-        const std::string shell_name = std::string(r.name) + "_shell";
-        Widget shell = XtVaCreatePopupShell(shell_name.c_str(), xmMenuShellWidgetClass, parent, XmNwidth,
-                                            Ard_zoom_width(1), XmNheight, Ard_zoom_height(1),
-                                            XmNallowShellResize, True, XmNoverrideRedirect, True, nullptr);
-        record(c, r.word,
-               XtVaCreateWidget(r.name, xmRowColumnWidgetClass, shell, XmNrowColumnType, XmMENU_PULLDOWN, nullptr));
-        break;
-    }
-    case Kind::Push: {
-        const MenuLabel text(r.label);
-        Widget b = record(c, r.word,
-                          XtVaCreateManagedWidget(r.name, xmPushButtonWidgetClass, parent, XmNlabelString, text.s,
-                                                  nullptr));
-        XtAddCallback(b, XmNactivateCallback, r.activate, c);
-        break;
-    }
-    case Kind::Cascade: {
-        const MenuLabel text(r.label);
-        record(c, r.word,
-               XtVaCreateManagedWidget(r.name, xmCascadeButtonWidgetClass, parent, XmNsubMenuId,
-                                       c->word[r.submenu], XmNlabelString, text.s, nullptr));
-        break;
-    }
-    case Kind::Separator:
-        record(c, r.word, XtVaCreateManagedWidget(r.name, xmSeparatorWidgetClass, parent, nullptr));
-        break;
-    case Kind::Label: {
-        const MenuLabel text(r.label);
-        record(c, r.word, XtVaCreateManagedWidget(r.name, xmLabelWidgetClass, parent, XmNlabelString, text.s, nullptr));
-        break;
-    }
-    }
-}
-
 // A label overlay of the drawing area, filled with full stops.
 void dots_label(Ctx *c, int w, const char *name, int x, int y)
 {
@@ -391,7 +303,7 @@ Widget _Uxbuild_Ardeno_plot_window()
                                                 XmMENU_BAR, XmNmenuAccelerator, "<KeyUp>F10", nullptr));
 
     for (const MenuRow &r : kMenu)
-        build_row(c, r);
+        build_menu_row(c->word, c, r);
 
     Widget area = record(c, PW_DRAWING_AREA,
                          XtVaCreateManagedWidget("drawingArea2", xmDrawingAreaWidgetClass, main, XmNwidth,

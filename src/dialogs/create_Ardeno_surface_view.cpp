@@ -7,18 +7,14 @@
 #include "app/startup.h"
 #include "app/surface_view_window.h"
 #include "base/globals.h"
+#include "dialogs/menu_rows.h"
 #include "surface/lut.h"
 
 #include <X11/Shell.h>
-#include <Xm/CascadeB.h>
 #include <Xm/DrawingA.h>
 #include <Xm/MainW.h>
-#include <Xm/MenuShell.h>
-#include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
-
-#include <string>
 
 namespace {
 
@@ -48,39 +44,21 @@ void rainbow(Widget w, XtPointer, XtPointer)
     Ux_callback(UxArdeno_surface_viewContext, w, [] { Set_rainbow(N); });
 }
 
-enum class Kind { Pane, Push, Cascade };
+using namespace menu_rows;
 
-struct MenuRow {
-    int word;
-    Kind kind;
-    const char *name;
-    const char *label;
-    int parent;
-    XtCallbackProc activate;
-    int submenu;
-};
-
-constexpr MenuRow pane(int word, const char *name) { return {word, Kind::Pane, name, nullptr, SV_MENUBAR, nullptr, 0}; }
-constexpr MenuRow push(int word, int in, const char *name, const char *label, XtCallbackProc activate)
-{
-    return {word, Kind::Push, name, label, in, activate, 0};
-}
-constexpr MenuRow cascade(int word, const char *name, const char *label, int submenu)
-{
-    return {word, Kind::Cascade, name, label, SV_MENUBAR, nullptr, submenu};
-}
+constexpr int BAR = SV_MENUBAR;
 
 // The menu bar in creation order: each pane, its items, then its cascade.
 const MenuRow kMenu[] = {
-    pane(2, "menu25_p5"),
+    pane(2, "menu25_p5", BAR),
     push(3, 2, "menu25_p5_b6", "Zoom", with_widget<Plot_zoomsurfaceview>),
     push(4, 2, "menu25_p5_b7", "Show values", with_widget<Plot_valuesurfaceview>),
     push(5, 2, "menu25_p5_b8", "Rescale", with_widget<Plot_defaultssurfaceview>),
     push(6, 2, "menu25_p11_b5", "Up side down", with_widget<Plot_defaultssurfaceviewups>),
     push(7, 2, "menu25_p11_b7", "Left side right", with_widget<Plot_defaultssurfaceviewlsr>),
     push(8, 2, "menu25_p11_b6", "Close", plain<Plot_closesurfaceview>),
-    cascade(9, "menu25_top_b5", "Drawing_area", 2),
-    pane(10, "menu39_p2"),
+    cascade(9, BAR, "menu25_top_b5", "Drawing_area", 2),
+    pane(10, "menu39_p2", BAR),
     push(11, 10, "menu39_p2_b1", "User LUT base", plain<Set_lutdatabase>),
     push(12, 10, "menu39_p2_b11", "Grey scale", plain<Set_grey1>),
     push(13, 10, "menu39_p2_b2", "Rainbow0", plain<Set_color2>),
@@ -96,14 +74,14 @@ const MenuRow kMenu[] = {
     push(23, 10, "menu39_p2_b3", "X11 (64 colors)", plain<Set_colsp>),
     push(24, 10, "menu39_p2_b9", "Gray scale (16 levels)", plain<Set_grey2>),
     push(25, 10, "menu39_p2_b10", "Rainbow0 (16 colors)", plain<Set_color1>),
-    cascade(26, "menu39_top_b2", "Color_palette", 10),
-    pane(27, "menu39_p3"),
+    cascade(26, BAR, "menu39_top_b2", "Color_palette", 10),
+    pane(27, "menu39_p3", BAR),
     push(28, 27, "menu39_p3_b7", "Clear all", objects<0>),
     push(29, 27, "menu39_p3_b8", "Draw triangles", objects<1>),
     push(30, 27, "menu39_p3_b9", "Draw region", objects<2>),
     push(31, 27, "menu39_p3_b10", "Draw points", objects<3>),
     push(32, 27, "menu39_p3_b11", "Draw all", objects<4>),
-    cascade(33, "menu39_top_b3", "Objects", 27),
+    cascade(33, BAR, "menu39_top_b3", "Objects", 27),
 };
 
 Widget record(Ctx *c, int word, Widget w)
@@ -111,39 +89,6 @@ Widget record(Ctx *c, int word, Widget w)
     c->w[word] = w;
     UxPutContext(w, c);
     return w;
-}
-
-void build_row(Ctx *c, const MenuRow &r)
-{
-    Widget parent = c->w[r.parent];
-    switch (r.kind) {
-    case Kind::Pane: {
-        const std::string shell_name = std::string(r.name) + "_shell";
-        Widget shell = XtVaCreatePopupShell(shell_name.c_str(), xmMenuShellWidgetClass, parent, XmNwidth,
-                                            Ard_zoom_width(1), XmNheight, Ard_zoom_height(1),
-                                            XmNallowShellResize, True, XmNoverrideRedirect, True, nullptr);
-        record(c, r.word,
-               XtVaCreateWidget(r.name, xmRowColumnWidgetClass, shell, XmNrowColumnType, XmMENU_PULLDOWN, nullptr));
-        break;
-    }
-    case Kind::Push: {
-        XmString s = XmStringCreateLocalized(const_cast<char *>(r.label));
-        Widget b = record(c, r.word,
-                          XtVaCreateManagedWidget(r.name, xmPushButtonWidgetClass, parent, XmNlabelString, s,
-                                                  nullptr));
-        XmStringFree(s);
-        XtAddCallback(b, XmNactivateCallback, r.activate, c);
-        break;
-    }
-    case Kind::Cascade: {
-        XmString s = XmStringCreateLocalized(const_cast<char *>(r.label));
-        record(c, r.word,
-               XtVaCreateManagedWidget(r.name, xmCascadeButtonWidgetClass, parent, XmNsubMenuId, c->w[r.submenu],
-                                       XmNlabelString, s, nullptr));
-        XmStringFree(s);
-        break;
-    }
-    }
 }
 
 void destroyCB_Ardeno_surface_view(Widget w, XtPointer, XtPointer)
@@ -167,7 +112,7 @@ Widget _Uxbuild_Ardeno_surface_view()
            XtVaCreateManagedWidget("menu39", xmRowColumnWidgetClass, main, XmNrowColumnType, XmMENU_BAR,
                                    XmNmenuAccelerator, "<KeyUp>F10", nullptr));
     for (const MenuRow &r : kMenu)
-        build_row(c, r);
+        build_menu_row(c->w, c, r);
     Widget area = record(c, SV_AREA,
                          XtVaCreateManagedWidget("drawingArea4", xmDrawingAreaWidgetClass, main, XmNmarginWidth, 0,
                                                  XmNmarginHeight, 0, XmNresizePolicy, XmRESIZE_NONE, nullptr));

@@ -4,6 +4,7 @@
 // loop's hook is fed here the way the main loop feeds it; the tools' own
 // loops run in this process while the xdotool driver runs in a child,
 // which waits until the pointer is grabbed before it moves.
+#include "pointer_drive.h"
 #include "toolkit_session.h"
 
 #include "app/axis_dialog.h"
@@ -41,9 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -133,59 +132,12 @@ protected:
         xdotool({"mousemove", std::to_string(ox + x), std::to_string(oy + y)});
         pump_main();
     }
-    RunResult xdotool(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), "xdotool");
-        RunOptions opt;
-        opt.env["DISPLAY"] = name_;
-        opt.timeout_seconds = 20;
-        return run(args, opt);
-    }
-    // Runs `tool` here while a driver script moves the pointer: it waits
-    // for the grab (the pointer confined into the area), then runs the
-    // xdotool steps given in area coordinates ("move X Y", "down B",
-    // "up B", "click B").
+    RunResult xdotool(std::vector<std::string> args) { return xdotool_on(name_, std::move(args)); }
+    // Runs `tool` here while the driver takes the steps on window 1's
+    // drawing area (pointer_drive.h).
     RunResult drive(const std::vector<std::string> &steps, const std::function<void()> &tool)
     {
-        int ox, oy;
-        area_origin(1, &ox, &oy);
-        XWindowAttributes a{};
-        XGetWindowAttributes(display, area_window(1), &a);
-        // Start outside the area, so that the grab's confinement shows.
-        xdotool({"mousemove", "0", "0"});
-        std::string script = "ox=" + std::to_string(ox) + " oy=" + std::to_string(oy) +
-                             " ww=" + std::to_string(a.width) + " wh=" + std::to_string(a.height) + R"SH(
-for i in $(seq 500); do
-  eval "$(xdotool getmouselocation --shell)"
-  if [ "$X" -ge "$ox" ] && [ "$X" -lt $((ox + ww)) ] && [ "$Y" -ge "$oy" ] && [ "$Y" -lt $((oy + wh)) ]; then break; fi
-  sleep 0.01
-done
-step() { sleep 0.15; "$@"; }
-)SH";
-        for (size_t k = 0; k < steps.size(); ++k) {
-            std::istringstream in(steps[k]);
-            std::string verb;
-            in >> verb;
-            if (verb == "move") {
-                int x, y;
-                in >> x >> y;
-                script += "step xdotool mousemove " + std::to_string(ox + x) + " " + std::to_string(oy + y) + "\n";
-            } else {
-                std::string b;
-                in >> b;
-                script += "step xdotool " + std::string(verb == "down" ? "mousedown" : verb == "up" ? "mouseup" : "click") +
-                          " " + b + "\n";
-            }
-        }
-        RunResult result;
-        std::thread child([&] {
-            RunOptions opt;
-            opt.env["DISPLAY"] = name_;
-            opt.timeout_seconds = 60;
-            result = run({"bash", "-c", script}, opt);
-        });
-        tool();
-        child.join();
+        RunResult result = drive_pointer(display, name_, area_window(1), steps, tool);
         pump_main();
         return result;
     }
@@ -196,8 +148,6 @@ step() { sleep 0.15; "$@"; }
     std::string name_;
     LocalWindow target_;
 };
-
-bool have_xdotool() { return run({"sh", "-c", "command -v xdotool"}).status == 0; }
 
 }  // namespace
 

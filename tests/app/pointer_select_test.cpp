@@ -18,6 +18,7 @@
 #include "support/needs.h"
 #include "support/process.h"
 #include "support/xvfb.h"
+#include "pointer_drive.h"
 #include "toolkit_session.h"
 
 #include <X11/Intrinsic.h>
@@ -93,8 +94,6 @@ protected:
 
     std::string name_;
 };
-
-bool have_xdotool() { return run({"sh", "-c", "command -v xdotool"}).status == 0; }
 
 // The driver: waits for the grab, then runs the steps "move X Y" (root
 // coordinates), "down", "up" and "expect X Y B" (a reading of window

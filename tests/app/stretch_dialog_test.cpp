@@ -1,7 +1,11 @@
 // The stretch dialog under Xvfb: opening only on a window with a surface,
-// its fields and histogram, Apply into the window record, the cut-off line
-// into the fields, and a rebuild after it was destroyed.
+// its fields and histogram, Apply into the window record and into the
+// window's printed raster (rendered by ghostscript), the cut-off line
+// dragged with the pointer into the fields, and a rebuild after it was
+// destroyed.
+#include "dialog_driving.h"
 #include "plot_window_colours.h"
+#include "pointer_drive.h"
 #include "toolkit_session.h"
 #include "window_grab.h"
 
@@ -12,16 +16,25 @@
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "draw/draw_steps.h"
+#include "draw/redraw.h"
+#include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
+#include "support/ghostscript.h"
+#include "support/needs.h"
+#include "support/process.h"
+#include "surface/lut.h"
 #include "surface/surface_view.h"
 
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace ardeno_test;
@@ -192,4 +205,227 @@ TEST_F(StretchDialogTest, ApplyCutOffAndRebuild)
     Plot_surfacestretch(mainplotwindow[n].drawing_area);
     EXPECT_EQ(W_plotstate[ARD_DLG_STRETCH].shown, 1);
     EXPECT_EQ(text(SS_MIN), "dynamical");
+}
+
+namespace {
+
+// Window 1 shows a 0..100 ramp over x as its surface, drawn through the
+// window's colour table, with the stretch dialog open on it.
+void show_ramp_surface()
+{
+    ASSERT_TRUE(surface_test::grid_set(21, 21, [](double x, double) { return 100 * x; }));
+    NODISPLAY = 0;
+    Ard_set_current_window(1);
+    Plot_contoursendimageback();
+    xplot_do_mapping(1, 1);
+    xplot_redrawindow(1);
+    settle();
+    Plot_surfacestretch(mainplotwindow[1].drawing_area);
+    ASSERT_TRUE(pump_until([] { return window_viewable(w(SS_HISTOGRAM)); }));
+}
+
+void apply(const char *min, const char *max, const char *low, const char *high)
+{
+    Ard_set_text(w(SS_MIN), min);
+    Ard_set_text(w(SS_MAX), max);
+    Ard_set_text(w(SS_LUT_LOW), low);
+    Ard_set_text(w(SS_LUT_HIGH), high);
+    press(w(SS_APPLY));
+    settle();
+}
+
+// The raster of window 1's print as ghostscript shows it.
+struct PrintedRaster {
+    Image page;
+    int left = 0, right = -1, top = 0, bottom = -1;   // the raster's box on the page
+
+    // The colour shown at `fraction` of the raster's width, on its middle row.
+    std::array<int, 3> colour_at(double fraction) const
+    {
+        const uint8_t *p = page.at(left + static_cast<int>(fraction * (right - left)), (top + bottom) / 2);
+        return {p[0], p[1], p[2]};
+    }
+    // Whether that colour is window 1's table entry e (within a few units).
+    bool shows_entry(double fraction, int e) const
+    {
+        const std::array<int, 3> c = colour_at(fraction);
+        const GraphWindow &g = GRAPH[1];
+        return std::abs(c[0] - g.lut_red[e]) <= 4 && std::abs(c[1] - g.lut_green[e]) <= 4 &&
+               std::abs(c[2] - g.lut_blue[e]) <= 4;
+    }
+    // The table entry closest to that colour.
+    int entry_at(double fraction) const
+    {
+        const std::array<int, 3> c = colour_at(fraction);
+        const GraphWindow &g = GRAPH[1];
+        int best = -1;
+        long best_d = 0;
+        for (int e = 0; e < 256; ++e) {
+            const long dr = c[0] - g.lut_red[e], dg = c[1] - g.lut_green[e], db = c[2] - g.lut_blue[e];
+            const long d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < best_d)
+                best = e, best_d = d;
+        }
+        return best;
+    }
+};
+
+std::optional<Image> print_window1(const TempDir &dir)
+{
+    window1_postscript(dir);
+    const std::string path = dir.file("window1.ps");
+    std::string log;
+    EXPECT_TRUE(gs_valid(path, &log)) << log;
+    return gs_render(path, 72);
+}
+
+// The box of the pixels showing window 1's table entry `e` (within a few
+// units a channel); right < left when there are none.
+void box_of_entry(const Image &img, int e, int *left, int *right, int *top, int *bottom)
+{
+    const GraphWindow &g = GRAPH[1];
+    *left = img.width, *right = -1, *top = img.height, *bottom = -1;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            if (std::abs(p[0] - g.lut_red[e]) <= 4 && std::abs(p[1] - g.lut_green[e]) <= 4 &&
+                std::abs(p[2] - g.lut_blue[e]) <= 4) {
+                *left = std::min(*left, x), *right = std::max(*right, x);
+                *top = std::min(*top, y), *bottom = std::max(*bottom, y);
+            }
+        }
+}
+
+}  // namespace
+
+TEST_F(StretchDialogTest, ApplyChangesThePrintedRaster)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    show_ramp_surface();
+    Set_rainbow(1);
+    TempDir dir;
+
+    // Values up to 10 take entry 100, values from 20 on entry 200: the
+    // ramp shows entry 100 on its left tenth and entry 200 on its right
+    // eight tenths.
+    apply("10", "20", "100", "200");
+    ASSERT_EQ(GRAPH[1].stretch_first, 100);
+    std::optional<Image> page = print_window1(dir);
+    ASSERT_TRUE(page);
+    PrintedRaster r{*page};
+    int l100, r100, t100, b100;
+    box_of_entry(r.page, 100, &l100, &r100, &t100, &b100);
+    box_of_entry(r.page, 200, &r.left, &r.right, &r.top, &r.bottom);
+    ASSERT_GE(r100, l100) << "no entry 100 on the page";
+    ASSERT_GT(r.right, r.left + 20) << "no entry 200 on the page";
+    EXPECT_NEAR(t100, r.top, 2);
+    EXPECT_NEAR(b100, r.bottom, 2);
+    const double width = r.right - l100 + 1;
+    EXPECT_NEAR((r100 - l100 + 1) / width, 0.1, 0.04);
+    EXPECT_NEAR((r.right - r.left + 1) / width, 0.8, 0.04);
+    r.left = l100;
+    for (double f : {0.02, 0.08})
+        EXPECT_TRUE(r.shows_entry(f, 100)) << f;
+    for (double f : {0.25, 0.6, 0.98})
+        EXPECT_TRUE(r.shows_entry(f, 200)) << f;
+    const int top = r.top, bottom = r.bottom, left = r.left, right = r.right;
+    auto reprint = [&] {
+        std::optional<Image> again = print_window1(dir);
+        PrintedRaster p;
+        if (again)
+            p.page = *again;
+        p.left = left, p.right = right, p.top = top, p.bottom = bottom;
+        return p;
+    };
+
+    // Levels 0 and 255: the table's two ends.
+    apply("10", "20", "0", "255");
+    PrintedRaster ends = reprint();
+    ASSERT_EQ(ends.page.width, r.page.width);
+    EXPECT_TRUE(ends.shows_entry(0.05, 0));
+    EXPECT_TRUE(ends.shows_entry(0.5, 255));
+    EXPECT_TRUE(ends.shows_entry(0.98, 255));
+
+    // Both ends "dynamical": the whole ramp runs through the whole table,
+    // whatever the levels say.
+    apply("dynamical", "dynamical", "100", "200");
+    EXPECT_EQ(GRAPH[1].stretch_min, GRAPH[1].stretch_max);
+    PrintedRaster whole = reprint();
+    ASSERT_EQ(whole.page.width, r.page.width);
+    EXPECT_LT(whole.entry_at(0.02), 60);
+    EXPECT_NEAR(whole.entry_at(0.5), 128, 25);
+    EXPECT_GT(whole.entry_at(0.98), 200);
+}
+
+TEST_F(StretchDialogTest, ApplyRebuildsAValueRangeTableOverMinToMax)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    show_ramp_surface();
+    TempDir dir;
+    // Red up to 15, blue above.
+    write_file(dir.file("split.lut"), "0 15 255 0 0\n15 100 0 0 255\n");
+    char text[ARD_LUT_TEXT];
+    ASSERT_EQ(Ard_lut_file(dir.file("split.lut").c_str(), text, sizeof text), 1);
+    Ard_lut_select(dir.file("split.lut").c_str(), 1);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Ard_lutbaseApply(), 1);
+    testing::internal::GetCapturedStdout();
+
+    apply("10", "20", "0", "255");
+    EXPECT_EQ(GRAPH[1].stretch_min, 10);
+    EXPECT_EQ(GRAPH[1].stretch_max, 20);
+    // The table spans 10..20: red up to its middle entry, blue after it.
+    EXPECT_EQ(GRAPH[1].lut_red[100], 255);
+    EXPECT_EQ(GRAPH[1].lut_blue[100], 0);
+    EXPECT_EQ(GRAPH[1].lut_red[160], 0);
+    EXPECT_EQ(GRAPH[1].lut_blue[160], 255);
+
+    // On paper: value 12 is red (over the data's 0..100 it would be blue),
+    // 18 and above blue.
+    std::optional<Image> page = print_window1(dir);
+    ASSERT_TRUE(page);
+    PrintedRaster r{*page};
+    int l, rr, t, b;
+    box_of_entry(r.page, 0, &r.left, &rr, &r.top, &r.bottom);
+    box_of_entry(r.page, 255, &l, &r.right, &t, &b);
+    ASSERT_GT(r.right, r.left + 20);
+    const std::array<int, 3> red{255, 0, 0}, blue{0, 0, 255};
+    for (double f : {0.05, 0.12})
+        EXPECT_EQ(r.colour_at(f), red) << f;
+    for (double f : {0.18, 0.6})
+        EXPECT_EQ(r.colour_at(f), blue) << f;
+}
+
+TEST_F(StretchDialogTest, CutOffLineDraggedDownWritesMinBelowMax)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    const int n = open_plot_window();
+    ASSERT_EQ(n, 1);
+    install_ramp(n);
+    Plot_surfacestretch(mainplotwindow[n].drawing_area);
+    ASSERT_TRUE(pump_until([] { return window_viewable(w(SS_HISTOGRAM)); }));
+    settle();
+    const ComputedSurface &cs = RealComputedSurface[n];
+    const double low = cs.mapped_low, per_row = (cs.mapped_high - cs.mapped_low) / 321.0;
+    const float before_min = GRAPH[n].stretch_min, before_max = GRAPH[n].stretch_max;
+
+    // From the upper cut-off at row 50 down to the lower one at row 250.
+    const RunResult r = drive_pointer(display, ardeno_display_name_, XtWindow(w(SS_HISTOGRAM)),
+                                      {"move 100 50", "down 1", "move 100 150", "move 100 250", "up 1"},
+                                      [] { press(w(SS_CUTOFF)); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    settle();
+    const double min = std::atof(text(SS_MIN).c_str()), max = std::atof(text(SS_MAX).c_str());
+    EXPECT_NEAR(min, low + (321 - 250) * per_row, 1.5 * per_row) << text(SS_MIN);
+    EXPECT_NEAR(max, low + (321 - 50) * per_row, 1.5 * per_row) << text(SS_MAX);
+    // Nothing applied until Apply.
+    EXPECT_EQ(GRAPH[n].stretch_min, before_min);
+    EXPECT_EQ(GRAPH[n].stretch_max, before_max);
+    press(w(SS_APPLY));
+    EXPECT_NEAR(GRAPH[n].stretch_min, min, 1e-3);
+    EXPECT_NEAR(GRAPH[n].stretch_max, max, 1e-3);
 }

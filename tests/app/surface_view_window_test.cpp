@@ -1,24 +1,35 @@
 // The surface view window under Xvfb: its widgets and menus, the shell
 // fitted to the picture, the picture's pixels at 24 and 8 bits, zoom and
-// rescale, overlays, palettes, value tracking, close and a dropped set.
+// rescale, overlays, palettes, value tracking, close and a dropped set;
+// the box zoom and the value read-out driven with the pointer, a refused
+// grab, and the picture redrawn after an expose and a resize.
 #include "plot_window_colours.h"
+#include "pointer_drive.h"
 #include "toolkit_session.h"
 #include "window_grab.h"
 
 #include "../surface/surface_fixture.h"
 
 #include "app/colour_setup.h"
+#include "app/lut_base.h"
 #include "app/surface_view_window.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/image_convert.h"
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
+#include "support/needs.h"
+#include "surface/lut.h"
 #include "surface/surface_view.h"
+
+#include <X11/XKBlib.h>
+#include <unistd.h>
 
 #include <Xm/CascadeB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -264,4 +275,294 @@ TEST_F(SurfaceViewWindowTest, OverlaysPalettesTrackingAndClose)
     XtCallCallbacks(w(SV_CLOSE), XmNactivateCallback, nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 0);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].created, 1);
+}
+
+namespace {
+
+// Whether every pixel of the view's drawing area within the picture shows
+// the picture pixmap's pixel.
+bool area_shows_whole_picture()
+{
+    const unsigned pw = static_cast<unsigned>(VIEWSURF.width), ph = static_cast<unsigned>(VIEWSURF.height);
+    XImage *shown = XGetImage(display, XtWindow(w(SV_AREA)), 0, 0, pw, ph, AllPlanes, ZPixmap);
+    XImage *picture = XGetImage(display, VIEWSURF.picture, 0, 0, pw, ph, AllPlanes, ZPixmap);
+    bool same = shown && picture;
+    for (unsigned y = 0; same && y < ph; ++y)
+        for (unsigned x = 0; same && x < pw; ++x)
+            same = XGetPixel(shown, static_cast<int>(x), static_cast<int>(y)) ==
+                   XGetPixel(picture, static_cast<int>(x), static_cast<int>(y));
+    if (shown)
+        XDestroyImage(shown);
+    if (picture)
+        XDestroyImage(picture);
+    return same;
+}
+
+// Another client of the test display: it can hold the pointer grab, and it
+// hears the bell.
+class OtherClient {
+public:
+    explicit OtherClient(const std::string &name)
+    {
+        int major = XkbMajorVersion, minor = XkbMinorVersion, error = 0, reason = 0;
+        d_ = XkbOpenDisplay(const_cast<char *>(name.c_str()), &xkb_event_, &error, &major, &minor, &reason);
+        if (d_)
+            XkbSelectEvents(d_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+    }
+    ~OtherClient()
+    {
+        if (d_)
+            XCloseDisplay(d_);
+    }
+    OtherClient(const OtherClient &) = delete;
+    OtherClient &operator=(const OtherClient &) = delete;
+
+    bool open() const { return d_ != nullptr; }
+    bool grab_pointer()
+    {
+        const int r = XGrabPointer(d_, DefaultRootWindow(d_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                                   None, None, CurrentTime);
+        XSync(d_, False);
+        return r == GrabSuccess;
+    }
+    // Whether the bell rang since the last call (the test's own requests
+    // are through first).
+    bool bell_rang()
+    {
+        XSync(display, False);
+        XSync(d_, False);
+        bool rang = false;
+        while (XPending(d_)) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            rang = rang || (e.type == xkb_event_ && reinterpret_cast<XkbEvent *>(&e)->any.xkb_type == XkbBellNotify);
+        }
+        return rang;
+    }
+
+private:
+    Display *d_ = nullptr;
+    int xkb_event_ = 0;
+};
+
+int builds;
+void (*real_show)(float, float);
+void counted_show(float lo, float hi)
+{
+    ++builds;
+    real_show(lo, hi);
+}
+
+}  // namespace
+
+TEST_F(SurfaceViewWindowTest, EachPaletteItemInstallsItsTableWithoutResampling)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    open_view_on_ramp();
+    const float *values = VIEWDATA[setpointer].values;
+    struct Item {
+        int widget;
+        const char *label;
+        int table;   // the built-in table's id
+    };
+    const Item items[] = {
+        {12, "Grey scale", 1},      {13, "Rainbow0", 2},     {14, "Rainbow1", 11},
+        {15, "Rainbow2", 12},       {16, "Rainbow3", 13},    {17, "Rainbow4", 14},
+        {18, "Geodesic", 4},        {19, "Seismic", 5},      {20, "Topographic", 6},
+        {21, "Additive", 7},        {22, "CEE", 8},          {23, "X11 (64 colors)", 3},
+        {24, "Gray scale (16 levels)", 9}, {25, "Rainbow0 (16 colors)", 10},
+    };
+    for (const Item &item : items) {
+        SCOPED_TRACE(item.label);
+        EXPECT_EQ(label_of(w(item.widget)), item.label);
+        XtCallCallbacks(w(item.widget), XmNactivateCallback, nullptr);
+        settle();
+        EXPECT_EQ(USER_LUT.id, item.table);
+        uint16_t r[256], g[256], b[256];
+        ASSERT_TRUE(Ard_builtin_lut(item.table, r, g, b));
+        for (int e : {0, 15, 16, 100, 200, 255})
+            EXPECT_TRUE(COLORMAP.red[e] == r[e] && COLORMAP.green[e] == g[e] && COLORMAP.blue[e] == b[e]) << e;
+        // Shown through the new table, from the same values.
+        EXPECT_EQ(VIEWDATA[setpointer].values, values);
+        const int H = VIEWSURF.height, x = VIEWSURF.width - 1;
+        for (int K : {0, H / 2, H - 1}) {
+            const int e = K * 255 / H;
+            const unsigned long want = (static_cast<unsigned long>(r[e]) << 16) | (g[e] << 8) | b[e];
+            EXPECT_EQ(shown_pixel(x, H - 1 - K) & 0xffffff, want) << "colour bar level " << e;
+        }
+        check_picture_pixels();
+    }
+    // The first item opens the LUT base.
+    EXPECT_EQ(label_of(w(SV_LUT_BASE)), "User LUT base");
+    XtCallCallbacks(w(SV_LUT_BASE), XmNactivateCallback, nullptr);
+    EXPECT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 1);
+}
+
+TEST_F(SurfaceViewWindowTest, ExposeAndResizeRedrawTheWholePicture)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    open_view_on_ramp();
+    Widget shell = XtParent(w(SV_MAIN));
+    ASSERT_TRUE(pump_until([&] {
+        Dimension sw = 0, sh = 0;
+        XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, nullptr);
+        return sw == VIEWSURF.width && sh == VIEWSURF.height + 40;
+    }));
+    settle();
+    ASSERT_TRUE(area_shows_whole_picture());
+
+    // A window over the view, then gone: the exposed part is copied back.
+    Window root_child;
+    int ax = 0, ay = 0;
+    XTranslateCoordinates(display, XtWindow(w(SV_AREA)), DefaultRootWindow(display), 0, 0, &ax, &ay, &root_child);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = graphic_colors[4].pixel;
+    const Window cover = XCreateWindow(display, DefaultRootWindow(display), ax + 20, ay + 15,
+                                       static_cast<unsigned>(VIEWSURF.width), static_cast<unsigned>(VIEWSURF.height),
+                                       0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(display, cover);
+    settle();
+    EXPECT_FALSE(area_shows_whole_picture());
+    XDestroyWindow(display, cover);
+    EXPECT_TRUE(pump_until([] { return area_shows_whole_picture(); }));
+
+    // A bigger window: one build at the new size, shown whole.
+    real_show = shell_hooks.surface_view_show;
+    shell_hooks.surface_view_show = counted_show;
+    builds = 0;
+    const int old_width = VIEWSURF.width;
+    Dimension sw = 0, sh = 0;
+    XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, nullptr);
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(sw + 120), XmNheight, static_cast<Dimension>(sh + 60),
+                  nullptr);
+    const bool rebuilt = pump_until([] { return builds > 0; });
+    for (int i = 0; i < 20; ++i) {   // any further build would come now
+        settle();
+        usleep(10000);
+    }
+    shell_hooks.surface_view_show = real_show;
+    ASSERT_TRUE(rebuilt);
+    EXPECT_EQ(builds, 1);
+    Dimension aw = 0, ah = 0;
+    XtVaGetValues(w(SV_AREA), XmNwidth, &aw, XmNheight, &ah, nullptr);
+    EXPECT_GT(VIEWSURF.width, old_width);
+    EXPECT_TRUE(VIEWSURF.width == aw || VIEWSURF.height == ah) << VIEWSURF.width << "x" << VIEWSURF.height << " in "
+                                                               << aw << "x" << ah;
+    EXPECT_EQ(VIEWDATA[setpointer].width, VIEWSURF.width - VIEWSURF.margin);
+    EXPECT_TRUE(area_shows_whole_picture());
+    check_picture_pixels();
+}
+
+TEST_F(SurfaceViewWindowTest, ZoomBoxDraggedWithThePointer)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    ASSERT_EQ(open_plot_window(), 1);
+    open_view_on_ramp();
+    const int W = VIEWSURF.width - VIEWSURF.margin, H = VIEWSURF.height;
+    const int x1 = W / 2, y1 = 50, x2 = W - 20, y2 = H - 30;
+    const RunResult r = drive_pointer(
+        display, ardeno_display_name_, XtWindow(w(SV_AREA)),
+        {"move " + std::to_string(x1) + " " + std::to_string(y1), "down 1", "move " + std::to_string(x1 + 30) + " 90",
+         "move " + std::to_string(x2) + " " + std::to_string(y2), "up 1"},
+        [] { XtCallCallbacks(w(SV_ZOOM), XmNactivateCallback, nullptr); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    settle();
+    EXPECT_NEAR(VIEWSURF.origin_x, static_cast<double>(x1) / W, 1.5 / W);
+    EXPECT_NEAR(VIEWSURF.origin_y, static_cast<double>(y1) / H, 1.5 / H);
+    EXPECT_NEAR(VIEWSURF.extent_x, static_cast<double>(x2 - x1 + 1) / W, 2.5 / W);
+    EXPECT_NEAR(VIEWSURF.extent_y, static_cast<double>(y2 - y1 + 1) / H, 2.5 / H);
+    // The zoomed part, resampled over the whole image: its left column
+    // holds the ramp's value at the box's left edge.
+    const int W2 = VIEWSURF.width - VIEWSURF.margin;
+    const SurfaceViewImage &img = VIEWDATA[setpointer];
+    ASSERT_NE(img.values, nullptr);
+    EXPECT_NEAR(img.values[0], 100.0 * x1 / W, 1.5);
+    EXPECT_NEAR(img.values[W2 - 1], 100.0 * x2 / W, 1.5);
+    settle();
+    check_picture_pixels();
+    EXPECT_TRUE(area_shows_whole_picture());
+}
+
+TEST_F(SurfaceViewWindowTest, ShowValuesFollowsThePointerUntilRelease)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    ASSERT_EQ(open_plot_window(), 1);
+    open_view_on_ramp();
+    const int W = VIEWSURF.width - VIEWSURF.margin;
+    struct Seen {
+        std::vector<std::string> texts;
+        bool field_mapped = true;   // at every reading
+    } seen;
+    XtAddCallback(
+        w(SV_VALUE_FIELD), XmNvalueChangedCallback,
+        [](Widget f, XtPointer client, XtPointer) {
+            auto *s = static_cast<Seen *>(client);
+            char *t = XmTextFieldGetString(f);
+            s->texts.push_back(t);
+            XtFree(t);
+            s->field_mapped = s->field_mapped && window_viewable(f);
+        },
+        &seen);
+    // To (30, 60), one pixel further (too little to count), over the
+    // strip (nothing there), then a click: the release ends it.
+    const RunResult r = drive_pointer(display, ardeno_display_name_, XtWindow(w(SV_AREA)),
+                                      {"move 30 60", "move 31 61", "move " + std::to_string(W + 40) + " 60", "down 1",
+                                       "up 1"},
+                                      [] { XtCallCallbacks(w(SV_VALUES), XmNactivateCallback, nullptr); });
+    EXPECT_EQ(r.status, 0) << r.err;
+    settle();
+    ASSERT_FALSE(seen.texts.empty());
+    EXPECT_TRUE(seen.field_mapped);
+    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
+    int X = -1, Y = -1;
+    double z = -1;
+    ASSERT_EQ(std::sscanf(seen.texts.back().c_str(), "x= %d  y = %d  z= %lf", &X, &Y, &z), 3) << seen.texts.back();
+    EXPECT_NEAR(X, 0.4 + 200.0 * 30 / W, 1);
+    EXPECT_NEAR(Y, 100.4 - 100.0 * 60 / VIEWSURF.height, 1);
+    char want[32];
+    std::snprintf(want, sizeof want, "%g", VIEWDATA[setpointer].values[60 * W + 30]);
+    EXPECT_NE(seen.texts.back().find(std::string("z= ") + want), std::string::npos) << seen.texts.back();
+    // The pointer is free again.
+    OtherClient other(ardeno_display_name_);
+    ASSERT_TRUE(other.open());
+    EXPECT_TRUE(other.grab_pointer());
+}
+
+TEST_F(SurfaceViewWindowTest, ARefusedGrabRingsTheBellAndChangesNothing)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    open_view_on_ramp();
+    OtherClient other(ardeno_display_name_);
+    ASSERT_TRUE(other.open());
+    other.bell_rang();
+    ASSERT_TRUE(other.grab_pointer());
+    const Pixmap picture = VIEWSURF.picture;
+    const float *values = VIEWDATA[setpointer].values;
+    const SurfaceView before = VIEWSURF;
+    XmTextFieldSetString(w(SV_VALUE_FIELD), const_cast<char *>("before"));
+
+    XtCallCallbacks(w(SV_ZOOM), XmNactivateCallback, nullptr);
+    EXPECT_TRUE(other.bell_rang());
+    XtCallCallbacks(w(SV_VALUES), XmNactivateCallback, nullptr);
+    EXPECT_TRUE(other.bell_rang());
+
+    EXPECT_EQ(VIEWSURF.picture, picture);
+    EXPECT_EQ(VIEWDATA[setpointer].values, values);
+    EXPECT_EQ(VIEWSURF.origin_x, before.origin_x);
+    EXPECT_EQ(VIEWSURF.extent_x, before.extent_x);
+    EXPECT_EQ(VIEWSURF.origin_y, before.origin_y);
+    EXPECT_EQ(VIEWSURF.extent_y, before.extent_y);
+    char *t = XmTextFieldGetString(w(SV_VALUE_FIELD));
+    EXPECT_STREQ(t, "before");
+    XtFree(t);
+    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
 }
