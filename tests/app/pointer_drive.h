@@ -3,6 +3,8 @@
 // confined the pointer into the window, then takes its steps.
 #pragma once
 
+#include <gtest/gtest.h>   // before X11, whose None would hide its own
+
 #include "support/process.h"
 
 #include <X11/Xlib.h>

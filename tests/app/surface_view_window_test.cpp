@@ -38,11 +38,14 @@ using namespace ardeno_test;
 
 namespace {
 
-// A 21 x 21 ramp from 0 at the left to 100 at the right, shown over its
-// data extent, as the current set; then the view opens on it.
-void open_view_on_ramp(int columns = 21, int lines = 21)
+double ramp(double x, double) { return 100 * x; }
+
+// A 21 x 21 ramp from 0 at the left to 100 at the right (or another
+// surface), shown over its data extent, as the current set; then the view
+// opens on it.
+void open_view_on_ramp(int columns = 21, int lines = 21, double (*f)(double, double) = ramp)
 {
-    ASSERT_TRUE(surface_test::grid_set(columns, lines, [](double x, double) { return 100 * x; }));
+    ASSERT_TRUE(surface_test::grid_set(columns, lines, f));
     NODISPLAY = 0;
     Gfx[setpointer].xmin = 0;
     Gfx[setpointer].xmax = 200;
@@ -565,4 +568,40 @@ TEST_F(SurfaceViewWindowTest, ARefusedGrabRingsTheBellAndChangesNothing)
     EXPECT_STREQ(t, "before");
     XtFree(t);
     EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
+}
+
+TEST_F(SurfaceViewWindowTest, AFlatSetShowsNoValueLabels)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    // The labels' ink in the strip, left of the histogram bars.
+    auto label_ink = [] {
+        const int W = VIEWSURF.width - VIEWSURF.margin;
+        XImage *img = XGetImage(display, VIEWSURF.picture, W, 0, 60, static_cast<unsigned>(VIEWSURF.height),
+                                AllPlanes, ZPixmap);
+        if (!img)
+            return -1;
+        int n = 0;
+        for (int y = 0; y < VIEWSURF.height; ++y)
+            for (int x = 0; x < 60; ++x)
+                n += XGetPixel(img, x, y) == graphic_colors[10].pixel;
+        XDestroyImage(img);
+        return n;
+    };
+    open_view_on_ramp();
+    EXPECT_GT(label_ink(), 0);
+    // A flat set beside it, shown the same way.
+    const int ramp_set = setpointer;
+    ASSERT_TRUE(surface_test::add_grid_set(21, 21, [](double, double) { return 5.0; }));
+    ASSERT_NE(setpointer, ramp_set);
+    Gfx[setpointer].xmin = Gfx[ramp_set].xmin;
+    Gfx[setpointer].xmax = Gfx[ramp_set].xmax;
+    Gfx[setpointer].ymin = Gfx[ramp_set].ymin;
+    Gfx[setpointer].ymax = Gfx[ramp_set].ymax;
+    surface_view();
+    ASSERT_TRUE(pump_until([] { return VIEWSURF.picture != 0; }));
+    settle();
+    EXPECT_NE(VIEWSURF.picture, 0ul);
+    EXPECT_EQ(label_ink(), 0);
+    check_picture_pixels();
 }

@@ -35,10 +35,11 @@ inline int claim_set()
 }
 
 // A columns x lines grid of f(x, y) over the unit square (first line on
-// top) made into the current set; displayed z range = data z range.
-inline int grid_set(int columns, int lines, const std::function<double(double, double)> &f)
+// top) made into a newly claimed set, which becomes current; the other
+// sets stay. Displayed z range = data z range.
+inline int add_grid_set(int columns, int lines, const std::function<double(double, double)> &f)
 {
-    claim_set();
+    setpointer = get_contfree();
     auto *g = static_cast<float *>(std::malloc(sizeof(float) * static_cast<size_t>(columns * lines)));
     for (int r = 0; r < lines; ++r)
         for (int c = 0; c < columns; ++c)
@@ -48,6 +49,13 @@ inline int grid_set(int columns, int lines, const std::function<double(double, d
     Gfx[setpointer].zmin = Tria[setpointer].zmin;
     Gfx[setpointer].zmax = Tria[setpointer].zmax;
     return ok;
+}
+
+// The same as the only set, every table at its start-up values first.
+inline int grid_set(int columns, int lines, const std::function<double(double, double)> &f)
+{
+    reset_sets();
+    return add_grid_set(columns, lines, f);
 }
 
 }  // namespace surface_test
