@@ -403,8 +403,7 @@ TEST_F(StretchDialogTest, DISABLED_ApplyChangesThePrintedRaster)
     EXPECT_GT(whole.entry_at(0.98), 200);
 }
 
-// Disabled for the same reason as the test above; the table rebuilt over
-// Min..Max is checked in the window record before the print.
+// Disabled for the same reason as the test above.
 TEST_F(StretchDialogTest, DISABLED_ApplyRebuildsAValueRangeTableOverMinToMax)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
