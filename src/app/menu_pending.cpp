@@ -35,10 +35,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 
 }  // namespace
 
-// STAND-IN(project): opens the project recovery dialog.
-void Plot_databaserecovery() { Ard_not_available("Project data base recovery"); }
-
-
 // STAND-IN(surface): opens the surface-geometry dialog and the contour panel.
 void Iso_Contour_create() { Ard_not_available("Contours"); }
 // STAND-IN(surface): opens the compute-surface dialog on the window's curves.

@@ -18,9 +18,6 @@ void Ard_not_available(const char *feature);
 const char *Ard_pending_trace();
 void Ard_pending_trace_clear();
 
-// ---- Saved plots and projects --------------------------------------------
-void Plot_databaserecovery();                    // "Project data base recovery"
-
 // ---- Printing, export and animation ---------------------------------------
 
 // ---- Contours, surfaces, colour scales and colour tables -----------------

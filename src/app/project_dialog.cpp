@@ -4,6 +4,7 @@
 #include "app/project_dialog.h"
 
 #include "app/dialog_runtime.h"
+#include "app/plot_setting_dialog.h"
 #include "app/read_pending.h"
 #include "app/startup.h"
 #include "app/widget_utils.h"
@@ -11,8 +12,11 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
+#include "draw/image_convert.h"
+#include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "page/page_base.h"
+#include "project/plot_icons.h"
 #include "project/plot_index.h"
 #include "project/project_base.h"
 #include "project/saved_plots.h"
@@ -24,8 +28,12 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 ArdenoSaveRestoreContext *UxArdeno_save_restoreContext;
 
@@ -67,17 +75,6 @@ std::string text_of(int pos)
         return {};
     char *s = XmTextGetString(w);
     std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
-std::string list_item_text(void *call)
-{
-    auto *cb = static_cast<XmListCallbackStruct *>(call);
-    std::string v;
-    char *s = nullptr;
-    if (cb && cb->item && XmStringGetLtoR(cb->item, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &s) && s)
-        v = s;
     XtFree(s);
     return v;
 }
@@ -207,15 +204,57 @@ void Plot_Save_Destroy()
 
 void Plot_drawrefrselect() { select_project(text_of(SR_PROJECT_NAME), false); }
 
-void Plot_getsavelistprj(Widget, void *, void *call) { select_project(list_item_text(call), true); }
+void Plot_getsavelistprj(Widget, void *, void *call) { select_project(Ard_list_item_text(call), true); }
 
 void Plot_getsavelist(Widget, void *, void *call)
 {
     auto *cb = static_cast<XmListCallbackStruct *>(call);
     show(SR_SELECTED_PANEL, true);
     BASE.selected = cb ? cb->item_position - 2 : -1;
+    load_drawingarea6(BASE.selected);
+    set_text(SR_SELECTED, Ard_list_item_text(call).c_str());
+}
+
+void drop_icon_on_widget(Widget area, uint8_t *pixels, int w, int h)
+{
+    if (!area || !XtIsRealized(area)) {
+        std::free(pixels);
+        return;
+    }
+    Dimension width = 0, height = 0;
+    XtVaGetValues(area, XmNwidth, &width, XmNheight, &height, nullptr);
+    int W4 = 0;
+    std::vector<uint16_t> scaled = Plot_scale_icon(pixels, w, h, width, height, &W4);
+    std::free(pixels);
+    if (scaled.empty())
+        return;
+    Display *dpy = XtDisplay(area);
+    const Window win = XtWindow(area);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy, win, &a))
+        return;
+    XImage *image = nullptr;
+    LoadDirectImage(scaled.data(), nullptr, nullptr, W4, height, COLORMAP.red, COLORMAP.green, COLORMAP.blue, 0,
+                    COLORMAP.index_pixel, &image, a.depth, a.visual, 2, 0);
+    if (!image)
+        return;
+    GC gc = XCreateGC(dpy, win, 0, nullptr);
+    XPutImage(dpy, win, gc, image, 0, 0, 0, 0, static_cast<unsigned>(W4), height);
+    XFreeGC(dpy, gc);
+    XDestroyImage(image);
+}
+
+void load_drawingarea6(int entry)
+{
     clear_icon();
-    set_text(SR_SELECTED, list_item_text(call).c_str());
+    if (entry < 0 || entry > BASE.display_lines || entry >= 100 || !BASE.index.title[entry])
+        return;
+    char name[sizeof MainProjName + 32];
+    std::snprintf(name, sizeof name, "%sPlotFile%3.3d", MainProjName, BASE.index.number[entry]);
+    uint8_t *pixels = nullptr;
+    int w = 0, h = 0;
+    if (PlotGraReadIcon(name, &pixels, &w, &h))
+        drop_icon_on_widget(W(SR_ICON), pixels, w, h);
 }
 
 void Plot_drawsaveselect()
@@ -225,6 +264,7 @@ void Plot_drawsaveselect()
         set_text(SR_SELECTED, "");
         clear_icon();
     }
+    set_toggles_plotset();
     set_red_button(W(SR_DRAW), kBusySlot, 0);
     show(SR_SELECTED_PANEL, false);
 }
@@ -234,6 +274,7 @@ void Plot_replacedraw()
     set_red_button(W(SR_REPLACE), kBusySlot, 1);
     Plot_replacedrawDO(BASE.selected);
     Plot_Load_saveList2();
+    set_toggles_plotset();
     set_red_button(W(SR_REPLACE), kBusySlot, 0);
     show(SR_SELECTED_PANEL, false);
 }
@@ -275,22 +316,24 @@ void Ard_save_restoredoit()
     Plot_Load_saveList2();
 }
 
-void Orb_reset_liste4(int flag)
+void Ard_fill_project_list(Widget list)
 {
-    Widget list = W(SR_PROJECTS);
-    if (list) {
-        XmListSetPos(list, 1);
-        XmListDeleteAllItems(list);
-    }
-    if (flag)
-        Load_base_set();
     if (!list)
         return;
+    XmListSetPos(list, 1);
+    XmListDeleteAllItems(list);
     for (int i = 0; i < 512 && BASE.projects[i]; ++i) {
         XmString s = XmStringCreateLocalized(BASE.projects[i]);
         XmListAddItem(list, s, i + 1);
         XmStringFree(s);
     }
+}
+
+void Orb_reset_liste4(int flag)
+{
+    if (flag)
+        Load_base_set();
+    Ard_fill_project_list(W(SR_PROJECTS));
 }
 
 void Plot_Load_saveList2()

@@ -4,6 +4,8 @@
 // projects and plots is done without widgets in project/.
 #pragma once
 
+#include <cstdint>
+
 struct _WidgetRec;
 
 // The dialog's 30 widget handles in creation order.
@@ -50,6 +52,17 @@ void Ard_save_restoredoit();
 void Ard_save_restorecancel();
 // Refills the project list (flag: list the base directory again first).
 void Orb_reset_liste4(int flag);
+// Empties a project list (scrolled to its top) and adds the projects the
+// project base lists, in order.
+void Ard_fill_project_list(_WidgetRec *list);
+// Draws the w x h icon (colour-table indices, 0-15 the basic colours)
+// scaled into the drawing area, and frees the pixels (taken over whatever
+// happens). Area pixels no icon pixel reaches show basic colour 1.
+void drop_icon_on_widget(_WidgetRec *area, uint8_t *pixels, int w, int h);
+// Clears the dialog's icon area and draws the icon of index entry `entry`
+// there; a negative entry, one past the list or a plot without an icon
+// leaves it cleared.
+void load_drawingarea6(int entry);
 // Refills the plot list; nothing while the dialog is not shown.
 void Plot_Load_saveList2();
 // Shows read mode 0..3 in the dialog's read-mode menu.

@@ -12,6 +12,7 @@
 #include "app/plot_widgets.h"
 #include "app/plot_window.h"
 #include "app/read_dialog.h"
+#include "app/recovery_dialog.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
 #include "app/stretch_dialog.h"
@@ -105,6 +106,7 @@ void Ard_install_shell_hooks()
                 PAPER.custom_height = v[1];
                 PAPER.plot_size = v[2];
             },
+        .open_recovery = Plot_databaserecovery2,
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

@@ -9,6 +9,7 @@
 #include "base/sysutil.h"
 #include "draw/graph.h"
 
+#include <Xm/List.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
@@ -138,3 +139,14 @@ std::string Ard_text_of(Widget text)
 }
 
 void Ard_set_text(Widget text, const std::string &value) { XmTextSetString(text, const_cast<char *>(value.c_str())); }
+
+std::string Ard_list_item_text(void *list_callback_data)
+{
+    auto *cb = static_cast<XmListCallbackStruct *>(list_callback_data);
+    std::string v;
+    char *s = nullptr;
+    if (cb && cb->item && XmStringGetLtoR(cb->item, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &s) && s)
+        v = s;
+    XtFree(s);
+    return v;
+}

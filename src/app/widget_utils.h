@@ -55,3 +55,5 @@ extern int background_color[64];   // -1: nothing remembered
 // The text of a text or text-field widget, and setting it.
 std::string Ard_text_of(_WidgetRec *text);
 void Ard_set_text(_WidgetRec *text, const std::string &value);
+// The text of the item a list callback reports ("" when none).
+std::string Ard_list_item_text(void *list_callback_data);

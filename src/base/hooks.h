@@ -165,6 +165,10 @@ struct ShellHooks {
         v[2] = -1.0f;
     };
     void (*set_custom_paper)(const float v[3]) = [](const float *) {};
+    // A project's index differs from its plot files or cannot be read: the
+    // recovery dialog opens on the project (relative to base_dir) with the
+    // report of its check. Loading goes on without waiting.
+    void (*open_recovery)(const char *base_dir, const char *project) = [](const char *, const char *) {};
 };
 
 extern ShellHooks shell_hooks;

@@ -25,6 +25,7 @@
 #include "app/plot_setting_dialog.h"
 #include "app/pointer_menu.h"
 #include "app/read_dialog.h"
+#include "app/recovery_dialog.h"
 #include "app/plot_window.h"
 #include "app/preferences.h"
 #include "app/print_dialog.h"

@@ -1,6 +1,7 @@
 // The plot index (see plot_index.h).
 #include "project/plot_index.h"
 
+#include "base/hooks.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "page/page_base.h"
@@ -125,7 +126,9 @@ bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool bac
 
 int PlotGraReadTab(int mode)
 {
-    Test_save_base(BASE.base_dir, MainProjName);
+    const int check = Test_save_base(BASE.base_dir, MainProjName);
+    if (check == 2 || check == 3)
+        shell_hooks.open_recovery(BASE.base_dir, MainProjName);
     const std::string path = index_path();
     if (mode == 2) {
         const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);

@@ -1036,6 +1036,8 @@ void Plot_read_closing(int w, int32_t flags, bool surface_kept)
         VIEW3D[w].on = on;
         RealComputedSurface[w].value_low = low;
         RealComputedSurface[w].value_high = high;
+        // The 3-D view is on again: its related menu entries are greyed.
+        shell_hooks.view3d_on(w);
     }
     xplot_force_mapping(w);
 }

@@ -675,6 +675,34 @@ TEST_F(PlotSections, ThreeDViewRoundTripsEveryField)
     EXPECT_EQ(VIEW3D[0].on, 0);
 }
 
+// The 3-D related menu entries follow a restored view: a plot whose view
+// was on greys them once its surface is back; one without a view, restored
+// over a window whose view is on, makes them sensitive again.
+TEST_F(PlotSections, RestoredThreeDViewGreysItsControls)
+{
+    static std::string calls;
+    shell_hooks.view3d_on = [](int w) { calls += "on" + std::to_string(w) + ";"; };
+    shell_hooks.view3d_off = [](int w) { calls += "off" + std::to_string(w) + ";"; };
+    make_grid_window();
+    VIEW3D[0].on = 1;
+    const std::vector<uint8_t> with_view = Plot_encode_window();
+    VIEW3D[0].on = 0;
+    const std::vector<uint8_t> without_view = Plot_encode_window();
+
+    clear_window();
+    calls.clear();
+    ASSERT_EQ(decode(with_view), 1);
+    EXPECT_EQ(VIEW3D[0].on, 1);
+    EXPECT_EQ(calls, "on0;");
+
+    clear_window();
+    VIEW3D[0].on = 1;
+    calls.clear();
+    ASSERT_EQ(decode(without_view), 1);
+    EXPECT_EQ(VIEW3D[0].on, 0);
+    EXPECT_EQ(calls, "off0;");
+}
+
 TEST_F(PlotSections, AxisTypeWords)
 {
     struct Case {

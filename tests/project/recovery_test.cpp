@@ -236,3 +236,46 @@ TEST_F(RecoveryReport, EmptyOrMissingProjectAndDamagedPlotFile)
         << text;
     EXPECT_EQ(text.find("in: c"), std::string::npos) << text;
 }
+
+// Loading the current project's index opens the recovery dialog (through
+// the shell's hook) only for an index that differs from the plot files or
+// cannot be read; loading goes on with the stored index either way.
+TEST_F(Recovery, LoadingADamagedIndexOpensTheDialogAndGoesOn)
+{
+    static std::vector<std::string> opened;
+    opened.clear();
+    shell_hooks.open_recovery = [](const char *base_dir, const char *project) {
+        opened.push_back(std::string(base_dir) + "|" + project);
+    };
+    struct Case {
+        const char *what;
+        bool files, index, damaged;
+        int shown;   // display lines after the load
+    } cases[] = {
+        {"empty project", false, false, false, 0},
+        {"correct index", true, true, false, 3},
+        {"no index", true, false, true, 0},
+        {"a file removed", true, true, true, 3},
+    };
+    for (const Case &c : cases) {
+        for (int n : {0, 1, 2})
+            unlink(project_file("PlotFile00" + std::to_string(n)).c_str());
+        unlink(project_file("PlotMainList").c_str());
+        if (c.files)
+            for (int n : {0, 1, 2})
+                put_plot_file(n);
+        if (c.index)
+            put_index("NbPlotFiles:    3\n   0   13    1    1\na\n   1   13    0    1\nb\n   2   13    0    1\nc\n");
+        if (c.damaged && c.index)
+            unlink(project_file("PlotFile001").c_str());
+        opened.clear();
+        PlotGraReadTab(1);
+        if (c.damaged) {
+            ASSERT_EQ(opened.size(), 1u) << c.what;
+            EXPECT_EQ(opened[0], base + "|MyFirst.prj/") << c.what;
+        } else {
+            EXPECT_TRUE(opened.empty()) << c.what;
+        }
+        EXPECT_EQ(BASE.display_lines, c.shown) << c.what;
+    }
+}
