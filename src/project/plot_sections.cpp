@@ -620,6 +620,18 @@ bool parse_surface(ByteReader &in, int32_t flags, SurfaceSection &s)
     return s.in_use == 0 || parse_surface_data(in, s);
 }
 
+// The file keeps a scale's corners as fractions of the plot area, which
+// its coordinate state must say, or the next drawing takes them for data
+// units.
+void set_scale_corners(ColourScalePlacement &p, float x1, float y1, float x2, float y2)
+{
+    p.x1 = x1;
+    p.y1 = y1;
+    p.x2 = x2;
+    p.y2 = y2;
+    p.coord_mode = 10;
+}
+
 void decode_scale_word(ColourScalePlacement &p, int32_t m)
 {
     const int32_t lo = (m / 256) % 256, hi = m / 65536;
@@ -762,10 +774,7 @@ void apply_surface(SurfaceSection &s, int w, int set)
     destroy_mapping(w);
     g.mapping.shown = s.mapping_mode;
     if (s.old_bar) {
-        g.bar.x1 = s.bar[0];
-        g.bar.y1 = s.bar[1];
-        g.bar.x2 = s.bar[2];
-        g.bar.y2 = s.bar[3];
+        set_scale_corners(g.bar, s.bar[0], s.bar[1], s.bar[2], s.bar[3]);
         decode_scale_word(g.bar, s.bar_word);
     }
     g.stretch_min = s.stretch_min;
@@ -878,10 +887,8 @@ bool read_scale(ByteReader &in, ColourScaleLabels &l, ColourScalePlacement &p, b
     l.position = v / 100;
     l.color_label = v % 100;
     if (current) {
-        p.x1 = in.f32();
-        p.y1 = in.f32();
-        p.x2 = in.f32();
-        p.y2 = in.f32();
+        const float x1 = in.f32(), y1 = in.f32(), x2 = in.f32(), y2 = in.f32();
+        set_scale_corners(p, x1, y1, x2, y2);
         decode_scale_word(p, in.i32());
     }
     if (!in.ok())

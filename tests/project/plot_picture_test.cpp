@@ -104,8 +104,13 @@ protected:
         if (ardeno_test::ink_pixels(*a) < 1000)
             return "nothing printed";
         const ardeno_test::ImageDiff d = ardeno_test::compare_images(undated(*a), undated(*b));
-        if (!d.same_size || d.differing > 0)
+        if (!d.same_size || d.differing > 0) {
+            // Both pictures beside the build, for a person to compare.
+            const std::string out = std::string(ARDENO_BINARY_DIR) + "/golden-out/" + golden;
+            ardeno_test::write_png(*a, out + "_saved.png");
+            ardeno_test::write_png(*b, out + "_restored.png");
             return std::to_string(d.differing) + " of " + std::to_string(d.total) + " pixels differ";
+        }
         return ardeno_test::check_golden(*b, golden);
     }
 };
@@ -155,6 +160,7 @@ TEST_F(PlotPicture, SurfacesScalesThreeDViewAndCircularDiagramsComeBackAsPrinted
     } cases[] = {
         {"project_restored_scales",
          hills + "ContourAddings Surface\n"
+                 "SurfaceLUT 5\n"
                  "SurfaceStretch 0 60 0 255\n"
                  "DrawContour Value=25 Black Label=Yes\n"
                  "DrawContour Value=45 Blue Dash Label=Yes\n"

@@ -551,6 +551,9 @@ TEST_F(PlotSections, ColourScaleLabelsRoundTrip)
     EXPECT_EQ(g.box.last_color, 250);
     EXPECT_EQ(g.box.NoTick, 1);
     EXPECT_FLOAT_EQ(g.box.y2, 0.4f);
+    // The corners come back as what the file holds, fractions of the plot
+    // area, and are not taken for data units at the next drawing.
+    EXPECT_EQ(g.box.coord_mode, 10);
     EXPECT_EQ(g.bar_labels.shown, 1);
     EXPECT_EQ(g.bar_labels.count, 0);
     EXPECT_EQ(g.bar_labels.format, nullptr);
