@@ -52,6 +52,7 @@ protected:
     {
         mkdir((base + project).c_str(), 0755);
         Ard_strlcpy(MainProjName, (std::string(project) + "/").c_str());
+        PlotGraReadTab(1);
         Ard_set_current_window(1);
         const float x[3] = {0, 1, 2}, y[3] = {1, 3, 2};
         fill_data(1, x, y, 3, 0, CURVE_DATA);

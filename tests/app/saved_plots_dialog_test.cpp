@@ -94,6 +94,7 @@ protected:
         mkdir((base + "Other.prj").c_str(), 0755);
         for (auto &p : BASE.window_project)
             Ard_strlcpy(p, "Work.prj/");
+        Load_base_set_PRJ();
         MYLASTPROJECT = 0;
         ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
     }
