@@ -397,6 +397,7 @@ void draw_curves(LocalWindow *T, bool three_d)
         // and device coordinates are kept for it (not on formula axes, whose
         // clamping takes both ends into account).
         const bool reuse = !bars && !vector && xtype != AXIS_FORMULA && ytype != AXIS_FORMULA;
+        const bool straight = plain && reuse && xtype != AXIS_LOG && ytype != AXIS_LOG;
         struct {
             long index = -1;        // point they belong to
             float px = 0, py = 0;   // plot space
@@ -447,6 +448,44 @@ void draw_curves(LocalWindow *T, bool three_d)
                 Qx = ends ? d.X[i + 1] : Px + f * d.X[i + 1];
                 Qy = ends ? d.Y[i + 1] : Py + f * d.Y[i + 1];
             } else {
+                // A plain line on linear axes whose last point fell inside
+                // the plot area: the following points that stay inside need
+                // neither clipping nor conversion to plot space, and each
+                // start is the end of the segment before.
+                if (straight && kept.index == i && kept.device) {
+                    long j = i;
+                    int kx = kept.x, ky = kept.y;
+                    while (j < limit) {
+                        const long q = j + s;
+                        bool gap = false;
+                        for (long k = j + 1; k <= q && !gap; ++k)
+                            gap = undefined_point(d, k);
+                        if (gap)
+                            break;
+                        const float Qx = d.X[q], Qy = d.Y[q];
+                        if (!(Qx >= T->ps_low_x && Qx <= T->ps_high_x && Qy >= T->ps_low_y && Qy <= T->ps_high_y))
+                            break;
+                        const int x2 = plot_to_device_x(T, Qx), y2 = plot_to_device_y(T, Qy);
+                        if (x2 != kx || y2 != ky) {
+                            make_room();
+                            int *seg = run.buf + 4 * run.count;
+                            seg[0] = kx, seg[1] = ky, seg[2] = x2, seg[3] = y2;
+                            ++run.count;
+                            run.last_index = static_cast<int>(j);
+                        }
+                        kx = x2, ky = y2;
+                        j = q;
+                    }
+                    if (j != i) {
+                        kept.index = j;
+                        kept.px = d.X[j];
+                        kept.py = d.Y[j];
+                        kept.x = kx;
+                        kept.y = ky;
+                        i = j;
+                        continue;
+                    }
+                }
                 if (undefined_point(d, i)) {
                     if (++i >= limit)
                         break;

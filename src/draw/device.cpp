@@ -46,36 +46,6 @@ int PLOT_SETTING_CLOSE = 0;
 int DRAW_PAGE_ANNOT = 0;
 float Paper_pos[4] = {0, 0, 0, 0};
 
-// Device offset of a plot-space distance, rounded half up; an undefined or
-// huge quotient (no scale computed yet) stays within int range.
-static int device_offset(float distance, float units)
-{
-    double d = static_cast<double>(distance / units) + 0.5;
-    if (!(d > -1e9))
-        return d != d ? 0 : -1000000000;
-    if (d > 1e9)
-        return 1000000000;
-    return static_cast<int>(d);
-}
-
-int plot_to_device_x(const LocalWindow *L, float x)
-{
-    if (x < L->ps_low_x)
-        return L->left;
-    if (x > L->ps_high_x)
-        return L->right;
-    return L->left + device_offset(x - L->ps_low_x, L->x_units);
-}
-
-int plot_to_device_y(const LocalWindow *L, float y)
-{
-    if (y < L->ps_low_y)
-        return L->bottom;
-    if (y > L->ps_high_y)
-        return L->top;
-    return L->bottom - device_offset(y - L->ps_low_y, L->y_units);
-}
-
 float device_to_plot_x(const LocalWindow *L, int x)
 {
     return static_cast<float>(x - L->left) * L->x_units + L->ps_low_x;

@@ -110,10 +110,36 @@ struct LocalWindow {
 extern LocalWindow local_win;
 extern LocalWindow *gra_win_info;
 
+// Device offset of a plot-space distance, rounded half up; an undefined or
+// huge quotient (no scale computed yet) stays within int range.
+inline int device_offset(float distance, float units)
+{
+    double d = static_cast<double>(distance / units) + 0.5;
+    if (!(d > -1e9))
+        return d != d ? 0 : -1000000000;
+    if (d > 1e9)
+        return 1000000000;
+    return static_cast<int>(d);
+}
+
 // Plot space -> device. Values beyond the plot-space limits land on the
-// plot-area border.
-int plot_to_device_x(const LocalWindow *L, float x);
-int plot_to_device_y(const LocalWindow *L, float y);
+// plot-area border. Inline: every point of a curve goes through them.
+inline int plot_to_device_x(const LocalWindow *L, float x)
+{
+    if (x < L->ps_low_x)
+        return L->left;
+    if (x > L->ps_high_x)
+        return L->right;
+    return L->left + device_offset(x - L->ps_low_x, L->x_units);
+}
+inline int plot_to_device_y(const LocalWindow *L, float y)
+{
+    if (y < L->ps_low_y)
+        return L->bottom;
+    if (y > L->ps_high_y)
+        return L->top;
+    return L->bottom - device_offset(y - L->ps_low_y, L->y_units);
+}
 // Device -> plot space (pointer read-out).
 float device_to_plot_x(const LocalWindow *L, int x);
 float device_to_plot_y(const LocalWindow *L, int y);
