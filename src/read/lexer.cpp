@@ -20,6 +20,10 @@
 #include <cstring>
 #include <sys/mman.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int SKIP = 0;
 int STAR = 0;
 int BUFL = 0;
@@ -343,6 +347,41 @@ constexpr std::array<unsigned char, 8 * kCleanClasses> make_changed()
 }
 constexpr std::array<unsigned char, 8 * kCleanClasses> kChanged = make_changed();
 
+// True when the lexer returns the characters of the line [p, end)
+// unchanged. Digits and blanks are kept whatever comes before them, so only
+// the other characters are looked at, with the one before (the start of a
+// line keeps a sign or a point). Bytes up to `readable` may be loaded, so
+// the line is scanned sixteen bytes at a time where SSE2 is available.
+bool clean_span(const char *p, const char *end, const char *readable)
+{
+    auto changed = [p](const char *q) {
+        const unsigned prev = q == p ? kBlank : kClean[static_cast<unsigned char>(q[-1])];
+        return kChanged[prev * 8 + kClean[static_cast<unsigned char>(*q)]] != 0;
+    };
+    const char *q = p;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), blank = _mm_set1_epi8(' ');
+    for (; q < end && readable - q >= 16; q += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(q));
+        const __m128i digit_value = _mm_sub_epi8(c, zero);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(digit_value, nine), digit_value);
+        const __m128i kept = _mm_or_si128(digit, _mm_cmpeq_epi8(c, blank));
+        unsigned others = ~static_cast<unsigned>(_mm_movemask_epi8(kept)) & 0xffffu;
+        if (end - q < 16) others &= (1u << (end - q)) - 1;
+        for (; others; others &= others - 1)
+            if (changed(q + __builtin_ctz(others))) return false;
+    }
+#else
+    (void)readable;
+#endif
+    for (; q < end; ++q) {
+        const unsigned char ch = static_cast<unsigned char>(*q);
+        if ((ch >= '0' && ch <= '9') || ch == ' ') continue;
+        if (changed(q)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int ard_clean_line(std::FILE *stream, const char **start)
@@ -363,14 +402,7 @@ int ard_clean_line(std::FILE *stream, const char **start)
     if (end > p && end[-1] == '\r') --end;   // the line ends at the CR; the LF is read as an empty line
     const int n = static_cast<int>(end - p);
     if (n == 0 || n > kLongest) return -1;
-    unsigned changed = 0;
-    unsigned prev = kBlank;   // the start of a line keeps a sign or a point
-    for (const char *q = p; q < end; ++q) {
-        const unsigned k = kClean[static_cast<unsigned char>(*q)];
-        changed |= kChanged[prev * 8 + k];
-        prev = k;
-    }
-    if (changed) return -1;
+    if (!clean_span(p, end, e)) return -1;
     if (n > BUFL) BUFL = n;
     stream->_IO_read_ptr = const_cast<char *>(end + 1);
     *start = p;

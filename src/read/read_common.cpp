@@ -94,8 +94,51 @@ void ard_count_columns(const char *path, const char *text, int *columns)
     }
 }
 
+namespace {
+
+// Reads a row of ncols numbers that fills the line [p, end) exactly, each
+// in the common form (read straight by from_chars) and within the float
+// range; false for any other line, which then goes the long way.
+bool read_whole_row(const char *p, const char *end, int ncols, float *values)
+{
+    for (int c = 0; c < ncols; ++c) {
+        while (p < end && *p == ' ') ++p;
+        if (p == end || !((*p >= '0' && *p <= '9') || *p == '-' || *p == '.')) return false;
+        double v;
+        const auto fc = std::from_chars(p, end, v, std::chars_format::general);
+        if (fc.ec != std::errc()) return false;
+        const double a = std::fabs(v);
+        if (a > kFloatMax || (a < kFloatMin && v != 0)) return false;
+        values[c] = static_cast<float>(v);
+        p = fc.ptr;
+    }
+    while (p < end && *p == ' ') ++p;
+    return p == end;
+}
+
+}  // namespace
+
 RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
 {
+    // Most rows are a whole line of the stream that the lexer would return
+    // unchanged: such a line is read where it lies, in one go.
+    if (in.f && !in.firstLine && !in.ended && row.values.size() >= static_cast<size_t>(ncols)) {
+        const char *q = in.p;
+        while (q < in.end && *q == ' ') ++q;
+        if (q == in.end) {
+            const char *start;
+            const int n = ard_clean_line(in.f, &start);
+            if (n > 0) {
+                in.p = start;
+                in.end = start + n;
+                if (read_whole_row(start, in.end, ncols, row.values.data())) {
+                    std::memset(row.marks.data(), 0, static_cast<size_t>(ncols));
+                    in.p = in.end;
+                    return RowEvent::Row;
+                }
+            }
+        }
+    }
     bool overflow = false;
     int c = 0;
     float *values = row.values.data();
