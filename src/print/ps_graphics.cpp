@@ -11,6 +11,7 @@
 #include "draw/stack_colors.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -21,15 +22,23 @@ void write_color(int color)
     ps_color_rewrite();
 }
 
-// Appends " x y" (or "x y" without the blank) and the operator letter.
-inline void put_point(bool lead_blank, int x, int y, const char *op)
+// Appends " x y" (or "x y" without the blank) and the operator text, with
+// one check for room.
+template <std::size_t N>
+inline void put_point(bool lead_blank, int x, int y, const char (&op)[N])
 {
-    if (lead_blank)
-        ps_put_char(' ');
-    ps_put_int(x);
-    ps_put_char(' ');
-    ps_put_int(y);
-    ps_put(op);
+    static_assert(N <= 8);
+    PsOutCursor &k = ps_out_cursor;
+    if (k.limit - k.pos < 64)
+        ps_out_make_room(64);
+    char *p = k.pos;
+    *p = ' ';
+    p += lead_blank ? 1 : 0;
+    p = ps_format_int(p, x);
+    *p++ = ' ';
+    p = ps_format_int(p, y);
+    std::memcpy(p, op, N - 1);
+    k.pos = p + (N - 1);
 }
 
 }  // namespace

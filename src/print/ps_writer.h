@@ -54,15 +54,12 @@ inline constexpr char ps_digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-inline void ps_put_int(long value)
+// Writes value in decimal at p (room for 24 characters) and returns the
+// end. Device coordinates have at most four digits, written by pairs.
+inline char *ps_format_int(char *p, long value)
 {
-    PsOutCursor &k = ps_out_cursor;
-    if (k.limit - k.pos < 24)
-        ps_out_make_room(24);
-    // Device coordinates: at most four digits, written by pairs.
     if (static_cast<unsigned long>(value) < 10000) {
         const unsigned v = static_cast<unsigned>(value);
-        char *p = k.pos;
         if (v < 10) {
             *p++ = static_cast<char>('0' + v);
         } else if (v < 100) {
@@ -77,10 +74,16 @@ inline void ps_put_int(long value)
             std::memcpy(p + 2, ps_digit_pairs + 2 * (v % 100), 2);
             p += 4;
         }
-        k.pos = p;
-        return;
+        return p;
     }
-    k.pos = std::to_chars(k.pos, k.pos + 24, value).ptr;
+    return std::to_chars(p, p + 24, value).ptr;
+}
+inline void ps_put_int(long value)
+{
+    PsOutCursor &k = ps_out_cursor;
+    if (k.limit - k.pos < 24)
+        ps_out_make_room(24);
+    k.pos = ps_format_int(k.pos, value);
 }
 
 // One printf argument of ps_printf: an integer, a floating-point number or
