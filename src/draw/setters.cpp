@@ -190,20 +190,27 @@ void adopt_data(int window, float *X, float *Y, int n, int slot, int type)
     d.X = X;
     d.Y = Y;
     d.held = d.drawn = n;
-    for (int i = (type == CURVE_VECTOR ? 1 : 0); i < n; i += (type == CURVE_VECTOR ? 2 : 1)) {
-        if (X[i] != ARD_MISSING) {
-            if (X[i] < Bound_box[0])
-                Bound_box[0] = X[i];
-            if (X[i] > Bound_box[2])
-                Bound_box[2] = X[i];
+    // The box is kept in locals while the points go by (the arrays could
+    // alias the global, which would keep it in memory).
+    float box[4] = {Bound_box[0], Bound_box[1], Bound_box[2], Bound_box[3]};
+    const int step = type == CURVE_VECTOR ? 2 : 1;
+    for (int i = (type == CURVE_VECTOR ? 1 : 0); i < n; i += step) {
+        const float x = X[i], y = Y[i];
+        if (x != ARD_MISSING) {
+            if (x < box[0])
+                box[0] = x;
+            if (x > box[2])
+                box[2] = x;
         }
-        if (Y[i] != ARD_MISSING) {
-            if (Y[i] < Bound_box[1])
-                Bound_box[1] = Y[i];
-            if (Y[i] > Bound_box[3])
-                Bound_box[3] = Y[i];
+        if (y != ARD_MISSING) {
+            if (y < box[1])
+                box[1] = y;
+            if (y > box[3])
+                box[3] = y;
         }
     }
+    for (int k = 0; k < 4; ++k)
+        Bound_box[k] = box[k];
     g.exist[slot] = 1;
     g.shown[slot] = 1;
     g.curve_type[slot] = static_cast<int16_t>(type);

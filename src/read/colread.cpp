@@ -147,8 +147,14 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
             xx[row] = ARD_MISSING;
             for (int j = 0; j < buffers.nY; ++j) yy[j][row] = ARD_MISSING;
         }
+        int ycol = -1;   // the one Y column, when no undefined value is set
         bool store(int row, const float *values, unsigned char *marks) override
         {
+            if (ycol >= 0) {
+                xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
+                yy[0][row] = values[ycol];
+                return !marks[ycol];
+            }
             if (undefSet)
                 for (int c = 0; c < ncols; ++c)
                     if (values[c] == undef) marks[c] = 1;
@@ -164,6 +170,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     sink.lastUsed = lastUsed;
     sink.undefSet = undefSet;
     sink.undef = undef;
+    if (!undefSet && map.used.size() == 1 && map.used[0].second == 0) sink.ycol = map.used[0].first;
     TextInput in(file.get(), text);
     sink.buffers.reserve(text ? static_cast<long long>(std::strlen(text)) : Ard_data_bytes(file.get()), ncols,
                          limit);
