@@ -22,6 +22,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -96,6 +97,33 @@ void ard_count_columns(const char *path, const char *text, int *columns)
 
 namespace {
 
+// Reads a number of the common decimal form "[-]digits[.digits]" with at
+// most 18 digits and no exponent: the digits make an integer below 2^53,
+// held exactly in a double, and one division by an exact power of ten
+// rounds the quotient once, which gives the double from_chars gives.
+// Returns the end of the number, or null for any other form.
+const char *read_decimal(const char *p, const char *end, double &out)
+{
+    static constexpr double kPow10[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                          1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    std::uint64_t w = 0;
+    int digits = 0, fraction = 0;
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digits)
+        w = w * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.') {
+        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digits, ++fraction)
+            w = w * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (digits == 0 || digits > 18 || w > (std::uint64_t(1) << 53)) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
+    double v = static_cast<double>(w);
+    if (fraction > 0) v /= kPow10[fraction];
+    out = negative ? -v : v;
+    return p;
+}
+
 // Reads a row of ncols numbers that fills the line [p, end) exactly, each
 // in the common form (read straight by from_chars) and within the float
 // range; false for any other line, which then goes the long way.
@@ -105,12 +133,16 @@ bool read_whole_row(const char *p, const char *end, int ncols, float *values)
         while (p < end && *p == ' ') ++p;
         if (p == end || !((*p >= '0' && *p <= '9') || *p == '-' || *p == '.')) return false;
         double v;
-        const auto fc = std::from_chars(p, end, v, std::chars_format::general);
-        if (fc.ec != std::errc()) return false;
+        const char *next = read_decimal(p, end, v);
+        if (!next) {
+            const auto fc = std::from_chars(p, end, v, std::chars_format::general);
+            if (fc.ec != std::errc()) return false;
+            next = fc.ptr;
+        }
         const double a = std::fabs(v);
         if (a > kFloatMax || (a < kFloatMin && v != 0)) return false;
         values[c] = static_cast<float>(v);
-        p = fc.ptr;
+        p = next;
     }
     while (p < end && *p == ' ') ++p;
     return p == end;
@@ -132,7 +164,8 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
                 in.p = start;
                 in.end = start + n;
                 if (read_whole_row(start, in.end, ncols, row.values.data())) {
-                    std::memset(row.marks.data(), 0, static_cast<size_t>(ncols));
+                    unsigned char *marks = row.marks.data();
+                    for (int c = 0; c < ncols; ++c) marks[c] = 0;
                     in.p = in.end;
                     return RowEvent::Row;
                 }
@@ -228,7 +261,13 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
     int row = -1;
     SetEnd end;
     for (;;) {
-        bool advanced = sample ? IncrementNbp(row) != 0 : true;
+        // Without a read step every attempt is a row (IncrementNbp's rule).
+        // A step of 1 from a count of 0 leaves the count at 0.
+        bool advanced = true;
+        if (sample && READSTEP > 0 && !(READSTEP == 1 && ReadSTepCt == 0))
+            advanced = IncrementNbp(row) != 0;
+        else if (sample)
+            ReadSTepCt = 0;
         if (advanced) ++row;
         if (*attempts >= limit) {
             if (limitMessage) Plot_message("Maximum lines (2 millions) reached!!!(Use line to skip parameter)");
