@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -87,11 +88,17 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     if (YColumn > ncols) YColumn = ncols;
     if (ErrorColumn > ncols) ErrorColumn = ncols;
 
+    // Large files are read in large blocks: fewer reads, and fewer lines
+    // that straddle two blocks. The C library takes the size only with a
+    // buffer of the caller's, which must outlive the stream (declared first,
+    // it is freed after the file is closed).
+    std::unique_ptr<char[]> block;
     File file;
     if (!ard_open_text(path, text, &file)) return 0;
-    // Large files are read in large blocks: fewer reads, and fewer lines
-    // that straddle two blocks.
-    if (file && Ard_data_bytes(file.get()) > kLargeFile) std::setvbuf(file.get(), nullptr, _IOFBF, kLargeBlock);
+    if (file && Ard_data_bytes(file.get()) > kLargeFile) {
+        block.reset(new (std::nothrow) char[kLargeBlock]);
+        if (block) std::setvbuf(file.get(), block.get(), _IOFBF, kLargeBlock);
+    }
 
     // Column map: the Y slot each used column fills, in column order (a later
     // column overrides an earlier one of the same slot). Rows of more than
