@@ -460,6 +460,13 @@ TEST_F(ReaderTest, AFileReadsAsTheSameTextInMemory)
         std::string body;
     } cases[] = {
         {"plain", "1 2\n2 3.5\n-3 -4.25e-3\n.5 +6\n7e+2 8e-1\n"},
+        // Decimals on both sides of the exact short form (18 digits, 2^53)
+        // and values that round to a float boundary.
+        {"decimals", "-0 0.\n-.5 -0.0\n9007199254740992 9007199254740993\n"
+                     "123456789012345678 .000000000000000001\n1234567890123456789 2\n"
+                     "16777217 0.1000000015\n0.30000000000000004 1.00000005960464477539\n"
+                     "3.4028235677973366e38 340282356779733661637539395458142568448\n"
+                     "0.0000000000000000000000000000000000000117549435 000000000000000012.5\n"},
         {"signs inside numbers", "1-2\n3 4\n5 6-7\n1e-5-3 2\n"},
         {"points", "1.2.3 4\n5 6\n.5 .7\n1e.5 2\n-.5 +.5\n"},
         {"letters and other exponents", "1E3 2\n1d3 4\n1D2 3\ne 5\n5e 6\ninf 1\nnan 2\n"},
