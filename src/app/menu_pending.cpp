@@ -35,8 +35,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 
 }  // namespace
 
-// STAND-IN(surface): opens the surface-geometry dialog and the contour panel.
-void Iso_Contour_create() { Ard_not_available("Contours"); }
 // STAND-IN(surface): opens the compute-surface dialog on the window's curves.
 void Plot_computesurfacefdots() { Ard_not_available("Build a surface from X Y data"); }
 // STAND-IN(surface): opens the colour-scale label editor.

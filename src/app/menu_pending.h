@@ -21,7 +21,6 @@ void Ard_pending_trace_clear();
 // ---- Printing, export and animation ---------------------------------------
 
 // ---- Contours, surfaces, colour scales and colour tables -----------------
-void Iso_Contour_create();                                  // "Contours..."
 void Plot_computesurfacefdots();                            // "Build a surface from X Y data..."
 void Plot_creaColorScalelin(_WidgetRec *drawing_area);      // "Draw a linear colorscale..."
 void color_scale_labelR(_WidgetRec *drawing_area);          // "Add labels to the linear colorscale..."

@@ -25,7 +25,9 @@
 #include "read/filetype.h"
 #include "read/read_panel.h"
 #include "read/readers.h"
+#include "read/surface_dialog_read.h"
 #include "read/zequation.h"
+#include "surface/contour_panel.h"
 
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
@@ -602,6 +604,76 @@ void Plot_readArrows()
     set_int(RD_A_STEP, f.step);
     const ReadOutcome o = Ard_draw_arrows(path, given, f);
     finish_read(o, RD_A_NCOLUMNS, f.columns);
+}
+
+// ---- Surface files -------------------------------------------------------------------
+
+void Plot_Contour_Init_Values()
+{
+    char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
+    if (!Ard_comp_file(path, sizeof path, given, sizeof given))
+        return;
+    SurfaceReadFields f;
+    f.columns = text_of(RD_S_NCOLUMNS);
+    f.lines = text_of(RD_S_NLINES);
+    f.skip = text_of(RD_S_SKIP);
+    f.undefined = text_of(RD_S_UNDEF);
+    f.xcolumn = text_of(RD_S_XCOLUMN);
+    f.ycolumn = text_of(RD_S_YCOLUMN);
+    f.zcolumn = text_of(RD_S_ZCOLUMN);
+    f.cut_min = text_of(RD_CUT_MIN);
+    f.cut_max = text_of(RD_CUT_MAX);
+    f.new_min = text_of(RD_NEW_MIN);
+    f.new_max = text_of(RD_NEW_MAX);
+    f.is_signed = toggle_on(RD_S_SIGNED);
+    const SurfaceReadOutcome o = Ard_surface_dialog_read(f, path, given);
+    if (o == SurfaceReadOutcome::Busy || o == SurfaceReadOutcome::NoSet)
+        return;
+    // The corrected fields are shown whatever came of the read.
+    if (FILETYPE == 1) {
+        set_text(RD_S_XCOLUMN, f.xcolumn.c_str());
+        set_text(RD_S_YCOLUMN, f.ycolumn.c_str());
+        set_text(RD_S_ZCOLUMN, f.zcolumn.c_str());
+    }
+    if (FILETYPE != 6 && o != SurfaceReadOutcome::NoSize) {
+        set_text(RD_S_NCOLUMNS, f.columns.c_str());
+        set_text(RD_S_NLINES, f.lines.c_str());
+    }
+    if (o != SurfaceReadOutcome::Read)
+        return;
+    Plot_SetWarnPanel();
+    Ard_open_contour_dialogs();
+}
+
+void Plot_contourtype(int kind)
+{
+    FILETYPE = kind;
+    set_read_menu(0);
+}
+
+void set_read_menu(int sync)
+{
+    if (sync) {
+        if (FILETYPE < 0 || FILETYPE > 6)
+            FILETYPE = 0;
+        set_history(W(RD_SURFACE_MENU), W(RD_S_KIND_ITEMS + FILETYPE));
+    }
+    show(RD_S_SIGNED, false);
+    show(RD_ZPANEL, false);
+    show(RD_STRETCH_BOX, true);
+    show(RD_MODIFY_Z, true);
+    const SurfaceKindFields k = Ard_surface_kind_fields(FILETYPE);
+    for (int p : {RD_S_NCOLUMNS, RD_S_NCOLUMNS_LABEL, RD_S_NLINES, RD_S_NLINES_LABEL})
+        show(p, k.sizes);
+    for (int p : {RD_S_XCOLUMN, RD_S_XCOLUMN_LABEL, RD_S_YCOLUMN, RD_S_YCOLUMN_LABEL, RD_S_ZCOLUMN,
+                  RD_S_ZCOLUMN_LABEL})
+        show(p, k.columns);
+    show(RD_S_SKIP, k.skip);
+    show(RD_S_SKIP_LABEL, k.skip);
+    show(RD_S_SIGNED, k.is_signed);
+    show(RD_CUT_BOX, k.cut);
+    show(RD_STRETCH_BOX, k.stretch);
+    set_ZCOMPUTED();
 }
 
 void anal_file_type(Widget label, const char *dir, const char *name)

@@ -40,7 +40,10 @@ enum ReadWidget {
     RD_MODE_NEW = 56, RD_MODE_ADD = 57, RD_MODE_REPLACE = 58, RD_MODE_MERGE = 59, RD_MODE_MENU = 60,
     RD_CLOSE = 61, RD_APPLY = 62, RD_ACTION_MENU = 78,
     RD_CONTOUR_PANEL = 79, RD_TIFF_GIF = 94, RD_SURFACE_MENU = 95, RD_CUT_BOX = 106,
-    RD_CUT_MAX = 107, RD_CUT_MIN = 109, RD_MODIFY_Z = 118,
+    RD_S_NLINES = 81, RD_S_NLINES_LABEL = 82, RD_S_NCOLUMNS = 83, RD_S_NCOLUMNS_LABEL = 84, RD_S_UNDEF = 85,
+    RD_S_KIND_ITEMS = 88, RD_S_SKIP = 96, RD_S_SKIP_LABEL = 97, RD_S_XCOLUMN = 98, RD_S_XCOLUMN_LABEL = 99,
+    RD_S_YCOLUMN = 100, RD_S_YCOLUMN_LABEL = 101, RD_S_ZCOLUMN = 102, RD_S_ZCOLUMN_LABEL = 103, RD_S_SIGNED = 105,
+    RD_CUT_MAX = 107, RD_CUT_MIN = 109, RD_STRETCH_BOX = 112, RD_NEW_MAX = 113, RD_NEW_MIN = 115, RD_MODIFY_Z = 118,
     RD_LUT_PANEL = 119, RD_KEEP_AXIS = 122, RD_FILTER_TOGGLE = 123,
     RD_ARROW_PANEL = 124, RD_A_NCOLUMNS = 125, RD_A_XCOLUMN = 127, RD_A_YCOLUMN = 128, RD_A_NLINES = 131,
     RD_A_SKIP = 133, RD_A_RHO = 136, RD_A_THETA = 138, RD_A_LENGTH = 140, RD_A_ARROW = 142, RD_A_STEP = 144,
@@ -81,6 +84,15 @@ void draw_labels(int exchanged);
 void Plot_clearcolumns();
 void Plot_drawreadselect();
 void Plot_readArrows();
+// ---- Surface files ---------------------------------------------------------------
+// "Apply" on a surface file: reads it with the surface panel's fields into
+// a set, then opens the contour dialogs on it.
+void Plot_Contour_Init_Values();
+// A kind menu item: FILETYPE := kind, and the panel follows it.
+void Plot_contourtype(int kind);
+// Shows the surface panel's fields of FILETYPE's kind (sync: the kind menu
+// first shows FILETYPE's item; a FILETYPE outside 0..6 becomes 0).
+void set_read_menu(int sync);
 // The read dialog's file field joined to dirName into path, given a copy
 // of it; path is then the decompressed copy of a compressed file. 0 when
 // the field is empty (or the joined path does not fit), else 1.

@@ -4,8 +4,6 @@
 
 #include "app/menu_pending.h"
 
-// STAND-IN(surface): reads the selected surface file and draws its contours.
-void Plot_Contour_Init_Values() { Ard_not_available("Surface contours"); }
 // STAND-IN(image): digitises curves of the selected image.
 void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
 // STAND-IN(surface): builds a surface from the X Y data of the selected file.
@@ -17,7 +15,3 @@ void Plot_surfgeomclose() {}
 void Plot_quitcompsurf() {}
 // STAND-IN(server): closes the RGB drawing dialog.
 void Ard_RGBDRAWexit() {}
-// STAND-IN(surface): lays out the read dialog's surface fields.
-void set_read_menu(int) {}
-// STAND-IN(surface): sets the kind of surface file to read.
-void Plot_contourtype(int) {}

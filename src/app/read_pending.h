@@ -8,7 +8,6 @@
 #pragma once
 
 // Actions of the read dialog's "Apply" (analysis, surfaces, images).
-void Plot_Contour_Init_Values();
 void Plot_digicurvemain();
 void Plot_computeSurface();
 
@@ -16,5 +15,3 @@ void Plot_computeSurface();
 void Plot_surfgeomclose();         // surface geometry (surfaces)
 void Plot_quitcompsurf();          // compute-surface dialog (surfaces)
 void Ard_RGBDRAWexit();            // RGB drawing dialog (socket server)
-void set_read_menu(int flag);      // surface fields of the read dialog (surfaces)
-void Plot_contourtype(int kind);   // surface file kind (surfaces)

@@ -5,6 +5,7 @@
 #include "app/analysis_dialogs.h"
 #include "app/axis_dialog.h"
 #include "app/colour_setup.h"
+#include "app/contour_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
 #include "app/menu_pending.h"
@@ -77,6 +78,9 @@ void Ard_install_shell_hooks()
         .show_fft_table = Ard_fft_show_table,
         .show_statistics = Ard_stats_show_window,
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
+        .close_contour_dialog = Ard_contour_dialog_close,
+        .open_contour_dialogs = Ard_contour_dialogs_open,
+        .hold_socket_input = Ard_hold_socket_input,
         .colours_set = [] { return INITC.colours_set; },
         .store_lut_cells = Ard_store_lut_cells,
         .surface_view_area = Ard_surface_view_area,

@@ -120,6 +120,15 @@ struct ShellHooks {
     // ---- Surfaces (src/surface) ------------------------------------------
     // 1 while the contour dialog is shown.
     int (*contour_dialog_shown)() = [] { return 0; };
+    // Pops the contour dialog down when it is shown.
+    void (*close_contour_dialog)() = [] {};
+    // Opens the surface-geometry and contour dialogs on the current set
+    // (the menu's "Contours...") and writes its default level list.
+    void (*open_contour_dialogs)() = [] {};
+    // Socket input of the server build is held (on = 1) or given back
+    // (on = 0); holds nest. A contour Apply holds it while it traces, so
+    // that no request replaces the set under it.
+    void (*hold_socket_input)(int on) = [](int) {};
     // 1 once the colour set-up has finished (the colour cells exist or were
     // received); a program without a shell has no set-up to wait for.
     int (*colours_set)() = [] { return 1; };

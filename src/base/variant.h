@@ -19,6 +19,11 @@ const char *Ard_program_name();
 // server ends; the stand-alone build has no client.
 void Ard_exit_notify();
 
+// The server build holds its client's socket input (on = 1: frames wait in
+// the socket) or gives one hold back (on = 0); holds nest. Nothing in the
+// stand-alone build.
+void Ard_hold_socket_input(int on);
+
 // ---- Start-up steps where the builds differ (app/startup.cpp) ----------
 // Before the global defaults: the stand-alone build's pre-pass over the
 // command files on the command line.

@@ -15,6 +15,7 @@
 #include "app/formula_dialog.h"
 #include "app/help.h"
 #include "app/circular_dialog.h"
+#include "app/contour_dialog.h"
 #include "app/legend_dialog.h"
 #include "app/lut_base.h"
 #include "app/menu_pending.h"

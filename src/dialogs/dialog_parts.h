@@ -14,6 +14,7 @@
 #include <Xm/ToggleB.h>
 
 #include <cstring>
+#include <string>
 
 namespace dialog_parts {
 
@@ -108,6 +109,7 @@ inline Widget scrolled_text(const char *window_name, const char *text_name, Widg
 }  // namespace dialog_parts
 
 #include <Xm/ArrowB.h>
+#include <Xm/MenuShell.h>
 #include <Xm/PushBG.h>
 #include <Xm/RowColumn.h>
 
@@ -117,6 +119,17 @@ namespace dialog_parts {
 inline Widget pulldown(const char *name, Widget parent)
 {
     return XmCreatePulldownMenu(parent, const_cast<char *>(name), nullptr, 0);
+}
+
+// A pull-down pane in its own menu shell "<name>_shell" (1 x 1, resizing,
+// override-redirect) whose parent is `parent`; the pane is not managed.
+inline Widget shell_pulldown(const char *name, Widget parent)
+{
+    const std::string shell_name = std::string(name) + "_shell";
+    Widget shell = XtVaCreatePopupShell(shell_name.c_str(), xmMenuShellWidgetClass, parent, XmNwidth,
+                                        Ard_zoom_width(1), XmNheight, Ard_zoom_height(1), XmNallowShellResize, True,
+                                        XmNoverrideRedirect, True, nullptr);
+    return XtVaCreateWidget(name, xmRowColumnWidgetClass, shell, XmNrowColumnType, XmMENU_PULLDOWN, nullptr);
 }
 
 // An item of a pull-down pane.

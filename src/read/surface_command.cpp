@@ -6,6 +6,7 @@
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
 #include "read/surface_files.h"
+#include "surface/contour_panel.h"
 #include "surface/grids.h"
 #include "surface/lut.h"
 #include "surface/surface_view.h"
@@ -27,6 +28,8 @@ void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int sk
                                 int xcolumn, int ycolumn, int zcolumn, int is_signed, double distance,
                                 double zmin, double zmax, double cut_min, double cut_max)
 {
+    if (Ard_contour_apply_busy())
+        return;
     const int w = windownum;
     setpointer = 0;
     clear_DataStructure(0);

@@ -7,6 +7,9 @@
 #include "draw/graph.h"
 #include "server/server.h"
 
+#include <memory>
+#include <vector>
+
 // The upward calls of the lower floors reach this program's shell from
 // before main on (tests linking this variant get them too).
 static const bool shell_hooks_installed = (Ard_install_shell_hooks(), true);
@@ -15,6 +18,15 @@ int Ard_is_server_build() { return 1; }
 const char *Ard_program_name() { return "Ardeno_ob"; }
 
 void Ard_exit_notify() { send_killme(); }
+
+void Ard_hold_socket_input(int on)
+{
+    static std::vector<std::unique_ptr<SocketInputHold>> holds;
+    if (on)
+        holds.push_back(std::make_unique<SocketInputHold>());
+    else if (!holds.empty())
+        holds.pop_back();
+}
 
 void Ard_variant_prepass(int, char **) {}
 void Ard_variant_batch(int, char **) {}

@@ -26,6 +26,7 @@ int Ard_is_server_build() { return 0; }
 const char *Ard_program_name() { return "Ardeno"; }
 
 void Ard_exit_notify() {}
+void Ard_hold_socket_input(int) {}
 
 // The directory pre-pass of the command files given on the command line.
 void Ard_variant_prepass(int argc, char **argv) { Plot_TEST_FTRACEFIRST(argc, argv); }

@@ -170,11 +170,15 @@ void Plot_contourapply()
     if (!have_set() || Plot_contourapply_run)
         return;
     Plot_contourapply_run = 1;
+    // Requests from the client wait in the socket while the levels are
+    // traced: they could replace or free the set.
+    shell_hooks.hold_socket_input(1);
     const int s = setpointer;
     ContourSet &c = Gfx[s];
     take_label_fields();
     if (Update_Options() == 0) {
         Plot_contourclearlast();
+        shell_hooks.hold_socket_input(0);
         Plot_contourapply_run = 0;
         return;
     }
@@ -207,6 +211,7 @@ void Plot_contourapply()
     xplot_updatecontourGfx(w, c);
     xplot_redrawindow(w);
     Plot_loadtext();
+    shell_hooks.hold_socket_input(0);
     Plot_contourapply_run = 0;
 }
 
@@ -469,10 +474,8 @@ void Plot_contourclearlast()
 
 void Plot_contnextset()
 {
-    if (Plot_contourapply_run) {
-        Plot_message("Contours are being drawn: try again when they are done");
+    if (Ard_contour_apply_busy())
         return;
-    }
     int next = setpointer + 1 > 4 ? -1 : setpointer + 1;
     int found = -1;
     for (int s = next < 0 ? 0 : next; s < ARD_MAXSETS && found < 0; ++s)
@@ -492,6 +495,7 @@ void Plot_contnextset()
         std::snprintf(buf, sizeof buf, "Set no:%2d of%2d\n", pos, get_contsetnb());
         contour_panel.set_counter = buf;
         Plot_loadtext();
+        Plot_loadtext126();
     }
     const int w = windownum;
     if (Ard_valid_window(w)) {
@@ -510,10 +514,8 @@ void Plot_contnextset()
 
 void Plot_contdelset()
 {
-    if (Plot_contourapply_run) {
-        Plot_message("Contours are being drawn: try again when they are done");
+    if (Ard_contour_apply_busy())
         return;
-    }
     if (have_set()) {
         clear_DataStructure(setpointer);
         Plot_clearVIEWSURF(setpointer);
@@ -521,4 +523,16 @@ void Plot_contdelset()
     Plot_contnextset();
     if (get_contsetnb() == 0)
         contour_panel.set_panel_mapped = false;
+}
+
+void Plot_contourexit() { shell_hooks.close_contour_dialog(); }
+
+void Ard_open_contour_dialogs() { shell_hooks.open_contour_dialogs(); }
+
+int Ard_contour_apply_busy()
+{
+    if (!Plot_contourapply_run)
+        return 0;
+    Plot_message("Contours are being drawn: try again when they are done");
+    return 1;
 }

@@ -63,3 +63,13 @@ void contour_draw_labelsbackgr();
 void Plot_contourclearlast();
 void Plot_contnextset();
 void Plot_contdelset();
+
+// The dialog's "Close": pops it down when it is shown. Also called when the
+// surface-geometry dialog closes and by the client's surface requests.
+void Plot_contourexit();
+// Opens the surface-geometry and contour dialogs on a new surface and
+// writes the default level list (the surface reads and builders).
+void Ard_open_contour_dialogs();
+// 1 (after telling the user) while a contour Apply traces: a read or build
+// into a set must not start then, it would free the arrays being traced.
+int Ard_contour_apply_busy();

@@ -14,6 +14,7 @@
 #include "model/surface_sets.h"
 #include "surface/builders.h"
 #include "surface/contour_draw.h"
+#include "surface/contour_panel.h"
 #include "surface/grids.h"
 #include "surface/lut.h"
 #include "surface/surface_init.h"
@@ -163,6 +164,8 @@ PointGridStatus Ard_grid_points_to_set(const std::vector<PointRun> &runs, PointB
 
 int Ard_point_surface_set()
 {
+    if (Ard_contour_apply_busy())
+        return -1;
     const int w = windownum;
     int set;
     if (ADD_NEWPLOT) {
