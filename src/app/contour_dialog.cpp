@@ -8,6 +8,7 @@
 #include "base/message.h"
 #include "draw/graph.h"
 #include "model/surface_sets.h"
+#include "surface/contour_draw.h"
 #include "surface/contour_panel.h"
 #include "surface/geometry_panel.h"
 #include "surface/level_lists.h"

@@ -6,6 +6,8 @@
 
 #include <Xm/LabelG.h>
 
+#include <initializer_list>
+
 namespace {
 
 using namespace dialog_parts;

@@ -7,11 +7,13 @@
 #include "base/numscan.h"
 #include "draw/annot_prims.h"
 #include "draw/contour_labels.h"
+#include "draw/default_limits.h"
 #include "draw/fonts.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/ticks.h"
+#include "draw/windows.h"
 #include "model/surface_sets.h"
 #include "surface/contour_draw.h"
 #include "surface/contours.h"
@@ -535,4 +537,76 @@ int Ard_contour_apply_busy()
         return 0;
     Plot_message("Contours are being drawn: try again when they are done");
     return 1;
+}
+
+namespace {
+
+// Kind 1: the set's surface becomes the window's image.
+void show_surface(int w)
+{
+    if (have_set() && Tria[setpointer].in_use) {
+        const ContourSet &c = Gfx[setpointer];
+        xmiDef[w] = c.xmin;
+        xmaDef[w] = c.xmax;
+        ymiDef[w] = c.ymin;
+        ymaDef[w] = c.ymax;
+        xplot_limit(w, c.xmin, c.xmax, c.ymin, c.ymax);
+        Plot_contoursendimageback();
+    }
+    xplot_do_mapping(w, 1);
+    contour_adding[w].flags[1] = 1;
+    SEND_DONE[w] = 1;
+}
+
+// Kinds 7, 8, 9: the overlay's curve goes only while the slot still holds
+// an overlay curve (type 2); the overlay is marked absent either way.
+void remove_overlay(int w, int word)
+{
+    ContourAddings &a = contour_adding[w];
+    const int curve = a.curves[word];
+    if (Ard_valid_slot(curve) && is_a_curve(curve, w) && GRAPH[w].curve_type[curve] == 2)
+        clear_this_curve(curve);
+    a.flags[word] = 0;
+    a.curves[word] = -1;
+    xplot_redrawindow(w);
+}
+
+void hand_addings(int w)
+{
+    const ContourAddings &a = contour_adding[w];
+    xplot_updatecontouraddings(w, a.flags[0], a.flags[1], a.flags[2], a.flags[3], a.curves[0], a.curves[1],
+                               a.curves[2], a.curves[3]);
+}
+
+}  // namespace
+
+void Plot_Plotaddings(int kind)
+{
+    const int w = windownum;
+    if (!Ard_valid_window(w))
+        return;
+    switch (kind) {
+    case 1: show_surface(w); break;
+    case 0: Plot_contoursendregion(); break;
+    case 2: Plot_contoursenddots(); break;
+    case 3: Plot_contoursendtriangles(); break;
+    case 5:
+        xplot_do_mapping(w, 0);
+        contour_adding[w].flags[1] = 0;
+        break;
+    case 7: remove_overlay(w, 0); break;
+    case 8: remove_overlay(w, 2); break;
+    case 9: remove_overlay(w, 3); break;
+    default: break;
+    }
+    hand_addings(w);
+}
+
+void Plot_addjustsurface()
+{
+    const int w = windownum;
+    if (!have_set() || !Tria[setpointer].in_use || !Ard_valid_window(w))
+        return;
+    show_surface(w);
+    hand_addings(w);
 }

@@ -64,6 +64,17 @@ void Plot_contourclearlast();
 void Plot_contnextset();
 void Plot_contdelset();
 
+// The overlay menu of the surface-geometry dialog: kind 1 shows the current
+// set's surface, 0, 2 and 3 add its region outline, dots or triangles as a
+// curve, 5 switches the surface off, 7, 8 and 9 remove the region, dots or
+// triangles overlay (its curve only while it still is that overlay's);
+// then the window's overlay words go to the engine.
+void Plot_Plotaddings(int kind);
+// Shows the current set's surface as the window's image with the set's
+// extent as the window's limits (the 3-D view dialog, on a window without
+// a surface); nothing without a current set in use.
+void Plot_addjustsurface();
+
 // The dialog's "Close": pops it down when it is shown. Also called when the
 // surface-geometry dialog closes and by the client's surface requests.
 void Plot_contourexit();

@@ -8,6 +8,9 @@
 
 #include "app/plot_window.h"
 #include "app/read_dialog.h"
+#include "app/dialog_runtime.h"
+#include "app/surface_view_window.h"
+#include "app/contour_dialog.h"
 #include "base/globals.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
@@ -18,6 +21,8 @@
 #include "read/dirlist.h"
 #include "read/read_panel.h"
 #include "read/readers.h"
+#include "read/surface_dialog_read.h"
+#include "model/surface_sets.h"
 #include "support/process.h"
 
 #include <Xm/List.h>
@@ -460,4 +465,82 @@ TEST_F(ReadDialogTest, BadInputNeverCrashes)
     XtVaGetValues(shown_list(), XmNitemCount, &count, nullptr);
     EXPECT_EQ(count, 2048);
     Plot_readexit();
+}
+
+TEST_F(ReadDialogTest, SurfaceKindsShowTheirFieldsAndApplyReadsASet)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    std::string grid;
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 6; ++c)
+            grid += std::to_string(10 * c + r) + " ";
+        grid += "\n";
+    }
+    const std::string path = put("g.dat", grid);
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    open();
+    Plot_Action(4);
+    ASSERT_TRUE(shown(RD_CONTOUR_PANEL));
+
+    // Each kind item shows its fields; nothing moves.
+    Position x0 = 0, y0 = 0;
+    XtVaGetValues(R(RD_S_XCOLUMN), XmNx, &x0, XmNy, &y0, nullptr);
+    struct Case {
+        int kind;
+        bool sizes, columns, skip, is_signed, cut, stretch;
+    } cases[] = {
+        {1, true, true, true, false, false, true},  {5, true, false, false, false, true, true},
+        {3, true, false, false, true, true, true},  {6, false, false, false, false, false, false},
+        {0, true, false, true, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        activate(RD_S_KIND_ITEMS + c.kind);
+        EXPECT_EQ(FILETYPE, c.kind);
+        EXPECT_EQ(shown(RD_S_NCOLUMNS), c.sizes);
+        EXPECT_EQ(shown(RD_S_NLINES_LABEL), c.sizes);
+        EXPECT_EQ(shown(RD_S_XCOLUMN), c.columns);
+        EXPECT_EQ(shown(RD_S_ZCOLUMN_LABEL), c.columns);
+        EXPECT_EQ(shown(RD_S_SKIP), c.skip);
+        EXPECT_EQ(shown(RD_S_SIGNED), c.is_signed);
+        EXPECT_EQ(shown(RD_CUT_BOX), c.cut);
+        EXPECT_EQ(shown(RD_STRETCH_BOX), c.stretch);
+        EXPECT_TRUE(shown(RD_MODIFY_Z));
+        EXPECT_TRUE(shown(RD_S_UNDEF));
+        Position x = 0, y = 0;
+        XtVaGetValues(R(RD_S_XCOLUMN), XmNx, &x, XmNy, &y, nullptr);
+        EXPECT_EQ(x, x0);
+        EXPECT_EQ(y, y0);
+    }
+    // A kind out of range comes back as the regular grid when the panel
+    // is laid out again.
+    FILETYPE = 9;
+    set_read_menu(1);
+    EXPECT_EQ(FILETYPE, 0);
+    EXPECT_EQ(history(RD_SURFACE_MENU), R(RD_S_KIND_ITEMS));
+
+    // Apply reads the grid, writes its size back, records the line and
+    // opens the geometry dialog and the surface view (the set has no levels
+    // yet, so not the contour dialog).
+    choose("g.dat");
+    activate(RD_S_KIND_ITEMS + 0);
+    type(RD_S_NCOLUMNS, "");
+    type(RD_S_NLINES, "");
+    activate(RD_APPLY);
+    ASSERT_GE(setpointer, 0);
+    EXPECT_EQ(Tria[setpointer].in_use, 1);
+    EXPECT_EQ(text_of(R(RD_S_NCOLUMNS)), "6");
+    EXPECT_EQ(text_of(R(RD_S_NLINES)), "5");
+    EXPECT_NE(FILESTACK[1].surfaces.find("ReadSurface      File=\"" + path + "\" Mode=REGULAR"), std::string::npos)
+        << FILESTACK[1].surfaces;
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
+    Plot_closesurfaceview();
+    Plot_readexit();
+    clear_DataStructure(setpointer);
+    setpointer = -1;
 }

@@ -7,6 +7,7 @@
 #include "base/hooks.h"
 #include "draw/contour_labels.h"
 #include "draw/setters.h"
+#include "draw/windows.h"
 #include "surface/contour_draw.h"
 #include "surface/contour_panel.h"
 #include "surface/level_lists.h"
@@ -372,6 +373,46 @@ TEST_F(ContourPanelTest, SmoothingRemovesTheLevelCurves)
     Plot_contourapply();
     EXPECT_EQ(get_plotwin_no(0), 2);
     SMOOTH = 0;
+}
+
+TEST_F(ContourPanelTest, OverlayItemsAddAndRemoveTheirCurves)
+{
+    // "Add surface" without a current set: mapping, flag and SEND_DONE only.
+    reset_sets();
+    xplot_limit(0, 2, 3, 4, 5);
+    SEND_DONE[0] = 0;
+    contour_adding[0] = ContourAddings{{0, 0, 0, 0}, {-1, -1, -1, -1}};
+    Plot_Plotaddings(1);
+    EXPECT_EQ(contour_adding[0].flags[1], 1);
+    EXPECT_EQ(SEND_DONE[0], 1);
+    EXPECT_EQ(GRAPH[0].xmin, 2.0f);   // the limits stay
+    EXPECT_EQ(GRAPH[0].addings.flags[1], 1);
+    Plot_Plotaddings(5);
+    EXPECT_EQ(contour_adding[0].flags[1], 0);
+    EXPECT_EQ(GRAPH[0].addings.flags[1], 0);
+
+    // Dots added, then cleared: their curve goes.
+    ramp_set();
+    Plot_Plotaddings(2);
+    const int dots = contour_adding[0].curves[2];
+    ASSERT_GE(dots, 0);
+    EXPECT_EQ(contour_adding[0].flags[2], 1);
+    EXPECT_EQ(get_plotwin_no(0), 1);
+    Plot_Plotaddings(8);
+    EXPECT_EQ(get_plotwin_no(0), 0);
+    EXPECT_EQ(contour_adding[0].flags[2], 0);
+    EXPECT_EQ(contour_adding[0].curves[2], -1);
+
+    // Triangles whose slot was meanwhile reused by a level curve: the
+    // level curve stays, the overlay is marked absent.
+    Plot_Plotaddings(3);
+    const int triangles = contour_adding[0].curves[3];
+    ASSERT_GE(triangles, 0);
+    GRAPH[0].curve_type[triangles] = 1;
+    Plot_Plotaddings(9);
+    EXPECT_TRUE(is_a_curve(triangles, 0));
+    EXPECT_EQ(contour_adding[0].flags[3], 0);
+    EXPECT_EQ(contour_adding[0].curves[3], -1);
 }
 
 TEST(AllBlanks, Cases)

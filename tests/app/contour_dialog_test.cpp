@@ -1,0 +1,413 @@
+// The contour dialog under Xvfb: its widget tree and geometry (also at
+// zoom 2), opening from "Contours..." with and without levels, the default
+// list and the four "Current ..." menus, Apply drawing exactly the listed
+// levels in the window and its PostScript, the smoothing menu, the label
+// panel, the set arrows, "Delete set" and Close. Widgets are driven through
+// their callbacks in-process.
+#include "dialog_driving.h"
+#include "plot_window_colours.h"
+
+#include "../surface/surface_fixture.h"
+
+#include "app/contour_dialog.h"
+#include "app/dialog_runtime.h"
+#include "app/message.h"
+#include "app/surface_view_window.h"
+#include "base/globals.h"
+#include "draw/setters.h"
+#include "model/surface_sets.h"
+#include "surface/contour_panel.h"
+#include "surface/geometry_panel.h"
+
+#include <Xm/Xm.h>
+
+#include <string>
+
+using namespace ardeno_test;
+
+namespace {
+
+Widget W(int pos) { return UxArdeno_contourContext->w[pos]; }
+
+// Shown: mapped when managed.
+bool mapped(int pos)
+{
+    Boolean m = False;
+    XtVaGetValues(W(pos), XmNmappedWhenManaged, &m, nullptr);
+    return m;
+}
+
+std::string message_text()
+{
+    return UxArdeno_messContext ? label_of(UxArdeno_messContext->label63) : std::string();
+}
+
+// One more set in use beside the current one: z = 100 y over 11 x 11.
+int add_set()
+{
+    const int keep = setpointer;
+    setpointer = get_contfree();
+    const int s = setpointer;
+    float g[121];
+    for (int r = 0; r < 11; ++r)
+        for (int c = 0; c < 11; ++c)
+            g[r * 11 + c] = static_cast<float>(10 * (10 - r));
+    read_cont_from_net(g, 11, 11, -8421.0f, 0, 1, 0, 1);
+    Ard_set_built(s, windownum);
+    setpointer = keep;
+    return s;
+}
+
+// The levels of the current set, by value.
+std::vector<float> levels()
+{
+    std::vector<float> out;
+    for (int i = 0; i < Gfx[setpointer].nlevels; ++i)
+        out.push_back(Gfx[setpointer].levels[i].from);
+    return out;
+}
+
+class ContourDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        W_plotstate[ARD_DLG_SURFACE_GEOMETRY] = DialogState{};
+        SMOOTH = 0;
+    }
+    void TearDown() override
+    {
+        if (W_plotstate[ARD_DLG_SURFACE_VIEW].shown)
+            Plot_closesurfaceview();
+        Plot_contourexit();
+        Plot_contourapply_run = 0;
+        W_plotstate[ARD_DLG_SURFACE_GEOMETRY] = DialogState{};
+        surface_test::reset_sets();
+        NODISPLAY = 0;
+        SMOOTH = 0;
+        forget_colours();
+    }
+    // Window 1 open and current, showing a ramp set z = 100 x.
+    void ramp_window()
+    {
+        ASSERT_EQ(open_plot_window(), 1);
+        Ard_set_current_window(1);
+        ASSERT_TRUE(surface_test::grid_set(11, 11, [](double x, double) { return 100 * x; }));
+        NODISPLAY = 0;
+        Ard_set_current_window(1);
+        Gfx[setpointer].window = 1;
+        xplot_limit(1, 0, 1, 0, 1);
+    }
+    TempDir dir_;
+};
+
+const char *const kColours[] = {"Red           ", "Blue",   "Magenta", "White",  "Black",
+                                "Green",          "Forest", "Sienna",  "Yellow", "Coral",
+                                "Violet",         "Plum",   "Cyan",    "Turquoise", "Current color"};
+const char *const kLines[] = {"Solid         ", "No line", "Micro dash", "Small Dash", "Dash",
+                              "Long dash",      "Dash dot", "Line dot",  "Current style"};
+const char *const kMarks[] = {"No mark       ", "Big dot",  "Small dot", "Cross",       "X",
+                              "Square",         "Diamond",  "Triangle up", "Triangle down", "Circle",
+                              "--Filled--",     "Square",   "Diamond",   "Triangle up", "Triangle down",
+                              "Circle",         "Current mark"};
+
+}  // namespace
+
+TEST_F(ContourDialogTest, WidgetTreeAndGeometry)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ramp_window();
+    Plot_surfintercontpanel();
+    ASSERT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
+    const char *BB = "XmBulletinBoard", *PB = "XmPushButton", *L = "XmLabel", *TF = "XmTextField",
+               *RC = "XmRowColumn", *PBG = "XmPushButtonGadget", *TB = "XmToggleButton";
+    std::vector<WidgetRow> rows = {
+        {"Ardeno_contour", BB, -1, nullptr},
+        {"pushButton104", PB, 0, "Apply"},
+        {"pushButton105", PB, 0, "Close"},
+        {"bulletinBoard53", BB, 0, nullptr},
+        {"label244", L, 3, nullptr},
+        {"pushButton124", PB, 3, "Delete set"},
+        {"arrowButton13", "XmArrowButton", 3, nullptr},
+        {"arrowButton14", "XmArrowButton", 3, nullptr},
+        {"bulletinBoard58", BB, 0, nullptr},
+        {"label191", L, 8, "Isoline values"},
+        {"scrolledWindow14", "XmScrolledWindow", 8, nullptr},
+        {"scrolledText11", "XmText", 10, nullptr},
+        {"bulletinBoard51", BB, 8, nullptr},
+        {"text54", TF, 12, nullptr},
+        {"text150", TF, 12, nullptr},
+        {"label230", L, 12, "Z Min   "},
+        {"label231", L, 12, "Z Max   "},
+        {"text151", TF, 12, nullptr},
+        {"text152", TF, 12, nullptr},
+        {"label232", L, 12, "Nb Interv"},
+        {"label233", L, 12, "or Z Step"},
+        {"pushButton34", PB, 12, "Apply"},
+        {"label234", L, 12, "Add isolines"},
+        {"label197", L, 8, "Isoline plot style"},
+        {"bulletinBoard31", BB, 8, nullptr},
+        {"menu6_p6", RC, 24, nullptr},
+    };
+    const char *colour_names[] = {"menu6_p1_b36", "menu6_p1_b37", "menu6_p1_b38", "menu6_p6_b14", "menu6_p1_b39",
+                                  "menu6_p1_b40", "menu6_p1_b41", "menu6_p1_b42", "menu6_p1_b43", "menu6_p1_b44",
+                                  "menu6_p1_b45", "menu6_p1_b46", "menu6_p1_b47", "menu6_p1_b48", "menu6_p6_b15"};
+    for (int i = 0; i < 15; ++i)
+        rows.push_back({colour_names[i], PBG, 25, kColours[i]});
+    rows.push_back({"menu35", RC, 24, nullptr});
+    rows.push_back({"menu4_p4", RC, 24, nullptr});
+    const char *line_names[] = {"menu4_p1_b27", "menu4_p1_b28", "menu4_p1_b29", "menu4_p1_b30", "menu4_p1_b31",
+                                "menu4_p1_b32", "menu4_p1_b33", "menu4_p1_b34", "menu4_p4_b9"};
+    for (int i = 0; i < 9; ++i)
+        rows.push_back({line_names[i], PBG, 42, kLines[i]});
+    rows.push_back({"menu36", RC, 24, nullptr});
+    rows.push_back({"menu5_p3", RC, 24, nullptr});
+    const char *mark_names[] = {"menu5_p1_b22", "menu5_p1_b23", "menu5_p1_b24", "menu5_p1_b25", "menu5_p1_b26",
+                                "menu5_p1_b27", "menu5_p1_b34", "menu5_p1_b35", "menu5_p1_b36", "menu5_p1_b37",
+                                "menu5_p1_b38", "menu5_p1_b39", "menu5_p1_b40", "menu5_p1_b41", "menu5_p1_b42",
+                                "menu5_p1_b43", "menu5_p3_b17"};
+    for (int i = 0; i < 17; ++i)
+        rows.push_back({mark_names[i], i == 10 ? "XmLabelGadget" : PBG, 53, kMarks[i]});
+    rows.push_back({"menu37", RC, 24, nullptr});
+    rows.push_back({"menu1_p9", RC, 24, nullptr});
+    rows.push_back({"menu1_p1_b23", PBG, 72, "Nolabel"});
+    rows.push_back({"menu1_p1_b24", PBG, 72, "Label"});
+    rows.push_back({"menu1_p9_b3", PBG, 72, "Current label"});
+    rows.push_back({"menu41", RC, 24, nullptr});
+    rows.push_back({"pushButton10", PB, 24, "Apply new style to selected isolines"});
+    rows.push_back({"menu1_p12", RC, 8, nullptr});
+    rows.push_back({"menu1_p1_b27", PBG, 78, "No smooth"});
+    rows.push_back({"menu1_p12_b4", PBG, 78, "Bezier smooth"});
+    rows.push_back({"menu50", RC, 8, nullptr});
+    rows.push_back({"bulletinBoard59", BB, 0, nullptr});
+    rows.push_back({"label253", L, 82, "Label plot style"});
+    rows.push_back({"toggleButton23", TB, 82, "White label background"});
+    rows.push_back({"text149", TF, 82, nullptr});
+    rows.push_back({"label226", L, 82, "Format"});
+    rows.push_back({"toggleButton12", TB, 82, "Show labels"});
+    rows.push_back({"menu5_p4", RC, 82, nullptr});
+    rows.push_back({"menu5_p1_b44", PBG, 88, "Label color as contour color"});
+    rows.push_back({"menu5_p4_b18", PBG, 88, "White labels"});
+    rows.push_back({"menu5_p4_b19", PBG, 88, "Black labels"});
+    rows.push_back({"menu44", RC, 82, nullptr});
+    rows.push_back({"text203", TF, 82, nullptr});
+    rows.push_back({"label312", L, 82, "Ideal Dist."});
+    rows.push_back({"text208", TF, 82, nullptr});
+    rows.push_back({"label321", L, 82, "Size"});
+    ASSERT_EQ(rows.size(), static_cast<size_t>(ARD_CONTOUR_WIDGETS));
+    expect_widget_tree(rows.data(), ARD_CONTOUR_WIDGETS, [](int p) { return W(p); });
+    expect_shell(W(CT_TOP), "Ardeno_contour", 466, 559, 651, 89);
+    // The mark pulldown: 17 entries, 16 of them act.
+    int actions = 0;
+    for (int p = CT_MARK_ITEMS; p < CT_MARK_ITEMS + 17; ++p)
+        actions += XtHasCallbacks(W(p), XmNactivateCallback) == XtCallbackHasSome ? 1 : 0;
+    EXPECT_EQ(actions, 16);
+    Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    XtVaGetValues(W(CT_APPLY), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 502);
+    EXPECT_EQ(w, 450);
+    EXPECT_EQ(h, 25);
+
+    // Built again at zoom 2.
+    UxDestroyInterface(W(CT_TOP));
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].created, 0);
+    WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 2;
+    Plot_surfintercontpanel();
+    expect_shell(W(CT_TOP), "Ardeno_contour", 932, 1118, 1302, 178);
+    UxDestroyInterface(W(CT_TOP));
+    WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1;
+}
+
+TEST_F(ContourDialogTest, OpeningFromTheMenu)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    Ard_set_current_window(1);
+    surface_test::reset_sets();
+    NODISPLAY = 0;
+    Iso_Contour_create();
+    EXPECT_EQ(message_text(), "Empty set. Read a new set!");
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 0);
+
+    // A set without levels: the geometry dialog and the surface view, not
+    // the contour dialog; the first opening switches smoothing off even
+    // after the command language switched it on.
+    ASSERT_TRUE(surface_test::grid_set(11, 11, [](double x, double) { return 100 * x; }));
+    NODISPLAY = 0;
+    Ard_set_current_window(1);
+    SMOOTH = 1;
+    Iso_Contour_create();
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
+    EXPECT_EQ(SMOOTH, 0);
+    EXPECT_EQ(geometry_panel.zmax, "100");
+
+    // With levels the contour dialog opens too.
+    Gfx[setpointer].nlevels = 1;
+    Gfx[setpointer].levels[0] = {50, 50, 1, 1, 0, 0, 0};
+    Gfx[setpointer].level_curves[0] = -1;
+    Iso_Contour_create();
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
+    EXPECT_EQ(text_of(W(CT_LEVELS)).rfind("  50\t [Blue Solid", 0), 0u) << text_of(W(CT_LEVELS));
+    press(W(CT_CLOSE));
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].created, 1);
+}
+
+TEST_F(ContourDialogTest, ApplyDrawsExactlyTheListedLevels)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ramp_window();
+    Plot_surfintercontpanel();
+    // The default list of z 0..100 and the four "Current ..." menus.
+    const std::string first = text_of(W(CT_LEVELS));
+    EXPECT_EQ(first.rfind("    0.00000  [Red Solid NoMark NoLabel]\n    10.00000  [Blue Solid NoMark NoLabel]\n", 0),
+              0u)
+        << first;
+    EXPECT_NE(first.find("    100.00000  [Plum Solid NoMark NoLabel]\n"), std::string::npos) << first;
+    EXPECT_EQ(menu_history(W(CT_COLOUR_MENU)), W(CT_COLOUR_ITEMS + 14));
+    EXPECT_EQ(menu_history(W(CT_LINE_MENU)), W(CT_LINE_ITEMS + 8));
+    EXPECT_EQ(menu_history(W(CT_MARK_MENU)), W(CT_MARK_ITEMS + 16));
+    EXPECT_EQ(menu_history(W(CT_LABEL_MENU)), W(CT_LABEL_ITEMS + 2));
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 1");
+
+    type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
+    press(W(CT_APPLY));
+    ASSERT_EQ(levels(), (std::vector<float>{25, 75}));
+    const int blue = Gfx[setpointer].level_curves[0], forest = Gfx[setpointer].level_curves[1];
+    ASSERT_GE(blue, 0);
+    ASSERT_GE(forest, 0);
+    EXPECT_EQ(get_plotwin_no(1), 2);
+    EXPECT_EQ(GRAPH[1].color[blue], 1);
+    EXPECT_EQ(GRAPH[1].color[forest], 5);
+    EXPECT_EQ(text_of(W(CT_LEVELS)).rfind("  25\t [Blue Solid", 0), 0u) << text_of(W(CT_LEVELS));
+    const std::string forest_rgb = "0.314 0.624 0.412 setrgbcolor";
+    std::string ps = window1_postscript(dir_);
+    EXPECT_NE(ps.find(forest_rgb), std::string::npos);
+
+    // 75 removed: exactly its curve goes, 25 keeps its own.
+    type(W(CT_LEVELS), "25 [Blue]\n");
+    press(W(CT_APPLY));
+    EXPECT_EQ(levels(), (std::vector<float>{25}));
+    EXPECT_EQ(Gfx[setpointer].level_curves[0], blue);
+    EXPECT_EQ(get_plotwin_no(1), 1);
+    ps = window1_postscript(dir_);
+    EXPECT_EQ(ps.find(forest_rgb), std::string::npos);
+
+    // A second Apply while one runs does nothing.
+    type(W(CT_LEVELS), "25 [Blue]\n50 [Red]\n");
+    Plot_contourapply_run = 1;
+    press(W(CT_APPLY));
+    Plot_contourapply_run = 0;
+    EXPECT_EQ(levels(), (std::vector<float>{25}));
+
+    // "Bezier smooth" removes the curves at once; the next Apply draws the
+    // listed levels smoothed.
+    press(W(CT_SMOOTH_ITEMS + 1));
+    EXPECT_EQ(SMOOTH, 1);
+    EXPECT_EQ(get_plotwin_no(1), 0);
+    EXPECT_EQ(Gfx[setpointer].nlevels, 0);
+    press(W(CT_APPLY));
+    EXPECT_EQ(levels(), (std::vector<float>{25, 50}));
+    EXPECT_EQ(get_plotwin_no(1), 2);
+
+    // An empty text clears every curve of the window.
+    type(W(CT_LEVELS), "");
+    press(W(CT_APPLY));
+    EXPECT_EQ(get_plotwin_no(1), 0);
+}
+
+TEST_F(ContourDialogTest, AddIsolinesStyleMenusAndLabelPanel)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ramp_window();
+    Plot_surfintercontpanel();
+    type(W(CT_LEVELS), "");
+    type(W(CT_ZMIN), "0");
+    type(W(CT_ZMAX), "10");
+    type(W(CT_INTERVALS), "3");
+    press(W(CT_ADD_APPLY));
+    EXPECT_EQ(text_of(W(CT_LEVELS)),
+              "    0.00000  [Red Solid NoMark NoLabel]\n    5.00000  [Blue Solid NoMark NoLabel]\n"
+              "    10.00000  [Magenta Solid NoMark NoLabel]\n");
+    type(W(CT_INTERVALS), "");
+    type(W(CT_ZMAX), "");
+    press(W(CT_ADD_APPLY));
+    EXPECT_EQ(text_of(W(CT_ZMIN)), "");
+
+    // The style menus store their codes in the set.
+    press(W(CT_COLOUR_ITEMS + 3));   // "White"
+    press(W(CT_LINE_ITEMS + 4));     // "Dash"
+    press(W(CT_MARK_ITEMS + 11));    // filled "Square"
+    press(W(CT_LABEL_ITEMS + 1));    // "Label"
+    const ContourSet &c = Gfx[setpointer];
+    EXPECT_EQ(c.def_color, 16);
+    EXPECT_EQ(c.def_line, 4);
+    EXPECT_EQ(c.def_mark, 10);
+    EXPECT_EQ(c.def_label, 1);
+
+    // The label panel into the window.
+    type(W(CT_IDEAL_DISTANCE), "-2");
+    type(W(CT_SIZE), "");
+    type(W(CT_FORMAT), "%.2f");
+    toggle(W(CT_SHOW_LABELS), true);
+    EXPECT_EQ(GRAPH[1].clabel_scale, 1.0f);
+    EXPECT_EQ(GRAPH[1].clabel_height, 1.0f);
+    EXPECT_STREQ(GRAPH[1].clabel_format, "%.2f");
+    EXPECT_EQ(GRAPH[1].clabels_drawn, 1);
+    type(W(CT_IDEAL_DISTANCE), "0.5");
+    type(W(CT_FORMAT), "no conversion");
+    toggle(W(CT_SHOW_LABELS), false);
+    EXPECT_EQ(GRAPH[1].clabel_scale, 0.5f);
+    EXPECT_STREQ(GRAPH[1].clabel_format, "%.2f");
+    EXPECT_EQ(GRAPH[1].clabels_drawn, 0);
+    toggle(W(CT_WHITE_BACKGROUND), true);
+    press(W(CT_LABEL_COLOUR_ITEMS + 2));   // "Black labels"
+    EXPECT_EQ(GRAPH[1].clabel_background, 31);
+
+    // 100 KB typed into the level text and a field: no crash, the text kept.
+    const std::string big(100000, '7');
+    type(W(CT_LEVELS), big);
+    type(W(CT_FORMAT), big);
+    press(W(CT_APPLY));
+    press(W(CT_ADD_APPLY));
+    EXPECT_STREQ(GRAPH[1].clabel_format, "%.2f");
+}
+
+TEST_F(ContourDialogTest, SetArrowsDeleteSetAndClose)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ramp_window();
+    const int second = add_set();
+    ASSERT_EQ(get_contsetnb(), 2);
+    Plot_surfintercontpanel();
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 2");
+    press(W(CT_SET_RIGHT));
+    EXPECT_EQ(setpointer, second);
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 2 of 2");
+    press(W(CT_SET_LEFT));   // both arrows step forward: back to the first
+    EXPECT_EQ(setpointer, 0);
+
+    // While an Apply traces, stepping and deleting are refused.
+    Plot_contourapply_run = 1;
+    press(W(CT_SET_RIGHT));
+    press(W(CT_DELETE_SET));
+    Plot_contourapply_run = 0;
+    EXPECT_EQ(setpointer, 0);
+    EXPECT_EQ(get_contsetnb(), 2);
+
+    press(W(CT_DELETE_SET));
+    EXPECT_EQ(get_contsetnb(), 1);
+    EXPECT_EQ(setpointer, second);
+    EXPECT_TRUE(mapped(CT_SET_PANEL));
+    press(W(CT_DELETE_SET));
+    EXPECT_EQ(get_contsetnb(), 0);
+    EXPECT_EQ(setpointer, -1);
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Empty sets   ");
+    EXPECT_FALSE(mapped(CT_SET_PANEL));
+
+    press(W(CT_CLOSE));
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
+}
