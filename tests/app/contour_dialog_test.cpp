@@ -16,6 +16,7 @@
 #include "base/globals.h"
 #include "draw/setters.h"
 #include "model/surface_sets.h"
+#include "surface/contour_draw.h"
 #include "surface/contour_panel.h"
 #include "surface/geometry_panel.h"
 
