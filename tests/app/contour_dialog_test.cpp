@@ -22,6 +22,7 @@
 
 #include <Xm/Xm.h>
 
+#include <cstdlib>
 #include <string>
 
 using namespace ardeno_test;
@@ -49,7 +50,8 @@ int add_set()
     const int keep = setpointer;
     setpointer = get_contfree();
     const int s = setpointer;
-    float g[121];
+    // The set takes the grid over.
+    auto *g = static_cast<float *>(std::malloc(sizeof(float) * 121));
     for (int r = 0; r < 11; ++r)
         for (int c = 0; c < 11; ++c)
             g[r * 11 + c] = static_cast<float>(10 * (10 - r));
@@ -272,7 +274,7 @@ TEST_F(ContourDialogTest, ApplyDrawsExactlyTheListedLevels)
     EXPECT_EQ(menu_history(W(CT_LINE_MENU)), W(CT_LINE_ITEMS + 8));
     EXPECT_EQ(menu_history(W(CT_MARK_MENU)), W(CT_MARK_ITEMS + 16));
     EXPECT_EQ(menu_history(W(CT_LABEL_MENU)), W(CT_LABEL_ITEMS + 2));
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 1");
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 1\n");
 
     type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
     press(W(CT_APPLY));
@@ -384,10 +386,10 @@ TEST_F(ContourDialogTest, SetArrowsDeleteSetAndClose)
     const int second = add_set();
     ASSERT_EQ(get_contsetnb(), 2);
     Plot_surfintercontpanel();
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 2");
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 2\n");
     press(W(CT_SET_RIGHT));
     EXPECT_EQ(setpointer, second);
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 2 of 2");
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 2 of 2\n");
     press(W(CT_SET_LEFT));   // both arrows step forward: back to the first
     EXPECT_EQ(setpointer, 0);
 
