@@ -37,10 +37,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 
 // STAND-IN(surface): opens the compute-surface dialog on the window's curves.
 void Plot_computesurfacefdots() { Ard_not_available("Build a surface from X Y data"); }
-// STAND-IN(surface): opens the colour-scale label editor.
-void color_scale_labelR(_WidgetRec *w) { pending(w, "Labels of the linear colour scale"); }
-// STAND-IN(surface): opens the boxed colour-scale editor.
-void Plot_creaColorScaleBox(_WidgetRec *w) { pending(w, "Colour scale with boxes"); }
 
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }

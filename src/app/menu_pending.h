@@ -23,9 +23,7 @@ void Ard_pending_trace_clear();
 // ---- Contours, surfaces, colour scales and colour tables -----------------
 void Plot_computesurfacefdots();                            // "Build a surface from X Y data..."
 void Plot_creaColorScalelin(_WidgetRec *drawing_area);      // "Draw a linear colorscale..."
-void color_scale_labelR(_WidgetRec *drawing_area);          // "Add labels to the linear colorscale..."
 void color_scale_labelClear1(_WidgetRec *drawing_area);     // "Clear the linear colorscale"
-void Plot_creaColorScaleBox(_WidgetRec *drawing_area);      // "Build a colorscale with boxes..."
 void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colorscale with boxes"
 void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colorscales"
 

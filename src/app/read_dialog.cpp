@@ -11,6 +11,7 @@
 #include "app/plot_window.h"
 #include "app/project_dialog.h"
 #include "app/read_pending.h"
+#include "app/surface_geometry_dialog.h"
 #include "app/surface_view_window.h"
 #include "app/widget_utils.h"
 #include "app/zequation_panel.h"

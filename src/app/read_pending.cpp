@@ -9,8 +9,6 @@ void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
 // STAND-IN(surface): builds a surface from the X Y data of the selected file.
 void Plot_computeSurface() { Ard_not_available("Surface from X Y data"); }
 
-// STAND-IN(surface): closes the surface-geometry dialog.
-void Plot_surfgeomclose() {}
 // STAND-IN(surface): closes the compute-surface dialog.
 void Plot_quitcompsurf() {}
 // STAND-IN(server): closes the RGB drawing dialog.

@@ -12,6 +12,5 @@ void Plot_digicurvemain();
 void Plot_computeSurface();
 
 // Dialogs a read closes or refreshes.
-void Plot_surfgeomclose();         // surface geometry (surfaces)
 void Plot_quitcompsurf();          // compute-surface dialog (surfaces)
 void Ard_RGBDRAWexit();            // RGB drawing dialog (socket server)

@@ -4,6 +4,7 @@
 #include "analysis/axis_formula_eval.h"
 #include "app/analysis_dialogs.h"
 #include "app/axis_dialog.h"
+#include "app/colour_scale_editors.h"
 #include "app/colour_setup.h"
 #include "app/contour_dialog.h"
 #include "app/dialog_runtime.h"
@@ -17,6 +18,7 @@
 #include "app/pointer_select.h"
 #include "app/startup.h"
 #include "app/stretch_dialog.h"
+#include "app/surface_geometry_dialog.h"
 #include "app/surface_view_window.h"
 #include "app/usage.h"
 #include "app/view3d_menu.h"
@@ -86,6 +88,8 @@ void Ard_install_shell_hooks()
         .surface_view_area = Ard_surface_view_area,
         .surface_view_show = Ard_surface_view_show,
         .surface_view_drop = Ard_surface_view_drop,
+        .scale_editors_show = Ard_scale_editors_show,
+        .geometry_fields_show = Ard_geometry_fields_show,
         .stretch_fields = Ard_stretch_show_fields,
         .stretch_histogram = Ard_stretch_draw_histogram,
         .show_filter_summary = Ard_filter_show_summary,

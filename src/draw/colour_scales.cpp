@@ -179,23 +179,6 @@ void send_image(LocalWindow *T, int w, int x, int y, int cols, int rows, int dw,
                  imageGc, kUndefined, 1);
 }
 
-// The label format in force: the scale's own without double quotes when
-// Format_valid accepts it, else "%.1f".
-void label_format(const ColourScaleLabels &l, char (&out)[64])
-{
-    std::strcpy(out, "%.1f");
-    if (!l.format)
-        return;
-    char f[64];
-    size_t n = 0;
-    for (const char *s = l.format; *s && n < sizeof f - 1; ++s)
-        if (*s != '"')
-            f[n++] = *s;
-    f[n] = 0;
-    if (Format_valid(f))
-        std::memcpy(out, f, sizeof f);
-}
-
 void draw_label(LocalWindow *T, const ColourScaleLabels &l, int k, const char *format, int x, int y,
                 int just, float m)
 {
@@ -244,6 +227,22 @@ bool box_drawable(const GraphWindow &g)
 }
 
 }  // namespace
+
+void Ard_scale_label_format(const ColourScaleLabels &l, char (&out)[64])
+{
+    std::strcpy(out, "%.1f");
+    // A format of 64 characters or more is kept as typed but never used.
+    if (!l.format || std::strlen(l.format) >= sizeof out)
+        return;
+    char f[64];
+    size_t n = 0;
+    for (const char *s = l.format; *s && n < sizeof f - 1; ++s)
+        if (*s != '"')
+            f[n++] = *s;
+    f[n] = 0;
+    if (Format_valid(f))
+        std::memcpy(out, f, sizeof f);
+}
 
 void Ard_scale_value_range(int w, float *low, float *high)
 {
@@ -410,7 +409,7 @@ void DrawRainbowBoxLabels(LocalWindow *T, int w)
         return;
     const int v = std::min(l.count, ARD_SCALE_LABELS);
     char format[64];
-    label_format(l, format);
+    Ard_scale_label_format(l, format);
     const float m = l.size_label > 0 ? l.size_label : 1.0f;
     magnify = m;
     BoxGeometry b = box_geometry(r, v);
@@ -473,7 +472,7 @@ void DrawRainbowLabels(LocalWindow *T, int w)
     const long L = p.last_color - f > 1 ? p.last_color : 256;
     const double vlo = lo + static_cast<double>(f) * R / 256, vhi = lo + static_cast<double>(L) * R / 256;
     char format[64];
-    label_format(l, format);
+    Ard_scale_label_format(l, format);
     const float m = l.size_label;
     magnify = m;
     int W = r.W, H = r.H, W4 = r.W4;

@@ -41,3 +41,9 @@ void xplot_unsetcolorallcolor_scale(int window);
 // window's stretch when its ends differ, else the computed surface's
 // value range, else the surface's z range, else 0..256.
 void Ard_scale_value_range(int window, float *low, float *high);
+
+struct ColourScaleLabels;
+// The format the scale's labels are printed with: the list's own without
+// double quotes when Format_valid accepts it and it is shorter than 64
+// characters, else "%.1f".
+void Ard_scale_label_format(const ColourScaleLabels &labels, char (&out)[64]);

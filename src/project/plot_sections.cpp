@@ -15,6 +15,7 @@
 #include "draw/windows.h"
 #include "model/view3d.h"
 #include "project/plot_file.h"
+#include "surface/color_scale_editor.h"
 #include "surface/lut.h"
 #include "surface/scale_labels.h"
 #include "surface/surface_init.h"
@@ -1025,6 +1026,8 @@ bool Plot_read_tail(ByteReader &in, int w, int32_t flags)
 void Plot_read_closing(int w, int32_t flags, bool surface_kept)
 {
     GraphWindow &g = GRAPH[w];
+    if (flags & PLOT_COLOUR_BAR)
+        draw_labels_panel2();
     if (flags & PLOT_ANNOT_WINDOW) {
         xplot_init_empty_window_force(w);
         load_lut_on_window_sht(w, g.lut_red, g.lut_green, g.lut_blue);

@@ -8,6 +8,7 @@
 #include "model/scale_lists.h"
 #include "surface/surface_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,6 +80,22 @@ void Ard_scale_set_format(ColourScaleLabels *l, const char *format)
         n = kFormatBuffer - 1;
     std::memcpy(l->format, src, n);
     l->format[n] = 0;
+}
+
+void Ard_scale_keep_format(ColourScaleLabels *l, const char *format)
+{
+    if (!l)
+        return;
+    const char *src = format ? format : "";
+    const size_t n = std::strlen(src);
+    if (!l->format || n >= kFormatBuffer) {
+        char *buf = static_cast<char *>(std::calloc(std::max(n + 1, kFormatBuffer), 1));
+        if (!buf)
+            return;
+        std::free(l->format);
+        l->format = buf;
+    }
+    std::memcpy(l->format, src, n + 1);
 }
 
 void clear_color_lab(int w)

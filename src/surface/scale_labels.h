@@ -19,3 +19,8 @@ void clear_colorbox_lab(int window);
 // Replaces the list's format by a copy of format (64-byte owned buffer,
 // cut to 63 characters).
 void Ard_scale_set_format(ColourScaleLabels *labels, const char *format);
+
+// Replaces the list's format by the whole of format: the owned buffer is
+// at least 64 bytes and grows for a longer text, which then stays as typed
+// but is never used for drawing.
+void Ard_scale_keep_format(ColourScaleLabels *labels, const char *format);
