@@ -181,8 +181,4 @@ void Ard_collab_redraw()
 void Plot_quitcollab() { close(bar()); }
 void Plot_compcollabdestroy() { destroyed(bar()); }
 
-void Ard_scale_editors_show()
-{
-    write_fields(box());
-    write_fields(bar());
-}
+void Ard_scale_editor_show(int box_editor_shown) { write_fields(box_editor_shown ? box() : bar()); }

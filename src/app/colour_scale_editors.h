@@ -85,5 +85,6 @@ void Ard_collab_redraw();
 void Plot_quitcollab();
 void Plot_compcollabdestroy();
 
-// The shown editors show their field records (shell_hooks).
-void Ard_scale_editors_show();
+// The boxed scale's (box 1) or the bar's (0) editor, when shown, shows its
+// field record (shell_hooks).
+void Ard_scale_editor_show(int box);

@@ -88,7 +88,7 @@ void Ard_install_shell_hooks()
         .surface_view_area = Ard_surface_view_area,
         .surface_view_show = Ard_surface_view_show,
         .surface_view_drop = Ard_surface_view_drop,
-        .scale_editors_show = Ard_scale_editors_show,
+        .scale_editor_show = Ard_scale_editor_show,
         .geometry_fields_show = Ard_geometry_fields_show,
         .stretch_fields = Ard_stretch_show_fields,
         .stretch_histogram = Ard_stretch_draw_histogram,

@@ -146,10 +146,10 @@ struct ShellHooks {
     void (*surface_view_show)(float lo, float hi) = [](float, float) {};
     // Frees the view's picture and clears the window when it is shown.
     void (*surface_view_drop)() = [] {};
-    // The colour-scale editors, when shown, show their fields (box_editor,
-    // bar_editor); the surface-geometry dialog, when shown, shows its
-    // fields (geometry_panel).
-    void (*scale_editors_show)() = [] {};
+    // A colour-scale editor, when shown, shows its fields (box 1:
+    // box_editor, 0: bar_editor); the surface-geometry dialog, when shown,
+    // shows its fields (geometry_panel).
+    void (*scale_editor_show)(int box) = [](int) {};
     void (*geometry_fields_show)() = [] {};
     // The stretch dialog, when it is shown, shows the current window's
     // stretch in its fields, respectively redraws its histogram.

@@ -137,7 +137,7 @@ void show(const Target &t)
     }
     f.up_left = l.position != 0;
     f.no_ticks = (g.*t.place).NoTick != 0;
-    shell_hooks.scale_editors_show();
+    shell_hooks.scale_editor_show(t.box ? 1 : 0);
 }
 
 void redraw(const Target &t)

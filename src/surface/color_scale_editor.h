@@ -5,7 +5,7 @@
 // as shown, and "Redraw" / "Apply", which store the fields into the
 // current window and redraw it or let the user drag the scale's place.
 // The dialogs copy their widgets into the records before an action and
-// show them when shell_hooks.scale_editors_show is called.
+// show them when shell_hooks.scale_editor_show is called.
 #pragma once
 
 #include <string>

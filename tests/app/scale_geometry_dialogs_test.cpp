@@ -385,4 +385,32 @@ TEST_F(ScaleGeometryDialogs, GeometryDialogAppliesItsFieldsAndItsObjectMenu)
     EXPECT_FALSE(geometry_panel.shown);
 }
 
+TEST_F(ScaleGeometryDialogs, ScreenshotsMatchTheReferences)
+{
+    // A display of its own: nothing else may cover the dialogs.
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    RealComputedSurface[1].mapped_low = 0;
+    RealComputedSurface[1].mapped_high = 37;
+    Plot_creaColorScaleBox(mainplotwindow[1].drawing_area);
+    Image shot = grab_dialog(E(0));
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "colour_scale_edit_dialog"), "");
+    Plot_quitcolled();
+
+    color_scale_labelR(mainplotwindow[1].drawing_area);
+    shot = grab_dialog(L(0));
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "colour_scale_label_dialog"), "");
+    Plot_quitcollab();
+
+    ASSERT_TRUE(surface_test::grid_set(11, 6, [](double x, double) { return 10 * x; }));
+    Ard_dialog_open(ARD_DLG_SURFACE_GEOMETRY, create_Ardeno_surface_geometry);
+    geometry_panel.shown = true;
+    Plot_loadtext126();
+    shot = grab_dialog(G(0));
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "surface_geometry_dialog"), "");
+}
+
 }  // namespace
