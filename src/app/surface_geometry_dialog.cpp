@@ -6,6 +6,7 @@
 #include "app/widget_utils.h"
 #include "draw/screen.h"
 #include "model/surface_sets.h"
+#include "surface/contour_panel.h"
 #include "surface/geometry_panel.h"
 
 #include <Xm/ToggleB.h>
@@ -21,7 +22,7 @@ Widget word(int i) { return UxArdeno_surface_geometryContext ? UxArdeno_surface_
 
 bool on_screen()
 {
-    return display && Ard_dialog_shown(ARD_DLG_SURFACE_GEOMETRY) && UxArdeno_surface_geometryContext;
+    return display && Ard_dialog_shown(ARD_DLG_GEOMETRY) && UxArdeno_surface_geometryContext;
 }
 
 // The text fields and the record's strings, in pairs.
@@ -45,6 +46,26 @@ void Ard_geometry_fields_show()
         Ard_set_text(word(f.position), geometry_panel.*f.text);
 }
 
+void Ard_geometry_dialog_refresh(int open)
+{
+    if (open) {
+        const bool first = !W_plotstate[ARD_DLG_GEOMETRY].created;
+        geometry_panel.shown = true;
+        if (!display)
+            return;
+        Ard_dialog_open(ARD_DLG_GEOMETRY, create_Ardeno_surface_geometry);
+        if (first) {
+            XtVaSetValues(word(SG_ZMIN), XmNeditable, False, nullptr);
+            XtVaSetValues(word(SG_ZMAX), XmNeditable, False, nullptr);
+            XtVaSetValues(word(SG_OBJECT_MENU), XmNmenuHistory, word(SG_OBJECT_TITLE), nullptr);
+        }
+    }
+    if (!on_screen())
+        return;
+    Ard_geometry_fields_show();
+    XmToggleButtonSetState(word(SG_NEAREST), geometry_panel.nearest ? True : False, False);
+}
+
 void Ard_surface_geometry_apply()
 {
     if (on_screen()) {
@@ -60,7 +81,7 @@ void Ard_surface_geometry_apply()
 
 void Plot_surfgeomclose()
 {
-    Ard_dialog_close(ARD_DLG_SURFACE_GEOMETRY);
+    Ard_dialog_close(ARD_DLG_GEOMETRY);
     geometry_panel.shown = false;
     Plot_contourexit();
     Plot_closesurfaceview();
@@ -68,19 +89,19 @@ void Plot_surfgeomclose()
 
 void Plot_contourgeomdestroy()
 {
-    Ard_dialog_destroyed(ARD_DLG_SURFACE_GEOMETRY);
+    Ard_dialog_destroyed(ARD_DLG_GEOMETRY);
     geometry_panel.shown = false;
     Plot_contourexit();
     Plot_closesurfaceview();
 }
 
-void Plot_Plotaddings(int kind)
+void Ard_object_menu_item(int kind)
 {
     Widget menu = word(SG_OBJECT_MENU);
     const bool busy = display && menu;
     if (busy)
         set_red_button(menu, 20, 1);
-    Ard_overlay_item(kind);
+    Plot_Plotaddings(kind);
     if (busy) {
         XtVaSetValues(menu, XmNmenuHistory, word(SG_OBJECT_TITLE), nullptr);
         set_red_button(menu, 20, 0);

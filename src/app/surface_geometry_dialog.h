@@ -8,7 +8,7 @@
 
 struct _WidgetRec;
 
-constexpr int ARD_DLG_SURFACE_GEOMETRY = 32;
+constexpr int ARD_DLG_GEOMETRY = 32;
 
 struct ArdenoSurfaceGeometryContext {
     _WidgetRec *w[40];
@@ -46,12 +46,15 @@ void Plot_surfgeomclose();
 // The dialog's destroy handler: its created and shown flags are cleared,
 // the contour dialog and the surface view close.
 void Plot_contourgeomdestroy();
-// The object menu's items (kinds of Ard_overlay_item); the menu is painted
+// The object menu's items (kinds of Plot_Plotaddings); the menu is painted
 // busy meanwhile and shows its title item again afterwards.
-void Plot_Plotaddings(int kind);
+void Ard_object_menu_item(int kind);
+// Opens the dialog with open 1 (the first time its Z fields read-only and
+// its object menu on its title item); then it shows geometry_panel's
+// fields and its nearest-pixel choice.
+void Ard_geometry_dialog_refresh(int open);
 // The shown dialog shows geometry_panel's fields (shell_hooks).
 void Ard_geometry_fields_show();
 
-// Services of the contour dialog this one opens and closes.
-void Plot_surfintercontpanel();   // "Show contour panel"
-void Plot_contourexit();          // the contour dialog goes down
+// "Show contour panel": the contour dialog opens on the current set.
+void Plot_surfintercontpanel();

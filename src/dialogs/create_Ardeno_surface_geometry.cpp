@@ -16,7 +16,7 @@ template <void (*Handler)()>
 constexpr XtCallbackProc forward = Ux_forward<Ctx, UxArdeno_surface_geometryContext, Handler>;
 
 template <int Kind>
-constexpr XtCallbackProc overlay = Ux_forward_code<Ctx, UxArdeno_surface_geometryContext, Plot_Plotaddings, Kind>;
+constexpr XtCallbackProc overlay = Ux_forward_code<Ctx, UxArdeno_surface_geometryContext, Ard_object_menu_item, Kind>;
 
 // The pane's title: a label the option menu shows between two choices.
 Widget title_item(const char *name, const char *text, Widget pane)

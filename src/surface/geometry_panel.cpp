@@ -3,8 +3,6 @@
 
 #include "base/hooks.h"
 #include "base/numscan.h"
-#include "draw/annot_prims.h"
-#include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
@@ -139,68 +137,3 @@ void Plot_surfinterapply2(int redraw)
 
 void Plot_surfinterapply() { Plot_surfinterapply2(1); }
 
-namespace {
-
-// Removes overlay k (flag word k, curve word 4 + k) of window w.
-void remove_overlay(int w, int k)
-{
-    ContourAddings &a = contour_adding[w];
-    const int c = a.curves[k];
-    if (c >= 0 && c < ARD_MAXCURVES && is_a_curve(c, w) && GRAPH[w].curve_type[c] == CURVE_OVERLAY)
-        clear_this_curve(c);
-    a.flags[k] = 0;
-    a.curves[k] = -1;
-    xplot_redrawindow(w);
-}
-
-}  // namespace
-
-void Ard_overlay_item(int kind)
-{
-    const int w = windownum, s = setpointer;
-    if (!Ard_valid_window(w))
-        return;
-    ContourAddings &a = contour_adding[w];
-    switch (kind) {
-    case 1:
-        if (s >= 0 && s < ARD_MAXSETS && Tria[s].in_use) {
-            const ContourSet &c = Gfx[s];
-            xmiDef[w] = c.xmin;
-            xmaDef[w] = c.xmax;
-            ymiDef[w] = c.ymin;
-            ymaDef[w] = c.ymax;
-            xplot_limit(w, c.xmin, c.xmax, c.ymin, c.ymax);
-            Plot_contoursendimageback();
-        }
-        xplot_do_mapping(w, 1);
-        a.flags[1] = 1;
-        SEND_DONE[w] = 1;
-        break;
-    case 0:
-        Plot_contoursendregion();
-        break;
-    case 2:
-        Plot_contoursenddots();
-        break;
-    case 3:
-        Plot_contoursendtriangles();
-        break;
-    case 5:
-        xplot_do_mapping(w, 0);
-        a.flags[1] = 0;
-        break;
-    case 7:
-        remove_overlay(w, 0);
-        break;
-    case 8:
-        remove_overlay(w, 2);
-        break;
-    case 9:
-        remove_overlay(w, 3);
-        break;
-    default:
-        break;
-    }
-    xplot_updatecontouraddings(w, a.flags[0], a.flags[1], a.flags[2], a.flags[3], a.curves[0], a.curves[1],
-                               a.curves[2], a.curves[3]);
-}

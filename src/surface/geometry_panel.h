@@ -30,9 +30,3 @@ void Ard_geometry_image_size(long long columns, long long lines, int *out_column
 void Plot_surfinterapply2(int redraw);
 void Plot_surfinterapply();
 
-// The overlay items of the dialog's object menu, by kind: 1 shows the
-// current set's surface as the window's image, 0 its region outline, 2 its
-// points, 3 its triangles; 5 hides the image, 7, 8 and 9 remove the
-// outline, the points and the triangles (a curve that no longer holds the
-// overlay stays). The window's overlay words then go to the engine.
-void Ard_overlay_item(int kind);

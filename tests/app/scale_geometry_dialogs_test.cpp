@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        for (int i : {ARD_DLG_SCALE_EDIT, ARD_DLG_SCALE_LABEL, ARD_DLG_SURFACE_GEOMETRY})
+        for (int i : {ARD_DLG_SCALE_EDIT, ARD_DLG_SCALE_LABEL, ARD_DLG_GEOMETRY})
             if (W_plotstate[i].interface)
                 UxDestroyInterface(W_plotstate[i].interface);
         if (mainplotwindow[1].top)
@@ -189,7 +189,7 @@ TEST_F(ScaleGeometryDialogs, WidgetTreesAndPlaces)
     expect_widget_tree(bar, 31, L);
     expect_shell(L(0), "Ardeno_color_scale_label", 264, 496, 556, 222);
 
-    Ard_dialog_open(ARD_DLG_SURFACE_GEOMETRY, create_Ardeno_surface_geometry);
+    Ard_dialog_open(ARD_DLG_GEOMETRY, create_Ardeno_surface_geometry);
     const WidgetRow geo[40] = {
         {"Ardeno_surface_geometry", BB, -1, nullptr},
         {"label247", LB, 0, "Surface interpolation"},
@@ -352,11 +352,18 @@ TEST_F(ScaleGeometryDialogs, GeometryDialogAppliesItsFieldsAndItsObjectMenu)
     Gfx[setpointer].xmax = 10;
     Gfx[setpointer].ymin = 0;
     Gfx[setpointer].ymax = 1;
-    Ard_dialog_open(ARD_DLG_SURFACE_GEOMETRY, create_Ardeno_surface_geometry);
-    geometry_panel.shown = true;
+    NEAR_PIXEL[setpointer] = 1;
+    geometry_panel.nearest = true;
+    Ard_geometry_dialog_refresh(1);
+    ASSERT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
     Plot_loadtext126();
     EXPECT_EQ(text_of(G(SG_XMAX)), "10");
     EXPECT_EQ(text_of(G(SG_ZMAX)), "10");
+    Boolean editable = True;
+    XtVaGetValues(G(SG_ZMIN), XmNeditable, &editable, nullptr);
+    EXPECT_FALSE(editable) << "the z range is read-only";
+    EXPECT_EQ(menu_history(G(SG_OBJECT_MENU)), G(SG_OBJECT_TITLE));
+    EXPECT_TRUE(XmToggleButtonGetState(G(SG_NEAREST)));
 
     type(G(SG_COLUMNS), "100000");
     type(G(SG_LINES), "100000");
@@ -381,7 +388,7 @@ TEST_F(ScaleGeometryDialogs, GeometryDialogAppliesItsFieldsAndItsObjectMenu)
     EXPECT_EQ(menu_history(G(SG_OBJECT_MENU)), G(SG_OBJECT_TITLE));
 
     press(G(SG_CLOSE));
-    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 0);
+    EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 0);
     EXPECT_FALSE(geometry_panel.shown);
 }
 
@@ -405,8 +412,7 @@ TEST_F(ScaleGeometryDialogs, ScreenshotsMatchTheReferences)
     Plot_quitcollab();
 
     ASSERT_TRUE(surface_test::grid_set(11, 6, [](double x, double) { return 10 * x; }));
-    Ard_dialog_open(ARD_DLG_SURFACE_GEOMETRY, create_Ardeno_surface_geometry);
-    geometry_panel.shown = true;
+    Ard_geometry_dialog_refresh(1);
     Plot_loadtext126();
     shot = grab_dialog(G(0));
     ASSERT_GT(shot.width, 0);

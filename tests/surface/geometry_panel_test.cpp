@@ -4,10 +4,7 @@
 #include "surface_fixture.h"
 
 #include "base/hooks.h"
-#include "draw/default_limits.h"
-#include "draw/graph.h"
 #include "draw/setters.h"
-#include "draw/windows.h"
 #include "surface/contour_draw.h"
 #include "surface/contour_panel.h"
 #include "surface/geometry_panel.h"
@@ -136,45 +133,6 @@ TEST_F(GeometryPanelTest, NewImageSizeDropsTheCachedValues)
     EXPECT_EQ(img.height, 6324);
     EXPECT_EQ(img.values, nullptr);
     EXPECT_EQ(geometry_panel.columns, "6324");
-}
-
-// The object menu's items add an overlay curve each and remove it again;
-// a slot reused by another curve since is left alone.
-TEST_F(GeometryPanelTest, ObjectMenuItemsAddAndRemoveTheirOverlays)
-{
-    ContourAddings &a = contour_adding[0];
-    struct Item {
-        int add, remove, word;
-    } items[] = {{0, 7, 0}, {2, 8, 2}, {3, 9, 3}};
-    for (const Item &k : items) {
-        Ard_overlay_item(k.add);
-        const int c = a.curves[k.word];
-        ASSERT_GE(c, 0) << k.add;
-        EXPECT_EQ(a.flags[k.word], 1);
-        EXPECT_EQ(GRAPH[0].curve_type[c], CURVE_OVERLAY);
-        EXPECT_EQ(GRAPH[0].addings.flags[k.word], 1) << "the engine has the overlay words";
-        Ard_overlay_item(k.remove);
-        EXPECT_FALSE(this_curve_exist(0, c)) << k.remove;
-        EXPECT_EQ(a.flags[k.word], 0);
-        EXPECT_EQ(a.curves[k.word], -1);
-    }
-
-    Ard_overlay_item(2);
-    const int dots = a.curves[2];
-    GRAPH[0].curve_type[dots] = CURVE_DATA;   // the slot now holds another curve
-    Ard_overlay_item(8);
-    EXPECT_TRUE(this_curve_exist(0, dots));
-    EXPECT_EQ(a.flags[2], 0);
-    EXPECT_EQ(a.curves[2], -1);
-
-    Ard_overlay_item(1);
-    EXPECT_EQ(a.flags[1], 1);
-    EXPECT_EQ(SEND_DONE[0], 1);
-    EXPECT_EQ(xmaDef[0], 10.0f) << "the set's displayed limits become the window's defaults";
-    EXPECT_EQ(GRAPH[0].mapping.shown, 1);
-    Ard_overlay_item(5);
-    EXPECT_EQ(a.flags[1], 0);
-    EXPECT_EQ(GRAPH[0].mapping.shown, 0);
 }
 
 }  // namespace
