@@ -99,8 +99,13 @@ TEST_F(ColourScaleEditorTest, DefaultEntriesFollowTheFirstRangeFound)
     ASSERT_TRUE(grid_set(5, 5, [](double x, double) { return 2.5 * x; }));
     Gfx[setpointer].zmin = 0;
     Gfx[setpointer].zmax = 2.5;
+    // The read gave the window its own ranges: none of them is left.
+    clear_colorbox_lab(kWin);
+    g.stretch_min = g.stretch_max = 0;
+    mapped(0, 0);
     color_labbox_init();
-    EXPECT_EQ(values(g.box_labels), (std::vector<float>{0, 1, 2})) << "the current set's z range";
+    EXPECT_EQ(values(g.box_labels), (std::vector<float>{0, 1, 2}))
+        << "the current set's z range";
 }
 
 TEST_F(ColourScaleEditorTest, ReopeningKeepsTheListUntilTheMappedRangeChanges)
