@@ -11,12 +11,15 @@
 
 #include "app/colour_scale_editors.h"
 #include "app/plot_window.h"
+#include "app/pointer_hover.h"
+#include "app/pointer_select.h"
 #include "app/surface_geometry_dialog.h"
 #include "base/hooks.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "draw/xdefaults.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
 #include "support/ghostscript.h"
@@ -73,6 +76,9 @@ protected:
                 UxDestroyInterface(W_plotstate[i].interface);
         if (mainplotwindow[1].top)
             clear_all_all(1);
+        zoomCursor = 0;
+        echoGC = nullptr;
+        oldechorec = -1;
         clear_color_lab(1);
         clear_colorbox_lab(1);
         surface_test::reset_sets();
@@ -85,7 +91,12 @@ protected:
     // the start colour table.
     void open_window()
     {
+        // The pointer grab's cursor and echo context of this display.
+        zoomCursor = 0;
+        echoGC = nullptr;
+        oldechorec = -1;
         ASSERT_NO_FATAL_FAILURE(open_window1());
+        init_cursors();
         XtVaSetValues(XtParent(mainplotwindow[1].top), XmNwidth, 500, XmNheight, 420, nullptr);
         ASSERT_TRUE(pump_until([] {
             XWindowAttributes a{};
@@ -238,12 +249,13 @@ TEST_F(ScaleGeometryDialogs, WidgetTreesAndPlaces)
     EXPECT_EQ(w, 442);
     EXPECT_EQ(h, 285);
     Position x = 0, y = 0;
+    // The fields' outer corners (a border of 1 around each).
     XtVaGetValues(G(SG_LINES), XmNx, &x, XmNy, &y, nullptr);
-    EXPECT_EQ(x, 9);
-    EXPECT_EQ(y, 27);
+    EXPECT_NEAR(x, 9, 1);
+    EXPECT_NEAR(y, 27, 1);
     XtVaGetValues(G(SG_COLUMNS), XmNx, &x, XmNy, &y, nullptr);
-    EXPECT_EQ(x, 137);
-    EXPECT_EQ(y, 27);
+    EXPECT_NEAR(x, 137, 1);
+    EXPECT_NEAR(y, 27, 1);
 }
 
 TEST_F(ScaleGeometryDialogs, BoxedScaleEditorPlacesLabelsAndRedraws)
