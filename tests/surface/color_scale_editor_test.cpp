@@ -100,6 +100,7 @@ TEST_F(ColourScaleEditorTest, DefaultEntriesFollowTheFirstRangeFound)
     Gfx[setpointer].zmin = 0;
     Gfx[setpointer].zmax = 2.5;
     // The read gave the window its own ranges: none of them is left.
+    Ard_set_current_window(kWin);
     clear_colorbox_lab(kWin);
     g.stretch_min = g.stretch_max = 0;
     mapped(0, 0);
