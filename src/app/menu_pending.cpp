@@ -35,8 +35,6 @@ void pending(_WidgetRec *drawing_area, const char *feature)
 
 }  // namespace
 
-// STAND-IN(surface): opens the compute-surface dialog on the window's curves.
-void Plot_computesurfacefdots() { Ard_not_available("Build a surface from X Y data"); }
 
 // STAND-IN(page): opens the page-setting dialog.
 void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }

@@ -21,7 +21,6 @@ void Ard_pending_trace_clear();
 // ---- Printing, export and animation ---------------------------------------
 
 // ---- Contours, surfaces, colour scales and colour tables -----------------
-void Plot_computesurfacefdots();                            // "Build a surface from X Y data..."
 void Plot_creaColorScalelin(_WidgetRec *drawing_area);      // "Draw a linear colorscale..."
 void color_scale_labelClear1(_WidgetRec *drawing_area);     // "Clear the linear colorscale"
 void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colorscale with boxes"

@@ -5,6 +5,7 @@
 #include "app/analysis_dialogs.h"
 #include "app/axis_dialog.h"
 #include "app/colour_setup.h"
+#include "app/compute_surface_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_setting_dialog.h"
 #include "app/lut_base.h"
@@ -392,7 +393,7 @@ void Plot_ApplyAction2()
         if (W_plotstate[32].shown)
             Plot_surfgeomclose();
     }
-    if (ACTION != 9 && W_plotstate[35].shown)
+    if (ACTION != 9 && W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown)
         Plot_quitcompsurf();
     if (ACTION == 4 && ZCOMPUTED.on) {
         Ard_zcomputed_store(text_of(RD_ZEQUATION).c_str());

@@ -9,8 +9,6 @@
 
 // Actions of the read dialog's "Apply" (analysis, surfaces, images).
 void Plot_digicurvemain();
-void Plot_computeSurface();
 
 // Dialogs a read closes or refreshes.
-void Plot_quitcompsurf();          // compute-surface dialog (surfaces)
 void Ard_RGBDRAWexit();            // RGB drawing dialog (socket server)

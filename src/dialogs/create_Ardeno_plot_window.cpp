@@ -19,6 +19,7 @@
 #include "app/legend_dialog.h"
 #include "app/lut_base.h"
 #include "app/colour_scale_editors.h"
+#include "app/compute_surface_dialog.h"
 #include "app/menu_pending.h"
 #include "app/view3d_menu.h"
 #include "app/stretch_dialog.h"

@@ -7,6 +7,7 @@
 
 #include "server/server.h"
 
+#include "app/compute_surface_dialog.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "draw/colour_scales.h"
@@ -18,6 +19,7 @@
 #include "draw/windows.h"
 #include "model/surface_sets.h"
 #include "surface/contour_draw.h"
+#include "surface/contour_panel.h"
 #include "surface/contours.h"
 #include "surface/grids.h"
 #include "surface/lut.h"
@@ -331,6 +333,39 @@ bool apply_contour_values(const NetFrame *f, int code, const char *no_surface, F
     return true;
 }
 
+// Request 120's build on the client's points, now the window's curve in
+// slot: the set chosen as the curve builders do, the points counted per
+// box, then levels, table and overlays as request 66.
+void grid_client_points(const SurfaceDressing &d, int w, int slot, float distance, PointBox *b, int *total)
+{
+    if (get_plotwin_no(w) <= 0)
+        return;
+    const int set = Ard_point_surface_set();
+    if (set < 0)
+        return;
+    std::memset(DOPL, 0, sizeof DOPL);
+    for (int k = 0; k < ARD_MAXLEVELS; ++k)
+        Gfx[set].level_curves[k] = -1;
+    const std::vector<PointRun> runs = Ard_window_point_runs(-1);
+    const AxisSettings *axis = GRAPH[w].axis;
+    if (Ard_grid_points_to_set(runs, b, axis[AXIS_X].drawn_low, axis[AXIS_X].drawn_high, axis[AXIS_Y].drawn_low,
+                               axis[AXIS_Y].drawn_high, true, RESULTYPE, total) != PointGridStatus::Built)
+        return;
+    Tria[set].regdist = distance;
+    GRAPH[w].shown[slot] = 0;
+    dress_levels(d, set, w);
+
+    if (d.overlays[0]) {
+        Plot_contoursendimageback();
+        if (d.stretch[0] != d.stretch[1] && d.stretch[2] != d.stretch[3])
+            set_mapping_strech(w, d.stretch[0], d.stretch[1], static_cast<int>(std::trunc(d.stretch[2] + 0.5)),
+                               static_cast<int>(std::trunc(d.stretch[3] + 0.5)));
+    }
+    dress_overlays(d, w);
+    fill_text11();
+    xplot_redrawindow(w);
+}
+
 }  // namespace
 
 bool Ard_net_build_surface(const NetFrame *f)
@@ -384,34 +419,14 @@ bool Ard_net_build_surface(const NetFrame *f)
     fill_data(w, net_floats(f, 4), net_floats(f, 5), static_cast<int>(n), slot, 0);
     compute_plot_limits(w, slot);
 
-    // The density surface.
-    if (get_plotwin_no(w) <= 0)
-        return true;
-    const int set = Ard_point_surface_set();
-    if (set < 0)
-        return true;
-    std::memset(DOPL, 0, sizeof DOPL);
-    for (int k = 0; k < ARD_MAXLEVELS; ++k)
-        Gfx[set].level_curves[k] = -1;
-    const std::vector<PointRun> runs = Ard_window_point_runs(-1);
-    const AxisSettings *axis = GRAPH[w].axis;
+    // The density surface; the compute-surface dialog, when shown, then
+    // shows the box used (as sent when it was never resolved) and the points
+    // counted.
     PointBox b{box[0], box[1], box[2], box[3], box[4], box[5]};
     int total = 0;
-    if (Ard_grid_points_to_set(runs, &b, axis[AXIS_X].drawn_low, axis[AXIS_X].drawn_high, axis[AXIS_Y].drawn_low,
-                               axis[AXIS_Y].drawn_high, true, RESULTYPE, &total) != PointGridStatus::Built)
-        return true;
-    Tria[set].regdist = distance;
-    GRAPH[w].shown[slot] = 0;
-    dress_levels(d, set, w);
-
-    if (d.overlays[0]) {
-        Plot_contoursendimageback();
-        if (d.stretch[0] != d.stretch[1] && d.stretch[2] != d.stretch[3])
-            set_mapping_strech(w, d.stretch[0], d.stretch[1], static_cast<int>(std::trunc(d.stretch[2] + 0.5)),
-                               static_cast<int>(std::trunc(d.stretch[3] + 0.5)));
-    }
-    dress_overlays(d, w);
-    xplot_redrawindow(w);
+    grid_client_points(d, w, slot, distance, &b, &total);
+    const float used[6] = {b.xmin, b.ymin, b.xmax, b.ymax, b.xstep, b.ystep};
+    Ard_compute_surface_refresh(used, total);
     return true;
 }
 
