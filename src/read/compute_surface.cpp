@@ -63,11 +63,12 @@ int Plot_computeSurfaceF(int percent, int *lines, int *columns, int skip, int xc
         return 0;
 
     const int w = windownum;
-    if (!ADD_NEWPLOT && Ard_valid_window(w))
-        clear_all_all(w);
     const int set = Ard_point_surface_set();
     if (set < 0)
         return 0;
+    // A build into the current set replaces everything the window showed.
+    if (!ADD_NEWPLOT && Ard_valid_window(w))
+        clear_all_all(w);
     PointBox box{*xmin, *xmax, *xstep, *ymin, *ymax, *ystep};
     std::vector<PointRun> runs{{x.data(), y.data(), x.size(), false}};
     const PointGridStatus st = Ard_grid_points_to_set(runs, &box, x0, x1, y0, y1, false, percent, total);

@@ -330,6 +330,8 @@ bool apply_contour_values(const NetFrame *f, int code, const char *no_surface, F
     dress_overlays(d, w);
     surfacestretch_print();
     xplot_redrawindow(w);
+    // The contour dialog would show the levels of a set it no longer holds.
+    Plot_contourexit();
     return true;
 }
 
