@@ -2,7 +2,8 @@
 // on the window's curves (widgets, size, the first build over the displayed
 // range), typed box values with the freeze toggle off and on, the percent
 // toggle, Close; and opened by the read dialog's action on its file, with
-// the replay line recorded and the dialog closed by another action.
+// the replay line recorded and the dialog closed by another action; and
+// clicks on its toggles and buttons reaching their handlers.
 #include "dialog_driving.h"
 
 #include "app/compute_surface_dialog.h"
@@ -249,5 +250,42 @@ TEST_F(ComputeSurfaceDialogTest, ReadDialogActionGridsItsFileRecordsTheLineAndAn
     EXPECT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 0);
     EXPECT_EQ(filenameCSURF, "");
     Plot_readexit();
+    clear_all_all(1);
+}
+
+TEST_F(ComputeSurfaceDialogTest, ClicksOnTheTogglesAndButtonsReachTheirHandlers)
+{
+    // A display of its own: the pointer clicks where the dialog is.
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
+    ASSERT_TRUE(open_toolkit(name));
+    const ShellHooksInstalled hooks;
+    open_window1();
+    clear_all_all(1);
+    blobs(1, 0);
+    xplot_limit(1, 0, 10, 0, 10);
+    xplot_redrawindow(1);
+    press(window_context(1)->word[66]);
+    ASSERT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 1);
+    Widget shell = XtParent(W(CS_TOP));
+    ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
+    settle();
+
+    ASSERT_EQ(click_middle(name, W(CS_PERCENT)), "");
+    ASSERT_TRUE(pump_until([] { return RESULTYPE == 0; }));
+    ASSERT_EQ(click_middle(name, W(CS_FREEZE)), "");
+    ASSERT_TRUE(pump_until([] { return XmToggleButtonGetState(W(CS_FREEZE)) == True; }));
+    type(W(CS_XMIN), "0");
+    type(W(CS_XMAX), "10");
+    type(W(CS_XSTEP), "1");
+    ASSERT_EQ(click_middle(name, W(CS_APPLY)), "");
+    ASSERT_TRUE(pump_until([] { return setpointer >= 0 && Tria[setpointer].columns == 11; }));
+    const std::string count = label_of(W(CS_COUNT));
+    ASSERT_EQ(count.rfind("Total points: ", 0), 0u) << count;
+    EXPECT_EQ(z_sum(setpointer), std::stoi(count.substr(14)));   // counts, not percentages
+    EXPECT_EQ(text_of(W(CS_XSTEP)), "1");
+
+    ASSERT_EQ(click_middle(name, W(CS_CLOSE)), "");
+    ASSERT_TRUE(pump_until([&] { return W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown == 0; }));
+    EXPECT_TRUE(pump_until([&] { return !window_viewable(shell); }));
     clear_all_all(1);
 }

@@ -4,6 +4,7 @@
 // features they reach), and a screenshot with menus posted by the pointer.
 #include "toolkit_session.h"
 #include "menu_table.h"
+#include "window_grab.h"
 
 #include "app/annot_dialog.h"
 #include "app/menu_pending.h"
@@ -39,21 +40,6 @@ std::string message_text()
 void activate(int n, int word)
 {
     XtCallCallbacks(context_of(n)->word[word], XmNactivateCallback, nullptr);
-}
-
-struct Rect {
-    int x, y, width, height;
-};
-
-// Where a widget's window is on the screen.
-Rect screen_rect(Widget w)
-{
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, XtWindow(w), &a);
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(display, XtWindow(w), RootWindow(display, screen), 0, 0, &x, &y, &child);
-    return {x, y, a.width, a.height};
 }
 
 bool viewable(Widget w)
@@ -218,15 +204,7 @@ TEST(MenuBar, ScreenshotWithTheFilesMenuAndItsExportSubMenuPosted)
     Widget shell = XtParent(c->word[PW_MAIN]);
     ASSERT_TRUE(pump_until([&] { return viewable(c->word[PW_FILES]); }));
 
-    auto click = [&](Widget w) {
-        const Rect r = screen_rect(w);
-        RunOptions options;
-        options.env["DISPLAY"] = name;
-        const RunResult res = run({"xdotool", "mousemove", std::to_string(r.x + r.width / 2),
-                                   std::to_string(r.y + r.height / 2), "click", "1"},
-                                  options);
-        ASSERT_EQ(res.status, 0) << res.err;
-    };
+    auto click = [&](Widget w) { ASSERT_EQ(click_middle(name, w), ""); };
     click(c->word[PW_FILES]);
     ASSERT_TRUE(pump_until([&] { return viewable(c->word[PW_FILES_PANE]); }));
     click(c->word[18]);   // "Export data"
