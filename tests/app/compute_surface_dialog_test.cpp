@@ -209,6 +209,7 @@ TEST_F(ComputeSurfaceDialogTest, ReadDialogActionGridsItsFileRecordsTheLineAndAn
     Ard_strlcpy(dirHome, home.path().c_str());
     Ard_strlcpy(dirUser, (data.path() + "/").c_str());
     Ard_strlcpy(dirName, dirUser);
+    clearEXTSEL();
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += std::to_string(i % 17) + " " + std::to_string((i * 7) % 23 + (i % 5)) + "\n";

@@ -37,6 +37,15 @@ std::string blob_points()
     return text;
 }
 
+// The arguments and results of a file build; the read dialog's defaults.
+struct Build {
+    int lines = 0, columns = 0, skip = 0, xcol = 1, ycol = 0;
+    double undef = 3.4028235e38;
+    float b[6] = {A, A, A, A, A, A};   // xmin ymin xmax ymax xstep ystep
+    int total = -1, result = -1;
+    std::string out;
+};
+
 class ComputeSurfaceTest : public testing::Test {
 protected:
     void SetUp() override
@@ -70,14 +79,7 @@ protected:
         RESULTYPE = 1;
     }
 
-    // Plot_computeSurfaceF on a file with the read dialog's defaults.
-    struct Build {
-        int lines = 0, columns = 0, skip = 0, xcol = 1, ycol = 0;
-        double undef = 3.4028235e38;
-        float b[6] = {A, A, A, A, A, A};   // xmin ymin xmax ymax xstep ystep
-        int total = -1, result = -1;
-        std::string out;
-    };
+    // Plot_computeSurfaceF on a file.
     Build build(const std::string &path, int percent, Build b = Build{})
     {
         testing::internal::CaptureStdout();
@@ -185,6 +187,7 @@ TEST_F(ComputeSurfaceTest, FailuresLeaveTheWindowOrClearTheSet)
     const float cx[3] = {1, 2, 3}, cy[3] = {1, 2, 3};
     fill_data(0, cx, cy, 3, 0, 0);
     Build missing;
+    missing.columns = 2;   // with 0 the column count cannot be found, silently
     missing.b[0] = 7;
     missing = build(dir.file("none.dat"), 1, missing);
     EXPECT_EQ(missing.result, 0);
