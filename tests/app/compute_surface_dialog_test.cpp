@@ -8,6 +8,7 @@
 
 #include "app/compute_surface_dialog.h"
 #include "app/read_dialog.h"
+#include "base/globals.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "draw/setters.h"
