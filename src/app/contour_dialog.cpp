@@ -2,6 +2,7 @@
 #include "app/contour_dialog.h"
 
 #include "app/dialog_runtime.h"
+#include "app/surface_geometry_dialog.h"
 #include "app/surface_view_window.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
@@ -135,25 +136,13 @@ void show_geometry() { Ard_geometry_dialog_refresh(0); }
 
 }  // namespace
 
-// STAND-IN(surface): opens the surface-geometry dialog (open 1) and shows geometry_panel in its fields.
-void Ard_geometry_dialog_refresh(int open)
-{
-    if (!open)
-        return;
-    DialogState &d = W_plotstate[ARD_DLG_SURFACE_GEOMETRY];
-    d.use_count += 1;
-    d.created = 1;
-    d.shown = 1;
-    geometry_panel.shown = true;
-}
-
 void Iso_Contour_create()
 {
     if (get_contsetnb() == 0) {
         Plot_message("Empty set. Read a new set!");
         return;
     }
-    const bool first = W_plotstate[ARD_DLG_SURFACE_GEOMETRY].created == 0;
+    const bool first = W_plotstate[ARD_DLG_GEOMETRY].created == 0;
     Ard_geometry_dialog_refresh(1);
     if (first)
         SMOOTH = 0;

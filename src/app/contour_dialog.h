@@ -8,8 +8,6 @@
 
 struct _WidgetRec;
 
-inline constexpr int ARD_DLG_SURFACE_GEOMETRY = 32;
-
 // The dialog's 97 widget handles in creation order.
 inline constexpr int ARD_CONTOUR_WIDGETS = 97;
 struct ArdenoContourContext {
@@ -67,10 +65,6 @@ void Plot_contourdestroy();
 // (surface/contour_panel.h), reached through shell_hooks.
 void Ard_contour_dialog_close();
 void Ard_contour_dialogs_open();
-// The surface-geometry dialog: open 1 opens it (the first time with its Z
-// fields read-only and its overlay menu on its title); then its fields
-// show geometry_panel.
-void Ard_geometry_dialog_refresh(int open);
 
 // Handlers of the dialog's buttons, toggles and menu items (codes as the
 // items pass them).

@@ -18,7 +18,7 @@
 #include "draw/windows.h"
 #include "model/view3d.h"
 #include "model/view3d_projection.h"
-#include "surface/adjust_surface.h"
+#include "surface/contour_panel.h"
 #include "view3d/dialog3d.h"
 #include "view3d/image3d.h"
 #include "view3d/view3d_entry.h"

@@ -10,6 +10,7 @@
 #include "../surface/surface_fixture.h"
 
 #include "app/contour_dialog.h"
+#include "app/surface_geometry_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/message.h"
 #include "app/surface_view_window.h"
@@ -74,7 +75,7 @@ class ContourDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        W_plotstate[ARD_DLG_SURFACE_GEOMETRY] = DialogState{};
+        W_plotstate[ARD_DLG_GEOMETRY] = DialogState{};
         SMOOTH = 0;
     }
     void TearDown() override
@@ -83,7 +84,7 @@ protected:
             Plot_closesurfaceview();
         Plot_contourexit();
         Plot_contourapply_run = 0;
-        W_plotstate[ARD_DLG_SURFACE_GEOMETRY] = DialogState{};
+        W_plotstate[ARD_DLG_GEOMETRY] = DialogState{};
         surface_test::reset_sets();
         NODISPLAY = 0;
         SMOOTH = 0;
@@ -231,7 +232,7 @@ TEST_F(ContourDialogTest, OpeningFromTheMenu)
     NODISPLAY = 0;
     Iso_Contour_create();
     EXPECT_EQ(message_text(), "Empty set. Read a new set!");
-    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 0);
+    EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 0);
 
     // A set without levels: the geometry dialog and the surface view, not
     // the contour dialog; the first opening switches smoothing off even
@@ -241,7 +242,7 @@ TEST_F(ContourDialogTest, OpeningFromTheMenu)
     Ard_set_current_window(1);
     SMOOTH = 1;
     Iso_Contour_create();
-    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
     EXPECT_EQ(SMOOTH, 0);

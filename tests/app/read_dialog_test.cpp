@@ -11,6 +11,7 @@
 #include "app/dialog_runtime.h"
 #include "app/surface_view_window.h"
 #include "app/contour_dialog.h"
+#include "app/surface_geometry_dialog.h"
 #include "base/globals.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
@@ -536,7 +537,7 @@ TEST_F(ReadDialogTest, SurfaceKindsShowTheirFieldsAndApplyReadsASet)
     EXPECT_EQ(text_of(R(RD_S_NLINES)), "5");
     EXPECT_NE(FILESTACK[1].surfaces.find("ReadSurface      File=\"" + path + "\" Mode=REGULAR"), std::string::npos)
         << FILESTACK[1].surfaces;
-    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_GEOMETRY].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
     Plot_closesurfaceview();
