@@ -55,6 +55,3 @@ void Ard_object_menu_item(int kind);
 void Ard_geometry_dialog_refresh(int open);
 // The shown dialog shows geometry_panel's fields (shell_hooks).
 void Ard_geometry_fields_show();
-
-// "Show contour panel": the contour dialog opens on the current set.
-void Plot_surfintercontpanel();

@@ -176,6 +176,8 @@ Widget _Uxbuild_Ardeno_contour()
     Ctx *c = UxArdeno_contourContext;
     Widget *w = c->w;
     w[0] = Ard_dialog_board("Ardeno_contour", 651, 89, 466, 559);
+    // The panels and buttons sit closer to the edge than the board's margin.
+    XtVaSetValues(w[0], XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
     UxPutContext(w[0], c);
     // The create callback does nothing beyond the context switch.
     Ux_callback(UxArdeno_contourContext, w[0], [] {});

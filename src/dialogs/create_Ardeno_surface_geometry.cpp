@@ -1,7 +1,8 @@
 // Widgets of the surface-geometry dialog; its handlers are in
 // app/surface_geometry_dialog.cpp and the logic in surface/geometry_panel.cpp.
-#include "app/menu_pending.h"
+#include "app/contour_dialog.h"
 #include "app/surface_geometry_dialog.h"
+#include "app/view3d_menu.h"
 #include "dialogs/dialog_parts.h"
 #include "surface/geometry_panel.h"
 
