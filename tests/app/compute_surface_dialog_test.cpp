@@ -270,6 +270,8 @@ TEST_F(ComputeSurfaceDialogTest, ClicksOnTheTogglesAndButtonsReachTheirHandlers)
     ASSERT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 1);
     Widget shell = XtParent(W(CS_TOP));
     ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
+    // The build opened the contour dialogs over part of this one.
+    XRaiseWindow(XtDisplay(shell), XtWindow(shell));
     settle();
 
     ASSERT_EQ(click_middle(name, W(CS_PERCENT)), "");

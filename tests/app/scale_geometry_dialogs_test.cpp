@@ -404,6 +404,9 @@ TEST_F(ScaleGeometryDialogs, ScreenshotsMatchTheReferences)
     // A display of its own: nothing else may cover the dialogs.
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ASSERT_NO_FATAL_FAILURE(open_window1());
+    // No window of this client holds the keyboard focus, so no field or
+    // toggle shows its focus frame (it would follow the pointer).
+    XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
     RealComputedSurface[1].mapped_low = 0;
     RealComputedSurface[1].mapped_high = 37;
     Plot_creaColorScaleBox(mainplotwindow[1].drawing_area);
