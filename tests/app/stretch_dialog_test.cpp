@@ -47,18 +47,6 @@ Widget w(int i) { return UxArdeno_set_stretchContext->w[i]; }
 
 std::string text(int i) { return Ard_text_of(w(i)); }
 
-std::string label_text(Widget b)
-{
-    XmString s = nullptr;
-    XtVaGetValues(b, XmNlabelString, &s, nullptr);
-    char *t = nullptr;
-    XmStringGetLtoR(s, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &t);
-    std::string out = t ? t : "";
-    XtFree(t);
-    XmStringFree(s);
-    return out;
-}
-
 // Window n shows a 0..100 ramp as its surface.
 void install_ramp(int n)
 {
@@ -131,8 +119,8 @@ TEST_F(StretchDialogTest, OpensOnASurfaceWithItsFieldsAndHistogram)
     EXPECT_EQ(y, 10);
     EXPECT_EQ(bw, 268);
     EXPECT_EQ(bh, 321);
-    EXPECT_EQ(label_text(w(SS_APPLY)), "Apply");
-    EXPECT_EQ(label_text(w(SS_CLOSE)), "Close");
+    EXPECT_EQ(label_of(w(SS_APPLY)), "Apply");
+    EXPECT_EQ(label_of(w(SS_CLOSE)), "Close");
 
     EXPECT_EQ(text(SS_MIN), "dynamical");
     EXPECT_EQ(text(SS_MAX), "dynamical");
@@ -142,7 +130,7 @@ TEST_F(StretchDialogTest, OpensOnASurfaceWithItsFieldsAndHistogram)
     ASSERT_NE(cs.values, nullptr);
     char want[64];
     std::snprintf(want, sizeof want, "%g", cs.mapped_low);
-    EXPECT_EQ(label_text(w(SS_DATA_MIN)), want);
+    EXPECT_EQ(label_of(w(SS_DATA_MIN)), want);
     EXPECT_FALSE(window_viewable(w(SS_BAR_GROUP)));
 
     // The ramp's top right corner: the highest level, right of the bars;
@@ -176,7 +164,7 @@ TEST_F(StretchDialogTest, ApplyCutOffAndRebuild)
     EXPECT_EQ(GRAPH[n].stretch_max, 20);
     EXPECT_EQ(GRAPH[n].stretch_first, 100);
     EXPECT_EQ(GRAPH[n].stretch_last, 200);
-    EXPECT_EQ(label_text(w(SS_DATA_MIN)), "10");
+    EXPECT_EQ(label_of(w(SS_DATA_MIN)), "10");
     EXPECT_EQ(text(SS_MAX), "20");
 
     Ard_set_text(w(SS_LUT_LOW), "200");

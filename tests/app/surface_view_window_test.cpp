@@ -3,6 +3,7 @@
 // rescale, overlays, palettes, value tracking, close and a dropped set;
 // the box zoom and the value read-out driven with the pointer, a refused
 // grab, and the picture redrawn after an expose and a resize.
+#include "dialog_driving.h"
 #include "plot_window_colours.h"
 #include "pointer_drive.h"
 #include "toolkit_session.h"
@@ -108,18 +109,6 @@ protected:
         forget_colours();
     }
 };
-
-std::string label_of(Widget b)
-{
-    XmString s = nullptr;
-    XtVaGetValues(b, XmNlabelString, &s, nullptr);
-    char *text = nullptr;
-    XmStringGetLtoR(s, const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &text);
-    std::string out = text ? text : "";
-    XtFree(text);
-    XmStringFree(s);
-    return out;
-}
 
 void check_picture_pixels()
 {
