@@ -96,6 +96,7 @@ protected:
         ASSERT_EQ(open_plot_window(), 1);
         Ard_set_current_window(1);
         ASSERT_TRUE(surface_test::grid_set(11, 11, [](double x, double) { return 100 * x; }));
+        Ard_set_built(setpointer, 1);
         NODISPLAY = 0;
         Ard_set_current_window(1);
         Gfx[setpointer].window = 1;
@@ -318,9 +319,9 @@ TEST_F(ContourDialogTest, ApplyDrawsExactlyTheListedLevels)
     EXPECT_EQ(get_plotwin_no(1), 0);
 }
 
-// Disabled: the printed page of a window set up this way shows no level
-// curve yet (the window's curves hold the levels, the page does not).
-TEST_F(ContourDialogTest, DISABLED_AppliedLevelsArePrintedInTheirColours)
+// The printed page shows each applied level in its colour, and a removed
+// level's colour no longer.
+TEST_F(ContourDialogTest, AppliedLevelsArePrintedInTheirColours)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ramp_window();
