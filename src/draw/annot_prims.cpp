@@ -163,12 +163,11 @@ PagePatchItem *page_item(int *item)
         p.text = nullptr;
         return &p;
     }
-    for (int i = 0; i < ARD_PAGE_PATCHES; ++i)
-        if (page_patch[i].kind == ARD_FREE) {
-            *item = i;
-            return &page_patch[i];
-        }
-    return nullptr;
+    const int i = Ard_free_page_item(page_patch);
+    if (i < 0)
+        return nullptr;
+    *item = i;
+    return &page_patch[i];
 }
 
 void shape_page(int kind, int *item, int colour, int line_style, double thickness, double x1,

@@ -19,3 +19,7 @@ struct PagePatchItem {
 };
 
 extern PagePatchItem page_patch[ARD_PAGE_PATCHES];
+
+// Index of the first free item (kind 255) of an array of 64 page
+// annotations (page_patch or a page's own items), -1 when all are in use.
+int Ard_free_page_item(const PagePatchItem *items);

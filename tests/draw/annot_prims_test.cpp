@@ -301,6 +301,32 @@ TEST_F(AnnotTest, PageItems)
     EXPECT_EQ(beyond, ARD_PAGE_PATCHES);
 }
 
+// The free-slot search serves page_patch and every page's own items: the
+// first free one, -1 once all 64 are taken, and a full list stores nothing.
+TEST_F(AnnotTest, FreePageItem)
+{
+    PagePatchItem items[ARD_PAGE_PATCHES] = {};
+    for (PagePatchItem &p : items)
+        p.kind = ARD_FREE;
+    EXPECT_EQ(Ard_free_page_item(items), 0);
+    items[0].kind = 0;
+    items[1].kind = 3;
+    EXPECT_EQ(Ard_free_page_item(items), 2);
+    for (PagePatchItem &p : items)
+        p.kind = 1;
+    EXPECT_EQ(Ard_free_page_item(items), -1);
+    items[63].kind = ARD_FREE;
+    EXPECT_EQ(Ard_free_page_item(items), 63);
+    EXPECT_EQ(Ard_free_page_item(nullptr), -1);
+
+    for (PagePatchItem &p : page_patch)
+        p.kind = 2;
+    int item = -1;
+    gra_box_page(&item, 1, 0, 0.1, 0, 0, 1, 1);
+    EXPECT_EQ(item, -1);
+    EXPECT_EQ(Ard_free_page_item(page_patch), -1);
+}
+
 TEST_F(AnnotTest, ClearThisCurve)
 {
     put_curve(1, 3, 5);
