@@ -43,6 +43,10 @@ for t in "${targets[@]}"; do
     # Annotation lines in keyword and positional forms.
     printf 'Verbose\nPlotText XStart=50%% YStart=0.3 Color=Red Style=Bold Height=2 Angle=30 Text="a\\nb"\nPlotText 1 2 Blue 2 45 \x27q\x27\nPlotLine XStart=10 YStart=0 XEnd=1 YEnd=80%% Color=Green Style=Dash Thickness=2\nPlotArrow 1 2 3%% 4 Red 3\nPlotBox 0 0 1 1 x\nPlotMark 1 2 Red Cross 5\nPlotAxis Location=Free XStart=10%% YStart=0.2 XEnd=0.9 YEnd=0.2 Scale=Formula Formula="x*2" Min=0 Max=1 Title="t" CFormat="%%.2f" List 0.5 "h"\nPlotAxis 5 0 0 1 1 Red 2 "t" 1.5 LABEL 0 5 1 1 0 0 1 %%.1f USERFORMULA x\nPlotAxis 7\n' >"$corpus/seed-annotations"
   fi
+  if [ "$t" = fuzz_command ] && [ ! -e "$corpus/seed-pages" ]; then
+    # Page annotations in keyword and positional forms, in inches too.
+    printf 'Verbose\nPageText XStart=2 YStart=3 Color=Red Style=Bold Height=0.5 Angle=30 Text="a\\nb"\nPageText 1 2 Blue Bold 2 45 \x27q\x27\nPageText 10 -2 "x"\nSetUnit INCH\nPageBox XStart=1 YStart=1 XEnd=2 YEnd=2 Color=Green Style=Dash Thickness=0.1\nPageLine 1 2 3 4 Red Dash 0\nPageArrow XStart=1 YStart=1\nPageBox\n' >"$corpus/seed-pages"
+  fi
   if [ "$t" = fuzz_command ] && [ ! -e "$corpus/seed-fits" ]; then
     # The fit commands and the fit-result format on the target's curve.
     printf 'Verbose\nFitResultFormat "%%.3f %%g|%%%%" c0,c1 STD\nPolynomial Order=2 Npoints=20 Min=0 Max=4 Replace\nFit Function=Poly 1 0 4 30 0.5 3 FIT_RESULT_AS_ANNOTATION=Yes XStart=10%% YStart=90%%\nSmooth WindowSize=3 Merge\nFit Function=Bezier InvertXY\nSpline Step=0.25 Min=0 Max=4\nAdvancedFit Formula="a*exp(-b*x)+c" Init="a=2,b=0.5" Error=1e-5\nAdvancedFit -1 0 0 50 0 1e-4 MERGE "a*x+b"\n' >"$corpus/seed-fits"
@@ -56,7 +60,7 @@ for t in "${targets[@]}"; do
     # title full of PostScript specials, a page of two cells, and a
     # signature and logo on an annotation window.
     printf 'Verbose\nDataBlock b <<\n1 2\n2 -3.5e10\n3 4\n>>\nReadFile File="DATABLOCK b" NColumns=2 XColumn=1 YColumn=2\nLineStyle Curve=1 Red Dash Thickness=2\nMarkStyle Curve=1 FCircle Size=3\nPlotTitle "a (b) c\\\\ d %% e" Height=1.2\nGrid Xgrid=Light Ygrid=Light\nSendToEPSFile File="x.eps" Color\n' >"$corpus/seed-eps"
-    printf 'SetPaper Custom width=10 height=20\nDataBlock d <<\n0 1\n1 0\n>>\nReadFile "DATABLOCK d" NColumns=2\nDrawCell XStart=1 YStart=2 width=8 height=6 Landscape FitFrame GrayScale\nPlotTitle "cell )("\nDrawCell 1 10 8 6\nSendToFile "page.ps" Landscape Black&White size=12 copies=3\n' >"$corpus/seed-cells"
+    printf 'SetPaper Custom width=10 height=20\nDataBlock d <<\n0 1\n1 0\n>>\nReadFile "DATABLOCK d" NColumns=2\nDrawCell XStart=1 YStart=2 width=8 height=6 Landscape FitFrame GrayScale\nPlotTitle "cell )("\nDrawCell 1 10 8 6\nPageText 1 1 "t" 0.5\nPageBox 0.5 0.5 9.5 19.5 Blue 0.05\nPageArrow XStart=1 YStart=1 XEnd=4 YEnd=4\nSendToFile "page.ps" Landscape Black&White size=12 copies=3\n' >"$corpus/seed-cells"
     printf 'Inch\nAnnotationWindow\nSetSignature "me (x)"\nAddLogo "x.eps" 1 2 0.5 0.5\nPlotTitle "t"\nSendToEPSFile File="x"\nSendToPSFile File="p" size=1e30 copies=-4\n' >"$corpus/seed-logo"
   fi
   if [ "$t" = fuzz_read_gif ] && [ ! -e "$corpus/seed-gif" ]; then

@@ -23,6 +23,11 @@ extern int SENDTOFLAGP;    // the text sends the plot to a printer
 extern int SENDTODISP;     // the text asks for a PostScript viewer
 extern int FORCE_BW;       // output forced to grey levels
 extern int XLIMIT, YLIMIT, ZLIMIT;  // the text fixed the axis limits
+// Orientation of the page of cells of command files and of the server's
+// cell requests: 1 landscape. Set by the print pass from the send line
+// (the last line from it on that holds print options), cleared by
+// Ftrace_NoDisplay0; the project's pages are never touched for it.
+extern int PAGE_LANDSCAPE;
 
 // Start-up of the stand-alone program, before the global defaults: the
 // directory pre-pass of every readable argument.

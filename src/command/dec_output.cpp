@@ -1,7 +1,9 @@
 // Output commands of the command language (SendToFile, SendToEPSFile,
-// SendToPrinter, SendToDisplay, DrawCell, AddLogo, SetSignature), the
-// bounding-box decoders of an EPS page of cells, the socket server's output
-// entries, and the off-screen drawing target they render through.
+// SendToPrinter, SendToDisplay, DrawCell, AddLogo, SetSignature), the page
+// annotations that dress a page of cells (PageText, PageBox, PageLine,
+// PageArrow) with the bounding-box decoders of an EPS page, the socket
+// server's output entries, and the off-screen drawing target they render
+// through.
 //
 // Output names come from Plot_test_file_name, so an existing file is never
 // overwritten. The user's printer and viewer commands run through the
@@ -11,6 +13,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/batch_window.h"
@@ -18,20 +21,20 @@
 #include "command/lexer.h"
 #include "command/options.h"
 #include "command/tokens.h"
+#include "draw/annot_prims.h"
 #include "draw/device.h"
-#include "draw/extra_axes.h"
-#include "draw/fonts.h"
 #include "draw/graph.h"
-#include "draw/layout.h"
 #include "draw/windows.h"
-#include "draw/xdevice.h"
+#include "model/page_patch.h"
 #include "print/hardcopy.h"
+#include "print/page_print.h"
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -237,10 +240,77 @@ bool close_page(int copies, int type)
     return ps_document_error() == 0;
 }
 
-// The page orientation of a command file: the landscape flag of the first
-// page record. Pages are not built yet: always upright.
-// STAND-IN(page): the landscape flag of the first page record.
-int page_landscape() { return 0; }
+// The page orientation of a command file, as its send line gives it.
+int page_landscape() { return PAGE_LANDSCAPE; }
+
+// ---- Page annotations ----------------------------------------------------
+
+// False, with the report, when the 64 page annotations are all in use.
+bool free_page_item()
+{
+    if (Ard_free_page_item(page_patch) >= 0)
+        return true;
+    Plot_message("No free page annotation slot");
+    return false;
+}
+
+// One command of the box family: its name (for the error lines), its trace
+// and its primitive.
+struct PageShape {
+    const char *name;
+    const char *trace;
+    void (*add)(int *item, int colour, int line_style, double thickness, double x1, double y1, double x2,
+                double y2);
+};
+
+constexpr PageShape kPageBox{"PageBox",
+                             "\nPageBox:  %.4f %.4f %.4f %.4f Color: %d LineStyle: %d Thickness: %.4f \n",
+                             gra_box_page};
+constexpr PageShape kPageLine{"PageLine",
+                              "\nPageLine: %.4f %.4f %.4f %.4f Color: %d LineStyle: %d Thickness: %.4f \n",
+                              gra_line_page};
+constexpr PageShape kPageArrow{"PageArrow",
+                               "\nPageArrow: %.4f %.4f %.4f %.4f Color: %d  LineStyle: %d Thickness: %.4f \n",
+                               gra_arr_page};
+
+void page_shape(const char *text, const PageShape &c)
+{
+    if (blank(text)) {
+        std::printf("\nERROR: %s \n", c.name);
+        return;
+    }
+    float v[4];
+    Set_Word("thickness=", 0.1);
+    read_four(text, {"XStart=", "YStart=", "XEnd=", "YEnd="}, -1, -1, v);
+    float thickness = Get_Word("thickness=");
+    if (!Ftr_anallineoptions(text)) {
+        // The thickness follows the last style word, else starts the line.
+        size_t rest = 0;
+        Ftr_analoptions(text, nullptr, &rest);
+        Ftr_file_type(text);
+        const char *p = text + std::min(rest, std::strlen(text));
+        thickness = 0.1f;
+        scan_float_at(&p, &thickness);
+    }
+    if (!(thickness > 0) && !std::isnan(thickness))
+        thickness = 0.1f;
+    float t[1] = {thickness};
+    if (!checked_lengths(v, 4) || !checked_lengths(t, 1)) {
+        std::printf("\nERROR: %s \n", c.name);
+        return;
+    }
+    if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0) {
+        std::printf("\nERROR: %s X Y\n", c.name);
+        return;
+    }
+    const int colour = Get_Flag("COLOR"), line = Get_Flag("LINE");
+    if (VERBOSE)
+        std::printf(c.trace, v[0], v[1], v[2], v[3], colour, line, t[0]);
+    if (!free_page_item())
+        return;
+    int item = -1;
+    c.add(&item, colour, line, to_cm(t[0]), to_cm(v[0]), to_cm(v[1]), to_cm(v[2]), to_cm(v[3]));
+}
 
 }  // namespace
 
@@ -249,31 +319,13 @@ int page_landscape() { return 0; }
 
 void Ftr_init_local_win()
 {
-    gra_win_info = &local_win;
     const int w = Ard_valid_window(windownum) ? windownum : 0;
     int width = WINDOW_RESIZE[w][0], height = WINDOW_RESIZE[w][1];
     if (!PLOT_SETTING && WindowSizeRef[0] == 0) {
         width = WindowSizeRef[1];
         height = WindowSizeRef[2];
     }
-    // The target has a plot window's metrics; it never draws itself (the
-    // hardcopy draws a copy of it on the PostScript device).
-    DeviceInfo screen;
-    set_X(0, &screen);
-    release_X(&screen);
-    screen.image = dev_no_image;
-    screen.text = dev_no_text;
-    screen.seg = dev_no_seg;
-    screen.dot = dev_no_dot;
-    local_win.dev = screen;
-    local_win.dev.area_width = width;
-    local_win.dev.area_height = height;
-    const GraphWindow &g = GRAPH[w];
-    Ard_init_window(&local_win, g.xmin, g.ymin, g.xmax, g.ymax, w);
-    local_win.x_units = (local_win.ps_high_x - local_win.ps_low_x) / static_cast<float>(width);
-    local_win.y_units = (local_win.ps_high_y - local_win.ps_low_y) / static_cast<float>(height);
-    switch_axis();
-    TransformCompute(&local_win, 0);
+    Ard_local_target(w, width, height);
 }
 
 void Ftr_postprep(int copies, double size, const char *file, int type)
@@ -551,6 +603,67 @@ void Ftrdec_signature(char *text)
     if (VERBOSE)
         std::printf("\nSetSignature: %s\n", SIGNATURE);
 }
+
+// ---------------------------------------------------------------------------
+// Page annotations
+
+void Ftrdec_pageanno(char *text)
+{
+    if (blank(text)) {
+        std::printf("\nERROR: PageText \n");
+        return;
+    }
+    Set_Word("XStart=", 0);
+    Set_Word("YStart=", 0);
+    Set_Word("height=", 1);
+    Set_Word("angle=", 0);
+    std::string label;
+    Ftrfind_label_bis(text, label);
+    if (label.empty())
+        return;
+    if (!Ftr_anallineoptions(text)) {
+        float xy[2];
+        const char *p = text;
+        scan_floats(&p, xy, 2, -1);
+        if (!(xy[0] >= 0) || !(xy[1] >= 0)) {
+            std::printf("\nERROR: PageText X Y\n");
+            return;
+        }
+        Set_Word("XStart=", xy[0]);
+        Set_Word("YStart=", xy[1]);
+        // Height and angle follow the last style word, else start the line.
+        size_t rest = 0;
+        Ftr_analoptions(text, nullptr, &rest);
+        Ftr_file_type(text);
+        const char *q = text + std::min(rest, std::strlen(text));
+        float height = 1, angle = 0;
+        if (scan_float_at(&q, &height))
+            scan_float_at(&q, &angle);
+        Set_Word("height=", height);
+        Set_Word("angle=", angle);
+    }
+    float v[3] = {Get_Word("XStart="), Get_Word("YStart="), Get_Word("height=")};
+    float angle = 0;
+    if (!checked_lengths(v, 3) || !Ftr_checked_real(Get_Word("angle="), -36000.0, 36000.0, &angle)) {
+        std::printf("\nERROR: PageText \n");
+        return;
+    }
+    const int colour = Get_Flag("COLOR"), bold = Get_Flag("BOLD");
+    if (VERBOSE) {
+        std::printf("\nPageText: X: %.4f Y: %.4f Color: %d Bold: %d Height: %.4f Angle: %.2f : ", v[0], v[1],
+                    colour, bold, v[2], angle);
+        printf_text_filtr(label.c_str());
+        std::printf("\n");
+    }
+    if (!free_page_item())
+        return;
+    int item = -1;
+    gra_text_page(&item, to_cm(v[0]), to_cm(v[1]), to_cm(v[2]), angle, colour, bold, label.c_str());
+}
+
+void Ftrdec_pagebox(char *text) { page_shape(text ? text : "", kPageBox); }
+void Ftrdec_pageline(char *text) { page_shape(text ? text : "", kPageLine); }
+void Ftrdec_pagearr(char *text) { page_shape(text ? text : "", kPageArrow); }
 
 // ---------------------------------------------------------------------------
 // Bounding-box pass of an EPS page of cells

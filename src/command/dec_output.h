@@ -47,6 +47,18 @@ void Ftrdec_plottopsfile(char *text);
 // SendToEPSFile: EPS on for the call, off afterwards.
 void Ftrdec_plottoepsfile(char *text);
 
+// The page annotations of a page of cells, in page lengths (cm, inches with
+// the inch unit) from the paper's top-left corner: each stores one item of
+// page_patch, which the page's closing pass writes. A line without its
+// numbers prints "\nERROR: PageText \n" (PageBox, ...); a negative
+// positional X or Y (any negative corner of a box, line or arrow) prints
+// "\nERROR: PageText X Y\n"; with all 64 items in use nothing is stored and
+// "No free page annotation slot" is reported.
+void Ftrdec_pageanno(char *text);     // PageText
+void Ftrdec_pagebox(char *text);      // PageBox
+void Ftrdec_pageline(char *text);     // PageLine
+void Ftrdec_pagearr(char *text);      // PageArrow
+
 // The bounding-box pass of an EPS page of cells: DrawCell, PageText and
 // PageBox / PageLine / PageArrow lines widen the box before drawing.
 void Ftrdec_bb(char *text);

@@ -38,6 +38,7 @@ int SENDTOFLAGP = 0;
 int SENDTODISP = 0;
 int FORCE_BW = 0;
 int XLIMIT = 0, YLIMIT = 0, ZLIMIT = 0;
+int PAGE_LANDSCAPE = 0;
 
 namespace {
 
@@ -200,6 +201,7 @@ void Ftr_Get_file_read_print(std::FILE *fp)
         if (SENDTOFLAGF || SENDTOFLAGP) {
             int landscape = 0, colour = 2;
             Ftrfind_opt_prt(line.c_str(), &landscape, &colour);
+            PAGE_LANDSCAPE = landscape;
             if (colour == 0 || colour == 1)
                 FORCE_BW = 1;
             if (VERBOSE && FORCE_BW)

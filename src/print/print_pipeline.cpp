@@ -17,6 +17,7 @@
 #include "draw/windows.h"
 #include "model/page_patch.h"
 #include "print/hardcopy.h"
+#include "print/page_print.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
 #include "read/compress.h"
@@ -55,9 +56,6 @@ double read_plot_size(const std::string &text)
     Set_Plot_size();
     return PAPER.plot_size;
 }
-
-// STAND-IN(page): prints the whole page of cells.
-void page_print_not_available() { Plot_message("Page printing is not available yet"); }
 
 // STAND-IN(command): writes the command file that rebuilds the plot.
 void write_command_file() { Plot_message("Command files are not available yet"); }
@@ -121,6 +119,13 @@ int Plot_print_type()
     return 3;
 }
 
+std::string Plot_field_file_name(const char *field)
+{
+    std::string name = field ? field : "";
+    name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+    return name.empty() ? "./print" : name;
+}
+
 int Plot_read_copies(const std::string &text)
 {
     int copies = 1;
@@ -136,10 +141,7 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
     free_page_patch();
 
     char name[4096];
-    Ard_strlcpy(name, field && field[0] ? field : "./print");
-    *std::remove(name, name + std::strlen(name), ' ') = '\0';
-    if (!name[0])
-        Ard_strlcpy(name, "./print");
+    Ard_strlcpy(name, Plot_field_file_name(field).c_str());
     Ard_strlcpy(Plot_postfile, name);
 
     const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
@@ -186,10 +188,8 @@ PrintOutcome Plot_todiskfile(const PrintRequest &request)
     const double size = read_plot_size(request.size);
     const int type = Plot_print_type();
     EPS = 0;
-    if (PRINT_FROM_PAGESET) {
-        page_print_not_available();
-        return {};
-    }
+    if (PRINT_FROM_PAGESET)
+        return {Plot_todiskfile3(type, copies, request.file.c_str())};
     return {Plot_todiskfile2(type, copies, size, request.file.c_str())};
 }
 
@@ -199,7 +199,7 @@ PrintOutcome Plot_toencapsdiskfile(const PrintRequest &request)
     PrintOutcome out;
     EPS = 1;
     if (PRINT_FROM_PAGESET)
-        page_print_not_available();
+        out.file = Plot_todiskfile3(type, 1, request.file.c_str());
     else
         out.file = Plot_todiskfile2(type, 1, kDefaultPlotSize, request.file.c_str());
     EPS = 0;
@@ -212,7 +212,7 @@ PrintOutcome Plot_tospooler(const PrintRequest &request)
     const double size = read_plot_size(request.size);
     const int type = Plot_print_type();
     if (PRINT_FROM_PAGESET)
-        page_print_not_available();
+        Plot_tospooler3(type, copies, request.spooler.c_str());
     else
         Plot_tospooler2(type, copies, size, request.spooler.c_str());
     if (request.spooler.size() > 1) {

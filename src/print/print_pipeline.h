@@ -84,7 +84,8 @@ PrintOutcome Plot_start_print(const PrintRequest &request);
 // 3 command file); counts the print in the usage counters.
 PrintOutcome Plot_start_printDO(const PrintRequest &request);
 // The three PostScript modes: read copies and plot size from the request
-// and print the current window (or the current page with "Use page setting").
+// and print the current window, or with "Use page setting" the current
+// page (print/page_print.h).
 PrintOutcome Plot_tospooler(const PrintRequest &request);
 PrintOutcome Plot_todiskfile(const PrintRequest &request);
 PrintOutcome Plot_toencapsdiskfile(const PrintRequest &request);
@@ -100,5 +101,8 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
 // open temporary file".
 void Plot_tospooler2(int type, int copies, double size, const char *command);
 
+// The name in the PostScript file field: its blanks removed, "./print"
+// when nothing remains.
+std::string Plot_field_file_name(const char *field);
 // Copies field: "%d"; unreadable, below 1 or above 10: 1.
 int Plot_read_copies(const std::string &text);

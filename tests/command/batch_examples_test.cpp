@@ -4,10 +4,15 @@
 // ARDENO_UPDATE_GOLDEN=1 and look at the PNGs left beside the build).
 #include <gtest/gtest.h>
 
+#include "print/ps_device.h"
+#include "print/ps_internal.h"
+#include "print/ps_fixture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 
 #include <dirent.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <string>
@@ -66,6 +71,7 @@ const Example kExamples[] = {
     {"view3d.com", {"view3d_hill.ps", "view3d_below.ps", "view3d_upside.ps"}},
     {"view3d_sides.com", {"view3d_sides.ps", "view3d_log.ps"}},
     {"point_density.com", {"point_density.ps"}},
+    {"page.com", {"page.ps"}},
 };
 
 TEST(Examples, RenderLikeTheirReferences)
@@ -95,6 +101,62 @@ TEST(Examples, RenderLikeTheirReferences)
 }  // namespace
 
 namespace {
+
+// The page example: one document of three cells, the page's annotations
+// and one page end. Sent to an EPS file instead: no page end, no logo,
+// and the box of its cells and page items as the bounding-box pass
+// measures them (Y from the foot of an A4 page, texts 0.6 x height per
+// character long).
+TEST(Examples, PageOfCellsAsPostScriptAndEps)
+{
+    TempDir dir;
+    RunResult r = run_example(dir, "page.com");
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    const std::string ps = read_file(dir.file("page.ps"));
+    EXPECT_EQ(count_of(ps, "%!PS-Adobe"), 1);
+    EXPECT_EQ(count_of(ps, "% Main body begins here"), 3);
+    EXPECT_EQ(count_of(ps, "% Page Annotations begins here"), 1);
+    EXPECT_EQ(count_of(ps, "showpage"), 1);
+
+    std::string com = read_file(dir.file("page.com"));
+    const std::string send = "SendToFile File=\"page.ps\" Color";
+    ASSERT_NE(com.find(send), std::string::npos);
+    com.replace(com.find(send), send.size(), "AddLogo XStart=2 YStart=2 xscale=1 yscale=1\nSendToEPSFile File=\"page.eps\" Color");
+    write_file(dir.file("page_eps.com"), com);
+    RunOptions opt;
+    opt.cwd = dir.path();
+    opt.env["DISPLAY"] = "";
+    opt.env["HOME"] = dir.path();
+    r = run({program_path(), "page_eps.com"}, opt);
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    const std::string path = dir.file("page.eps");
+    std::string log;
+    ASSERT_TRUE(gs_valid(path, &log)) << log;
+    const std::string eps = read_file(path);
+    EXPECT_EQ(count_of(eps, "% Main body begins here"), 3);
+    EXPECT_EQ(count_of(eps, "% Page Annotations begins here"), 1);
+    EXPECT_EQ(count_of(eps, "showpage"), 0);
+    EXPECT_EQ(count_of(eps, "QEVend"), 0);
+
+    const float H = 29.7f;
+    ps_init_limit();
+    psLimit_pageset(1.5, H - 7 - 4, 9, 7, 0, 0, 0);
+    psLimit_pageset(12, H - 5.5f - 5, 7, 5.5, 0, 0, 1);
+    psLimit_pageset(4, H - 15 - 13, 12, 15, 0, 1, 0);
+    psLimit_pageannot(2, H - 2.5f, 2 + 0.8f * 23 * 0.6f, H - 2.5f - 0.8f);
+    psLimit_pageannot(1, H - 1, 20, H - 28.7f);
+    psLimit_pageannot(2, H - 12.2f, 19, H - 12.2f);
+    psLimit_pageannot(17, H - 2.5f, 15.5, H - 4.8f);
+    const PsBox b = ps_bbox_page();
+    ps_init_limit();
+    char want[128];
+    std::snprintf(want, sizeof want, "%%%%BoundingBox: %d %d %d %d\n", b.left, b.bottom, b.right, b.top);
+    EXPECT_NE(eps.find(want), std::string::npos) << want << eps.substr(0, 200);
+
+    auto img = gs_render(path, 72, true);
+    ASSERT_TRUE(img);
+    EXPECT_EQ(check_golden(*img, "examples_page_eps"), "");
+}
 
 // A surface dressed with its raster, a colour bar with labels and a boxed
 // scale: the raster and both scales are written as three images.

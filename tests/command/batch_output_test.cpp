@@ -8,6 +8,7 @@
 #include "command/dec_output.h"
 #include "command/tokens.h"
 #include "draw/device.h"
+#include "page/page_base.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
@@ -469,6 +470,36 @@ TEST_F(OutputTest, PageOfCells)
     run("DrawCell 1 1 5 5\n");
     EXPECT_EQ(PLOT_SETTING, 0);
     EXPECT_EQ(ASK_FOR_CLEAR, 0);
+}
+
+// The word Landscape on the send line turns the whole page of cells; the
+// project's pages are not touched, and the command-language reset gives
+// back an upright page.
+TEST_F(OutputTest, LandscapeSendLineTurnsThePage)
+{
+    pagebase[0].id = 1;
+    pagebase[0].landscape = 0;
+    currentPageA = 0;
+    const std::string cells = "ReadFile \"d.txt\"\nDrawCell 2 3 10 8\nReadFile \"e.txt\"\nDrawCell 15 3 10 8\n";
+    run(cells + "SendToFile File=\"land\" Color Landscape\n");
+    EXPECT_EQ(PAGE_LANDSCAPE, 1);
+    const std::string ps = ardeno_test::read_file(file("land.ps"));
+    EXPECT_TRUE(has(ps, " 11 cm 2 cm translate\n   90 ro\n")) << ps.substr(0, 4000);
+    EXPECT_TRUE(has(ps, " 11 cm 15 cm translate\n   90 ro\n"));
+    EXPECT_TRUE(ardeno_test::gs_valid(file("land.ps")));
+    EXPECT_EQ(pagebase[0].landscape, 0);
+    EXPECT_EQ(currentPageA, 0);
+
+    Ftrace_NoDisplay0();
+    EXPECT_EQ(PAGE_LANDSCAPE, 0);
+    EXPECT_EQ(pagebase[0].id, 1);
+    EXPECT_EQ(currentPageA, 0);
+    run(cells + "SendToFile File=\"upright\" Color\n");
+    const std::string upright = ardeno_test::read_file(file("upright.ps"));
+    EXPECT_TRUE(has(upright, " 2 cm 18.7 cm translate\n")) << upright.substr(0, 4000);
+    EXPECT_FALSE(has(upright, " 11 cm 2 cm translate"));
+    pagebase[0].id = 0;
+    currentPageA = -1;
 }
 
 TEST_F(OutputTest, EpsPageOfCellsIsBoxedByItsCells)

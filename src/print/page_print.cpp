@@ -1,0 +1,336 @@
+// Printing the current page of cells, the off-screen target its cells are
+// drawn through, the EPS box of a page and the window fingerprints.
+#include "print/page_print.h"
+
+#include "base/globals.h"
+#include "base/message.h"
+#include "base/sysutil.h"
+#include "draw/device.h"
+#include "draw/extra_axes.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/setters.h"
+#include "draw/windows.h"
+#include "draw/xdevice.h"
+#include "model/limits.h"
+#include "model/page_patch.h"
+#include "page/page_base.h"
+#include "print/hardcopy.h"
+#include "print/paper.h"
+#include "print/print_pipeline.h"
+#include "print/ps_device.h"
+#include "project/plot_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+WindowFingerprint save_settings[12];
+
+namespace {
+
+// The current page, or null: currentPageA naming no slot, or a free one.
+PageLayout *current_page()
+{
+    if (currentPageA < 0 || currentPageA >= ARD_MAXPAGES || pagebase[currentPageA].id == 0)
+        return nullptr;
+    return &pagebase[currentPageA];
+}
+
+// A cell takes part in a print when it has a size and a saved plot.
+bool used(const PageCell &c) { return c.width > 0 && c.plot; }
+
+// The cell flags: 2 and above fit the frame to the cell, what remains
+// turns the plot.
+void cell_flags(const PageCell &c, int *rotate, int *fit)
+{
+    int f = c.flags;
+    *fit = f >= 2;
+    if (*fit)
+        f -= 2;
+    *rotate = f != 0;
+}
+
+// 1 when the cell's saved plot can be opened for reading.
+bool plot_opens(const char *link)
+{
+    const int fd = PlotGraFileOpen(link, 0);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+// Lengths for the page box: centimetres, inches under the inch unit.
+double box_unit(double cm) { return INCH ? cm / 2.54 : cm; }
+
+// Adds the rectangle of corners (x1, y1), (x2, y2) in page coordinates
+// (cm, Y up from the paper's foot) to the page box.
+void box_rect(double x1, double y1, double x2, double y2)
+{
+    psLimit_pageannot(box_unit(x1), box_unit(y1), box_unit(x2), box_unit(y2));
+}
+
+// A page text's estimated extent: from its anchor 0.6 x height per
+// character along the text and one height above it, turned by `angle`
+// degrees about the anchor.
+void box_text(double x, double y, double height, double angle, const char *text)
+{
+    const double along = 0.6 * height * static_cast<double>(std::strlen(text));
+    const double a = angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+    const double corners[4][2] = {{0, 0}, {along, 0}, {0, height}, {along, height}};
+    double lx = x, ly = y, hx = x, hy = y;
+    for (const auto &p : corners) {
+        const double px = x + p[0] * c - p[1] * s, py = y + p[0] * s + p[1] * c;
+        lx = std::min(lx, px), hx = std::max(hx, px);
+        ly = std::min(ly, py), hy = std::max(hy, py);
+    }
+    if (std::isfinite(lx) && std::isfinite(ly) && std::isfinite(hx) && std::isfinite(hy))
+        box_rect(lx, ly, hx, hy);
+}
+
+// What a page print changes and gives back.
+struct SavedPrintState {
+    int window = windownum;
+    LocalWindow *target = gra_win_info;
+    int replace = REPLACE_PLOT, add = ADD_NEWPLOT, merge = MERGE_PLOT, rotate = ROTATE;
+    LogoSettings logo = Main_Logo;
+};
+
+// Window 0 emptied and reset for the next saved plot, without fits.
+void empty_window0()
+{
+    clear_all_all(0);
+    xplot_init_winmcurve(0);
+    std::fill(std::begin(fit_curves[0]), std::end(fit_curves[0]), int16_t(-1));
+}
+
+// Renders the page into `path` (appending): the cells, then the closing
+// pass. Returns false when the document could not be written whole
+// (reported by the device, and the document taken out of the file).
+bool render_page(PageLayout &page, int type, int copies, const char *path, bool to_file)
+{
+    SavedPrintState saved;
+    Ard_set_current_window(0);
+    REPLACE_PLOT = ADD_NEWPLOT = MERGE_PLOT = 0;
+    DRAW_PAGE_ANNOT = 1;
+    PLOT_SETTING = 1;
+    if (to_file)
+        ROTATE = page.landscape;
+    if (page.logo_shown)
+        Main_Logo = LogoSettings{1, page.logo_x, page.logo_y, page.logo_xfactor, page.logo_yfactor};
+    else
+        Main_Logo.on = 0;
+    if (to_file && EPS) {
+        Main_Logo.on = 0;
+        define_bb(ROTATE);
+    }
+
+    bool drawn = false;
+    for (const PageCell &cell : page.cell) {
+        if (!used(cell))
+            continue;
+        Paper_pos[0] = cell.x;
+        Paper_pos[1] = cell.y;
+        Paper_pos[2] = cell.width;
+        Paper_pos[3] = cell.height;
+        empty_window0();
+        int rotate = 0, fit = 0;
+        cell_flags(cell, &rotate, &fit);
+        if (!PlotGraRead(cell.plot)) {
+            Plot_message("UNLOADABLE SAVED PLOT");
+            continue;
+        }
+        Plot_init_local_win();
+        Paper_set(rotate, fit, page.landscape, 1);
+        gra_postcript(0, copies, Paper_pos[2], path, type, 0);
+        drawn = true;
+    }
+
+    // The closing pass draws through the last cell's target; with no cell
+    // drawn, through one made from the empty window.
+    if (!drawn)
+        Plot_init_local_win();
+    ROTATE = page.landscape;
+    PLOT_SETTING_CLOSE = 1;
+    gra_postcript(0, copies, Paper_pos[2], path, type, 0);
+    const bool written = ps_document_error() == 0;
+
+    PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
+    empty_window0();
+    Main_Logo = saved.logo;
+    REPLACE_PLOT = saved.replace;
+    ADD_NEWPLOT = saved.add;
+    MERGE_PLOT = saved.merge;
+    ROTATE = saved.rotate;
+    Ard_set_current_window(saved.window);
+    gra_win_info = saved.target;
+    return written;
+}
+
+// The page to print, its annotations in page_patch: null when there is no
+// current page or no used cell whose saved plot opens.
+PageLayout *printable_page()
+{
+    PageLayout *page = current_page();
+    if (!page)
+        return nullptr;
+    cop_patch(page->item);
+    for (const PageCell &cell : page->cell)
+        if (used(cell) && plot_opens(cell.plot))
+            return page;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Off-screen drawing target
+
+void Ard_local_target(int window, int width, int height)
+{
+    gra_win_info = &local_win;
+    const int w = Ard_valid_window(window) ? window : 0;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    // The target has a plot window's metrics; it never draws itself (the
+    // hardcopy draws a copy of it on the PostScript device).
+    DeviceInfo screen;
+    set_X(0, &screen);
+    release_X(&screen);
+    screen.image = dev_no_image;
+    screen.text = dev_no_text;
+    screen.seg = dev_no_seg;
+    screen.dot = dev_no_dot;
+    local_win.dev = screen;
+    local_win.dev.area_width = width;
+    local_win.dev.area_height = height;
+    const GraphWindow &g = GRAPH[w];
+    Ard_init_window(&local_win, g.xmin, g.ymin, g.xmax, g.ymax, w);
+    local_win.x_units = (local_win.ps_high_x - local_win.ps_low_x) / static_cast<float>(width);
+    local_win.y_units = (local_win.ps_high_y - local_win.ps_low_y) / static_cast<float>(height);
+    switch_axis();
+    TransformCompute(&local_win, 0);
+}
+
+void Plot_init_local_win() { Ard_local_target(windownum, 640, 640); }
+
+// ---------------------------------------------------------------------------
+// Window fingerprints
+
+namespace {
+
+WindowFingerprint fingerprint_of_current()
+{
+    const GraphWindow &g = *GRWIN;
+    return WindowFingerprint{g.axis[AXIS_X].type, g.axis[AXIS_Y].type, get_plotwin_no(windownum),
+                             g.xmin, g.xmax, g.ymin, g.ymax};
+}
+
+}  // namespace
+
+void upload_settings()
+{
+    if (Ard_valid_window(windownum))
+        save_settings[windownum] = fingerprint_of_current();
+}
+
+int find_windownum()
+{
+    if (!Ard_valid_window(windownum))
+        return windownum;
+    const WindowFingerprint now = fingerprint_of_current();
+    for (int i = 0; i < ARD_MAXWIN; ++i) {
+        const WindowFingerprint &s = save_settings[i];
+        if (s.curves == now.curves && s.xmin == now.xmin && s.xmax == now.xmax && s.ymin == now.ymin &&
+            s.ymax == now.ymax && s.xtype == now.xtype && s.ytype == now.ytype)
+            return i;
+    }
+    return windownum;
+}
+
+// ---------------------------------------------------------------------------
+// Page print
+
+void define_bb(int landscape)
+{
+    ps_init_limit();
+    const PageLayout *page = current_page();
+    if (!page)
+        return;
+    const double H = PAPER.height;
+    for (const PageCell &c : page->cell) {
+        if (!used(c))
+            continue;
+        int rotate = 0, fit = 0;
+        cell_flags(c, &rotate, &fit);
+        if (landscape)
+            psLimit_pageset(box_unit(c.y), box_unit(c.x), box_unit(c.height), box_unit(c.width), 1, rotate, fit);
+        else
+            psLimit_pageset(box_unit(c.x), box_unit(H - c.height - c.y), box_unit(c.width), box_unit(c.height), 0,
+                            rotate, fit);
+    }
+    if (!DRAW_PAGE_ANNOT)
+        return;
+    for (const PagePatchItem &a : page->item) {
+        if (a.kind == 0) {
+            if (!a.text)
+                continue;
+            // Turned pages draw their texts a quarter turn further.
+            if (landscape)
+                box_text(a.y1, a.x1, a.size, a.angle + 90.0, a.text);
+            else
+                box_text(a.x1, H - a.y1, a.size, a.angle, a.text);
+        } else if (a.kind >= 1 && a.kind <= 3) {
+            if (landscape)
+                box_rect(a.y1, a.x1, a.y2, a.x2);
+            else
+                box_rect(a.x1, H - a.y1, a.x2, H - a.y2);
+        }
+    }
+}
+
+std::string Plot_todiskfile3(int type, int copies, const char *field)
+{
+    PageLayout *page = printable_page();
+    if (!page)
+        return {};
+    char name[4096];
+    Ard_strlcpy(name, Plot_field_file_name(field).c_str());
+    if (!Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1)) {
+        char msg[4200];
+        std::snprintf(msg, sizeof msg, "Unable to open: %s", name);
+        Plot_message(msg);
+        return {};
+    }
+    if (!render_page(*page, type, copies, name, true))
+        return {};   // reported, and the file removed
+    char msg[4200];
+    std::snprintf(msg, sizeof msg, "Page nr: %d on file name: %s", currentPageA + 1, name);
+    Plot_message(msg);
+    return name;
+}
+
+void Plot_tospooler3(int type, int copies, const char *command)
+{
+    PageLayout *page = printable_page();
+    if (!page)
+        return;
+    char path[4096];
+    if (!Ardeno_open_tmp("PS", path)) {
+        Plot_message("Unable to open temporary file");
+        return;
+    }
+    ScopedFileRemoval remove_after(path);
+    if (!render_page(*page, type, copies, path, false))
+        return;   // reported; nothing goes to the printer
+    if (Ard_run_user_command(command, path) != 0) {
+        Plot_message("Print command failed");
+        return;
+    }
+    char msg[64];
+    std::snprintf(msg, sizeof msg, "Page nr: %d on printer", currentPageA + 1);
+    Plot_message(msg);
+}
