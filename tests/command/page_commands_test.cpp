@@ -84,7 +84,8 @@ TEST_F(PageCommandTest, RefusedLines)
         {"PageBox 1 1 -3 4", "\nERROR: PageBox X Y\n"},
         {"PageLine 1 1 2", "\nERROR: PageLine X Y\n"},
         {"PageArrow XStart=1 YStart=1", "\nERROR: PageArrow X Y\n"},
-        {"PageBox XStart=1 YStart=1 XEnd=nan YEnd=2", "\nERROR: PageBox \n"},
+        {"PageBox XStart=1 YStart=1 XEnd=1e400 YEnd=2", "\nERROR: PageBox \n"},
+        {"PageLine 1 1 2 2 Red 1e400", "\nERROR: PageLine \n"},
         {"PageText XStart=1e400 YStart=1 Text=\"t\"", "\nERROR: PageText \n"},
         {"PageText 1 2 Red 2", ""},   // no quoted text: nothing, silently
         {"PageText 1 2 \"\"", ""},
