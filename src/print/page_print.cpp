@@ -193,8 +193,6 @@ void Ard_local_target(int window, int width, int height)
 {
     gra_win_info = &local_win;
     const int w = Ard_valid_window(window) ? window : 0;
-    width = std::max(width, 1);
-    height = std::max(height, 1);
     // The target has a plot window's metrics; it never draws itself (the
     // hardcopy draws a copy of it on the PostScript device).
     DeviceInfo screen;

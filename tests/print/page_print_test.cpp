@@ -320,6 +320,20 @@ TEST_F(PagePrintTest, BoxOfAPage)
             << c.landscape << c.annotations;
     }
     DRAW_PAGE_ANNOT = 0;
+
+    // Under the inch unit the box is measured in inches: the same page
+    // gives the same box but for the rounding to whole inches.
+    cell(p, 1, 11, 20, 8, 6, "MyFirst.prj/PlotFile002", 2);
+    define_bb(0);
+    const PsBox cm = ps_bbox_page();
+    INCH = 1;
+    define_bb(0);
+    const PsBox inch = ps_bbox_page();
+    INCH = 0;
+    EXPECT_NEAR(inch.left, cm.left, 72);
+    EXPECT_NEAR(inch.bottom, cm.bottom, 72);
+    EXPECT_NEAR(inch.right, cm.right, 72);
+    EXPECT_NEAR(inch.top, cm.top, 72);
 }
 
 // A landscape page places its cells turned.
