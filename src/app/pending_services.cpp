@@ -13,10 +13,6 @@
 
 #include <Xm/Xm.h>
 
-// STAND-IN(image): adds the point under a button press to the digitised
-// curve while the digitizer tracks points.
-void Test_digitalization(const _XEvent *) {}
-
 // STAND-IN(server): sends the current window's image to the sibling program
 // (the stand-alone program's own stays empty).
 void Plot_valueSendtoOrbeta() {}

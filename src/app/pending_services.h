@@ -17,10 +17,6 @@ union _XEvent;
 #include "draw/animation.h"
 
 
-// Event hook of the main loop for the digitizer. Stand-in: it looks at
-// nothing. (The plot windows' hook is in app/pointer_hover.h.)
-void Test_digitalization(const _XEvent *event);
-
 // ---- Plot windows' neighbours --------------------------------------------
 struct _WidgetRec;
 

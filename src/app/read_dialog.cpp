@@ -7,6 +7,7 @@
 #include "app/colour_setup.h"
 #include "app/compute_surface_dialog.h"
 #include "app/dialog_runtime.h"
+#include "app/digitizer_window.h"
 #include "app/plot_setting_dialog.h"
 #include "app/lut_base.h"
 #include "app/plot_window.h"

@@ -4,8 +4,5 @@
 
 #include "app/menu_pending.h"
 
-// STAND-IN(image): digitises curves of the selected image.
-void Plot_digicurvemain() { Ard_not_available("Digitalization"); }
-
 // STAND-IN(server): closes the RGB drawing dialog.
 void Ard_RGBDRAWexit() {}

@@ -7,8 +7,5 @@
 // read_pending.cpp and in src/base/STANDINS.md.
 #pragma once
 
-// Actions of the read dialog's "Apply" (analysis, surfaces, images).
-void Plot_digicurvemain();
-
 // Dialogs a read closes or refreshes.
 void Ard_RGBDRAWexit();            // RGB drawing dialog (socket server)

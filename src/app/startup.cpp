@@ -11,6 +11,7 @@
 #include "annotate/curve_settings.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
+#include "app/digitizer_window.h"
 #include "app/init_vars.h"
 #include "app/manual.h"
 #include "app/options.h"

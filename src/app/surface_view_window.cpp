@@ -51,6 +51,8 @@ bool shown() { return W_plotstate[ARD_DLG_SURFACE_VIEW].shown && display && area
 
 Window root_window() { return RootWindow(display, DefaultScreen(display)); }
 
+}  // namespace
+
 void make_xput_gc1()
 {
     forget_objects_of_another_display();
@@ -62,6 +64,8 @@ void make_xput_gc1()
     v.plane_mask = AllPlanes;
     xput_gc1 = XCreateGC(display, root_window(), GCFunction | GCSubwindowMode | GCPlaneMask, &v);
 }
+
+namespace {
 
 void make_label_gc()
 {

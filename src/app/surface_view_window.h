@@ -36,6 +36,9 @@ _WidgetRec *create_Ardeno_surface_view();
 // Copy context of the view picture: function copy, include-inferiors, all
 // planes; shared with the digitizer.
 extern GC xput_gc1;
+// Makes xput_gc1 on the root window when it does not exist yet (anew
+// after the toolkit was opened on another connection).
+void make_xput_gc1();
 
 // Opens the window on the current set (the whole set, recomputed) and fits
 // its shell to the picture.
