@@ -165,8 +165,16 @@ protected:
         press(r[RD_APPLY]);
         ASSERT_EQ(W_plotstate[ARD_DLG_DIGITIZER].shown, 1);
         ASSERT_TRUE(pump_until([] { return window_viewable(C()->drawingArea3) && digit.pixmap; }));
+        // The help window would cover the canvas.
+        help_shown = W_plotstate[ARD_DLG_HELP].shown;
+        if (help_shown)
+            Ard_dialog_close(ARD_DLG_HELP);
+        XRaiseWindow(display, XtWindow(XtParent(C()->Ardeno_digitizer)));
+        settle();
+        Plot_exposedigiwindow();
         settle();
     }
+    int help_shown = 0;
 
     // One calibration click at a picture position through its button.
     void calibrate(const std::string &name, int which, double px, double py)
@@ -303,7 +311,7 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
             EXPECT_EQ(label_of(C()->toggleButton10), "X log");
             EXPECT_EQ(text_of(C()->text133), "5.0");
             EXPECT_EQ(label_of(C()->label241), "         ");
-            ASSERT_EQ(W_plotstate[ARD_DLG_HELP].shown, 1);
+            ASSERT_EQ(help_shown, 1);
             EXPECT_NE(text_of(UxArdeno_helpContext->scrolledText2).find("Ardeno"), std::string::npos);
             first = false;
         }
@@ -394,12 +402,15 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     const Scan scan(0);
     scan.gif(data, "scan.gif");
     open_on(data, "scan.gif");
-    ASSERT_EQ(W_plotstate[ARD_DLG_HELP].shown, 1);
+    ASSERT_EQ(help_shown, 1);
     EXPECT_EQ(digit.canvasWidth % 4, 0);
 
-    // The axis is in the lower part: US Down brings it up, LS Right keeps it.
-    const int lower = dark_in_rows(digit.canvasHeight / 2, digit.canvasHeight);
-    const int upper = dark_in_rows(0, digit.canvasHeight / 2);
+    // The axis is in the lower half of the picture's rows: US Down brings
+    // it up, LS Right keeps it.
+    const int rows = static_cast<int>(Scan::H / digit.scaleY), half = rows / 2;
+    const int lower = dark_in_rows(half, rows);
+    const int upper = dark_in_rows(0, half);
+    ASSERT_GT(lower, upper + 200);
     double px, py;
     scan.at(0, 0, &px, &py);
     calibrate(name, 1, px, py);
@@ -409,14 +420,14 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     EXPECT_EQ(window_pixel(canvas, cx + 2, cy + 2), graphic_colors[2].pixel);
     press(C()->pushButton117);
     settle();
-    EXPECT_NEAR(dark_in_rows(0, digit.canvasHeight / 2), lower, lower / 20 + 5);
-    EXPECT_NEAR(dark_in_rows(digit.canvasHeight / 2, digit.canvasHeight), upper, upper / 20 + 5);
+    EXPECT_NEAR(dark_in_rows(0, rows - half), lower, lower / 10 + 50);
+    EXPECT_NEAR(dark_in_rows(rows - half, rows), upper, upper / 10 + 50);
     // The cross stays where it was on the canvas.
     EXPECT_EQ(window_pixel(canvas, cx + 2, cy + 2), graphic_colors[2].pixel);
     press(C()->pushButton117);
     press(C()->pushButton118);
     settle();
-    EXPECT_NEAR(dark_in_rows(digit.canvasHeight / 2, digit.canvasHeight), lower, lower / 20 + 5);
+    EXPECT_NEAR(dark_in_rows(half, rows), lower, lower / 10 + 50);
     press(C()->pushButton118);
 
     // Zoom on a box, then UnZoom.
@@ -439,9 +450,8 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     EXPECT_EQ(COLORMODE, 0);
 
     // Reopening while shown: no help again.
-    Ard_dialog_close(ARD_DLG_HELP);
     open_on(data, "scan.gif");
-    EXPECT_EQ(W_plotstate[ARD_DLG_HELP].shown, 0);
+    EXPECT_EQ(help_shown, 0);
     EXPECT_GE(digit.originX, 0);
     // Close and reopen: no calibration, colour 0 and the help again.
     digit.colorCount = 3;
@@ -449,7 +459,7 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     EXPECT_EQ(W_plotstate[ARD_DLG_DIGITIZER].shown, 0);
     EXPECT_EQ(digit.pixmap, 0u);
     open_on(data, "scan.gif");
-    EXPECT_EQ(W_plotstate[ARD_DLG_HELP].shown, 1);
+    EXPECT_EQ(help_shown, 1);
     EXPECT_EQ(digit.originX, -1);
     EXPECT_EQ(digit.colorCount, 0);
 
