@@ -484,6 +484,7 @@ void draw_last_track(int mode, int index)
 {
     if (!display || !digit.window)
         return;
+    Ard_make_graphG2();
     const Window w = digit.window;
     auto cross = [&](float x, float y) { draw_cross(w, ImageXToScreen(x), ImageYToScreen(y)); };
     if (mode == 0) {

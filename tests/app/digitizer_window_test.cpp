@@ -187,33 +187,26 @@ protected:
         ASSERT_EQ(r.status, 0) << r.err;
     }
 
-    // Clicks at the picture positions on the canvas while the main loop's
-    // steps run, until each was taken.
+    // Clicks at the picture positions on the canvas one by one, each taken
+    // by the main loop's steps before the pointer moves on.
     void click_points(const std::string &name, const std::vector<std::pair<double, double>> &pts)
     {
         int ox = 0, oy = 0;
         Window child;
         XTranslateCoordinates(display, XtWindow(C()->drawingArea3), DefaultRootWindow(display), 0, 0, &ox, &oy,
                               &child);
-        std::string script;
-        for (const auto &p : pts)
-            script += "xdotool mousemove " + std::to_string(ox + canvas_x(p.first)) + " " +
-                      std::to_string(oy + canvas_y(p.second)) + "; sleep 0.1; xdotool click 1; sleep 0.15\n";
-        bool done = false;
-        std::thread driver([&] {
-            RunOptions opt;
-            opt.env["DISPLAY"] = name;
-            opt.timeout_seconds = 120;
-            run({"bash", "-c", script}, opt);
-            done = true;
-        });
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (!done && std::chrono::steady_clock::now() < end) {
-            pump_with_hook();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (const auto &p : pts) {
+            const int before = TRACK.count;
+            const RunResult r = xdotool_on(name, {"mousemove", std::to_string(ox + canvas_x(p.first)),
+                                                  std::to_string(oy + canvas_y(p.second)), "click", "1"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (TRACK.count == before && std::chrono::steady_clock::now() < end) {
+                pump_with_hook();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ASSERT_EQ(TRACK.count, before + 1) << text_of(C()->scrolledText12);
         }
-        driver.join();
-        pump_with_hook();
     }
 
     void (*saved_grab_)(Display *, int) = digit_server_grab;
@@ -414,7 +407,8 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     double px, py;
     scan.at(0, 0, &px, &py);
     calibrate(name, 1, px, py);
-    const int cx = canvas_x(px), cy = canvas_y(py);
+    // Where the cross is drawn.
+    const int cx = ImageXToScreen(digit.originX) - 1, cy = ImageYToScreen(digit.originY) - 1;
     settle();
     const Window canvas = XtWindow(C()->drawingArea3);
     EXPECT_EQ(window_pixel(canvas, cx + 2, cy + 2), graphic_colors[2].pixel);
