@@ -8,8 +8,10 @@
 
 #include "app/digitizer_window.h"
 #include "app/help.h"
+#include "app/message.h"
 #include "app/read_dialog.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/setters.h"
 #include "image/gif_file.h"
@@ -473,11 +475,18 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     open_on(data, "wide.gif");
     EXPECT_EQ(digit.imageWidth, 32767);
     write_file(data.file("text.txt"), "1 2\n3 4\n");
-    write_file(data.file("bad.gif"), "GIF89a broken");
+    // A GIF cut short after its colour table.
+    const std::string whole = read_file(data.file("scan.gif"));
+    write_file(data.file("bad.gif"), whole.substr(0, 13 + 768 + 4));
     type(UxArdeno_readContext->w[RD_FILE], "text.txt");
     EXPECT_EQ(Try_to_read_file(), 0);
+    ASSERT_NE(UxArdeno_messContext, nullptr);
+    EXPECT_EQ(label_of(UxArdeno_messContext->label63), "Unable to read the gif/tiff file!!");
+    // A damaged picture says nothing.
+    Plot_message("-");
     type(UxArdeno_readContext->w[RD_FILE], "bad.gif");
     EXPECT_EQ(Try_to_read_file(), 0);
+    EXPECT_EQ(label_of(UxArdeno_messContext->label63), "-");
     EXPECT_EQ(digit.imageWidth, 32767);
     XtVaSetValues(C()->drawingArea3, XmNwidth, 3, nullptr);
     settle();
