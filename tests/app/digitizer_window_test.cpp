@@ -307,7 +307,7 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
             EXPECT_EQ(text_of(C()->text133), "5.0");
             EXPECT_EQ(label_of(C()->label241), "         ");
             ASSERT_EQ(help_shown, 1);
-            EXPECT_NE(text_of(UxArdeno_helpContext->scrolledText2).find("Ardeno"), std::string::npos);
+            EXPECT_EQ(text_of(UxArdeno_helpContext->scrolledText2), helpdigAN);
             first = false;
         }
         double px, py;
@@ -454,8 +454,11 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     press(C()->pushButton107);
     EXPECT_EQ(W_plotstate[ARD_DLG_DIGITIZER].shown, 0);
     EXPECT_EQ(digit.pixmap, 0u);
+    frenchmanual = 1;
     open_on(data, "scan.gif");
+    frenchmanual = 0;
     EXPECT_EQ(help_shown, 1);
+    EXPECT_EQ(text_of(UxArdeno_helpContext->scrolledText2), helpdigFR);
     EXPECT_EQ(digit.originX, -1);
     EXPECT_EQ(digit.colorCount, 0);
 
