@@ -128,13 +128,17 @@ struct SlotSource {
 };
 
 // Stores malloc'd X and Y (n points) as a 3-D curve of window w in slot;
-// the data bounding box of the window's own curves is left as it was.
+// the data bounding box of the window's own curves is left as it was (so
+// the points are not walked for it).
 void store_curve(int w, int slot, float *X, float *Y, int n, int type)
 {
-    float box[4];
-    std::memcpy(box, Bound_box, sizeof box);
-    adopt_data(w, X, Y, n, slot, type);
-    std::memcpy(Bound_box, box, sizeof box);
+    replace_points(w, X, Y, n, slot);
+    GraphWindow &g = GRAPH[w];
+    if (g.curves[slot].X != X || g.curves[slot].Y != Y)
+        return;   // refused (and freed)
+    g.exist[slot] = 1;
+    g.shown[slot] = 1;
+    g.curve_type[slot] = static_cast<int16_t>(type);
 }
 
 // The grid polyline as the window's grid curve (type 3).
