@@ -84,6 +84,63 @@ Limits padded_limits(const GraphWindow &g)
     return l;
 }
 
+// proj_trd's arithmetic with the record's constants taken once: the same
+// operations in the same order, so the same pixels. x and y come in as
+// their products with the projection terms, which callers may keep per
+// grid column and row, and z as z cos U.
+struct Projection {
+    double sx, ox, sy, oy, height;
+
+    explicit Projection(const View3D &v)
+        : sx(v.scale_x), ox(v.offset_x), sy(v.scale_y), oy(v.offset_y), height(v.image_height)
+    {
+    }
+    // Column before truncation, from x cos R and y sin R.
+    double column(double x_cos_r, double y_sin_r) const { return (x_cos_r - y_sin_r + 1.0) * sx + ox + 0.5; }
+    // Row before truncation, from z cos U, x sin U sin R and y cos R sin U.
+    double row(double z_cos_u, double x_term, double y_term) const
+    {
+        return height - (z_cos_u - x_term - y_term + 1.0) * sy - oy + 0.5;
+    }
+    // z cos U as proj_trd forms it (z in single precision).
+    static double z_term(double z, const View3D &v) { return static_cast<double>(static_cast<float>(z)) * v.proj[1]; }
+    // A position in (-1, limit) truncates into 0 .. limit - 1; anything
+    // else, not a number included, lies outside.
+    static bool inside(double position, double limit) { return position > -1.0 && position < limit; }
+};
+
+// Points of a face of the box (height z) projected into a W x H picture
+// and back to data: the data value of each picture column and row comes
+// from a table.
+struct FaceProjection {
+    Projection pr;
+    double p0, p2, p4, p5, zc;
+    double columns, rows;   // the pixels inside: those of the picture with a table entry
+    std::vector<float> data_x, data_y;
+
+    FaceProjection(const Limits &l, int W, int H, double z, const View3D &v)
+        : pr(v), p0(v.proj[0]), p2(v.proj[2]), p4(v.proj[4]), p5(v.proj[5]), zc(Projection::z_term(z, v)),
+          columns(std::min(v.image_width, W)), rows(std::min(v.image_height, H)), data_x(W), data_y(H)
+    {
+        for (int c = 0; c < W; ++c)
+            data_x[c] = l.data_x(c, W);
+        for (int r = 0; r < H; ++r)
+            data_y[r] = l.data_y(r, H);
+    }
+    // proj_trd(x, y, z); false when the pixel lies outside the picture.
+    bool project(float x, float y, int *column, int *row) const
+    {
+        const double fx = x, fy = y;
+        const double X = pr.column(fx * p0, fy * p2);
+        const double Y = pr.row(zc, fx * p4, fy * p5);
+        if (!Projection::inside(X, columns) || !Projection::inside(Y, rows))
+            return false;
+        *column = static_cast<int>(X);
+        *row = static_cast<int>(Y);
+        return true;
+    }
+};
+
 // The grid polyline of one picture: runs of pixel positions separated by
 // (-8421, -8421).
 struct GridLine {
@@ -577,6 +634,7 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
     const double dx = l.xmax - l.xmin, dy = l.ymax - l.ymin;
     if (!(dx != 0) || !(dy != 0))
         return;
+    const FaceProjection face(l, W, H, z, *v);
     SlotSource slots;
     // Slots are taken from the window as it was: a face curve added here is
     // never projected again.
@@ -601,13 +659,11 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
         int stored = 0;
         // A data point onto the face; false when it leaves the picture.
         auto onto = [&](double px, double py, float *ox, float *oy) {
-            const float x = static_cast<float>(l.norm_x(px));
-            const float y = static_cast<float>(l.norm_y(py));
             int col, row;
-            if (!proj_trd(x, y, z, &col, &row, v))
+            if (!face.project(static_cast<float>(l.norm_x(px)), static_cast<float>(l.norm_y(py)), &col, &row))
                 return false;
-            *ox = l.data_x(col, W);
-            *oy = l.data_y(row, H);
+            *ox = face.data_x[col];
+            *oy = face.data_y[row];
             return true;
         };
         const bool vector = g.curve_type[c] == CURVE_VECTOR;
