@@ -313,7 +313,8 @@ struct Painter {
     // x sin U sin R) and on the grid row alone (y sin R, y cos R sin U),
     // computed once per picture, and the record's constants.
     std::vector<double> col_a, col_b, row_a, row_b;
-    double sx = 0, ox = 0, sy = 0, oy = 0, height_px = 0, width_px = 0, cos_u = 0;
+    Projection pr{View3D{}};
+    double height_px = 0, width_px = 0;
     void prepare()
     {
         const double *p = v->proj;
@@ -328,89 +329,79 @@ struct Painter {
             row_a[i] = fy * p[2];
             row_b[i] = fy * p[5];
         }
-        sx = v->scale_x, ox = v->offset_x, sy = v->scale_y, oy = v->offset_y;
-        width_px = v->image_width, height_px = v->image_height, cos_u = p[1];
+        pr = Projection(*v);
+        width_px = v->image_width, height_px = v->image_height;
         if (v->image_width < 1 || v->image_height < 1)
             width_px = -1;   // nothing lies inside an empty picture
     }
-    // proj_trd(xpos(j), ypos(i), z): the same operations in the same
-    // order, so the same pixel and the same answer (a position in
-    // (-1, width) truncates into 0 .. width - 1, anything else, not a
-    // number included, lies outside).
+    // proj_trd(xpos(j), ypos(i), z); false when the pixel lies outside.
     bool project(int i, int j, float z, int *column, int *row) const
     {
-        const double X = (col_a[j] - row_a[i] + 1.0) * sx + ox + 0.5;
-        const double Y = height_px - (static_cast<double>(z) * cos_u - col_b[j] - row_b[i] + 1.0) * sy - oy + 0.5;
-        if (!(X > -1.0 && X < width_px && Y > -1.0 && Y < height_px))
+        const double X = pr.column(col_a[j], row_a[i]);
+        const double Y = pr.row(Projection::z_term(z, *v), col_b[j], row_b[i]);
+        if (!Projection::inside(X, width_px) || !Projection::inside(Y, height_px))
             return false;
         *column = static_cast<int>(X);
         *row = static_cast<int>(Y);
         return true;
     }
 
-    // Visits every grid point (row i, column j) in the drawing order.
+    // Visits every grid point (row i, column j) in the drawing order:
+    // 0 rows first to last, columns first to last within a row; 1 columns
+    // first to last, rows within; 2 rows last to first, columns first to
+    // last; 3 columns last to first, rows first to last. One call site, so
+    // that f is inlined.
     template <class F>
     void visit(F &&f) const
     {
-        switch (v->order) {
-        case 1:
-            for (int j = 0; j < W; ++j)
-                for (int i = 0; i < H; ++i)
-                    f(i, j);
-            break;
-        case 2:
-            for (int i = H - 1; i >= 0; --i)
-                for (int j = 0; j < W; ++j)
-                    f(i, j);
-            break;
-        case 3:
-            for (int j = W - 1; j >= 0; --j)
-                for (int i = 0; i < H; ++i)
-                    f(i, j);
-            break;
-        default:
-            for (int i = 0; i < H; ++i)
-                for (int j = 0; j < W; ++j)
-                    f(i, j);
-        }
+        walk(v->order, false, f);
     }
 
     // The same in the reverse order: from the front to the back.
     template <class F>
     void visit_back(F &&f) const
     {
-        switch (v->order) {
-        case 1:
-            for (int j = W - 1; j >= 0; --j)
-                for (int i = H - 1; i >= 0; --i)
-                    f(i, j);
-            break;
-        case 2:
-            for (int i = 0; i < H; ++i)
-                for (int j = W - 1; j >= 0; --j)
-                    f(i, j);
-            break;
-        case 3:
-            for (int j = 0; j < W; ++j)
-                for (int i = H - 1; i >= 0; --i)
-                    f(i, j);
-            break;
-        default:
-            for (int i = H - 1; i >= 0; --i)
-                for (int j = W - 1; j >= 0; --j)
-                    f(i, j);
-        }
+        walk(v->order, true, f);
     }
 
+    template <class F>
+    void walk(int order, bool back, F &f) const
+    {
+        const bool rows_outer = order != 1 && order != 3;
+        const int outer_count = rows_outer ? H : W, inner_count = rows_outer ? W : H;
+        // Direction of the outer and inner walks in the drawing order.
+        bool outer_up = order == 0 || order == 1, inner_up = true;
+        if (back) {
+            outer_up = !outer_up;
+            inner_up = false;
+        }
+        const int outer_first = outer_up ? 0 : outer_count - 1, outer_step = outer_up ? 1 : -1;
+        const int inner_first = inner_up ? 0 : inner_count - 1, inner_step = inner_up ? 1 : -1;
+        for (int a = 0, o = outer_first; a < outer_count; ++a, o += outer_step)
+            for (int b = 0, q = inner_first; b < inner_count; ++b, q += inner_step)
+                f(rows_outer ? o : q, rows_outer ? q : o);
+    }
+
+    // Face at height z: each defined point's pixel takes its level + 1000.
     void face(float z)
     {
-        visit([&](int i, int j) {
-            const size_t k = static_cast<size_t>(i) * W + j;
-            if (values[k] == kMissing)
+        const double zc = Projection::z_term(z, *v);
+        const Projection p = pr;
+        const double *ca = col_a.data(), *cb = col_b.data(), *ra = row_a.data(), *rb = row_b.data();
+        const double columns = width_px, rows = height_px;
+        const float *val = values;
+        const uint16_t *lev = levels;
+        uint16_t *img = image;
+        const size_t w = static_cast<size_t>(W);
+        visit([=](int i, int j) {
+            const size_t k = static_cast<size_t>(i) * w + j;
+            if (val[k] == kMissing)
                 return;
-            int c, r;
-            if (project(i, j, z, &c, &r))
-                image[static_cast<size_t>(r) * W + c] = static_cast<uint16_t>(levels[k] + kPix3DFace);
+            const double X = p.column(ca[j], ra[i]);
+            const double Y = p.row(zc, cb[j], rb[i]);
+            if (Projection::inside(X, columns) && Projection::inside(Y, rows))
+                img[static_cast<size_t>(static_cast<int>(Y)) * w + static_cast<int>(X)] =
+                    static_cast<uint16_t>(lev[k] + kPix3DFace);
         });
     }
 };
@@ -752,38 +743,50 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
         // the grid's hiding rows (source) are painted, and each point's
         // own pixel is left empty.
         FreeRows free_rows(W, H);
-        P.visit_back([&](int i, int j) {
-            const size_t k = static_cast<size_t>(i) * W + j;
+        const Projection pr = P.pr;
+        const double *ca = P.col_a.data(), *cb = P.col_b.data(), *ra = P.row_a.data(), *rb = P.row_b.data();
+        const double columns = P.width_px, rows = P.height_px;
+        const double ground_term = Projection::z_term(ground, *v);
+        const size_t w = static_cast<size_t>(W);
+        int32_t *const src0 = source.data();
+        P.visit_back([&, w, ca, cb, ra, rb, columns, rows, ground_term, src0](int i, int j) {
+            const size_t k = static_cast<size_t>(i) * w + j;
             if (values[k] == kMissing)
                 return;
             const float z = P.height(values[k]);
-            int col, row;
-            if (!P.project(i, j, z, &col, &row) || !shifted(row, dz, H, &row))
+            const double X = pr.column(ca[j], ra[i]);
+            const double Y = pr.row(Projection::z_term(z, *v), cb[j], rb[i]);
+            int row;
+            if (!Projection::inside(X, columns) || !Projection::inside(Y, rows) ||
+                !shifted(static_cast<int>(Y), dz, H, &row))
                 return;
+            const int col = static_cast<int>(X);
             const int32_t index = by_row ? i : j;
             int from = row, to = row + 1;
-            int gcol, grow;
             // The ground point lies in the same column (the column does not
             // depend on the height).
-            if (z != 0.0f && P.project(i, j, ground, &gcol, &grow)) {
-                const double g = grow + dz;   // whole: dz is a difference of rows
-                const int gr = g < -1 ? -1 : (g > H ? H : static_cast<int>(g));
-                if (gr != row) {
-                    from = std::min(from, std::max(std::min(row, gr), 0));
-                    to = std::max(to, std::min(std::max(row, gr), H - 1));
+            if (z != 0.0f) {
+                const double G = pr.row(ground_term, cb[j], rb[i]);
+                if (Projection::inside(G, rows)) {
+                    const double g = static_cast<int>(G) + dz;   // whole: dz is a difference of rows
+                    const int gr = g < -1 ? -1 : (g > H ? H : static_cast<int>(g));
+                    if (gr != row) {
+                        from = std::min(from, std::max(std::min(row, gr), 0));
+                        to = std::max(to, std::min(std::max(row, gr), H - 1));
+                    }
                 }
             }
-            int32_t *src = source.data() + col;
+            int32_t *src = src0 + col;
             if (surf) {
                 const uint16_t colour = levels[k];
                 uint16_t *img = image + col;
                 free_rows.take(col, from, to, [&](int r) {
-                    img[static_cast<size_t>(r) * W] = colour;
-                    src[static_cast<size_t>(r) * W] = index;
+                    img[static_cast<size_t>(r) * w] = colour;
+                    src[static_cast<size_t>(r) * w] = index;
                 });
             } else {
-                image[static_cast<size_t>(row) * W + col] = kPix3DEmpty;
-                free_rows.take(col, from, to, [&](int r) { src[static_cast<size_t>(r) * W] = index; });
+                image[static_cast<size_t>(row) * w + col] = kPix3DEmpty;
+                free_rows.take(col, from, to, [&](int r) { src[static_cast<size_t>(r) * w] = index; });
             }
         });
     }
