@@ -198,6 +198,48 @@ void store_curve(int w, int slot, float *X, float *Y, int n, int type)
     g.curve_type[slot] = static_cast<int16_t>(type);
 }
 
+// Arrays of the window's previous grid and face curves, kept while its
+// picture is built: the new face curves take them over (resized), so that
+// a long curve drawn again, as a print draws it once to measure and once
+// to write, reuses memory already in use instead of fresh pages.
+std::vector<float *> spare_arrays;
+
+// Deletes window w's grid and face curves, their arrays kept as spares.
+void clear_grid3d_keeping_arrays(int w)
+{
+    GraphWindow &g = GRAPH[w];
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (is3dtype(g.curve_type[c]) && (g.exist[c] || g.curves[c].held)) {
+            CurveData &d = g.curves[c];
+            for (float **a : {&d.X, &d.Y})
+                if (*a) {
+                    spare_arrays.push_back(*a);
+                    *a = nullptr;
+                }
+        }
+    clear_grid3d(w);
+}
+
+// An array of count floats: a spare one resized, else a new one.
+float *take_array(size_t count)
+{
+    while (!spare_arrays.empty()) {
+        float *a = spare_arrays.back();
+        spare_arrays.pop_back();
+        if (auto *resized = static_cast<float *>(std::realloc(a, sizeof(float) * count)))
+            return resized;
+        std::free(a);
+    }
+    return static_cast<float *>(std::malloc(sizeof(float) * count));
+}
+
+void free_spare_arrays()
+{
+    for (float *a : spare_arrays)
+        std::free(a);
+    spare_arrays.clear();
+}
+
 // The grid polyline as the window's grid curve (type 3).
 void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSource &slots)
 {
@@ -640,8 +682,8 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
         const int n = std::min(d.drawn, d.held);
         if (n <= 0)
             continue;
-        auto *X = static_cast<float *>(std::malloc(sizeof(float) * n));
-        auto *Y = static_cast<float *>(std::malloc(sizeof(float) * n));
+        float *X = take_array(static_cast<size_t>(n));
+        float *Y = take_array(static_cast<size_t>(n));
         if (!X || !Y) {
             std::free(X);
             std::free(Y);
@@ -710,10 +752,13 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
 void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t *levels, uint16_t *image, int W,
                      int H, double value_low, double value_high, View3D *v)
 {
-    clear_grid3d(w);
+    if (Ard_valid_window(w))
+        clear_grid3d_keeping_arrays(w);
     slot_reported = false;
-    if (W < 2 || H < 2)
+    if (W < 2 || H < 2) {
+        free_spare_arrays();
         return;
+    }
     uint8_t *add = v->adding;
     if (!add[3] && !add[2] && !add[4] && !add[5])
         add[3] = 1;
@@ -847,6 +892,7 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
         if (add[4])
             add_base_plot3D(w, W, H, 1.0, v);
     }
+    free_spare_arrays();
     if (T && saved_window != w)
         Ard_set_current_window(saved_window);
     for (size_t k = 0; k < n; ++k) {
