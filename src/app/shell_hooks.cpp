@@ -13,6 +13,7 @@
 #include "app/message.h"
 #include "app/plot_widgets.h"
 #include "app/plot_window.h"
+#include "app/project_dialog.h"
 #include "app/read_dialog.h"
 #include "app/recovery_dialog.h"
 #include "app/pointer_select.h"
@@ -27,6 +28,7 @@
 #include "base/hooks.h"
 #include "base/variant.h"
 #include "draw/extra_axes.h"
+#include "page/page_base.h"
 #include "print/paper.h"
 #include "print/xtoolbox.h"
 #include "read/compress.h"
@@ -115,6 +117,15 @@ void Ard_install_shell_hooks()
                 PAPER.plot_size = v[2];
             },
         .open_recovery = Plot_databaserecovery2,
+        .page_plots_changed = Plot_testpageproj,
+        .page_project_changed = Plot_drawrefrselect2,
+        .reset_page_index = init_page_data_base,
+        .paper_size =
+            [](float *width, float *height) {
+                *width = PAPER.width;
+                *height = PAPER.height;
+            },
+        .saved_plot_list_changed = Plot_Load_saveList2,
     };
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();

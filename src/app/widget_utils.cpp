@@ -105,14 +105,6 @@ void Plot_set_label(Widget widget, const char *text)
     Set_label(widget, label);
 }
 
-void InchToCm(float *length)
-{
-    if (INCH == 1)
-        *length = static_cast<float>(static_cast<double>(*length) * 2.54);
-}
-
-float CmToInch(double length) { return static_cast<float>(INCH == 1 ? length / 2.54 : length); }
-
 void set_red_button(Widget button, int slot, int on)
 {
     if (!button || slot < 0 || slot >= 64)

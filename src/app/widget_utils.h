@@ -4,6 +4,8 @@
 // colouring of a button while a long action runs.
 #pragma once
 
+#include "base/units.h"
+
 #include <string>
 
 struct _WidgetRec;
@@ -41,10 +43,6 @@ void Plot_init_labels();
 // Replaces *label by a string of text (the old one freed).
 void Ard_replace_label(__XmStringRec **label, const char *text);
 
-// In inch mode multiplies an entered length by 2.54 in place.
-void InchToCm(float *length);
-// A stored length in the unit shown: divided by 2.54 in inch mode.
-float CmToInch(double length);
 
 // on = 1: remembers the button's background in slot (0..63) unless it is
 // already the busy red, and paints it red; on = 0: restores the remembered

@@ -183,6 +183,23 @@ struct ShellHooks {
     // recovery dialog opens on the project (relative to base_dir) with the
     // report of its check. Loading goes on without waiting.
     void (*open_recovery)(const char *base_dir, const char *project) = [](const char *, const char *) {};
+    // The current project's plots changed (saved, replaced, deleted): the
+    // page-setting dialog, when shown, lists them anew.
+    void (*page_plots_changed)() = [] {};
+    // Another project became the current one: the page-setting dialog,
+    // when shown, shows its pages and plots.
+    void (*page_project_changed)() = [] {};
+    // Start-up: the page code's copy of a plot index is emptied.
+    void (*reset_page_index)() = [] {};
+
+    // ---- Pages (src/page) ------------------------------------------------
+    // The paper's width and height (cm) of the paper record.
+    void (*paper_size)(float *width, float *height) = [](float *width, float *height) {
+        *width = 21.0f;
+        *height = 29.7f;
+    };
+    // The save and restore dialog shows the current project's plot list anew.
+    void (*saved_plot_list_changed)() = [] {};
 };
 
 extern ShellHooks shell_hooks;

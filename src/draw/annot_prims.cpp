@@ -149,31 +149,34 @@ void set_axis_line(Annotation &a, int window, int colour, int width, int label_s
     set_text(a, blk_chain(title) > 0 ? title : nullptr);
 }
 
-// The page item a page operation writes: *item when it is a valid index
-// (its text freed), else the first free item; null when there is none.
-PagePatchItem *page_item(int *item)
+// The item of items a page operation writes: *item when it is a valid
+// index (its text freed), else the first free item; null when there is
+// none.
+PagePatchItem *page_item(PagePatchItem *items, int *item)
 {
     if (!item)
         return nullptr;
     if (*item >= 0) {
         if (*item >= ARD_PAGE_PATCHES)
             return nullptr;
-        PagePatchItem &p = page_patch[*item];
+        PagePatchItem &p = items[*item];
         std::free(p.text);
         p.text = nullptr;
         return &p;
     }
-    const int i = Ard_free_page_item(page_patch);
+    const int i = Ard_free_page_item(items);
     if (i < 0)
         return nullptr;
     *item = i;
-    return &page_patch[i];
+    return &items[i];
 }
 
-void shape_page(int kind, int *item, int colour, int line_style, double thickness, double x1,
-                double y1, double x2, double y2)
+}  // namespace
+
+void gra_shape_page_in(PagePatchItem *items, int kind, int *item, int colour, int line_style, double thickness,
+                       double x1, double y1, double x2, double y2)
 {
-    PagePatchItem *p = page_item(item);
+    PagePatchItem *p = page_item(items, item);
     if (!p)
         return;
     p->kind = low_byte(kind);
@@ -187,8 +190,6 @@ void shape_page(int kind, int *item, int colour, int line_style, double thicknes
     p->y2 = Ard_to_float(y2);
     p->angle = 0;
 }
-
-}  // namespace
 
 // ---- Adds ---------------------------------------------------------------
 
@@ -382,9 +383,15 @@ void gra_axis_redraw(int window, int colour, int width, int, int slot, const cha
 void gra_text_page(int *item, double x, double y, double size, double angle, int colour, int bold,
                    const char *text)
 {
+    gra_text_page_in(page_patch, item, x, y, size, angle, colour, bold, text);
+}
+
+void gra_text_page_in(PagePatchItem *items, int *item, double x, double y, double size, double angle, int colour,
+                      int bold, const char *text)
+{
     if (!text || !text[0])
         return;
-    PagePatchItem *p = page_item(item);
+    PagePatchItem *p = page_item(items, item);
     if (!p)
         return;
     p->kind = 0;
@@ -400,19 +407,19 @@ void gra_text_page(int *item, double x, double y, double size, double angle, int
 void gra_box_page(int *item, int colour, int line_style, double thickness, double x1, double y1,
                   double x2, double y2)
 {
-    shape_page(1, item, colour, line_style, thickness, x1, y1, x2, y2);
+    gra_shape_page_in(page_patch, 1, item, colour, line_style, thickness, x1, y1, x2, y2);
 }
 
 void gra_line_page(int *item, int colour, int line_style, double thickness, double x1, double y1,
                    double x2, double y2)
 {
-    shape_page(2, item, colour, line_style, thickness, x1, y1, x2, y2);
+    gra_shape_page_in(page_patch, 2, item, colour, line_style, thickness, x1, y1, x2, y2);
 }
 
 void gra_arr_page(int *item, int colour, int line_style, double thickness, double x1, double y1,
                   double x2, double y2)
 {
-    shape_page(3, item, colour, line_style, thickness, x1, y1, x2, y2);
+    gra_shape_page_in(page_patch, 3, item, colour, line_style, thickness, x1, y1, x2, y2);
 }
 
 // ---- Curves -------------------------------------------------------------

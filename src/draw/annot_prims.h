@@ -16,6 +16,8 @@
 // the plain shape (plot-area fractions).
 #pragma once
 
+struct PagePatchItem;
+
 // ---- Adds ---------------------------------------------------------------
 
 // Text at (x, y), turned by `angle` degrees, size factor `size`, bold 1 for
@@ -87,6 +89,12 @@ void gra_line_page(int *item, int colour, int line_style, double thickness, doub
                    double x2, double y2);
 void gra_arr_page(int *item, int colour, int line_style, double thickness, double x1, double y1,
                   double x2, double y2);
+// The same into another array of 64 items (a page's own annotations);
+// kind 1 box, 2 line, 3 arrow.
+void gra_text_page_in(PagePatchItem *items, int *item, double x, double y, double size, double angle, int colour,
+                      int bold, const char *text);
+void gra_shape_page_in(PagePatchItem *items, int kind, int *item, int colour, int line_style, double thickness,
+                       double x1, double y1, double x2, double y2);
 
 // ---- Curves -------------------------------------------------------------
 

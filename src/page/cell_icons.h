@@ -11,3 +11,10 @@ struct CellIconImage {
 };
 
 extern CellIconImage CellIcon[36];
+
+// Reloads the icons of the 36 cells of page (0..49): each icon is freed,
+// then read from the cell's saved plot when the cell has a width above 0
+// and a link whose file is there.
+void load_cellicon(int page);
+// The same for one cell.
+void load_one_cellicon(int page, int cell);

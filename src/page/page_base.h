@@ -1,52 +1,88 @@
-// The pages of the current project (pagebase, currentPageA) and the page
-// code's working copy of the current project's plot index.
+// The page model of the current project: the pages (model/page_layout.h),
+// the selection every page operation works on, the counting functions, the
+// clamp of a cell to the paper, and the page code's copy of a plot index
+// (BASELOC): the index of the project chosen in the page-setting dialog's
+// project list, whose plots can fill a cell.
+//
+// A currentPageA that names a free slot (the page file can leave it so)
+// counts as no current page: Ard_current_page() is the one test of it.
 #pragma once
 
-#include "model/page_patch.h"
+#include "model/page_layout.h"
+#include "project/project_base.h"
 
 #include <cstdint>
 
-inline constexpr int ARD_MAXPAGES = 50;      // pages of a project
-inline constexpr int ARD_PAGE_CELLS = 36;    // cells of a page
-
-// One cell of a page; height 0 means the cell is unused. The cell owns its
-// linked plot name (malloc'd, relative to the base directory, or null).
-struct PageCell {
-    int16_t flags;           // 1 rotate, 2 fit
-    float x, y, width, height;   // centimetres
-    char *plot;
+// The plot index of the other selectable project: its display lines
+// (count of them, lines[0..count-1]), its name ("<dir>.prj/") and its
+// entries, filled from 0 upward without gaps.
+struct OtherProjectIndex {
+    int32_t count;
+    char name[64];
+    PlotIndexTable index;
+    char *lines[100];        // malloc'd
 };
+extern OtherProjectIndex BASELOC;
 
-// One page of the current project. id 1: in use, 0: free.
-struct PageLayout {
-    int32_t id;
-    PageCell cell[ARD_PAGE_CELLS];
-    PagePatchItem item[ARD_PAGE_PATCHES];
-    int32_t landscape;
-    int32_t second_page;     // reserved: no operation uses it
-    int32_t logo_shown;
-    float logo_x, logo_y;    // centimetres
-    float logo_xfactor, logo_yfactor;
-};
+// Selection (each -1 for none): the selected cell 0..35 of the current
+// page, the selected annotation slot 0..63, the chosen entry of BASELOC.
+extern int sell_cellnb;
+extern int pageshownext;
+extern int currentLOCPlotSel;
+// The deletion waiting for confirmation: 0 none, 1 the current page, 2 all
+// cells of the current page.
+extern int DELETE_PAGECELL;
 
-extern PageLayout pagebase[ARD_MAXPAGES];
-extern int currentPageA;     // index of the current page, -1 for none
+// The current page, or null when currentPageA is -1, out of range or names
+// a free slot.
+PageLayout *Ard_current_page();
 
-// Empties every page: ids, landscape and logo words 0, logo x factor -1,
-// items free (texts freed), cells unused (plot names freed).
-void Ard_reset_pages();
+// Number of pages in use.
+int get_page_no();
+// Number of pages among slots 0..currentPageA: the 1-based ordinal of the
+// current page; all pages when there is no current page.
+int get_page_nocur();
+// Number of cells in use (width not 0) on the current page; 0 without one.
+int get_cell_no();
 
-// Empties the page-setting dialog's index of the other selectable project.
-// Stand-in until the page-setting dialog is built: does nothing.
+// 1 when the saved plot `link` (relative to the base directory) can be
+// opened for reading, else 0 (also for a null link).
+int PlotCheckGraset(const char *link);
+
+// Clamps a cell rectangle (cm) to the paper of the current page (paper
+// width across, height down; swapped on a landscape page): x or y off the
+// paper becomes 0, a negative width or height the whole side, and the
+// rectangle is cut at the paper's right and bottom edges. NaN stays.
+void Ard_test(float *x, float *y, float *width, float *height);
+
+// Start-up: BASELOC empty (nothing freed).
 void init_page_data_base();
+// BASELOC becomes a copy of the current project's index and display lines,
+// named after the current window's project.
+void Load_BASELOC();
+// Reads the plot index of project (relative to the base directory, ending
+// in "/") into BASELOC: 1, or 0 (BASELOC empty) when the index cannot be
+// read or its header has no count or a negative one. A damaged or
+// corrupted index opens the recovery dialog; the entries before the
+// first damaged one are kept, and never more than 100.
+int PlotGraReadTabLoc(const char *project);
+// Rebuilds BASELOC's display lines from its entries.
+void Plot_fillsavefilelistLOC();
+
+// Records the current window's curve count and limits in its saved
+// settings (the print code's upload_settings) once a cell was filled from
+// the window; null: nothing to record.
+extern void (*Plot_upload_settings_hook)();
+
 // Refreshes the page-setting dialog's paper size and plot list when it is
 // shown. Stand-in until the page-setting dialog is built: does nothing.
 void Plot_testpageproj();
 // Refreshes the page-setting dialog after a project change. Stand-in until
 // the page-setting dialog is built: does nothing.
 void Plot_drawrefrselect2();
-
-// Copies the current project's plot index into the page code's working copy
-// and names it after the current window's project. Stand-in until the pages
-// are built: copies nothing.
-void Load_BASELOC();
+// Redraws the page view when it is shown. Stand-in until the page view is
+// built: does nothing.
+void Plot_drawsettbigpage();
+// Refills the page-setting dialog's list of the other project's plots from
+// BASELOC. Stand-in until the page-setting dialog is built: does nothing.
+void Plot_reset_saveList3();

@@ -4,7 +4,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/numscan.h"
-#include "page/page_base.h"
+#include "model/page_layout.h"
 #include "project/plot_file.h"
 #include "project/project_base.h"
 

@@ -4,7 +4,7 @@
 #include "base/hooks.h"
 #include "base/message.h"
 #include "base/numscan.h"
-#include "page/page_base.h"
+#include "model/page_layout.h"
 #include "project/page_files.h"
 #include "project/plot_file.h"
 #include "project/recovery.h"
@@ -162,14 +162,13 @@ void Plot_resetsavetable()
     Ard_reset_pages();
 }
 
-void Plot_fillsavefilelist()
+int Plot_index_lines(const PlotIndexTable &t, char *lines[100])
 {
     for (int i = 0; i < kEntries; ++i) {
-        std::free(BASE.lines[i]);
-        BASE.lines[i] = nullptr;
+        std::free(lines[i]);
+        lines[i] = nullptr;
     }
-    BASE.display_lines = 0;
-    const PlotIndexTable &t = BASE.index;
+    int count = 0;
     for (int i = 0; i < kEntries; ++i) {
         if (!t.title[i])
             continue;
@@ -182,11 +181,14 @@ void Plot_fillsavefilelist()
         line.resize(static_cast<size_t>(n > 0 ? std::min<size_t>(static_cast<size_t>(n), line.size() - 1) : 0));
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
-        BASE.lines[BASE.display_lines++] = dup_text(line.c_str(), line.size());
-        if (BASE.display_lines == kShown) {
-            BASE.lines[BASE.display_lines++] = dup_text("TOO MANY SAVED CURVES", 21);
+        lines[count++] = dup_text(line.c_str(), line.size());
+        if (count == kShown) {
+            lines[count++] = dup_text("TOO MANY SAVED CURVES", 21);
             Plot_message("!!!TOO MANY SAVED CURVES!!!");
-            return;
+            break;
         }
     }
+    return count;
 }
+
+void Plot_fillsavefilelist() { BASE.display_lines = Plot_index_lines(BASE.index, BASE.lines); }

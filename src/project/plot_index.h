@@ -31,6 +31,12 @@ std::string Plot_project_dir();
 int PlotGraReadTab(int mode);
 // Empties the table, the display lines and every page.
 void Plot_resetsavetable();
+// Builds the display lines of a table into lines (the old texts freed)
+// and gives their count: "%3.3d         (%8d): %s" (number, size, title),
+// or "%3.3d lks:%2d  (%8d): %s" with the link count, trailing blanks cut,
+// in table order; after 98 lines one more, "TOO MANY SAVED CURVES", ends
+// the list and "!!!TOO MANY SAVED CURVES!!!" is reported.
+int Plot_index_lines(const PlotIndexTable &table, char *lines[100]);
 // Rebuilds the display lines from the table; from 98 plots on the list
 // ends with "TOO MANY SAVED CURVES" and the message is given.
 void Plot_fillsavefilelist();

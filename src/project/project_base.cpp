@@ -7,7 +7,7 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
-#include "page/page_base.h"
+#include "model/page_layout.h"
 #include "project/plot_index.h"
 
 #include <dirent.h>
@@ -67,7 +67,7 @@ void init_data_base()
         p = nullptr;
     }
     Plot_resetsavetable();
-    init_page_data_base();
+    shell_hooks.reset_page_index();
 }
 
 void Load_base_set_PRJ()
@@ -150,7 +150,7 @@ int Plot_drawrefrselectSEL(const char *typed)
     write_last_project();
     if (MYLASTPROJECT == 1)
         shell_hooks.open_free_window();
-    Plot_drawrefrselect2();
+    shell_hooks.page_project_changed();
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "project/saved_plots.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/contour_labels.h"
@@ -9,7 +10,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "page/page_base.h"
+#include "model/page_layout.h"
 #include "project/plot_file.h"
 #include "project/plot_index.h"
 #include "project/project_base.h"
@@ -59,7 +60,7 @@ void rewrite_index()
 {
     WriteMainList(BASE.index, Plot_project_dir());
     Plot_fillsavefilelist();
-    Plot_testpageproj();
+    shell_hooks.page_plots_changed();
 }
 
 }  // namespace
@@ -144,7 +145,7 @@ int Plot_replacedrawDO(int entry)
         t.size[entry] = size;
     }
     rewrite_index();
-    Plot_drawrefrselect2();
+    shell_hooks.page_project_changed();
     return size != 0;
 }
 

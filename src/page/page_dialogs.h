@@ -1,0 +1,92 @@
+// What the page-setting and page-annotation dialogs hold and show, as one
+// record that the page operations read and write: editor texts, toggle
+// states, option-menu choices, label texts and which groups of widgets are
+// shown. The dialogs copy their widgets into it before an operation and
+// show it after; without a display it is the whole dialog.
+//
+// The page view's geometry and its pointer placements (a dragged box, a
+// line, a text box) come through Pageannot and page_placement, which the
+// page view fills.
+#pragma once
+
+#include <string>
+
+// The page-setting dialog.
+struct PageSettingView {
+    // Cell editors X start, Y start, Width, Height, in the unit shown.
+    std::string x_start, y_start, width, height;
+    // Toggles "Landscape" and "Fit frame" of the cell, "Landscape page".
+    int cell_landscape = 0, cell_fit = 0, page_landscape = 0;
+    // Logo editors X, Y, W. factor, H. factor, and whether they and their
+    // labels are shown.
+    std::string logo_x, logo_y, logo_wfactor, logo_hfactor;
+    bool logo_editors_shown = false;
+    // Labels: page, cell, link of the cell.
+    std::string page_label, cell_label, link_label;
+    // The confirmation box and its question; while it is shown the cell
+    // and logo groups, "Close", "Page annotation", "Landscape page", the
+    // paper menu and the link label are hidden.
+    bool confirm_shown = false;
+    std::string confirm_label;
+};
+
+// The page-annotation dialog.
+struct PageAnnotationView {
+    // Created once and kept; shown while open (the dialog keeps both).
+    bool created = false, shown = false;
+    std::string text;              // the annotation's text
+    std::string rotation;          // degrees
+    std::string text_height = "0.5";
+    std::string x_start, y_start, x_end, y_end;
+    std::string thickness = "0.01";
+    int bold = 0;                  // "Bold" toggle
+    int type_menu = 0;             // 0 Text, 1 Line, 2 Box, 3 Arrow
+    int colour_menu = 0;           // 0 Red .. 12 Turquoise
+    int line_menu = 0;             // 0 Solid .. 7 Line dot
+    std::string counter = "Annotation type";
+    // Text group, rotation and text height; line menu, thickness, X end and
+    // Y end.
+    bool text_editors_shown = true, line_editors_shown = false;
+    // The "Delete all" confirmation; while it is shown the store and
+    // browse buttons, the editor group, "Close", "Delete all annotations"
+    // and "Create with mouse" are hidden.
+    bool confirm_shown = false;
+    std::string confirm_label;
+};
+
+struct PageDialogs {
+    PageSettingView setting;
+    PageAnnotationView annotation;
+};
+extern PageDialogs page_dialogs;
+
+// The page view: its drawing area's size, the paper's top-left corner in
+// view pixels and the centimetres per view pixel along X and Y.
+struct PageViewGeometry {
+    int width, height;
+    float origin_x, origin_y;
+    float cm_per_pixel_x, cm_per_pixel_y;
+};
+extern PageViewGeometry Pageannot;
+
+// The pointer placements on the page view, in view pixels; each gives 1
+// when the user placed something, 0 when nothing was placed (no view, the
+// pointer could not be grabbed). Null members place nothing.
+struct PagePlacement {
+    // A dragged rectangle, corners ordered (x1 <= x2, y1 <= y2).
+    int (*get_box)(float *x1, float *y1, float *x2, float *y2);
+    // A press-drag-release line, from the press to the release.
+    int (*get_line)(float *x1, float *y1, float *x2, float *y2);
+    // A text box of width x height pixels turned by angle degrees, placed
+    // by its anchor: the pointer position at the release.
+    int (*get_text_box)(int width, int height, double angle, float *x, float *y);
+};
+extern PagePlacement page_placement;
+
+// A view pixel coordinate in centimetres on the paper, cut toward zero to
+// a multiple of 0.01 cm.
+float Ard_page_view_cm(float pixel, float origin, float cm_per_pixel);
+
+// An editor's text read as "%g": true with a finite value, false (value
+// untouched) for text that is not a number or reads as NaN or infinity.
+bool Ard_read_editor(const std::string &text, float &value);
