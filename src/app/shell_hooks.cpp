@@ -29,6 +29,7 @@
 #include "base/variant.h"
 #include "draw/extra_axes.h"
 #include "page/page_base.h"
+#include "print/page_print.h"
 #include "print/paper.h"
 #include "print/xtoolbox.h"
 #include "read/compress.h"
@@ -127,6 +128,8 @@ void Ard_install_shell_hooks()
             },
         .saved_plot_list_changed = Plot_Load_saveList2,
     };
+    // Filling a page cell from the current window records its settings.
+    Plot_upload_settings_hook = upload_settings;
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();
 }

@@ -31,14 +31,6 @@ WindowFingerprint save_settings[12];
 
 namespace {
 
-// The current page, or null: currentPageA naming no slot, or a free one.
-PageLayout *current_page()
-{
-    if (currentPageA < 0 || currentPageA >= ARD_MAXPAGES || pagebase[currentPageA].id == 0)
-        return nullptr;
-    return &pagebase[currentPageA];
-}
-
 // A cell takes part in a print when it has a size and a saved plot.
 bool used(const PageCell &c) { return c.width > 0 && c.plot; }
 
@@ -51,16 +43,6 @@ void cell_flags(const PageCell &c, int *rotate, int *fit)
     if (*fit)
         f -= 2;
     *rotate = f != 0;
-}
-
-// 1 when the cell's saved plot can be opened for reading.
-bool plot_opens(const char *link)
-{
-    const int fd = PlotGraFileOpen(link, 0);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
 }
 
 // Lengths for the page box: centimetres, inches under the inch unit.
@@ -174,12 +156,12 @@ bool render_page(PageLayout &page, int type, int copies, const char *path, bool 
 // current page or no used cell whose saved plot opens.
 PageLayout *printable_page()
 {
-    PageLayout *page = current_page();
+    PageLayout *page = Ard_current_page();
     if (!page)
         return nullptr;
     cop_patch(page->item);
     for (const PageCell &cell : page->cell)
-        if (used(cell) && plot_opens(cell.plot))
+        if (used(cell) && PlotCheckGraset(cell.plot))
             return page;
     return nullptr;
 }
@@ -255,7 +237,7 @@ int find_windownum()
 void define_bb(int landscape)
 {
     ps_init_limit();
-    const PageLayout *page = current_page();
+    const PageLayout *page = Ard_current_page();
     if (!page)
         return;
     const double H = PAPER.height;
