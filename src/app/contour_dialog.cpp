@@ -244,6 +244,14 @@ void Ard_contour_dialogs_open()
     show_fields();
 }
 
+void Ard_contour_dialogs_reopen()
+{
+    Iso_Contour_create();
+    take_fields();
+    Plot_loadtext();
+    show_fields();
+}
+
 void Ard_contour_apply()
 {
     if (Plot_contourapply_run)

@@ -65,6 +65,9 @@ void Plot_contourdestroy();
 // (surface/contour_panel.h), reached through shell_hooks.
 void Ard_contour_dialog_close();
 void Ard_contour_dialogs_open();
+// The same after a saved plot was restored: the level text shows the
+// current set's levels (Rebuild_isocontfromSave).
+void Ard_contour_dialogs_reopen();
 
 // Handlers of the dialog's buttons, toggles and menu items (codes as the
 // items pass them).

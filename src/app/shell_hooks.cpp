@@ -85,6 +85,7 @@ void Ard_install_shell_hooks()
         .contour_dialog_shown = [] { return W_plotstate[ARD_DLG_CONTOUR].shown; },
         .close_contour_dialog = Ard_contour_dialog_close,
         .open_contour_dialogs = Ard_contour_dialogs_open,
+        .reopen_contour_dialogs = Ard_contour_dialogs_reopen,
         .hold_socket_input = Ard_hold_socket_input,
         .colours_set = [] { return INITC.colours_set; },
         .store_lut_cells = Ard_store_lut_cells,

@@ -125,6 +125,10 @@ struct ShellHooks {
     // Opens the surface-geometry and contour dialogs on the current set
     // (the menu's "Contours...") and writes its default level list.
     void (*open_contour_dialogs)() = [] {};
+    // Opens the surface-geometry and contour dialogs again on the current
+    // set after a saved plot was restored, and shows the set's own levels
+    // in the level text (no default list).
+    void (*reopen_contour_dialogs)() = [] {};
     // Socket input of the server build is held (on = 1) or given back
     // (on = 0); holds nest. A contour Apply holds it while it traces, so
     // that no request replaces the set under it.

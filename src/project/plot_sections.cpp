@@ -16,6 +16,7 @@
 #include "model/view3d.h"
 #include "project/plot_file.h"
 #include "surface/color_scale_editor.h"
+#include "surface/contour_panel.h"
 #include "surface/lut.h"
 #include "surface/scale_labels.h"
 #include "surface/surface_init.h"
@@ -1038,10 +1039,9 @@ void Plot_read_closing(int w, int32_t flags, bool surface_kept)
     const float low = RealComputedSurface[w].value_low, high = RealComputedSurface[w].value_high;
     VIEW3D[w].on = 0;
     load_lut_on_window_sht(w, g.lut_red, g.lut_green, g.lut_blue);
-    // The overview image of the set is rebuilt unseen; the window holds it.
-    if (setpointer >= 0 && setpointer < ARD_MAXSETS && Tria[setpointer].in_use)
-        surface_view_blind();
-    SEND_DONE[w] = 1;
+    // The contour dialogs show the restored levels, or the overview image
+    // of the set is rebuilt unseen; the window holds the surface.
+    Rebuild_isocontfromSave();
     if (on) {
         VIEW3D[w].on = on;
         RealComputedSurface[w].value_low = low;

@@ -531,6 +531,21 @@ void Plot_contourexit() { shell_hooks.close_contour_dialog(); }
 
 void Ard_open_contour_dialogs() { shell_hooks.open_contour_dialogs(); }
 
+void Rebuild_isocontfromSave()
+{
+    const int s = setpointer;
+    if (!have_set())
+        return;
+    if (Tria[s].in_use) {
+        if (shell_hooks.contour_dialog_shown())
+            shell_hooks.reopen_contour_dialogs();
+        else
+            surface_view_blind();
+    }
+    if (Ard_valid_window(windownum))
+        SEND_DONE[windownum] = 1;
+}
+
 int Ard_contour_apply_busy()
 {
     if (!Plot_contourapply_run)

@@ -81,6 +81,13 @@ void Plot_contourexit();
 // Opens the surface-geometry and contour dialogs on a new surface and
 // writes the default level list (the surface reads and builders).
 void Ard_open_contour_dialogs();
+// After a saved plot with a surface was restored into the current window:
+// when the contour dialog is shown, the surface-geometry and contour
+// dialogs open again on the current set with its levels in the level
+// text; otherwise the set's overview image is rebuilt unseen. Either way
+// the surface counts as handed to the window (SEND_DONE). Nothing without
+// a current set.
+void Rebuild_isocontfromSave();
 // 1 (after telling the user) while a contour Apply traces: a read or build
 // into a set must not start then, it would free the arrays being traced.
 int Ard_contour_apply_busy();

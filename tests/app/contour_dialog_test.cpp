@@ -2,8 +2,10 @@
 // zoom 2), opening from "Contours..." with and without levels, the default
 // list and the four "Current ..." menus, Apply drawing exactly the listed
 // levels in the window and its PostScript, the smoothing menu, the label
-// panel, the set arrows, "Delete set" and Close. Widgets are driven through
-// their callbacks in-process.
+// panel, the set arrows, "Delete set" and Close; the geometry dialog's
+// object menu; a restored plot opening the dialogs on its levels; the
+// dialog and the printed result of its Apply against reference pictures.
+// Widgets are driven through their callbacks in-process.
 #include "dialog_driving.h"
 #include "plot_window_colours.h"
 
@@ -15,15 +17,23 @@
 #include "app/message.h"
 #include "app/surface_view_window.h"
 #include "base/globals.h"
+#include "base/hooks.h"
+#include "base/sysutil.h"
+#include "draw/graph.h"
 #include "draw/setters.h"
 #include "model/surface_sets.h"
+#include "project/plot_file.h"
+#include "support/ghostscript.h"
 #include "surface/contour_draw.h"
 #include "surface/contour_panel.h"
 #include "surface/geometry_panel.h"
 
 #include <Xm/Xm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 using namespace ardeno_test;
@@ -31,6 +41,7 @@ using namespace ardeno_test;
 namespace {
 
 Widget W(int pos) { return UxArdeno_contourContext->w[pos]; }
+Widget G(int pos) { return UxArdeno_surface_geometryContext->w[pos]; }
 
 // Shown: mapped when managed.
 bool mapped(int pos)
@@ -93,9 +104,15 @@ protected:
     // Window 1 open and current, showing a ramp set z = 100 x.
     void ramp_window()
     {
+        surface_window(11, [](double x, double) { return 100 * x; });
+    }
+    // Window 1 open and current, showing the set of f over the unit square
+    // in n x n values, built as the program builds it.
+    void surface_window(int n, const std::function<double(double, double)> &f)
+    {
         ASSERT_EQ(open_plot_window(), 1);
         Ard_set_current_window(1);
-        ASSERT_TRUE(surface_test::grid_set(11, 11, [](double x, double) { return 100 * x; }));
+        ASSERT_TRUE(surface_test::grid_set(n, n, f));
         Ard_set_built(setpointer, 1);
         NODISPLAY = 0;
         Ard_set_current_window(1);
@@ -426,4 +443,146 @@ TEST_F(ContourDialogTest, SetArrowsDeleteSetAndClose)
 
     press(W(CT_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
+}
+
+// The geometry dialog's object menu: each "Add" item puts its overlay
+// curve over the set's extent into the window, its "Clear" item takes that
+// curve away again, and the menu shows its title after each.
+TEST_F(ContourDialogTest, GeometryObjectMenuAddsAndClearsEachOverlay)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ramp_window();
+    Iso_Contour_create();
+    ASSERT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
+    struct Overlay {
+        const char *name;
+        int add, clear, word;
+        int points;   // at least
+    };
+    const Overlay overlays[] = {
+        {"region", 30, 35, 0, 5},
+        {"dots", 31, 36, 2, 121},
+        {"triangles", 32, 37, 3, 200 * 5},
+    };
+    for (const Overlay &o : overlays) {
+        SCOPED_TRACE(o.name);
+        press(G(o.add));
+        const int curve = contour_adding[1].curves[o.word];
+        ASSERT_GE(curve, 0);
+        EXPECT_EQ(contour_adding[1].flags[o.word], 1);
+        ASSERT_TRUE(this_curve_exist(1, curve));
+        EXPECT_EQ(GRAPH[1].curve_type[curve], CURVE_OVERLAY);
+        EXPECT_EQ(menu_history(G(SG_OBJECT_MENU)), G(SG_OBJECT_TITLE));
+        // The points cover the set's extent 0..1, pen-ups aside.
+        const CurveData &d = GRAPH[1].curves[curve];
+        EXPECT_GE(d.drawn, o.points);
+        float lo = 2, hi = -1;
+        for (int i = 0; i < d.drawn; ++i)
+            if (d.X[i] != -8421.0f) {
+                lo = std::min(lo, d.X[i]);
+                hi = std::max(hi, d.X[i]);
+            }
+        EXPECT_FLOAT_EQ(lo, 0.0f);
+        EXPECT_FLOAT_EQ(hi, 1.0f);
+
+        press(G(o.clear));
+        EXPECT_FALSE(this_curve_exist(1, curve));
+        EXPECT_EQ(contour_adding[1].curves[o.word], -1);
+        EXPECT_EQ(contour_adding[1].flags[o.word], 0);
+        EXPECT_EQ(menu_history(G(SG_OBJECT_MENU)), G(SG_OBJECT_TITLE));
+    }
+    press(G(29));   // "Add surface"
+    EXPECT_EQ(contour_adding[1].flags[1], 1);
+    press(G(34));   // "Clear surface"
+    EXPECT_EQ(contour_adding[1].flags[1], 0);
+}
+
+// A plot saved with applied levels and restored into the window while the
+// contour dialog is shown: the dialogs open again and the level text shows
+// the restored levels, whose curves are back in the window.
+TEST_F(ContourDialogTest, RestoredPlotOpensTheDialogsOnItsLevels)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const ShellHooksInstalled hooks;
+    ramp_window();
+    Plot_surfintercontpanel();
+    type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
+    press(W(CT_APPLY));
+    ASSERT_EQ(get_plotwin_no(1), 2);
+    const std::string applied = text_of(W(CT_LEVELS));
+    const std::vector<uint8_t> bytes = Plot_encode_window();
+
+    clear_all_all(1);
+    xplot_init_winmcurve(1);
+    for (int &r : LAST_READ)
+        r = -1;
+    type(W(CT_LEVELS), "");
+    Plot_surfgeomclose();
+    Plot_surfintercontpanel();
+    ASSERT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
+    ASSERT_EQ(Plot_decode_window(bytes.data(), bytes.size()), 1);
+    settle();
+
+    EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
+    EXPECT_EQ(text_of(W(CT_LEVELS)), applied);
+    EXPECT_EQ(levels(), (std::vector<float>{25, 75}));
+    EXPECT_EQ(get_plotwin_no(1), 2);
+    const int forest = Gfx[setpointer].level_curves[1];
+    ASSERT_GE(forest, 0);
+    EXPECT_TRUE(this_curve_exist(1, forest));
+    EXPECT_EQ(GRAPH[1].color[forest], 5);
+    EXPECT_EQ(SEND_DONE[1], 1);
+
+    // Applying the shown text again traces nothing: the curves stay.
+    press(W(CT_APPLY));
+    EXPECT_EQ(Gfx[setpointer].level_curves[1], forest);
+    EXPECT_EQ(get_plotwin_no(1), 2);
+}
+
+// The dialog as it opens on a set without levels, and the page printed
+// after levels in several styles, labels and two overlays were applied
+// through the dialogs, rendered by ghostscript: both match references.
+TEST_F(ContourDialogTest, DialogAndItsPrintedResultMatchTheReferences)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    // A hill with its top right of the middle: closed rings around it.
+    surface_window(21, [](double x, double y) {
+        const double dx = x - 0.6, dy = y - 0.45;
+        return 100.0 * std::exp(-6 * (dx * dx + dy * dy));
+    });
+    Plot_surfintercontpanel();
+    // The surface view it opens beside it would cover part of it.
+    Plot_closesurfaceview();
+    XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
+    const Image shot = grab_dialog(W(CT_TOP));
+    ASSERT_GT(shot.width, 0);
+    EXPECT_EQ(check_golden(shot, "contour_dialog"), "");
+
+    type(W(CT_LEVELS), "30 [Red]\n50 [Blue Dash]\n70 [Forest Solid Cross]\n90 [Violet Solid NoMark Label]\n");
+    press(W(CT_APPLY));
+    ASSERT_EQ(levels(), (std::vector<float>{30, 50, 70, 90}));
+    type(W(CT_FORMAT), "%.0f");
+    type(W(CT_SIZE), "1.5");
+    toggle(W(CT_SHOW_LABELS), true);
+    ASSERT_GT(GRAPH[1].clabel_count, 0);
+    // The geometry dialog opens beside it on the set, now with levels.
+    Iso_Contour_create();
+    ASSERT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
+    press(G(30));   // "Add region"
+    press(G(31));   // "Add dots"
+    ASSERT_GE(contour_adding[1].curves[0], 0);
+    ASSERT_GE(contour_adding[1].curves[2], 0);
+
+    const std::string signature = SIGNATURE;
+    SIGNATURE[0] = '\0';
+    const std::string ps = window1_postscript(dir_);
+    Ard_strlcpy(SIGNATURE, signature.c_str());
+    // The labels show the labelled level in the typed format.
+    EXPECT_NE(ps.find("(90)"), std::string::npos);
+    std::string log;
+    ASSERT_TRUE(gs_valid(dir_.file("window1.ps"), &log)) << log;
+    const auto page = gs_render(dir_.file("window1.ps"), 72);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(check_golden(*page, "contour_dialog_printed"), "");
 }

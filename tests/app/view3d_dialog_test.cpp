@@ -57,13 +57,15 @@ void move_bar(int i, int value)
 }
 
 // A hill over the unit square, higher towards the right, with a flat
-// border, as the current set.
+// border, as the current set, built as the program builds it for plot
+// window 1 (its extent is the unit square).
 void hill_set()
 {
     ASSERT_TRUE(surface_test::grid_set(41, 41, [](double x, double y) {
         const double dx = x - 0.6, dy = y - 0.5;
         return 10.0 + 50.0 * std::exp(-8 * (dx * dx + dy * dy)) + 10.0 * x;
     }));
+    Ard_set_built(setpointer, 1);
     NODISPLAY = 0;
 }
 
