@@ -1,7 +1,8 @@
 // The 3-D view dialog under Xvfb: opened from a plot window's menu only on
 // a surface, its widgets and menus, the settings it shows and reads back,
 // the preview, Apply into the window with the greying of the window's
-// entries, and "Surface perpective clear".
+// entries, the 3-D picture on the screen after Apply, and "Surface
+// perpective clear".
 #include "dialog_driving.h"
 #include "plot_window_colours.h"
 
@@ -16,6 +17,7 @@
 #include "draw/windows.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
+#include "model/view3d_projection.h"
 #include "support/process.h"
 #include "view3d/dialog3d.h"
 
@@ -487,4 +489,106 @@ TEST_F(View3DDialogTest, WorksOnAnEightBitScreen)
     EXPECT_TRUE(entries_sensitive(n, false));
     Plot_surface3Dclear(mainplotwindow[n].drawing_area);
     EXPECT_TRUE(entries_sensitive(n, true));
+}
+
+namespace {
+
+// The part of window n's drawing area that its surface picture covers, as
+// the screen shows it.
+Image picture_on_screen(int n)
+{
+    const Image all = grab_window(mainplotwindow[n].drawing_area);
+    const SurfaceMapping &m = GRAPH[n].mapping;
+    Image out;
+    if (m.img_left < 0 || m.img_top < 0 || m.img_left + m.img_width > all.width ||
+        m.img_top + m.img_height > all.height || m.img_width <= 0 || m.img_height <= 0)
+        return out;
+    out.width = m.img_width;
+    out.height = m.img_height;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t *p = all.at(m.img_left + x, m.img_top + y);
+            out.rgb.insert(out.rgb.end(), p, p + 3);
+        }
+    return out;
+}
+
+bool white(const uint8_t *p) { return p[0] == 255 && p[1] == 255 && p[2] == 255; }
+
+}  // namespace
+
+// After Apply the window on the screen shows the surface in 3-D: the flat
+// raster that filled the plot area gives way to the projected hill, with
+// White around it, and the hill's top shows where the projection puts it.
+TEST_F(View3DDialogTest, ApplyShowsThePictureOnTheScreen)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const int n = open_on_hill();
+    ASSERT_EQ(n, 1);
+    press(w(23));   // Clear all addings
+    press(w(16));   // Surface alone: no grid over it
+    // Nothing of the dialog covers the window.
+    press(w(V3_CLOSE));
+    xplot_redrawindow(n);
+    settle();
+    const Image flat = picture_on_screen(n);
+    ASSERT_GT(flat.width, 100);
+
+    Ardeno_apply_3D();
+    settle();
+    ASSERT_EQ(VIEW3D[n].on, 1);
+    const Image shown = picture_on_screen(n);
+    ASSERT_GT(shown.width, 100);
+    EXPECT_EQ(shown.width, flat.width);
+    EXPECT_EQ(shown.height, flat.height);
+
+    // The flat raster filled the area; the top rows of the 3-D picture lie
+    // above the projected box and stay White.
+    const auto white_share = [](const Image &img, int rows) {
+        long count = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < img.width; ++x)
+                count += white(img.at(x, y));
+        return static_cast<double>(count) / (static_cast<double>(rows) * img.width);
+    };
+    const auto band = [](const Image &img) {
+        Image out;
+        out.width = img.width;
+        out.height = img.height / 8;
+        const size_t from = static_cast<size_t>(img.height / 10) * img.width * 3;
+        out.rgb.assign(img.rgb.begin() + static_cast<long>(from),
+                       img.rgb.begin() + static_cast<long>(from + static_cast<size_t>(out.height) * out.width * 3));
+        return out;
+    };
+    EXPECT_LT(white_share(flat, flat.height), 0.25);
+    EXPECT_LT(white_share(band(flat), flat.height / 8), 0.15);
+    EXPECT_GT(white_share(band(shown), shown.height / 8), 0.95);
+
+    // The top of the hill (x 0.6, y 0.5 of the unit square: the normalised
+    // point (0.2, 0) at height 1) shows where the projection puts it, in
+    // the colour the flat raster gives the top, with nothing above it.
+    // (grid lines cross the flat raster: the first colour of a small square
+    // at the top that is not Black)
+    const uint8_t *top = nullptr;
+    for (int d = 0; d < 8 && !top; ++d) {
+        const uint8_t *q = flat.at(flat.width * 6 / 10 + d, flat.height / 2 + d);
+        if (q[0] || q[1] || q[2])
+            top = q;
+    }
+    ASSERT_NE(top, nullptr);
+    int column = -1, row = -1;
+    ASSERT_TRUE(proj_trd(0.2, 0.0, 1.0, &column, &row, &VIEW3D[n]));
+    ASSERT_LT(row, shown.height - 4);
+    ASSERT_GE(row, 8);
+    const auto near = [](const uint8_t *a, const uint8_t *b) {
+        return std::abs(a[0] - b[0]) <= 40 && std::abs(a[1] - b[1]) <= 40 && std::abs(a[2] - b[2]) <= 40;
+    };
+    bool found = false;
+    for (int dy = 0; dy <= 3 && !found; ++dy)
+        found = near(shown.at(column, row + dy), top);
+    const uint8_t *p = shown.at(column, row);
+    EXPECT_TRUE(found) << column << "," << row << ": " << int(p[0]) << " " << int(p[1]) << " " << int(p[2])
+                       << " top " << int(top[0]) << " " << int(top[1]) << " " << int(top[2]);
+    for (int y = 0; y < row - 6; ++y)
+        EXPECT_TRUE(white(shown.at(column, y))) << "row " << y;
 }
