@@ -1,12 +1,6 @@
-// Services of subsystems that are not built yet, which start-up, the main
-// loop and the exit path call in their places.
-//
-// Each is a stand-in with the least behaviour that keeps the program honest
-// (a documented no-op, or the neutral answer). When a subsystem brings the
-// real service, it declares it in its own header, includes that header where
-// this one is included, and deletes the stand-in here, in
-// pending_services.cpp and in src/base/STANDINS.md (the one_definition
-// tests report the duplicate otherwise).
+// Services of the plot windows' neighbours that start-up, the main loop
+// and the resize handlers call: the background picture of empty windows
+// and the wait for a resize to end.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -19,11 +13,6 @@ union _XEvent;
 
 // ---- Plot windows' neighbours --------------------------------------------
 struct _WidgetRec;
-
-// Sends the plot to the sibling program (socket server). The stand-alone
-// program keeps it empty for good; the server's real one comes with the
-// socket server (then this line moves to src/standalone/).
-void Plot_valueSendtoOrbeta();
 
 // Background picture of empty plot windows (background_window.cpp):
 // Plot_drop_image builds it once into MAIN_PIXMAP (the window is not used);

@@ -5,7 +5,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/plot_setting_dialog.h"
-#include "app/read_pending.h"
+#include "app/rgb_drawing.h"
 #include "app/startup.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"

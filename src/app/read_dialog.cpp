@@ -12,7 +12,7 @@
 #include "app/lut_base.h"
 #include "app/plot_window.h"
 #include "app/project_dialog.h"
-#include "app/read_pending.h"
+#include "app/rgb_drawing.h"
 #include "app/surface_geometry_dialog.h"
 #include "app/surface_view_window.h"
 #include "app/widget_utils.h"

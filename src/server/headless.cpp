@@ -10,6 +10,7 @@
 #include "base/globals.h"
 #include "base/variant.h"
 #include "command/command.h"
+#include "draw/stack_colors.h"
 #include "print/paper.h"
 #include "project/project_base.h"
 #include "surface/lut.h"
@@ -37,8 +38,13 @@ void NoDisplayMode(int argc, char **argv)
     if (!NODISPLAYFROMNET2) {
         Get_mainwindow_orbeta_colors();
         Set_mainwindow_orbeta_colors();
+        // A sibling program's colour count is that of its display; here the
+        // whole table is in use.
+        if (XTSETSENSITIVE)
+            COLORMAP.lut_count = 256;
     }
-    // The colour count of COLORMAP becomes 256 once the colour tables exist.
+    // Otherwise the colour count of COLORMAP becomes 256 once the colour
+    // tables exist.
     for (;;)
         NODISPread_network_stream();
 }

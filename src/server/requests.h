@@ -108,5 +108,8 @@ bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
 bool Ard_net_build_surface(const NetFrame *frame);      // 120
 bool Ard_net_view3d(const NetFrame *frame);             // 86
 bool Ard_net_image_export(const NetFrame *frame);       // 89, kind 2
+// 18 and 19, from the sibling image program (server/sibling.cpp): each
+// checks its own frame and refuses it whole (false) when a field it needs
+// is missing, mistyped or short.
 bool Ard_net_colour_tables(const NetFrame *frame);      // 18
 bool Ard_net_lut_curves(const NetFrame *frame);         // 19

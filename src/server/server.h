@@ -83,7 +83,9 @@ void send_killme();
 // closes it, without sending anything.
 void Ard_close_client();
 
-// First frame from the client: the client library's hello is consumed; the
-// sibling image program's colour cells and tables (not available yet) are
-// read and dropped.
+// First frame of the connection: the client library's hello is consumed;
+// the sibling image program's colour cells (11) and colour tables (18) are
+// kept for Set_mainwindow_orbeta_colors (server/sibling.h). After a frame
+// 11, a second frame that is not a good 18 prints "Ardeno_ob Unexpected
+// datatype !!", closes the connection and ends the process with status -1.
 void Get_mainwindow_orbeta_colors();

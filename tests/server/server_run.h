@@ -31,6 +31,35 @@ namespace server_test {
 
 using namespace std::chrono_literals;
 
+// Sends one frame of these fields on fd; true when it went out whole.
+inline bool send_frame(int fd, int32_t command, const std::vector<NetField> &fields = {})
+{
+    NetFrame f;
+    f.command = command;
+    init_trame(&f);
+    for (const NetField &x : fields)
+        f.field[f.nfield++] = x;
+    return send_trame(fd, &f) == 1;
+}
+
+// Reads one frame from fd, waiting at most timeout_ms for it to start,
+// and hands it to look before its fields are freed; false when none came.
+template <class Look>
+bool receive_frame(int fd, int32_t *command, Look look, int timeout_ms = 30000)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, timeout_ms) <= 0)
+        return false;
+    NetFrame f;
+    f.command = 0;
+    if (!read_trame(fd, &f))
+        return false;
+    *command = f.command;
+    look(f);
+    free_trame(&f);
+    return true;
+}
+
 // One run of Ardeno_ob with this test as its client.
 class ServerRun {
 public:
@@ -117,15 +146,7 @@ public:
         return false;
     }
 
-    bool send(int32_t command, std::vector<NetField> fields = {})
-    {
-        NetFrame f;
-        f.command = command;
-        init_trame(&f);
-        for (auto &x : fields)
-            f.field[f.nfield++] = x;
-        return send_trame(conn_, &f) == 1;
-    }
+    bool send(int32_t command, std::vector<NetField> fields = {}) { return send_frame(conn_, command, fields); }
 
     bool send_raw(const std::string &bytes)
     {
@@ -154,6 +175,14 @@ public:
                 if (f.field[k].type == NET_FLOAT)
                     values->push_back(*static_cast<const float *>(f.field[k].data));
         });
+    }
+
+    // Reads one frame (waiting at most 30 s for it to start) and hands it to
+    // look before its fields are freed.
+    template <class Look>
+    bool receive_with(int32_t *command, Look look)
+    {
+        return receive_frame(conn_, command, look);
     }
 
     // True when the server has closed its end (within 30 s).
@@ -197,22 +226,6 @@ public:
     }
 
 private:
-    template <class Look>
-    bool receive_with(int32_t *command, Look look)
-    {
-        pollfd p{conn_, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0)
-            return false;
-        NetFrame f;
-        f.command = 0;
-        if (!read_trame(conn_, &f))
-            return false;
-        *command = f.command;
-        look(f);
-        free_trame(&f);
-        return true;
-    }
-
     void collect_output()
     {
         char buf[4096];
@@ -241,6 +254,8 @@ public:
     Fields &floats(const std::vector<float> &v) { return add(NET_FLOAT, v.data(), v.size(), 4); }
     Fields &shorts(const std::vector<int16_t> &v) { return add(NET_SHORT, v.data(), v.size(), 2); }
     Fields &t(const std::string &s) { return add(NET_TEXT, s.c_str(), s.size() + 1, 1); }
+    Fields &bytes(const std::vector<uint8_t> &v) { return add(NET_TEXT, v.data(), v.size(), 1); }
+    Fields &cells(const std::vector<NetColorCell> &v) { return add(NET_XCOLOR, v.data(), v.size(), 12); }
     operator std::vector<NetField>() const { return fields_; }
 
 private:
@@ -264,6 +279,19 @@ inline int32_t waiting_frames(ServerRun &s)
     EXPECT_EQ(command, NET_WAITINGFRAME);
     EXPECT_EQ(nfield, 1);
     return value;
+}
+
+// After an ending request or a broken stream: the end frame 102, the
+// connection closed, exit status 255.
+inline void expect_orderly_end(ServerRun &s)
+{
+    int32_t command = 0;
+    int nfield = -1;
+    ASSERT_TRUE(s.receive(&command, &nfield)) << s.output();
+    EXPECT_EQ(command, NET_ENDDIALOG);
+    EXPECT_EQ(nfield, 0);
+    EXPECT_TRUE(s.connection_closed());
+    EXPECT_EQ(s.wait_exit(), 255) << s.output();
 }
 
 // With a display, the server reads a request when the toolkit hands it over,

@@ -10,6 +10,7 @@
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "server_run.h"
+#include "sibling_frames.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -32,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 using namespace server_test;
 
 namespace {
@@ -42,19 +45,6 @@ std::string native_header(int32_t command, int32_t nfield)
     std::memcpy(s.data(), &command, 4);
     std::memcpy(s.data() + 4, &nfield, 4);
     return s;
-}
-
-// After an ending request or a broken stream: the end frame 102, the
-// connection closed, exit status 255.
-void expect_orderly_end(ServerRun &s)
-{
-    int32_t command = 0;
-    int nfield = -1;
-    ASSERT_TRUE(s.receive(&command, &nfield)) << s.output();
-    EXPECT_EQ(command, NET_ENDDIALOG);
-    EXPECT_EQ(nfield, 0);
-    EXPECT_TRUE(s.connection_closed());
-    EXPECT_EQ(s.wait_exit(), 255) << s.output();
 }
 
 }  // namespace
@@ -480,20 +470,22 @@ TEST(HeadlessServer, WorldMapInEitherByteOrder)
 
 namespace {
 
-// The plot windows' shells on the display, as xdotool lists them. Tests
+// The shells of that name (a pattern), and the plot windows' shells, on
+// the display as xdotool lists them. Tests
 // that count them use a display of their own: other tests open plot windows
 // on the shared one.
-std::vector<std::string> plot_shells(const std::string &disp)
+std::vector<std::string> shells_named(const std::string &disp, const std::string &pattern)
 {
     ardeno_test::RunOptions opt;
     opt.env["DISPLAY"] = disp;
-    const auto r = ardeno_test::run({"xdotool", "search", "--onlyvisible", "--name", "^Ardeno_plot_window$"}, opt);
+    const auto r = ardeno_test::run({"xdotool", "search", "--onlyvisible", "--name", pattern}, opt);
     std::vector<std::string> ids;
     std::istringstream in(r.out);
     for (std::string id; in >> id;)
         ids.push_back(id);
     return ids;
 }
+std::vector<std::string> plot_shells(const std::string &disp) { return shells_named(disp, "^Ardeno_plot_window$"); }
 
 // Width and height of a window, from xdotool.
 std::pair<int, int> window_size(const std::string &disp, const std::string &id)
@@ -760,3 +752,122 @@ TEST(HeadlessServer, SurfaceRequestsDrawAndReplyNothing)
     EXPECT_EQ(out.find("refused"), std::string::npos) << out;
     EXPECT_EQ(out.find("not available"), std::string::npos) << out;
 }
+
+// ---- The sibling image program ------------------------------------------------------
+
+namespace {
+
+// Frames 11 and 18 as the sibling program starts with them.
+void start_as_sibling(ServerRun &s)
+{
+    ASSERT_TRUE(s.send(NET_COLORCELLS, sibling_cells_frame()));
+    ASSERT_TRUE(s.send(NET_COLORTABLES, sibling_tables_frame(true)));
+}
+
+}  // namespace
+
+TEST(HeadlessServer, SiblingStartsWithItsColoursAndEndsOnExit)
+{
+    ServerRun s({"-NODISPLAY", "PORT", "127.0.0.1"});
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    start_as_sibling(s);
+    EXPECT_EQ(waiting_frames(s), 1) << s.output();
+    ASSERT_TRUE(s.send(NET_EXIT));
+    expect_orderly_end(s);
+    EXPECT_EQ(s.output().find("Unexpected"), std::string::npos) << s.output();
+}
+
+// A first frame 11 not followed by the colour tables ends the server at
+// once, without the end frame.
+TEST(HeadlessServer, SiblingWithoutColourTablesEndsTheServer)
+{
+    struct Case {
+        const char *what;
+        int32_t command;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"hello", NET_HELLO, Fields()},
+        {"18 with five fields", NET_COLORTABLES,
+         Fields().i(1).cells(sibling_cells(4)).cells(sibling_cells(4)).shorts({1}).shorts({1})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ServerRun s({"-NODISPLAY", "PORT", "127.0.0.1"});
+        ASSERT_TRUE(s.accept_server()) << s.output();
+        ASSERT_TRUE(s.send(NET_COLORCELLS, sibling_cells_frame()));
+        ASSERT_TRUE(s.send(c.command, c.fields));
+        EXPECT_TRUE(s.connection_closed());  // closed with nothing sent
+        EXPECT_EQ(s.wait_exit(), 255);
+        EXPECT_NE(s.output().find("Ardeno_ob Unexpected datatype !!\n"), std::string::npos) << s.output();
+    }
+}
+
+// Without the colour exchange at start-up, 18 and 19 still reach the
+// dispatcher: the colour-table curves are drawn in their window.
+TEST(HeadlessServer, SiblingFramesThroughTheDispatcher)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_COLORTABLES, sibling_tables_frame(true)));
+    ASSERT_TRUE(h.s.send(NET_LUTCURVES, sibling_curves_frame(sibling_table(1, 0), sibling_table(-1, 255),
+                                                             sibling_table(0, 128))));
+    h.sync();
+    ASSERT_TRUE(h.s.send(NET_OUTPUT, output(-1, 0, 1, "lut")));
+    h.sync();
+    std::string log;
+    EXPECT_TRUE(ardeno_test::gs_valid(h.dir.file("lut.ps"), &log)) << log;
+    const std::string ps = ardeno_test::read_file(h.dir.file("lut.ps"));
+    for (const char *text : {"(Build LUT)", "(Pixel value)", "(Intensity)"})
+        EXPECT_NE(ps.find(text), std::string::npos) << text;
+    const std::string out = h.end();
+    EXPECT_EQ(out.find("ignored"), std::string::npos) << out;
+}
+
+namespace {
+
+// A display server started by the sibling program: its colours, then its
+// curves open the drawing dialog, whose colour map (the program's own) on
+// an 8-bit screen holds the sibling's cells.
+void sibling_dialog_on(int depth)
+{
+    ARDENO_NEED_PRIVATE_DISPLAY(disp, depth);
+    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    start_as_sibling(s);
+    ASSERT_TRUE(s.send(NET_LUTCURVES, sibling_curves_frame(sibling_table(1, 0), sibling_table(-1, 255),
+                                                           sibling_table(0, 128))));
+    EXPECT_EQ(frames_after_catching_up(s), 1);
+    std::vector<std::string> ids;
+    for (int i = 0; i < 100 && ids.empty(); ++i) {
+        ids = shells_named(disp, "^Ardeno_RGB_drawing$");
+        if (ids.empty())
+            std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(ids.size(), 1u) << s.output();
+    if (depth == 8) {
+        Display *dpy = XOpenDisplay(disp.c_str());
+        ASSERT_NE(dpy, nullptr);
+        XWindowAttributes a{};
+        ASSERT_TRUE(XGetWindowAttributes(dpy, static_cast<Window>(std::stoul(ids[0])), &a));
+        XColor got[256];
+        for (int k = 0; k < 256; ++k)
+            got[k].pixel = static_cast<unsigned long>(k);
+        XQueryColors(dpy, a.colormap, got, 256);
+        XCloseDisplay(dpy);
+        const auto cells = sibling_cells(256);
+        int same = 0;
+        for (int k = 0; k < 256; ++k)
+            same += got[k].red >> 8 == cells[static_cast<size_t>(k)].red >> 8 &&
+                    got[k].green >> 8 == cells[static_cast<size_t>(k)].green >> 8 &&
+                    got[k].blue >> 8 == cells[static_cast<size_t>(k)].blue >> 8;
+        EXPECT_EQ(same, 256);
+    }
+    ASSERT_TRUE(s.send(NET_EXIT));
+    expect_orderly_end(s);
+}
+
+}  // namespace
+
+TEST(DisplayServer, SiblingCurvesOpenTheDrawingDialog) { sibling_dialog_on(24); }
+TEST(DisplayServer, SiblingCellsInTheProgramsColourMapOnEightBits) { sibling_dialog_on(8); }
