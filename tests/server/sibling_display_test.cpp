@@ -123,10 +123,9 @@ TEST(SiblingDisplay, SiblingColoursMakeItsEntriesSensitive)
         EXPECT_EQ(XtIsSensitive(plot_word(n, PW_MORBETA)), c.sibling ? True : False);
         EXPECT_EQ(XtIsSensitive(plot_word(n, PW_SEND_IMAGE)), c.sibling ? True : False);
         // The sibling's basic colours are what the window draws with.
-        if (c.sibling)
+        if (c.sibling) {
             EXPECT_EQ(RGB[2].pixel, 202u);
-        XtDestroyWidget(XtParent(mainplotwindow[n].top));
-        settle();
+        }
     }
     XTSETSENSITIVE = 0;
 }
@@ -373,9 +372,14 @@ TEST(SiblingDisplay, SendPlotImageSendsBasicColours)
     const int w = RGBPLOT_WINDOW;
     ASSERT_TRUE(pump_until([&] { return window_viewable(mainplotwindow[w].drawing_area); }));
     settle();
-    press(plot_word(w, PW_SEND_IMAGE));
+    // The image is large enough to travel in acknowledged pieces: the
+    // sibling reads it while the server sends.
     ReceivedFrame f;
-    ASSERT_TRUE(receive_whole(link.peer, &f, 10000));
+    bool received = false;
+    std::thread sibling([&] { received = receive_whole(link.peer, &f, 30000); });
+    press(plot_word(w, PW_SEND_IMAGE));
+    sibling.join();
+    ASSERT_TRUE(received);
     EXPECT_EQ(f.command, NET_PLOTIMAGE);
     ASSERT_EQ(f.types, (std::vector<uint8_t>{NET_INT, NET_INT, NET_TEXT}));
     const int width = f.ints[0].at(0), height = f.ints[1].at(0);

@@ -468,7 +468,8 @@ TEST_F(Sibling, NothingIsWrittenOnceTheConnectionIsClosed)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(lines_with(out, "No sibling program is connected"), 3) << out;
     EXPECT_FALSE(has_input(p[1]));
-    EXPECT_FALSE(has_input(peer()));
+    char c;
+    EXPECT_EQ(recv(peer(), &c, 1, MSG_DONTWAIT), 0);  // the end of the stream, nothing before it
     close(p[0]);
     close(p[1]);
 }
