@@ -46,6 +46,16 @@ void Ard_geometry_fields_show()
         Ard_set_text(word(f.position), geometry_panel.*f.text);
 }
 
+void Ard_geometry_size_fields_show(int columns, int lines)
+{
+    if (!on_screen())
+        return;
+    geometry_panel.columns = std::to_string(columns);
+    geometry_panel.lines = std::to_string(lines);
+    Ard_set_text(word(SG_COLUMNS), geometry_panel.columns);
+    Ard_set_text(word(SG_LINES), geometry_panel.lines);
+}
+
 void Ard_geometry_dialog_refresh(int open)
 {
     if (open) {

@@ -55,3 +55,7 @@ void Ard_object_menu_item(int kind);
 void Ard_geometry_dialog_refresh(int open);
 // The shown dialog shows geometry_panel's fields (shell_hooks).
 void Ard_geometry_fields_show();
+// A build of the surface view for its window made an image of columns x
+// lines: the shown dialog's "Columns" and "Lines" fields (and their texts
+// in geometry_panel) say so; its other fields are left as they are.
+void Ard_geometry_size_fields_show(int columns, int lines);

@@ -6,6 +6,7 @@
 #include "app/dialog_runtime.h"
 #include "app/pending_services.h"
 #include "app/pointer_select.h"
+#include "app/surface_geometry_dialog.h"
 #include "draw/image_convert.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
@@ -136,6 +137,7 @@ void Ard_surface_view_show(float lo, float hi)
         return;
     SurfaceView &v = VIEWSURF;
     const int W = v.width - v.margin, H = v.height;
+    Ard_geometry_size_fields_show(W, H);
     if (W < 1 || H < 1 || VIEWLEVELS.size() != static_cast<size_t>(W) * static_cast<size_t>(H))
         return;
     std::vector<uint16_t> picture;

@@ -12,7 +12,9 @@
 #include "../surface/surface_fixture.h"
 
 #include "app/colour_setup.h"
+#include "app/contour_dialog.h"
 #include "app/lut_base.h"
+#include "app/surface_geometry_dialog.h"
 #include "app/surface_view_window.h"
 #include "base/globals.h"
 #include "base/hooks.h"
@@ -20,6 +22,7 @@
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
 #include "support/needs.h"
+#include "surface/geometry_panel.h"
 #include "surface/lut.h"
 #include "surface/surface_view.h"
 
@@ -339,10 +342,24 @@ private:
 
 int builds;
 void (*real_show)(float, float);
+// The shell's place and size when the first counted build ran.
+Position built_x, built_y;
+Dimension built_width, built_height;
 void counted_show(float lo, float hi)
 {
-    ++builds;
+    if (builds++ == 0 && UxArdeno_surface_viewContext)
+        XtVaGetValues(XtParent(w(SV_MAIN)), XmNx, &built_x, XmNy, &built_y, XmNwidth, &built_width, XmNheight,
+                      &built_height, nullptr);
     real_show(lo, hi);
+}
+
+// Lets any further build of the view happen before it is counted.
+void let_builds_come()
+{
+    for (int i = 0; i < 20; ++i) {
+        settle();
+        usleep(10000);
+    }
 }
 
 }  // namespace
@@ -432,10 +449,7 @@ TEST_F(SurfaceViewWindowTest, ExposeAndResizeRedrawTheWholePicture)
     XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(sw + 120), XmNheight, static_cast<Dimension>(sh + 60),
                   nullptr);
     const bool rebuilt = pump_until([] { return builds > 0; });
-    for (int i = 0; i < 20; ++i) {   // any further build would come now
-        settle();
-        usleep(10000);
-    }
+    let_builds_come();
     shell_hooks.surface_view_show = real_show;
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(builds, 1);
@@ -593,4 +607,121 @@ TEST_F(SurfaceViewWindowTest, AFlatSetShowsNoValueLabels)
     EXPECT_NE(VIEWSURF.picture, 0ul);
     EXPECT_EQ(label_ink(), 0);
     check_picture_pixels();
+}
+
+// "Contours..." of a plot window showing a set without levels: the
+// geometry dialog and the view open (not the contour dialog); the view's
+// widgets are those of its builder; its picture is built once, in the
+// shell as built, which is then fitted to the picture; the geometry
+// dialog's "Columns" and "Lines" show the picture's image size, and follow
+// a later build at another size.
+TEST_F(SurfaceViewWindowTest, ContoursMenuOnASetWithoutLevelsOpensTheFittedView)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_EQ(open_plot_window(), 1);
+    ASSERT_TRUE(surface_test::grid_set(21, 21, ramp));
+    NODISPLAY = 0;
+    Ard_set_current_window(1);
+    ShellHooksInstalled hooks;
+    real_show = shell_hooks.surface_view_show;
+    shell_hooks.surface_view_show = counted_show;
+    builds = 0;
+    Widget contours = XtNameToWidget(mainplotwindow[1].top, "*menu25_p17_b1");
+    ASSERT_NE(contours, nullptr);
+    press(contours);
+    ASSERT_TRUE(pump_until([] { return builds > 0 && window_viewable(static_cast<Widget>(VIEWSURF.area)); }));
+    let_builds_come();
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
+    EXPECT_EQ(built_x, 461);
+    EXPECT_EQ(built_y, 21);
+    EXPECT_EQ(built_width, 417);
+    EXPECT_EQ(built_height, 432);
+
+    const char *PB = "XmPushButton", *RC = "XmRowColumn", *CB = "XmCascadeButton";
+    const WidgetRow rows[36] = {
+        {"Ardeno_surface_view", "XmMainWindow", -1, nullptr},
+        {"menu39", RC, 0, nullptr},
+        {"menu25_p5", RC, 1, nullptr},
+        {"menu25_p5_b6", PB, 2, "Zoom"},
+        {"menu25_p5_b7", PB, 2, "Show values"},
+        {"menu25_p5_b8", PB, 2, "Rescale"},
+        {"menu25_p11_b5", PB, 2, "Up side down"},
+        {"menu25_p11_b7", PB, 2, "Left side right"},
+        {"menu25_p11_b6", PB, 2, "Close"},
+        {"menu25_top_b5", CB, 1, "Drawing_area"},
+        {"menu39_p2", RC, 1, nullptr},
+        {"menu39_p2_b1", PB, 10, "User LUT base"},
+        {"menu39_p2_b11", PB, 10, "Grey scale"},
+        {"menu39_p2_b2", PB, 10, "Rainbow0"},
+        {"menu39_p2_b12", PB, 10, "Rainbow1"},
+        {"menu39_p2_b13", PB, 10, "Rainbow2"},
+        {"menu39_p2_b14", PB, 10, "Rainbow3"},
+        {"menu39_p2_b15", PB, 10, "Rainbow4"},
+        {"menu39_p2_b4", PB, 10, "Geodesic"},
+        {"menu39_p2_b5", PB, 10, "Seismic"},
+        {"menu39_p2_b6", PB, 10, "Topographic"},
+        {"menu39_p2_b7", PB, 10, "Additive"},
+        {"menu39_p2_b8", PB, 10, "CEE"},
+        {"menu39_p2_b3", PB, 10, "X11 (64 colors)"},
+        {"menu39_p2_b9", PB, 10, "Gray scale (16 levels)"},
+        {"menu39_p2_b10", PB, 10, "Rainbow0 (16 colors)"},
+        {"menu39_top_b2", CB, 1, "Color_palette"},
+        {"menu39_p3", RC, 1, nullptr},
+        {"menu39_p3_b7", PB, 27, "Clear all"},
+        {"menu39_p3_b8", PB, 27, "Draw triangles"},
+        {"menu39_p3_b9", PB, 27, "Draw region"},
+        {"menu39_p3_b10", PB, 27, "Draw points"},
+        {"menu39_p3_b11", PB, 27, "Draw all"},
+        {"menu39_top_b3", CB, 1, "Objects"},
+        {"drawingArea4", "XmDrawingArea", 0, nullptr},
+        {"text146", "XmTextField", 34, nullptr},
+    };
+    expect_widget_tree(rows, 36, w);
+    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
+    EXPECT_FALSE(XtIsSensitive(w(SV_UPS)));
+    EXPECT_FALSE(XtIsSensitive(w(SV_LSR)));
+
+    // Fitted to the picture, with 40 rows for the menu bar.
+    Widget shell = XtParent(w(SV_MAIN));
+    EXPECT_TRUE(pump_until([&] {
+        Dimension sw = 0, sh = 0;
+        XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, nullptr);
+        return sw == VIEWSURF.width && sh == VIEWSURF.height + 40;
+    }));
+    EXPECT_EQ(VIEWSURF.width, 417);
+    EXPECT_EQ(INTERRESIZE, 0) << "the fitted shell's resize is still to come";
+
+    // The image size in the geometry dialog: the build's, not the 400 x 400
+    // the set was read with.
+    Widget columns = UxArdeno_surface_geometryContext->w[SG_COLUMNS];
+    Widget lines = UxArdeno_surface_geometryContext->w[SG_LINES];
+    const int W = VIEWSURF.width - VIEWSURF.margin, H = VIEWSURF.height;
+    ASSERT_NE(W, 400);
+    EXPECT_EQ(text_of(columns), std::to_string(W));
+    EXPECT_EQ(text_of(lines), std::to_string(H));
+    EXPECT_EQ(geometry_panel.columns, std::to_string(W));
+    // An Apply of the fields as shown changes no size and builds nothing.
+    builds = 0;
+    press(UxArdeno_surface_geometryContext->w[SG_APPLY]);
+    let_builds_come();
+    EXPECT_EQ(builds, 0);
+    EXPECT_EQ(VIEWDATA[setpointer].width, W);
+
+    // A wider view: its next build's size shows.
+    Dimension sw = 0, sh = 0;
+    XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, nullptr);
+    XtVaSetValues(shell, XmNwidth, static_cast<Dimension>(sw + 150), XmNheight, static_cast<Dimension>(sh + 150),
+                  nullptr);
+    ASSERT_TRUE(pump_until([] { return builds > 0; }));
+    let_builds_come();
+    EXPECT_NE(VIEWSURF.width - VIEWSURF.margin, W);
+    EXPECT_EQ(text_of(columns), std::to_string(VIEWSURF.width - VIEWSURF.margin));
+    EXPECT_EQ(text_of(lines), std::to_string(VIEWSURF.height));
+
+    shell_hooks.surface_view_show = real_show;
+    Plot_surfgeomclose();
+    EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 0);
 }

@@ -36,7 +36,8 @@ inline int claim_set()
 
 // A columns x lines grid of f(x, y) over the unit square (first line on
 // top) made into a newly claimed set, which becomes current; the other
-// sets stay. Displayed z range = data z range.
+// sets stay. The set is then marked built for the current window, as every
+// reader does: its displayed x, y and z ranges are its data ranges.
 inline int add_grid_set(int columns, int lines, const std::function<double(double, double)> &f)
 {
     setpointer = get_contfree();
@@ -46,8 +47,8 @@ inline int add_grid_set(int columns, int lines, const std::function<double(doubl
             g[r * columns + c] = static_cast<float>(
                 f(static_cast<double>(c) / (columns - 1), static_cast<double>(lines - 1 - r) / (lines - 1)));
     const int ok = read_cont_from_net(g, columns, lines, -8421.0f, 0, 1, 0, 1);
-    Gfx[setpointer].zmin = Tria[setpointer].zmin;
-    Gfx[setpointer].zmax = Tria[setpointer].zmax;
+    if (ok)
+        Ard_set_built(setpointer, windownum);
     return ok;
 }
 
