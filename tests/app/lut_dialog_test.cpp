@@ -29,6 +29,7 @@
 #include <Xm/Text.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ protected:
         destroy_mapping(1);
         clear_RealComputedSurface(1);
         surface_test::reset_sets();
+        NODISPLAY = 0;
         forget_colours();
     }
 };
@@ -202,66 +204,83 @@ TEST_F(PaletteTest, LutBaseDialogListsTheBaseAndAppliesTheSelectedFile)
     EXPECT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 0);
 }
 
-// Window 1 shows the ramp z = 255 x as its surface, stretched 0..255 onto
-// levels 0..255: each column of the plot area shows the level of its x.
-// Choosing a palette item redraws the raster in the new table's colours;
-// on PseudoColor a LUT cell serves several levels, hence the wider margin.
-// Disabled: the plot area reads back the drawing area's grey (196) with
-// black lines through its middle, not the raster; whether the set reaches
-// the window's drawing this way is not found yet.
-TEST_P(PaletteScreen, DISABLED_ItemRecoloursTheRasterOnTheScreen)
+// Window 1 shows the ramp z = 255 x over x 0..1 as its surface, stretched
+// 0..255 onto levels 0..255: each column of the raster shows the level of
+// its data x. Choosing a palette item redraws the raster in the new
+// table's colours; on PseudoColor a LUT cell serves several levels, hence
+// the wider margin.
+TEST_P(PaletteScreen, ItemRecoloursTheRasterOnTheScreen)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(GetParam());
     const int w = open_plot_window();
     ASSERT_EQ(w, 1);
     ASSERT_TRUE(surface_test::grid_set(256, 3, [](double x, double) { return 255 * x; }));
+    // The fixture works without display; this test draws on the screen,
+    // where the LUT cells are written.
+    NODISPLAY = 0;
     Ard_set_current_window(w);
     Plot_contoursendimageback();
     GRAPH[w].mapping.shown = 1;
     set_mapping_strech(w, 0, 255, 0, 255);
     xplot_limit(w, 0, 1, 0, 1);
+    // Ticks without grid lines, which would cross the spots.
+    GRAPH[w].axis[AXIS_X].grid = GRAPH[w].axis[AXIS_Y].grid = 12;
     xplot_redrawindow(w);
     settle();
-    const LocalWindow *t = Ard_window_target(w);
-    ASSERT_NE(t, nullptr);
-    const int left = t->left, top = t->top, width = t->right - t->left, height = t->bottom - t->top;
-    ASSERT_GT(width, 100);
-    ASSERT_GT(height, 100);
+    // Where the screen's raster went, and the data limits of its columns:
+    // the axes widen the plot area beyond the data's 0..1.
+    const SurfaceMapping &m = GRAPH[w].mapping;
+    const ComputedSurface &cs = RealComputedSurface[w];
+    ASSERT_GT(m.img_width, 100);
+    ASSERT_GT(m.img_height, 100);
+    ASSERT_EQ(cs.columns, m.img_width);
+    ASSERT_LT(cs.x_low, 0.0f);
+    ASSERT_GT(cs.x_high, 1.0f);
     const int margin = 2 + (COLORMAP.lut_count > 0 ? 256 / COLORMAP.lut_count : 0);
 
     struct Spot {
         int x, y, level;
     };
     std::vector<Spot> spots;
-    for (int i = 1; i < 10; ++i)
-        for (int j : {1, 2, 3}) {
-            const int c = width * i / 10;
-            spots.push_back({left + c, top + height * j / 4, 255 * c / (width - 1)});
-        }
-    // Whether every spot shows a colour of table id within the margin of
-    // its level.
-    auto shows = [&](int id) {
+    for (int i = 1; i < 10; ++i) {
+        const double x = i / 10.0;
+        const int c = static_cast<int>(std::lround((x - cs.x_low) / (cs.x_high - cs.x_low) * (m.img_width - 1)));
+        const double at = cs.x_low + c * (cs.x_high - cs.x_low) / (m.img_width - 1);
+        for (int j : {1, 2, 3})
+            spots.push_back({m.img_left + c, m.img_top + m.img_height * j / 4, static_cast<int>(255 * at)});
+    }
+    // The first spot that does not show a colour of table id within the
+    // margin of its level, described; "" when there is none.
+    auto mismatch = [&](int id) -> std::string {
         uint16_t r[256], g[256], b[256];
         if (!Ard_builtin_lut(id, r, g, b))
-            return false;
+            return "no table " + std::to_string(id);
         for (const Spot &s : spots) {
             const Rgb p = shown_colour(w, s.x, s.y);
             bool found = false;
             for (int k = std::max(0, s.level - margin); k <= std::min(255, s.level + margin) && !found; ++k)
                 found = p.r == r[k] && p.g == g[k] && p.b == b[k];
-            if (!found)
-                return false;
+            if (!found) {
+                char text[160];
+                std::snprintf(text, sizeof text, "(%d, %d) shows %d %d %d, level %d is %d %d %d", s.x, s.y, p.r, p.g,
+                              p.b, s.level, r[s.level], g[s.level], b[s.level]);
+                return text;
+            }
         }
-        return true;
+        return "";
     };
-    EXPECT_TRUE(pump_until([&] { return shows(2); }, 10000)) << "the start table, Rainbow0";
+    auto shows = [&](int id) { return mismatch(id).empty(); };
+    // Rainbow0 first, whatever table an earlier test of this process left.
+    palette(w, 2);
+    EXPECT_TRUE(pump_until([&] { return shows(2); }, 10000)) << "Rainbow0: " << mismatch(2);
     int previous = 2;
     // "Rainbow1", "Grey scale", "Geodesic", "Rainbow4".
     for (int item : {3, 1, 7, 6}) {
         const int id = conv_lut_index[item];
         ASSERT_FALSE(shows(id)) << "table " << id << " would not show a change";
         palette(w, item);
-        EXPECT_TRUE(pump_until([&] { return shows(id); }, 10000)) << "item " << item << " table " << id;
+        EXPECT_TRUE(pump_until([&] { return shows(id); }, 10000)) << "item " << item << " table " << id << ": "
+                                                                   << mismatch(id);
         EXPECT_FALSE(shows(previous)) << "item " << item;
         previous = id;
     }

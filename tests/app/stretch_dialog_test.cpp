@@ -215,6 +215,9 @@ void show_ramp_surface()
     Ard_set_current_window(1);
     Plot_contoursendimageback();
     xplot_do_mapping(1, 1);
+    // Ticks without grid lines: the colours are read along the middle of
+    // the raster, where a grid line would lie.
+    GRAPH[1].axis[AXIS_X].grid = GRAPH[1].axis[AXIS_Y].grid = 12;
     xplot_redrawindow(1);
     settle();
     Plot_surfacestretch(mainplotwindow[1].drawing_area);
@@ -336,9 +339,7 @@ std::optional<Image> print_window1(const TempDir &dir)
 
 }  // namespace
 
-// Disabled: the printed page of this window holds its frame, grid and
-// axes but no raster yet (box_of_entry finds no table colour on it).
-TEST_F(StretchDialogTest, DISABLED_ApplyChangesThePrintedRaster)
+TEST_F(StretchDialogTest, ApplyChangesThePrintedRaster)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ASSERT_EQ(open_plot_window(), 1);
@@ -391,8 +392,7 @@ TEST_F(StretchDialogTest, DISABLED_ApplyChangesThePrintedRaster)
     EXPECT_GT(whole.entry_at(0.98), 200);
 }
 
-// Disabled for the same reason as the test above.
-TEST_F(StretchDialogTest, DISABLED_ApplyRebuildsAValueRangeTableOverMinToMax)
+TEST_F(StretchDialogTest, ApplyRebuildsAValueRangeTableOverMinToMax)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ASSERT_EQ(open_plot_window(), 1);
