@@ -3,7 +3,6 @@
 // next position of the dialog's record.
 #include "app/dialog_runtime.h"
 #include "app/read_dialog.h"
-#include "app/read_pending.h"
 #include "app/zequation_panel.h"
 #include "base/globals.h"
 
