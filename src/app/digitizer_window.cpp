@@ -114,17 +114,6 @@ ArdenoDigitizerContext *ctx() { return UxArdeno_digitizerContext; }
 
 bool shown() { return W_plotstate[ARD_DLG_DIGITIZER].shown && ctx() && display; }
 
-// Hides (unmaps) or shows (maps) a widget's window; it stays managed.
-void map_widget(Widget w, bool on)
-{
-    if (!w || !XtIsRealized(w))
-        return;
-    if (on)
-        XtMapWidget(w);
-    else
-        XtUnmapWidget(w);
-}
-
 void busy(Widget w, int slot, int on)
 {
     if (w)
@@ -144,9 +133,9 @@ void show_picture_controls()
         return;
     for (Widget w : {c->toggleButton10, c->toggleButton11, c->bulletinBoard45, c->bulletinBoard46, c->pushButton112,
                      c->pushButton73})
-        map_widget(w, true);
-    map_widget(c->bulletinBoard44, false);
-    map_widget(c->bulletinBoard47, false);
+        Ard_map_window(w, true);
+    Ard_map_window(c->bulletinBoard44, false);
+    Ard_map_window(c->bulletinBoard47, false);
 }
 
 void destroy_picture()
@@ -198,7 +187,7 @@ void unset_digitalisation()
     if (!c)
         return;
     for (Widget w : {c->pushButton44, c->toggleButton10, c->toggleButton11, c->bulletinBoard44, c->bulletinBoard47})
-        map_widget(w, false);
+        Ard_map_window(w, false);
 }
 
 void set_digitalisation()
@@ -207,7 +196,7 @@ void set_digitalisation()
     if (!c)
         return;
     for (Widget w : {c->pushButton44, c->toggleButton10, c->toggleButton11})
-        map_widget(w, true);
+        Ard_map_window(w, true);
 }
 
 // ---- Opening ------------------------------------------------------------------
@@ -232,7 +221,7 @@ void Plot_digicurvemain()
     if (!digit.pixmap) {
         for (Widget w : {c->toggleButton10, c->toggleButton11, c->bulletinBoard44, c->bulletinBoard45,
                          c->bulletinBoard46, c->bulletinBoard47, c->pushButton112, c->pushButton73})
-            map_widget(w, false);
+            Ard_map_window(w, false);
         Ard_digit_reset_calibration();
     }
     digit.viewX = digit.viewY = 0;
@@ -686,8 +675,8 @@ void Plot_Digitstop()
     if (!made)
         return;
     if (c) {
-        map_widget(c->bulletinBoard44, true);
-        map_widget(c->bulletinBoard47, true);
+        Ard_map_window(c->bulletinBoard44, true);
+        Ard_map_window(c->bulletinBoard47, true);
     }
     Plot_exposedigiwindow();
 }

@@ -46,17 +46,6 @@ constexpr size_t kLongestName = ARD_NAME_LEN - 1;
 
 ArdenoExtractContext *context() { return UxArdeno_extractContext; }
 
-// Maps or unmaps a widget's X window; it stays managed.
-void show(Widget w, bool on)
-{
-    if (!w || !XtIsRealized(w))
-        return;
-    if (on)
-        XtMapWidget(w);
-    else
-        XtUnmapWidget(w);
-}
-
 void set_field(const char *text)
 {
     if (context() && context()->text42)
@@ -119,7 +108,7 @@ void Plot_showextract(Widget drawing_area)
     set_field(Plot_extractname);
     if (c) {
         for (Widget w : {c->label5, c->text42, c->pushButton5, c->pushButton87, c->pushButton99, c->menu53})
-            show(w, true);
+            Ard_map_window(w, true);
         if (c->menu10_p1_b42)
             XtSetSensitive(c->menu10_p1_b42, is_a_surface(windownum) ? True : False);
         if (c->menu10_p1_b41)
@@ -163,9 +152,9 @@ void Plot_showextractFORMAT(Widget drawing_area)
     set_field(Plot_extracttif);
     if (ArdenoExtractContext *c = context()) {
         for (Widget w : {c->label5, c->text42, c->pushButton5})
-            show(w, true);
+            Ard_map_window(w, true);
         for (Widget w : {c->pushButton99, c->pushButton87, c->menu53})
-            show(w, false);
+            Ard_map_window(w, false);
     }
 }
 
@@ -187,7 +176,7 @@ void Plot_dataextra(int flag)
 {
     BOX_EXTR[0] = static_cast<float>(flag);
     if (context())
-        show(context()->pushButton99, flag == 0);
+        Ard_map_window(context()->pushButton99, flag == 0);
 }
 
 void Plot_extractselectzone()

@@ -96,6 +96,16 @@ void Set_label(Widget widget, const char *text)
         XtVaSetValues(widget, XmNlabelString, over_man, nullptr);
 }
 
+void Ard_map_window(Widget w, bool on)
+{
+    if (!w || !XtIsRealized(w))
+        return;
+    if (on)
+        XtMapWidget(w);
+    else
+        XtUnmapWidget(w);
+}
+
 void Plot_set_label(Widget widget, const char *text)
 {
     if (INCH != 1)

@@ -24,6 +24,9 @@ void set_windowWH(int packed);
 // Sets a widget's label to text; the compound string is kept in over_man
 // (freed at the next call).
 void Set_label(_WidgetRec *widget, const char *text);
+// Maps (on) or unmaps a realized widget's X window; the widget stays
+// managed. Null or unrealized widgets are left alone.
+void Ard_map_window(_WidgetRec *widget, bool on);
 // In inch mode sets the label to text followed by " (in)" (text cut to 146
 // characters); otherwise leaves the widget alone.
 void Plot_set_label(_WidgetRec *widget, const char *text);

@@ -2,7 +2,6 @@
 #include "page/page_base.h"
 
 #include "base/hooks.h"
-#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "project/plot_file.h"
@@ -153,14 +152,8 @@ int PlotGraReadTabLoc(const char *project)
     if (!Plot_read_whole_file(std::string(BASE.base_dir) + BASELOC.name + "PlotMainList", text))
         return 0;
     // The header: a word and a count that is not negative.
-    const char *p = text.data(), *end = p + text.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-    while (p < end && blank(*p))
-        ++p;
-    while (p < end && !blank(*p))
-        ++p;
     int count = -1;
-    if (!scan_number(p, end, count).found() || count < 0)
+    if (!Plot_index_header(text.data(), text.size(), &count) || count < 0)
         return 0;
     // A damaged entry, a 101st entry or a title past the end stops the
     // reading; the entries before it stay.

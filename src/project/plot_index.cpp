@@ -56,19 +56,30 @@ std::string Plot_format_index(const PlotIndexTable &table)
     return out;
 }
 
-int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table)
+namespace {
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+}  // namespace
+
+const char *Plot_index_header(const char *text, size_t size, int *count)
 {
     const char *p = text, *end = text + size;
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     while (p < end && blank(*p))
         ++p;
     while (p < end && !blank(*p))
         ++p;
+    *count = -1;
+    const ScanResult r = scan_number(p, end, *count);
+    return r.found() ? r.end : nullptr;
+}
+
+int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table)
+{
+    const char *end = text + size;
     int count = -1;
-    ScanResult r = scan_number(p, end, count);
-    if (!r.found())
+    const char *p = Plot_index_header(text, size, &count);
+    if (!p)
         return 0;
-    p = r.end;
+    ScanResult r{};
     for (int i = 0;; ++i) {
         int v[4];
         int got = 0;

@@ -10,6 +10,9 @@
 
 // The index file's text for a table: used entries only, in table order.
 std::string Plot_format_index(const PlotIndexTable &table);
+// Skips the index text's header word and reads its entry count into
+// *count; returns where the entries begin, or null without a count.
+const char *Plot_index_header(const char *text, size_t size, int *count);
 // Reads an index text into the (empty) table, entries 0, 1, ... in file
 // order. 1, or 0 when the header has no count or an entry is damaged
 // (number line without four numbers, title past the end, more than 100

@@ -158,11 +158,5 @@ TEST(AnimateServer, CurrentWindowAnimatesWhenIdleAndAnExitStillEndsInOrder)
     // An exit request while it runs: the end frame, the connection closed,
     // status 255.
     ASSERT_TRUE(s.send(NET_EXIT));
-    int32_t command = 0;
-    int nfield = -1;
-    ASSERT_TRUE(s.receive(&command, &nfield)) << s.output();
-    EXPECT_EQ(command, NET_ENDDIALOG);
-    EXPECT_EQ(nfield, 0);
-    EXPECT_TRUE(s.connection_closed());
-    EXPECT_EQ(s.wait_exit(), 255) << s.output();
+    expect_orderly_end(s);
 }
