@@ -663,7 +663,14 @@ TEST_P(BackgroundWindows, EmptyWindowsShowThePicture)
     long shown = 0;
     ASSERT_NO_FATAL_FAILURE(open_window(1));
     ASSERT_EQ(MAIN_PIXMAP_DONE, 1);
-    EXPECT_EQ(wrong_pixels(XtWindow(mainplotwindow[1].drawing_area), grey, &s, &shown), 0);
+    // Exposures can arrive in pieces on a busy server: the window is read
+    // again until it is whole or the wait is over.
+    const auto settled = [&](int n) {
+        const Window win = XtWindow(mainplotwindow[n].drawing_area);
+        pump_until([&] { return wrong_pixels(win, grey, &s, &shown) == 0; }, 3000);
+        return wrong_pixels(win, grey, &s, &shown);
+    };
+    EXPECT_EQ(settled(1), 0);
     ASSERT_GE(s, 0);
     // The read dialog opened beside the first window hides its lowest rows.
     EXPECT_GT(shown, 600 * 600);
@@ -671,7 +678,7 @@ TEST_P(BackgroundWindows, EmptyWindowsShowThePicture)
     // The second window, above the dialog: the same picture, not built again.
     ASSERT_NO_FATAL_FAILURE(open_window(2));
     EXPECT_EQ(MAIN_PIXMAP, built);
-    EXPECT_EQ(wrong_pixels(XtWindow(mainplotwindow[2].drawing_area), grey, &s, &shown), 0);
+    EXPECT_EQ(settled(2), 0);
     EXPECT_GT(shown, 620 * 620);
 }
 

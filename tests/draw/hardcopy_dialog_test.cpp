@@ -229,18 +229,13 @@ TEST_F(HardcopyDialog, OkChecksInOrderAndPrintsThroughTheChosenDevice)
     EXPECT_TRUE(ardeno_test::gs_valid(ps, &log)) << log;
     EXPECT_EQ(ardeno_test::read_file(ps).rfind("%!PS-Adobe", 0), 0u);
 
-    // The modal loop: xdotool presses Cancel once the dialog shows.
+    // The modal loop: xdotool presses Cancel while the dialog shows.
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(disp, ho_cancel_button(), DefaultRootWindow(disp), 5, 5, &x, &y, &child);
-    const std::string script =
-        "for i in $(seq -s ' ' 200); do xdotool search --onlyvisible --name 'Hardcopy Dialog' >/dev/null && "
-        "break; sleep 0.05; done; xdotool mousemove " +
-        std::to_string(x) + " " + std::to_string(y) + " click 1";
-    const std::string command = "DISPLAY=" + name_ + " timeout 30 sh -c \"" + script + "\" >/dev/null 2>&1 &";
     ho_dialog_close();
     XSync(disp, False);
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(ardeno_test::click_while_shown(name_, "Hardcopy Dialog", x, y));
     ho_dialog(parent, "plot1", &target_->L);
     XSync(disp, False);
     EXPECT_FALSE(mapped());

@@ -222,14 +222,8 @@ TEST_F(ErrorBoxScreen, DoErrorReturnsWhenContinueIsPressed)
     err_box_close(probe);
     XSync(disp, False);
 
-    // xdotool presses Continue each time it sees the box mapped, until the
-    // box has gone: a click that lands before the button is up is not lost.
-    const std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
-    const std::string script = "seen=0; for i in $(seq -s ' ' 250); do "
-                               "if xdotool search --onlyvisible --name 'Error Dialog' >/dev/null; then seen=1; " +
-                               click + "; elif [ \\$seen = 1 ]; then break; fi; sleep 0.1; done";
-    const std::string command = "DISPLAY=" + name_ + " timeout 60 sh -c \"" + script + "\" >/dev/null 2>&1 &";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // xdotool presses Continue while the box shows.
+    ASSERT_TRUE(ardeno_test::click_while_shown(name_, "Error Dialog", x, y));
     testing::internal::CaptureStdout();
     EXPECT_EQ(do_error("Drawing area is too small\n"), 2);
     testing::internal::GetCapturedStdout();

@@ -38,6 +38,15 @@ std::string xvfb_grayscale_display();
 // or grab the pointer; "" when none can be started.
 std::string xvfb_private_display(int depth);
 
+
+// Starts xdotool in the background on `display`: each time a window titled
+// `title` is mapped it clicks button 1 at root position (x, y), until that
+// window has gone (at most about 25 s). A click that lands before the
+// window is up, or while another window covers it, is simply repeated, so
+// a modal loop waiting for the click cannot wait for ever. False when the
+// background command could not be started.
+bool click_while_shown(const std::string &display, const std::string &title, int x, int y);
+
 }  // namespace ardeno_test
 
 // Skips the test when no display can be had; fails it when needs are strict
