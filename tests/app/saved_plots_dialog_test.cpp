@@ -135,7 +135,7 @@ protected:
 
 TEST_F(SavedPlotsDialog, SaveListIconAndDraw)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     const ShellHooksInstalled hooks;
     ASSERT_NO_FATAL_FAILURE(open_window1());
     draw_ramp("Ramp");
