@@ -1,7 +1,7 @@
 // The background picture of empty plot windows: built once per run into a
 // pixmap of the default depth through the current colour table, then copied
 // to the top-left corner of each empty window.
-#include "app/pending_services.h"
+#include "app/window_services.h"
 
 #include "app/startup.h"
 #include "draw/image_convert.h"

@@ -4,7 +4,7 @@
 #include "app/dialog_runtime.h"
 
 #include "app/colour_setup.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/startup.h"
 #include "base/globals.h"
 

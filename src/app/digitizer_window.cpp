@@ -7,7 +7,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/help.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/pointer_select.h"
 #include "app/read_dialog.h"
 #include "app/startup.h"

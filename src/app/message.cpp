@@ -4,7 +4,7 @@
 
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/startup.h"
 
 #include <Xm/Xm.h>

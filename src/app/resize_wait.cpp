@@ -1,7 +1,7 @@
 // The wait at the end of an interactive window resize: events are
 // dispatched until the pointer buttons are released, so the window is
 // redrawn once, at its final size.
-#include "app/pending_services.h"
+#include "app/window_services.h"
 
 #include "app/startup.h"
 #include "draw/expose.h"

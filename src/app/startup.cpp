@@ -16,7 +16,7 @@
 #include "app/manual.h"
 #include "app/options.h"
 #include "app/lut_base.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/pointer_hover.h"
 #include "read/dirlist.h"
 #include "app/preferences.h"

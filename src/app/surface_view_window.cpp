@@ -4,7 +4,7 @@
 
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/pointer_select.h"
 #include "app/surface_geometry_dialog.h"
 #include "draw/image_convert.h"

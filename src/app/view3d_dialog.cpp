@@ -5,7 +5,7 @@
 #include "app/axis_dialog.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/plot_window.h"
 #include "app/view3d_menu.h"
 #include "app/widget_utils.h"

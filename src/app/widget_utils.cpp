@@ -2,7 +2,7 @@
 #include "app/widget_utils.h"
 
 #include "app/colour_setup.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
 #include "base/globals.h"

@@ -24,7 +24,7 @@
 #include "app/view3d_menu.h"
 #include "app/stretch_dialog.h"
 #include "app/project_dialog.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/rgb_drawing.h"
 #include "app/plot_setting_dialog.h"
 #include "app/pointer_menu.h"

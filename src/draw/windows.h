@@ -33,7 +33,7 @@ int get_windownumNofind(unsigned long xwin);
 void set_windownum(unsigned long xwin);
 
 // The drawing target last attached to window number w's plot window (null
-// when none). Headless stand-in for the target kept on the X window.
+// when none). Headless substitute for the target kept on the X window.
 LocalWindow *Ard_window_target(int w);
 void Ard_attach_window_target(int w, LocalWindow *target);
 

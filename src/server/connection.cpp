@@ -9,7 +9,7 @@
 // fails instead of freezing the program in a read.
 #include "server/server.h"
 
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/startup.h"
 #include "base/exit.h"
 #include "base/globals.h"

@@ -5,7 +5,7 @@
 
 #include "app/options.h"
 #include "app/lut_base.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "base/exit.h"
 #include "base/globals.h"
 #include "base/variant.h"

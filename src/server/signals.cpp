@@ -10,7 +10,7 @@
 // file) and ends the process with status -1.
 #include "server/server.h"
 
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/startup.h"
 #include "base/exit.h"
 #include "base/variant.h"

@@ -3,7 +3,7 @@
 // values the colour table must avoid.
 #include "app/dialog_runtime.h"
 #include "app/colour_setup.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/startup.h"
 #include "base/variant.h"
 

@@ -4,7 +4,7 @@
 #include "base/variant.h"
 
 #include "app/options.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/plot_window.h"
 #include "app/shell_hooks.h"
 #include "base/globals.h"

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -153,6 +154,20 @@ protected:
         dirHome[0] = 0;
     }
 
+    // A toolkit on a display of this test, the shell's hooks, a home of its
+    // own and plot window 1: what every test here starts from.
+    void start()
+    {
+        ARDENO_NEED_PRIVATE_DISPLAY(display_name, 24);
+        name = display_name;
+        ASSERT_TRUE(open_toolkit(name));
+        if (!have_xdotool())
+            GTEST_SKIP() << "xdotool missing";
+        hooks_.emplace();
+        Ard_strlcpy(dirHome, home.path().c_str());
+        open_window1();
+    }
+
     // The read dialog's file, action 5 and Apply.
     void open_on(const TempDir &data, const std::string &name)
     {
@@ -212,6 +227,9 @@ protected:
     }
 
     void (*saved_grab_)(Display *, int) = digit_server_grab;
+    std::optional<ShellHooksInstalled> hooks_;
+    TempDir home, data;
+    std::string name;   // the test's display
 };
 
 TEST(DigitizerSmooth, SmoothThenResampleThenUndoGivesStopsCurve)
@@ -260,14 +278,9 @@ TEST(DigitizerSmooth, SmoothThenResampleThenUndoGivesStopsCurve)
 
 TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictures)
 {
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    if (!have_xdotool())
-        GTEST_SKIP() << "xdotool missing";
-    const ShellHooksInstalled hooks;
-    TempDir home, data;
-    Ard_strlcpy(dirHome, home.path().c_str());
-    open_window1();
+    start();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     clear_all_all(1);
 
     const Scan straight(0), turned(2);
@@ -385,14 +398,9 @@ unsigned long window_pixel(Window w, int x, int y)
 
 TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndResetRules)
 {
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    if (!have_xdotool())
-        GTEST_SKIP() << "xdotool missing";
-    const ShellHooksInstalled hooks;
-    TempDir home, data;
-    Ard_strlcpy(dirHome, home.path().c_str());
-    open_window1();
+    start();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     clear_all_all(1);
     const Scan scan(0);
     scan.gif(data, "scan.gif");
@@ -506,14 +514,9 @@ void no_server_grab(Display *, int) {}
 
 TEST_F(DigitizerWindowTest, GrabImageFromDisplayTakesTheScreenPixelsOfTheBox)
 {
-    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
-    ASSERT_TRUE(open_toolkit(name));
-    if (!have_xdotool())
-        GTEST_SKIP() << "xdotool missing";
-    const ShellHooksInstalled hooks;
-    TempDir home, data;
-    Ard_strlcpy(dirHome, home.path().c_str());
-    open_window1();
+    start();
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const Scan scan(0);
     scan.gif(data, "scan.gif");
     open_on(data, "scan.gif");

@@ -4,7 +4,7 @@
 
 #include "support/xvfb.h"
 
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "draw/screen.h"
 
 #include <X11/Xlib.h>

@@ -7,7 +7,7 @@
 
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
 #include "draw/windows.h"

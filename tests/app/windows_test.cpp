@@ -6,7 +6,7 @@
 
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "app/read_dialog.h"
 #include "app/plot_widgets.h"
 #include "app/plot_window.h"

@@ -5,7 +5,7 @@
 
 #include "support/xvfb.h"
 
-#include "app/pending_services.h"
+#include "app/window_services.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "image/background.h"
