@@ -505,18 +505,21 @@ class BackgroundWindows : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override { NOMEMORY = 0; }
 
-    // The shift the picture was drawn with, or -1 when row 100 (below the
-    // small windows the drawing area holds) fits none.
-    static int drawn_shift(XImage *img, const std::vector<unsigned char> &grey)
+    // The shifts the picture may have been drawn with: those that fit row
+    // 100 (below the small windows the drawing area holds). At 8 bits
+    // several colour-table entries can share a pixel, so more than one
+    // shift can fit that row.
+    static std::vector<int> row_shifts(XImage *img, const std::vector<unsigned char> &grey)
     {
+        std::vector<int> out;
         for (int s = 0; s < 128; ++s) {
             bool all = true;
             for (int x = 0; x < 640 && all; ++x)
                 all = XGetPixel(img, x, 100) == expected(grey[size_t(50 * 320 + x / 2)], s);
             if (all)
-                return s;
+                out.push_back(s);
         }
-        return -1;
+        return out;
     }
     // A component in a TrueColor channel: its high bits at the mask's place.
     static unsigned long channel(int value, unsigned long mask)
@@ -595,8 +598,10 @@ protected:
         return out;
     }
     // Pixels of the window's top-left 640 x 640 that are shown and differ
-    // from the picture drawn with shift s (found from the window when s is
-    // -1); -1 when none fits. *shown counts the pixels compared.
+    // from the picture drawn with shift s; when *s is -1 the shift is found
+    // from the window: of the shifts that fit row 100, the one with the
+    // fewest wrong pixels. -1 when none fits. *shown counts the pixels
+    // compared.
     static long wrong_pixels(Window win, const std::vector<unsigned char> &grey, int *s, long *shown)
     {
         int visible_w = 0, visible_h = 0;
@@ -612,23 +617,27 @@ protected:
         XImage *img = XGetImage(display, win, 0, 0, 640, 640, AllPlanes, ZPixmap);
         if (!img)
             return -1;
-        if (*s < 0)
-            *s = drawn_shift(img, grey);
-        if (*s < 0) {
-            XDestroyImage(img);
-            return -1;
-        }
-        long wrong = 0;
-        *shown = 0;
-        for (int y = 0; y < 640; ++y)
-            for (int x = 0; x < 640; ++x) {
-                if (hidden(x, y))
-                    continue;
-                ++*shown;
-                wrong += XGetPixel(img, x, y) != expected(grey[size_t((y / 2) * 320 + x / 2)], *s);
+        const std::vector<int> shifts = *s < 0 ? row_shifts(img, grey) : std::vector<int>{*s};
+        long best = -1;
+        for (const int shift : shifts) {
+            long wrong = 0, compared = 0;
+            for (int y = 0; y < 640; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    if (hidden(x, y))
+                        continue;
+                    ++compared;
+                    wrong += XGetPixel(img, x, y) != expected(grey[size_t((y / 2) * 320 + x / 2)], shift);
+                }
+            if (best < 0 || wrong < best) {
+                best = wrong;
+                *shown = compared;
+                // Kept for the next reading once the whole window fits it.
+                if (wrong == 0)
+                    *s = shift;
             }
+        }
         XDestroyImage(img);
-        return wrong;
+        return best;
     }
     static void open_window(int n)
     {
