@@ -12,7 +12,9 @@
 
 #include <dirent.h>
 
+#include <cctype>
 #include <cstdio>
+#include <ostream>
 
 #include <algorithm>
 #include <string>
@@ -74,29 +76,45 @@ const Example kExamples[] = {
     {"page.com", {"page.ps"}},
 };
 
-TEST(Examples, RenderLikeTheirReferences)
+void PrintTo(const Example &ex, std::ostream *os)
 {
-    for (const Example &ex : kExamples) {
-        SCOPED_TRACE(ex.command);
-        TempDir dir;
-        RunResult r = run_example(dir, ex.command);
-        EXPECT_EQ(r.status, 255) << r.out << r.err;
-        EXPECT_EQ(r.out.find("UNKNOWN OPTION"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
-        for (const char *out : ex.outputs) {
-            const std::string path = dir.file(out);
-            std::string log;
-            ASSERT_TRUE(gs_valid(path, &log)) << out << "\n" << log;
-            const std::string name(out);
-            const bool eps = name.size() > 4 && name.compare(name.size() - 4, 4, ".eps") == 0;
-            auto img = gs_render(path, 72, eps);
-            ASSERT_TRUE(img) << out;
-            EXPECT_GT(ink_pixels(*img), 1000) << out;
-            const std::string golden = "examples_" + name.substr(0, name.find('.'));
-            EXPECT_EQ(check_golden(*img, golden), "") << out;
-        }
+    *os << ex.command;
+}
+
+// One test per command file, so that they run side by side.
+class ExampleFiles : public ::testing::TestWithParam<Example> {};
+
+TEST_P(ExampleFiles, RenderLikeTheirReferences)
+{
+    const Example &ex = GetParam();
+    TempDir dir;
+    RunResult r = run_example(dir, ex.command);
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    EXPECT_EQ(r.out.find("UNKNOWN OPTION"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+    for (const char *out : ex.outputs) {
+        const std::string path = dir.file(out);
+        std::string log;
+        ASSERT_TRUE(gs_valid(path, &log)) << out << "\n" << log;
+        const std::string name(out);
+        const bool eps = name.size() > 4 && name.compare(name.size() - 4, 4, ".eps") == 0;
+        auto img = gs_render(path, 72, eps);
+        ASSERT_TRUE(img) << out;
+        EXPECT_GT(ink_pixels(*img), 1000) << out;
+        const std::string golden = "examples_" + name.substr(0, name.find('.'));
+        EXPECT_EQ(check_golden(*img, golden), "") << out;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(CommandFiles, ExampleFiles, ::testing::ValuesIn(kExamples),
+                         [](const ::testing::TestParamInfo<Example> &info) {
+                             std::string name = info.param.command;
+                             name = name.substr(0, name.find('.'));
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 }  // namespace
 
