@@ -5,7 +5,9 @@
 #include "app/annot_dialog.h"
 #include "app/axis_dialog.h"
 #include "app/legend_dialog.h"
+#include "app/dialog_runtime.h"
 #include "app/menu_pending.h"
+#include "app/page_view.h"
 #include "app/pointer_select.h"
 #include "app/title_dialog.h"
 #include "base/globals.h"
@@ -322,10 +324,18 @@ void Test_mainplot_Motion(const XEvent *event)
     const int type = event->type;
     const Window xwin = event->xany.window;
     const int n = get_windownum(xwin);
-    // A release in the page view goes to the page editor, which does not
-    // exist yet: nothing to do for any event that is no plot window's.
-    if (n < 0)
+    // A release in the page view picks a cell while the page-setting
+    // dialog is shown.
+    if (n < 0) {
+        if (type == ButtonRelease && xwin == Page_area1_window && W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN].shown) {
+            Window root, child;
+            int rx, ry, x = 0, y = 0;
+            unsigned state = 0;
+            QUERYPointer(xwin, &root, &child, &rx, &ry, &x, &y, &state, 0);
+            Plot_pagefinger(x, y);
+        }
         return;
+    }
     if (nothing_to_draw(n)) {
         if (type == ButtonPress)
             set_windownum(xwin);

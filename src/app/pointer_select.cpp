@@ -125,6 +125,12 @@ void init_cursors()
     echo_display = display;
 }
 
+void create_echoGC(GC *gc)
+{
+    init_cursors();
+    *gc = display ? echoGC : nullptr;
+}
+
 void drawmarkers(int kind, int rotate, Drawable d, GC gc, int x0, int y0, int x1, int y1)
 {
     if (!display)

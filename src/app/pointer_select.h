@@ -26,6 +26,9 @@ extern int MASK_NO;
 
 // Makes zoomCursor and echoGC when they do not exist yet.
 void init_cursors();
+// *gc becomes echoGC, made first when it does not exist yet (null without
+// a display).
+void create_echoGC(GC *gc);
 // kind 0: the line (x0, y0)-(x1, y1); kind 1: the outline of the rectangle
 // with those corners; other kinds nothing. rotate != 0 first moves gc's
 // plane mask to the next DRAW_MASK. Flushes.

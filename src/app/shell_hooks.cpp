@@ -11,6 +11,8 @@
 #include "app/formula_dialog.h"
 #include "app/menu_pending.h"
 #include "app/message.h"
+#include "app/page_pointer.h"
+#include "app/page_view.h"
 #include "app/plot_widgets.h"
 #include "app/plot_window.h"
 #include "app/project_dialog.h"
@@ -29,6 +31,7 @@
 #include "base/variant.h"
 #include "draw/extra_axes.h"
 #include "page/page_base.h"
+#include "page/page_dialogs.h"
 #include "print/page_print.h"
 #include "print/paper.h"
 #include "print/xtoolbox.h"
@@ -131,6 +134,11 @@ void Ard_install_shell_hooks()
     };
     // Filling a page cell from the current window records its settings.
     Plot_upload_settings_hook = upload_settings;
+    // The page view draws the page, redrawn on every change of the paper,
+    // and takes the boxes, lines and text boxes dragged in it.
+    page_view_draw = Ard_draw_page_view;
+    Plot_drawsettbigpage_hook = Plot_drawsettbigpage;
+    Ard_install_page_placement();
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();
 }

@@ -1,6 +1,8 @@
 // The page model of the current project (see page_base.h).
 #include "page/page_base.h"
 
+#include "page/page_dialogs.h"
+
 #include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
@@ -169,9 +171,11 @@ void Plot_fillsavefilelistLOC() { BASELOC.count = Plot_index_lines(BASELOC.index
 void Plot_testpageproj() {}
 // STAND-IN(page): refreshes the page-setting dialog after a project change.
 void Plot_drawrefrselect2() {}
-// STAND-IN(page): redraws the page view (paper, cells, icons, logo and
-// annotations) when it is shown.
-void Plot_drawsettbigpage() {}
+void Plot_drawsettbigpage()
+{
+    if (page_view_draw)
+        page_view_draw();
+}
 // STAND-IN(page): refills the page-setting dialog's list of the other
 // project's plots from BASELOC.
 void Plot_reset_saveList3() {}

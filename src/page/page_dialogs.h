@@ -70,8 +70,9 @@ struct PageViewGeometry {
 extern PageViewGeometry Pageannot;
 
 // The pointer placements on the page view, in view pixels; each gives 1
-// when the user placed something, 0 when nothing was placed (no view, the
-// pointer could not be grabbed). Null members place nothing.
+// when the user placed something, 0 when nothing was placed (no view on
+// the screen, or it went away during the gesture). Null members place
+// nothing.
 struct PagePlacement {
     // A dragged rectangle, corners ordered (x1 <= x2, y1 <= y2).
     int (*get_box)(float *x1, float *y1, float *x2, float *y2);
@@ -90,3 +91,12 @@ float Ard_page_view_cm(float pixel, float origin, float cm_per_pixel);
 // An editor's text read as "%g": true with a finite value, false (value
 // untouched) for text that is not a number or reads as NaN or infinity.
 bool Ard_read_editor(const std::string &text, float &value);
+
+// Set by the page view once it is part of the program: draws the current
+// page while the view is shown (what Plot_drawsettbigpage runs). Null: no
+// view to draw.
+extern void (*page_view_draw)();
+// Set by the page dialogs: shows page_dialogs in their widgets after a
+// change that none of their callbacks started (a pick in the page view, a
+// redraw that showed the logo editors). Null while no dialog shows it.
+extern void (*page_dialogs_show)();
