@@ -60,8 +60,8 @@ struct Rgb {
 };
 Rgb pixel(const Image &img, int x, int y)
 {
-    const size_t i = (static_cast<size_t>(y) * img.width + x) * 3;
-    return {img.rgb[i], img.rgb[i + 1], img.rgb[i + 2]};
+    const uint8_t *p = img.at(x, y);
+    return {p[0], p[1], p[2]};
 }
 bool is_white(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
 bool is_black(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; }
@@ -710,6 +710,40 @@ TEST_F(PageViewScreen, DraggedLinesAndTextBoxes)
     const Image before = grab_window(view_area());
     drawn();
     EXPECT_EQ(compare_images(before, grab_window(view_area())).differing, 0);
+}
+
+// A page with cells of each kind and a logo, as the view shows it, against
+// its reference picture: a plain and a turned cell with icons in the basic
+// colours, a cell without icon pixels, one whose plot is gone and one
+// without a plot; the first crossed out.
+TEST_F(PageViewScreen, PictureOfAPageWithCellsAndLogo)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    PageLayout &p = start_view();
+    use_cell(p, 0, 1, 1, 8, 6, plot_file(0).c_str());
+    use_cell(p, 1, 11, 1, 6, 8, plot_file(1).c_str());
+    p.cell[1].flags = 1;
+    use_cell(p, 2, 1, 9, 4, 4, plot_file(2).c_str());
+    use_cell(p, 3, 6, 9, 4, 4, "MyFirst.prj/PlotFile009");
+    use_cell(p, 4, 11, 11, 6, 3);
+    for (int c : {0, 1}) {
+        CellIconImage &icon = CellIcon[c];
+        icon.width = 32;
+        icon.height = 16;
+        icon.pixels = static_cast<uint8_t *>(std::malloc(32 * 16));
+        // Bands of colours 2 .. 9 over the upper half, a diagonal in Black.
+        for (int r = 0; r < 16; ++r)
+            for (int k = 0; k < 32; ++k)
+                icon.pixels[r * 32 + k] = k == 2 * r ? 0 : r < 8 ? static_cast<uint8_t>(2 + k / 4) : 1;
+    }
+    p.logo_shown = 1;
+    p.logo_x = 2;
+    p.logo_y = 27;
+    p.logo_xfactor = 0.6f;
+    p.logo_yfactor = 0.5f;
+    sell_cellnb = 0;
+    const Image img = drawn();
+    EXPECT_EQ(check_golden(img, "page_view_page"), "");
 }
 
 namespace {
