@@ -54,14 +54,14 @@ void rectangle(Window win, const PageViewRect &r)
     XDrawRectangle(display, win, graphG2, r.x, r.y, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
 }
 
-// One grid polyline, sent in pieces that each fit a request (a piece
+// One grid polyline, sent in runs that each fit a request (a run
 // starts where the previous one ended).
 void polyline(Window win, const std::vector<PageViewPoint> &points)
 {
-    constexpr size_t kPiece = 4000;
+    constexpr size_t kRun = 4000;
     std::vector<XPoint> xp;
-    for (size_t start = 0; start + 1 < points.size(); start += kPiece - 1) {
-        const size_t end = std::min(points.size(), start + kPiece);
+    for (size_t start = 0; start + 1 < points.size(); start += kRun - 1) {
+        const size_t end = std::min(points.size(), start + kRun);
         xp.clear();
         for (size_t i = start; i < end; ++i)
             xp.push_back({static_cast<short>(points[i].x), static_cast<short>(points[i].y)});
@@ -264,7 +264,13 @@ void FillFill(int cell, int x, int y, int width, int height, int flags)
     int iw = 0, ih = 0;
     if (!Ard_cell_icon_size(Paper_pos[2], Paper_pos[3], turned, &iw, &ih))
         return;
-    const std::vector<uint8_t> image = Ard_cell_icon_image(icon.pixels, icon.width, icon.height, iw, ih, turned);
+    // Only the part of the image inside the view is made.
+    const int px = Ard_view_coord(std::trunc(Paper_pos[0])), py = Ard_view_coord(std::trunc(Paper_pos[1]));
+    const PageViewRect part = Ard_visible_part(px, py, iw, ih, Pageannot.width, Pageannot.height);
+    if (part.width < 1 || part.height < 1)
+        return;
+    const std::vector<uint8_t> image =
+        Ard_cell_icon_image(icon.pixels, icon.width, icon.height, iw, ih, turned, part);
     auto *data = static_cast<uint8_t *>(std::malloc(image.size()));
     if (!data)
         return;
@@ -273,11 +279,12 @@ void FillFill(int cell, int x, int y, int width, int height, int flags)
     Visual *visual = SCREEN_DEF.visual ? SCREEN_DEF.visual : DefaultVisual(display, scr);
     const int depth = SCREEN_DEF.visual ? SCREEN_DEF.depth : DefaultDepth(display, scr);
     XImage *ximage = nullptr;
-    LoadDirectImage(data, nullptr, nullptr, iw, ih, nullptr, nullptr, nullptr, 0, nullptr, &ximage, depth, visual, 0, 1);
+    LoadDirectImage(data, nullptr, nullptr, part.width, part.height, nullptr, nullptr, nullptr, 0, nullptr, &ximage,
+                    depth, visual, 0, 1);
     if (!ximage)
         return;
-    XPutImage(display, win, graphG2, ximage, 0, 0, Ard_view_coord(std::trunc(Paper_pos[0])),
-              Ard_view_coord(std::trunc(Paper_pos[1])), static_cast<unsigned>(iw), static_cast<unsigned>(ih));
+    XPutImage(display, win, graphG2, ximage, 0, 0, px + part.x, py + part.y, static_cast<unsigned>(part.width),
+              static_cast<unsigned>(part.height));
     XDestroyImage(ximage);
 }
 

@@ -163,8 +163,15 @@ bool Ard_cell_icon_size(float rect_width, float rect_height, bool turned, int *w
 std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, int icon_height, int width, int height,
                                          bool turned)
 {
-    std::vector<uint8_t> image(static_cast<size_t>(std::max(width, 0)) * std::max(height, 0), 1);
-    if (!icon || icon_width < 1 || icon_height < 1 || width < 1 || height < 1)
+    return Ard_cell_icon_image(icon, icon_width, icon_height, width, height, turned, {0, 0, width, height});
+}
+
+std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, int icon_height, int width, int height,
+                                         bool turned, const PageViewRect &part)
+{
+    const int pw = std::max(part.width, 0), ph = std::max(part.height, 0);
+    std::vector<uint8_t> image(static_cast<size_t>(pw) * ph, 1);
+    if (!icon || icon_width < 1 || icon_height < 1 || width < 1 || height < 1 || image.empty())
         return image;
     const float sx = static_cast<float>(icon_width) / static_cast<float>(turned ? height : width);
     const float sy = static_cast<float>(icon_height) / static_cast<float>(turned ? width : height);
@@ -176,9 +183,22 @@ std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, in
             const float col = turned ? std::trunc(static_cast<float>(r) / sy) : std::trunc(static_cast<float>(c) / sx);
             const float row = turned ? std::trunc(static_cast<float>(icon_width - 1 - c) / sx)
                                      : std::trunc(static_cast<float>(r) / sy);
-            if (col >= 0 && col < static_cast<float>(width) && row >= 0 && row < static_cast<float>(height))
-                image[static_cast<size_t>(row) * width + static_cast<size_t>(col)] = v;
+            if (!(col >= 0 && col < static_cast<float>(width) && row >= 0 && row < static_cast<float>(height)))
+                continue;
+            const int x = static_cast<int>(col) - part.x, y = static_cast<int>(row) - part.y;
+            if (x >= 0 && x < pw && y >= 0 && y < ph)
+                image[static_cast<size_t>(y) * pw + x] = v;
         }
     }
     return image;
+}
+
+PageViewRect Ard_visible_part(int x, int y, int width, int height, int area_width, int area_height)
+{
+    const long x0 = std::max(0L, -static_cast<long>(x)), y0 = std::max(0L, -static_cast<long>(y));
+    const long x1 = std::min(static_cast<long>(width), static_cast<long>(area_width) - x);
+    const long y1 = std::min(static_cast<long>(height), static_cast<long>(area_height) - y);
+    if (x1 <= x0 || y1 <= y0)
+        return {static_cast<int>(x0), static_cast<int>(y0), 0, 0};
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }

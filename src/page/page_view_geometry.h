@@ -79,3 +79,11 @@ bool Ard_cell_icon_size(float rect_width, float rect_height, bool turned, int *w
 // counter-clockwise.
 std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, int icon_height, int width, int height,
                                          bool turned);
+// The same, made only for `part` of the width x height image (the rest
+// would fall outside the view): part.width x part.height bytes.
+std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, int icon_height, int width, int height,
+                                         bool turned, const PageViewRect &part);
+// The part of a width x height image put at (x, y) that lies in an area of
+// area_width x area_height pixels, in the image's coordinates; empty
+// (width or height 0) when none does.
+PageViewRect Ard_visible_part(int x, int y, int width, int height, int area_width, int area_height);

@@ -658,8 +658,9 @@ TEST_F(PageViewScreen, CreateWithMouseMakesTheCellOfTheDraggedPixels)
         const PageCell &made = pagebase[0].cell[cell];
         EXPECT_FLOAT_EQ(made.x, cm_x(c.x1));
         EXPECT_FLOAT_EQ(made.y, cm_y(c.y1));
-        EXPECT_FLOAT_EQ(made.width, cm_x(c.x2) - cm_x(c.x1));
-        EXPECT_FLOAT_EQ(made.height, cm_y(c.y2) - cm_y(c.y1));
+        // Through the editors' "%g".
+        EXPECT_NEAR(made.width, cm_x(c.x2) - cm_x(c.x1), 1e-5);
+        EXPECT_NEAR(made.height, cm_y(c.y2) - cm_y(c.y1), 1e-5);
         ++cell;
     }
     XtDestroyWidget(other);

@@ -160,7 +160,7 @@ TEST(PageViewGeometry, LengthsInPixelsSaturateAndNaNGivesZero)
     // A cell far off the paper, or with a NaN, stays in X's ranges.
     const PageViewRect far = Ard_page_cell_rect(cell(1e9f, -1e9f, 1e9f, nan), g);
     EXPECT_EQ(far.x, 32767);
-    EXPECT_EQ(far.y, -32768);
+    EXPECT_EQ(far.y, 20 - 32768);
     EXPECT_EQ(far.width, 32767);
     EXPECT_EQ(far.height, 0);
 }
@@ -253,4 +253,31 @@ TEST(PageViewGeometry, IconSamplingPlainAndTurnedLeavesItsBackgroundOut)
     // Enlarged: icon pixels land spread out, the rest stays white.
     EXPECT_EQ(Ard_cell_icon_image(row.data(), 8, 1, 16, 1, false),
               (std::vector<uint8_t>{5, 1, 1, 1, 6, 1, 7, 1, 1, 1, 1, 1, 8, 1, 9, 1}));
+    // Only a part: the same pixels where they fall in it.
+    EXPECT_EQ(Ard_cell_icon_image(row.data(), 8, 1, 16, 1, false, {4, 0, 8, 1}),
+              (std::vector<uint8_t>{6, 1, 7, 1, 1, 1, 1, 1}));
+}
+
+TEST(PageViewGeometry, OnlyThePartOfAnImageInTheViewIsMade)
+{
+    struct Case {
+        int x, y, width, height;
+        PageViewRect want;
+    };
+    const Case cases[] = {
+        {10, 20, 40, 30, {0, 0, 40, 30}},                  // inside
+        {-15, 280, 40, 30, {15, 0, 25, 20}},               // over the left and bottom edges
+        {32767, -32768, 65532, 65535, {0, 32768, 0, 0}},   // a cell far off the paper
+        {-32768, -32768, 65532, 65535, {32768, 32768, 300, 300}},
+        {300, 0, 40, 30, {0, 0, 0, 0}},                    // right of the area
+    };
+    for (const Case &c : cases) {
+        const PageViewRect r = Ard_visible_part(c.x, c.y, c.width, c.height, 300, 300);
+        EXPECT_EQ(r.width, c.want.width) << c.x << "," << c.y;
+        EXPECT_EQ(r.height, c.want.height) << c.x << "," << c.y;
+        if (c.want.width > 0) {
+            EXPECT_EQ(r.x, c.want.x);
+            EXPECT_EQ(r.y, c.want.y);
+        }
+    }
 }
