@@ -4,7 +4,6 @@
 // marker and a line in src/base/STANDINS.md.
 #include "app/menu_pending.h"
 
-#include "app/plot_window.h"
 #include "base/message.h"
 
 #include <string>
@@ -23,20 +22,3 @@ void Ard_not_available(const char *feature)
     const std::string text = std::string(feature) + ": not available yet";
     Plot_message(text.c_str());
 }
-
-namespace {
-
-// A handler that takes the window's drawing area works on that window.
-void pending(_WidgetRec *drawing_area, const char *feature)
-{
-    Ard_make_current(drawing_area);
-    Ard_not_available(feature);
-}
-
-}  // namespace
-
-
-// STAND-IN(page): opens the page-setting dialog.
-void Plot_pageset(_WidgetRec *w) { pending(w, "Page setting"); }
-
-

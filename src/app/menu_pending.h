@@ -26,7 +26,5 @@ void color_scale_labelClear1(_WidgetRec *drawing_area);     // "Clear the linear
 void Plot_creaColorScaleBoxclear(_WidgetRec *drawing_area); // "Clear the colorscale with boxes"
 void Plot_colorunsetscale(_WidgetRec *drawing_area);        // "Clear all colorscales"
 
-// ---- Curve style, annotations, legend, axes, pages -----------------------
-void Plot_pageset(_WidgetRec *drawing_area);             // "Page setting..."
 
 // ---- Analysis -------------------------------------------------------------

@@ -3,9 +3,11 @@
 
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
+#include "app/page_setting_dialog.h"
 #include "app/startup.h"
 #include "app/window_services.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/units.h"
 #include "draw/device.h"
 #include "draw/image_convert.h"
@@ -143,8 +145,8 @@ void Ardeno_view_annoexpose()
     XEvent e;
     while (XCheckTypedWindowEvent(display, XtWindow(area()), Expose, &e)) {
     }
-    if (page_dialogs_show && setting_shown())
-        page_dialogs_show();
+    if (setting_shown())
+        shell_hooks.show_page_setting();
 }
 
 void Ard_draw_page_view()
@@ -298,6 +300,5 @@ void Plot_pagefinger(int x, int y)
         return;
     sell_cellnb = cell;
     Plot_setpageshow();
-    if (page_dialogs_show)
-        page_dialogs_show();
+    shell_hooks.show_page_setting();
 }

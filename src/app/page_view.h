@@ -61,8 +61,6 @@ void Plot_pagefinger(int x, int y);
 void FillFill(int cell, int x, int y, int width, int height, int flags);
 
 // Services of the page dialogs used here.
-// Closes the page-setting dialog and the page-annotation dialog.
-void Plot_pagesetexit();
 // Draws the current page's annotations into the view over the paper with
 // its origin at (origin_x, origin_y) and the given centimetres per pixel.
 void Plot_drawpageanno(Drawable d, int origin_x, int origin_y, double cm_per_pixel_x, double cm_per_pixel_y);

@@ -16,6 +16,7 @@
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "page/page_base.h"
+#include "page/page_lists.h"
 #include "project/plot_icons.h"
 #include "project/plot_index.h"
 #include "project/project_base.h"
@@ -42,8 +43,6 @@ namespace {
 // Busy-indicator slots of the dialog's buttons.
 constexpr int kBusySlot = 14;
 constexpr int kDoItSlot = 25;
-// Item 1 of the plot list stands for no plot.
-const std::string kNoPlot = "No Page Cell Title" + std::string(17, ' ');
 
 int DELETE_ALL;
 
@@ -354,13 +353,13 @@ void Plot_Load_saveList2()
         XmStringFree(s);
     };
     if (BASE.display_lines > 0) {
-        add(kNoPlot.c_str(), 1);
+        add(kPageNoPlotItem, 1);
         for (int i = 0; i < BASE.display_lines && i < 100; ++i)
             add(BASE.lines[i], i + 2);
         if (BASE.display_lines >= 7)
             XmListSetBottomPos(list, 0);
     } else {
-        add("Empty base", 1);
+        add(kPageEmptyBase, 1);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/page_pointer.h"
+#include "app/page_setting_dialog.h"
 #include "app/page_view.h"
 #include "app/plot_widgets.h"
 #include "app/plot_window.h"
@@ -32,6 +33,7 @@
 #include "draw/extra_axes.h"
 #include "page/page_base.h"
 #include "page/page_dialogs.h"
+#include "page/page_lists.h"
 #include "print/page_print.h"
 #include "print/paper.h"
 #include "print/xtoolbox.h"
@@ -131,7 +133,11 @@ void Ard_install_shell_hooks()
                 *height = PAPER.height;
             },
         .saved_plot_list_changed = Plot_Load_saveList2,
+        .show_page_setting = Ard_page_setting_show,
+        .show_page_plot_icon = Ard_page_plot_icon,
     };
+    // The page-setting dialog's paper menu follows the paper.
+    Plot_widget_print_paperpage_hook = Ard_page_setting_paper;
     // Filling a page cell from the current window records its settings.
     Plot_upload_settings_hook = upload_settings;
     // The page view draws the page, redrawn on every change of the paper,

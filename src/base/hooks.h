@@ -204,6 +204,14 @@ struct ShellHooks {
     };
     // The save and restore dialog shows the current project's plot list anew.
     void (*saved_plot_list_changed)() = [] {};
+    // The page-setting dialog, when it is built, shows what its record
+    // (page/page_dialogs.h) holds now: after a change made outside its own
+    // callbacks.
+    void (*show_page_setting)() = [] {};
+    // The page-setting dialog's preview area is cleared, then shows the
+    // icon of the saved plot `plot` (relative to the base directory) when
+    // it is not null and has one.
+    void (*show_page_plot_icon)(const char *plot) = [](const char *) {};
 };
 
 extern ShellHooks shell_hooks;

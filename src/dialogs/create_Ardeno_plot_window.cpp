@@ -21,6 +21,7 @@
 #include "app/colour_scale_editors.h"
 #include "app/compute_surface_dialog.h"
 #include "app/menu_pending.h"
+#include "app/page_setting_dialog.h"
 #include "app/view3d_menu.h"
 #include "app/stretch_dialog.h"
 #include "app/project_dialog.h"

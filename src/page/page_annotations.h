@@ -60,3 +60,7 @@ void Plot_pagecleartext();
 // "Create with mouse": the position editors from a placement on the page
 // view, then Add.
 void Plot_pageannotextfilleditors();
+
+// The page-setting dialog's "Page annotation" toggle changed: the
+// page-annotation dialog opens (toggle on, with a current page) or closes.
+void Plot_pageannot();

@@ -166,16 +166,8 @@ int PlotGraReadTabLoc(const char *project)
 
 void Plot_fillsavefilelistLOC() { BASELOC.count = Plot_index_lines(BASELOC.index, BASELOC.lines); }
 
-// STAND-IN(page): refreshes the page-setting dialog's paper size and plot
-// list when it is shown.
-void Plot_testpageproj() {}
-// STAND-IN(page): refreshes the page-setting dialog after a project change.
-void Plot_drawrefrselect2() {}
 void Plot_drawsettbigpage()
 {
     if (page_view_draw)
         page_view_draw();
 }
-// STAND-IN(page): refills the page-setting dialog's list of the other
-// project's plots from BASELOC.
-void Plot_reset_saveList3() {}

@@ -74,16 +74,7 @@ void Plot_fillsavefilelistLOC();
 // the window; null: nothing to record.
 extern void (*Plot_upload_settings_hook)();
 
-// Refreshes the page-setting dialog's paper size and plot list when it is
-// shown. Stand-in until the page-setting dialog is built: does nothing.
-void Plot_testpageproj();
-// Refreshes the page-setting dialog after a project change. Stand-in until
-// the page-setting dialog is built: does nothing.
-void Plot_drawrefrselect2();
 // Redraws the page view (paper, grid, cells with their icons, logo and
 // annotations) when it is shown and a page is current, through the view's
 // drawing (page_view_draw); nothing without a view.
 void Plot_drawsettbigpage();
-// Refills the page-setting dialog's list of the other project's plots from
-// BASELOC. Stand-in until the page-setting dialog is built: does nothing.
-void Plot_reset_saveList3();

@@ -12,6 +12,7 @@
 #include "page/page_annotations.h"
 #include "page/page_base.h"
 #include "page/page_dialogs.h"
+#include "page/page_lists.h"
 #include "project/page_files.h"
 #include "project/plot_index.h"
 #include "project/saved_plots.h"

@@ -9,7 +9,6 @@ PageDialogs page_dialogs;
 PageViewGeometry Pageannot;
 PagePlacement page_placement;
 void (*page_view_draw)() = nullptr;
-void (*page_dialogs_show)() = nullptr;
 
 float Ard_page_view_cm(float pixel, float origin, float cm_per_pixel)
 {

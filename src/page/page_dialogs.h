@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The page-setting dialog.
 struct PageSettingView {
@@ -28,6 +29,27 @@ struct PageSettingView {
     // paper menu and the link label are hidden.
     bool confirm_shown = false;
     std::string confirm_label;
+
+    // Shown (popped up); the shell keeps it in line with its dialog.
+    bool shown = false;
+    // The paper menu's item (0 A4 .. 5 Custom) and the custom size labels,
+    // shown for the custom paper only.
+    int paper_menu = 0;
+    bool paper_size_shown = false;
+    std::string paper_width_label, paper_height_label;
+    // The main project's label, the project list, the title of the plot
+    // list and its items (header first), the item on top of the plot list
+    // and the chosen plot's line. Each refill of a list counts one up in
+    // its serial, so that the dialog empties and refills it even when the
+    // items are the same.
+    std::string main_project;
+    std::vector<std::string> projects;
+    int projects_serial = 0;
+    std::string plot_list_title;
+    std::vector<std::string> plots;
+    int plots_serial = 0;
+    int plots_top = 1;
+    std::string chosen_plot;
 };
 
 // The page-annotation dialog.
@@ -96,7 +118,3 @@ bool Ard_read_editor(const std::string &text, float &value);
 // page while the view is shown (what Plot_drawsettbigpage runs). Null: no
 // view to draw.
 extern void (*page_view_draw)();
-// Set by the page dialogs: shows page_dialogs in their widgets after a
-// change that none of their callbacks started (a pick in the page view, a
-// redraw that showed the logo editors). Null while no dialog shows it.
-extern void (*page_dialogs_show)();
