@@ -35,9 +35,12 @@ namespace {
 
 PageSettingView &view() { return page_dialogs.setting; }
 
+// A widget of the built dialog; null while it is not built (its context
+// is freed when it is destroyed).
 Widget W(int pos)
 {
-    if (!UxArdeno_page_settingContext || pos < 0 || pos >= ARD_PAGE_SETTING_WIDGETS)
+    if (!W_plotstate[ARD_DLG_PAGE_SETTING].created || !UxArdeno_page_settingContext || pos < 0 ||
+        pos >= ARD_PAGE_SETTING_WIDGETS)
         return nullptr;
     return UxArdeno_page_settingContext->w[pos];
 }

@@ -35,6 +35,8 @@ void forward_list(Widget w, XtPointer client, XtPointer call)
 {
     Ux_callback(UxArdeno_page_settingContext, w, [&] { Handler(w, client, call); });
 }
+// The destroy handler leaves no context current: the record is freed.
+void destroyCB_Ardeno_page_setting(Widget, XtPointer, XtPointer) { Plot_destroypageset(); }
 template <int Code>
 void paper(Widget w, XtPointer, XtPointer)
 {
@@ -83,15 +85,15 @@ Widget _Uxbuild_Ardeno_page_setting()
 
     // The projects: the main one, the base's, and the plots of the chosen one.
     Widget p = w[PS_PROJECT_AREA] = box("bulletinBoard24", top, {10, 10, 300, 330}, "red");
-    w[PS_PLOTS] = list("scrolledWindow5", "scrolledList3", p, {5, 172, 270, 90}, &w[PS_PLOTS_WINDOW]);
-    w[PS_CHOSEN_PLOT] = editor("text34", p, {5, 288, 190, 25});
-    w[PS_CHOSEN_LABEL] = label("label62", "Selected plot", p, {5, 270, 150, 16});
-    w[PS_PROJECTS] = list("scrolledWindow17", "scrolledList5", p, {5, 92, 270, 56}, &w[PS_PROJECTS_WINDOW]);
-    w[PS_PLOTS_TITLE] = label("label227", "Selected project plot files", p, {5, 154, 290, 16});
+    w[PS_PLOTS] = list("scrolledWindow5", "scrolledList3", p, {5, 182, 270, 72}, &w[PS_PLOTS_WINDOW]);
+    w[PS_CHOSEN_PLOT] = editor("text34", p, {5, 298, 190, 25});
+    w[PS_CHOSEN_LABEL] = label("label62", "Selected plot", p, {5, 280, 150, 16});
+    w[PS_PROJECTS] = list("scrolledWindow17", "scrolledList5", p, {5, 92, 270, 46}, &w[PS_PROJECTS_WINDOW]);
+    w[PS_PLOTS_TITLE] = label("label227", "Selected project plot files", p, {5, 164, 290, 16});
     w[PS_PROJECTS_TITLE] = label("label228", "Other selectable project files", p, {5, 74, 290, 16});
     w[PS_PREVIEW] = XtVaCreateManagedWidget("drawingArea7", xmDrawingAreaWidgetClass, p, XmNresizePolicy,
                                             XmRESIZE_NONE, XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
-    place(w[PS_PREVIEW], {200, 270, 92, 52});
+    place(w[PS_PREVIEW], {200, 280, 92, 44});
     border(w[PS_PREVIEW], "red");
     w[PS_RECORDING] = label("label79", "RECORDING Project", p, {5, 4, 290, 16}, "black", XmALIGNMENT_CENTER);
     w[PS_MAIN_PROJECT] = label("label229", "..............................", p, {5, 22, 290, 18}, "red");
@@ -178,7 +180,7 @@ Widget _Uxbuild_Ardeno_page_setting()
 
     for (Widget x : c->w)
         UxPutContext(x, c);
-    Ard_dialog_destroy_callbacks(top, forward<Plot_destroypageset>, c);
+    Ard_dialog_destroy_callbacks(top, destroyCB_Ardeno_page_setting, c);
     XtAddCallback(w[PS_PLOTS], XmNbrowseSelectionCallback, forward_list<Ard_page_plot_chosen>, c);
     XtAddCallback(w[PS_PROJECTS], XmNbrowseSelectionCallback, forward_list<Ard_page_project_chosen>, c);
     const struct {

@@ -91,6 +91,17 @@ void choose(int list, const std::string &text)
 
 const std::string kHeader = "No Page Cell Title" + std::string(17, ' ');
 
+// Frees the page code's copy of a plot index (the start-up reset of the
+// base only forgets it).
+void drop_other_index()
+{
+    for (int i = 0; i < 100; ++i) {
+        std::free(BASELOC.lines[i]);
+        std::free(BASELOC.index.title[i]);
+    }
+    init_page_data_base();
+}
+
 int redraws;
 
 // The fixture projects of one home: MyFirst.prj (main, no plots) and
@@ -103,8 +114,8 @@ public:
     void make() const
     {
         mkdir(base.c_str(), 0755);
+        drop_other_index();
         init_data_base();
-        init_page_data_base();
         Ard_strlcpy(BASE.base_dir, base.c_str());
         for (auto &p : BASE.window_project)
             Ard_strlcpy(p, "MyFirst.prj/");
@@ -166,8 +177,8 @@ protected:
                 clear_all_all(w);
             }
         hooks.reset();
+        drop_other_index();
         init_data_base();
-        Load_BASELOC();
         reset_pages();
         INCH = 0;
         WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1.0f;

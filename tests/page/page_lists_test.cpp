@@ -130,8 +130,8 @@ TEST_F(PageLists, AProjectWithPlotsButNoIndexOpensTheRecoveryDialog)
     // An item without a "/" is taken whole; a project that is not there
     // lists nothing.
     recoveries.clear();
-    Plot_getpagelistprj("Nowhere.prj/");
-    EXPECT_STREQ(BASELOC.name, "Nowhere.prj/");
+    Plot_getpagelistprj("Nowhere.prj");
+    EXPECT_STREQ(BASELOC.name, "Nowhere.prj");
     EXPECT_EQ(view().plots, std::vector<std::string>{"Empty base"});
 }
 
