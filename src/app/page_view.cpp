@@ -45,7 +45,7 @@ Widget area()
 
 bool view_shown() { return display && W_plotstate[ARD_DLG_PAGE_VIEW].shown && area() && XtWindow(area()); }
 
-bool setting_shown() { return W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN].shown != 0; }
+bool setting_shown() { return W_plotstate[ARD_DLG_PAGE_SETTING].shown != 0; }
 
 void set_foreground(unsigned long pixel) { XSetForeground(display, graphG2, pixel); }
 

@@ -8,14 +8,14 @@
 // page/page_view_geometry.h; the drawing keeps Pageannot.
 #pragma once
 
+#include "app/page_setting_dialog.h"
+
 #include <X11/Xlib.h>
 
 struct _WidgetRec;
 
-// Dialog state of the view, and of the page-setting dialog it belongs to,
-// in W_plotstate.
-constexpr int ARD_DLG_PAGE_VIEW = 26;
-constexpr int ARD_DLG_PAGE_SETTING_SHOWN = 10;
+// Dialog states of the view and of the page-setting dialog it belongs to
+// (W_plotstate): ARD_DLG_PAGE_VIEW and ARD_DLG_PAGE_SETTING.
 
 // The widgets of one instance, in creation order: the form, "Close", the
 // drawing area.

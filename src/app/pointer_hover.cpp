@@ -327,7 +327,7 @@ void Test_mainplot_Motion(const XEvent *event)
     // A release in the page view picks a cell while the page-setting
     // dialog is shown.
     if (n < 0) {
-        if (type == ButtonRelease && xwin == Page_area1_window && W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN].shown) {
+        if (type == ButtonRelease && xwin == Page_area1_window && W_plotstate[ARD_DLG_PAGE_SETTING].shown) {
             Window root, child;
             int rx, ry, x = 0, y = 0;
             unsigned state = 0;

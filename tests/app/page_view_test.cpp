@@ -258,7 +258,7 @@ protected:
             XtDestroyWidget(XtParent(W_plotstate[ARD_DLG_PAGE_VIEW].interface));
         if (display)
             settle();
-        W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN] = DialogState{};
+        W_plotstate[ARD_DLG_PAGE_SETTING] = DialogState{};
         WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1.0f;
         PAPER = saved_paper_;
         forget_colours();
@@ -453,7 +453,7 @@ TEST_F(PageViewScreen, LogoBoxAndItsEditors)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     PageLayout &p = start_view();
-    W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN].shown = 1;
+    W_plotstate[ARD_DLG_PAGE_SETTING].shown = 1;
     p.logo_shown = 1;
     p.logo_xfactor = 0;   // no values yet: those of Main_Logo
     const LogoSettings saved = Main_Logo;
@@ -552,7 +552,7 @@ TEST_F(PageViewScreen, AClickPicksTheCellStrictlyUnderIt)
     if (!have_xdotool())
         GTEST_SKIP() << "xdotool missing";
     PageLayout &p = start_view();
-    W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN].shown = 1;
+    W_plotstate[ARD_DLG_PAGE_SETTING].shown = 1;
     use_cell(p, 0, 1, 1, 8, 8);
     use_cell(p, 1, 5, 5, 8, 8);   // over cell 0
     use_cell(p, 2, 1, 15, 5, 5);
@@ -588,7 +588,7 @@ TEST_F(PageViewScreen, AClickPicksTheCellStrictlyUnderIt)
                   "Cell number:" + std::string(c.want == 0 ? " 1" : " 2") + "  Total: 3");
     }
     // Without the page-setting dialog a click picks nothing.
-    W_plotstate[ARD_DLG_PAGE_SETTING_SHOWN].shown = 0;
+    W_plotstate[ARD_DLG_PAGE_SETTING].shown = 0;
     const int releases = view_releases;
     ASSERT_EQ(xdotool_on(ardeno_display_name_, {"mousemove", std::to_string(ox + r1.x + r1.width - 3),
                                                 std::to_string(oy + r1.y + r1.height - 3), "click", "1"})
