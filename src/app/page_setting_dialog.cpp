@@ -78,6 +78,7 @@ constexpr Toggle kToggles[] = {
     {PS_CELL_LANDSCAPE, &PageSettingView::cell_landscape},
     {PS_CELL_FIT, &PageSettingView::cell_fit},
     {PS_PAGE_LANDSCAPE, &PageSettingView::page_landscape},
+    {PS_ANNOTATION, &PageSettingView::page_annotation},
 };
 // The widgets the confirmation box stands in for.
 constexpr int kCoveredByConfirmation[] = {PS_CONTENT_BOX, PS_LOGO_BOX,       PS_CLOSE,     PS_ANNOTATION,
@@ -119,16 +120,7 @@ void fill_list(Widget list, const std::vector<std::string> &items)
 }
 
 // Pops the page-annotation dialog down and turns its toggle off.
-void close_annotation_dialog()
-{
-    DialogState &d = W_plotstate[ARD_DLG_PAGE_ANNOTATION];
-    if (!d.shown)
-        return;
-    d.shown = 0;
-    page_dialogs.annotation.shown = false;
-    UxPopdownInterface(d.interface);
-    Ard_set_page_annotation_toggle(false);
-}
+void close_annotation_dialog() { Plot_pageannoexit(); }
 
 }  // namespace
 

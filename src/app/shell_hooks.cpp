@@ -11,6 +11,7 @@
 #include "app/formula_dialog.h"
 #include "app/menu_pending.h"
 #include "app/message.h"
+#include "app/page_annotation_dialog.h"
 #include "app/page_pointer.h"
 #include "app/page_setting_dialog.h"
 #include "app/page_view.h"
@@ -135,6 +136,9 @@ void Ard_install_shell_hooks()
         .saved_plot_list_changed = Plot_Load_saveList2,
         .show_page_setting = Ard_page_setting_show,
         .show_page_plot_icon = Ard_page_plot_icon,
+        .page_annotation_window = Ard_page_annotation_window,
+        .page_annotation_refresh = Ard_page_annotation_show,
+        .page_annotation_closed = Ard_page_setting_show,
     };
     // The page-setting dialog's paper menu follows the paper.
     Plot_widget_print_paperpage_hook = Ard_page_setting_paper;

@@ -212,6 +212,16 @@ struct ShellHooks {
     // icon of the saved plot `plot` (relative to the base directory) when
     // it is not null and has one.
     void (*show_page_plot_icon)(const char *plot) = [](const char *) {};
+    // The page-annotation dialog: show 1 counts a use, builds the dialog
+    // when it is not built, opens the page view when it is not shown and
+    // pops the dialog up above the others; show 0 pops it down.
+    void (*page_annotation_window)(int show) = [](int) {};
+    // The page-annotation dialog's widgets show page_dialogs.annotation.
+    void (*page_annotation_refresh)() = [] {};
+    // The page-annotation dialog was closed or destroyed: the page-setting
+    // dialog, when shown, turns its "Page annotation" toggle off without
+    // running the toggle's callback.
+    void (*page_annotation_closed)() = [] {};
 };
 
 extern ShellHooks shell_hooks;

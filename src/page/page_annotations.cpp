@@ -1,6 +1,7 @@
 // The page-annotation dialog's operations (see page_annotations.h).
 #include "page/page_annotations.h"
 
+#include "base/hooks.h"
 #include "base/message.h"
 #include "base/units.h"
 #include "draw/annot_prims.h"
@@ -273,9 +274,11 @@ void Plot_pagecleardoit()
     Plot_drawsettbigpage();
 }
 
+void Set_doit() { view().confirm_shown = true; }
+
 void Plot_pageclear()
 {
-    view().confirm_shown = true;
+    Set_doit();
     DELETE_ANNO = 1;
     view().confirm_label = "Delete all page annotations!!";
 }
@@ -329,4 +332,48 @@ void Plot_pageannotextfilleditors()
         v.y_end = shown_length(Ard_page_view_cm(y2, g.origin_y, g.cm_per_pixel_y), "%g");
     }
     Plot_pageannotAddRep(0);
+}
+
+void Plot_pageannot()
+{
+    PageAnnotationView &v = view();
+    if (!Ard_current_page() || !page_dialogs.setting.page_annotation) {
+        page_dialogs.setting.page_annotation = 0;
+        if (v.shown)
+            shell_hooks.page_annotation_window(0);
+        v.shown = false;
+        return;
+    }
+    shell_hooks.page_annotation_window(1);
+    v.shown = true;
+    if (!v.created) {
+        v.created = true;
+        pageshownext = -1;
+        v.confirm_shown = false;
+        Plot_pageType(0);
+    }
+    if (Plot_getpageannonb() == 0)
+        v.counter = "No annotation";
+    else if (pageshownext < 0)
+        Plot_pageshownextdraw(1, 1);
+    shell_hooks.page_annotation_refresh();
+}
+
+void Plot_pageannoexit()
+{
+    PageAnnotationView &v = view();
+    if (!v.shown)
+        return;
+    shell_hooks.page_annotation_window(0);
+    v.shown = false;
+    page_dialogs.setting.page_annotation = 0;
+    shell_hooks.page_annotation_closed();
+}
+
+void Plot_destroypageanno()
+{
+    view().created = false;
+    view().shown = false;
+    page_dialogs.setting.page_annotation = 0;
+    shell_hooks.page_annotation_closed();
 }

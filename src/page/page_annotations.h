@@ -51,8 +51,10 @@ void Plot_pageshownextdraw(int direction, int redraw);
 void Plot_pageclearanno();
 // Deletes every annotation of the current page.
 void Plot_pagecleardoit();
-// "Delete all annotations" asks for confirmation; "Do it!" and "Cancel".
+// "Delete all annotations" asks for confirmation (Set_doit shows the
+// confirmation layout); "Do it!" and "Cancel".
 void Plot_pageclear();
+void Set_doit();
 void DeleteAllAnnotDoit();
 void DeleteAllAnnotaCancel();
 // "Clear editor".
@@ -61,6 +63,16 @@ void Plot_pagecleartext();
 // view, then Add.
 void Plot_pageannotextfilleditors();
 
-// The page-setting dialog's "Page annotation" toggle changed: the
-// page-annotation dialog opens (toggle on, with a current page) or closes.
+// Opens or closes the dialog after the page-setting toggle "Page
+// annotation" (page_dialogs.setting.page_annotation) changed. Without a
+// current page, or with the toggle off, the toggle goes off and the dialog
+// down. Otherwise the dialog opens (built the first time, the page view
+// opened with it), the first time with no selection and type Text; it
+// shows "No annotation" on a page without annotations, else the selected
+// annotation, the first one when none is selected.
 void Plot_pageannot();
+// "Close": the dialog goes down and the page-setting toggle off.
+void Plot_pageannoexit();
+// The dialog was destroyed: neither built nor shown any more (the next
+// opening builds it again); the page-setting toggle goes off.
+void Plot_destroypageanno();

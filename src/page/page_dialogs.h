@@ -18,6 +18,8 @@ struct PageSettingView {
     std::string x_start, y_start, width, height;
     // Toggles "Landscape" and "Fit frame" of the cell, "Landscape page".
     int cell_landscape = 0, cell_fit = 0, page_landscape = 0;
+    // Toggle "Page annotation": the page-annotation dialog is open.
+    int page_annotation = 0;
     // Logo editors X, Y, W. factor, H. factor, and whether they and their
     // labels are shown.
     std::string logo_x, logo_y, logo_wfactor, logo_hfactor;
