@@ -381,6 +381,23 @@ void text_extents(XFontStruct *font, const char *s, size_t n, XCharStruct *cs)
     XTextExtents(font, s, int(n), &dir, &asc, &desc, cs);
 }
 
+// The ink width (left plus right bearing) of a run of n characters. X's
+// character metrics are 16-bit, so a run that could pass 32767 pixels is
+// measured in pieces, each but the last counted by its advance.
+long run_extent(XFontStruct *font, const char *s, size_t n)
+{
+    constexpr size_t kPiece = 256;
+    XCharStruct cs;
+    long advance = 0;
+    if (long(n) * std::max<long>(font->max_bounds.width, 1) > 32767)
+        for (; n > kPiece; s += kPiece, n -= kPiece) {
+            text_extents(font, s, kPiece, &cs);
+            advance += cs.width;
+        }
+    text_extents(font, s, n, &cs);
+    return advance + cs.lbearing + cs.rbearing;
+}
+
 int font_property(XFontStruct *font, Atom atom, int fallback)
 {
     unsigned long v;
@@ -588,10 +605,8 @@ void my_XTextExtents(int kind, const char *text, int *width, int *height, double
             stacking = stacks(closed, q + 1 < buf.size() ? buf[q + 1] : 0);
         }
         if (q > p) {
-            XCharStruct cs;
-            text_extents(cur, buf.data() + p, q - p, &cs);
             if (!stacking)
-                line_w = int(line_w + (cs.lbearing + cs.rbearing) * mx);
+                line_w = int(line_w + double(run_extent(cur, buf.data() + p, q - p)) * mx);
             line_h = std::max(line_h, int((cur->ascent + cur->descent) * my));
             after_break = false;
         }
