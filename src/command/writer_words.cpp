@@ -4,6 +4,8 @@
 #include "command/lexer.h"
 #include "command/tokens.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 const char *const PRINT_TYPE[3] = {"Black&White", "GrayScale", "Color"};
@@ -121,4 +123,24 @@ bool quoted_label_reads_back(const char *text)
 bool plain_quote_reads_back(const char *text)
 {
     return !text || (!std::strchr(text, '"') && !std::strchr(text, '\n'));
+}
+
+void writer_printf(std::string &out, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    char small[512];
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof small) {
+        out.append(small, static_cast<std::size_t>(n));
+    } else if (n > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(n) + 1);
+        std::vsnprintf(out.data() + at, static_cast<std::size_t>(n) + 1, format, again);
+        out.resize(at + static_cast<std::size_t>(n));
+    }
+    va_end(again);
 }

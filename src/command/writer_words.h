@@ -56,3 +56,6 @@ bool quoted_label_reads_back(const char *text);
 // reads up to the next double quote (file names, formulas, label formats,
 // the signature): no double quote and no line end in it.
 bool plain_quote_reads_back(const char *text);
+
+// Appends printf-style text (numbers in the "C" form the program writes).
+void writer_printf(std::string &out, const char *format, ...) __attribute__((format(printf, 2, 3)));
