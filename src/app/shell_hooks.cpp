@@ -31,12 +31,14 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/variant.h"
+#include "command/command_writer.h"
 #include "draw/extra_axes.h"
 #include "page/page_base.h"
 #include "page/page_dialogs.h"
 #include "page/page_lists.h"
 #include "print/page_print.h"
 #include "print/paper.h"
+#include "print/print_pipeline.h"
 #include "print/xtoolbox.h"
 #include "read/compress.h"
 #include "view3d/image3d.h"
@@ -149,6 +151,8 @@ void Ard_install_shell_hooks()
     page_view_draw = Ard_draw_page_view;
     Plot_drawsettbigpage_hook = Plot_drawsettbigpage;
     Ard_install_page_placement();
+    // The print dialog's command-file mode writes through the command language.
+    Plot_toshell_hook = Plot_toshell;
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();
 }

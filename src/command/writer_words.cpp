@@ -15,32 +15,16 @@ const char *const COLOR_TYPE[18] = {
     "Violet", "Plum",   "Cyan",    "Turquoise", "Sienna", "Yellow", "Coral", "White", "Transp",
 };
 
-const char *const color_style[24] = {
-    "Red",  "Blue",  "Magenta", "Black", "Green", "Forest", "Sienna", "Yellow",
-    "Coral", "Violet", "Plum",  "Cyan",  "Turquoise", "WAAAA", "WAAAA", "WAAAA",
-    "White", "****", "",        "",      "",      "",       "",       "",
-};
-
 const char *const LINE_TYPE[8] = {"Solid", "NoLine",   "MicroDash", "SmallDash",
                                   "Dash",  "LongDash", "DashDot",   "LineDot"};
-
-const char *const line_style[16] = {"Solid", "NoLine",   "MicroDash", "SmallDash",
-                                    "Dash",  "LongDash", "Dashdot",   "LineDot",
-                                    "****",  "",         "",          "",
-                                    "",      "",         "",          ""};
 
 const char *const SYMB_TYPE[16] = {
     "NoMark", "BigDot",  "SmallDot", "Cross",  "X",       "Square",      "Diamond",       "TriangleUp",
     "TriangleDown", "Circle", "Fsquare", "Fdiamond", "FtriangleUp", "FtriangleDown", "Fcircle", "",
 };
 
-const char *const mark_style[16] = {
-    "NoMark", "BigDot",  "SmallDot", "Cross",  "X",       "Square",      "Diamond",       "TriangleUp",
-    "TriangleDown", "Circle", "FSquare", "FDiamond", "FTriangleUp", "FTriangleDown", "FCircle", "****",
-};
-
 const char *const CARA_TYPE[2] = {"Plain", "Bold"};
-const char *const do_label[2] = {"Label=No", "Label=Yes"};
+const char *const do_label_option[2] = {"Label=No", "Label=Yes"};
 const char *const do_adding[5] = {" ", "Region", "Surface", "Dots", "Triangles"};
 const char *const do_adding_3D[6] = {"Top", "Bottom", "Grid", "Surface", "TopCurve", "BottomCurve"};
 const char *const label_style[3] = {"Undef", "White", "Black"};

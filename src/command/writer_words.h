@@ -7,6 +7,8 @@
 // the option it stands in keeps its default when the file is run.
 #pragma once
 
+#include "surface/level_lists.h"   // color_style, line_style, mark_style
+
 #include <cstddef>
 #include <string>
 
@@ -15,13 +17,12 @@ inline constexpr const char *kNoWord = "Default";
 
 extern const char *const PRINT_TYPE[3];
 extern const char *const COLOR_TYPE[18];
-extern const char *const color_style[24];
 extern const char *const LINE_TYPE[8];
-extern const char *const line_style[16];
 extern const char *const SYMB_TYPE[16];
-extern const char *const mark_style[16];
 extern const char *const CARA_TYPE[2];
-extern const char *const do_label[2];
+// The label flag of a contour level as an option (the level lists of the
+// contour dialog have their own do_label words).
+extern const char *const do_label_option[2];
 extern const char *const do_adding[5];
 extern const char *const do_adding_3D[6];
 extern const char *const label_style[3];

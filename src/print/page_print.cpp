@@ -81,14 +81,6 @@ struct SavedPrintState {
     LogoSettings logo = Main_Logo;
 };
 
-// Window 0 emptied and reset for the next saved plot, without fits.
-void empty_window0()
-{
-    clear_all_all(0);
-    xplot_init_winmcurve(0);
-    std::fill(std::begin(fit_curves[0]), std::end(fit_curves[0]), int16_t(-1));
-}
-
 // Renders the page into `path` (appending): the cells, then the closing
 // pass. Returns false when the document could not be written whole
 // (reported by the device, and the document taken out of the file).
@@ -118,7 +110,7 @@ bool render_page(PageLayout &page, int type, int copies, const char *path, bool 
         Paper_pos[1] = cell.y;
         Paper_pos[2] = cell.width;
         Paper_pos[3] = cell.height;
-        empty_window0();
+        Ard_empty_window0();
         int rotate = 0, fit = 0;
         cell_flags(cell, &rotate, &fit);
         if (!PlotGraRead(cell.plot)) {
@@ -141,7 +133,7 @@ bool render_page(PageLayout &page, int type, int copies, const char *path, bool 
     const bool written = ps_document_error() == 0;
 
     PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
-    empty_window0();
+    Ard_empty_window0();
     Main_Logo = saved.logo;
     REPLACE_PLOT = saved.replace;
     ADD_NEWPLOT = saved.add;
@@ -167,6 +159,13 @@ PageLayout *printable_page()
 }
 
 }  // namespace
+
+void Ard_empty_window0()
+{
+    clear_all_all(0);
+    xplot_init_winmcurve(0);
+    std::fill(std::begin(fit_curves[0]), std::end(fit_curves[0]), int16_t(-1));
+}
 
 // ---------------------------------------------------------------------------
 // Off-screen drawing target

@@ -44,6 +44,9 @@ int find_windownum();
 
 // ---- Page print ---------------------------------------------------------------
 
+// Window 0 emptied and reset for the next saved plot of a page, without fits.
+void Ard_empty_window0();
+
 // The EPS box of the current page (ps_init_limit first): every used cell
 // with its rotate and fit flags, and with DRAW_PAGE_ANNOT the box, line and
 // arrow annotations by their two corners and the texts by an estimate (0.6

@@ -46,8 +46,11 @@ void free_page_patch()
     }
 }
 
-// The plot size of the dialog's field, in centimetres, clamped on the paper.
-double read_plot_size(const std::string &text)
+}  // namespace
+
+void (*Plot_toshell_hook)(const PrintRequest &request) = [](const PrintRequest &) {};
+
+double Plot_read_plot_size(const std::string &text)
 {
     float v = 0;
     if (!scan_number(text.c_str(), v).ok() || !std::isfinite(v))
@@ -56,11 +59,6 @@ double read_plot_size(const std::string &text)
     Set_Plot_size();
     return PAPER.plot_size;
 }
-
-// STAND-IN(command): writes the command file that rebuilds the plot.
-void write_command_file() { Plot_message("Command files are not available yet"); }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Temporary files and user commands
@@ -185,7 +183,7 @@ void Plot_tospooler2(int type, int copies, double size, const char *command)
 PrintOutcome Plot_todiskfile(const PrintRequest &request)
 {
     const int copies = Plot_read_copies(request.copies);
-    const double size = read_plot_size(request.size);
+    const double size = Plot_read_plot_size(request.size);
     const int type = Plot_print_type();
     EPS = 0;
     if (PRINT_FROM_PAGESET)
@@ -209,7 +207,7 @@ PrintOutcome Plot_toencapsdiskfile(const PrintRequest &request)
 PrintOutcome Plot_tospooler(const PrintRequest &request)
 {
     const int copies = Plot_read_copies(request.copies);
-    const double size = read_plot_size(request.size);
+    const double size = Plot_read_plot_size(request.size);
     const int type = Plot_print_type();
     if (PRINT_FROM_PAGESET)
         Plot_tospooler3(type, copies, request.spooler.c_str());
@@ -243,7 +241,7 @@ PrintOutcome Plot_start_printDO(const PrintRequest &request)
         return Plot_toencapsdiskfile(request);
     case 3:
         ++COMPTA.comfiles;
-        write_command_file();
+        Plot_toshell_hook(request);
         PLOT_MODE_PRINT = 0;
         return {};
     default:

@@ -106,3 +106,11 @@ void Plot_tospooler2(int type, int copies, double size, const char *command);
 std::string Plot_field_file_name(const char *field);
 // Copies field: "%d"; unreadable, below 1 or above 10: 1.
 int Plot_read_copies(const std::string &text);
+// Plot-size field, in the unit shown (unreadable: 15 cm): stored as the
+// paper's plot size, clamped by Set_Plot_size and shown again; returns the
+// stored size in centimetres.
+double Plot_read_plot_size(const std::string &text);
+
+// The command-file mode (3) writes its file through this: the command
+// language's writer, installed at start-up (does nothing until then).
+extern void (*Plot_toshell_hook)(const PrintRequest &request);

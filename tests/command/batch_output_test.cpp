@@ -771,17 +771,6 @@ private:
     int number_ = 0;
 };
 
-// The file without its lines that carry the time of the run.
-std::string without_dates(const std::string &text)
-{
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line))
-        if (line.find("CreationDate") == std::string::npos && line.find("Computer Team)") == std::string::npos)
-            out += line + "\n";
-    return out;
-}
-
 TEST_F(BatchProgramTest, RunsWithoutDisplayAndExits)
 {
     FakeXServer x;
@@ -809,8 +798,8 @@ TEST_F(BatchProgramTest, RunsWithoutDisplayAndExits)
     EXPECT_EQ(outputs[1], expected);
     ASSERT_TRUE(ardeno_test::gs_valid(file("x.eps")));
     ASSERT_TRUE(ardeno_test::gs_valid(file("x01.eps")));
-    EXPECT_EQ(without_dates(ardeno_test::read_file(file("x.eps"))),
-              without_dates(ardeno_test::read_file(file("x01.eps"))));
+    EXPECT_EQ(ardeno_test::ps_without_dates(ardeno_test::read_file(file("x.eps"))),
+              ardeno_test::ps_without_dates(ardeno_test::read_file(file("x01.eps"))));
 }
 
 TEST_F(BatchProgramTest, TildeOutputNamesWriteTheHomeFile)

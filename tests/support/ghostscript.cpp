@@ -12,6 +12,22 @@
 
 namespace ardeno_test {
 
+std::string ps_without_dates(const std::string &text)
+{
+    std::string out;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        if (line.find("CreationDate") == std::string::npos && line.find("%%For:") == std::string::npos &&
+            line.find("Computer Team)") == std::string::npos)
+            out += line;
+        at = end;
+    }
+    return out;
+}
+
 bool gs_valid(const std::string &ps_path, std::string *log)
 {
     RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", ps_path});

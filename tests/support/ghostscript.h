@@ -9,6 +9,10 @@
 
 namespace ardeno_test {
 
+// The text of a PostScript file without the lines that change from run to
+// run: the creation date, the user and host, and the signature with its date.
+std::string ps_without_dates(const std::string &text);
+
 // Runs the file through ghostscript's null device; true when it exits 0.
 // On failure, *log gets what ghostscript printed.
 bool gs_valid(const std::string &ps_path, std::string *log = nullptr);

@@ -1,0 +1,192 @@
+// Written command files rebuild what was printed: a window or a page is
+// built and printed here, written as a command file, and the file is run
+// by the program in a fresh process that prints again; the two documents
+// are the same once the date and user lines are dropped, or else render
+// the same within the golden tolerance.
+#include "command_fixture.h"
+
+#include "base/globals.h"
+#include "base/read_stack.h"
+#include "base/sysutil.h"
+#include "command/command_writer.h"
+#include "draw/device.h"
+#include "model/page_layout.h"
+#include "page/page_base.h"
+#include "print/page_print.h"
+#include "print/paper.h"
+#include "print/print_pipeline.h"
+#include "print/ps_device.h"
+#include "project/plot_file.h"
+#include "project/project_base.h"
+#include "read/compress.h"
+#include "read/read_panel.h"
+#include "read/readers.h"
+#include "read/surface_dialog_read.h"
+#include "support/ghostscript.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+class WriterReplayTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        NODISPLAY = 1;
+        if (!hard_count)
+            STR_hard_devices();
+        char cwd[4096];
+        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+        old_cwd_ = cwd;
+        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        Ard_strlcpy(saved_dir_, dirUser, sizeof saved_dir_);
+        Ard_strlcpy(dirUser, (dir_.path() + "/").c_str(), sizeof dirUser);
+        Ard_readstack_reset();
+        PRINT_FROM_PAGESET = 0;
+        INCH = 0;
+        ROTATE = SQUARE = 0;
+        Main_Logo.on = 0;
+        Main_Logo_FILE[0] = '\0';
+        SENDTODISP = 0;
+        ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+        LINES_SCATT = BARS_FLAGX = BARS_FLAGY = HIST_FLAG = 0;
+        ROTETA = EXCHANGECL = 0;
+        ACTION = 0;
+        FILE_TYPE = -1;
+    }
+    void TearDown() override
+    {
+        Ard_readstack_reset();
+        INCH = 0;
+        PRINT_FROM_PAGESET = 0;
+        Ard_strlcpy(dirUser, saved_dir_, sizeof dirUser);
+        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        CommandTest::TearDown();
+    }
+
+    // The line the read dialog records for a column read of `name`.
+    std::string column_read(const std::string &name, int columns)
+    {
+        ColumnFields f;
+        f.columns = columns;
+        return Ard_column_line(file(name).c_str(), f);
+    }
+
+    // Writes the current window's (or page's) command file and returns its name.
+    std::string write_commands()
+    {
+        testing::internal::CaptureStdout();
+        Plot_toshell({});
+        const std::string said = testing::internal::GetCapturedStdout();
+        const size_t end = said.rfind(" is created");
+        EXPECT_NE(end, std::string::npos) << said;
+        const size_t start = said.rfind(dirUser, end);
+        if (end == std::string::npos || start == std::string::npos)
+            return {};
+        return said.substr(start, end - start);
+    }
+
+    // Runs the written file, given a send line, in a fresh program.
+    void replay(const std::string &commands, const std::string &send)
+    {
+        ardeno_test::write_file(commands, ardeno_test::read_file(commands) + send);
+        ardeno_test::RunOptions opt;
+        opt.env["DISPLAY"] = "";
+        opt.env["HOME"] = dir_.path();
+        opt.cwd = dir_.path();
+        opt.timeout_seconds = 120;
+        const auto r = ardeno_test::run({ardeno_test::program_path(), commands}, opt);
+        EXPECT_NE(r.status, 128 + 9) << r.out << r.err;
+        EXPECT_EQ(r.err, "");
+        last_run_ = r.out;
+    }
+
+    // The two documents are equal without their date lines, or render alike.
+    void same_picture(const std::string &a, const std::string &b, const std::string &commands)
+    {
+        const std::string pa = ardeno_test::read_file(a), pb = ardeno_test::read_file(b);
+        ASSERT_FALSE(pb.empty()) << last_run_ << ardeno_test::read_file(commands);
+        if (ardeno_test::ps_without_dates(pa) == ardeno_test::ps_without_dates(pb))
+            return;
+        const auto ia = ardeno_test::gs_render(a), ib = ardeno_test::gs_render(b);
+        ASSERT_TRUE(ia && ib);
+        const ardeno_test::ImageDiff d = ardeno_test::compare_images(*ia, *ib);
+        EXPECT_TRUE(d.same_size);
+        EXPECT_LE(static_cast<double>(d.differing), 0.002 * static_cast<double>(d.total))
+            << d.differing << " of " << d.total << "\n"
+            << ardeno_test::read_file(commands) << last_run_;
+        if (HasFailure()) {
+            ardeno_test::write_png(*ia, a + ".png");
+            ardeno_test::write_png(*ib, b + ".png");
+        }
+    }
+
+    std::string old_cwd_;
+    std::string last_run_;
+    char saved_dir_[ARD_PATH_LEN] = {};
+};
+
+TEST_F(WriterReplayTest, DataWindow)
+{
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
+    write("d2.txt", "1 1\n2 4\n3 9\n4 16\n5 25\n6 36\n");
+    const std::string reads = column_read("d1.txt", 3) + column_read("d2.txt", 2);
+    const std::string build = reads +
+                              "LineStyle Curve=1 Blue Dash Thickness=2\n"
+                              "MarkStyle Curve=1 Square Size=4\n"
+                              "LineStyle Curve=2 Forest LongDash\n"
+                              "MarkStyle Curve=2 Fcircle Size=3\n"
+                              "Sampling Curve=2 Step=2\n"
+                              "Mask Curve=3\n"
+                              "PlotTitle \"Two files, one masked\" Height=1.25\n"
+                              "Grid Frame=Yes Xgrid=Light Ygrid=No\n"
+                              "SendToFile File=\"" + file("original.ps") + "\" Color\n";
+    run(build);
+    FILESTACK[0].curves = reads;
+    FILESTACK[0].window = 0;
+    const std::string commands = write_commands();
+    ASSERT_FALSE(commands.empty());
+    replay(commands, "SendToFile File=\"" + file("replayed.ps") + "\" Color\n");
+    same_picture(file("original.ps"), file("replayed.ps"), commands);
+}
+
+TEST_F(WriterReplayTest, SurfaceWindow)
+{
+    std::string grid;
+    for (int j = 0; j < 12; ++j) {
+        for (int i = 0; i < 12; ++i) {
+            const double x = i - 5.5, y = j - 5.5;
+            grid += Ard_fmt_g(std::round(60.0 * std::exp(-(x * x + y * y) / 20.0))) + " ";
+        }
+        grid += "\n";
+    }
+    write("hill.dat", grid);
+    SurfaceReadValues v;
+    v.kind = 0;
+    v.columns = 12;
+    v.lines = 12;
+    const std::string reads = Ard_surface_read_line(file("hill.dat").c_str(), v, nullptr);
+    const std::string build = reads +
+                              "ContourDef BackGround=White ForeGround=Black IdealDistance=2 Size=1 CFormat=\"%.0f\"\n"
+                              "DrawContour Value=20 Color=Forest LineStyle=Solid Label=Yes\n"
+                              "DrawContour Value=40 Color=Black LineStyle=Dash Label=Yes\n"
+                              "AddObject Region Dots\n"
+                              "ColorScale XStart=84% YStart=10% XEnd=90% YEnd=90% CFormat=\"%.0f\" "
+                              "List= 0 \"low\" 30 \"mid\" 60 \"high\"\n"
+                              "PlotTitle \"One hill\" Height=1\n"
+                              "SendToFile File=\"" + file("original.ps") + "\" Color\n";
+    run(build);
+    FILESTACK[0].surfaces = reads;
+    FILESTACK[0].surface_window = 0;
+    const std::string commands = write_commands();
+    ASSERT_FALSE(commands.empty());
+    replay(commands, "SendToFile File=\"" + file("replayed.ps") + "\" Color\n");
+    same_picture(file("original.ps"), file("replayed.ps"), commands);
+}
+
+}  // namespace
