@@ -490,18 +490,19 @@ void put_header(std::string &out)
            "\n\n#Verbose\n";
 }
 
-// The pixel size of the window's last drawing: its back picture, else
-// the drawing target it was last given.
+// The pixel size of the window's last drawing: the drawing area of the
+// target it was last given, else its back picture.
 void window_size(int w, int *width, int *height)
 {
-    *width = mainplotwindow[w].pixmap_width;
-    *height = mainplotwindow[w].pixmap_height;
-    if (*width > 1 && *height > 1)
-        return;
-    if (const LocalWindow *t = Ard_window_target(w)) {
+    if (const LocalWindow *t = Ard_window_target(w); t && t->dev.area_width > 0 && t->dev.area_height > 0) {
         *width = t->dev.area_width;
         *height = t->dev.area_height;
+        return;
     }
+    *width = mainplotwindow[w].pixmap_width;
+    *height = mainplotwindow[w].pixmap_height;
+    if (*width <= 1 || *height <= 1)   // never drawn on a screen: the default size
+        *width = *height = 640;
 }
 
 void put_paper(std::string &out)

@@ -6,6 +6,7 @@
 #include "command_fixture.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "command/command_writer.h"
@@ -23,6 +24,7 @@
 #include "read/readers.h"
 #include "read/surface_dialog_read.h"
 #include "support/ghostscript.h"
+#include "surface/lut.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,9 +60,14 @@ protected:
         ROTETA = EXCHANGECL = 0;
         ACTION = 0;
         FILE_TYPE = -1;
+        // The start table, which a batch run draws its surfaces with.
+        saved_colours_set_ = shell_hooks.colours_set;
+        shell_hooks.colours_set = [] { return 1; };
+        drop_lut(2);
     }
     void TearDown() override
     {
+        shell_hooks.colours_set = saved_colours_set_;
         Ard_readstack_reset();
         INCH = 0;
         PRINT_FROM_PAGESET = 0;
@@ -120,12 +127,16 @@ protected:
         EXPECT_LE(static_cast<double>(d.differing), 0.002 * static_cast<double>(d.total))
             << d.differing << " of " << d.total << "\n"
             << ardeno_test::read_file(commands) << last_run_;
-        if (HasFailure()) {
-            ardeno_test::write_png(*ia, a + ".png");
-            ardeno_test::write_png(*ib, b + ".png");
+        if (HasFailure()) {   // left beside the build for a person to look at
+            const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+            ardeno_test::write_png(*ia, std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_original.png");
+            ardeno_test::write_png(*ib, std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_replayed.png");
+            ardeno_test::write_file(std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_original.ps", pa);
+            ardeno_test::write_file(std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_replayed.ps", pb);
         }
     }
 
+    int (*saved_colours_set_)() = nullptr;
     std::string old_cwd_;
     std::string last_run_;
     char saved_dir_[ARD_PATH_LEN] = {};

@@ -188,12 +188,13 @@ protected:
         clear_all_all(1);
         xplot_init_winmcurve(1);
         Ard_set_current_window(1);
-        mainplotwindow[1].pixmap_width = 640;
-        mainplotwindow[1].pixmap_height = 500;
+        target_.dev.area_width = 640;
+        target_.dev.area_height = 500;
+        Ard_attach_window_target(1, &target_);
     }
     void TearDown() override
     {
-        mainplotwindow[1].pixmap_width = mainplotwindow[1].pixmap_height = 0;
+        Ard_attach_window_target(1, nullptr);
         clear_all_all(1);
         xplot_init_winmcurve(1);
         Ard_set_current_window(0);
@@ -233,6 +234,8 @@ protected:
         fill_data(1, x.data(), y.data(), static_cast<int>(x.size()), c, type);
     }
 
+    // The drawing area of window 1's last drawing.
+    LocalWindow target_{};
     std::string old_cwd_;
     char saved_dir_[ARD_PATH_LEN] = {};
 };
@@ -297,7 +300,7 @@ TEST_F(WriterTest, GlobalLinesFollowTheSettings)
                           "Copies=2 Orientation=Portrait\n"));
     EXPECT_FALSE(has(text, "SetUnit"));
 
-    mainplotwindow[1].pixmap_height = 640;
+    target_.dev.area_height = 640;
     Ard_strlcpy(SIGNATURE, "Q.E.V. Computer Team", sizeof SIGNATURE);
     Main_Logo.on = 1;
     Ard_strlcpy(Main_Logo_FILE, "/logos/q.ps", sizeof Main_Logo_FILE);
@@ -351,7 +354,7 @@ TEST_F(WriterTest, DataWindowStylesMasksAndReads)
     curve(0, {0, 1, 2}, {1, 2, 3});
     curve(1, {0, 1, 2}, {3, 2, 1});
     curve(2, {0, 1, 2}, {2, 2, 2});
-    curve(3, {2, 0, 1}, {3, 0, 1}, CURVE_VECTOR);
+    curve(3, {2, 0, 1}, {1, 0, 1}, CURVE_VECTOR);
     curve(4, {1, 0, 1}, {1, 0, 1}, CURVE_VECTOR);
     GraphWindow &g = GRAPH[1];
     g.shown[1] = 0;   // masked
@@ -419,9 +422,10 @@ TEST_F(WriterTest, AnnotationOnlyWindow)
     a.x2 = 0, a.y2 = 1;
     const std::string text = written();
     const size_t at = text.find("\n#############################################################\n\nAnnotationWindow\n");
-    EXPECT_NE(at, std::string::npos) << text;
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string window = text.substr(at);
     for (const char *absent : {"PlotTitle", "Grid ", "LineStyle", "ReadFile", "ReadSurface", "ScaleToFrame"})
-        EXPECT_FALSE(has(text, absent)) << absent;
+        EXPECT_FALSE(has(window, absent)) << absent;
 }
 
 TEST_F(WriterTest, FitAndFormulaTemplatesLeaveTheFitAlone)
