@@ -19,34 +19,9 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
 namespace {
-
-// Appends printf-formatted numbers and words (never a user's text as the
-// format) to out.
-__attribute__((format(printf, 2, 3))) void add(std::string &out, const char *format, ...)
-{
-    char buf[512];
-    va_list ap;
-    va_start(ap, format);
-    const int n = std::vsnprintf(buf, sizeof buf, format, ap);
-    va_end(ap);
-    if (n < 0)
-        return;
-    if (static_cast<size_t>(n) < sizeof buf) {
-        out.append(buf, static_cast<size_t>(n));
-        return;
-    }
-    std::string big(static_cast<size_t>(n) + 1, '\0');
-    va_start(ap, format);
-    std::vsnprintf(big.data(), big.size(), format, ap);
-    va_end(ap);
-    big.resize(static_cast<size_t>(n));
-    out += big;
-}
 
 // One logical line (with its continuations) being built: it goes out
 // commented when any of its quoted texts would not read back.
@@ -97,17 +72,17 @@ void free_labels(Line &line, const FreeLabels &f, const char *format)
         const float pos = f.pos ? f.pos[i] : 0.0f;
         const float val = f.val ? f.val[i] : 0.0f;
         if (text && text[0]) {
-            add(line.text, " %g ", pos);
+            writer_printf(line.text, " %g ", pos);
             line.plain(text);
             continue;
         }
         if (valid) {
             char number[128];
-            add(line.text, " %g ", pos);
+            writer_printf(line.text, " %g ", pos);
             if (Ard_format_label(number, sizeof number, format, val))
                 line.text += number;
         } else {
-            add(line.text, " %g %.1f ", pos, val);
+            writer_printf(line.text, " %g %.1f ", pos, val);
         }
     }
 }
@@ -148,7 +123,7 @@ void write_axis(std::string &out, const GraphWindow &g, int axis)
     Line title;
     title.text = words.title;
     title.label(titles[axis]);
-    add(title.text, " Height=%.2f\n", g.axis_title_size[axis]);
+    writer_printf(title.text, " Height=%.2f\n", g.axis_title_size[axis]);
     if (title.broken && axis == AXIS_X) {
         // The comment sign goes after the blank line that opens the X title.
         out += '\n';
@@ -168,14 +143,14 @@ void write_axis(std::string &out, const GraphWindow &g, int axis)
         const float lo = axis == AXIS_X ? g.DOMAINX1 : g.DOMAINY1;
         const float hi = axis == AXIS_X ? g.DOMAINX2 : g.DOMAINY2;
         if (axis != AXIS_Z && lo != hi)
-            add(line.text, " NewMin=%g NewMax=%g", lo, hi);
+            writer_printf(line.text, " NewMin=%g NewMax=%g", lo, hi);
         break;
     }
     case AXIS_TIME: line.text += "Time"; break;
     case AXIS_DEGREES: line.text += "Degree"; break;
     default: break;
     }
-    add(line.text, words.limits, mins[axis], maxs[axis], a.tick_step, colour_word(a.color),
+    writer_printf(line.text, words.limits, mins[axis], maxs[axis], a.tick_step, colour_word(a.color),
         a.line_factor);
     if (a.no_label)
         line.text += "Label=No";
@@ -186,9 +161,9 @@ void write_axis(std::string &out, const GraphWindow &g, int axis)
     if (a.no_label) {
         label.text = words.template_;
     } else {
-        add(label.text, words.label, a.label_step, a.tick_origin, g.label_size[axis]);
+        writer_printf(label.text, words.label, a.label_step, a.tick_origin, g.label_size[axis]);
         label.plain(a.format);
-        add(label.text, "  Angle=%.1f", a.label_angle);
+        writer_printf(label.text, "  Angle=%.1f", a.label_angle);
     }
     if (a.free.count > 0) {
         label.text += "\\\n\t List=";
@@ -209,7 +184,7 @@ void polar_list(std::string &out, const char *name, const float *list)
     out += name;
     for (int i = 0; i < 128; ++i)
         if (list[i] != ARD_MISSING)
-            add(out, " %g", list[i]);
+            writer_printf(out, " %g", list[i]);
     out += '\n';
 }
 
@@ -232,7 +207,7 @@ void write_extra_axis(std::string &out, const GraphWindow &g, const Annotation &
     if (p.side < 5)
         line.text += kLocation[p.side];
     if (p.side == 2)
-        add(line.text, " XStart=%.2f%c  YStart=%.2f%c  XEnd=%.2f%c YEnd=%.2f%c \\\n  \t",
+        writer_printf(line.text, " XStart=%.2f%c  YStart=%.2f%c  XEnd=%.2f%c YEnd=%.2f%c \\\n  \t",
             a.x1 * c.scale, c.unit, a.y1 * c.scale, c.unit, a.x2 * c.scale, c.unit,
             a.y2 * c.scale, c.unit);
     line.text += "Scale=";
@@ -248,10 +223,10 @@ void write_extra_axis(std::string &out, const GraphWindow &g, const Annotation &
     case AXIS_DEGREES: line.text += "Degree"; break;
     default: break;
     }
-    add(line.text, " Min=%g  Max=%g  Delta=%g  \\\n\t", p.low, p.high, p.tick_step);
-    add(line.text, "Color=%s  Thickness=%d Title=", colour_word(a.color), a.width);
+    writer_printf(line.text, " Min=%g  Max=%g  Delta=%g  \\\n\t", p.low, p.high, p.tick_step);
+    writer_printf(line.text, "Color=%s  Thickness=%d Title=", colour_word(a.color), a.width);
     line.plain(a.text);
-    add(line.text, "  TitleHeight=%.2f", p.title_size);
+    writer_printf(line.text, "  TitleHeight=%.2f", p.title_size);
     if (p.no_label) {
         line.text += " Label=No\n";
         line.flush(out);
@@ -260,10 +235,10 @@ void write_extra_axis(std::string &out, const GraphWindow &g, const Annotation &
     line.text += "\\\n\t";
     if (p.side == 2 && a.marker == 1)
         line.text += "Position=UpRight";
-    add(line.text, "LabelStep=%d Reference=%g ", p.label_step, p.tick_origin);
-    add(line.text, " LabelHeight=%.2f CFormat=", p.label_size);
+    writer_printf(line.text, "LabelStep=%d Reference=%g ", p.label_step, p.tick_origin);
+    writer_printf(line.text, " LabelHeight=%.2f CFormat=", p.label_size);
     line.plain(p.format);
-    add(line.text, " Angle=%.1f", p.label_angle);
+    writer_printf(line.text, " Angle=%.1f", p.label_angle);
     if (p.free.count > 0) {
         line.text += "\\\n\tList=";
         free_labels(line, p.free, p.format);
@@ -290,7 +265,7 @@ bool write_annotation(std::string &out, const GraphWindow &g, const Annotation &
     switch (shape) {
     case ANNOT_TEXT:
         // Angle and height are kept in the second point, not scaled.
-        add(line.text,
+        writer_printf(line.text,
             "PlotText     XStart=%.2f%c  YStart=%.2f%c   Color=%s Style=%s  Height=%.2f Angle=%.2f  "
             "Text=",
             x1, c.unit, y1, c.unit, colour_word(a.color), writer_word(CARA_TYPE, a.size), a.y2,
@@ -299,7 +274,7 @@ bool write_annotation(std::string &out, const GraphWindow &g, const Annotation &
         line.text += '\n';
         break;
     case ANNOT_SYMBOL:
-        add(line.text, "PlotMark     XStart=%.2f%c  YStart=%.2f%c   Color=%s   Style=%s  Size=%d\n",
+        writer_printf(line.text, "PlotMark     XStart=%.2f%c  YStart=%.2f%c   Color=%s   Style=%s  Size=%d\n",
             x1, c.unit, y1, c.unit, colour_word(a.color), writer_word(SYMB_TYPE, a.marker), a.size);
         break;
     case ANNOT_BOX:
@@ -308,7 +283,7 @@ bool write_annotation(std::string &out, const GraphWindow &g, const Annotation &
         line.text = shape == ANNOT_BOX    ? "PlotBox      "
                     : shape == ANNOT_LINE ? "PlotLine     "
                                           : "PlotArrow    ";
-        add(line.text,
+        writer_printf(line.text,
             "XStart=%.2f%c  YStart=%.2f%c  XEnd=%.2f%c YEnd=%.2f%c   Color=%s   Style=%s  "
             "Thickness=%d\n",
             x1, c.unit, y1, c.unit, x2, c.unit, y2, c.unit, colour_word(a.color),
@@ -370,16 +345,16 @@ void write_polar_commands(std::string &out, int w)
     const PolarSettings &p = GRAPH[w].polar;
     if (!p.drawn)
         return;
-    add(out, "PolarAxis     XCenter=%g YCenter=%g RadiusMax=%g ", p.center_x, p.center_y, p.radius);
+    writer_printf(out, "PolarAxis     XCenter=%g YCenter=%g RadiusMax=%g ", p.center_x, p.center_y, p.radius);
     out += p.grid == 1 ? " Grid=Light" : " [Grid=Light]";
     out += p.follow_axes ? " Depend=AxisFormula " : " [Depend=AxisFormula] ";
     out += '\n';
 
-    add(out, "RadialAxis    DeltaTheta=%g DeltaRadius=%g  Color=%s ", p.delta_theta, p.delta_radius,
+    writer_printf(out, "RadialAxis    DeltaTheta=%g DeltaRadius=%g  Color=%s ", p.delta_theta, p.delta_radius,
         colour_word(p.color_r));
     out += p.no_label_r ? " Label=No [" : " Label=Yes ";
-    add(out, " LabelStep=%d LabelHeight=%g ", p.step_r, p.height_r);
-    add(out, " LabelPosition=%g ", p.label_pos);
+    writer_printf(out, " LabelStep=%d LabelHeight=%g ", p.step_r, p.height_r);
+    writer_printf(out, " LabelPosition=%g ", p.label_pos);
     if (p.upper_view)
         out += " UpperView=Yes ";
     if (p.no_label_r)
@@ -388,10 +363,10 @@ void write_polar_commands(std::string &out, int w)
     polar_list(out, "ThetaList", p.theta);
     polar_list(out, "RadiusList", p.radius_list);
 
-    add(out, "AzimuthAxis DeltaPhi=%g ", p.delta_phi);
-    add(out, " Color=%s", colour_word(p.color_az));
+    writer_printf(out, "AzimuthAxis DeltaPhi=%g ", p.delta_phi);
+    writer_printf(out, " Color=%s", colour_word(p.color_az));
     out += p.no_label_az ? " Label=No " : " Label=Yes ";
-    add(out, " LabelStep=%d LabelHeight=%g ", p.step_az, p.height_az);
+    writer_printf(out, " LabelStep=%d LabelHeight=%g ", p.step_az, p.height_az);
     out += p.orientation % 10 == 1 ? " Clockwise=Yes " : " [Clockwise=No] ";
     if (p.orientation / 10 % 10 == 1)
         out += " Origin=LeftSideRight ";
@@ -447,14 +422,14 @@ void write_legend_commands(std::string &out, int w)
             if (a.kind != ANNOT_LEGEND || a.window != w || static_cast<int>(a.x1) != c)
                 continue;
             if (!g.line_off[c])
-                add(out,
+                writer_printf(out,
                     "PlotLine     XStart=%.2f%% YStart=%.2f%%  XEnd=%.2f%% YEnd=%.2f%%  Color=%s  "
                     "Style=%s  Thickness=%d\n",
                     x0, y0, x1, y0, colour, writer_word(LINE_TYPE, g.line_style[c]),
                     g.line_width[c]);
             if (g.marker_on[c])
                 for (float x : {x0, xm, x1})
-                    add(out,
+                    writer_printf(out,
                         "PlotMark     XStart=%.2f%% YStart=%.2f%%   Color=%s   Style=%s  Size=%d\n",
                         x, y0, colour, writer_word(SYMB_TYPE, g.marker_type[c]),
                         g.marker_size[c]);
@@ -464,7 +439,7 @@ void write_legend_commands(std::string &out, int w)
             const float lowered =
                 plot_height > 0 ? 50.0f * static_cast<float>(text_height) / static_cast<float>(plot_height) : 0.0f;
             Line text;
-            add(text.text,
+            writer_printf(text.text,
                 "PlotText     XStart=%.2f%% YStart=%.2f%%   Color=%s Style=%s  Height=%.2f "
                 "Angle=%.2f  Text=",
                 x1 + 1.5f, y0 - lowered, colour_word(a.color), writer_word(CARA_TYPE, a.size),

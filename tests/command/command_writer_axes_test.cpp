@@ -103,6 +103,7 @@ TEST_F(CommandWriterAxes, AxisLines)
     g().xmax = 3;
     x.tick_step = 0.5f;
     g().label_size[AXIS_X] = 1.5f;
+    g().axis_title_size[AXIS_X] = 1;
     std::string out = axes();
     // Hidden linear axis: the limits on the axis line, the label line next.
     EXPECT_TRUE(has(out, "XAxis Show=No      Scale=Linear    Min=1    Max=3  Delta=0.5  Color=Black  "
@@ -318,6 +319,21 @@ TEST_F(CommandWriterAxes, SlotsThatAreNotWritten)
 }
 
 // ---- Round trip ----------------------------------------------------------------
+
+// The first word of every commented line that is not a banner.
+std::vector<std::string> commented_lines(const std::string &text)
+{
+    std::vector<std::string> words;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (!line.empty() && line[0] == '#' && line.rfind("#   ****", 0) != 0)
+            words.push_back(line.substr(0, line.find(' ')));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return words;
+}
 
 // The records the written lines rebuild, compared field by field.
 void expect_same_axis(const AxisSettings &a, const AxisSettings &b, const char *name)
@@ -547,8 +563,8 @@ TEST_F(CommandWriterAxes, WrittenLinesRebuildTheWindow)
     write_axis_commands(written, 0);
     write_polar_commands(written, 0);
     write_annotation_commands(written, 0);
-    EXPECT_FALSE(has(written, "\n#X") || has(written, "\n#Y") || has(written, "\n#P"))
-        << "every line reads back\n" << written;
+    EXPECT_EQ(commented_lines(written), std::vector<std::string>{"#YLabel"})
+        << "every line but the label template of an axis without labels reads back\n" << written;
 
     Ftr_cleardata();
     Ftr_xplotsets2();
