@@ -18,11 +18,13 @@
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
 #include "project/plot_file.h"
+#include "project/plot_index.h"
 #include "project/project_base.h"
 #include "read/compress.h"
 #include "read/read_panel.h"
 #include "read/readers.h"
 #include "read/surface_dialog_read.h"
+#include "print/ps_fixture.h"
 #include "support/ghostscript.h"
 #include "surface/lut.h"
 
@@ -221,6 +223,96 @@ TEST_F(WriterReplayTest, SurfaceWindow)
     ASSERT_FALSE(commands.empty());
     replay(commands, "SendToFile File=\"" + file("replayed.ps") + "\" Color\n");
     same_picture(file("original.ps"), file("replayed.ps"), commands);
+}
+
+TEST_F(WriterReplayTest, PageOfCells)
+{
+    init_data_base();
+    Ard_strlcpy(BASE.base_dir, (dir_.path() + "/").c_str());
+    mkdir(file("P.prj").c_str(), 0755);
+    Ard_strlcpy(MainProjName, "P.prj/");
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n");
+    write("d2.txt", "1 1\n2 4\n3 9\n4 16\n");
+    // Two saved plots, each with its recorded reads.
+    const struct {
+        std::string reads, styles;
+        int number;
+    } plots[] = {
+        {column_read("d1.txt", 3), "LineStyle Curve=2 Red Dash Thickness=2\nPlotTitle \"first\" Height=1\n", 1},
+        {column_read("d2.txt", 2), "MarkStyle Curve=1 Circle Size=3\nPlotTitle \"second\" Height=1\n", 2},
+    };
+    for (const auto &p : plots) {
+        run(p.reads + p.styles);
+        FILESTACK[0].curves = p.reads;
+        FILESTACK[0].window = 0;
+        ASSERT_GT(PlotGraWrite(p.number), 0);
+    }
+    Ftr_cleardata();
+    FILESTACK[0] = {};
+
+    Ard_reset_pages();
+    PageLayout &page = pagebase[0];
+    page.id = 1;
+    currentPageA = 0;
+    const struct {
+        float x, y, w, h;
+        const char *plot;
+        int flags;
+    } cells[] = {{2.54f, 3.81f, 10.16f, 7.62f, "P.prj/PlotFile001", 0},
+                 {12.7f, 15.24f, 10.16f, 7.62f, "P.prj/PlotFile002", 2}};
+    for (int i = 0; i < 2; ++i) {
+        PageCell &c = page.cell[i];
+        c.x = cells[i].x, c.y = cells[i].y, c.width = cells[i].w, c.height = cells[i].h;
+        c.flags = static_cast<int16_t>(cells[i].flags);
+        c.plot = strdup(cells[i].plot);
+    }
+    const struct {
+        int kind;
+        float x1, y1, x2, y2, size;
+        const char *text;
+    } items[] = {{0, 2.54f, 1.27f, 0, 0, 0.762f, "Page title"},
+                 {1, 1.27f, 1.27f, 24.13f, 27.94f, 0.0254f, nullptr},
+                 {2, 2.54f, 12.7f, 22.86f, 12.7f, 0.0508f, nullptr},
+                 {3, 17.78f, 2.54f, 12.7f, 5.08f, 0.0254f, nullptr}};
+    for (int i = 0; i < 4; ++i) {
+        PagePatchItem &a = page.item[i];
+        a.kind = static_cast<uint8_t>(items[i].kind);
+        a.color = static_cast<uint8_t>(i);
+        a.line = i;
+        a.size = items[i].size;
+        a.x1 = items[i].x1, a.y1 = items[i].y1, a.x2 = items[i].x2, a.y2 = items[i].y2;
+        a.text = items[i].text ? strdup(items[i].text) : nullptr;
+    }
+    page.logo_shown = 1;
+    page.logo_x = 2.54f, page.logo_y = 5.08f, page.logo_xfactor = page.logo_yfactor = 1;
+    PAPER.custom_width = 25.4f, PAPER.custom_height = 30.48f;
+    Plot_paper(PAPER_CUSTOM + 1);
+    INCH = 1;
+    PRINT_FROM_PAGESET = 1;
+    Ard_set_current_window(1);
+
+    testing::internal::CaptureStdout();
+    const std::string direct = Plot_todiskfile3(2, 1, "direct");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(direct, "direct.ps");
+    const std::string commands = write_commands();
+    ASSERT_FALSE(commands.empty());
+    const std::string text = ardeno_test::read_file(commands);
+    EXPECT_EQ(count_of(text, "DrawCell "), 2) << text;
+    replay(commands, "SendToFile File=\"" + file("replayed.ps") + "\" Color\n");
+    same_picture(file("direct.ps"), file("replayed.ps"), commands);
+
+    INCH = 0;
+    Plot_paper(PAPER_A4 + 1);
+    for (PagePatchItem &p : page_patch) {
+        std::free(p.text);
+        p.text = nullptr;
+        p.kind = ARD_FREE;
+    }
+    Ard_reset_pages();
+    currentPageA = -1;
+    init_data_base();
+    Ard_set_current_window(0);
 }
 
 }  // namespace
