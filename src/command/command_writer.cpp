@@ -40,13 +40,20 @@ namespace {
 
 constexpr const char *kSeparator = "\n#############################################################\n";
 
-// A line, commented out when `live` is false. A commented line that ends
-// in a backslash comments out its continuation lines too.
+// A line, commented out when `live` is false: every physical line of it,
+// so that a line end inside a text cannot start a live command.
 void put_line(std::string &out, const std::string &line, bool live)
 {
-    if (!live)
-        out += '#';
-    out += line;
+    if (live) {
+        out += line;
+        return;
+    }
+    out += '#';
+    for (size_t i = 0; i < line.size(); ++i) {
+        out += line[i];
+        if (line[i] == '\n' && i + 1 < line.size())
+            out += '#';
+    }
 }
 
 // ---- Read commands ------------------------------------------------------
@@ -531,7 +538,8 @@ void put_logo(std::string &out, const PageLayout *page)
         return;
     }
     const double x = CmToInch(Main_Logo.x), y = CmToInch(Main_Logo.y);
-    std::string line = Main_Logo.on ? "AddLogo     " : "#AddLogo    ";
+    // Four blanks after the keyword when commented, five when live.
+    std::string line = Main_Logo.on ? "AddLogo     " : "AddLogo    ";
     bool live = Main_Logo.on != 0;
     if (std::strlen(Main_Logo_FILE) > 1) {
         writer_printf(line, "File=\"%s\"  ", Main_Logo_FILE);
@@ -539,9 +547,7 @@ void put_logo(std::string &out, const PageLayout *page)
     }
     writer_printf(line, "XStart=%.3f YStart=%.3f XScale=%.3f YScale=%.3f\n", x, y,
                   static_cast<double>(Main_Logo.scale_x), static_cast<double>(Main_Logo.scale_y));
-    if (!live && line[0] != '#')
-        line.insert(0, "#");
-    out += line;
+    put_line(out, line, live);
 }
 
 void put_output_templates(std::string &out, const PrintRequest &request, const PageLayout *page, int type,
@@ -549,21 +555,28 @@ void put_output_templates(std::string &out, const PrintRequest &request, const P
 {
     const std::string file = Plot_field_file_name(request.file.c_str());
     const char *type_word = writer_word(PRINT_TYPE, type);
+    std::string lines;
     if (page) {
         const char *orientation = page->landscape ? "Landscape" : "Portrait";
-        writer_printf(out, "#SendTo[EPS]File   File=\"%s\"  Type=%s    [Copies=%d]   Orientation=%s\n", file.c_str(),
+        writer_printf(lines, "SendTo[EPS]File   File=\"%s\"  Type=%s    [Copies=%d]   Orientation=%s\n", file.c_str(),
                       type_word, copies, orientation);
-        writer_printf(out, "#SendToPrinter  Command=\"%s\"  Type=%s   [Copies=%d]   Orientation=%s\n",
+        put_line(out, lines, false);
+        lines.clear();
+        writer_printf(lines, "SendToPrinter  Command=\"%s\"  Type=%s   [Copies=%d]   Orientation=%s\n",
                       request.spooler.c_str(), type_word, copies, orientation);
+        put_line(out, lines, false);
         return;
     }
     const char *orientation = ROTATE ? "Landscape" : "Portrait";
     const char *square = SQUARE ? "Yes" : "No";
     const double size = CmToInch(PAPER.plot_size);
-    writer_printf(out, "#SendTo[EPS]File   File=\"%s\"  Type=%s  Size=%.4f SquareFrame=%s  Copies=%d Orientation=%s\n",
+    writer_printf(lines, "SendTo[EPS]File   File=\"%s\"  Type=%s  Size=%.4f SquareFrame=%s  Copies=%d Orientation=%s\n",
                   file.c_str(), type_word, size, square, copies, orientation);
-    writer_printf(out, "#SendToPrinter  Command=\"%s\"  Type=%s  Size=%.4f SquareFrame=%s  Copies=%d Orientation=%s\n",
+    put_line(out, lines, false);
+    lines.clear();
+    writer_printf(lines, "SendToPrinter  Command=\"%s\"  Type=%s  Size=%.4f SquareFrame=%s  Copies=%d Orientation=%s\n",
                   request.spooler.c_str(), type_word, size, square, copies, orientation);
+    put_line(out, lines, false);
 }
 
 // The name shown to the user: the start-up directory and the name
@@ -758,11 +771,11 @@ void Plot_toshell(const PrintRequest &request)
     put_paper(out);
     out += GRWIN->smooth_line ? "LineJoin    Round[|Sharp]\n" : "#LineJoin   [Round|Sharp]\n";
 
+    // The signature that command files start with goes out commented.
     std::string signature;
-    if (std::strcmp(SIGNATURE, "Q.E.V. Computer Team") == 0)
-        signature += "#";
     writer_printf(signature, "SetSignature\t\"%s\"\n", SIGNATURE);
-    put_line(out, signature, plain_quote_reads_back(SIGNATURE));
+    put_line(out, signature,
+             std::strcmp(SIGNATURE, "Q.E.V. Computer Team") != 0 && plain_quote_reads_back(SIGNATURE));
 
     put_logo(out, PRINT_FROM_PAGESET ? page : nullptr);
     out += "\n";

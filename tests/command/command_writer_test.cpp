@@ -17,6 +17,7 @@
 #include "draw/windows.h"
 #include "model/page_layout.h"
 #include "model/page_patch.h"
+#include "model/view3d.h"
 #include "page/page_base.h"
 #include "print/page_print.h"
 #include "print/paper.h"
@@ -328,6 +329,13 @@ TEST_F(WriterTest, GlobalLinesFollowTheSettings)
     text = written(r);
     EXPECT_TRUE(has(text, "\n#SetSignature\t\"say \"x\"\"\n")) << text;
     EXPECT_TRUE(has(text, "\n#AddLogo     File=\"/a\"b\"")) << text;
+
+    // A line end in such a text comments out every line it makes.
+    Ard_strlcpy(SIGNATURE, "two\nReadFile \"x\"", sizeof SIGNATURE);
+    r.spooler = "lpr\nSendToPrinter \"y\"";
+    text = written(r);
+    EXPECT_TRUE(has(text, "\n#SetSignature\t\"two\n#ReadFile \"x\"\"\n")) << text;
+    EXPECT_TRUE(has(text, "\n#SendToPrinter  Command=\"lpr\n#SendToPrinter \"y\"\"  Type=")) << text;
 }
 
 TEST_F(WriterTest, PaperWords)
@@ -378,7 +386,7 @@ TEST_F(WriterTest, DataWindowStylesMasksAndReads)
     const std::string text = written();
     EXPECT_TRUE(has(text, "\n#############################################################\n\n"
                           "ReadFile \"a.txt\" NColumns=2\nReadFile \"b.txt\" \\\n  XColumn=1\n"
-                          "#SendToPrinter \"rm -f x\" \\\n  Type=Color\n#SetAlias A \"B\"\n\n"))
+                          "#SendToPrinter \"rm -f x\" \\\n#  Type=Color\n#SetAlias A \"B\"\n\n"))
         << text;
     EXPECT_FALSE(has(text, "#ReadFile      File="));
     EXPECT_TRUE(has(text, "PlotTitle     Title='He said \"hi\"\\nthen left' Height=1.50\n")) << text;
@@ -489,6 +497,54 @@ TEST_F(WriterTest, ColourTableStretchAndScales)
     USER_LUT.id = saved;
 }
 
+TEST_F(WriterTest, SurfaceSettingsOfAMappedWindow)
+{
+    // A window that maps a surface and has nothing else: the surface read
+    // templates, the geometry and label lines, the surface overlay listed.
+    GraphWindow &g = GRAPH[1];
+    g.mapping.shown = 1;
+    g.mapping.regdist = 2;
+    g.mapping.aspect = 1.5f;
+    g.mapping.nearpix = 1;
+    g.contour.xmin = 0, g.contour.xmax = 10, g.contour.ymin = -1, g.contour.ymax = 1;
+    g.clabel_background = 1;   // no foreground chosen, white background
+    g.clabel_scale = 3;
+    g.clabel_height = 1.5f;
+    std::free(g.clabel_format);
+    g.clabel_format = strdup("%.1f");
+    std::string text = written();
+    EXPECT_TRUE(has(text, "\n#ReadSurface    File=\"FileName\" Mode=Regular|Irregular  \\\n")) << text;
+    EXPECT_FALSE(has(text, "#ReadFile      File="));
+    EXPECT_TRUE(has(text, "#BE CAREFUL!! Xmin, Xmax, Ymin and Ymax allows a surface rescale \n"
+                          "#REMOVE Square brackets if you use optional limits \n"
+                          "SurfaceGeometry [Xmin=0 Xmax=10 Ymin=-1 Ymax=1]    DistanceFactor=2 XYRatio=1.5 "
+                          "NearestPixelInterpolation=Yes\n"))
+        << text;
+    EXPECT_TRUE(has(text, " BackGround=White [Transp] ForeGround=Default [Undef|White|Black]\\\n"
+                          "\tIdealDistance=3 Size=1.5 CFormat=\"%.1f\" \n"))
+        << text;
+    EXPECT_TRUE(has(text, "AddObject        Surface      [Region Surface Dots Triangles]\n")) << text;
+    EXPECT_EQ(g.addings.flags[1], 1);
+
+    // The same window in 3-D: the view lines and no AddObject line.
+    g.clabel_background = 30;
+    View3D &v = VIEW3D[1];
+    const View3D saved = v;
+    v.on = 1;
+    v.up_down = 30, v.right_left = 45, v.ground = -8421, v.stretch = 3, v.shift = 0.5f;
+    v.grid_size = 20, v.grid_color = 3, v.grid_thickness = 2;
+    std::fill(std::begin(v.adding), std::end(v.adding), uint8_t(0));
+    v.adding[1] = v.adding[4] = 1;
+    text = written();
+    v = saved;
+    EXPECT_TRUE(has(text, " BackGround=Transp [White] ForeGround=Black [Undef|White|Black]")) << text;
+    EXPECT_TRUE(has(text, "3DView  Up/Down=30  Right/Left=45  GroundLevel=-8421 Stretch=1.5 Shift=0.5  "
+                          "GridSize=20 Color=Black Thickness=2\n Add3DView      Bottom TopCurve  "
+                          "[Top Bottom Grid Surface TopCurve BottomCurve]\n"))
+        << text;
+    EXPECT_FALSE(has(text, "AddObject"));
+}
+
 // ---- Page of cells --------------------------------------------------------
 
 class PageWriterTest : public WriterTest {
@@ -504,7 +560,7 @@ protected:
         Ard_set_current_window(0);
         const float x[3] = {0, 1, 2}, y[3] = {4, 5, 6};
         fill_data(0, x, y, 3, 0, CURVE_DATA);
-        FILESTACK[0].curves = "ReadFile \"cell.txt\"\n";
+        FILESTACK[0].curves = "ReadFile \"cell.txt\"\nSendToPrinter \"lpr\"\n";
         ASSERT_GT(PlotGraWrite(1), 0);
         clear_all_all(0);
         xplot_init_winmcurve(0);
@@ -563,7 +619,7 @@ TEST_F(PageWriterTest, CellsAnnotationsAndTheCurrentWindow)
     EXPECT_EQ(count_of(text, "DrawCell "), 1) << text;
     EXPECT_TRUE(has(text, "\n#WindowSize Width=640 Height=500\n"));
     EXPECT_TRUE(has(text, "\nAddLogo     XStart=3.000 YStart=4.000 XScale=1.000 YScale=1.000\n")) << text;
-    EXPECT_TRUE(has(text, "ReadFile \"cell.txt\"\n"));
+    EXPECT_TRUE(has(text, "ReadFile \"cell.txt\"\n#SendToPrinter \"lpr\"\n")) << text;
     EXPECT_FALSE(has(text, "mine.txt"));
     EXPECT_TRUE(has(text, "DrawCell     XStart=2.0000   YStart=3.0000   Width=8.0000   Height=6.0000\\\n"
                           "\tType=Black&White   Orientation=Landscape  Mode=ScaleToFrame[|Margin] \n"))
@@ -659,13 +715,14 @@ TEST_F(WriterTest, FailedWriteIsReportedNamingTheFile)
 TEST_F(WriterTest, PrintDialogModeWritesTheFile)
 {
     curve(0, {0, 1, 2}, {1, 2, 3});
+    const auto installed = Plot_toshell_hook;
     Plot_toshell_hook = Plot_toshell;
     PLOT_MODE_PRINT = 3;
     const int before = COMPTA.comfiles;
     testing::internal::CaptureStdout();
     Plot_start_printDO({});
     const std::string said = testing::internal::GetCapturedStdout();
-    Plot_toshell_hook = [](const PrintRequest &) {};
+    Plot_toshell_hook = installed;
     EXPECT_TRUE(has(said, "Ardeno.com is created")) << said;
     EXPECT_EQ(PLOT_MODE_PRINT, 0);
     EXPECT_EQ(COMPTA.comfiles, before + 1);
