@@ -195,8 +195,11 @@ TEST_F(CommandWriterAxes, TextsTheLanguageCannotReadBackAreCommented)
 
     // Nothing at all: an annotation-only window has no axes.
     Ftr_cleardata();
-    run("PlotText XStart=10% YStart=10% Text=\"only\"\n");
+    run("PlotText XStart=10% YStart=10% Text=\"only\"\nPolarAxis XCenter=0 YCenter=0 RadiusMax=1\n");
     EXPECT_EQ(axes(), "");
+    // Its diagram and annotations are written all the same.
+    EXPECT_TRUE(has(polar(), "PolarAxis     XCenter=0 YCenter=0 RadiusMax=1 ")) << polar();
+    EXPECT_TRUE(has(annotations(), "PlotText     XStart=10.00%  YStart=10.00% ")) << annotations();
 }
 
 // ---- Circular diagram ------------------------------------------------------
