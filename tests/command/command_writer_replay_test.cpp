@@ -316,3 +316,66 @@ TEST_F(WriterReplayTest, PageOfCells)
 }
 
 }  // namespace
+
+namespace {
+
+// The axes, the circular diagram and the annotations of a data window come
+// back from the written file: one window with scales, free labels and
+// extra axes, one with a circular diagram, each with annotations in frame
+// fractions and in data units.
+TEST_F(WriterReplayTest, AxesDiagramAndAnnotations)
+{
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
+    const std::string annotations =
+        "PlotText XStart=25% YStart=50% Color=Red Style=Bold Height=1.5 Angle=30 Text=\"frame text\"\n"
+        "PlotText XStart=2.5 YStart=4 Text='data \"quoted\"'\n"
+        "PlotBox XStart=10% YStart=10% XEnd=20% YEnd=30% Color=Blue Style=Dash Thickness=2\n"
+        "PlotLine XStart=1.5 YStart=2 XEnd=2.5 YEnd=5 Style=LongDash\n"
+        "PlotMark XStart=40% YStart=60% Color=Green Style=Fdiamond Size=3\n"
+        "PlotMark XStart=2 YStart=3 Style=Cross Size=2\n"
+        "PlotArrow XStart=1 YStart=2 XEnd=3 YEnd=5 Color=Magenta Thickness=3\n"
+        "PlotArrow XStart=70% YStart=70% XEnd=80% YEnd=90%\n";
+    const char *const settings[] = {
+        "XTitle Title='the \"x\" axis' Height=1.5\n"
+        "YTitle Title=\"it's y\" Height=0.75\n"
+        "XAxis Show=Yes Scale=Formula Formula=\"x*2\" NewMin=1 NewMax=6 Min=1 Max=6 Color=Red "
+        "Thickness=2\n"
+        "XLabel LabelStep=1 Reference=1 LabelHeight=1.25 CFormat=\"%.1f\" List 2 \"two\" 4 \"four\"\n"
+        "YAxis Show=Yes Scale=Logarithm Min=1 Max=10 Color=Blue\n"
+        "PlotAxis Location=Right Min=0 Max=10 Delta=2 Color=Red Thickness=2 Title=\"right axis\" "
+        "LabelStep=1 Reference=0 LabelHeight=0.75 CFormat=\"%.1f\"\n"
+        "PlotAxis Location=Free XStart=10% YStart=90% XEnd=90% YEnd=90% Position=UpRight "
+        "Min=0 Max=1 Delta=0.25 LabelStep=1 Reference=0 CFormat=\"%.2f\" List 0.5 \"half\"\n",
+        "XLimits -6 6\nYLimits -6 6\n"
+        "PolarAxis XCenter=0 YCenter=0 RadiusMax=5 Grid=Light\n"
+        "RadialAxis DeltaTheta=30 DeltaRadius=1 Color=Green Label=Yes LabelStep=1 LabelHeight=1 "
+        "LabelPosition=60\n"
+        "ThetaList 10 45 90\n"
+        "AzimuthAxis DeltaPhi=20 Color=Magenta Label=No LabelStep=1 LabelHeight=1 Clockwise=Yes\n",
+    };
+    int round = 0;
+    for (const char *setting : settings) {
+        SCOPED_TRACE(round);
+        const std::string original = file("original" + std::to_string(round) + ".ps");
+        const std::string replayed = file("replayed" + std::to_string(round) + ".ps");
+        ++round;
+        Ftr_cleardata();
+        Ftr_xplotsets2();
+        Ard_readstack_reset();
+        const std::string reads = column_read("d1.txt", 3);
+        run(reads + setting + annotations + "SendToFile File=\"" + original + "\" Color\n");
+        FILESTACK[0].curves = reads;
+        FILESTACK[0].window = 0;
+        const std::string commands = write_commands();
+        ASSERT_FALSE(commands.empty());
+        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
+        EXPECT_EQ(last_run_.find("ERROR"), std::string::npos) << last_run_;
+        EXPECT_NE(ardeno_test::read_file(original).find("(frame text)"), std::string::npos);
+        const std::string text = ardeno_test::read_file(commands);
+        EXPECT_NE(text.find(round == 1 ? "\nPlotAxis  Location=FREE" : "\nPolarAxis "), std::string::npos)
+            << text;
+        same_picture(original, replayed, commands);
+    }
+}
+
+}  // namespace
