@@ -10,6 +10,7 @@
 #include "command/command_writer_axes.h"
 
 #include "command/writer_words.h"
+#include "draw/annot_geometry.h"
 #include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/fonts.h"
@@ -419,7 +420,7 @@ void write_legend_commands(std::string &out, int w)
         const float xm = (x0 + x1) / 2;
         const char *colour = colour_word(g.color[c]);
         for (const Annotation &a : g.annot) {
-            if (a.kind != ANNOT_LEGEND || a.window != w || static_cast<int>(a.x1) != c)
+            if (a.kind != ANNOT_LEGEND || a.window != w || Ard_device_coord(a.x1) != c)
                 continue;
             if (!g.line_off[c])
                 writer_printf(out,
