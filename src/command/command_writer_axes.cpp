@@ -5,8 +5,8 @@
 // text that the command language would not read back as it stands (a
 // double quote where the reader stops at the next one, a line end) goes
 // out commented, like a template, so that a replay never cuts the text or
-// runs its rest as commands. A commented line that ends in a backslash
-// comments its continuation lines too.
+// runs its rest as commands. Every physical line of a commented line is
+// commented.
 #include "command/command_writer_axes.h"
 
 #include "command/writer_words.h"
@@ -48,11 +48,21 @@ struct Line {
         text += t ? t : "";
         text += '"';
     }
+    // A commented line is commented on every physical line, so that a line
+    // end inside a text cannot start a live command.
     void flush(std::string &out) const
     {
-        if (broken)
+        if (!broken) {
+            out += text;
+            return;
+        }
+        if (text.empty() || text[0] != '#')
             out += '#';
-        out += text;
+        for (size_t i = 0; i < text.size(); ++i) {
+            out += text[i];
+            if (text[i] == '\n' && i + 1 < text.size() && text[i + 1] != '#')
+                out += '#';
+        }
     }
 };
 
@@ -171,9 +181,6 @@ void write_axis(std::string &out, const GraphWindow &g, int axis)
         free_labels(label, a.free, a.format);
     }
     label.text += '\n';
-    // The template is commented already.
-    if (a.no_label && label.broken)
-        label.broken = false;
     label.flush(out);
 }
 

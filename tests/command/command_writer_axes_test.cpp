@@ -193,6 +193,16 @@ TEST_F(CommandWriterAxes, TextsTheLanguageCannotReadBackAreCommented)
     EXPECT_TRUE(has(out, "\n#YLabel        LabelStep=-1    Reference=")) << out;
     EXPECT_TRUE(has(out, "\nYAxis Show=Yes")) << out;
 
+    // A line end in a formula or an extra-axis title cannot start a live
+    // command: every line the text makes is commented.
+    Ard_strlcpy(g().axis[AXIS_X].formula, "x\nSendToPrinter Command=\"lpr\"");
+    gra_draw_axis(0, 3, 1, 0, 0, 0, 0, 0, 0, "t\nSendToFile File=\"/tmp/x\"", 0, 1, 1, 1, 0, 0, 0, 1,
+                  -1, -1, -1, "%g", "", 0, 0, "");
+    const std::string written = axes() + annotations();
+    EXPECT_FALSE(has(written, "\nSendTo")) << written;
+    EXPECT_TRUE(has(written, "\n#SendToPrinter Command=\"lpr\"")) << written;
+    EXPECT_TRUE(has(written, "\n#SendToFile File=\"/tmp/x\"")) << written;
+
     // Nothing at all: an annotation-only window has no axes.
     Ftr_cleardata();
     run("PlotText XStart=10% YStart=10% Text=\"only\"\nPolarAxis XCenter=0 YCenter=0 RadiusMax=1\n");
