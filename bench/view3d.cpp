@@ -2,10 +2,20 @@
 //  1. The 3-D picture of a 1000 x 1000 surface on a 1200 x 900 plot area
 //     with every extra (faces, grid, surface, both curve faces), against a
 //     bare loop writing as many index pixels. Target: within 4 x.
+//     "As many" is counted, not guessed: the picture code below is also
+//     compiled a second time into this program with its store counter on,
+//     and one drawing through that copy counts every store the picture
+//     makes into its index image (the blank fill, both faces, each painted
+//     surface pixel, the filled holes and the final rewrite of blank and
+//     face pixels). The bare loop then writes that many pixels, in whole
+//     passes over a W x H buffer taken from malloc for each drawing as the
+//     picture takes its own, and hands it to the same release. The timed
+//     picture is the program's own code, without the counter.
 //  2. A window with a curve of 10^7 points printed to PostScript in 3-D
 //     view with its curve projected on the bottom face (projection and
 //     drawing of the face curve), against the same window printed flat.
 //     Target: within 3 x. Both baselines run in the same process.
+// Times are medians over the repeats.
 //
 //   bench_view3d [repeats] [picture|curve]   (default 3, both parts)
 #include "bench_util.h"
@@ -18,12 +28,39 @@
 #include "print/ps_device.h"
 #include "view3d/image3d.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// Everything the picture's source includes comes first, so that including
+// it inside the namespace below adds only its own definitions.
+#include "base/message.h"
+#include "draw/curves.h"
+#include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
+#include "draw/redraw.h"
+#include "draw/screen.h"
+#include "draw/stack_colors.h"
+#include "draw/ticks.h"
+#include "draw/windows.h"
+#include "model/bezier.h"
+#include "surface/colour_levels.h"
+#include "view3d/raster.h"
+
+#include <climits>
+#include <cstring>
+
+// The picture with its index-image stores counted (counted::index_stores).
+namespace counted {
+#define ARDENO_COUNT_INDEX_STORES
+#include "view3d/image3d.cpp"
+#undef ARDENO_COUNT_INDEX_STORES
+}  // namespace counted
 
 namespace {
 
@@ -64,7 +101,14 @@ void view(std::initializer_list<int> adding)
     set_method3D(1, 30, 30, -8421, &v);
 }
 
-double picture(int repeats)
+double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    const size_t m = t.size() / 2;
+    return t.size() % 2 ? t[m] : (t[m - 1] + t[m]) / 2;
+}
+
+LocalWindow plot_area()
 {
     LocalWindow L;
     L.left = L.top = 0;
@@ -72,23 +116,48 @@ double picture(int repeats)
     L.high_x = L.high_y = L.ps_high_x = L.ps_high_y = 1;
     L.x_units = 1.0f / 1200, L.y_units = 1.0f / 900;
     L.dev.image = free_image;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < repeats; ++i)
-        Ard_draw_image3d(&L, 1);
-    return seconds_since(t0) / repeats;
+    return L;
 }
 
-double bare_loop(int repeats)
+double picture(int repeats)
+{
+    LocalWindow L = plot_area();
+    std::vector<double> t;
+    for (int i = 0; i < repeats; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Ard_draw_image3d(&L, 1);
+        t.push_back(seconds_since(t0));
+    }
+    return median(t);
+}
+
+// Index-image stores of one drawing of the picture.
+long long picture_stores()
+{
+    LocalWindow L = plot_area();
+    counted::index_stores = 0;
+    counted::Ard_draw_image3d(&L, 1);
+    return counted::index_stores;
+}
+
+double bare_loop(int repeats, long long stores)
 {
     const size_t n = 1200 * 900;
-    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<double> t;
     for (int i = 0; i < repeats; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
         auto *image = static_cast<uint16_t *>(std::malloc(n * sizeof(uint16_t)));
-        for (size_t k = 0; k < n; ++k)
-            image[k] = static_cast<uint16_t>((k * 7 + i) & 255);
+        for (long long left = stores, pass = 0; left > 0; left -= static_cast<long long>(n), ++pass) {
+            const size_t m = std::min(n, static_cast<size_t>(left));
+            for (size_t k = 0; k < m; ++k)
+                image[k] = static_cast<uint16_t>((k * 7 + i + pass) & 255);
+            // Each pass's stores stay: none is dropped as overwritten.
+            asm volatile("" : : "r"(image) : "memory");
+        }
         free_image(nullptr, 0, 0, 0, 0, 0, 0, image, nullptr, nullptr, nullptr, 0, nullptr, 0, 0);
+        t.push_back(seconds_since(t0));
     }
-    return seconds_since(t0) / repeats;
+    return median(t);
 }
 
 }  // namespace
@@ -116,11 +185,12 @@ int main(int argc, char **argv)
     if (part != "curve") {
         surface(1000);
         view({0, 1, 2, 3, 4, 5});
-        const double bare = bare_loop(repeats);
+        const long long stores = picture_stores();
+        const double bare = bare_loop(repeats, stores);
         const double pic = picture(repeats);
-        std::printf("3-D picture 1000x1000 on 1200x900, every extra: %.4f s; bare index loop: %.4f s; ratio %.2f "
-                    "(target <= 4)\n",
-                    pic, bare, pic / bare);
+        std::printf("3-D picture 1000x1000 on 1200x900, every extra: %.4f s; bare loop of its %lld index-pixel "
+                    "stores (%.2f per pixel): %.4f s; ratio %.2f (target <= 4)\n",
+                    pic, stores, static_cast<double>(stores) / (1200 * 900), bare, pic / bare);
         std::fflush(stdout);
     }
     if (part == "picture") {
@@ -139,11 +209,17 @@ int main(int argc, char **argv)
         y[i] = 0.5f + 0.4f * std::sin(i / 3000.0f);
     }
     fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
-    VIEW3D[1].on = 0;
-    const double flat = bench_print_window1("/tmp/bench_view3d_flat.ps");
-    surface(50);
-    view({5});
-    const double faced = bench_print_window1("/tmp/bench_view3d_face.ps");
+    // The two prints alternate, so that a load on the machine falls on both.
+    std::vector<double> flat_t, faced_t;
+    for (int i = 0; i < repeats; ++i) {
+        VIEW3D[1].on = 0;
+        clear_RealComputedSurface(1);
+        flat_t.push_back(bench_print_window1("/tmp/bench_view3d_flat.ps"));
+        surface(50);
+        view({5});
+        faced_t.push_back(bench_print_window1("/tmp/bench_view3d_face.ps"));
+    }
+    const double flat = median(flat_t), faced = median(faced_t);
     std::printf("10^7-point curve to PostScript: flat %.3f s; projected on the bottom face in 3-D %.3f s; ratio "
                 "%.2f (target <= 3)\n",
                 flat, faced, faced / flat);

@@ -26,6 +26,16 @@
 #include <cstring>
 #include <vector>
 
+// Stores into the index image, counted only when this file is compiled
+// with ARDENO_COUNT_INDEX_STORES (the speed bench does, into a copy of its
+// own, to size its baseline); otherwise the count compiles to nothing.
+#ifdef ARDENO_COUNT_INDEX_STORES
+long long index_stores = 0;
+#define COUNT_INDEX_STORES(n) (index_stores += static_cast<long long>(n))
+#else
+#define COUNT_INDEX_STORES(n) static_cast<void>(0)
+#endif
+
 namespace {
 
 constexpr float kMissing = -8421.0f;
@@ -441,9 +451,11 @@ struct Painter {
                 return;
             const double X = p.column(ca[j], ra[i]);
             const double Y = p.row(zc, cb[j], rb[i]);
-            if (Projection::inside(X, columns) && Projection::inside(Y, rows))
+            if (Projection::inside(X, columns) && Projection::inside(Y, rows)) {
                 img[static_cast<size_t>(static_cast<int>(Y)) * w + static_cast<int>(X)] =
                     static_cast<uint16_t>(lev[k] + kPix3DFace);
+                COUNT_INDEX_STORES(1);
+            }
         });
     }
 };
@@ -458,11 +470,14 @@ void draw_line3D(int x0, int y0, int x1, int y1, uint16_t *image, int32_t *sourc
     auto put = [&](int x, int y) {
         const size_t k = static_cast<size_t>(y) * W + x;
         if (source) {
-            if (colour != kPix3DEmpty)
+            if (colour != kPix3DEmpty) {
                 image[k] = static_cast<uint16_t>(colour);
+                COUNT_INDEX_STORES(1);
+            }
             source[k] = index;
         } else {
             image[k] = static_cast<uint16_t>(colour);
+            COUNT_INDEX_STORES(1);
         }
     };
     if (x0 == x1) {
@@ -534,6 +549,7 @@ void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
                 }
             if (near) {
                 at(k) = last;
+                COUNT_INDEX_STORES(1);
                 source[base + static_cast<size_t>(k) * step] = last_source;
             } else {
                 have = false;
@@ -621,8 +637,10 @@ void proj_line3D(int x0, int y0, int x1, int y1, int colour, int thickness, uint
     auto put = [&](int x, int y, bool across_rows) {
         for (int d = from; d <= to; ++d) {
             const int px = across_rows ? x : x + d, py = across_rows ? y + d : y;
-            if (px >= 0 && px < W && py >= 0 && py < H)
+            if (px >= 0 && px < W && py >= 0 && py < H) {
                 image[static_cast<size_t>(py) * W + px] = static_cast<uint16_t>(colour);
+                COUNT_INDEX_STORES(1);
+            }
         }
     };
     if (x0 == x1) {
@@ -771,6 +789,7 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
     const size_t n = static_cast<size_t>(W) * H;
     std::vector<int32_t> source(n, kPix3DEmpty);
     std::fill(image, image + n, kPix3DEmpty);
+    COUNT_INDEX_STORES(n);
     Painter P{values, levels, image, source.data(), W, H, static_cast<float>(value_low),
               static_cast<float>(value_high), v->stretch, v};
     P.prepare();
@@ -828,9 +847,11 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
                 free_rows.take(col, from, to, [&](int r) {
                     img[static_cast<size_t>(r) * w] = colour;
                     src[static_cast<size_t>(r) * w] = index;
+                    COUNT_INDEX_STORES(1);
                 });
             } else {
                 image[static_cast<size_t>(row) * w + col] = kPix3DEmpty;
+                COUNT_INDEX_STORES(1);
                 free_rows.take(col, from, to, [&](int r) { src[static_cast<size_t>(r) * w] = index; });
             }
         });
@@ -896,10 +917,13 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
     if (T && saved_window != w)
         Ard_set_current_window(saved_window);
     for (size_t k = 0; k < n; ++k) {
-        if (image[k] == kPix3DEmpty)
+        if (image[k] == kPix3DEmpty) {
             image[k] = kPix3DWhite;
-        else if (image[k] > 999)
+            COUNT_INDEX_STORES(1);
+        } else if (image[k] > 999) {
             image[k] = static_cast<uint16_t>(image[k] - kPix3DFace);
+            COUNT_INDEX_STORES(1);
+        }
     }
 }
 
@@ -969,8 +993,10 @@ void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, co
         --left;
     }
     for (long k = 0; k < count; ++k)
-        if (image[k] <= 255 && partner[image[k]] >= 0)
+        if (image[k] <= 255 && partner[image[k]] >= 0) {
             image[k] = static_cast<uint16_t>(partner[image[k]]);
+            COUNT_INDEX_STORES(1);
+        }
 }
 
 void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *green, uint16_t *blue)
@@ -1002,10 +1028,13 @@ void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *gre
     }
     for (long k = 0; k < count; ++k) {
         const int b = image[k] - 256;
-        if (b == 5)
+        if (b == 5) {
             image[k] = 65535;
-        else if (b >= 0 && b < 16 && entry_of[b] >= 0)
+            COUNT_INDEX_STORES(1);
+        } else if (b >= 0 && b < 16 && entry_of[b] >= 0) {
             image[k] = static_cast<uint16_t>(entry_of[b]);
+            COUNT_INDEX_STORES(1);
+        }
     }
 }
 
