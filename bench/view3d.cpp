@@ -54,11 +54,42 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
+#include <new>
 
-// The picture with its index-image stores counted (counted::index_stores).
+// The picture with its index-image stores counted (counted::index_stores,
+// counted::counted_Ard_draw_image3d): its functions are renamed so that
+// they stand beside the program's own.
 namespace counted {
 #define ARDENO_COUNT_INDEX_STORES
+#define Ard_draw_image3d counted_Ard_draw_image3d
+#define sample_surface3D counted_sample_surface3D
+#define compute_image3D counted_compute_image3D
+#define draw_line3D counted_draw_line3D
+#define proj_smooth3D counted_proj_smooth3D
+#define Ard_superpos_bank counted_Ard_superpos_bank
+#define Ard_anal_ima_lut counted_Ard_anal_ima_lut
+#define crop_image counted_crop_image
+#define check_posit3D counted_check_posit3D
+#define grid_line_position counted_grid_line_position
+#define proj_line3D counted_proj_line3D
+#define clear_grid3d counted_clear_grid3d
+#define add_base_plot3D counted_add_base_plot3D
+void clear_grid3d(int window);   // used before its definition
 #include "view3d/image3d.cpp"
+#undef Ard_draw_image3d
+#undef sample_surface3D
+#undef compute_image3D
+#undef draw_line3D
+#undef proj_smooth3D
+#undef Ard_superpos_bank
+#undef Ard_anal_ima_lut
+#undef crop_image
+#undef check_posit3D
+#undef grid_line_position
+#undef proj_line3D
+#undef clear_grid3d
+#undef add_base_plot3D
 #undef ARDENO_COUNT_INDEX_STORES
 }  // namespace counted
 
@@ -136,7 +167,7 @@ long long picture_stores()
 {
     LocalWindow L = plot_area();
     counted::index_stores = 0;
-    counted::Ard_draw_image3d(&L, 1);
+    counted::counted_Ard_draw_image3d(&L, 1);
     return counted::index_stores;
 }
 

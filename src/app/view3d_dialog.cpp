@@ -244,17 +244,17 @@ void Ardeno_show3DDOIT()
     SHOW3D.pixmap = XCreatePixmap(display, RootWindow(display, scr), static_cast<unsigned>(W),
                                   static_cast<unsigned>(H), static_cast<unsigned>(depth));
 
-    std::vector<float> values;
+    std::unique_ptr<float[]> values;
     uint16_t *levels = nullptr;
     if (!sample_surface3D(n, W, H, values, &levels))
         return;
     const ComputedSurface &cs = RealComputedSurface[n];
-    auto *image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * values.size()));
+    auto *image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * static_cast<size_t>(W) * H));
     if (!image) {
         std::free(levels);
         return;
     }
-    compute_image3D(nullptr, n, values.data(), levels, image, W, H, cs.value_low, cs.value_high, &proj_cos);
+    compute_image3D(nullptr, n, values.get(), levels, image, W, H, cs.value_low, cs.value_high, &proj_cos);
     std::free(levels);
     XImage *picture = nullptr;
     LoadDirectImage(image, nullptr, nullptr, W, H, COLORMAP.red, COLORMAP.green, COLORMAP.blue, 0,

@@ -210,11 +210,10 @@ void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, floa
     *maximum = mx;
 }
 
-void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, double range_high, double undefined,
-                          int *histogram, float *used_low, float *used_high, double stretch_low,
-                          double stretch_high, int lowest, int highest)
+uint16_t *xplot_conv_floatMAP_view(const float *in, int64_t count, double range_low, double range_high,
+                                   double undefined, int *histogram, float *used_low, float *used_high,
+                                   double stretch_low, double stretch_high, int lowest, int highest)
 {
-    const float *in = *values;
     float lo = static_cast<float>(range_low), hi = static_cast<float>(range_high);
     if (lo == hi) {
         float mn, mx;
@@ -234,11 +233,8 @@ void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, doubl
     lowest = std::clamp(lowest, 0, 255);
     highest = std::clamp(highest, 0, 255);
     auto *out = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * static_cast<size_t>(count > 0 ? count : 1)));
-    if (!out) {
-        std::free(*values);
-        *values = nullptr;
+    if (!out)
         return nullptr;
-    }
     if (lo == hi || !std::isfinite(lo) || !std::isfinite(hi)) {
         for (int64_t i = 0; i < count; ++i)
             out[i] = 257;
@@ -259,6 +255,15 @@ void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, doubl
                 ++histogram[level];
         }
     }
+    return out;
+}
+
+void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, double range_high, double undefined,
+                          int *histogram, float *used_low, float *used_high, double stretch_low,
+                          double stretch_high, int lowest, int highest)
+{
+    uint16_t *out = xplot_conv_floatMAP_view(*values, count, range_low, range_high, undefined, histogram, used_low,
+                                             used_high, stretch_low, stretch_high, lowest, highest);
     std::free(*values);
     *values = reinterpret_cast<float *>(out);
     return out;

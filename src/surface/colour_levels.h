@@ -36,6 +36,11 @@ float *xplot_interparraybi_view(const float *values, int stride, int in_columns,
 void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, double range_high, double undefined,
                           int *histogram, float *used_low, float *used_high, double stretch_low,
                           double stretch_high, int lowest, int highest);
+// The same reading values in place (neither taken nor freed); returns the
+// malloc'd levels, null when memory runs out.
+uint16_t *xplot_conv_floatMAP_view(const float *values, int64_t count, double range_low, double range_high,
+                                   double undefined, int *histogram, float *used_low, float *used_high,
+                                   double stretch_low, double stretch_high, int lowest, int highest);
 
 // The automatic range of count values ignoring the extreme 1.5 % at either
 // end, spikes of more than 4 % kept. *integer becomes 2 when every defined

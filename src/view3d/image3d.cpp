@@ -24,6 +24,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 // Stores into the index image, counted only when this file is compiled
@@ -299,46 +301,46 @@ void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSourc
 // below r (H when none is left).
 class FreeRows {
 public:
-    FreeRows(int W, int H) : stride_(H + 1), next_(static_cast<size_t>(W) * (H + 1))
+    // Row by row, as the picture: points met one after the other mostly
+    // fall in neighbouring columns, whose entries then share cache lines.
+    FreeRows(int W, int H) : width_(static_cast<size_t>(W)), next_(static_cast<size_t>(W) * (H + 1))
     {
-        for (int c = 0; c < W; ++c) {
-            int32_t *n = column(c);
-            for (int r = 0; r <= H; ++r)
-                n[r] = r;
-        }
+        for (int r = 0; r <= H; ++r)
+            std::fill_n(next_.data() + r * width_, width_, r);
     }
     // Calls paint(row) for each free row of [from, to) in column c and
     // marks it painted.
     template <class F>
     void take(int c, int from, int to, F &&paint)
     {
-        int32_t *n = column(c);
+        int32_t *n = next_.data() + c;
         int r = find(n, from);
         if (r >= to)
             return;
         for (; r < to; r = find(n, r + 1)) {
             paint(r);
-            n[r] = r + 1;
+            n[r * width_] = r + 1;
         }
         find(n, from);   // the painted run now points past its end
     }
 
 private:
-    int32_t *column(int c) { return next_.data() + static_cast<size_t>(c) * stride_; }
-    // The root of r, every row on the way made to point at it.
-    static int find(int32_t *n, int r)
+    // The root of r in the column whose row 0 is at n, every row on the
+    // way made to point at it.
+    int find(int32_t *n, int r) const
     {
+        const size_t w = width_;
         int root = r;
-        while (n[root] != root)
-            root = n[root];
-        while (n[r] != root) {
-            const int next = n[r];
-            n[r] = root;
+        while (n[root * w] != root)
+            root = n[root * w];
+        while (n[r * w] != root) {
+            const int next = n[r * w];
+            n[r * w] = root;
             r = next;
         }
         return root;
     }
-    size_t stride_;
+    size_t width_;
     std::vector<int32_t> next_;
 };
 
@@ -1038,7 +1040,7 @@ void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *gre
     }
 }
 
-bool sample_surface3D(int w, int W, int H, std::vector<float> &values, uint16_t **levels)
+bool sample_surface3D(int w, int W, int H, std::unique_ptr<float[]> &values, uint16_t **levels)
 {
     *levels = nullptr;
     if (!Ard_valid_window(w) || W < 1 || H < 1)
@@ -1048,7 +1050,10 @@ bool sample_surface3D(int w, int W, int H, std::vector<float> &values, uint16_t 
         return false;
     const GraphWindow &g = GRAPH[w];
     const size_t n = static_cast<size_t>(W) * H;
-    values.resize(n);
+    // Not cleared first: every value is written below.
+    values.reset(new (std::nothrow) float[n]);
+    if (!values)
+        return false;
     const double kx = static_cast<double>(W) / cs.columns, ky = static_cast<double>(H) / cs.rows;
     std::vector<int> from(W);
     for (int j = 0; j < W; ++j)
@@ -1056,19 +1061,14 @@ bool sample_surface3D(int w, int W, int H, std::vector<float> &values, uint16_t 
     for (int i = 0; i < H; ++i) {
         const int r = std::min(static_cast<int>(i / ky), cs.rows - 1);
         const float *src = cs.values + static_cast<size_t>(r) * cs.columns;
-        float *dst = values.data() + static_cast<size_t>(i) * W;
+        float *dst = values.get() + static_cast<size_t>(i) * W;
         for (int j = 0; j < W; ++j)
             dst[j] = src[from[j]];
     }
-    auto *copy = static_cast<float *>(std::malloc(sizeof(float) * n));
-    if (!copy)
-        return false;
-    std::memcpy(copy, values.data(), sizeof(float) * n);
     const bool stretch = g.stretch_min != g.stretch_max;
-    *levels = static_cast<uint16_t *>(
-        xplot_conv_floatMAP(&copy, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr, nullptr,
-                            stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
-                            stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255));
+    *levels = xplot_conv_floatMAP_view(values.get(), static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr,
+                                       nullptr, stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
+                                       stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
     return *levels != nullptr;
 }
 
@@ -1113,7 +1113,7 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         return;
     }
     const size_t n = static_cast<size_t>(W) * H;
-    std::vector<float> values;
+    std::unique_ptr<float[]> values;
     uint16_t *levels = nullptr;
     if (!sample_surface3D(w, W, H, values, &levels))
         return;
@@ -1122,7 +1122,7 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         std::free(levels);
         return;
     }
-    compute_image3D(T, w, values.data(), levels, image, W, H, cs.value_low, cs.value_high, &v);
+    compute_image3D(T, w, values.get(), levels, image, W, H, cs.value_low, cs.value_high, &v);
     std::free(levels);
     // The picture's basic colours take entries of a copy of the colour
     // table: the window's own table stays as the user set it.

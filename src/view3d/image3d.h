@@ -9,6 +9,7 @@
 #include "model/view3d.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct LocalWindow;
@@ -26,7 +27,7 @@ void Ard_draw_image3d(LocalWindow *target, int window);
 // grid of compute_image3D), and its colour levels through the window's
 // stretch (malloc'd, W x H). False, with *levels null, when the window has
 // no values or memory runs out.
-bool sample_surface3D(int window, int W, int H, std::vector<float> &values, uint16_t **levels);
+bool sample_surface3D(int window, int W, int H, std::unique_ptr<float[]> &values, uint16_t **levels);
 
 // Paints the W x H index image from the value grid (-8421 undefined) and
 // colour grid (levels 0..255) with the record's settings; value_low and
