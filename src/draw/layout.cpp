@@ -15,6 +15,7 @@
 #include <vector>
 
 int HARDCOPY = 0;
+int HARDCOPY_PASS = 0;
 float magnify = 1.0f;
 float idl_dist = 400.0f;
 int IDLDIST = 20;

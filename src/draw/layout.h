@@ -13,6 +13,11 @@
 #include <vector>
 
 extern int HARDCOPY;                    // 1 while a hardcopy device is drawn
+// Which drawing of a print is under way: 1 the measuring drawing of its
+// bounding box, 2 the drawing that follows it with nothing run in between
+// (the 3-D picture then keeps the grid and face curves the measuring
+// drawing built for the same picture), 0 any other drawing.
+extern int HARDCOPY_PASS;
 extern float my_magnify_x, my_magnify_y;  // text magnification of the target
 extern float magnify;                   // size factor of the text drawn or measured last
 extern float idl_dist;                  // device distance kept between contour labels

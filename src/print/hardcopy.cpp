@@ -241,8 +241,11 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
     const float screen_magnify_x = my_magnify_x, screen_magnify_y = my_magnify_y;
     const int screen_hardcopy = HARDCOPY;
     my_magnify_x = my_magnify_y = 1.0f;
-    if (!PLOT_SETTING)
+    if (!PLOT_SETTING) {
+        HARDCOPY_PASS = 1;
         bounding_box(copy, width_um, height_um, title_font, title_size, axis_font, axis_size);
+        HARDCOPY_PASS = 0;
+    }
     char error[512] = "";
 
     ps_set_output_name(path);
@@ -252,7 +255,10 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
             if (copy.dev.end)
                 copy.dev.end(copy.dev.user, copies);
         } else {
+            // Right after its measuring drawing: nothing has changed since.
+            HARDCOPY_PASS = PLOT_SETTING ? 0 : 2;
             DrawWindowPost(&copy);
+            HARDCOPY_PASS = 0;
             ps_grestore();
             if (!PLOT_SETTING && copy.dev.end)
                 copy.dev.end(copy.dev.user, copies);

@@ -769,10 +769,14 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
     }
 }
 
-void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t *levels, uint16_t *image, int W,
-                     int H, double value_low, double value_high, View3D *v)
+namespace {
+
+// compute_image3D; with keep_curves the window's grid and face curves are
+// left as they are, neither deleted nor built.
+void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *levels, uint16_t *image, int W,
+                   int H, double value_low, double value_high, View3D *v, bool keep_curves)
 {
-    if (Ard_valid_window(w))
+    if (Ard_valid_window(w) && !keep_curves)
         clear_grid3d_keeping_arrays(w);
     slot_reported = false;
     if (W < 2 || H < 2) {
@@ -868,7 +872,7 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
     if (T && saved_window != w)
         Ard_set_current_window(w);
     SlotSource slots;
-    if (grid) {
+    if (grid && !(T && keep_curves)) {
         GridLine line;
         const int N = v->grid_size > 0 ? v->grid_size : 20;
         const int gcolour = pixcolor[std::clamp(v->grid_color, 0, 17)] + 256;
@@ -909,7 +913,7 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
     }
     if (top)
         P.face(1.0f);
-    if (T) {
+    if (T && !keep_curves) {
         if (add[5])
             add_base_plot3D(w, W, H, -1.0, v);
         if (add[4])
@@ -927,6 +931,82 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
             COUNT_INDEX_STORES(1);
         }
     }
+}
+
+// What a print's measuring drawing built window w's grid and face curves
+// for. The drawing that follows it (HARDCOPY_PASS 2) paints the same
+// picture when all of this is unchanged, and so would build the same
+// curves from the same window: it keeps them instead, and the bounding box
+// measured with them is the box of what it draws.
+struct CurvesBuiltFor {
+    bool valid = false;
+    int W = 0, H = 0;
+    View3D v{};
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    int x_type = 0, y_type = 0, fit_frame = 0;
+    const float *values = nullptr;
+    int columns = 0, rows = 0;
+    float value_low = 0, value_high = 0;
+
+    bool same(const CurvesBuiltFor &o) const
+    {
+        auto same_view = [](const View3D &a, const View3D &b) {
+            return a.order == b.order && a.image_width == b.image_width && a.image_height == b.image_height &&
+                   std::memcmp(a.adding, b.adding, sizeof a.adding) == 0 && a.ground == b.ground &&
+                   a.shift == b.shift && a.stretch == b.stretch && a.up_down == b.up_down &&
+                   a.right_left == b.right_left && std::memcmp(a.proj, b.proj, sizeof a.proj) == 0 &&
+                   a.scale_x == b.scale_x && a.scale_y == b.scale_y && a.offset_x == b.offset_x &&
+                   a.offset_y == b.offset_y && a.grid_color == b.grid_color && a.grid_size == b.grid_size &&
+                   a.grid_thickness == b.grid_thickness;
+        };
+        return valid && o.valid && W == o.W && H == o.H && same_view(v, o.v) && xmin == o.xmin &&
+               xmax == o.xmax && ymin == o.ymin && ymax == o.ymax && x_type == o.x_type && y_type == o.y_type &&
+               fit_frame == o.fit_frame && values == o.values && columns == o.columns && rows == o.rows &&
+               value_low == o.value_low && value_high == o.value_high;
+    }
+};
+
+CurvesBuiltFor measured_curves[12];
+
+CurvesBuiltFor curves_key(int w, int W, int H, const View3D &v)
+{
+    const GraphWindow &g = GRAPH[w];
+    const ComputedSurface &cs = RealComputedSurface[w];
+    CurvesBuiltFor k;
+    k.valid = true;
+    k.W = W, k.H = H, k.v = v;
+    k.xmin = g.xmin, k.xmax = g.xmax, k.ymin = g.ymin, k.ymax = g.ymax;
+    k.x_type = g.axis[AXIS_X].type, k.y_type = g.axis[AXIS_Y].type, k.fit_frame = g.fit_frame;
+    k.values = cs.values, k.columns = cs.columns, k.rows = cs.rows;
+    k.value_low = cs.value_low, k.value_high = cs.value_high;
+    return k;
+}
+
+// True when this drawing of window w keeps the curves its print's
+// measuring drawing built; call after the record is projected.
+bool keeps_measured_curves(int w, int W, int H, const View3D &v)
+{
+    CurvesBuiltFor &m = measured_curves[w];
+    const bool keep = HARDCOPY_PASS == 2 && m.same(curves_key(w, W, H, v));
+    m.valid = false;
+    return keep;
+}
+
+// After window w's curves are built: what for, when this is a measuring
+// drawing.
+void note_built_curves(int w, int W, int H, const View3D &v)
+{
+    measured_curves[w] = HARDCOPY_PASS == 1 ? curves_key(w, W, H, v) : CurvesBuiltFor{};
+}
+
+}  // namespace
+
+void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t *levels, uint16_t *image, int W,
+                     int H, double value_low, double value_high, View3D *v)
+{
+    paint_image3D(T, w, values, levels, image, W, H, value_low, value_high, v, false);
+    if (Ard_valid_window(w))
+        measured_curves[w].valid = false;
 }
 
 void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, const uint16_t *blue,
@@ -1099,8 +1179,11 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     v.image_width = W;
     v.image_height = H;
     proj_persp3D(v.right_left, v.up_down, &v);
+    const bool keep = keeps_measured_curves(w, W, H, v);
     if (!cs.values || cs.columns < 1 || cs.rows < 1) {
         // Nothing to paint: the curves on the faces still come.
+        if (keep)
+            return;
         clear_grid3d(w);
         slot_reported = false;
         const int saved = windownum;
@@ -1110,6 +1193,7 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         if (v.adding[4])
             add_base_plot3D(w, W, H, 1.0, &v);
         Ard_set_current_window(saved);
+        note_built_curves(w, W, H, v);
         return;
     }
     const size_t n = static_cast<size_t>(W) * H;
@@ -1122,7 +1206,9 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         std::free(levels);
         return;
     }
-    compute_image3D(T, w, values.get(), levels, image, W, H, cs.value_low, cs.value_high, &v);
+    paint_image3D(T, w, values.get(), levels, image, W, H, cs.value_low, cs.value_high, &v, keep);
+    if (!keep)
+        note_built_curves(w, W, H, v);
     std::free(levels);
     // The picture's basic colours take entries of a copy of the colour
     // table: the window's own table stays as the user set it.

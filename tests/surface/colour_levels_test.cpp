@@ -99,6 +99,36 @@ TEST(ColourLevels, PercentileCutsAndSpikes)
     EXPECT_TRUE(std::isinf(mx));
 }
 
+TEST(ColourLevels, InPlaceMappingLeavesTheValuesAndMatchesTheOwningOne)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<float> values = {5, 10, -1, 20, -8421, nan, 3.25f, 7.5f, 7.5f, 0};
+    const struct {
+        double lo, hi, slo, shi;
+        int first, last;
+    } cases[] = {{0, 10, 0, 0, 0, 255}, {0, 0, 0, 0, 0, 255}, {0, 0, 2, 8, 10, 200}, {0, 0, 0, 0, 255, 0}};
+    for (const auto &c : cases) {
+        std::vector<float> in(values);
+        int hist[256], own_hist[256];
+        float used_lo = 0, used_hi = 0, own_lo = 0, own_hi = 0;
+        uint16_t *levels = xplot_conv_floatMAP_view(in.data(), static_cast<int64_t>(in.size()), c.lo, c.hi, -8421.0,
+                                                    hist, &used_lo, &used_hi, c.slo, c.shi, c.first, c.last);
+        ASSERT_NE(levels, nullptr);
+        EXPECT_EQ(std::memcmp(in.data(), values.data(), sizeof(float) * in.size()), 0) << "values changed";
+        float *p = copy_of(values);
+        auto *own = static_cast<uint16_t *>(xplot_conv_floatMAP(&p, static_cast<int64_t>(values.size()), c.lo, c.hi,
+                                                                -8421.0, own_hist, &own_lo, &own_hi, c.slo, c.shi,
+                                                                c.first, c.last));
+        EXPECT_EQ(std::vector<uint16_t>(levels, levels + values.size()),
+                  std::vector<uint16_t>(own, own + values.size()));
+        EXPECT_EQ(std::memcmp(hist, own_hist, sizeof hist), 0);
+        EXPECT_EQ(used_lo, own_lo);
+        EXPECT_EQ(used_hi, own_hi);
+        std::free(levels);
+        std::free(own);
+    }
+}
+
 TEST(ColourLevels, StretchLevelsStayInTheTable)
 {
     int hist[256];
