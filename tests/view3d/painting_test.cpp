@@ -5,6 +5,7 @@
 
 #include "base/hooks.h"
 #include "draw/curves.h"
+#include "draw/layout.h"
 #include "draw/stack_colors.h"
 #include "model/view3d_projection.h"
 #include "view3d/image3d.h"
@@ -405,6 +406,83 @@ TEST_F(Curves3DTest, NoFreeSlotLeavesTheCurvesOut)
     p.paint(v, 0, 2, &L);
     EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 0);
     EXPECT_EQ(curves_of_type(1, CURVE_DATA), ARD_MAXCURVES);
+}
+
+// A print draws the window twice, to measure its bounding box and then to
+// write it; the second drawing keeps the grid and face curves of the
+// first only when it paints the same picture.
+TEST_F(Curves3DTest, PrintKeepsTheCurvesOfItsMeasuringDrawingOnlyForTheSamePicture)
+{
+    const float x[3] = {1, 5, 9}, y[3] = {2, 8, 2};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    ardeno_test::RecordingDevice dev(2000, 2000);
+    constexpr float kMark = 12345.0f;
+    auto setup = [] {
+        clear_RealComputedSurface(1);
+        ComputedSurface &cs = RealComputedSurface[1];
+        cs.columns = 5, cs.rows = 4;
+        cs.values = static_cast<float *>(std::malloc(20 * sizeof(float)));
+        for (int k = 0; k < 20; ++k)
+            cs.values[k] = static_cast<float>(k % 7);
+        cs.value_low = 0, cs.value_high = 6;
+        VIEW3D[1] = view(30, 30, {GRID, SURFACE, BOTTOMCURVE});
+        VIEW3D[1].on = 1;
+        GRAPH[1].xmax = 10;
+    };
+    auto draw = [&](int pass, int width) {
+        LocalWindow L;
+        L.dev = dev.info;
+        L.left = 10, L.top = 10, L.right = 10 + width, L.bottom = 310;
+        HARDCOPY_PASS = pass;
+        Ard_draw_image3d(&L, 1);
+        HARDCOPY_PASS = 0;
+    };
+    // Marks the first point of every grid and face curve; true when a curve
+    // still carries the mark (the curves were kept, not built again).
+    auto mark = [&] {
+        for (int c = 0; c < ARD_MAXCURVES; ++c)
+            if (GRAPH[1].exist[c] && is3dtype(GRAPH[1].curve_type[c]))
+                GRAPH[1].curves[c].X[0] = kMark;
+    };
+    auto marked = [&] {
+        for (int c = 0; c < ARD_MAXCURVES; ++c)
+            if (GRAPH[1].exist[c] && is3dtype(GRAPH[1].curve_type[c]) && GRAPH[1].curves[c].X[0] == kMark)
+                return true;
+        return false;
+    };
+    const struct {
+        const char *what;
+        int pass;
+        int width;
+        void (*change)();
+        bool kept;
+    } cases[] = {
+        {"same picture", 2, 400, [] {}, true},
+        {"another drawing", 0, 400, [] {}, false},
+        {"another plot area", 2, 420, [] {}, false},
+        {"another angle", 2, 400, [] { VIEW3D[1].right_left = 60; }, false},
+        {"other limits", 2, 400, [] { GRAPH[1].xmax = 20; }, false},
+        {"another height range", 2, 400, [] { RealComputedSurface[1].value_high = 12; }, false},
+        {"another grid size", 2, 400, [] { VIEW3D[1].grid_size = 7; }, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setup();
+        draw(1, 400);
+        ASSERT_EQ(curves_of_type(1, CURVE_DATA3D), 2);
+        mark();
+        c.change();
+        draw(c.pass, c.width);
+        EXPECT_EQ(curves_of_type(1, CURVE_DATA3D), 2);
+        EXPECT_EQ(marked(), c.kept);
+    }
+    // Kept once only: a second drawing after the measuring one builds anew.
+    setup();
+    draw(1, 400);
+    draw(2, 400);
+    mark();
+    draw(2, 400);
+    EXPECT_FALSE(marked());
 }
 
 }  // namespace
