@@ -1,0 +1,96 @@
+# Start-up cost of the programs
+#
+# A short command-file run spends most of its time before main: the loader
+# opens, maps and relocates every shared library, and every page it or the
+# program touches first is a fresh page. libtiff (with the codec libraries it
+# pulls in: webp, Lerc, jbig, zstd, lzma, deflate), giflib and GMP are
+# therefore linked from the static archives their Debian -dev packages ship,
+# which removes ten libraries from the process. libjpeg and zlib stay shared:
+# Motif's libraries load them anyway, and one copy of each belongs in the
+# process. Where an archive is missing the library stays shared as found.
+#
+# The imported targets keep their names (TIFF::TIFF, GIF::GIF, CGAL::CGAL),
+# so every program and test that links them gets the same copy.
+
+# Libraries the static link of libtiff names that stay shared.
+set(ARDENO_SHARED_ANYWAY m pthread jpeg z)
+
+# ardeno_static_archive(<var> <name>): the full path of lib<name>.a, or
+# <var>-NOTFOUND.
+function(ardeno_static_archive var name)
+  find_library(ARDENO_ARCHIVE_${name} NAMES lib${name}.a NO_CACHE)
+  set(${var} ${ARDENO_ARCHIVE_${name}} PARENT_SCOPE)
+endfunction()
+
+# libtiff: its archive, then what `pkg-config --static libtiff-4` lists after
+# it, each from its archive unless it stays shared.
+function(ardeno_static_tiff)
+  pkg_check_modules(ARDENO_TIFF_PC QUIET libtiff-4)
+  if(NOT ARDENO_TIFF_PC_FOUND)
+    return()
+  endif()
+  ardeno_static_archive(tiff_archive tiff)
+  if(NOT tiff_archive)
+    return()
+  endif()
+  set(deps)
+  foreach(name ${ARDENO_TIFF_PC_STATIC_LIBRARIES})
+    if(name STREQUAL "tiff")
+      continue()
+    elseif(name STREQUAL "pthread")
+      list(APPEND deps Threads::Threads)
+    elseif(name IN_LIST ARDENO_SHARED_ANYWAY)
+      list(APPEND deps ${name})
+    else()
+      ardeno_static_archive(archive ${name})
+      if(NOT archive)
+        message(STATUS "libtiff stays shared: no lib${name}.a")
+        return()
+      endif()
+      list(APPEND deps ${archive})
+    endif()
+  endforeach()
+  set_target_properties(TIFF::TIFF PROPERTIES
+    IMPORTED_LOCATION ${tiff_archive}
+    IMPORTED_LOCATION_RELEASE ${tiff_archive}
+    INTERFACE_LINK_LIBRARIES "${deps}")
+endfunction()
+
+function(ardeno_static_gif)
+  ardeno_static_archive(archive gif)
+  if(archive)
+    set_target_properties(GIF::GIF PROPERTIES IMPORTED_LOCATION ${archive})
+  endif()
+endfunction()
+
+# GMP, which CGAL's exact predicates call, from its archive.
+function(ardeno_static_gmp)
+  ardeno_static_archive(archive gmp)
+  if(NOT archive)
+    return()
+  endif()
+  set(cgal CGAL::CGAL)
+  get_target_property(aliased ${cgal} ALIASED_TARGET)
+  if(aliased)
+    set(cgal ${aliased})
+  endif()
+  get_target_property(libs ${cgal} INTERFACE_LINK_LIBRARIES)
+  list(TRANSFORM libs REPLACE "^.*/libgmp[.]so$" ${archive})
+  set_target_properties(${cgal} PROPERTIES INTERFACE_LINK_LIBRARIES "${libs}")
+endfunction()
+
+ardeno_static_tiff()
+ardeno_static_gif()
+ardeno_static_gmp()
+
+# ardeno_static_runtime(<program>...): the C++ runtime linked into the
+# program itself (no libstdc++ and libgcc_s to load and relocate). Not with
+# the sanitizers, whose runtime replaces the allocation functions.
+function(ardeno_static_runtime)
+  if(ARDENO_SANITIZE OR ARDENO_FUZZ)
+    return()
+  endif()
+  foreach(program ${ARGN})
+    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc)
+  endforeach()
+endfunction()
