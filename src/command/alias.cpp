@@ -19,9 +19,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-AliasEntry alias[kAliasRows];
+AliasTable alias;
 int nbalias = 0;
 int nbblock = 0;
+
+AliasEntry &AliasTable::operator[](int i)
+{
+    std::unique_ptr<AliasEntry[]> &block = blocks_[i / kBlockRows];
+    if (!block)
+        block = std::make_unique<AliasEntry[]>(kBlockRows);
+    return block[i % kBlockRows];
+}
 
 namespace {
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // One row of the table. Aliases and data blocks use the rows independently:
@@ -24,7 +25,21 @@ struct AliasEntry {
 };
 
 inline constexpr int kAliasRows = 1024;
-extern AliasEntry alias[kAliasRows];
+
+// The table of kAliasRows rows (index 0 .. kAliasRows - 1). Rows are made in
+// blocks on first use, so that a run without aliases or data blocks neither
+// builds nor touches the table; a row, once made, stays where it is.
+class AliasTable {
+public:
+    AliasEntry &operator[](int i);
+
+private:
+    static constexpr int kBlockRows = 64;
+    static_assert(kAliasRows % kBlockRows == 0);
+    std::unique_ptr<AliasEntry[]> blocks_[kAliasRows / kBlockRows];
+};
+
+extern AliasTable alias;
 extern int nbalias;  // at most kAliasRows - 1
 extern int nbblock;  // at most kAliasRows
 

@@ -221,8 +221,12 @@ struct GraphWindow {
     ColourScalePlacement bar;
     ColourScaleLabels box_labels;
     ColourScalePlacement box;
+    // The contour-label settings that every record starts with stand
+    // together, so that setting them up touches one page of each record.
     char *clabel_format;                       // owned, "%.3g"
     float clabel_height;                       // 1.0
+    int32_t clabel_background;                 // 10
+    float clabel_scale;                        // 1.0
     PolarSettings polar;
     CurveData curves[ARD_MAXCURVES];
     SurfaceMapping mapping;
@@ -240,8 +244,6 @@ struct GraphWindow {
     int32_t clabel_count;
     ContourLabel *clabels;                     // owned, clabel_capacity entries
     int32_t clabels_drawn;
-    int32_t clabel_background;                 // 10
-    float clabel_scale;                        // 1.0
     float contour_xsampling, contour_ysampling;   // stored by ContourParam
     Annotation annot[ARD_MAXANNOT];
     ExtraAxisPatch patch[ARD_MAXPATCH];

@@ -75,13 +75,15 @@ void set_axis_title(char (&field)[ARD_TITLE_LEN], const char *text)
 }
 
 // Empties a curve slot without freeing its arrays (they moved elsewhere or
-// were freed by the caller).
+// were freed by the caller). An entry that is empty already is not written
+// again: clear_curve empties every free slot of every record at the start of
+// a command file, and the records of windows the run never uses stay
+// untouched zero pages.
 void forget_curve(GraphWindow &g, int c)
 {
-    g.curves[c].X = nullptr;
-    g.curves[c].Y = nullptr;
-    g.curves[c].held = 0;
-    g.curves[c].drawn = 0;
+    CurveData &d = g.curves[c];
+    if (d.X || d.Y || d.held != 0 || d.drawn != 0)
+        d = CurveData{};
     g.exist[c] = 0;
     g.shown[c] = 0;
     g.kept_shown[c] = 0;
