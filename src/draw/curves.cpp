@@ -355,7 +355,7 @@ void draw_curves(LocalWindow *T, bool three_d)
     // as soon as they are complete: the calls are the ones the end of the
     // run would make, since the window is a whole number of batches.
     const int batch = T->dev.max_segments > 0 ? T->dev.max_segments : 1000;
-    const int window = std::max(1, (1 << 16) / batch) * batch;
+    const int window = std::max(1, (1 << 12) / batch) * batch;
     SegmentStore storage;
     if (!storage.reserve(std::min(capacity, 4096)))
         return;   // no memory for the run buffer: the curves are not drawn

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kBufferSize = size_t(1) << 20;
+constexpr size_t kBufferSize = size_t(1) << 16;
 
 // The buffer lives in static storage, so that the cursor pointing into it
 // is set before any code runs.

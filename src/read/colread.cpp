@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kXIsRowNumber = 1000;
 constexpr long long kLargeFile = 4 << 20;
-constexpr size_t kLargeBlock = 1 << 20;
+constexpr size_t kLargeBlock = 1 << 16;
 
 // The columns a read keeps: (column, Y slot) pairs in column order.
 struct ColumnMap {

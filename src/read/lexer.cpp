@@ -520,13 +520,14 @@ int Plot_jumphead(std::FILE *stream, int n)
 
 namespace {
 
+constexpr size_t kHuge = size_t(2) << 20;
+
 // Large row buffers ask for huge pages: filling them then costs a few page
 // faults instead of one per 4 kB (and realloc keeps the advice).
 void advise_huge_pages(void *p, size_t bytes)
 {
 #if defined(MADV_HUGEPAGE)
-    constexpr size_t kHuge = size_t(2) << 20;
-    if (bytes < 2 * kHuge) return;
+    if (bytes < kHuge) return;
     uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
     uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~(kHuge - 1);
     if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
@@ -534,6 +535,23 @@ void advise_huge_pages(void *p, size_t bytes)
     (void)p;
     (void)bytes;
 #endif
+}
+
+// Grows a row buffer to bytes. A new buffer of a megabyte or more starts on
+// a huge-page boundary and ends on one, so that all of it can be advised
+// (the end stays unbacked until rows reach it); a later growth is a realloc.
+float *grow_rows(float *old, size_t bytes)
+{
+    if (!old && bytes >= kHuge / 2) {
+        const size_t whole = (bytes + kHuge - 1) / kHuge * kHuge;
+        if (void *p = std::aligned_alloc(kHuge, whole)) {
+            advise_huge_pages(p, whole);
+            return static_cast<float *>(p);
+        }
+    }
+    float *grown = static_cast<float *>(std::realloc(old, bytes));
+    if (grown) advise_huge_pages(grown, bytes);
+    return grown;
 }
 
 }  // namespace
@@ -559,10 +577,9 @@ int Plot_Alloc_Read_Space(int row, int *allocated, float **xArray, float **yArra
     arrays[total++] = xArray;
     for (int k = 0; k < nY && k < ARD_MAX_COLUMNS; ++k) arrays[total++] = &yArrays[k];
     for (int k = 0; k < total; ++k) {
-        float *grown = static_cast<float *>(std::realloc(*arrays[k], bytes));
+        float *grown = grow_rows(*arrays[k], bytes);
         if (!grown) return 0;
         *arrays[k] = grown;
-        advise_huge_pages(grown, bytes);
     }
     *allocated = static_cast<int>(want);
     return 1;
