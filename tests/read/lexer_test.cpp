@@ -332,3 +332,30 @@ TEST(ReadHelpers, RowBuffersGrowAndKeepTheirRows)
     EXPECT_EQ(x, nullptr);
     EXPECT_EQ(y[2], nullptr);
 }
+
+// A first buffer of a megabyte or more is made apart from the small ones;
+// growing it later keeps every row, and the whole of it can be written.
+TEST(ReadHelpers, LargeRowBuffersGrowAndKeepTheirRows)
+{
+    float *x = nullptr;
+    float *y[2] = {nullptr, nullptr};
+    int allocated = -1;
+    const int first = 600000;   // 2.4 MB per array
+    ASSERT_EQ(Plot_Alloc_Read_Space(first - 1, &allocated, &x, y, 2048, 2), 1);
+    ASSERT_GE(allocated, first);
+    for (int row = 0; row < allocated; ++row) {
+        x[row] = float(row);
+        y[1][row] = float(-row);
+    }
+    const int kept = allocated;
+    ASSERT_EQ(Plot_Alloc_Read_Space(kept, &allocated, &x, y, 2048, 2), 1);
+    ASSERT_GT(allocated, kept);
+    x[allocated - 1] = 1.0f;
+    y[1][allocated - 1] = 2.0f;
+    for (int row : {0, 1, first / 2, kept - 1}) {
+        EXPECT_EQ(x[row], float(row)) << row;
+        EXPECT_EQ(y[1][row], float(-row)) << row;
+    }
+    Plot_Free_Read_Space(&x, y, 2);
+    EXPECT_EQ(x, nullptr);
+}
