@@ -188,6 +188,10 @@ protected:
         Plot_pageannot();
         ASSERT_EQ(W_plotstate[ARD_DLG_PAGE_ANNOTATION].shown, 1);
         ASSERT_TRUE(pump_until([] { return window_viewable(C()->pushButton29); }));
+        // The page view opens with it, over its top-left part: moved below,
+        // so that clicks find the dialog whole.
+        if (Widget view = W_plotstate[ARD_DLG_PAGE_VIEW].interface)
+            XtVaSetValues(XtParent(view), XmNx, 0, XmNy, 650, nullptr);
         settle();
     }
 
@@ -230,6 +234,10 @@ protected:
         const auto [ix, iy] = middle(item);
         ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", std::to_string(ix), std::to_string(iy)}));
         ASSERT_NO_FATAL_FAILURE(xdotool({"mouseup", "1"}));
+        // A release soon after the press is a click, which leaves the pane
+        // posted: the item is then clicked.
+        if (!pump_until([&] { return !window_viewable(pane); }, 1000))
+            ASSERT_NO_FATAL_FAILURE(xdotool({"click", "1"}));
         ASSERT_TRUE(pump_until([&] { return !window_viewable(pane) && menu_history(option_menu) == item; }))
             << XtName(item);
     }
@@ -335,6 +343,8 @@ TEST_F(PageAnnotationDialog, TypesShowTheirEditorsAndMousePlacedAnnotationsAreSt
     start(true);
     if (stopped())
         return;
+    // The view's scale is the test's own: the view draws nothing here.
+    page_view_draw = nullptr;
     Pageannot = kView;
     page_placement.get_text_box = text_box;
     page_placement.get_box = box;
@@ -433,6 +443,8 @@ TEST_F(PageAnnotationDialog, EditorsHoldingAHundredKilobytesAndANaNAngle)
     start(false);
     if (stopped())
         return;
+    // The view's scale is the test's own: the view draws nothing here.
+    page_view_draw = nullptr;
     Pageannot = kView;
     page_placement.get_text_box = text_box;
     page_placement.get_box = box;

@@ -8,6 +8,8 @@
 #include "dialog_driving.h"
 #include "pointer_drive.h"
 
+#include "../page/page_fixture.h"
+
 #include "app/page_setting_dialog.h"
 #include "app/project_dialog.h"
 #include "app/recovery_dialog.h"
@@ -191,15 +193,7 @@ protected:
     static void reset_pages()
     {
         Ard_reset_pages();
-        currentPageA = sell_cellnb = pageshownext = currentLOCPlotSel = -1;
-        DELETE_PAGECELL = 0;
-        page_dialogs = PageDialogs{};
-        page_placement = PagePlacement{};
-        Pageannot = PageViewGeometry{};
-        for (CellIconImage &icon : CellIcon) {
-            std::free(icon.pixels);
-            icon = CellIconImage{};
-        }
+        page_test::reset_page_selections();
     }
     // Plot window 1 (made current) and the fixture home.
     void start()
@@ -214,6 +208,12 @@ protected:
         Plot_pageset(mainplotwindow[1].drawing_area);
         ASSERT_EQ(W_plotstate[ARD_DLG_PAGE_SETTING].shown, 1);
         ASSERT_NE(W(PS_TOP), nullptr);
+        // The page view opens beside the dialog, over its top-left part:
+        // moved below it, so that clicks and pictures find the dialog whole.
+        if (Widget view = W_plotstate[ARD_DLG_PAGE_VIEW].interface) {
+            XtVaSetValues(XtParent(view), XmNx, 0, XmNy, 650, nullptr);
+            settle();
+        }
     }
     static void destroy()
     {
@@ -529,6 +529,8 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
     };
     ASSERT_NO_FATAL_FAILURE(open());
     XRaiseWindow(display, XtWindow(XtParent(W(PS_TOP))));
+    // The view's scale is the test's own: the view draws nothing here.
+    page_view_draw = nullptr;
     Pageannot = PageViewGeometry{300, 400, 0, 0, 0.5f, 0.5f};
     XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
 

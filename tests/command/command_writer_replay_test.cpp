@@ -3,7 +3,7 @@
 // by the program in a fresh process that prints again; the two documents
 // are the same once the date and user lines are dropped, or else render
 // the same within the golden tolerance.
-#include "command_fixture.h"
+#include "command_writer_fixture.h"
 
 #include "base/globals.h"
 #include "base/hooks.h"
@@ -36,24 +36,13 @@
 
 namespace {
 
-class WriterReplayTest : public CommandTest {
+class WriterReplayTest : public WriterDirTest {
 protected:
     void SetUp() override
     {
-        CommandTest::SetUp();
-        NODISPLAY = 1;
+        WriterDirTest::SetUp();
         if (!hard_count)
             STR_hard_devices();
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-        Ard_strlcpy(saved_dir_, dirUser, sizeof saved_dir_);
-        Ard_strlcpy(dirUser, (dir_.path() + "/").c_str(), sizeof dirUser);
-        Ard_readstack_reset();
-        PRINT_FROM_PAGESET = 0;
-        INCH = 0;
-        ROTATE = SQUARE = 0;
         Main_Logo.on = 0;
         Main_Logo_FILE[0] = '\0';
         SENDTODISP = 0;
@@ -70,12 +59,7 @@ protected:
     void TearDown() override
     {
         shell_hooks.colours_set = saved_colours_set_;
-        Ard_readstack_reset();
-        INCH = 0;
-        PRINT_FROM_PAGESET = 0;
-        Ard_strlcpy(dirUser, saved_dir_, sizeof dirUser);
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        CommandTest::TearDown();
+        WriterDirTest::TearDown();
     }
 
     // The line the read dialog records for a column read of `name`.
@@ -92,12 +76,9 @@ protected:
         testing::internal::CaptureStdout();
         Plot_toshell({});
         const std::string said = testing::internal::GetCapturedStdout();
-        const size_t end = said.rfind(" is created");
-        EXPECT_NE(end, std::string::npos) << said;
-        const size_t start = said.rfind(dirUser, end);
-        if (end == std::string::npos || start == std::string::npos)
-            return {};
-        return said.substr(start, end - start);
+        const std::string name = created_name(said);
+        EXPECT_NE(name, "") << said;
+        return name;
     }
 
     // Runs the written file, given a send line, in a fresh program.
@@ -139,9 +120,7 @@ protected:
     }
 
     int (*saved_colours_set_)() = nullptr;
-    std::string old_cwd_;
     std::string last_run_;
-    char saved_dir_[ARD_PATH_LEN] = {};
 };
 
 TEST_F(WriterReplayTest, DataWindow)

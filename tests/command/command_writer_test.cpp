@@ -2,7 +2,7 @@
 // the decoders, the file, its name and header, the window commands up to
 // the colour scales over windows built in memory, the page of cells, and
 // the failures that are reported.
-#include "command_fixture.h"
+#include "command_writer_fixture.h"
 
 #include "analysis/fit_frame.h"
 #include "base/globals.h"
@@ -161,22 +161,11 @@ TEST(WriterWords, ReadTextWordsGoOutLive)
 
 // Writes in a scratch start-up directory, headless, with the window of
 // each test built in memory in window 1.
-class WriterTest : public CommandTest {
+class WriterTest : public WriterDirTest {
 protected:
     void SetUp() override
     {
-        CommandTest::SetUp();
-        NODISPLAY = 1;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-        Ard_strlcpy(saved_dir_, dirUser, sizeof saved_dir_);
-        Ard_strlcpy(dirUser, (dir_.path() + "/").c_str(), sizeof dirUser);
-        Ard_readstack_reset();
-        PRINT_FROM_PAGESET = 0;
-        INCH = 0;
-        ROTATE = SQUARE = 0;
+        WriterDirTest::SetUp();
         post_sw[0] = 1, post_sw[1] = post_sw[2] = 0;
         Paper_reset_size();
         PAPER.type = PAPER_A4;
@@ -199,13 +188,8 @@ protected:
         clear_all_all(1);
         xplot_init_winmcurve(1);
         Ard_set_current_window(0);
-        Ard_readstack_reset();
-        INCH = 0;
-        PRINT_FROM_PAGESET = 0;
         Ard_strlcpy(SIGNATURE, "(Q.E.V. Computer Team)", sizeof SIGNATURE);
-        Ard_strlcpy(dirUser, saved_dir_, sizeof dirUser);
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        CommandTest::TearDown();
+        WriterDirTest::TearDown();
     }
 
     // Writes the command file; returns its text, the message in *said.
@@ -216,18 +200,8 @@ protected:
         const std::string out = testing::internal::GetCapturedStdout();
         if (said)
             *said = out;
-        const std::string name = last_name(out);
+        const std::string name = created_name(out);
         return name.empty() ? std::string() : ardeno_test::read_file(name);
-    }
-    // The file that the message names, "" when none is announced.
-    std::string last_name(const std::string &out) const
-    {
-        const size_t end = out.rfind(" is created");
-        const std::string dir = dirUser;
-        const size_t start = out.rfind(dir, end);
-        if (end == std::string::npos || start == std::string::npos)
-            return {};
-        return out.substr(start, end - start);
     }
     // A data curve in slot c of window 1.
     static void curve(int c, std::vector<float> x, std::vector<float> y, int type = CURVE_DATA)
@@ -237,8 +211,6 @@ protected:
 
     // The drawing area of window 1's last drawing.
     LocalWindow target_{};
-    std::string old_cwd_;
-    char saved_dir_[ARD_PATH_LEN] = {};
 };
 
 TEST_F(WriterTest, NamesHeaderAndMessages)

@@ -34,6 +34,22 @@ using project_test::exists;
 using project_test::put_curve;
 using project_test::slurp;
 
+// No current page, cell or annotation, the page dialogs' record, the
+// placements and the view's geometry empty, no cell icons.
+inline void reset_page_selections()
+{
+    currentPageA = -1;
+    sell_cellnb = pageshownext = currentLOCPlotSel = -1;
+    DELETE_PAGECELL = 0;
+    page_dialogs = PageDialogs{};
+    page_placement = PagePlacement{};
+    Pageannot = PageViewGeometry{};
+    for (CellIconImage &icon : CellIcon) {
+        std::free(icon.pixels);
+        icon = CellIconImage{};
+    }
+}
+
 class PageTest : public testing::Test {
 protected:
     std::string home, base;
@@ -63,17 +79,9 @@ protected:
         Ard_set_current_window(0);
         clear_all_all(0);
         xplot_init_winmcurve(0);
-        currentPageA = -1;
-        sell_cellnb = pageshownext = currentLOCPlotSel = -1;
-        DELETE_PAGECELL = DELETE_ANNO = 0;
+        reset_page_selections();
+        DELETE_ANNO = 0;
         pageannottype = pageannolinetype = pageannocolortype = pageannobold = 0;
-        page_dialogs = PageDialogs{};
-        page_placement = PagePlacement{};
-        Pageannot = PageViewGeometry{};
-        for (CellIconImage &icon : CellIcon) {
-            std::free(icon.pixels);
-            icon = CellIconImage{};
-        }
     }
 
     void TearDown() override
