@@ -1,7 +1,8 @@
 // The plot window's "Edit color scale" entries that place and remove the
 // colour scales: each makes its window current and calls the window's
 // colour-scale setter.
-#include "app/menu_pending.h"
+#include "app/colour_scale_menu.h"
+
 #include "app/plot_window.h"
 #include "draw/colour_scales.h"
 #include "draw/graph.h"

@@ -3,7 +3,6 @@
 #include "app/extract_dialog.h"
 
 #include "app/dialog_runtime.h"
-#include "app/menu_pending.h"
 #include "app/plot_window.h"
 #include "app/print_dialog.h"
 #include "app/read_dialog.h"

@@ -6,7 +6,6 @@
 #include "app/axis_dialog.h"
 #include "app/legend_dialog.h"
 #include "app/dialog_runtime.h"
-#include "app/menu_pending.h"
 #include "app/page_view.h"
 #include "app/pointer_select.h"
 #include "app/title_dialog.h"

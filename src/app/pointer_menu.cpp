@@ -5,7 +5,6 @@
 #include "app/axis_dialog.h"
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
-#include "app/menu_pending.h"
 #include "app/plot_window.h"
 #include "base/globals.h"
 #include "base/message.h"

@@ -9,7 +9,6 @@
 #include "app/contour_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/formula_dialog.h"
-#include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/page_annotation_dialog.h"
 #include "app/page_pointer.h"

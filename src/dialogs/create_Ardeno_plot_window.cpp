@@ -1,7 +1,6 @@
 // Widgets of a plot window: a top-level shell holding a main window with
 // the menu bar and the drawing area with its overlays. Menu entries
-// forward to the plot-window handlers in src/app/ (and to the stand-ins of
-// features not built yet, app/menu_pending.h).
+// forward to the plot-window handlers in src/app/.
 //
 // Every widget goes into its word of the instance's record (see
 // PlotWindowWord). The menu bar is one table in creation order
@@ -20,7 +19,7 @@
 #include "app/lut_base.h"
 #include "app/colour_scale_editors.h"
 #include "app/compute_surface_dialog.h"
-#include "app/menu_pending.h"
+#include "app/colour_scale_menu.h"
 #include "app/page_setting_dialog.h"
 #include "app/view3d_menu.h"
 #include "app/stretch_dialog.h"

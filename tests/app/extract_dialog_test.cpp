@@ -6,7 +6,6 @@
 
 #include "analysis/fit_frame.h"
 #include "app/extract_dialog.h"
-#include "app/menu_pending.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"

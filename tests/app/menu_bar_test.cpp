@@ -7,7 +7,6 @@
 #include "window_grab.h"
 
 #include "app/annot_dialog.h"
-#include "app/menu_pending.h"
 #include "app/message.h"
 #include "app/plot_window.h"
 #include "app/read_dialog.h"
@@ -136,13 +135,10 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         {2, PW_DRAWN_BUTTON1, 2, nullptr},                      // the red button
     };
     for (const Case &k : cases) {
-        Ard_pending_trace_clear();
         activate(k.window, k.word);
         EXPECT_EQ(windownum, k.current_after) << k.word;
         if (k.message)
             EXPECT_EQ(message_text(), k.message) << k.word;
-        else
-            EXPECT_STREQ(Ard_pending_trace(), "") << k.word;
     }
     EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
     Plot_plotannoexit();

@@ -9,7 +9,7 @@
 
 #include "app/axis_dialog.h"
 #include "app/annot_dialog.h"
-#include "app/menu_pending.h"
+#include "app/colour_scale_menu.h"
 #include "app/mouse_track.h"
 #include "app/plot_window.h"
 #include "app/pointer_hover.h"
@@ -323,7 +323,6 @@ TEST_F(PointerScreen, AnAnnotationWinsTurnedTextsTooAndAPressMakesAWindowCurrent
     move(cx, cy);
     EXPECT_EQ(oldechorec, -1);
     move(cx + 4, cy - 25);
-    Ard_pending_trace_clear();
     plotshownext = -1;
     xdotool({"click", "1"});
     pump_main();
@@ -344,11 +343,9 @@ TEST_F(PointerScreen, AnAnnotationWinsTurnedTextsTooAndAPressMakesAWindowCurrent
     xdotool({"mousemove", std::to_string(ox + 60), std::to_string(oy + 200)});
     pump_main();
     EXPECT_EQ(oldechorec, -1);
-    Ard_pending_trace_clear();
     xdotool({"click", "1"});
     pump_main();
     EXPECT_EQ(windownum, 2);
-    EXPECT_STREQ(Ard_pending_trace(), "");
 }
 
 TEST_F(PointerScreen, WithThePointerGrabbedElsewhereNothingChanges)

@@ -8,7 +8,6 @@
 
 #include "../surface/surface_fixture.h"
 
-#include "app/menu_pending.h"
 #include "app/view3d_dialog.h"
 #include "app/view3d_menu.h"
 #include "draw/curves.h"
@@ -138,7 +137,6 @@ TEST_F(View3DDialogTest, OpensFromTheMenuOnASurfaceWithItsWidgetsAndFirstSetting
     Ard_set_current_window(n);
     menu(n, kSurfaceItem);
     EXPECT_EQ(W_plotstate[ARD_DLG_VIEW3D].created, 0);
-    EXPECT_STREQ(Ard_pending_trace(), "");
 
     // A current set is mapped into the window first.
     hill_set();
