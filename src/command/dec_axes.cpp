@@ -300,7 +300,7 @@ std::string Ftr_label_list(const char *text)
                 matched = 4;
                 is_list = true;
             } else {
-                // The longest option name standing here.
+                // The longest option name found at this place.
                 for (const char *name : kLabelOptions) {
                     const size_t n = std::strlen(name);
                     if (n > matched && strncasecmp(s.c_str() + i, name, n) == 0)

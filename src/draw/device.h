@@ -92,7 +92,7 @@ struct DeviceInfo {
 // The screen's record without its operations: a drawing area of width x
 // height, border pad 10, tick length 7, legend pad 7, axis characters 6 x 8,
 // title characters 12 x 16, at most 1000 segments a call. The X screen
-// device starts from it, and so does any device standing in for the screen.
+// device starts from it, and so does any device that takes the screen's place.
 DeviceInfo screen_metrics(int width, int height);
 
 // A drawing target: its coordinate frame and its device.

@@ -349,6 +349,18 @@ std::vector<std::string> commented_lines(const std::string &text)
 }
 
 // The records the written lines rebuild, compared field by field.
+void expect_same_free_labels(const FreeLabels &a, const FreeLabels &b)
+{
+    ASSERT_EQ(a.count, b.count);
+    for (int i = 0; i < a.count; ++i) {
+        EXPECT_FLOAT_EQ(a.pos[i], b.pos[i]);
+        EXPECT_STREQ(a.text[i] ? a.text[i] : "", b.text[i] ? b.text[i] : "");
+        if (!a.text[i]) {
+            EXPECT_FLOAT_EQ(a.val[i], b.val[i]);
+        }
+    }
+}
+
 void expect_same_axis(const AxisSettings &a, const AxisSettings &b, const char *name)
 {
     SCOPED_TRACE(name);
@@ -363,14 +375,7 @@ void expect_same_axis(const AxisSettings &a, const AxisSettings &b, const char *
     EXPECT_EQ(a.line_factor, b.line_factor);
     EXPECT_EQ(a.hidden, b.hidden);
     EXPECT_FLOAT_EQ(a.label_angle, b.label_angle);
-    ASSERT_EQ(a.free.count, b.free.count);
-    for (int i = 0; i < a.free.count; ++i) {
-        EXPECT_FLOAT_EQ(a.free.pos[i], b.free.pos[i]);
-        EXPECT_STREQ(a.free.text[i] ? a.free.text[i] : "", b.free.text[i] ? b.free.text[i] : "");
-        if (!a.free.text[i]) {
-            EXPECT_FLOAT_EQ(a.free.val[i], b.free.val[i]);
-        }
-    }
+    expect_same_free_labels(a.free, b.free);
 }
 
 void expect_same_polar(const PolarSettings &a, const PolarSettings &b)
@@ -448,11 +453,7 @@ void expect_same_annotations(const GraphWindow &a, const GraphWindow &b)
             EXPECT_FLOAT_EQ(p.label_angle, q.label_angle);
             EXPECT_FLOAT_EQ(p.label_size, q.label_size);
             EXPECT_FLOAT_EQ(p.title_size, q.title_size);
-            ASSERT_EQ(p.free.count, q.free.count);
-            for (int k = 0; k < p.free.count; ++k) {
-                EXPECT_FLOAT_EQ(p.free.pos[k], q.free.pos[k]);
-                EXPECT_STREQ(p.free.text[k] ? p.free.text[k] : "", q.free.text[k] ? q.free.text[k] : "");
-            }
+            expect_same_free_labels(p.free, q.free);
         } else {
             EXPECT_EQ(l.style, r.style) << "line style";
         }
