@@ -169,6 +169,16 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
             for (const auto &[c, slot] : map->used) yy[slot][row] = values[c];
             return !(lastUsed >= 0 && marks[lastUsed]);
         }
+        bool plain(Plain &p) override
+        {
+            if (ycol < 0) return false;
+            p.x = xx;
+            p.y = yy[0];
+            p.xcol = xcol == kXIsRowNumber ? -1 : xcol;
+            p.ycol = ycol;
+            p.room = buffers.allocated;
+            return true;
+        }
     } sink;
     sink.buffers.nY = nY;
     sink.map = &map;

@@ -414,6 +414,31 @@ int ard_clean_line(std::FILE *stream, const char **start)
 #endif
 }
 
+bool ard_stream_window(std::FILE *stream, const char **start, const char **end)
+{
+#if defined(__GLIBC__)
+    if (!stream->_IO_read_ptr) return false;
+    *start = stream->_IO_read_ptr;
+    *end = stream->_IO_read_end;
+    return true;
+#else
+    (void)stream;
+    (void)start;
+    (void)end;
+    return false;
+#endif
+}
+
+void ard_stream_advance(std::FILE *stream, const char *p)
+{
+#if defined(__GLIBC__)
+    stream->_IO_read_ptr = const_cast<char *>(p);
+#else
+    (void)stream;
+    (void)p;
+#endif
+}
+
 void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
                      int *breakFlag, int *atEnd, int *position, const char *source)
 {

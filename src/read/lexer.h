@@ -56,6 +56,13 @@ int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, i
 // nothing but empty lines read. Only for reads whose FIRST_LINE is set.
 int ard_clean_line(std::FILE *stream, const char **start);
 
+// The unread part [*start, *end) of a stream's buffer, for a reader that
+// takes whole lines from it itself; false when the stream has no buffer
+// (nothing read yet, or a stream without one). ard_stream_advance moves the
+// stream to p, within that part.
+bool ard_stream_window(std::FILE *stream, const char **start, const char **end);
+void ard_stream_advance(std::FILE *stream, const char *p);
+
 // Reads the next data line from stream, or from source at *position when
 // stream is null. status is set to 0 when a data line is returned; newCurve,
 // breakFlag and atEnd tell that the call ended at a NEWCURVE line, a BREAK

@@ -148,6 +148,83 @@ bool read_whole_row(const char *p, const char *end, int ncols, float *values)
     return p == end;
 }
 
+// The plain rows of a stream: lines of up to kPlainColumns numbers of the
+// common form read by read_decimal, separated by blanks and ended by LF or
+// CR LF. Such a line is one the lexer returns unchanged and read_whole_row
+// reads whole, with the values read_decimal gives, so these rows are the
+// ones ard_next_row would return, without the work around each row.
+constexpr int kPlainColumns = 16;
+
+// Reads the plain line at p (the buffer ends at e) into values: the end of
+// its text (before the CR of a CR LF) and its length, or null for a line of
+// any other kind or one that does not end within the buffer.
+const char *read_plain_line(const char *p, const char *e, int ncols, float *values, int *length)
+{
+    const char *q = p;
+    for (int c = 0; c < ncols; ++c) {
+        while (q < e && *q == ' ') ++q;
+        double v;
+        const char *next = q < e && ((*q >= '0' && *q <= '9') || *q == '-' || *q == '.') ? read_decimal(q, e, v)
+                                                                                            : nullptr;
+        if (!next || next == e || !(*next == ' ' || *next == '\n' || *next == '\r')) return nullptr;
+        const double a = std::fabs(v);
+        if (a > kFloatMax || (a < kFloatMin && v != 0)) return nullptr;
+        values[c] = static_cast<float>(v);
+        q = next;
+    }
+    while (q < e && *q == ' ') ++q;
+    if (q == e) return nullptr;
+    if (*q == '\r') {
+        if (e - q < 2 || q[1] != '\n') return nullptr;
+    } else if (*q != '\n') {
+        return nullptr;
+    }
+    const long n = q - p;
+    if (n > 2000) return nullptr;   // the lexer's longest unchanged line
+    *length = static_cast<int>(n);
+    return q;
+}
+
+// Takes the rows that follow in the stream as long as they are plain and
+// fit the sink's arrays, with the bookkeeping of ard_read_set for each
+// (the attempt, the row index, BUFL, blank lines in SKIP). Stops before any
+// other row, which ard_read_set then reads as usual.
+void take_plain_rows(TextInput &in, int ncols, int limit, int *attempts, int *row, RowSink &sink)
+{
+    RowSink::Plain plain;
+    const char *p, *e;
+    if (!sink.plain(plain) || !ard_stream_window(in.f, &p, &e)) return;
+    float values[kPlainColumns];
+    int r = *row, tried = *attempts, skipped = 0, longest = BUFL;
+    const char *taken = p;
+    for (;;) {
+        taken = p;
+        if (tried >= limit || r + 1 >= plain.room) break;
+        // Empty lines (the LF of a CR LF among them) count in SKIP, as the
+        // lexer's clean-line reading counts them.
+        while (p < e && (*p == '\n' || *p == '\r')) {
+            ++skipped;
+            ++p;
+        }
+        taken = p;
+        int n;
+        const char *end = read_plain_line(p, e, ncols, values, &n);
+        if (!end) break;
+        ++r;
+        ++tried;
+        if (n > longest) longest = n;
+        plain.x[r] = plain.xcol < 0 ? static_cast<float>(r + 1) : values[plain.xcol];
+        plain.y[r] = values[plain.ycol];
+        p = end + 1;
+        in.p = in.end = end;
+    }
+    ard_stream_advance(in.f, taken);
+    SKIP += skipped;
+    BUFL = longest;
+    *row = r;
+    *attempts = tried;
+}
+
 }  // namespace
 
 RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
@@ -260,7 +337,20 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
     RowValues values;
     int row = -1;
     SetEnd end;
+    // Plain rows are taken in a run where every attempt is a row that goes
+    // to the sink as read (no row sampling, no column filter).
+    const bool filtered = SET_COLUMN_FILTER && CFILTER.count > 0 && CFILTER.column;
+    const bool plainRuns = in.f && ncols <= kPlainColumns && !filtered;
     for (;;) {
+        if (plainRuns && !in.firstLine && !in.ended && values.values.size() >= static_cast<size_t>(ncols) &&
+            !(sample && READSTEP > 0 && !(READSTEP == 1 && ReadSTepCt == 0))) {
+            const char *q = in.p;
+            while (q < in.end && *q == ' ') ++q;
+            if (q == in.end) {
+                if (sample) ReadSTepCt = 0;
+                take_plain_rows(in, ncols, limit, attempts, &row, sink);
+            }
+        }
         // Without a read step every attempt is a row (IncrementNbp's rule).
         // A step of 1 from a count of 0 leaves the count at 0.
         bool advanced = true;

@@ -72,6 +72,16 @@ struct RowSink {
     // Stores a complete row that passed the column filter; false when the
     // row is dropped for a marked value (it is then counted in OVER).
     virtual bool store(int row, const float *values, unsigned char *marks) = 0;
+
+    // A sink whose rows of unmarked values only set X and Y from one column
+    // each may have them written by the reader: the arrays, the columns
+    // (xcol -1: X is the row number from 1) and the rows the arrays hold
+    // now. False for a sink that stores rows otherwise.
+    struct Plain {
+        float *x = nullptr, *y = nullptr;
+        int xcol = 0, ycol = 0, room = 0;
+    };
+    virtual bool plain(Plain &) { return false; }
 };
 
 enum class SetEnd { Input, NewCurve, Limit, Memory };
