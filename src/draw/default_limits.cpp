@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "draw/graph.h"
+#include "draw/point_box.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/setters.h"
@@ -34,7 +35,13 @@ Limits compute_defaults(int w)
         if (!d.X || !d.Y) continue;
         const bool vector = g.curve_type[c] == CURVE_VECTOR;
         if (vector && d.held <= 1) continue;
-        for (int j = vector ? 1 : 0; j < d.held; j += vector ? 2 : 1) {
+        if (!vector) {
+            float box[4] = {l.xmi, l.ymi, l.xma, l.yma};
+            widen_box_by_finite_points(d.X, d.Y, d.held, box);
+            l = Limits{box[0], box[2], box[1], box[3]};
+            continue;
+        }
+        for (int j = 1; j < d.held; j += 2) {
             float x = d.X[j], y = d.Y[j];
             if (x == ARD_MISSING && y == ARD_MISSING) continue;
             // An infinite or undefined coordinate (a bar reaching past the

@@ -9,6 +9,7 @@
 #include "draw/contour_labels.h"
 #include "draw/defaults.h"
 #include "draw/graph_internal.h"
+#include "draw/point_box.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/ticks.h"
@@ -195,20 +196,23 @@ void adopt_data(int window, float *X, float *Y, int n, int slot, int type)
     // The box is kept in locals while the points go by (the arrays could
     // alias the global, which would keep it in memory).
     float box[4] = {Bound_box[0], Bound_box[1], Bound_box[2], Bound_box[3]};
-    const int step = type == CURVE_VECTOR ? 2 : 1;
-    for (int i = (type == CURVE_VECTOR ? 1 : 0); i < n; i += step) {
-        const float x = X[i], y = Y[i];
-        if (x != ARD_MISSING) {
-            if (x < box[0])
-                box[0] = x;
-            if (x > box[2])
-                box[2] = x;
-        }
-        if (y != ARD_MISSING) {
-            if (y < box[1])
-                box[1] = y;
-            if (y > box[3])
-                box[3] = y;
+    if (type != CURVE_VECTOR) {
+        widen_box_by_coordinates(X, Y, n, box);
+    } else {
+        for (int i = 1; i < n; i += 2) {
+            const float x = X[i], y = Y[i];
+            if (x != ARD_MISSING) {
+                if (x < box[0])
+                    box[0] = x;
+                if (x > box[2])
+                    box[2] = x;
+            }
+            if (y != ARD_MISSING) {
+                if (y < box[1])
+                    box[1] = y;
+                if (y > box[3])
+                    box[3] = y;
+            }
         }
     }
     for (int k = 0; k < 4; ++k)

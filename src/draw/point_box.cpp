@@ -1,0 +1,181 @@
+// The box passes of point_box.h, four points at a time where SSE is there.
+//
+// The minimum and maximum instructions return their second operand unless
+// the first is strictly smaller (larger), which is the rule of the scalar
+// loops, with skipped values turned into NaN. Each lane keeps its own box,
+// and the lanes are joined at the end: the smallest of a set of values is
+// the same whatever the order, except that -0 and +0 compare equal and the
+// first met would stay. A box that ends on a zero therefore takes the
+// first zero met.
+#include "draw/point_box.h"
+
+#include "model/limits.h"
+
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+inline void keep_smaller(float v, float &kept)
+{
+    if (v < kept)
+        kept = v;
+}
+inline void keep_larger(float v, float &kept)
+{
+    if (v > kept)
+        kept = v;
+}
+
+void coordinates_one_by_one(const float *X, const float *Y, long n, float box[4])
+{
+    float b[4] = {box[0], box[1], box[2], box[3]};
+    for (long i = 0; i < n; ++i) {
+        const float x = X[i], y = Y[i];
+        if (x != ARD_MISSING) {
+            keep_smaller(x, b[0]);
+            keep_larger(x, b[2]);
+        }
+        if (y != ARD_MISSING) {
+            keep_smaller(y, b[1]);
+            keep_larger(y, b[3]);
+        }
+    }
+    for (int k = 0; k < 4; ++k)
+        box[k] = b[k];
+}
+
+void finite_points_one_by_one(const float *X, const float *Y, long n, float box[4])
+{
+    float b[4] = {box[0], box[1], box[2], box[3]};
+    for (long i = 0; i < n; ++i) {
+        const float x = X[i], y = Y[i];
+        if (x == ARD_MISSING && y == ARD_MISSING)
+            continue;
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        keep_smaller(x, b[0]);
+        keep_larger(x, b[2]);
+        keep_smaller(y, b[1]);
+        keep_larger(y, b[3]);
+    }
+    for (int k = 0; k < 4; ++k)
+        box[k] = b[k];
+}
+
+#if defined(__SSE2__)
+
+// The lanes' boxes joined, lane 0 first.
+float join_smaller(__m128 v)
+{
+    alignas(16) float l[4];
+    _mm_store_ps(l, v);
+    float kept = l[0];
+    for (int k = 1; k < 4; ++k)
+        keep_smaller(l[k], kept);
+    return kept;
+}
+float join_larger(__m128 v)
+{
+    alignas(16) float l[4];
+    _mm_store_ps(l, v);
+    float kept = l[0];
+    for (int k = 1; k < 4; ++k)
+        keep_larger(l[k], kept);
+    return kept;
+}
+
+// Runs the four-lane pass `lanes` over the whole fours of the points and
+// the rest one by one; first_zero(V, W, n) gives the first zero of V that
+// the rule counts (W holds the other coordinate of each point).
+template <class Lanes, class OneByOne, class FirstZero>
+void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, OneByOne one_by_one,
+           FirstZero first_zero)
+{
+    if (n < 4) {
+        one_by_one(X, Y, n, box);
+        return;
+    }
+    const long whole = n & ~3L;
+    __m128 xmin = _mm_set1_ps(box[0]), ymin = _mm_set1_ps(box[1]);
+    __m128 xmax = _mm_set1_ps(box[2]), ymax = _mm_set1_ps(box[3]);
+    for (long i = 0; i < whole; i += 4)
+        lanes(_mm_loadu_ps(X + i), _mm_loadu_ps(Y + i), xmin, ymin, xmax, ymax);
+    float b[4] = {join_smaller(xmin), join_smaller(ymin), join_larger(xmax), join_larger(ymax)};
+    one_by_one(X + whole, Y + whole, n - whole, b);
+    for (int k = 0; k < 4; ++k) {
+        // A zero: the one kept before the points when it was one, else the
+        // first zero that counted.
+        if (b[k] == 0 && box[k] != 0)
+            b[k] = first_zero(k % 2 ? Y : X, k % 2 ? X : Y, n);
+        else if (b[k] == 0)
+            b[k] = box[k];
+    }
+    for (int k = 0; k < 4; ++k)
+        box[k] = b[k];
+}
+
+#endif
+
+}  // namespace
+
+void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[4])
+{
+#if defined(__SSE2__)
+    const __m128 missing = _mm_set1_ps(ARD_MISSING);
+    const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+    auto lanes = [&](__m128 x, __m128 y, __m128 &xmin, __m128 &ymin, __m128 &xmax, __m128 &ymax) {
+        // A missing coordinate becomes NaN, which changes nothing.
+        const __m128 xm = _mm_cmpeq_ps(x, missing), ym = _mm_cmpeq_ps(y, missing);
+        x = _mm_or_ps(_mm_and_ps(xm, nan), _mm_andnot_ps(xm, x));
+        y = _mm_or_ps(_mm_and_ps(ym, nan), _mm_andnot_ps(ym, y));
+        xmin = _mm_min_ps(x, xmin);
+        xmax = _mm_max_ps(x, xmax);
+        ymin = _mm_min_ps(y, ymin);
+        ymax = _mm_max_ps(y, ymax);
+    };
+    auto first_zero = [](const float *V, const float *, long count) {
+        long i = 0;
+        while (i < count - 1 && V[i] != 0)
+            ++i;
+        return V[i];
+    };
+    widen(X, Y, n, box, lanes, coordinates_one_by_one, first_zero);
+#else
+    coordinates_one_by_one(X, Y, n, box);
+#endif
+}
+
+void widen_box_by_finite_points(const float *X, const float *Y, long n, float box[4])
+{
+#if defined(__SSE2__)
+    const __m128 missing = _mm_set1_ps(ARD_MISSING);
+    const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+    const __m128 zero = _mm_setzero_ps();
+    auto lanes = [&](__m128 x, __m128 y, __m128 &xmin, __m128 &ymin, __m128 &xmax, __m128 &ymax) {
+        // x - x is 0 for a finite x, NaN for an infinite or NaN one.
+        const __m128 finite = _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(x, x), zero), _mm_cmpeq_ps(_mm_sub_ps(y, y), zero));
+        const __m128 both_missing = _mm_and_ps(_mm_cmpeq_ps(x, missing), _mm_cmpeq_ps(y, missing));
+        const __m128 skip = _mm_or_ps(both_missing, _mm_xor_ps(finite, _mm_cmpeq_ps(zero, zero)));
+        x = _mm_or_ps(_mm_and_ps(skip, nan), _mm_andnot_ps(skip, x));
+        y = _mm_or_ps(_mm_and_ps(skip, nan), _mm_andnot_ps(skip, y));
+        xmin = _mm_min_ps(x, xmin);
+        xmax = _mm_max_ps(x, xmax);
+        ymin = _mm_min_ps(y, ymin);
+        ymax = _mm_max_ps(y, ymax);
+    };
+    auto first_zero = [](const float *V, const float *W, long count) {
+        long i = 0;
+        while (i < count - 1 && !(V[i] == 0 && std::isfinite(W[i])))
+            ++i;
+        return V[i];
+    };
+    widen(X, Y, n, box, lanes, finite_points_one_by_one, first_zero);
+#else
+    finite_points_one_by_one(X, Y, n, box);
+#endif
+}
