@@ -97,12 +97,47 @@ void ard_count_columns(const char *path, const char *text, int *columns)
 
 namespace {
 
+// Adds the digits at p (before end) to w and counts them; returns their
+// end. Eight bytes are looked at together where eight are left.
+inline const char *digit_run(const char *p, const char *end, std::uint64_t &w, int &count)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    static constexpr std::uint64_t kScale[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+    while (end - p >= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        // A byte is a digit when neither it - '0' nor it + 0x46 reaches
+        // 0x80. Borrows and carries only run towards later bytes, so the
+        // first byte that is no digit is found right.
+        const std::uint64_t digits = chunk - 0x3030303030303030u;
+        const std::uint64_t other = (digits | (chunk + 0x4646464646464646u)) & 0x8080808080808080u;
+        const int n = other ? __builtin_ctzll(other) / 8 : 8;
+        if (n > 0) {
+            // The n digits moved to the top, zeros before them, then
+            // joined in pairs, fours and eights.
+            std::uint64_t v = digits << (8 * (8 - n));
+            v = v * 10 + (v >> 8);
+            v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+                 (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+                32;
+            w = w * kScale[n] + static_cast<std::uint32_t>(v);
+            count += n;
+            p += n;
+        }
+        if (n < 8) return p;
+    }
+#endif
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++count)
+        w = w * 10 + static_cast<unsigned>(*p - '0');
+    return p;
+}
+
 // Reads a number of the common decimal form "[-]digits[.digits]" with at
 // most 18 digits and no exponent: the digits make an integer below 2^53,
 // held exactly in a double, and one division by an exact power of ten
 // rounds the quotient once, which gives the double from_chars gives.
 // Returns the end of the number, or null for any other form.
-const char *read_decimal(const char *p, const char *end, double &out)
+inline const char *read_decimal(const char *p, const char *end, double &out)
 {
     static constexpr double kPow10[19] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                           1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -110,11 +145,10 @@ const char *read_decimal(const char *p, const char *end, double &out)
     if (negative) ++p;
     std::uint64_t w = 0;
     int digits = 0, fraction = 0;
-    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digits)
-        w = w * 10 + static_cast<unsigned>(*p - '0');
+    p = digit_run(p, end, w, digits);
     if (p < end && *p == '.') {
-        for (++p; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p, ++digits, ++fraction)
-            w = w * 10 + static_cast<unsigned>(*p - '0');
+        p = digit_run(p + 1, end, w, fraction);
+        digits += fraction;
     }
     if (digits == 0 || digits > 18 || w > (std::uint64_t(1) << 53)) return nullptr;
     if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
@@ -167,8 +201,7 @@ const char *read_plain_line(const char *p, const char *e, int ncols, float *valu
         const char *next = q < e && ((*q >= '0' && *q <= '9') || *q == '-' || *q == '.') ? read_decimal(q, e, v)
                                                                                             : nullptr;
         if (!next || next == e || !(*next == ' ' || *next == '\n' || *next == '\r')) return nullptr;
-        const double a = std::fabs(v);
-        if (a > kFloatMax || (a < kFloatMin && v != 0)) return nullptr;
+        // Within the float range: at most 2^53, and at least 10^-18 unless 0.
         values[c] = static_cast<float>(v);
         q = next;
     }

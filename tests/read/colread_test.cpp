@@ -479,9 +479,29 @@ TEST_F(ReaderTest, AFileReadsAsTheSameTextInMemory)
         {"long lines", "1 2\n" + longRow + "3 4\n"},
         {"no last line end", "1 2\n3 4\n5 6"},
         {"NUL", std::string("1 2\n3 \0 4\n5 6\n", 14)},
+        // Runs of every length up to 19 digits before and after the point,
+        // so that numbers end at every place of an eight-byte group.
+        {"digit runs", [] {
+             std::string s;
+             const std::string digits = "9081726354453627180";
+             for (size_t a = 0; a <= 19; ++a)
+                 for (size_t b = a ? 0 : 1; b <= 19; b += (a % 3) + 1)
+                     s += (a % 2 ? "-" : "") + digits.substr(0, a) + (b ? "." + digits.substr(19 - b) : "") + " " +
+                          digits.substr(a % 7, 12 - a % 5) + "\n";
+             return s;
+         }()},
+        {"blank-led and trailing blanks", "  1 2\n3 4  \n\n\n  5   6  \r\n7 8\n"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    // The same with X as the row number, a row limit inside the text, and
+    // row sampling.
+    const struct {
+        const char *name;
+        int xcol, lines, readStep;
+    } settings[] = {{"X column", 1, 0, 0}, {"row number", 0, 0, 0}, {"limit", 1, 4, 0}, {"step 1", 1, 0, 1},
+                    {"step 2", 1, 0, 2}};
+    for (const auto &c : cases)
+    for (const auto &set : settings) {
+        SCOPED_TRACE(std::string(c.name) + ", " + set.name);
         // A header line first: the first line of a read is always lexed.
         // (A NUL ends a text in memory; in a file it is a character that
         // spoils its line, as an "x" does.)
@@ -491,17 +511,21 @@ TEST_F(ReaderTest, AFileReadsAsTheSameTextInMemory)
         std::string inMemory = text;
         std::replace(inMemory.begin(), inMemory.end(), '\0', 'x');
 
-        reset_read_state();
-        TextRead fromMemory;
-        fromMemory.columns = 2;
-        fromMemory.run_text(inMemory);
-        const ReadOutcome memory = outcome(fromMemory);
-
-        reset_read_state();
-        TextRead fromFile;
-        fromFile.columns = 2;
-        fromFile.run_file(path);
-        EXPECT_EQ(outcome(fromFile), memory);
+        auto read = [&](bool fromFile) {
+            reset_read_state();
+            READSTEP = set.readStep;
+            TextRead r;
+            r.columns = 2;
+            r.xcol = set.xcol;
+            r.ycol = 2;
+            r.lines = set.lines;
+            if (fromFile)
+                r.run_file(path);
+            else
+                r.run_text(inMemory);
+            return outcome(r);
+        };
+        EXPECT_EQ(read(true), read(false));
     }
 }
 
