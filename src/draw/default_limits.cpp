@@ -35,23 +35,15 @@ Limits compute_defaults(int w)
         if (!d.X || !d.Y) continue;
         const bool vector = g.curve_type[c] == CURVE_VECTOR;
         if (vector && d.held <= 1) continue;
-        if (!vector) {
-            float box[4] = {l.xmi, l.ymi, l.xma, l.yma};
+        // An infinite or undefined coordinate (a bar reaching past the float
+        // range) gives no limit: halving it would never end. A vector curve
+        // counts by its odd points.
+        float box[4] = {l.xmi, l.ymi, l.xma, l.yma};
+        if (vector)
+            widen_box_by_finite_points(d.X + 1, d.Y + 1, d.held - 1, box, 2);
+        else
             widen_box_by_finite_points(d.X, d.Y, d.held, box);
-            l = Limits{box[0], box[2], box[1], box[3]};
-            continue;
-        }
-        for (int j = 1; j < d.held; j += 2) {
-            float x = d.X[j], y = d.Y[j];
-            if (x == ARD_MISSING && y == ARD_MISSING) continue;
-            // An infinite or undefined coordinate (a bar reaching past the
-            // float range) gives no limit: halving it would never end.
-            if (!std::isfinite(x) || !std::isfinite(y)) continue;
-            if (x > l.xma) l.xma = x;
-            if (x < l.xmi) l.xmi = x;
-            if (y > l.yma) l.yma = y;
-            if (y < l.ymi) l.ymi = y;
-        }
+        l = Limits{box[0], box[2], box[1], box[3]};
     }
     if (is_a_domap(w) && std::isfinite(g.contour.xmin) && std::isfinite(g.contour.xmax) &&
         std::isfinite(g.contour.ymin) && std::isfinite(g.contour.ymax)) {

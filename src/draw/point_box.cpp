@@ -31,10 +31,10 @@ inline void keep_larger(float v, float &kept)
         kept = v;
 }
 
-void coordinates_one_by_one(const float *X, const float *Y, long n, float box[4])
+void coordinates_one_by_one(const float *X, const float *Y, long n, float box[4], int stride = 1)
 {
     float b[4] = {box[0], box[1], box[2], box[3]};
-    for (long i = 0; i < n; ++i) {
+    for (long i = 0; i < n; i += stride) {
         const float x = X[i], y = Y[i];
         if (x != ARD_MISSING) {
             keep_smaller(x, b[0]);
@@ -49,10 +49,10 @@ void coordinates_one_by_one(const float *X, const float *Y, long n, float box[4]
         box[k] = b[k];
 }
 
-void finite_points_one_by_one(const float *X, const float *Y, long n, float box[4])
+void finite_points_one_by_one(const float *X, const float *Y, long n, float box[4], int stride = 1)
 {
     float b[4] = {box[0], box[1], box[2], box[3]};
-    for (long i = 0; i < n; ++i) {
+    for (long i = 0; i < n; i += stride) {
         const float x = X[i], y = Y[i];
         if (x == ARD_MISSING && y == ARD_MISSING)
             continue;
@@ -97,7 +97,7 @@ void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, On
            FirstZero first_zero)
 {
     if (n < 4) {
-        one_by_one(X, Y, n, box);
+        one_by_one(X, Y, n, box, 1);
         return;
     }
     const long whole = n & ~3L;
@@ -106,7 +106,7 @@ void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, On
     for (long i = 0; i < whole; i += 4)
         lanes(_mm_loadu_ps(X + i), _mm_loadu_ps(Y + i), xmin, ymin, xmax, ymax);
     float b[4] = {join_smaller(xmin), join_smaller(ymin), join_larger(xmax), join_larger(ymax)};
-    one_by_one(X + whole, Y + whole, n - whole, b);
+    one_by_one(X + whole, Y + whole, n - whole, b, 1);
     for (int k = 0; k < 4; ++k) {
         // A zero: the one kept before the points when it was one, else the
         // first zero that counted.
@@ -123,8 +123,12 @@ void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, On
 
 }  // namespace
 
-void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[4])
+void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[4], int stride)
 {
+    if (stride != 1) {
+        coordinates_one_by_one(X, Y, n, box, stride);
+        return;
+    }
 #if defined(__SSE2__)
     const __m128 missing = _mm_set1_ps(ARD_MISSING);
     const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
@@ -150,8 +154,12 @@ void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[
 #endif
 }
 
-void widen_box_by_finite_points(const float *X, const float *Y, long n, float box[4])
+void widen_box_by_finite_points(const float *X, const float *Y, long n, float box[4], int stride)
 {
+    if (stride != 1) {
+        finite_points_one_by_one(X, Y, n, box, stride);
+        return;
+    }
 #if defined(__SSE2__)
     const __m128 missing = _mm_set1_ps(ARD_MISSING);
     const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());

@@ -5,9 +5,11 @@
 // larger), so NaN never does, and of two equal values the first stays.
 #pragma once
 
+// The points are X[i], Y[i] for i = 0, stride, 2 stride, ... below n.
+
 // Every X other than ARD_MISSING widens the X range, every such Y the Y range.
-void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[4]);
+void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[4], int stride = 1);
 
 // Every point with finite X and Y widens both ranges; a point whose X and Y
 // are both ARD_MISSING is skipped too.
-void widen_box_by_finite_points(const float *X, const float *Y, long n, float box[4]);
+void widen_box_by_finite_points(const float *X, const float *Y, long n, float box[4], int stride = 1);

@@ -196,25 +196,11 @@ void adopt_data(int window, float *X, float *Y, int n, int slot, int type)
     // The box is kept in locals while the points go by (the arrays could
     // alias the global, which would keep it in memory).
     float box[4] = {Bound_box[0], Bound_box[1], Bound_box[2], Bound_box[3]};
-    if (type != CURVE_VECTOR) {
+    // A vector curve: only its odd points.
+    if (type != CURVE_VECTOR)
         widen_box_by_coordinates(X, Y, n, box);
-    } else {
-        for (int i = 1; i < n; i += 2) {
-            const float x = X[i], y = Y[i];
-            if (x != ARD_MISSING) {
-                if (x < box[0])
-                    box[0] = x;
-                if (x > box[2])
-                    box[2] = x;
-            }
-            if (y != ARD_MISSING) {
-                if (y < box[1])
-                    box[1] = y;
-                if (y > box[3])
-                    box[3] = y;
-            }
-        }
-    }
+    else if (n > 1)
+        widen_box_by_coordinates(X + 1, Y + 1, n - 1, box, 2);
     for (int k = 0; k < 4; ++k)
         Bound_box[k] = box[k];
     g.exist[slot] = 1;

@@ -1,7 +1,7 @@
 // The box passes over whole curves give, bit for bit, what a loop taking
 // one point after another gives: the sign of a zero kept, NaN and infinite
 // values, missing coordinates, lengths that are not whole fours, and a box
-// that starts on a zero or on NaN.
+// that starts on a zero or on NaN; every point or every second one.
 #include <gtest/gtest.h>
 
 #include "draw/point_box.h"
@@ -18,9 +18,9 @@ constexpr float kMissing = -8421.0f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void by_coordinates(const std::vector<float> &X, const std::vector<float> &Y, float b[4])
+void by_coordinates(const std::vector<float> &X, const std::vector<float> &Y, float b[4], int stride)
 {
-    for (size_t i = 0; i < X.size(); ++i) {
+    for (size_t i = 0; i < X.size(); i += stride) {
         if (X[i] != kMissing) {
             if (X[i] < b[0]) b[0] = X[i];
             if (X[i] > b[2]) b[2] = X[i];
@@ -32,9 +32,9 @@ void by_coordinates(const std::vector<float> &X, const std::vector<float> &Y, fl
     }
 }
 
-void by_finite_points(const std::vector<float> &X, const std::vector<float> &Y, float b[4])
+void by_finite_points(const std::vector<float> &X, const std::vector<float> &Y, float b[4], int stride)
 {
-    for (size_t i = 0; i < X.size(); ++i) {
+    for (size_t i = 0; i < X.size(); i += stride) {
         if ((X[i] == kMissing && Y[i] == kMissing) || !std::isfinite(X[i]) || !std::isfinite(Y[i])) continue;
         if (X[i] < b[0]) b[0] = X[i];
         if (X[i] > b[2]) b[2] = X[i];
@@ -78,18 +78,19 @@ TEST(PointBox, EqualsTheOneByOneLoopBitForBit)
             X[i] = x;
             Y[i] = y;
         }
-        for (const auto &start : starts) {
+        for (const auto &start : starts)
+        for (int stride : {1, 2}) {
             float want[4], got[4];
             std::memcpy(want, start, sizeof want);
             std::memcpy(got, start, sizeof got);
-            by_coordinates(X, Y, want);
-            widen_box_by_coordinates(X.data(), Y.data(), static_cast<long>(n), got);
+            by_coordinates(X, Y, want, stride);
+            widen_box_by_coordinates(X.data(), Y.data(), static_cast<long>(n), got, stride);
             for (int k = 0; k < 4; ++k) ASSERT_EQ(bits(got[k]), bits(want[k])) << "coordinates, round " << round << " k " << k;
 
             std::memcpy(want, start, sizeof want);
             std::memcpy(got, start, sizeof got);
-            by_finite_points(X, Y, want);
-            widen_box_by_finite_points(X.data(), Y.data(), static_cast<long>(n), got);
+            by_finite_points(X, Y, want, stride);
+            widen_box_by_finite_points(X.data(), Y.data(), static_cast<long>(n), got, stride);
             for (int k = 0; k < 4; ++k) ASSERT_EQ(bits(got[k]), bits(want[k])) << "finite points, round " << round << " k " << k;
         }
     }
