@@ -54,7 +54,7 @@ uint32_t bits(float v)
 
 TEST(PointBox, EqualsTheOneByOneLoopBitForBit)
 {
-    // Values drawn from a pool where zeros of both signs, specials and
+    // Values drawn from a pool where zeros of both signs, NaN, infinities and
     // ordinary values meet in every order.
     const float pool[] = {0.0f, -0.0f, 1.5f, -2.25f, kMissing, kNaN, kInf, -kInf, 3e38f, -3e38f, 7.0f, -0.0f};
     const int poolSize = sizeof pool / sizeof pool[0];
