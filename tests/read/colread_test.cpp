@@ -491,6 +491,12 @@ TEST_F(ReaderTest, AFileReadsAsTheSameTextInMemory)
              return s;
          }()},
         {"blank-led and trailing blanks", "  1 2\n3 4  \n\n\n  5   6  \r\n7 8\n"},
+        // Short rows, more than the first row buffers hold (they grow).
+        {"past the first row buffers", [] {
+             std::string s;
+             for (int i = 0; i < 2500; ++i) s += std::to_string(i % 10) + " " + std::to_string(i % 7) + "\n";
+             return s;
+         }()},
     };
     // The same with X as the row number, a row limit inside the text, and
     // row sampling.
