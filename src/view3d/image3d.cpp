@@ -894,6 +894,8 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         };
         for (int k = 0; k <= N; ++k) {
             const int r = grid_line_position(y0, y1, N, k);
+            if (r >= y1)
+                continue;   // more lines than rows: rounded past the last
             for (int j = x0; j < x1 - 1; ++j) {
                 int ax, ay, bx, by;
                 if (point(r, j, r, j, &ax, &ay) && point(r, j + 1, r, j, &bx, &by))
@@ -902,6 +904,8 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         }
         for (int k = 0; k <= N; ++k) {
             const int c = grid_line_position(x0, x1, N, k);
+            if (c >= x1)
+                continue;
             for (int m = y0; m < y1 - 1; ++m) {
                 int ax, ay, bx, by;
                 if (point(m, c, m, c, &ax, &ay) && point(m + 1, c, m, c, &bx, &by))

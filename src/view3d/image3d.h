@@ -67,7 +67,9 @@ void crop_image(int *x0, int *x1, int *y0, int *y1, const float *values, int W, 
 int check_posit3D(int grid_row, int grid_column, int row, int column, const int32_t *source, int W,
                   int order);
 // Row (column) of grid line k of N between first and end (exclusive):
-// evenly spaced and rounded, line N on the last row (column).
+// evenly spaced and rounded, line N on the last row (column). With more
+// lines than half the rows a line before N can round to end itself, which
+// the grid leaves out.
 int grid_line_position(int first, int end, int N, int k);
 // Rasterises a line of the given thickness into the index image.
 void proj_line3D(int x0, int y0, int x1, int y1, int colour, int thickness, uint16_t *image, int W,

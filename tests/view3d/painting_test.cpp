@@ -362,6 +362,48 @@ TEST_F(Curves3DTest, UndefinedValuesBreakTheGrid)
     }
 }
 
+TEST_F(Curves3DTest, GridWithMoreLinesThanPixelsStaysOnThePicture)
+{
+    // Rounded line positions of a grid finer than the picture reach one past
+    // its last row or column: such lines are left out, never read beyond the
+    // value grid (the sanitizer build catches a read there) nor drawn from
+    // what lies past it (two drawings would then differ).
+    ardeno_test::RecordingDevice dev;
+    LocalWindow L;
+    L.dev = dev.info;
+    const struct {
+        int W, H, grid;
+    } cases[] = {{2, 2, 20}, {3, 40, 20}, {40, 3, 20}, {7, 5, 500}, {30, 30, 500}};
+    for (const auto &c : cases) {
+        Picture p(c.W, c.H);
+        for (int r = 0; r < c.H; ++r)
+            for (int k = 0; k < c.W; ++k)
+                p.at(r, k) = static_cast<float>(r + k) / (c.W + c.H);
+        View3D v = view(30, 30, {GRID, SURFACE});
+        v.grid_size = c.grid;
+        auto grid_curve = [&] {
+            p.paint(v, 0, 1, &L);
+            std::vector<float> xy;
+            for (int s = 0; s < ARD_MAXCURVES; ++s)
+                if (GRAPH[1].exist[s] && GRAPH[1].curve_type[s] == CURVE_DATA3D) {
+                    const CurveData &d = GRAPH[1].curves[s];
+                    xy.insert(xy.end(), d.X, d.X + d.held);
+                    xy.insert(xy.end(), d.Y, d.Y + d.held);
+                }
+            return xy;
+        };
+        const std::vector<float> first = grid_curve();
+        EXPECT_EQ(grid_curve(), first) << c.W << " x " << c.H;
+        for (float x : first)
+            if (x != U)
+                ASSERT_TRUE(x >= 0 && x <= 10) << c.W << " x " << c.H << ": " << x;
+        p.paint(v, 0, 1);
+        const std::vector<uint16_t> preview = p.image;
+        p.paint(v, 0, 1);
+        EXPECT_EQ(p.image, preview) << c.W << " x " << c.H;
+    }
+}
+
 TEST_F(Curves3DTest, FaceCurvesKeepTheSourceStyleAndVectorsTheirScale)
 {
     const float x[4] = {1, 5, 9, 5}, y[4] = {1, 5, 1, 9};
