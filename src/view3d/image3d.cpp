@@ -296,52 +296,123 @@ void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSourc
     g.hist_style[slot] = 0;
 }
 
-// Per column of a picture, the rows the surface has not painted yet: a
-// disjoint-set forest whose root for row r is the first free row at or
-// below r (H when none is left).
-class FreeRows {
+// Per column of a picture, the rows the surface has painted so far. Most
+// columns hold one or two runs of painted rows (the outline of the surface
+// seen from the front), kept as a short sorted list; a column whose list
+// outgrows its room turns into a disjoint-set forest over its rows, whose
+// root for row r is the first free row at or below r (H when none is
+// left). Either way a new run costs its list length, or its newly painted
+// rows, and never a walk over rows painted before.
+class ColumnCover {
 public:
-    // Row by row, as the picture: points met one after the other mostly
-    // fall in neighbouring columns, whose entries then share cache lines.
-    FreeRows(int W, int H) : width_(static_cast<size_t>(W)), next_(static_cast<size_t>(W) * (H + 1))
-    {
-        for (int r = 0; r <= H; ++r)
-            std::fill_n(next_.data() + r * width_, width_, r);
-    }
-    // Calls paint(row) for each free row of [from, to) in column c and
-    // marks it painted.
+    ColumnCover(int W, int H) : H_(H), columns_(static_cast<size_t>(W)) {}
+
+    // Calls paint(a, b) for each run [a, b) of [from, to) not painted yet in
+    // column c, then marks [from, to) painted (from < to).
     template <class F>
     void take(int c, int from, int to, F &&paint)
     {
-        int32_t *n = next_.data() + c;
-        int r = find(n, from);
-        if (r >= to)
+        Column &col = columns_[static_cast<size_t>(c)];
+        int32_t *s = col.spans;
+        const int m = col.count;
+        if (m == 1 && from >= s[0] && to <= s[1])
+            return;   // the usual case: hidden behind the painted run
+        if (m < 0) {
+            take_forest(forest_.data() + static_cast<size_t>(s[0]), from, to, paint);
             return;
-        for (; r < to; r = find(n, r + 1)) {
-            paint(r);
-            n[r * width_] = r + 1;
         }
-        find(n, from);   // the painted run now points past its end
+        // Runs that end before from stay; those that start at or before to
+        // merge with [from, to), which paints the gaps between them.
+        int k = 0;
+        while (k < m && s[2 * k + 1] < from)
+            ++k;
+        int last = k, cur = from;
+        while (last < m && s[2 * last] <= to) {
+            if (s[2 * last] > cur)
+                paint(cur, s[2 * last]);
+            cur = std::max(cur, s[2 * last + 1]);
+            ++last;
+        }
+        if (cur < to)
+            paint(cur, to);
+        const int32_t start = last > k ? std::min(from, s[2 * k]) : from;
+        const int32_t end = last > k ? std::max(to, s[2 * last - 1]) : to;
+        const int count = m - (last - k) + 1;
+        if (count > kSpans) {
+            to_forest(col, start, end);
+            return;
+        }
+        // Runs k .. last - 1 become the one run [start, end).
+        if (last - k != 1)
+            std::memmove(s + 2 * (k + 1), s + 2 * last, sizeof(int32_t) * 2 * static_cast<size_t>(m - last));
+        s[2 * k] = start;
+        s[2 * k + 1] = end;
+        col.count = count;
     }
 
 private:
-    // The root of r in the column whose row 0 is at n, every row on the
-    // way made to point at it.
-    int find(int32_t *n, int r) const
+    static constexpr int kSpans = 7;   // with the count: one cache line a column
+    struct Column {
+        int32_t count = 0;   // runs in spans; -1: a forest, at offset spans[0]
+        int32_t spans[2 * kSpans];
+        int32_t pad;
+    };
+
+    // The list of col, with run [start, end) in place of its runs from k on
+    // that merged with it, as a forest of its own.
+    void to_forest(Column &col, int32_t start, int32_t end)
     {
-        const size_t w = width_;
+        const size_t at = forest_.size();
+        forest_.resize(at + static_cast<size_t>(H_) + 1);
+        int32_t *n = forest_.data() + at;
+        for (int r = 0; r <= H_; ++r)
+            n[r] = r;
+        auto cover = [n](int32_t a, int32_t b) {
+            for (int32_t r = a; r < b; ++r)
+                n[r] = b;   // row b is free (runs never touch) or H
+        };
+        const int32_t *s = col.spans;
+        for (int j = 0; j < col.count; ++j)
+            if (s[2 * j + 1] < start || s[2 * j] > end)
+                cover(s[2 * j], s[2 * j + 1]);
+        cover(start, end);
+        col.count = -1;
+        col.spans[0] = static_cast<int32_t>(at);
+    }
+
+    template <class F>
+    static void take_forest(int32_t *n, int from, int to, F &paint)
+    {
+        int r = find(n, from);
+        while (r < to) {
+            int e = r + 1;
+            while (e < to && n[e] == e)
+                ++e;   // free rows in a row: one run
+            paint(r, e);
+            for (int q = r; q < e; ++q)
+                n[q] = e;
+            r = find(n, e);
+        }
+        find(n, from);   // the painted rows now point past their end
+    }
+
+    // The root of r, every row on the way made to point at it.
+    static int find(int32_t *n, int r)
+    {
         int root = r;
-        while (n[root * w] != root)
-            root = n[root * w];
-        while (n[r * w] != root) {
-            const int next = n[r * w];
-            n[r * w] = root;
+        while (n[root] != root)
+            root = n[root];
+        while (n[r] != root) {
+            const int next = n[r];
+            n[r] = root;
             r = next;
         }
         return root;
     }
-    size_t width_;
-    std::vector<int32_t> next_;
+
+    int H_;
+    std::vector<Column> columns_;
+    std::vector<int32_t> forest_;
 };
 
 // Painting state of one picture.
@@ -400,65 +471,156 @@ struct Painter {
         return true;
     }
 
-    // Visits every grid point (row i, column j) in the drawing order:
-    // 0 rows first to last, columns first to last within a row; 1 columns
-    // first to last, rows within; 2 rows last to first, columns first to
-    // last; 3 columns last to first, rows first to last. One call site, so
-    // that f is inlined.
+    // Visits the lines of grid points in the drawing order (from the front
+    // with back): grid rows for orders 0 and 2, grid columns for 1 and 3.
+    // f(rows, o) gets the line's grid row (rows) or column and walks it
+    // itself: first to last in the drawing order, last to first from the
+    // front.
     template <class F>
-    void visit(F &&f) const
+    void lines(bool back, F &&f) const
     {
-        walk(v->order, false, f);
+        const int order = v->order;
+        const bool rows = order != 1 && order != 3;
+        const int count = rows ? H : W;
+        bool up = order == 0 || order == 1;
+        if (back)
+            up = !up;
+        for (int a = 0; a < count; ++a)
+            f(rows, up ? a : count - 1 - a);
     }
 
-    // The same in the reverse order: from the front to the back.
-    template <class F>
-    void visit_back(F &&f) const
+    // Scratch arrays of one grid line, for the line kernels below.
+    struct LineScratch {
+        std::vector<float> value, z;
+        std::vector<double> X, Y, G;
+        std::vector<int32_t> column, row;
+        explicit LineScratch(size_t n) : value(n), z(n), X(n), Y(n), G(n), column(n), row(n) {}
+    };
+
+    // The values of line o (grid row o with Rows, else grid column o), in
+    // a row.
+    template <bool Rows>
+    const float *line_values(int o, LineScratch &s) const
     {
-        walk(v->order, true, f);
+        if (Rows)
+            return values + static_cast<size_t>(o) * W;
+        const float *from = values + o;
+        float *to = s.value.data();
+        for (int q = 0; q < H; ++q)
+            to[q] = from[static_cast<size_t>(q) * W];
+        return to;
     }
 
-    template <class F>
-    void walk(int order, bool back, F &f) const
+    // Column and row before truncation of each point of line o at height
+    // term zc[q] (z cos U; zc_step 0: one height term for the line), into X
+    // and Y. Straight arithmetic, so that it runs on vectors.
+    template <bool Rows>
+    void project_line(int o, const double *zc, double *X, double *Y) const
     {
-        const bool rows_outer = order != 1 && order != 3;
-        const int outer_count = rows_outer ? H : W, inner_count = rows_outer ? W : H;
-        // Direction of the outer and inner walks in the drawing order.
-        bool outer_up = order == 0 || order == 1, inner_up = true;
-        if (back) {
-            outer_up = !outer_up;
-            inner_up = false;
+        const Projection p = pr;
+        const int count = Rows ? W : H;
+        const double *ca = col_a.data(), *cb = col_b.data(), *ra = row_a.data(), *rb = row_b.data();
+        const double a0 = Rows ? 0.0 : ca[o], b0 = Rows ? 0.0 : cb[o];
+        const double c0 = Rows ? ra[o] : 0.0, d0 = Rows ? rb[o] : 0.0;
+        for (int q = 0; q < count; ++q) {
+            const double a = Rows ? ca[q] : a0, b = Rows ? cb[q] : b0;
+            const double c = Rows ? c0 : ra[q], d = Rows ? d0 : rb[q];
+            X[q] = p.column(a, c);
+            Y[q] = p.row(zc[q], b, d);
         }
-        const int outer_first = outer_up ? 0 : outer_count - 1, outer_step = outer_up ? 1 : -1;
-        const int inner_first = inner_up ? 0 : inner_count - 1, inner_step = inner_up ? 1 : -1;
-        for (int a = 0, o = outer_first; a < outer_count; ++a, o += outer_step)
-            for (int b = 0, q = inner_first; b < inner_count; ++b, q += inner_step)
-                f(rows_outer ? o : q, rows_outer ? q : o);
+    }
+
+    // Picture column and row of each point of line o on the face at height
+    // term zc, column -1 where the point is undefined or falls outside the
+    // picture.
+    template <bool Rows>
+    void face_line(int o, double zc, LineScratch &s) const
+    {
+        const int count = Rows ? W : H;
+        const float *V = line_values<Rows>(o, s);
+        double *X = s.X.data(), *Y = s.Y.data(), *Z = s.G.data();
+        std::fill_n(Z, count, zc);
+        project_line<Rows>(o, Z, X, Y);
+        const double columns = width_px, rows = height_px;
+        int32_t *column = s.column.data(), *row = s.row.data();
+        for (int q = 0; q < count; ++q) {
+            const double x = X[q], y = Y[q];
+            const bool in = (V[q] != kMissing) & (x > -1.0) & (x < columns) & (y > -1.0) & (y < rows);
+            column[q] = static_cast<int>(in ? x : -1.0);
+            row[q] = static_cast<int>(in ? y : 0.0);
+        }
     }
 
     // Face at height z: each defined point's pixel takes its level + 1000.
     void face(float z)
     {
         const double zc = Projection::z_term(z, *v);
-        const Projection p = pr;
-        const double *ca = col_a.data(), *cb = col_b.data(), *ra = row_a.data(), *rb = row_b.data();
-        const double columns = width_px, rows = height_px;
-        const float *val = values;
-        const uint16_t *lev = levels;
-        uint16_t *img = image;
-        const size_t w = static_cast<size_t>(W);
-        visit([=](int i, int j) {
-            const size_t k = static_cast<size_t>(i) * w + j;
-            if (val[k] == kMissing)
-                return;
-            const double X = p.column(ca[j], ra[i]);
-            const double Y = p.row(zc, cb[j], rb[i]);
-            if (Projection::inside(X, columns) && Projection::inside(Y, rows)) {
-                img[static_cast<size_t>(static_cast<int>(Y)) * w + static_cast<int>(X)] =
-                    static_cast<uint16_t>(lev[k] + kPix3DFace);
+        const size_t L = static_cast<size_t>(std::max(W, H));
+        LineScratch scratch(L);
+        lines(false, [&](bool rows, int o) {
+            if (rows)
+                face_line<true>(o, zc, scratch);
+            else
+                face_line<false>(o, zc, scratch);
+            const int count = rows ? W : H;
+            const int32_t *column = scratch.column.data(), *row = scratch.row.data();
+            for (int q = 0; q < count; ++q) {
+                if (column[q] < 0)
+                    continue;
+                const size_t k = rows ? static_cast<size_t>(o) * W + q : static_cast<size_t>(q) * W + o;
+                image[static_cast<size_t>(row[q]) * W + column[q]] = static_cast<uint16_t>(levels[k] + kPix3DFace);
                 COUNT_INDEX_STORES(1);
             }
         });
+    }
+
+    // The fill runs of line o: for each point its picture column (-1 when
+    // it is undefined or falls outside the picture, before or after the
+    // shift), its row, and the rows [from, to) of its pixel and of its fill
+    // line to the ground, shifted. Heights, rows and columns are whole
+    // numbers held in doubles, and the loops straight arithmetic, so that
+    // they run on vectors.
+    template <bool Rows>
+    void run_line(int o, float ground, double dz, LineScratch &s, int32_t *column, int32_t *pixel_row,
+                  int32_t *from, int32_t *to) const
+    {
+        const int count = Rows ? W : H;
+        const float *V = line_values<Rows>(o, s);
+        float *Z = s.z.data();
+        double *X = s.X.data(), *Y = s.Y.data(), *G = s.G.data();
+        if (!(hi > lo)) {
+            std::fill_n(Z, count, 0.0f);   // a flat surface lies at height 0
+        } else {
+            const float low = lo, range = hi - lo, st = stretch;
+            for (int q = 0; q < count; ++q)
+                Z[q] = static_cast<float>((V[q] - low) / range) * st - 1.0f;
+        }
+        // The ground point lies in the same column (the column does not
+        // depend on the height): its row, then the point's column and row.
+        std::fill_n(G, count, Projection::z_term(ground, *v));
+        project_line<Rows>(o, G, X, G);
+        const double p1 = v->proj[1];
+        for (int q = 0; q < count; ++q)
+            Y[q] = static_cast<double>(Z[q]) * p1;
+        project_line<Rows>(o, Y, X, Y);
+        const double columns = width_px, rows = height_px, h = H;
+        for (int q = 0; q < count; ++q) {
+            const double x = X[q], y = Y[q], g0 = G[q];
+            bool in = (V[q] != kMissing) & (x > -1.0) & (x < columns) & (y > -1.0) & (y < rows);
+            // Moved by the shift (whole rows), truncated.
+            const double shifted = static_cast<int>(in ? y : 0.0) + dz;
+            in = in & (shifted > -1.0) & (shifted < h);
+            const double row = static_cast<int>(in ? shifted : 0.0);
+            const bool fill = (Z[q] != 0.0f) & (g0 > -1.0) & (g0 < rows);
+            const double g = static_cast<int>(fill ? g0 : 0.0) + dz;   // whole: dz is a difference of rows
+            const double gr = std::min(std::max(g, -1.0), h);
+            const bool line = fill & (gr != row);
+            const double low_row = std::max(std::min(row, gr), 0.0), high_row = std::min(std::max(row, gr), h - 1);
+            column[q] = static_cast<int>(in ? x : -1.0);
+            pixel_row[q] = static_cast<int>(row);
+            from[q] = static_cast<int>(line ? std::min(row, low_row) : row);
+            to[q] = static_cast<int>(line ? std::max(row + 1, high_row) : row + 1);
+        }
     }
 };
 
@@ -538,7 +700,8 @@ void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
             if (surface(p)) {
                 have = true;
                 last = p;
-                last_source = source[base + static_cast<size_t>(k) * step];
+                if (source)
+                    last_source = source[base + static_cast<size_t>(k) * step];
                 continue;
             }
             if (p != kPix3DEmpty || !have)
@@ -552,7 +715,8 @@ void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
             if (near) {
                 at(k) = last;
                 COUNT_INDEX_STORES(1);
-                source[base + static_cast<size_t>(k) * step] = last_source;
+                if (source)
+                    source[base + static_cast<size_t>(k) * step] = last_source;
             } else {
                 have = false;
             }
@@ -793,14 +957,15 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
     const double dz = static_cast<float>(static_cast<double>(r1) - r0);
 
     const size_t n = static_cast<size_t>(W) * H;
-    std::vector<int32_t> source(n, kPix3DEmpty);
+    // Which surface point painted each pixel: only the grid over the
+    // surface asks.
+    std::vector<int32_t> source(surf && grid ? n : 0, kPix3DEmpty);
     std::fill(image, image + n, kPix3DEmpty);
     COUNT_INDEX_STORES(n);
     Painter P{values, levels, image, source.data(), W, H, static_cast<float>(value_low),
               static_cast<float>(value_high), v->stretch, v};
     P.prepare();
     const float ground = P.height(v->ground);
-    const bool by_row = v->order == 0 || v->order == 2;
 
     if (bottom)
         P.face(-1.0f);
@@ -809,56 +974,48 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         // ground in its column, one run of rows; a nearer point's run
         // covers a farther one's. Visited from the front, each pixel is
         // painted once, by the nearest run that covers it, as painting
-        // every run from the back would leave it. Without the surface only
-        // the grid's hiding rows (source) are painted, and each point's
-        // own pixel is left empty.
-        FreeRows free_rows(W, H);
-        const Projection pr = P.pr;
-        const double *ca = P.col_a.data(), *cb = P.col_b.data(), *ra = P.row_a.data(), *rb = P.row_b.data();
-        const double columns = P.width_px, rows = P.height_px;
-        const double ground_term = Projection::z_term(ground, *v);
+        // every run from the back would leave it. The source (the grid row
+        // or column of the point that painted a pixel) is kept only for
+        // the grid's hiding test over the surface. Without the surface
+        // each point's own pixel is left empty, whatever covers it.
+        ColumnCover cover(W, H);
+        const size_t L = static_cast<size_t>(std::max(W, H));
+        Painter::LineScratch scratch(L);
+        std::vector<int32_t> line_col(L), line_row(L), line_from(L), line_to(L);
+        int32_t *const cols = line_col.data(), *const prow = line_row.data(), *const from = line_from.data(),
+                       *const to = line_to.data();
         const size_t w = static_cast<size_t>(W);
-        int32_t *const src0 = source.data();
-        P.visit_back([&, w, ca, cb, ra, rb, columns, rows, ground_term, src0](int i, int j) {
-            const size_t k = static_cast<size_t>(i) * w + j;
-            if (values[k] == kMissing)
-                return;
-            const float z = P.height(values[k]);
-            const double X = pr.column(ca[j], ra[i]);
-            const double Y = pr.row(Projection::z_term(z, *v), cb[j], rb[i]);
-            int row;
-            if (!Projection::inside(X, columns) || !Projection::inside(Y, rows) ||
-                !shifted(static_cast<int>(Y), dz, H, &row))
-                return;
-            const int col = static_cast<int>(X);
-            const int32_t index = by_row ? i : j;
-            int from = row, to = row + 1;
-            // The ground point lies in the same column (the column does not
-            // depend on the height).
-            if (z != 0.0f) {
-                const double G = pr.row(ground_term, cb[j], rb[i]);
-                if (Projection::inside(G, rows)) {
-                    const double g = static_cast<int>(G) + dz;   // whole: dz is a difference of rows
-                    const int gr = g < -1 ? -1 : (g > H ? H : static_cast<int>(g));
-                    if (gr != row) {
-                        from = std::min(from, std::max(std::min(row, gr), 0));
-                        to = std::max(to, std::min(std::max(row, gr), H - 1));
-                    }
-                }
-            }
-            int32_t *src = src0 + col;
-            if (surf) {
-                const uint16_t colour = levels[k];
-                uint16_t *img = image + col;
-                free_rows.take(col, from, to, [&](int r) {
-                    img[static_cast<size_t>(r) * w] = colour;
-                    src[static_cast<size_t>(r) * w] = index;
+        uint16_t *const img0 = image;
+        int32_t *const src0 = source.empty() ? nullptr : source.data();
+        const uint16_t *const lev = levels;
+        P.lines(true, [&, cols, prow, from, to, w, img0, src0, lev](bool rows, int o) {
+            if (rows)
+                P.run_line<true>(o, ground, dz, scratch, cols, prow, from, to);
+            else
+                P.run_line<false>(o, ground, dz, scratch, cols, prow, from, to);
+            const int32_t index = o;   // the grid row (orders 0 and 2) or column
+            const size_t k0 = rows ? static_cast<size_t>(o) * w : static_cast<size_t>(o);
+            const size_t k_step = rows ? 1 : w;
+            for (int q = (rows ? W : H) - 1; q >= 0; --q) {
+                const int col = cols[q];
+                if (col < 0)
+                    continue;
+                if (!surf) {
+                    img0[static_cast<size_t>(prow[q]) * w + col] = kPix3DEmpty;
                     COUNT_INDEX_STORES(1);
+                    continue;
+                }
+                const uint16_t colour = lev[k0 + static_cast<size_t>(q) * k_step];
+                uint16_t *const img = img0 + col;
+                int32_t *const src = src0 ? src0 + col : nullptr;
+                cover.take(col, from[q], to[q], [img, src, colour, index, w](int a, int b) {
+                    for (int r = a; r < b; ++r)
+                        img[static_cast<size_t>(r) * w] = colour;
+                    if (src)
+                        for (int r = a; r < b; ++r)
+                            src[static_cast<size_t>(r) * w] = index;
+                    COUNT_INDEX_STORES(b - a);
                 });
-            } else {
-                image[static_cast<size_t>(row) * w + col] = kPix3DEmpty;
-                COUNT_INDEX_STORES(1);
-                free_rows.take(col, from, to, [&](int r) { src[static_cast<size_t>(r) * w] = index; });
             }
         });
     }
@@ -866,7 +1023,7 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
     if (grid)
         crop_image(&x0, &x1, &y0, &y1, values, W, H);
     if (surf)
-        proj_smooth3D(image, source.data(), W, H);
+        proj_smooth3D(image, source.empty() ? nullptr : source.data(), W, H);
 
     const int saved_window = windownum;
     if (T && saved_window != w)

@@ -43,7 +43,8 @@ void compute_image3D(LocalWindow *target, int window, const float *values, const
 void draw_line3D(int x0, int y0, int x1, int y1, uint16_t *image, int32_t *source, int W, int H,
                  int colour, int index);
 // Fills gaps of at most four empty pixels between surface pixels, along the
-// rows and then the columns, with the colour before the gap.
+// rows and then the columns, with the colour before the gap (and its source
+// value, unless source is null).
 void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H);
 
 // Hardcopy: moves the basic colours used by the image (256 + b) into the
