@@ -6,14 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
 
 constexpr float kMissing = -8421.0f;
 constexpr int kBins = 32768;
-
-bool undefined_value(float v, double undefined) { return std::isnan(v) || v == static_cast<float>(undefined); }
 
 // First k in from..to with (pos[k + 1] - v) (pos[k] - v) <= tol, -1 none.
 int find_interval(const double *pos, int from, int to, double v, double tol)
@@ -103,25 +102,130 @@ float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out
     return values;
 }
 
+namespace {
+
+// Minimum and maximum of the defined values (NaN and the undefined value
+// are not), and whether every one is a whole number: four values a step
+// on vectors, each lane with its own extremes, whose ties keep the value
+// met first, as a scan one value at a time would.
+struct ValueRange {
+    float mn = std::numeric_limits<float>::infinity(), mx = -std::numeric_limits<float>::infinity();
+    bool whole = true;
+    bool any() const { return mn <= mx; }
+};
+
+ValueRange value_range(const float *values, int64_t count, float undefined)
+{
+    using f4 = float __attribute__((vector_size(16)));
+    using i4 = int32_t __attribute__((vector_size(16)));
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float kWhole = 8388608.0f;   // 2^23: every float from here on is whole
+    const f4 undef = {undefined, undefined, undefined, undefined};
+    const f4 pinf = {inf, inf, inf, inf}, ninf = -pinf, big = {kWhole, kWhole, kWhole, kWhole}, zero = {};
+    const i4 magnitude = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    f4 mn = pinf, mx = ninf;
+    i4 broken = {};
+    auto step = [&](f4 v) {
+        const i4 defined = (v == v) & (v != undef);
+        const f4 low = defined ? v : pinf, high = defined ? v : ninf;
+        mn = low < mn ? low : mn;
+        mx = high > mx ? high : mx;
+        const f4 size = reinterpret_cast<f4>(reinterpret_cast<i4>(v) & magnitude);
+        const i4 small = size < big;
+        const f4 part = small ? v : zero;
+        const i4 whole = ~small | (__builtin_convertvector(__builtin_convertvector(part, i4), f4) == part);
+        broken |= defined & ~whole;
+    };
+    int64_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        f4 v;
+        std::memcpy(&v, values + i, sizeof v);
+        step(v);
+    }
+    if (i < count) {
+        f4 v = {undefined, undefined, undefined, undefined};   // lanes past the end count as undefined
+        std::memcpy(&v, values + i, sizeof(float) * static_cast<size_t>(count - i));
+        step(v);
+    }
+    ValueRange r;
+    for (int lane = 0; lane < 4; ++lane) {
+        r.mn = mn[lane] < r.mn ? mn[lane] : r.mn;
+        r.mx = mx[lane] > r.mx ? mx[lane] : r.mx;
+        r.whole = r.whole & !broken[lane];
+    }
+    // Ties between lanes: a zero extreme takes the sign of the first zero
+    // met.
+    if (r.mn == 0.0f || r.mx == 0.0f)
+        for (int64_t k = 0; k < count; ++k)
+            if (values[k] == 0.0f && values[k] != undefined) {
+                if (r.mn == 0.0f)
+                    r.mn = values[k];
+                if (r.mx == 0.0f)
+                    r.mx = values[k];
+                break;
+            }
+    return r;
+}
+
+// Counts each defined value v in bin trunc((v - mn) k), clamped into the
+// bins (a value whose position is not a number in bin 0). The bin numbers
+// are found a block at a time on straight arithmetic, and counted into
+// four interleaved tables so that neighbouring values of the same bin do
+// not wait on each other.
+void count_bins(const float *values, int64_t count, float undefined, float mn, double k, int64_t *bins)
+{
+    constexpr int kBlock = 1024;
+    constexpr int kDiscard = kBins;   // undefined values
+    constexpr int64_t kFlush = int64_t{1} << 30;   // per table, below 2^32
+    std::vector<uint32_t> tables(4 * static_cast<size_t>(kBins + 1), 0);
+    uint32_t *t[4] = {tables.data(), tables.data() + (kBins + 1), tables.data() + 2 * (kBins + 1),
+                      tables.data() + 3 * (kBins + 1)};
+    int32_t bin[kBlock];
+    const double low = mn;
+    auto flush = [&] {
+        for (int lane = 0; lane < 4; ++lane)
+            for (int b = 0; b < kBins; ++b) {
+                bins[b] += t[lane][b];
+                t[lane][b] = 0;
+            }
+    };
+    int64_t since_flush = 0;
+    for (int64_t at = 0; at < count; at += kBlock) {
+        const int n = static_cast<int>(std::min<int64_t>(kBlock, count - at));
+        const float *v = values + at;
+        for (int i = 0; i < n; ++i) {
+            const double x = (v[i] - low) * k;
+            const double clamped = x >= 0 ? std::min(x, static_cast<double>(kBins - 1)) : 0.0;
+            const bool defined = (v[i] == v[i]) & (v[i] != undefined);
+            bin[i] = defined ? static_cast<int>(clamped) : kDiscard;
+        }
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            ++t[0][bin[i]];
+            ++t[1][bin[i + 1]];
+            ++t[2][bin[i + 2]];
+            ++t[3][bin[i + 3]];
+        }
+        for (; i < n; ++i)
+            ++t[0][bin[i]];
+        since_flush += n;
+        if (since_flush >= kFlush) {
+            flush();
+            since_flush = 0;
+        }
+    }
+    flush();
+}
+
+}  // namespace
+
 void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, float *cut_high, float *minimum,
                         float *maximum, int *integer, double undefined)
 {
-    float mn = 0, mx = 0;
-    bool any = false, whole = true;
-    for (int64_t i = 0; i < count && values; ++i) {
-        const float v = values[i];
-        if (undefined_value(v, undefined))
-            continue;
-        if (!any) {
-            mn = mx = v;
-            any = true;
-        } else {
-            mn = std::min(mn, v);
-            mx = std::max(mx, v);
-        }
-        if (whole && v != std::trunc(v))
-            whole = false;
-    }
+    const ValueRange range = values && count > 0 ? value_range(values, count, static_cast<float>(undefined))
+                                                 : ValueRange{};
+    float mn = range.mn, mx = range.mx;
+    const bool any = range.any(), whole = range.whole;
     float lo, hi;
     if (!any) {
         *minimum = *maximum = -3.4028235e38f;
@@ -144,16 +248,8 @@ void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, floa
         const double k = 32767.0 / (static_cast<double>(mx) - mn);
         std::vector<int64_t> bins(kBins, 0);
         std::vector<char> spike(kBins, 0);
-        for (int64_t i = 0; i < count; ++i) {
-            const float v = values[i];
-            if (undefined_value(v, undefined))
-                continue;
-            // Clamped before the conversion: an infinite value or range gives NaN here.
-            const double x = (v - static_cast<double>(mn)) * k;
-            const int b = x >= 0 ? static_cast<int>(std::min(x, static_cast<double>(kBins - 1))) : 0;
-            ++bins[b];
-        }
-        int64_t remaining = count;
+        count_bins(values, count, static_cast<float>(undefined), mn, k, bins.data());
+    int64_t remaining = count;
         for (int b = 0; b < kBins; ++b)
             if (static_cast<double>(bins[b]) > 0.04 * static_cast<double>(count)) {
                 spike[b] = 1;
@@ -242,18 +338,18 @@ uint16_t *xplot_conv_floatMAP_view(const float *in, int64_t count, double range_
         const float f = static_cast<float>(highest - lowest) / (hi - lo);
         const float top = static_cast<float>(std::max(lowest, highest));
         const float bottom = static_cast<float>(std::min(lowest, highest));
+        const float first = static_cast<float>(lowest), undef = static_cast<float>(undefined);
+        // Straight arithmetic with a select, so that it runs on vectors.
         for (int64_t i = 0; i < count; ++i) {
             const float v = in[i];
-            if (undefined_value(v, undefined)) {
-                out[i] = 257;
-                continue;
-            }
-            const float l = std::min(top, std::max(bottom, (v - lo) * f + static_cast<float>(lowest) + 0.5f));
-            const int level = static_cast<int>(l);
-            out[i] = static_cast<uint16_t>(level);
-            if (histogram)
-                ++histogram[level];
+            const float l = std::min(top, std::max(bottom, (v - lo) * f + first + 0.5f));
+            const bool defined = (v == v) & (v != undef);
+            out[i] = static_cast<uint16_t>(defined ? static_cast<int>(l) : 257);
         }
+        if (histogram)
+            for (int64_t i = 0; i < count; ++i)
+                if (out[i] != 257)
+                    ++histogram[out[i]];
     }
     return out;
 }

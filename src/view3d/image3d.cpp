@@ -726,8 +726,44 @@ void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
         return;
     for (int i = 0; i < H; ++i)
         line(static_cast<size_t>(i) * W, 1, W);
-    for (int j = 0; j < W; ++j)
-        line(static_cast<size_t>(j), static_cast<size_t>(W), H);
+    // The columns, all at once a row at a time, each with its own state:
+    // the same steps as one column after the other, in rows that lie one
+    // after the other in memory. The bound of a column's walk (its last
+    // surface pixel) needs no finding here: an empty pixel is filled only
+    // when a surface pixel follows within four rows, which then lies at or
+    // before that bound, and past it nothing is filled.
+    const size_t w = static_cast<size_t>(W);
+    std::vector<uint16_t> last(w, 0);
+    std::vector<int32_t> last_source(w, 0);
+    std::vector<char> have(w, 0);
+    for (int i = 0; i < H; ++i) {
+        uint16_t *row = image + static_cast<size_t>(i) * w;
+        int32_t *src = source ? source + static_cast<size_t>(i) * w : nullptr;
+        const int ahead = std::min(4, H - 1 - i);
+        for (size_t j = 0; j < w; ++j) {
+            const uint16_t p = row[j];
+            if (surface(p)) {
+                have[j] = 1;
+                last[j] = p;
+                if (src)
+                    last_source[j] = src[j];
+                continue;
+            }
+            if (p != kPix3DEmpty || !have[j])
+                continue;
+            bool near = false;
+            for (int m = 1; m <= ahead && !near; ++m)
+                near = surface(row[static_cast<size_t>(m) * w + j]);
+            if (near) {
+                row[j] = last[j];
+                COUNT_INDEX_STORES(1);
+                if (src)
+                    src[j] = last_source[j];
+            } else {
+                have[j] = 0;
+            }
+        }
+    }
 }
 
 void crop_image(int *x0, int *x1, int *y0, int *y1, const float *values, int W, int H)
