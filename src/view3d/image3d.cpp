@@ -305,18 +305,19 @@ void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSourc
 // rows, and never a walk over rows painted before.
 class ColumnCover {
 public:
-    ColumnCover(int W, int H) : H_(H), columns_(static_cast<size_t>(W)) {}
+    ColumnCover(int W, int H) : H_(H), columns_(static_cast<size_t>(W)), single_(static_cast<size_t>(W)) {}
 
     // Calls paint(a, b) for each run [a, b) of [from, to) not painted yet in
     // column c, then marks [from, to) painted (from < to).
     template <class F>
     void take(int c, int from, int to, F &&paint)
     {
+        Run &single = single_[static_cast<size_t>(c)];
+        if (from >= single.start && to <= single.end)
+            return;   // the usual case: hidden behind the one painted run
         Column &col = columns_[static_cast<size_t>(c)];
         int32_t *s = col.spans;
         const int m = col.count;
-        if (m == 1 && from >= s[0] && to <= s[1])
-            return;   // the usual case: hidden behind the painted run
         if (m < 0) {
             take_forest(forest_.data() + static_cast<size_t>(s[0]), from, to, paint);
             return;
@@ -340,6 +341,7 @@ public:
         const int count = m - (last - k) + 1;
         if (count > kSpans) {
             to_forest(col, start, end);
+            single = Run{};
             return;
         }
         // Runs k .. last - 1 become the one run [start, end).
@@ -348,10 +350,16 @@ public:
         s[2 * k] = start;
         s[2 * k + 1] = end;
         col.count = count;
+        single = count == 1 ? Run{start, end} : Run{};
     }
 
 private:
     static constexpr int kSpans = 7;   // with the count: one cache line a column
+    // A column's run while it has only one, apart from the lists so that
+    // the test for a hidden run reads a small table (none: an empty run).
+    struct Run {
+        int32_t start = INT_MAX, end = INT_MIN;
+    };
     struct Column {
         int32_t count = 0;   // runs in spans; -1: a forest, at offset spans[0]
         int32_t spans[2 * kSpans];
@@ -412,8 +420,47 @@ private:
 
     int H_;
     std::vector<Column> columns_;
+    std::vector<Run> single_;
     std::vector<int32_t> forest_;
 };
+
+// The rows of the fill runs of a grid line from the truncated positions
+// (see Painter::run_line), four points a step on vectors: the arrays hold
+// a multiple of four entries.
+void fill_runs(int count, const int32_t *xi, const int32_t *yi, const int32_t *gi, const int32_t *flags,
+               int32_t cols, int32_t rows, int32_t h, int32_t shift, int32_t *column, int32_t *pixel_row,
+               int32_t *from, int32_t *to)
+{
+    using i4 = int32_t __attribute__((vector_size(16)));
+    auto all = [](int32_t k) { return i4{k, k, k, k}; };
+    const i4 zero = all(0), one = all(1), two = all(2), none = all(-1), c = all(cols), r = all(rows), top = all(h),
+             last = all(h - 1), move = all(shift);
+    auto load = [](const int32_t *p) {
+        i4 v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto store = [](int32_t *p, i4 v) { std::memcpy(p, &v, sizeof v); };
+    for (int q = 0; q < count; q += 4) {
+        const i4 x = load(xi + q), y = load(yi + q), g = load(gi + q), f = load(flags + q);
+        // Moved by the shift (whole rows).
+        const i4 row = y + move;
+        const i4 in = ((f & one) != zero) & (x >= zero) & (x < c) & (y >= zero) & (y < r) & (row >= zero) &
+                      (row < top);
+        const i4 fill = ((f & two) != zero) & (g >= zero) & (g < r);
+        i4 gr = g + move;
+        gr = gr < none ? none : gr;
+        gr = gr > top ? top : gr;
+        const i4 line = fill & (gr != row);
+        const i4 low = row < gr ? row : gr, high = row < gr ? gr : row;
+        const i4 low_row = low < zero ? zero : low, high_row = high > last ? last : high;
+        const i4 next = row + one;
+        store(column + q, in ? x : none);
+        store(pixel_row + q, row);
+        store(from + q, line ? (low_row < row ? low_row : row) : row);
+        store(to + q, line ? (high_row > next ? high_row : next) : next);
+    }
+}
 
 // Painting state of one picture.
 struct Painter {
@@ -493,8 +540,14 @@ struct Painter {
     struct LineScratch {
         std::vector<float> value, z;
         std::vector<double> X, Y, G;
-        std::vector<int32_t> column, row;
-        explicit LineScratch(size_t n) : value(n), z(n), X(n), Y(n), G(n), column(n), row(n) {}
+        std::vector<int32_t> column, row, ground, flags;
+        explicit LineScratch(size_t n)
+            : value(n), z(n), X(n), Y(n), G(n), column(padded(n)), row(padded(n)), ground(padded(n)),
+              flags(padded(n))
+        {
+        }
+        // Room for whole steps of four.
+        static size_t padded(size_t n) { return (n + 3) / 4 * 4; }
     };
 
     // The values of line o (grid row o with Rows, else grid column o), in
@@ -576,12 +629,11 @@ struct Painter {
 
     // The fill runs of line o: for each point its picture column (-1 when
     // it is undefined or falls outside the picture, before or after the
-    // shift), its row, and the rows [from, to) of its pixel and of its fill
-    // line to the ground, shifted. Heights, rows and columns are whole
-    // numbers held in doubles, and the loops straight arithmetic, so that
-    // they run on vectors.
+    // shift dz, whole rows), its row, and the rows [from, to) of its pixel
+    // and of its fill line to the ground, shifted. The loops are straight
+    // arithmetic, so that they run on vectors.
     template <bool Rows>
-    void run_line(int o, float ground, double dz, LineScratch &s, int32_t *column, int32_t *pixel_row,
+    void run_line(int o, float ground, int dz, LineScratch &s, int32_t *column, int32_t *pixel_row,
                   int32_t *from, int32_t *to) const
     {
         const int count = Rows ? W : H;
@@ -595,6 +647,10 @@ struct Painter {
             for (int q = 0; q < count; ++q)
                 Z[q] = static_cast<float>((V[q] - low) / range) * st - 1.0f;
         }
+        // 1: the point is defined; 2: it has a fill line (height not 0).
+        int32_t *flags = s.flags.data();
+        for (int q = 0; q < count; ++q)
+            flags[q] = (V[q] != kMissing ? 1 : 0) | (Z[q] != 0.0f ? 2 : 0);
         // The ground point lies in the same column (the column does not
         // depend on the height): its row, then the point's column and row.
         std::fill_n(G, count, Projection::z_term(ground, *v));
@@ -603,24 +659,18 @@ struct Painter {
         for (int q = 0; q < count; ++q)
             Y[q] = static_cast<double>(Z[q]) * p1;
         project_line<Rows>(o, Y, X, Y);
-        const double columns = width_px, rows = height_px, h = H;
+        // Truncated, each into a range a little wider than the picture: a
+        // position lies inside exactly when its truncation does (not a
+        // number lies below it).
+        int32_t *xi = s.column.data(), *yi = s.row.data(), *gi = s.ground.data();
+        const double columns = width_px, rows = height_px;
         for (int q = 0; q < count; ++q) {
-            const double x = X[q], y = Y[q], g0 = G[q];
-            bool in = (V[q] != kMissing) & (x > -1.0) & (x < columns) & (y > -1.0) & (y < rows);
-            // Moved by the shift (whole rows), truncated.
-            const double shifted = static_cast<int>(in ? y : 0.0) + dz;
-            in = in & (shifted > -1.0) & (shifted < h);
-            const double row = static_cast<int>(in ? shifted : 0.0);
-            const bool fill = (Z[q] != 0.0f) & (g0 > -1.0) & (g0 < rows);
-            const double g = static_cast<int>(fill ? g0 : 0.0) + dz;   // whole: dz is a difference of rows
-            const double gr = std::min(std::max(g, -1.0), h);
-            const bool line = fill & (gr != row);
-            const double low_row = std::max(std::min(row, gr), 0.0), high_row = std::min(std::max(row, gr), h - 1);
-            column[q] = static_cast<int>(in ? x : -1.0);
-            pixel_row[q] = static_cast<int>(row);
-            from[q] = static_cast<int>(line ? std::min(row, low_row) : row);
-            to[q] = static_cast<int>(line ? std::max(row + 1, high_row) : row + 1);
+            xi[q] = static_cast<int>(X[q] > -2.0 ? (X[q] < columns + 1 ? X[q] : columns + 1) : -2.0);
+            yi[q] = static_cast<int>(Y[q] > -2.0 ? (Y[q] < rows + 1 ? Y[q] : rows + 1) : -2.0);
+            gi[q] = static_cast<int>(G[q] > -2.0 ? (G[q] < rows + 1 ? G[q] : rows + 1) : -2.0);
         }
+        fill_runs(count, xi, yi, gi, flags, static_cast<int32_t>(columns), static_cast<int32_t>(rows), H, dz, column,
+                  pixel_row, from, to);
     }
 };
 
@@ -1005,7 +1055,10 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
 
     if (bottom)
         P.face(-1.0f);
-    if (surf || grid) {
+    // The shift moves every row by whole rows; one of a billion rows or
+    // more moves every point out of the picture.
+    const bool shifted_inside = std::fabs(dz) < (1 << 30);
+    if ((surf || grid) && shifted_inside) {
         // Each point paints its pixel and the fill line down (up) to the
         // ground in its column, one run of rows; a nearer point's run
         // covers a farther one's. Visited from the front, each pixel is
@@ -1017,7 +1070,8 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         ColumnCover cover(W, H);
         const size_t L = static_cast<size_t>(std::max(W, H));
         Painter::LineScratch scratch(L);
-        std::vector<int32_t> line_col(L), line_row(L), line_from(L), line_to(L);
+        const size_t L4 = Painter::LineScratch::padded(L);
+        std::vector<int32_t> line_col(L4), line_row(L4), line_from(L4), line_to(L4);
         int32_t *const cols = line_col.data(), *const prow = line_row.data(), *const from = line_from.data(),
                        *const to = line_to.data();
         const size_t w = static_cast<size_t>(W);
@@ -1026,9 +1080,9 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         const uint16_t *const lev = levels;
         P.lines(true, [&, cols, prow, from, to, w, img0, src0, lev](bool rows, int o) {
             if (rows)
-                P.run_line<true>(o, ground, dz, scratch, cols, prow, from, to);
+                P.run_line<true>(o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
             else
-                P.run_line<false>(o, ground, dz, scratch, cols, prow, from, to);
+                P.run_line<false>(o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
             const int32_t index = o;   // the grid row (orders 0 and 2) or column
             const size_t k0 = rows ? static_cast<size_t>(o) * w : static_cast<size_t>(o);
             const size_t k_step = rows ? 1 : w;
