@@ -307,6 +307,13 @@ class ColumnCover {
 public:
     ColumnCover(int W, int H) : H_(H), columns_(static_cast<size_t>(W)), single_(static_cast<size_t>(W)) {}
 
+    // True when [from, to) lies within column c's one painted run.
+    bool hidden(int c, int from, int to) const
+    {
+        const Run &single = single_[static_cast<size_t>(c)];
+        return (from >= single.start) & (to <= single.end);
+    }
+
     // Calls paint(a, b) for each run [a, b) of [from, to) not painted yet in
     // column c, then marks [from, to) painted (from < to).
     template <class F>
@@ -1071,14 +1078,15 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         const size_t L = static_cast<size_t>(std::max(W, H));
         Painter::LineScratch scratch(L);
         const size_t L4 = Painter::LineScratch::padded(L);
-        std::vector<int32_t> line_col(L4), line_row(L4), line_from(L4), line_to(L4);
+        std::vector<int32_t> line_col(L4), line_row(L4), line_from(L4), line_to(L4), line_order(L4);
         int32_t *const cols = line_col.data(), *const prow = line_row.data(), *const from = line_from.data(),
                        *const to = line_to.data();
         const size_t w = static_cast<size_t>(W);
         uint16_t *const img0 = image;
         int32_t *const src0 = source.empty() ? nullptr : source.data();
         const uint16_t *const lev = levels;
-        P.lines(true, [&, cols, prow, from, to, w, img0, src0, lev](bool rows, int o) {
+        int32_t *const order = line_order.data();
+        P.lines(true, [&, cols, prow, from, to, order, w, img0, src0, lev](bool rows, int o) {
             if (rows)
                 P.run_line<true>(o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
             else
@@ -1086,15 +1094,26 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
             const int32_t index = o;   // the grid row (orders 0 and 2) or column
             const size_t k0 = rows ? static_cast<size_t>(o) * w : static_cast<size_t>(o);
             const size_t k_step = rows ? 1 : w;
-            for (int q = (rows ? W : H) - 1; q >= 0; --q) {
-                const int col = cols[q];
-                if (col < 0)
-                    continue;
-                if (!surf) {
-                    img0[static_cast<size_t>(prow[q]) * w + col] = kPix3DEmpty;
-                    COUNT_INDEX_STORES(1);
-                    continue;
-                }
+            const int count = rows ? W : H;
+            if (!surf) {
+                for (int q = count - 1; q >= 0; --q)
+                    if (cols[q] >= 0) {
+                        img0[static_cast<size_t>(prow[q]) * w + cols[q]] = kPix3DEmpty;
+                        COUNT_INDEX_STORES(1);
+                    }
+                return;
+            }
+            // The points not hidden behind what the line found painted, in
+            // the order of the walk (from the front): the hidden ones stay
+            // hidden, and the test for them, without branches, spares the
+            // walk its guesses.
+            int open = 0;
+            for (int q = count - 1; q >= 0; --q) {
+                order[open] = q;
+                open += cols[q] >= 0 && !cover.hidden(std::max(cols[q], 0), from[q], to[q]);
+            }
+            for (int a = 0; a < open; ++a) {
+                const int q = order[a], col = cols[q];
                 const uint16_t colour = lev[k0 + static_cast<size_t>(q) * k_step];
                 uint16_t *const img = img0 + col;
                 int32_t *const src = src0 ? src0 + col : nullptr;
