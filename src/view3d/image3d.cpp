@@ -431,6 +431,67 @@ private:
     std::vector<int32_t> forest_;
 };
 
+// The line kernels below are built twice on x86-64, for AVX2 (four doubles
+// a step) and for the baseline, one chosen when the program loads. Both do
+// the same operations in the same order, so give the same bits (the build
+// allows no fused multiply-add).
+#if defined(__x86_64__) && defined(__GNUC__)
+#define LINE_KERNEL __attribute__((target_clones("avx2", "default"), noinline))
+#else
+#define LINE_KERNEL
+#endif
+
+// Columns before truncation of n points from their terms a (x cos R) and
+// c (y sin R).
+LINE_KERNEL void column_positions(const Projection &pr, int n, const double *a, const double *c, double *X)
+{
+    const Projection p = pr;
+    for (int q = 0; q < n; ++q)
+        X[q] = p.column(a[q], c[q]);
+}
+
+// Rows before truncation of n points from their height terms z (z cos U;
+// one for all with z_step 0) and terms b (x sin U sin R) and d (y cos R
+// sin U).
+LINE_KERNEL void row_positions(const Projection &pr, int n, const double *z, int z_step, const double *b,
+                               const double *d, double *Y)
+{
+    const Projection p = pr;
+    if (z_step == 0) {
+        const double z0 = *z;
+        for (int q = 0; q < n; ++q)
+            Y[q] = p.row(z0, b[q], d[q]);
+    } else {
+        for (int q = 0; q < n; ++q)
+            Y[q] = p.row(z[q], b[q], d[q]);
+    }
+}
+
+// Heights of n values (flat: all 0) and their height terms z cos U;
+// flags 1 for a defined value, 2 for a height that is not 0.
+LINE_KERNEL void height_terms(int n, const float *value, bool flat, float low, float range, float stretch,
+                              double cos_u, float *Z, double *term, int32_t *flags)
+{
+    for (int q = 0; q < n; ++q)
+        Z[q] = flat ? 0.0f : static_cast<float>((value[q] - low) / range) * stretch - 1.0f;
+    for (int q = 0; q < n; ++q) {
+        term[q] = static_cast<double>(Z[q]) * cos_u;
+        flags[q] = (value[q] != kMissing ? 1 : 0) | (Z[q] != 0.0f ? 2 : 0);
+    }
+}
+
+// Truncated, into a range a little wider than 0 .. limit - 1: a position
+// lies inside (-1, limit) exactly when its truncation lies in 0 .. limit -
+// 1 (not a number lies above it).
+LINE_KERNEL void truncate_positions(int n, const double *P, double limit, int32_t *out)
+{
+    const double high = limit + 1;
+    for (int q = 0; q < n; ++q) {
+        const double below = P[q] < high ? P[q] : high;
+        out[q] = static_cast<int>(below > -2.0 ? below : -2.0);
+    }
+}
+
 // The rows of the fill runs of a grid line from the truncated positions
 // (see Painter::run_line), four points a step on vectors: the arrays hold
 // a multiple of four entries.
@@ -543,71 +604,62 @@ struct Painter {
             f(rows, up ? a : count - 1 - a);
     }
 
-    // Scratch arrays of one grid line, for the line kernels below.
+    // Scratch arrays of one grid line, for the line kernels.
     struct LineScratch {
         std::vector<float> value, z;
-        std::vector<double> X, Y, G;
+        std::vector<double> a, b, c, d, term, X, Y, G;
         std::vector<int32_t> column, row, ground, flags;
         explicit LineScratch(size_t n)
-            : value(n), z(n), X(n), Y(n), G(n), column(padded(n)), row(padded(n)), ground(padded(n)),
-              flags(padded(n))
+            : value(n), z(n), a(n), b(n), c(n), d(n), term(n), X(n), Y(n), G(n), column(padded(n)),
+              row(padded(n)), ground(padded(n)), flags(padded(n))
         {
         }
         // Room for whole steps of four.
         static size_t padded(size_t n) { return (n + 3) / 4 * 4; }
     };
 
-    // The values of line o (grid row o with Rows, else grid column o), in
-    // a row.
-    template <bool Rows>
-    const float *line_values(int o, LineScratch &s) const
+    // The values of line o (grid row o with rows, else grid column o), in
+    // a row, and the projection terms of its points in s.a (x cos R), s.b
+    // (x sin U sin R), s.c (y sin R) and s.d (y cos R sin U).
+    const float *line_terms(bool rows, int o, LineScratch &s) const
     {
-        if (Rows)
+        const int count = rows ? W : H;
+        const size_t n = static_cast<size_t>(count);
+        if (rows) {
+            std::copy_n(col_a.data(), n, s.a.data());
+            std::copy_n(col_b.data(), n, s.b.data());
+            std::fill_n(s.c.data(), n, row_a[static_cast<size_t>(o)]);
+            std::fill_n(s.d.data(), n, row_b[static_cast<size_t>(o)]);
             return values + static_cast<size_t>(o) * W;
+        }
+        std::fill_n(s.a.data(), n, col_a[static_cast<size_t>(o)]);
+        std::fill_n(s.b.data(), n, col_b[static_cast<size_t>(o)]);
+        std::copy_n(row_a.data(), n, s.c.data());
+        std::copy_n(row_b.data(), n, s.d.data());
         const float *from = values + o;
         float *to = s.value.data();
-        for (int q = 0; q < H; ++q)
+        for (int q = 0; q < count; ++q)
             to[q] = from[static_cast<size_t>(q) * W];
         return to;
-    }
-
-    // Column and row before truncation of each point of line o at height
-    // term zc[q] (z cos U; zc_step 0: one height term for the line), into X
-    // and Y. Straight arithmetic, so that it runs on vectors.
-    template <bool Rows>
-    void project_line(int o, const double *zc, double *X, double *Y) const
-    {
-        const Projection p = pr;
-        const int count = Rows ? W : H;
-        const double *ca = col_a.data(), *cb = col_b.data(), *ra = row_a.data(), *rb = row_b.data();
-        const double a0 = Rows ? 0.0 : ca[o], b0 = Rows ? 0.0 : cb[o];
-        const double c0 = Rows ? ra[o] : 0.0, d0 = Rows ? rb[o] : 0.0;
-        for (int q = 0; q < count; ++q) {
-            const double a = Rows ? ca[q] : a0, b = Rows ? cb[q] : b0;
-            const double c = Rows ? c0 : ra[q], d = Rows ? d0 : rb[q];
-            X[q] = p.column(a, c);
-            Y[q] = p.row(zc[q], b, d);
-        }
     }
 
     // Picture column and row of each point of line o on the face at height
     // term zc, column -1 where the point is undefined or falls outside the
     // picture.
-    template <bool Rows>
-    void face_line(int o, double zc, LineScratch &s) const
+    void face_line(bool rows, int o, double zc, LineScratch &s) const
     {
-        const int count = Rows ? W : H;
-        const float *V = line_values<Rows>(o, s);
-        double *X = s.X.data(), *Y = s.Y.data(), *Z = s.G.data();
-        std::fill_n(Z, count, zc);
-        project_line<Rows>(o, Z, X, Y);
-        const double columns = width_px, rows = height_px;
+        const int count = rows ? W : H;
+        const float *V = line_terms(rows, o, s);
+        column_positions(pr, count, s.a.data(), s.c.data(), s.X.data());
+        row_positions(pr, count, &zc, 0, s.b.data(), s.d.data(), s.Y.data());
         int32_t *column = s.column.data(), *row = s.row.data();
+        truncate_positions(count, s.X.data(), width_px, column);
+        truncate_positions(count, s.Y.data(), height_px, row);
+        const int32_t columns = static_cast<int32_t>(width_px), picture_rows = static_cast<int32_t>(height_px);
         for (int q = 0; q < count; ++q) {
-            const double x = X[q], y = Y[q];
-            const bool in = (V[q] != kMissing) & (x > -1.0) & (x < columns) & (y > -1.0) & (y < rows);
-            column[q] = static_cast<int>(in ? x : -1.0);
-            row[q] = static_cast<int>(in ? y : 0.0);
+            const bool in = (V[q] != kMissing) & (column[q] >= 0) & (column[q] < columns) & (row[q] >= 0) &
+                            (row[q] < picture_rows);
+            column[q] = in ? column[q] : -1;
         }
     }
 
@@ -618,10 +670,7 @@ struct Painter {
         const size_t L = static_cast<size_t>(std::max(W, H));
         LineScratch scratch(L);
         lines(false, [&](bool rows, int o) {
-            if (rows)
-                face_line<true>(o, zc, scratch);
-            else
-                face_line<false>(o, zc, scratch);
+            face_line(rows, o, zc, scratch);
             const int count = rows ? W : H;
             const int32_t *column = scratch.column.data(), *row = scratch.row.data();
             for (int q = 0; q < count; ++q) {
@@ -637,47 +686,26 @@ struct Painter {
     // The fill runs of line o: for each point its picture column (-1 when
     // it is undefined or falls outside the picture, before or after the
     // shift dz, whole rows), its row, and the rows [from, to) of its pixel
-    // and of its fill line to the ground, shifted. The loops are straight
-    // arithmetic, so that they run on vectors.
-    template <bool Rows>
-    void run_line(int o, float ground, int dz, LineScratch &s, int32_t *column, int32_t *pixel_row,
+    // and of its fill line to the ground, shifted.
+    void run_line(bool rows, int o, float ground, int dz, LineScratch &s, int32_t *column, int32_t *pixel_row,
                   int32_t *from, int32_t *to) const
     {
-        const int count = Rows ? W : H;
-        const float *V = line_values<Rows>(o, s);
-        float *Z = s.z.data();
-        double *X = s.X.data(), *Y = s.Y.data(), *G = s.G.data();
-        if (!(hi > lo)) {
-            std::fill_n(Z, count, 0.0f);   // a flat surface lies at height 0
-        } else {
-            const float low = lo, range = hi - lo, st = stretch;
-            for (int q = 0; q < count; ++q)
-                Z[q] = static_cast<float>((V[q] - low) / range) * st - 1.0f;
-        }
-        // 1: the point is defined; 2: it has a fill line (height not 0).
+        const int count = rows ? W : H;
+        const float *V = line_terms(rows, o, s);
         int32_t *flags = s.flags.data();
-        for (int q = 0; q < count; ++q)
-            flags[q] = (V[q] != kMissing ? 1 : 0) | (Z[q] != 0.0f ? 2 : 0);
+        height_terms(count, V, !(hi > lo), lo, hi - lo, stretch, v->proj[1], s.z.data(), s.term.data(), flags);
         // The ground point lies in the same column (the column does not
-        // depend on the height): its row, then the point's column and row.
-        std::fill_n(G, count, Projection::z_term(ground, *v));
-        project_line<Rows>(o, G, X, G);
-        const double p1 = v->proj[1];
-        for (int q = 0; q < count; ++q)
-            Y[q] = static_cast<double>(Z[q]) * p1;
-        project_line<Rows>(o, Y, X, Y);
-        // Truncated, each into a range a little wider than the picture: a
-        // position lies inside exactly when its truncation does (not a
-        // number lies below it).
+        // depend on the height).
+        const double ground_term = Projection::z_term(ground, *v);
+        column_positions(pr, count, s.a.data(), s.c.data(), s.X.data());
+        row_positions(pr, count, s.term.data(), 1, s.b.data(), s.d.data(), s.Y.data());
+        row_positions(pr, count, &ground_term, 0, s.b.data(), s.d.data(), s.G.data());
         int32_t *xi = s.column.data(), *yi = s.row.data(), *gi = s.ground.data();
-        const double columns = width_px, rows = height_px;
-        for (int q = 0; q < count; ++q) {
-            xi[q] = static_cast<int>(X[q] > -2.0 ? (X[q] < columns + 1 ? X[q] : columns + 1) : -2.0);
-            yi[q] = static_cast<int>(Y[q] > -2.0 ? (Y[q] < rows + 1 ? Y[q] : rows + 1) : -2.0);
-            gi[q] = static_cast<int>(G[q] > -2.0 ? (G[q] < rows + 1 ? G[q] : rows + 1) : -2.0);
-        }
-        fill_runs(count, xi, yi, gi, flags, static_cast<int32_t>(columns), static_cast<int32_t>(rows), H, dz, column,
-                  pixel_row, from, to);
+        truncate_positions(count, s.X.data(), width_px, xi);
+        truncate_positions(count, s.Y.data(), height_px, yi);
+        truncate_positions(count, s.G.data(), height_px, gi);
+        fill_runs(count, xi, yi, gi, flags, static_cast<int32_t>(width_px), static_cast<int32_t>(height_px), H, dz,
+                  column, pixel_row, from, to);
     }
 };
 
@@ -1087,10 +1115,7 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
         const uint16_t *const lev = levels;
         int32_t *const order = line_order.data();
         P.lines(true, [&, cols, prow, from, to, order, w, img0, src0, lev](bool rows, int o) {
-            if (rows)
-                P.run_line<true>(o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
-            else
-                P.run_line<false>(o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
+            P.run_line(rows, o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
             const int32_t index = o;   // the grid row (orders 0 and 2) or column
             const size_t k0 = rows ? static_cast<size_t>(o) * w : static_cast<size_t>(o);
             const size_t k_step = rows ? 1 : w;
