@@ -619,28 +619,29 @@ struct Painter {
     };
 
     // The values of line o (grid row o with rows, else grid column o), in
-    // a row, and the projection terms of its points in s.a (x cos R), s.b
-    // (x sin U sin R), s.c (y sin R) and s.d (y cos R sin U).
-    const float *line_terms(bool rows, int o, LineScratch &s) const
+    // a row, and the projection terms of its points: a (x cos R), b (x sin
+    // U sin R), c (y sin R) and d (y cos R sin U), the line's own terms
+    // repeated in s.
+    struct LineTerms {
+        const float *value;
+        const double *a, *b, *c, *d;
+    };
+    LineTerms line_terms(bool rows, int o, LineScratch &s) const
     {
         const int count = rows ? W : H;
         const size_t n = static_cast<size_t>(count);
         if (rows) {
-            std::copy_n(col_a.data(), n, s.a.data());
-            std::copy_n(col_b.data(), n, s.b.data());
             std::fill_n(s.c.data(), n, row_a[static_cast<size_t>(o)]);
             std::fill_n(s.d.data(), n, row_b[static_cast<size_t>(o)]);
-            return values + static_cast<size_t>(o) * W;
+            return {values + static_cast<size_t>(o) * W, col_a.data(), col_b.data(), s.c.data(), s.d.data()};
         }
         std::fill_n(s.a.data(), n, col_a[static_cast<size_t>(o)]);
         std::fill_n(s.b.data(), n, col_b[static_cast<size_t>(o)]);
-        std::copy_n(row_a.data(), n, s.c.data());
-        std::copy_n(row_b.data(), n, s.d.data());
         const float *from = values + o;
         float *to = s.value.data();
         for (int q = 0; q < count; ++q)
             to[q] = from[static_cast<size_t>(q) * W];
-        return to;
+        return {to, s.a.data(), s.b.data(), row_a.data(), row_b.data()};
     }
 
     // Picture column and row of each point of line o on the face at height
@@ -649,9 +650,10 @@ struct Painter {
     void face_line(bool rows, int o, double zc, LineScratch &s) const
     {
         const int count = rows ? W : H;
-        const float *V = line_terms(rows, o, s);
-        column_positions(pr, count, s.a.data(), s.c.data(), s.X.data());
-        row_positions(pr, count, &zc, 0, s.b.data(), s.d.data(), s.Y.data());
+        const LineTerms t = line_terms(rows, o, s);
+        const float *V = t.value;
+        column_positions(pr, count, t.a, t.c, s.X.data());
+        row_positions(pr, count, &zc, 0, t.b, t.d, s.Y.data());
         int32_t *column = s.column.data(), *row = s.row.data();
         truncate_positions(count, s.X.data(), width_px, column);
         truncate_positions(count, s.Y.data(), height_px, row);
@@ -673,11 +675,14 @@ struct Painter {
             face_line(rows, o, zc, scratch);
             const int count = rows ? W : H;
             const int32_t *column = scratch.column.data(), *row = scratch.row.data();
+            const uint16_t *level = levels + (rows ? static_cast<size_t>(o) * W : static_cast<size_t>(o));
+            const size_t step = rows ? 1 : static_cast<size_t>(W), w = static_cast<size_t>(W);
+            uint16_t *const img = image;
             for (int q = 0; q < count; ++q) {
                 if (column[q] < 0)
                     continue;
-                const size_t k = rows ? static_cast<size_t>(o) * W + q : static_cast<size_t>(q) * W + o;
-                image[static_cast<size_t>(row[q]) * W + column[q]] = static_cast<uint16_t>(levels[k] + kPix3DFace);
+                img[static_cast<size_t>(row[q]) * w + column[q]] =
+                    static_cast<uint16_t>(level[static_cast<size_t>(q) * step] + kPix3DFace);
                 COUNT_INDEX_STORES(1);
             }
         });
@@ -691,15 +696,15 @@ struct Painter {
                   int32_t *from, int32_t *to) const
     {
         const int count = rows ? W : H;
-        const float *V = line_terms(rows, o, s);
+        const LineTerms t = line_terms(rows, o, s);
         int32_t *flags = s.flags.data();
-        height_terms(count, V, !(hi > lo), lo, hi - lo, stretch, v->proj[1], s.z.data(), s.term.data(), flags);
+        height_terms(count, t.value, !(hi > lo), lo, hi - lo, stretch, v->proj[1], s.z.data(), s.term.data(), flags);
         // The ground point lies in the same column (the column does not
         // depend on the height).
         const double ground_term = Projection::z_term(ground, *v);
-        column_positions(pr, count, s.a.data(), s.c.data(), s.X.data());
-        row_positions(pr, count, s.term.data(), 1, s.b.data(), s.d.data(), s.Y.data());
-        row_positions(pr, count, &ground_term, 0, s.b.data(), s.d.data(), s.G.data());
+        column_positions(pr, count, t.a, t.c, s.X.data());
+        row_positions(pr, count, s.term.data(), 1, t.b, t.d, s.Y.data());
+        row_positions(pr, count, &ground_term, 0, t.b, t.d, s.G.data());
         int32_t *xi = s.column.data(), *yi = s.row.data(), *gi = s.ground.data();
         truncate_positions(count, s.X.data(), width_px, xi);
         truncate_positions(count, s.Y.data(), height_px, yi);
