@@ -2,6 +2,8 @@
 // colour_levels.h).
 #include "surface/colour_levels.h"
 
+#include "base/kernel_clones.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -167,6 +169,29 @@ ValueRange value_range(const float *values, int64_t count, float undefined)
     return r;
 }
 
+// Bin numbers of n values (see count_bins), kBins for an undefined one.
+ARD_KERNEL_CLONES void bin_numbers(int n, const float *v, float undefined, double low, double k, int32_t *bin)
+{
+    for (int i = 0; i < n; ++i) {
+        const double x = (v[i] - low) * k;
+        const double clamped = x >= 0 ? std::min(x, static_cast<double>(kBins - 1)) : 0.0;
+        const bool defined = (v[i] == v[i]) & (v[i] != undefined);
+        bin[i] = defined ? static_cast<int>(clamped) : kBins;
+    }
+}
+
+// Levels of count values over lo .. hi (see xplot_conv_floatMAP_view).
+ARD_KERNEL_CLONES void level_numbers(int64_t count, const float *in, float lo, float f, float first, float bottom,
+                                     float top, float undefined, uint16_t *out)
+{
+    for (int64_t i = 0; i < count; ++i) {
+        const float v = in[i];
+        const float l = std::min(top, std::max(bottom, (v - lo) * f + first + 0.5f));
+        const bool defined = (v == v) & (v != undefined);
+        out[i] = static_cast<uint16_t>(defined ? static_cast<int>(l) : 257);
+    }
+}
+
 // Counts each defined value v in bin trunc((v - mn) k), clamped into the
 // bins (a value whose position is not a number in bin 0). The bin numbers
 // are found a block at a time on straight arithmetic, and counted into
@@ -175,7 +200,6 @@ ValueRange value_range(const float *values, int64_t count, float undefined)
 void count_bins(const float *values, int64_t count, float undefined, float mn, double k, int64_t *bins)
 {
     constexpr int kBlock = 1024;
-    constexpr int kDiscard = kBins;   // undefined values
     constexpr int64_t kFlush = int64_t{1} << 30;   // per table, below 2^32
     std::vector<uint32_t> tables(4 * static_cast<size_t>(kBins + 1), 0);
     uint32_t *t[4] = {tables.data(), tables.data() + (kBins + 1), tables.data() + 2 * (kBins + 1),
@@ -193,12 +217,7 @@ void count_bins(const float *values, int64_t count, float undefined, float mn, d
     for (int64_t at = 0; at < count; at += kBlock) {
         const int n = static_cast<int>(std::min<int64_t>(kBlock, count - at));
         const float *v = values + at;
-        for (int i = 0; i < n; ++i) {
-            const double x = (v[i] - low) * k;
-            const double clamped = x >= 0 ? std::min(x, static_cast<double>(kBins - 1)) : 0.0;
-            const bool defined = (v[i] == v[i]) & (v[i] != undefined);
-            bin[i] = defined ? static_cast<int>(clamped) : kDiscard;
-        }
+        bin_numbers(n, v, undefined, low, k, bin);
         int i = 0;
         for (; i + 4 <= n; i += 4) {
             ++t[0][bin[i]];
@@ -339,13 +358,7 @@ uint16_t *xplot_conv_floatMAP_view(const float *in, int64_t count, double range_
         const float top = static_cast<float>(std::max(lowest, highest));
         const float bottom = static_cast<float>(std::min(lowest, highest));
         const float first = static_cast<float>(lowest), undef = static_cast<float>(undefined);
-        // Straight arithmetic with a select, so that it runs on vectors.
-        for (int64_t i = 0; i < count; ++i) {
-            const float v = in[i];
-            const float l = std::min(top, std::max(bottom, (v - lo) * f + first + 0.5f));
-            const bool defined = (v == v) & (v != undef);
-            out[i] = static_cast<uint16_t>(defined ? static_cast<int>(l) : 257);
-        }
+        level_numbers(count, in, lo, f, first, bottom, top, undef, out);
         if (histogram)
             for (int64_t i = 0; i < count; ++i)
                 if (out[i] != 257)

@@ -3,6 +3,7 @@
 // the grid and face curves of the window.
 #include "view3d/image3d.h"
 
+#include "base/kernel_clones.h"
 #include "base/message.h"
 #include "draw/curves.h"
 #include "draw/device.h"
@@ -431,19 +432,11 @@ private:
     std::vector<int32_t> forest_;
 };
 
-// The line kernels below are built twice on x86-64, for AVX2 (four doubles
-// a step) and for the baseline, one chosen when the program loads. Both do
-// the same operations in the same order, so give the same bits (the build
-// allows no fused multiply-add).
-#if defined(__x86_64__) && defined(__GNUC__)
-#define LINE_KERNEL __attribute__((target_clones("avx2", "default"), noinline))
-#else
-#define LINE_KERNEL
-#endif
-
+// The line kernels below are built for AVX2 beside the baseline
+// (base/kernel_clones.h).
 // Columns before truncation of n points from their terms a (x cos R) and
 // c (y sin R).
-LINE_KERNEL void column_positions(const Projection &pr, int n, const double *a, const double *c, double *X)
+ARD_KERNEL_CLONES void column_positions(const Projection &pr, int n, const double *a, const double *c, double *X)
 {
     const Projection p = pr;
     for (int q = 0; q < n; ++q)
@@ -453,7 +446,7 @@ LINE_KERNEL void column_positions(const Projection &pr, int n, const double *a, 
 // Rows before truncation of n points from their height terms z (z cos U;
 // one for all with z_step 0) and terms b (x sin U sin R) and d (y cos R
 // sin U).
-LINE_KERNEL void row_positions(const Projection &pr, int n, const double *z, int z_step, const double *b,
+ARD_KERNEL_CLONES void row_positions(const Projection &pr, int n, const double *z, int z_step, const double *b,
                                const double *d, double *Y)
 {
     const Projection p = pr;
@@ -469,7 +462,7 @@ LINE_KERNEL void row_positions(const Projection &pr, int n, const double *z, int
 
 // Heights of n values (flat: all 0) and their height terms z cos U;
 // flags 1 for a defined value, 2 for a height that is not 0.
-LINE_KERNEL void height_terms(int n, const float *value, bool flat, float low, float range, float stretch,
+ARD_KERNEL_CLONES void height_terms(int n, const float *value, bool flat, float low, float range, float stretch,
                               double cos_u, float *Z, double *term, int32_t *flags)
 {
     for (int q = 0; q < n; ++q)
@@ -483,7 +476,7 @@ LINE_KERNEL void height_terms(int n, const float *value, bool flat, float low, f
 // Truncated, into a range a little wider than 0 .. limit - 1: a position
 // lies inside (-1, limit) exactly when its truncation lies in 0 .. limit -
 // 1 (not a number lies above it).
-LINE_KERNEL void truncate_positions(int n, const double *P, double limit, int32_t *out)
+ARD_KERNEL_CLONES void truncate_positions(int n, const double *P, double limit, int32_t *out)
 {
     const double high = limit + 1;
     for (int q = 0; q < n; ++q) {
