@@ -302,8 +302,9 @@ void send_xxxyyy(int w, int W, int H, const View3D &v, GridLine &line, SlotSourc
 // seen from the front), kept as a short sorted list; a column whose list
 // outgrows its room turns into a disjoint-set forest over its rows, whose
 // root for row r is the first free row at or below r (H when none is
-// left). Either way a new run costs its list length, or its newly painted
-// rows, and never a walk over rows painted before.
+// left). A new run costs its list length, or in a forest its newly
+// painted rows (and near-constant finds), never a walk over all the rows
+// painted before.
 class ColumnCover {
 public:
     ColumnCover(int W, int H) : H_(H), columns_(static_cast<size_t>(W)), single_(static_cast<size_t>(W)) {}
