@@ -331,6 +331,17 @@ public:
             take_forest(forest_.data() + static_cast<size_t>(s[0]), from, to, paint);
             return;
         }
+        if (m == 1 && to >= s[0] && from <= s[1]) {
+            // The next most usual: the one run grows at either end.
+            if (from < s[0])
+                paint(from, s[0]);
+            if (to > s[1])
+                paint(s[1], to);
+            s[0] = std::min(s[0], from);
+            s[1] = std::max(s[1], to);
+            single = Run{s[0], s[1]};
+            return;
+        }
         // Runs that end before from stay; those that start at or before to
         // merge with [from, to), which paints the gaps between them.
         int k = 0;
