@@ -175,6 +175,85 @@ TEST_F(Paint3DTest, HolesOfFourPixelsAreFilledFromTheLeft)
     }
     for (int k = 1; k <= 5; ++k)
         EXPECT_EQ(image[W + k], kPix3DEmpty) << k;
+
+    // The same down two columns.
+    std::vector<uint16_t> down(2 * W, kPix3DEmpty);
+    std::vector<int32_t> down_source(2 * W, 8421);
+    down[0] = 5, down[5 * 2] = 9, down[1] = 5, down[6 * 2 + 1] = 9;
+    down_source[0] = 3;
+    proj_smooth3D(down.data(), down_source.data(), 2, W);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_EQ(down[k * 2], 5) << k;
+        EXPECT_EQ(down_source[k * 2], 3) << k;
+    }
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(down[k * 2 + 1], kPix3DEmpty) << k;
+}
+
+TEST_F(Paint3DTest, SurfaceEqualsPaintingEveryFillLineFromTheBack)
+{
+    // Rough heights (many painted runs per picture column) with holes, in
+    // every drawing order, upside down, shifted and from a middle ground:
+    // the picture equals the one painted the plain way, each point's pixel
+    // and fill line in the drawing order, nearer ones over farther ones.
+    const int W = 61, H = 47;
+    Picture p(W, H);
+    unsigned seed = 7;
+    for (int r = 0; r < H; ++r)
+        for (int c = 0; c < W; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            p.at(r, c) = (seed >> 8) % 13 == 0 ? U : static_cast<float>((seed >> 8) % 1000) / 100.0f;
+            p.levels[size_t(r) * W + c] = static_cast<uint16_t>((seed >> 4) % 256);
+        }
+    const struct {
+        double ud, rl;
+        float shift, ground;
+    } cases[] = {{30, 30, 0, 5}, {30, 90, 0.3f, 5}, {30, 180, 0, 0}, {30, -90, -0.2f, 9}, {150, 30, 0, 5},
+                 {-120, 100, 0.1f, 2}};
+    for (const auto &c : cases) {
+        View3D v = view(c.ud, c.rl, {SURFACE});
+        v.shift = c.shift;
+        v.ground = c.ground;
+        p.paint(v, 0, 10);
+
+        std::vector<uint16_t> want(size_t(W) * H, kPix3DEmpty);
+        std::vector<int32_t> source(size_t(W) * H, 8421);
+        int x0, y0, x1, y1;
+        proj_trd(0, 0, v.shift, &x1, &y1, &v);
+        proj_trd(0, 0, 0, &x0, &y0, &v);
+        const int dz = static_cast<int>(static_cast<float>(static_cast<double>(y1) - y0));
+        auto height = [&](float value) { return static_cast<float>((value - 0.0f) / (10.0f - 0.0f)) * v.stretch - 1.0f; };
+        const float ground = height(v.ground);
+        auto point = [&](int i, int j) {
+            const float value = p.at(i, j);
+            if (value == U)
+                return;
+            const float x = static_cast<float>(j) / static_cast<float>(W / 2) - 1.0f;
+            const float y = static_cast<float>(i) / static_cast<float>(H / 2) - 1.0f;
+            const float z = height(value);
+            int col, row, gcol, grow;
+            if (!proj_trd(x, y, z, &col, &row, &v) || row + dz < 0 || row + dz >= H)
+                return;
+            row += dz;
+            const uint16_t level = p.levels[size_t(i) * W + j];
+            const int index = v.order == 0 || v.order == 2 ? i : j;
+            want[size_t(row) * W + col] = level;
+            source[size_t(row) * W + col] = index;
+            if (z != 0.0f && proj_trd(x, y, ground, &gcol, &grow, &v))
+                draw_line3D(col, row, col, grow + dz, want.data(), source.data(), W, H, level, index);
+        };
+        const bool rows_outer = v.order == 0 || v.order == 2;
+        const bool outer_up = v.order == 0 || v.order == 1;
+        const int outer = rows_outer ? H : W, inner = rows_outer ? W : H;
+        for (int a = 0; a < outer; ++a)
+            for (int b = 0; b < inner; ++b) {
+                const int o = outer_up ? a : outer - 1 - a;
+                point(rows_outer ? o : b, rows_outer ? b : o);
+            }
+        proj_smooth3D(want.data(), source.data(), W, H);
+        std::replace(want.begin(), want.end(), kPix3DEmpty, kPix3DWhite);
+        EXPECT_EQ(p.image, want) << c.ud << " " << c.rl << " (order " << v.order << ")";
+    }
 }
 
 TEST_F(Paint3DTest, HardcopyPaintsATenthOfTheDeviceArea)
@@ -395,8 +474,7 @@ TEST_F(Curves3DTest, GridWithMoreLinesThanPixelsStaysOnThePicture)
         const std::vector<float> first = grid_curve();
         EXPECT_EQ(grid_curve(), first) << c.W << " x " << c.H;
         for (float x : first)
-            if (x != U)
-                ASSERT_TRUE(x >= 0 && x <= 10) << c.W << " x " << c.H << ": " << x;
+            ASSERT_TRUE(x == U || (x >= 0 && x <= 10)) << c.W << " x " << c.H << ": " << x;
         p.paint(v, 0, 1);
         const std::vector<uint16_t> preview = p.image;
         p.paint(v, 0, 1);
