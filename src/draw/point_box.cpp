@@ -89,6 +89,25 @@ float join_larger(__m128 v)
     return kept;
 }
 
+// The four lanes' boxes; take() widens them by x and y, where a NaN lane
+// changes nothing.
+struct LaneBox {
+    __m128 xmin, ymin, xmax, ymax;
+    void take(__m128 x, __m128 y)
+    {
+        xmin = _mm_min_ps(x, xmin);
+        xmax = _mm_max_ps(x, xmax);
+        ymin = _mm_min_ps(y, ymin);
+        ymax = _mm_max_ps(y, ymax);
+    }
+};
+
+// v with NaN in the lanes of mask.
+inline __m128 nan_where(__m128 mask, __m128 v)
+{
+    return _mm_or_ps(_mm_and_ps(mask, _mm_set1_ps(std::numeric_limits<float>::quiet_NaN())), _mm_andnot_ps(mask, v));
+}
+
 // Runs the four-lane pass `lanes` over the whole fours of the points and
 // the rest one by one; first_zero(V, W, n) gives the first zero of V that
 // the rule counts (W holds the other coordinate of each point).
@@ -101,11 +120,10 @@ void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, On
         return;
     }
     const long whole = n & ~3L;
-    __m128 xmin = _mm_set1_ps(box[0]), ymin = _mm_set1_ps(box[1]);
-    __m128 xmax = _mm_set1_ps(box[2]), ymax = _mm_set1_ps(box[3]);
+    LaneBox l{_mm_set1_ps(box[0]), _mm_set1_ps(box[1]), _mm_set1_ps(box[2]), _mm_set1_ps(box[3])};
     for (long i = 0; i < whole; i += 4)
-        lanes(_mm_loadu_ps(X + i), _mm_loadu_ps(Y + i), xmin, ymin, xmax, ymax);
-    float b[4] = {join_smaller(xmin), join_smaller(ymin), join_larger(xmax), join_larger(ymax)};
+        lanes(_mm_loadu_ps(X + i), _mm_loadu_ps(Y + i), l);
+    float b[4] = {join_smaller(l.xmin), join_smaller(l.ymin), join_larger(l.xmax), join_larger(l.ymax)};
     one_by_one(X + whole, Y + whole, n - whole, b, 1);
     for (int k = 0; k < 4; ++k) {
         // A zero: the one kept before the points when it was one, else the
@@ -131,16 +149,9 @@ void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[
     }
 #if defined(__SSE2__)
     const __m128 missing = _mm_set1_ps(ARD_MISSING);
-    const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
-    auto lanes = [&](__m128 x, __m128 y, __m128 &xmin, __m128 &ymin, __m128 &xmax, __m128 &ymax) {
+    auto lanes = [&](__m128 x, __m128 y, LaneBox &l) {
         // A missing coordinate becomes NaN, which changes nothing.
-        const __m128 xm = _mm_cmpeq_ps(x, missing), ym = _mm_cmpeq_ps(y, missing);
-        x = _mm_or_ps(_mm_and_ps(xm, nan), _mm_andnot_ps(xm, x));
-        y = _mm_or_ps(_mm_and_ps(ym, nan), _mm_andnot_ps(ym, y));
-        xmin = _mm_min_ps(x, xmin);
-        xmax = _mm_max_ps(x, xmax);
-        ymin = _mm_min_ps(y, ymin);
-        ymax = _mm_max_ps(y, ymax);
+        l.take(nan_where(_mm_cmpeq_ps(x, missing), x), nan_where(_mm_cmpeq_ps(y, missing), y));
     };
     auto first_zero = [](const float *V, const float *, long count) {
         long i = 0;
@@ -162,19 +173,13 @@ void widen_box_by_finite_points(const float *X, const float *Y, long n, float bo
     }
 #if defined(__SSE2__)
     const __m128 missing = _mm_set1_ps(ARD_MISSING);
-    const __m128 nan = _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
     const __m128 zero = _mm_setzero_ps();
-    auto lanes = [&](__m128 x, __m128 y, __m128 &xmin, __m128 &ymin, __m128 &xmax, __m128 &ymax) {
+    auto lanes = [&](__m128 x, __m128 y, LaneBox &l) {
         // x - x is 0 for a finite x, NaN for an infinite or NaN one.
         const __m128 finite = _mm_and_ps(_mm_cmpeq_ps(_mm_sub_ps(x, x), zero), _mm_cmpeq_ps(_mm_sub_ps(y, y), zero));
         const __m128 both_missing = _mm_and_ps(_mm_cmpeq_ps(x, missing), _mm_cmpeq_ps(y, missing));
         const __m128 skip = _mm_or_ps(both_missing, _mm_xor_ps(finite, _mm_cmpeq_ps(zero, zero)));
-        x = _mm_or_ps(_mm_and_ps(skip, nan), _mm_andnot_ps(skip, x));
-        y = _mm_or_ps(_mm_and_ps(skip, nan), _mm_andnot_ps(skip, y));
-        xmin = _mm_min_ps(x, xmin);
-        xmax = _mm_max_ps(x, xmax);
-        ymin = _mm_min_ps(y, ymin);
-        ymax = _mm_max_ps(y, ymax);
+        l.take(nan_where(skip, x), nan_where(skip, y));
     };
     auto first_zero = [](const float *V, const float *W, long count) {
         long i = 0;
