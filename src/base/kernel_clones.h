@@ -6,7 +6,10 @@
 #pragma once
 
 #ifndef ARD_KERNEL_CLONES
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__x86_64__) && defined(__clang__)
+// Clang never inlines a multiversioned function, and refuses noinline on it.
+#define ARD_KERNEL_CLONES __attribute__((target_clones("avx2", "default")))
+#elif defined(__x86_64__) && defined(__GNUC__)
 #define ARD_KERNEL_CLONES __attribute__((target_clones("avx2", "default"), noinline))
 #else
 #define ARD_KERNEL_CLONES
