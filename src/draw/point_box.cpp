@@ -69,23 +69,15 @@ void finite_points_one_by_one(const float *X, const float *Y, long n, float box[
 
 #if defined(__SSE2__)
 
-// The lanes' boxes joined, lane 0 first.
-float join_smaller(__m128 v)
+// The lanes' boxes joined, lane 0 first, by keep_smaller or keep_larger.
+template <class Keep>
+float join(__m128 v, Keep keep)
 {
     alignas(16) float l[4];
     _mm_store_ps(l, v);
     float kept = l[0];
     for (int k = 1; k < 4; ++k)
-        keep_smaller(l[k], kept);
-    return kept;
-}
-float join_larger(__m128 v)
-{
-    alignas(16) float l[4];
-    _mm_store_ps(l, v);
-    float kept = l[0];
-    for (int k = 1; k < 4; ++k)
-        keep_larger(l[k], kept);
+        keep(l[k], kept);
     return kept;
 }
 
@@ -123,7 +115,8 @@ void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, On
     LaneBox l{_mm_set1_ps(box[0]), _mm_set1_ps(box[1]), _mm_set1_ps(box[2]), _mm_set1_ps(box[3])};
     for (long i = 0; i < whole; i += 4)
         lanes(_mm_loadu_ps(X + i), _mm_loadu_ps(Y + i), l);
-    float b[4] = {join_smaller(l.xmin), join_smaller(l.ymin), join_larger(l.xmax), join_larger(l.ymax)};
+    float b[4] = {join(l.xmin, keep_smaller), join(l.ymin, keep_smaller), join(l.xmax, keep_larger),
+                  join(l.ymax, keep_larger)};
     one_by_one(X + whole, Y + whole, n - whole, b, 1);
     for (int k = 0; k < 4; ++k) {
         // A zero: the one kept before the points when it was one, else the
