@@ -101,14 +101,15 @@ inline __m128 nan_where(__m128 mask, __m128 v)
 }
 
 // Runs the four-lane pass `lanes` over the whole fours of the points and
-// the rest one by one; first_zero(V, W, n) gives the first zero of V that
-// the rule counts (W holds the other coordinate of each point).
+// the rest one by one (all of them one by one when stride is not 1);
+// first_zero(V, W, n) gives the first zero of V that the rule counts (W
+// holds the other coordinate of each point).
 template <class Lanes, class OneByOne, class FirstZero>
-void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, OneByOne one_by_one,
+void widen(const float *X, const float *Y, long n, float box[4], int stride, Lanes lanes, OneByOne one_by_one,
            FirstZero first_zero)
 {
-    if (n < 4) {
-        one_by_one(X, Y, n, box, 1);
+    if (stride != 1 || n < 4) {
+        one_by_one(X, Y, n, box, stride);
         return;
     }
     const long whole = n & ~3L;
@@ -136,10 +137,6 @@ void widen(const float *X, const float *Y, long n, float box[4], Lanes lanes, On
 
 void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[4], int stride)
 {
-    if (stride != 1) {
-        coordinates_one_by_one(X, Y, n, box, stride);
-        return;
-    }
 #if defined(__SSE2__)
     const __m128 missing = _mm_set1_ps(ARD_MISSING);
     auto lanes = [&](__m128 x, __m128 y, LaneBox &l) {
@@ -152,18 +149,14 @@ void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[
             ++i;
         return V[i];
     };
-    widen(X, Y, n, box, lanes, coordinates_one_by_one, first_zero);
+    widen(X, Y, n, box, stride, lanes, coordinates_one_by_one, first_zero);
 #else
-    coordinates_one_by_one(X, Y, n, box);
+    coordinates_one_by_one(X, Y, n, box, stride);
 #endif
 }
 
 void widen_box_by_finite_points(const float *X, const float *Y, long n, float box[4], int stride)
 {
-    if (stride != 1) {
-        finite_points_one_by_one(X, Y, n, box, stride);
-        return;
-    }
 #if defined(__SSE2__)
     const __m128 missing = _mm_set1_ps(ARD_MISSING);
     const __m128 zero = _mm_setzero_ps();
@@ -180,8 +173,8 @@ void widen_box_by_finite_points(const float *X, const float *Y, long n, float bo
             ++i;
         return V[i];
     };
-    widen(X, Y, n, box, lanes, finite_points_one_by_one, first_zero);
+    widen(X, Y, n, box, stride, lanes, finite_points_one_by_one, first_zero);
 #else
-    finite_points_one_by_one(X, Y, n, box);
+    finite_points_one_by_one(X, Y, n, box, stride);
 #endif
 }
