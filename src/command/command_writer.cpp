@@ -243,16 +243,12 @@ void put_fit_template(std::string &out)
                       lo, hi, fit.npoints, fit.xstep, fit.order, merge, replace, variable);
         break;
     case 2:
-        writer_printf(out,
-                      "\n#Fit     Function=Smooth     Curve=-1  Min=%g Max=%g WindowSize=%g  %s %s "
-                      "[Mode=Add|Replace|Merge] %s \n",
-                      lo, hi, static_cast<double>(fit.window), merge, replace, variable);
-        break;
     case 5:
         writer_printf(out,
-                      "\n#Fit     Function=Bezier     Curve=-1  Min=%g Max=%g WindowSize=%g  %s %s "
+                      "\n#Fit     Function=%s     Curve=-1  Min=%g Max=%g WindowSize=%g  %s %s "
                       "[Mode=Add|Replace|Merge] %s \n",
-                      lo, hi, static_cast<double>(fit.window), merge, replace, variable);
+                      method == 2 ? "Smooth" : "Bezier", lo, hi, static_cast<double>(fit.window), merge, replace,
+                      variable);
         break;
     case 3:
         writer_printf(out,
