@@ -9,6 +9,8 @@
 
 #include <X11/Xlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -32,7 +34,10 @@ inline RunResult xdotool_on(const std::string &display_name, std::vector<std::st
 // of `display`: the pointer starts outside the window, the driver waits
 // for the grab (the pointer confined into the window), then runs the
 // xdotool steps given in window coordinates ("move X Y", "down B", "up B",
-// "click B"), a short pause before each.
+// "click B"), a short pause before each. When the tool has not returned
+// some time after the steps (on a loaded machine the grab can come after
+// the driver stopped waiting, and the steps then went to the window
+// before it), the steps run again, at most a few times.
 inline RunResult drive_pointer(Display *display, const std::string &display_name, Window window,
                                const std::vector<std::string> &steps, const std::function<void()> &tool)
 {
@@ -44,7 +49,8 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
     xdotool_on(display_name, {"mousemove", "0", "0"});
     std::string script = "ox=" + std::to_string(ox) + " oy=" + std::to_string(oy) + " ww=" + std::to_string(a.width) +
                          " wh=" + std::to_string(a.height) + R"SH(
-for i in $(seq 500); do
+end=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$end" ]; do
   eval "$(xdotool getmouselocation --shell)"
   if [ "$X" -ge "$ox" ] && [ "$X" -lt $((ox + ww)) ] && [ "$Y" -ge "$oy" ] && [ "$Y" -lt $((oy + wh)) ]; then break; fi
   sleep 0.01
@@ -67,13 +73,19 @@ step() { sleep 0.15; "$@"; }
         }
     }
     RunResult result;
+    std::atomic<bool> done{false};
     std::thread driver([&] {
         RunOptions opt;
         opt.env["DISPLAY"] = display_name;
         opt.timeout_seconds = 60;
-        result = run({"bash", "-c", script}, opt);
+        for (int attempt = 0; attempt < 4 && !done; ++attempt) {
+            result = run({"bash", "-c", script}, opt);
+            for (int k = 0; k < 400 && !done; ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     });
     tool();
+    done = true;
     driver.join();
     return result;
 }
