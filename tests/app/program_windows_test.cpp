@@ -6,6 +6,7 @@
 //
 // The tests wait on the program's own state: its windows, found on the
 // display by name, and its exit.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include "support/foreign_windows.h"

@@ -2,6 +2,7 @@
 // written out of them, the refusal of a damaged piece or an unwritable
 // place, the installation directory, and the child that is started with
 // its arguments without being waited for.
+#include "test_paths.h"
 #include "stdout_file.h"
 
 #include "app/updater.h"

@@ -1,6 +1,7 @@
 // Every global variable is declared `extern` in one header only. The
 // fixture tree holds one declared twice, the parser cases show what counts
 // as a variable declaration.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include "checks/extern_once.h"

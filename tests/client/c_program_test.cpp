@@ -2,6 +2,7 @@
 // no C++ runtime, and C programs built by hand against the installed header
 // and archive start the real Ardeno_ob, headless and with a display, wait
 // for it, plot, write and print, pick, and end it.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include "support/ghostscript.h"

@@ -3,6 +3,7 @@
 // stub's record file tells what it saw.
 #pragma once
 
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include "client/client.h"

@@ -4,6 +4,7 @@
 // making the same C calls, whichever underscore convention it was compiled
 // with; and the example programs in C and Fortran draw the same plot
 // through the real server.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include "netframe/net_frame.h"

@@ -2,6 +2,7 @@
 // environment, token, opening frame), local and remote starts, the starts
 // that are refused without touching the table, the proof the server must
 // give, and the table of slots.
+#include "test_paths.h"
 #include "client_fixture.h"
 
 #include <csignal>

@@ -3,6 +3,7 @@
 // by the program in a fresh process that prints again; the two documents
 // are the same once the date and user lines are dropped, or else render
 // the same within the golden tolerance.
+#include "test_paths.h"
 #include "command_writer_fixture.h"
 
 #include "base/globals.h"

@@ -1,6 +1,7 @@
 // The floor check: a table of folders and the folders each may include
 // must hold no circle, and no file may include a folder its folder may not
 // include. The fixture trees show the check failing on both faults.
+#include "test_paths.h"
 #include <gtest/gtest.h>
 
 #include "floors/floor_check.h"

@@ -4,6 +4,7 @@
 // circular diagram) is printed, saved, restored into another window and
 // printed again; ghostscript renders both files and the pictures must agree
 // with each other and with their references in tests/golden.
+#include "test_paths.h"
 #include "project_fixture.h"
 
 #include "command/batch_window.h"

@@ -1,4 +1,5 @@
 // Ghostscript checks and reference-image comparison.
+#include "test_paths.h"
 #include "support/ghostscript.h"
 
 #include "support/process.h"

@@ -1,4 +1,5 @@
 // Child processes, temporary directories and file helpers for tests.
+#include "test_paths.h"
 #include "support/process.h"
 
 #include <cerrno>
