@@ -12,9 +12,10 @@
 // piece after its acknowledgement, into a block of 4 bytes per value.
 // Reads and writes loop until every byte has moved; a read that meets the
 // end of the stream fails at once, and writes never raise SIGPIPE (a peer
-// that has gone shows up as a failed write). Once a frame has begun, a peer
-// silent for net_frame_timeout_ms fails the read instead of blocking it for
-// ever. Received field blocks grow as their bytes arrive, so a false count
+// that has gone shows up as a failed write). Once a frame has begun, the
+// peer has net_frame_timeout_ms from its first byte to finish it, counted
+// again from each acknowledged piece of a chunked payload; past it the read
+// fails instead of blocking for ever, however slowly the bytes keep coming. Received field blocks grow as their bytes arrive, so a false count
 // in a frame never allocates much more than the bytes that really came.
 #include "netframe/net_frame.h"
 
@@ -33,6 +34,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -62,14 +64,54 @@ int fail(int error)
     return 0;
 }
 
+long now_ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// The deadline of the unit being read: a whole frame inside read_trame,
+// else one call of the reading functions. 0 while its first byte has not
+// come (or while net_frame_timeout_ms is 0), when waits are unbounded.
+long unit_deadline = 0;
+int unit_depth = 0;
+
+// Opens a unit of reading for its lifetime, unless one is already open.
+class ReadUnit {
+public:
+    ReadUnit()
+    {
+        if (unit_depth++ == 0)
+            unit_deadline = 0;
+    }
+    ~ReadUnit()
+    {
+        if (--unit_depth == 0)
+            unit_deadline = 0;
+    }
+    ReadUnit(const ReadUnit &) = delete;
+    ReadUnit &operator=(const ReadUnit &) = delete;
+    // The unit has begun: its count starts, unless it runs already.
+    static void begun()
+    {
+        if (unit_deadline == 0)
+            restart();
+    }
+    // The count starts again (a chunked piece was acknowledged).
+    static void restart() { unit_deadline = net_frame_timeout_ms > 0 ? now_ms() + net_frame_timeout_ms : 0; }
+};
+
 // Waits until fd is ready for the given poll events: 1 ready (or in error,
-// which the next read or write reports), 0 when bounded and nothing came
-// for net_frame_timeout_ms. An interrupted wait starts again.
+// which the next read or write reports), 0 when bounded and the unit's
+// deadline has passed. An interrupted wait goes on to the same deadline.
 int wait_ready(int fd, short events, bool bounded)
 {
-    const int ms = bounded && net_frame_timeout_ms > 0 ? net_frame_timeout_ms : -1;
     pollfd p{fd, events, 0};
     for (;;) {
+        int ms = -1;
+        if (bounded && unit_deadline != 0)
+            ms = static_cast<int>(std::max(0L, unit_deadline - now_ms()));
         int r = poll(&p, 1, ms);
         if (r > 0)
             return 1;
@@ -106,14 +148,18 @@ int write_all(int fd, const void *buffer, size_t n)
     return 1;
 }
 
-// Reads exactly n bytes; 1 or 0 (end of stream or error, at once). Inside a
-// frame (begun true) every wait for the peer is bounded by
-// net_frame_timeout_ms; otherwise only the first byte may wait for ever.
+// Reads exactly n bytes; 1 or 0 (end of stream or error, at once). Once
+// the unit has begun (begun true, or its first byte read) every wait for
+// the peer ends at the unit's deadline; before that the first byte may wait
+// for ever.
 int read_all(int fd, void *buffer, size_t n, bool begun = true)
 {
+    ReadUnit unit;
+    if (begun)
+        ReadUnit::begun();
     unsigned char *p = static_cast<unsigned char *>(buffer);
     while (n > 0) {
-        if (begun && net_frame_timeout_ms > 0 && !wait_ready(fd, POLLIN, true))
+        if (begun && unit_deadline != 0 && !wait_ready(fd, POLLIN, true))
             return fail(NET_ERR_TIMEOUT);
         ssize_t k = read(fd, p, n);
         if (k == 0)
@@ -131,6 +177,7 @@ int read_all(int fd, void *buffer, size_t n, bool begun = true)
         p += k;
         n -= static_cast<size_t>(k);
         begun = true;
+        ReadUnit::begun();
     }
     return 1;
 }
@@ -154,8 +201,10 @@ int read_pieces(int fd, long n, Dest dest, Consume consume)
             return fail(NET_ERR_NOMEM);
         if (!read_all(fd, to, static_cast<size_t>(piece)))
             return 0;
-        if (chunked && piece == NET_CHUNK)
+        if (chunked && piece == NET_CHUNK) {
             write_all(fd, &ACK, sizeof ACK);  // a lost acknowledgement shows up as a failed read
+            ReadUnit::restart();
+        }
         if (!consume(done, piece, to))
             return fail(NET_ERR_NOMEM);
         done += piece;
@@ -439,7 +488,7 @@ const char *net_error_text(int error)
     case NET_ERR_TYPE: return "unknown field type";
     case NET_ERR_COUNT: return "bad field count";
     case NET_ERR_NOMEM: return "out of memory";
-    case NET_ERR_TIMEOUT: return "the peer went silent in the middle of a frame";
+    case NET_ERR_TIMEOUT: return "the peer did not finish a frame in time";
     }
     return "unknown error";
 }
@@ -563,6 +612,7 @@ int WRITE(int fd, const void *buffer, long length, long payload)
 int read_stream(int fd, void *buffer, long n)
 {
     unsigned char *b = static_cast<unsigned char *>(buffer);
+    ReadUnit unit;
     return read_pieces(
         resolve(fd), n, [b](long offset, long) { return b + offset; },
         [](long, long, unsigned char *) { return true; });
@@ -670,6 +720,7 @@ int read_trame(int fd, NetFrame *frame)
     fd = resolve(fd);
     init_trame(frame);
     net_last_error = NET_OK;
+    ReadUnit unit;
     if (KILLMEPOS) {
         KILLMEPOS = 0;
         frame->command = NET_ENDDIALOG;

@@ -115,10 +115,11 @@ extern int KILLMEPOS;      // 1 when a chunked send met the peer's 102 in place 
 extern const int32_t ACK;  // acknowledgement word, 8421
 extern int net_timeout_s;  // readiness wait of socket_readable
 extern int net_timeout_us;
-// Longest wait, in milliseconds, for the peer once a frame has begun (its
-// first byte read, or an acknowledgement awaited while sending); the read
-// then fails with NET_ERR_TIMEOUT. 0 (the start value) waits for ever; the
-// first byte of a frame always may.
+// Time, in milliseconds, that the peer has to finish a frame once its first
+// byte has come (counted again after each acknowledged piece of a chunked
+// payload), and to send an acknowledgement awaited while sending; past it
+// the read fails with NET_ERR_TIMEOUT, however the bytes keep coming. 0 (the
+// start value) waits for ever; the first byte of a frame always may.
 extern int net_frame_timeout_ms;
 
 // Writes one frame (descriptor 0: main_socket) in one write, or, when a

@@ -4,9 +4,10 @@
 // read error) or sent something that breaks the stream (unknown field type,
 // false count): either way no further frame can be trusted, so the server
 // reports it and leaves through the exit path. The same holds for a client
-// that stops in the middle of a frame: once a frame has begun, the client
-// has kClientSilenceMs to send each further byte, after which the frame
-// fails instead of freezing the program in a read.
+// that stops in the middle of a frame or sends it too slowly: once a frame
+// has begun, the client has kClientFrameMs to finish it (each acknowledged
+// piece of a large payload starting the count again), after which the frame
+// fails instead of holding the program in a read.
 #include "server/server.h"
 
 #include "app/window_services.h"
@@ -36,8 +37,8 @@ NetFrame param;
 
 namespace {
 
-// Longest silence of the client inside a frame, in milliseconds.
-constexpr int kClientSilenceMs = 30000;
+// Time the client has to finish a frame once it has begun, in milliseconds.
+constexpr int kClientFrameMs = 30000;
 
 // The launch token the client library handed this process, sent back as
 // the first frame of the connection and then wiped; empty when the program
@@ -102,7 +103,7 @@ int connect_client(const char *port_text, const char *host)
         return 0;
     }
     main_socket = fd;
-    net_frame_timeout_ms = kClientSilenceMs;
+    net_frame_timeout_ms = kClientFrameMs;
     return 1;
 }
 

@@ -24,8 +24,8 @@ void Ard_take_launch_token();
 // Display build: connects to host argv[2] at port argv[1] and registers the
 // socket with the toolkit. 1, or 0 after "Server socket error" or "Bind
 // connect error". An unknown host ends the process with status -1. The
-// socket sends without delay (TCP_NODELAY), and the client's silence inside
-// a frame is bounded (net_frame_timeout_ms, 30 s). When the program holds a
+// socket sends without delay (TCP_NODELAY), and a frame once begun must be
+// finished in time (net_frame_timeout_ms, 30 s). When the program holds a
 // launch token, its first frame is 1000 with the token, which proves to the
 // client library that this is the server it started.
 int to_server_connection(int argc, char **argv);

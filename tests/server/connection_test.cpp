@@ -7,11 +7,13 @@
 #include "server/server.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -95,8 +97,39 @@ TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
                 Ard_serve_one_frame();
             },
             testing::ExitedWithCode(255),
-            "Ardeno_ob : connection to the client ended \\(the peer went silent in the middle of a frame\\)");
+            "Ardeno_ob : connection to the client ended \\(the peer did not finish a frame in time\\)");
     }
+}
+
+// A client that sends a byte now and then, each well inside the time-out,
+// never finishing its frame in time: the server leaves through the exit path
+// once the time-out has passed since the frame's first byte.
+TEST(ServerConnection, ClientDrippingAFrameEndsServerThroughExitPath)
+{
+    Client c;
+    ASSERT_TRUE(c.connect_server());
+    net_frame_timeout_ms = 200;
+    const std::string frame =
+        native_i32(NET_WAITINGFRAME) + native_i32(1) + std::string(1, NET_TEXT) + native_i32(400) + std::string(400, 'd');
+    const pid_t dripper = fork();
+    ASSERT_GE(dripper, 0);
+    if (dripper == 0) {
+        for (char byte : frame) {
+            if (!c.send_raw(std::string(1, byte)))
+                _exit(0);
+            usleep(10000);
+        }
+        _exit(0);
+    }
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            alarm(120);  // a server that still waits is killed, and the test fails
+            Ard_serve_one_frame();
+        },
+        testing::ExitedWithCode(255), "Ardeno_ob : connection to the client ended \\(the peer did not finish a frame in time\\)");
+    kill(dripper, SIGKILL);
+    waitpid(dripper, nullptr, 0);
 }
 
 TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)

@@ -6,6 +6,7 @@
 #include "netframe/net_frame.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -531,10 +532,11 @@ TEST(FrameCodec, FrameGoesOutInOneWriteCutOnlyAtAcknowledgements)
     }
 }
 
-// Once a frame has begun, a peer that goes silent fails the read or the
-// send after the time-out; before a frame begins the reader waits as long
-// as it takes.
-TEST(FrameCodec, PeerSilentInsideAFrameFailsAfterTheTimeOut)
+// Once a frame has begun, a peer that goes silent, or that sends a byte now
+// and then (each well inside the time-out) without finishing, fails the
+// read or the send once the time-out has passed since the frame's first
+// byte; before a frame begins the reader waits as long as it takes.
+TEST(FrameCodec, PeerThatDoesNotFinishAFrameInTimeFails)
 {
     struct TimeOut {
         TimeOut() { net_frame_timeout_ms = 100; }
@@ -543,24 +545,39 @@ TEST(FrameCodec, PeerSilentInsideAFrameFailsAfterTheTimeOut)
     struct Case {
         const char *name;
         std::string bytes;
+        bool drip;  // a byte every 10 ms, else all at once and then silence
     };
     const Case cases[] = {
-        {"one byte of the command", std::string("\x0c", 1)},
-        {"command without field count", native().i32(NET_DATA).s},
-        {"field header cut", native().i32(NET_DATA).i32(1).u8(NET_INT).s},
-        {"payload cut", native().i32(NET_DATA).i32(1).u8(NET_INT).i32(3).i32(1).s},
-        {"second chunked piece missing", native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).raw(std::string(NET_CHUNK, 'x')).s},
+        {"one byte of the command", std::string("\x0c", 1), false},
+        {"command without field count", native().i32(NET_DATA).s, false},
+        {"field header cut", native().i32(NET_DATA).i32(1).u8(NET_INT).s, false},
+        {"payload cut", native().i32(NET_DATA).i32(1).u8(NET_INT).i32(3).i32(1).s, false},
+        {"second chunked piece missing", native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).raw(std::string(NET_CHUNK, 'x')).s, false},
+        {"dripped header and payload", native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(400).raw(std::string(400, 'd')).s,
+         true},
+        {"dripped inside a chunked piece",
+         native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).raw(std::string(400, 'd')).s, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Pair p;
-        ASSERT_TRUE(write_raw(p.b, c.bytes));
+        std::atomic<bool> stop{false};
+        std::thread peer([&] {
+            if (!c.drip)
+                EXPECT_TRUE(write_raw(p.b, c.bytes));
+            for (size_t i = 0; c.drip && i < c.bytes.size() && !stop; ++i) {
+                write_raw(p.b, c.bytes.substr(i, 1));
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         FrameGuard g;
         EXPECT_EQ(read_trame(p.a, &g.f), 0);
         EXPECT_EQ(net_last_error, NET_ERR_TIMEOUT);
         EXPECT_EQ(g.f.nfield, 0);
-        EXPECT_STREQ(net_error_text(NET_ERR_TIMEOUT), "the peer went silent in the middle of a frame");
+        stop = true;
+        peer.join();
     }
+    EXPECT_STREQ(net_error_text(NET_ERR_TIMEOUT), "the peer did not finish a frame in time");
 
     // A peer that takes a chunked piece and never acknowledges it.
     Pair p;
