@@ -13,14 +13,22 @@
 // token and hands it to the server out of sight of other users (in the
 // server's environment, or on the remote shell's standard input, never on a
 // command line). The server's first frame must carry it (command 1000, one
-// text field). A connection that does not prove itself within its time-out
-// is closed and the library keeps waiting; the first that does takes the
-// slot, and the listener closes.
+// text field). Connections are heard side by side, so that any number of
+// silent ones cannot keep the server's out: each is closed once it fails
+// its proof or its time-out passes (or, when too many wait at once, to make
+// room), and the first that proves itself takes the slot; the listener and
+// the others then close.
+//
+// The started program is watched through a pipe whose writing end only it
+// (and what it starts) holds: when that end closes before anyone has
+// proved itself, the server has ended without calling back, and the start
+// fails at once instead of waiting out the launch wait.
 //
 // No failure here ends the user's program: the start reports it and
 // returns 0.
 #include "client/client.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -51,6 +59,9 @@ constexpr int kLastPort = 31999;
 constexpr int kTokenBytes = 16;
 constexpr int kTokenText = 2 * kTokenBytes;
 constexpr int kLongestProof = 64;
+constexpr int kProofHead = 13;  // command, field count, type and count of the proof field
+// Connections heard at once; beyond, the one that has waited longest goes.
+constexpr int kMostPending = 64;
 constexpr const char *kTokenVariable = "ARDENO_LAUNCH_TOKEN";
 
 NetFrame trame;
@@ -278,31 +289,6 @@ int listen_on_free_port(bool loopback_only, int *port)
     return fd.release();
 }
 
-// Reads exactly n bytes before the deadline; false on time-out, end of
-// stream or error.
-bool read_before(int fd, unsigned char *buffer, size_t n, long deadline)
-{
-    while (n > 0) {
-        const long left = deadline - now_ms();
-        if (left <= 0)
-            return false;
-        pollfd p{fd, POLLIN, 0};
-        int r = poll(&p, 1, static_cast<int>(left));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        ssize_t k = read(fd, buffer, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        buffer += k;
-        n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
 int32_t load_i32(const unsigned char *p, bool swap)
 {
     int32_t v;
@@ -312,80 +298,221 @@ int32_t load_i32(const unsigned char *p, bool swap)
     return v;
 }
 
-// Reads the server's first frame on a fresh connection and checks that it
-// carries the token: command 1000 (in either byte order), one text field
-// of at most 64 bytes, compared in constant time.
-bool server_proves_itself(int fd, const char *token, long deadline)
+// One accepted connection that has yet to prove itself with the server's
+// first frame: command 1000 (in either byte order), one text field of at
+// most 64 bytes holding the token, compared in constant time. Its bytes
+// are read as they come, never past the proof.
+class Prover {
+public:
+    enum State { Waiting, Proved, Failed };
+
+    Prover() = default;
+    Prover(const Prover &) = delete;
+    Prover &operator=(const Prover &) = delete;
+    ~Prover() { drop(); }
+
+    void start(int fd, long deadline, long order)
+    {
+        drop();
+        fd_ = fd;
+        deadline_ = deadline;
+        order_ = order;
+        got_ = 0;
+        need_ = kProofHead;
+    }
+    bool open() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    long deadline() const { return deadline_; }
+    long order() const { return order_; }
+
+    // Reads what has come; Proved once the whole proof is in and holds the
+    // token, Failed on a wrong proof, end of stream or error.
+    State feed(const char *token)
+    {
+        for (;;) {
+            ssize_t k = read(fd_, bytes_ + got_, need_ - got_);
+            if (k < 0 && errno == EINTR)
+                continue;
+            if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return Waiting;
+            if (k <= 0)
+                return Failed;
+            got_ += static_cast<size_t>(k);
+            if (got_ < need_)
+                continue;
+            if (need_ == kProofHead) {
+                const int32_t count = proof_count();
+                if (count <= 0)
+                    return Failed;
+                need_ = kProofHead + static_cast<size_t>(count);
+                continue;
+            }
+            return holds(token) ? Proved : Failed;
+        }
+    }
+
+    // Hands the descriptor over, in blocking mode.
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        explicit_bzero(bytes_, sizeof bytes_);
+        return fd;
+    }
+
+    void drop()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+        explicit_bzero(bytes_, sizeof bytes_);
+    }
+
+private:
+    // The proof's byte count from a well-formed head, else 0.
+    int32_t proof_count() const
+    {
+        int32_t command;
+        std::memcpy(&command, bytes_, 4);
+        const bool swap = command != NET_HELLO;
+        if (load_i32(bytes_, swap) != NET_HELLO || load_i32(bytes_ + 4, swap) != 1 || bytes_[8] != NET_TEXT)
+            return 0;
+        const int32_t count = load_i32(bytes_ + 9, swap);
+        return count > 0 && count <= kLongestProof ? count : 0;
+    }
+
+    bool holds(const char *token) const
+    {
+        const unsigned char *proof = bytes_ + kProofHead;
+        size_t length = need_ - kProofHead;
+        while (length > 0 && proof[length - 1] == 0)
+            --length;
+        unsigned char diff = length == kTokenText ? 0 : 1;
+        for (int i = 0; i < kTokenText; ++i)
+            diff |= static_cast<unsigned char>(proof[i] ^ static_cast<unsigned char>(token[i]));
+        return diff == 0;
+    }
+
+    int fd_ = -1;
+    long deadline_ = 0, order_ = 0;
+    size_t got_ = 0, need_ = kProofHead;
+    unsigned char bytes_[kProofHead + kLongestProof] = {};
+};
+
+// Accepts every pending connection into the provers; when all are taken,
+// the one accepted first goes.
+void accept_pending(int listener, Prover *provers, long deadline, long *accepted)
 {
-    unsigned char head[13];
-    if (!read_before(fd, head, sizeof head, deadline))
-        return false;
-    int32_t command;
-    std::memcpy(&command, head, 4);
-    const bool swap = command != NET_HELLO;
-    if (load_i32(head, swap) != NET_HELLO || load_i32(head + 4, swap) != 1 || head[8] != NET_TEXT)
-        return false;
-    const int32_t count = load_i32(head + 9, swap);
-    if (count <= 0 || count > kLongestProof)
-        return false;
-    unsigned char proof[kLongestProof] = {};
-    bool ok = read_before(fd, proof, static_cast<size_t>(count), deadline);
-    size_t length = static_cast<size_t>(count);
-    while (length > 0 && proof[length - 1] == 0)
-        --length;
-    unsigned char diff = length == kTokenText ? 0 : 1;
-    for (int i = 0; i < kTokenText; ++i)
-        diff |= static_cast<unsigned char>(proof[i] ^ static_cast<unsigned char>(token[i]));
-    explicit_bzero(proof, sizeof proof);
-    return ok && diff == 0;
+    for (;;) {
+        const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
+                continue;
+            return;  // nothing more pending (or out of descriptors: the provers' time-outs free some)
+        }
+        Prover *slot = nullptr;
+        for (int i = 0; i < kMostPending; ++i) {
+            Prover &p = provers[i];
+            if (!p.open()) {
+                slot = &p;
+                break;
+            }
+            if (!slot || p.order() < slot->order())
+                slot = &p;
+        }
+        slot->start(fd, std::min(now_ms() + ardeno_token_wait_ms, deadline), ++*accepted);
+    }
 }
 
-// Accepts connections until one proves itself; its descriptor, or -1 when
-// none did before the launch wait ran out.
-int accept_server(int listener, const char *token)
+// Hears the connections to the listener, side by side, until one proves
+// itself; its descriptor, or -1 when none did before the launch wait ran out
+// or the started program (watched through ended, -1 when not watched)
+// ended first.
+int accept_server(int listener, const char *token, int ended, const char *program)
 {
     const long deadline = now_ms() + ardeno_launch_wait_ms;
+    const int flags = fcntl(listener, F_GETFL);
+    if (flags < 0 || fcntl(listener, F_SETFL, flags | O_NONBLOCK) != 0) {
+        std::printf("Accept error\n");
+        return -1;
+    }
+    Prover provers[kMostPending];
+    long accepted = 0;
     for (;;) {
-        const long left = deadline - now_ms();
-        if (left <= 0) {
+        const long now = now_ms();
+        long wake = deadline;
+        pollfd p[2 + kMostPending];
+        Prover *heard[kMostPending];
+        nfds_t n = 0;
+        p[n++] = pollfd{listener, POLLIN, 0};
+        const nfds_t first_prover = ended >= 0 ? 2 : 1;
+        if (ended >= 0)
+            p[n++] = pollfd{ended, POLLIN, 0};
+        for (Prover &pr : provers) {
+            if (!pr.open())
+                continue;
+            if (pr.deadline() <= now) {
+                pr.drop();
+                continue;
+            }
+            wake = std::min(wake, pr.deadline());
+            heard[n - first_prover] = &pr;
+            p[n++] = pollfd{pr.fd(), POLLIN, 0};
+        }
+        if (deadline <= now) {
             std::printf("Ardeno : no server connected within %d s\n", ardeno_launch_wait_ms / 1000);
             return -1;
         }
-        pollfd p{listener, POLLIN, 0};
-        int r = poll(&p, 1, static_cast<int>(left));
+        const int r = poll(p, n, static_cast<int>(wake - now));
         if (r < 0 && errno != EINTR) {
             std::printf("Accept error\n");
             return -1;
         }
         if (r <= 0)
             continue;
-        Fd fd(accept4(listener, nullptr, nullptr, SOCK_CLOEXEC));
-        if (fd.get() < 0) {
-            if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EPROTO)
+        // A proof that came before the program ended still counts.
+        for (nfds_t i = first_prover; i < n; ++i) {
+            if (p[i].revents == 0)
                 continue;
-            std::printf("Accept error\n");
-            return -1;
+            Prover &pr = *heard[i - first_prover];
+            const Prover::State state = pr.feed(token);
+            if (state == Prover::Proved) {
+                const int on = 1;
+                setsockopt(pr.fd(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+                return pr.release();
+            }
+            if (state == Prover::Failed)
+                pr.drop();
         }
-        long proof_deadline = now_ms() + ardeno_token_wait_ms;
-        if (proof_deadline > deadline)
-            proof_deadline = deadline;
-        if (server_proves_itself(fd.get(), token, proof_deadline)) {
-            const int on = 1;
-            setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            return fd.release();
+        if (p[0].revents != 0)
+            accept_pending(listener, provers, deadline, &accepted);
+        if (ended >= 0 && p[1].revents != 0 && !(p[0].revents & POLLIN)) {
+            std::printf("Ardeno : %s ended before connecting back\n", program);
+            return -1;
         }
     }
 }
 
 // Runs argv[0] (searched on PATH when search is true) as a grandchild, so
 // that the program need not wait for it. envp null keeps the environment;
-// input_fd (or /dev/null when -1) becomes its standard input. False, with
-// the reason, when it could not be started.
-bool launch(char **argv, char **envp, bool search, int input_fd)
+// input_fd (or /dev/null when -1) becomes its standard input. ended gets
+// the reading end of a pipe that reports end of stream once the program
+// (with whatever it started) has ended. False, with the reason, when it
+// could not be started.
+bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
 {
-    int status[2];
+    int status[2], watch[2];
     if (pipe2(status, O_CLOEXEC) != 0) {
         std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
+        return false;
+    }
+    if (pipe2(watch, O_CLOEXEC) != 0) {
+        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
+        close(status[0]);
+        close(status[1]);
         return false;
     }
     const pid_t child = fork();
@@ -404,6 +531,7 @@ bool launch(char **argv, char **envp, bool search, int input_fd)
             dup2(in, 0);
             close(in);
         }
+        fcntl(watch[1], F_SETFD, 0);  // the program holds the watched end
         if (search)
             execvp(argv[0], argv);
         else
@@ -414,6 +542,8 @@ bool launch(char **argv, char **envp, bool search, int input_fd)
         _exit(127);
     }
     close(status[1]);
+    close(watch[1]);
+    ended.reset(watch[0]);
     if (child < 0) {
         int e = errno;
         close(status[0]);
@@ -437,7 +567,7 @@ bool launch(char **argv, char **envp, bool search, int input_fd)
 // Starts the server on this host: PATH/PROG [-NODISPLAY2] port 127.0.0.1,
 // the token in its environment, DISPLAY there too when it names more than
 // a local screen (longer than 4 characters).
-bool launch_local(const StartRequest &r, const char *port, const char *token)
+bool launch_local(const StartRequest &r, const char *port, const char *token, Fd &ended)
 {
     Text program, display, secret;
     program.add(r.path).add("/").add(r.prog);
@@ -466,14 +596,14 @@ bool launch_local(const StartRequest &r, const char *port, const char *token)
         set_malloc_error();
         return false;
     }
-    return launch(argv.get(), envp.get(), false, -1);
+    return launch(argv.get(), envp.get(), false, -1, ended);
 }
 
 // Starts the server on another host through the remote shell: SHELL's
 // words, COMPUTER, -l, LOGIN and one remote command that reads the token
 // from its standard input into the server's environment, then runs
 // env DISPLAY=... PATH/PROG [-NODISPLAY2] port host.
-bool launch_remote(const StartRequest &r, const char *port, const char *token)
+bool launch_remote(const StartRequest &r, const char *port, const char *token, Fd &ended)
 {
     if (!plain_name(r.computer) || !plain_name(r.login)) {
         std::printf("Ardeno : refused host or login name\n");
@@ -518,7 +648,7 @@ bool launch_remote(const StartRequest &r, const char *port, const char *token)
     const size_t n = std::strlen(secret.get());
     const bool written = write(input[1], secret.get(), n) == static_cast<ssize_t>(n);
     close(input[1]);
-    const bool started = written && launch(argv.get(), nullptr, true, input[0]);
+    const bool started = written && launch(argv.get(), nullptr, true, input[0], ended);
     close(input[0]);
     return started;
 }
@@ -554,9 +684,11 @@ int connect_new_client(const StartRequest &r)
     if (main_socket >= 0) {
         char port_text[16];
         std::snprintf(port_text, sizeof port_text, "%d", port);
-        const bool started = local ? launch_local(r, port_text, token) : launch_remote(r, port_text, token);
+        Fd ended;
+        const bool started =
+            local ? launch_local(r, port_text, token, ended) : launch_remote(r, port_text, token, ended);
         if (started)
-            fd = accept_server(main_socket, token);
+            fd = accept_server(main_socket, token, ended.get(), local ? r.prog : r.shell);
         close_socket(0);
     }
     explicit_bzero(token, sizeof token);

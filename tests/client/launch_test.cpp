@@ -207,6 +207,45 @@ TEST_F(ClientLaunch, ServerThatNeverProvesItselfFailsTheStartInTime)
     EXPECT_EQ(main_socket, -1);
 }
 
+TEST_F(ClientLaunch, SilentConnectionsDoNotHoldTheServerBack)
+{
+    // Each silent connection may keep its proof time for longer than the
+    // whole launch wait, so the start succeeds only when the server's
+    // connection is taken while the silent ones are still open. More of
+    // them than the library keeps at once makes it drop the oldest.
+    ardeno_token_wait_ms = 10 * ardeno_launch_wait_ms;
+    int id = 40;
+    for (const char *count : {"20", "100"}) {
+        SCOPED_TRACE(count);
+        forget_record();
+        setenv("STUB_SQUATTERS", count, 1);
+        testing::internal::CaptureStdout();
+        const int started = start_stub(id, "squatters");
+        const std::string out = testing::internal::GetCapturedStdout();
+        unsetenv("STUB_SQUATTERS");
+        ASSERT_EQ(started, 1) << out;
+        EXPECT_EQ(values("squatters:", "squatters:"),
+                  std::vector<std::string>{std::string(count) + " connected, " + count + " closed"});
+        EXPECT_EQ(values("hello:"), std::vector<std::string>{"E8 03 00 00 00 00 00 00"});
+        clear_client(slot_of(id));
+        ++id;
+    }
+}
+
+TEST_F(ClientLaunch, ServerThatEndsBeforeConnectingFailsTheStartAtOnce)
+{
+    // The launch wait stays long: only watching the started program can
+    // tell that nobody will connect.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(start_stub(50, "exit-at-once"), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ended before connecting"), std::string::npos) << out;
+    EXPECT_EQ(out.find("no server connected"), std::string::npos) << out;
+    EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;
+    EXPECT_EQ(slot_of(50), -1);
+    EXPECT_EQ(main_socket, -1);
+}
+
 TEST_F(ClientLaunch, ClientsTakeSlotsInOrderAndAClearedIdStartsAgain)
 {
     ASSERT_EQ(start_stub(1), 1);

@@ -13,6 +13,12 @@
 //                 "close"        closes the connection after the hello
 //                 "malformed"    answers a query with a field of no known type
 //                 "short-reply"  answers a query without its count
+//                 "exit-at-once" ends (status 3) before connecting
+//                 "squatters"    first opens STUB_SQUATTERS connections that
+//                                send nothing, holds them until its hello
+//                                came, then records how many the library
+//                                had closed ("squatters:N connected, M
+//                                closed")
 //   STUB_ANSWERS  counts to answer to successive queries ("2,1"; the last
 //                 repeats; default 1)
 // The token itself is never written: only whether it looked like one.
@@ -191,6 +197,18 @@ int main(int argc, char **argv)
         answers.push_back(1);
 
     test_my_computer_data_type();
+    if (mode == "exit-at-once")
+        return 3;
+    std::vector<int> squatters;
+    if (mode == "squatters") {
+        const int n = std::getenv("STUB_SQUATTERS") ? std::atoi(std::getenv("STUB_SQUATTERS")) : 0;
+        for (int i = 0; i < n; ++i) {
+            const int s = connect_to(host, port);
+            if (s < 0)
+                return 1;
+            squatters.push_back(s);
+        }
+    }
     if (mode == "wrong-first" || mode == "silent-first") {
         int first = connect_to(host, port);
         if (first < 0)
@@ -215,6 +233,16 @@ int main(int argc, char **argv)
     std::snprintf(hex, sizeof hex, "%02X %02X %02X %02X %02X %02X %02X %02X", hello[0], hello[1], hello[2],
                   hello[3], hello[4], hello[5], hello[6], hello[7]);
     record(std::string("hello:") + hex);
+    if (mode == "squatters") {
+        int closed = 0;
+        for (int s : squatters) {
+            char c;
+            closed += read(s, &c, 1) <= 0;  // the library closes it, or this waits
+            close(s);
+        }
+        record("squatters:" + std::to_string(squatters.size()) + " connected, " + std::to_string(closed) +
+               " closed");
+    }
     const long start = now_ms();
     if (mode == "close") {
         close(fd);
