@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,24 +41,33 @@ TEST(ClientArchive, NeedsNoCppRuntimeAndExportsPlainNames)
     const std::string archive = ARDENO_CLIENT_ARCHIVE;
     EXPECT_EQ(archive.substr(archive.rfind('/') + 1), "lib_Net_Ardeno.a");
     const std::set<std::string> defined = symbols({"-P", "--defined-only", "--extern-only", archive});
-    for (const char *name : {"run_ardeno", "run_ardeno_no_display", "init_new_client", "start_new_client",
-                             "clear_client", "init_client_structure", "set_signal_handling", "get_socket",
-                             "get_waiting_frame_from_plot", "Read_socket_detection", "get_ardeno_color",
-                             "test_my_computer_data_type_foreign", "init_trame", "read_trame", "free_trame",
-                             "send_trame", "send_data2", "send_data", "send_data_Xerror", "send_data_Yerror",
-                             "send_data_arrows", "send_clear_window", "send_draw_plot", "send_resize",
-                             "send_animate", "send_scale_to_frame", "send_title", "send_labelsize", "send_format",
-                             "send_xaxes2", "send_yaxes2", "send_zaxes2", "send_xaxes", "send_yaxes",
-                             "send_end_dialog", "send_exit_ardeno", "send_text", "send_text2", "send_line",
-                             "send_box", "send_mark", "send_draw_cell", "send_page_text", "send_page_box",
-                             "send_page_line", "send_page_arrow", "send_signature", "send_add_logo", "send_print",
-                             "send_create_ps", "send_export", "send_create_eps", "get_box_from_plot",
-                             "get_line_from_plot", "get_dot_from_plot", "send_datasurf", "send_irregulardatasurf",
-                             "send_buildsurface", "send_colorscale", "send_datasurf3d", "send_drawmap"})
+    const std::set<std::string> api{"run_ardeno", "run_ardeno_no_display", "init_new_client", "start_new_client",
+        "clear_client", "init_client_structure", "set_signal_handling", "get_socket",
+        "get_waiting_frame_from_plot", "Read_socket_detection", "get_ardeno_color",
+        "test_my_computer_data_type_foreign", "init_trame", "read_trame", "free_trame",
+        "send_trame", "send_data2", "send_data", "send_data_Xerror", "send_data_Yerror",
+        "send_data_arrows", "send_clear_window", "send_draw_plot", "send_resize",
+        "send_animate", "send_scale_to_frame", "send_title", "send_labelsize", "send_format",
+        "send_xaxes2", "send_yaxes2", "send_zaxes2", "send_xaxes", "send_yaxes",
+        "send_end_dialog", "send_exit_ardeno", "send_text", "send_text2", "send_line",
+        "send_box", "send_mark", "send_draw_cell", "send_page_text", "send_page_box",
+        "send_page_line", "send_page_arrow", "send_signature", "send_add_logo", "send_print",
+        "send_create_ps", "send_export", "send_create_eps", "get_box_from_plot",
+        "get_line_from_plot", "get_dot_from_plot", "send_datasurf", "send_irregulardatasurf",
+        "send_buildsurface", "send_colorscale", "send_datasurf3d", "send_drawmap"};
+    for (const std::string &name : api)
         EXPECT_TRUE(defined.count(name)) << name << " is not exported under its C name";
     for (const char *internal : {"CheckSignal", "launch_client", "send_data_error", "send_annotation",
                                  "send_page_annot", "send_output"})
         EXPECT_FALSE(defined.count(internal)) << internal;
+
+    // Nothing else is global: every other name of the archive is its own,
+    // so that it cannot meet a name of the user's program.
+    for (const std::string &name : defined) {
+        const bool fortran = std::regex_match(name, std::regex("[a-z0-9_]+_f(_|__)?"));
+        EXPECT_TRUE(api.count(name) || fortran)
+            << name << " is exported";
+    }
 
     // What the archive needs from outside: the C library, the maths library
     // and (in a sanitizer build) the sanitizers' run-time, never C++'s.
@@ -127,6 +137,16 @@ TEST_F(CProgram, StartsWaitsForAndEndsTheRealServer)
         EXPECT_NE(all.find("Ardeno_ob : connection to the client ended"), std::string::npos) << all;
         EXPECT_EQ(all.find("Can't start Ardeno"), std::string::npos) << all;
     }
+}
+
+// A program with globals of its own named like the library's insides
+// links, keeps its values and reaches its own functions.
+TEST_F(CProgram, OwnGlobalsNamedLikeTheLibrarysInsidesStayTheProgramsOwn)
+{
+    ASSERT_TRUE(build("c_own_names"));
+    auto r = ardeno_test::run({prefix_.file("c_own_names")});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("c_own_names: own names kept\n"), std::string::npos) << r.out << r.err;
 }
 
 // A noisy sine with error bars, a title and both axes, written as EPS and
