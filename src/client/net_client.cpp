@@ -402,29 +402,50 @@ private:
     unsigned char bytes_[kProofHead + kLongestProof] = {};
 };
 
-// Accepts every pending connection into the provers; when all are taken,
-// the one accepted first goes.
-void accept_pending(int listener, Prover *provers, long deadline, long *accepted)
+// The open prover accepted first, or null when none is open.
+Prover *oldest_open(Prover *provers)
 {
-    for (;;) {
+    Prover *oldest = nullptr;
+    for (int i = 0; i < kMostPending; ++i)
+        if (provers[i].open() && (!oldest || provers[i].order() < oldest->order()))
+            oldest = &provers[i];
+    return oldest;
+}
+
+// A free prover, else the one accepted first.
+Prover &free_or_oldest(Prover *provers)
+{
+    for (int i = 0; i < kMostPending; ++i)
+        if (!provers[i].open())
+            return provers[i];
+    return *oldest_open(provers);
+}
+
+// Accepts pending connections into the provers, at most half as many as
+// they hold, so that those accepted now are heard before a flood of later
+// ones can push them out; when all are taken, the one accepted first goes,
+// and so it does when descriptors run out. False, after the message, when
+// no descriptor can be had at all.
+bool accept_pending(int listener, Prover *provers, long deadline, long *accepted)
+{
+    for (int taken = 0; taken < kMostPending / 2; ++taken) {
         const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO)
                 continue;
-            return;  // nothing more pending (or out of descriptors: the provers' time-outs free some)
-        }
-        Prover *slot = nullptr;
-        for (int i = 0; i < kMostPending; ++i) {
-            Prover &p = provers[i];
-            if (!p.open()) {
-                slot = &p;
-                break;
+            if (errno == EMFILE || errno == ENFILE) {
+                if (Prover *oldest = oldest_open(provers)) {
+                    oldest->drop();
+                    continue;
+                }
+                std::printf("Accept error\n");
+                return false;
             }
-            if (!slot || p.order() < slot->order())
-                slot = &p;
+            return true;  // nothing more pending
         }
-        slot->start(fd, std::min(now_ms() + ardeno_token_wait_ms, deadline), ++*accepted);
+        free_or_oldest(provers).start(fd, std::min(now_ms() + ardeno_token_wait_ms, deadline), ++*accepted);
     }
+    return true;
 }
 
 // Hears the connections to the listener, side by side, until one proves
@@ -487,8 +508,8 @@ int accept_server(int listener, const char *token, int ended, const char *progra
             if (state == Prover::Failed)
                 pr.drop();
         }
-        if (p[0].revents != 0)
-            accept_pending(listener, provers, deadline, &accepted);
+        if (p[0].revents != 0 && !accept_pending(listener, provers, deadline, &accepted))
+            return -1;
         if (ended >= 0 && p[1].revents != 0 && !(p[0].revents & POLLIN)) {
             std::printf("Ardeno : %s ended before connecting back\n", program);
             return -1;
