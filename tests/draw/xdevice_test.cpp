@@ -483,6 +483,48 @@ TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
     EXPECT_FALSE(xtest::box_of(drawn, 200, bgPixel, true).empty());
 }
 
+// The glyphs of a raised or lowered group are drawn at 0.65 of the text's
+// size: none may vanish there, not even a one-pixel stroke such as the
+// minus of an exponent. Every printable glyph, in both fonts, at the sizes
+// the axes draw their labels and titles.
+TEST_F(ScreenDevice, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
+{
+    constexpr int kCell = 64, kColumns = 16;
+    std::string glyphs;
+    for (char ch = '!'; ch <= '~'; ++ch)
+        if (!std::strchr("$^_{}\\", ch))
+            glyphs += ch;
+    const int rows = int(glyphs.size() + kColumns - 1) / kColumns;
+    if (!open(24, kCell * kColumns, kCell * rows))
+        return;
+    const double sizes[] = {0.5, 0.65, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0};
+    for (const char *group : {"^", "_"})
+        for (int style : {TEXT_AXIS, TEXT_TITLE})
+            for (double size : sizes) {
+                canvas_->clear(bgPixel);
+                for (size_t i = 0; i < glyphs.size(); ++i) {
+                    const std::string markup = std::string(group) + "{" + glyphs[i] + "}";
+                    std::vector<char> coded(filtlen_out_size(markup.size()));
+                    filtlen(markup.c_str(), coded.data());
+                    const int x = int(i % kColumns) * kCell, y = int(i / kColumns) * kCell;
+                    dev_.text(dev_.user, x + 8, y + kCell / 2, coded.data(), JUST_LEFT_CENTER, style, 0.0, size,
+                              size, kBlack);
+                }
+                const std::vector<unsigned long> px = pixels();
+                std::string missing;
+                for (size_t i = 0; i < glyphs.size(); ++i) {
+                    const int x0 = int(i % kColumns) * kCell, y0 = int(i / kColumns) * kCell;
+                    long ink = 0;
+                    for (int y = y0; y < y0 + kCell; ++y)
+                        for (int x = x0; x < x0 + kCell; ++x)
+                            ink += px[size_t(y) * size_t(canvas_->width()) + size_t(x)] != bgPixel;
+                    if (!ink)
+                        missing += glyphs[i];
+                }
+                EXPECT_EQ(missing, "") << group << " style " << style << " size " << size;
+            }
+}
+
 TEST_F(ScreenDevice, TextExtents)
 {
     if (!open(24))
