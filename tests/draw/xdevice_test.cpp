@@ -10,7 +10,11 @@
 
 #include "app/startup.h"
 #include "base/globals.h"
+#include "draw/annot_prims.h"
 #include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/legend.h"
+#include "draw/setters.h"
 #include "draw/markup.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
@@ -523,6 +527,44 @@ TEST_F(ScreenDevice, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
                 }
                 EXPECT_EQ(missing, "") << group << " style " << style << " size " << size;
             }
+}
+
+// Legend rows at the reset step (8/512 of the plot area: here 3 pixels)
+// still stand one text height apart on the screen, each row below the
+// one before; a row without text keeps the step.
+TEST_F(ScreenDevice, LegendRowsNeverOverlap)
+{
+    if (!open(24, 300, 200))
+        return;
+    const int saved = windownum;
+    Ard_set_current_window(1);
+    GraphWindow &g = GRAPH[1];
+    g.legend_x = 0.0f;
+    g.legend_y = -0.06f;
+    g.legend_len = 60.0f / 512;
+    g.legend_spacing = 8.0f / 512;
+    const float xs[] = {0, 1, 2}, ys[] = {0, 1, 2};
+    const int colours[] = {0, 1, 4};   // curve colours of three different pixels
+    const char *texts[] = {"Hgy first", "Hgy 2^{nd}", "Hgy\\nthird"};
+    for (int c = 0; c < 3; ++c) {
+        fill_data(1, xs, ys, 3, c, CURVE_DATA);
+        xplot_line(1, c, 0, 0, 0);
+        gra_text_legend(1, c, 0, 0, colours[c], c == 1, texts[c]);
+    }
+    LocalWindow L;
+    L.dev = dev_;
+    L.left = 20, L.top = 40, L.right = 280, L.bottom = 190;
+    DrawLegend(&L);
+    const std::vector<unsigned long> px = pixels();
+    xtest::Box boxes[3];
+    for (int c = 0; c < 3; ++c) {
+        boxes[c] = xtest::box_of(px, 300, RGB[pixcolor[colours[c]]].pixel);
+        ASSERT_FALSE(boxes[c].empty()) << texts[c];
+    }
+    EXPECT_LT(boxes[0].y1, boxes[1].y0);
+    EXPECT_LT(boxes[1].y1, boxes[2].y0);
+    clear_all_all(1);
+    Ard_set_current_window(saved);
 }
 
 TEST_F(ScreenDevice, TextExtents)
