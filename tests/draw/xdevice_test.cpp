@@ -491,7 +491,11 @@ TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
 // size: none may vanish there, not even a one-pixel stroke such as the
 // minus of an exponent. Every printable glyph, in both fonts, at the sizes
 // the axes draw their labels and titles.
-TEST_F(ScreenDevice, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
+// The screen tests that hold on every depth, run at 24 and at 8 bits.
+class ScreenDeviceDepth : public ScreenDevice, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenDeviceDepth, ::testing::Values(24, 8));
+
+TEST_P(ScreenDeviceDepth, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
 {
     constexpr int kCell = 64, kColumns = 16;
     std::string glyphs;
@@ -499,7 +503,7 @@ TEST_F(ScreenDevice, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
         if (!std::strchr("$^_{}\\", ch))
             glyphs += ch;
     const int rows = int(glyphs.size() + kColumns - 1) / kColumns;
-    if (!open(24, kCell * kColumns, kCell * rows))
+    if (!open(GetParam(), kCell * kColumns, kCell * rows))
         return;
     const double sizes[] = {0.5, 0.65, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0};
     for (const char *group : {"^", "_"})
@@ -532,11 +536,12 @@ TEST_F(ScreenDevice, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
 // Legend rows at the reset step (8/512 of the plot area: here 3 pixels)
 // still stand one text height apart on the screen, each row below the
 // one before; a row without text keeps the step.
-TEST_F(ScreenDevice, LegendRowsNeverOverlap)
+TEST_P(ScreenDeviceDepth, LegendRowsNeverOverlap)
 {
-    if (!open(24, 300, 200))
+    if (!open(GetParam(), 300, 200))
         return;
     const int saved = windownum;
+    xplot_plot();   // the windows as the program starts them
     Ard_set_current_window(1);
     GraphWindow &g = GRAPH[1];
     g.legend_x = 0.0f;
@@ -563,7 +568,8 @@ TEST_F(ScreenDevice, LegendRowsNeverOverlap)
     }
     EXPECT_LT(boxes[0].y1, boxes[1].y0);
     EXPECT_LT(boxes[1].y1, boxes[2].y0);
-    clear_all_all(1);
+    clear_data(1);
+    clear_append(1);
     Ard_set_current_window(saved);
 }
 
