@@ -220,8 +220,14 @@ void Plot_plotset_toggle(int which)
         break;
     }
     case 4: {
+        // Switched on in a window without a legend entry, the entries are
+        // made and the legend dialog opens on them, so that the user can
+        // write the texts.
         LegendFields legend;
-        Ard_refresh_window(Plot_showlegend(state(c->toggleButton7), legend));
+        LegendView opened;
+        Ard_refresh_window(Plot_showlegend(state(c->toggleButton7), legend, &opened));
+        if (opened.opened)
+            Plot_crealegend(static_cast<Widget>(nullptr));
         break;
     }
     case 5: Ard_refresh_window(Plot_noFRAME(state(c->toggleButton17))); break;

@@ -60,20 +60,27 @@ int select_with_pointer(int kind, Window window, int *x0, int *y0, int *x1, int 
     }
     PointerState p;
     XEvent ev;
-    // Every button up first; other events stay served meanwhile.
-    while (p.buttons) {
+    // Every button up first; other events stay served meanwhile. A press
+    // seen here is a new press: it starts the selection at once, since its
+    // button may be up again by the time the pointer is read (a quick
+    // click whose press and release arrive together).
+    bool pressed = false;
+    while (p.buttons && !pressed) {
         Ard_next_grab_event(&ev);
         if (is_pointer_event(ev.type)) {
             read_pointer(window, p, text);
+            pressed = ev.type == ButtonPress;
         } else {
             XPutBackEvent(display, &ev);
             just_a_look_one();
         }
     }
-    // The press that starts the selection.
-    while (!p.buttons) {
+    // The press that starts the selection: a press event, or a button seen
+    // held when the pointer is read.
+    while (!pressed && !p.buttons) {
         Ard_next_grab_event(&ev);
         read_pointer(window, p, text);
+        pressed = ev.type == ButtonPress;
     }
     const int ax = p.x, ay = p.y;
     int bx = ax, by = ay;

@@ -105,6 +105,11 @@ bool has_values(int w)
     return cs.values && cs.columns > 0 && cs.rows > 0;
 }
 
+// A surface attached to a window is shown only while its image is mapped
+// (contours alone leave it unmapped), and the 3-D view works on the values
+// the drawing of that image leaves.
+bool shows_surface(int w) { return is_a_surface(w) && is_a_domap(w) && has_values(w); }
+
 void drop_preview()
 {
     if (SHOW3D.pixmap && display && preview_display == display)
@@ -131,9 +136,9 @@ void Plot_surface3D(Widget drawing_area)
     const int n = windownum;
     if (!Ard_valid_window(n))
         return;
-    if (!is_a_surface(n)) {
+    if (!shows_surface(n)) {
         Plot_addjustsurface();
-        if (!is_a_surface(n))
+        if (!shows_surface(n))
             return;
     }
     const bool first = W_plotstate[ARD_DLG_VIEW3D].created == 0;

@@ -5,6 +5,7 @@
 #include "app/plot_window.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
+#include "draw/setters.h"
 #include "model/view3d.h"
 #include "view3d/image3d.h"
 
@@ -46,5 +47,8 @@ void Plot_surface3Dclear(_WidgetRec *drawing_area)
     Ard_make_current(drawing_area);
     const int w = windownum;
     gra_clear3D(w);
+    // The kept image is the 3-D picture: the flat one is made again.
+    xplot_force_mapping(w);
     xplot_redrawindow(w);
+    Plot_axesettingsensitive();
 }

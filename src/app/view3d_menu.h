@@ -15,7 +15,10 @@ void Ard_view3d_off(int window);
 // "Surface perspective..." (drawing area) and the surface geometry
 // dialog's "Show perspective panel" (null: the current window): opens the
 // 3-D view dialog on the window's surface, mapping the current set into
-// the window first when it shows none; stays closed without a surface.
+// the window first when it shows none (a surface showing only its
+// contours shows none); stays closed without a surface.
 void Plot_surface3D(_WidgetRec *drawing_area);
-// "    Surface perpective clear": the window's 3-D view off, and a redraw.
+// "    Surface perpective clear": the window's 3-D view off, its image
+// made again from the surface (the kept one is the 3-D picture), a redraw,
+// and a shown axis dialog adapted to the window in 2-D.
 void Plot_surface3Dclear(_WidgetRec *drawing_area);

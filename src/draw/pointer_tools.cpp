@@ -486,7 +486,7 @@ int xplot_set_text(int w, int width, int height, float *X, float *Y, double angl
         Ard_next_grab_event(&ev);
         if (!pointer_event(ev.type))
             continue;
-        const Pointer q = g.query();
+        const Pointer q = g.query(ev);
         const bool moved = q.x != p.x || q.y != p.y;
         p.state = q.state;
         if (!moved)

@@ -152,7 +152,11 @@ inline void set_bit(XImage *img, int x, int y)
 }
 
 // Magnifies a bitmap by the current factors with bilinear weighting of the
-// four neighbouring source bits; a new bit is set above one half.
+// four neighbouring source bits; a new bit is set above one half. A stroke
+// one bit thin can fall between the samples (the minus of an exponent,
+// drawn at 0.65) or weigh no more than one half at any of them (a diagonal
+// of single bits): every set source bit also sets the new bit its centre
+// falls in, so that no glyph loses its ink.
 ard_x::ImagePtr XRotMagnifyImage(Display *dpy, ard_x::ImagePtr src)
 {
     int w = src->width, h = src->height;
@@ -190,6 +194,11 @@ ard_x::ImagePtr XRotMagnifyImage(Display *dpy, ard_x::ImagePtr src)
                 set_bit(dst.get(), i, j);
         }
     }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (get_bit(src.get(), x, y))
+                set_bit(dst.get(), std::min(nw - 1, int((x + 0.5) * style.magnify_x)),
+                        std::min(nh - 1, int((y + 0.5) * style.magnify_y)));
     return dst;
 }
 

@@ -11,6 +11,7 @@
 #include "annotate/plot_settings.h"
 #include "app/axis_dialog.h"
 #include "app/colour_setup.h"
+#include "app/legend_dialog.h"
 #include "app/plot_setting_dialog.h"
 #include "app/plot_window.h"
 #include "app/shell_hooks.h"
@@ -431,3 +432,37 @@ TEST(PlotSettingDialogPicture, ScreenshotMatchesTheReference)
 }
 
 }  // namespace
+
+// "Show legend" switched on in a window without a legend entry opens the
+// legend editor, which makes the entries; once they exist the toggle only
+// shows and hides the legend.
+TEST_F(PlotSettingDialog, ShowLegendOpensTheLegendEditorWhenNoEntryExists)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window());
+    curves({0, 3});
+    GRAPH[1].legend_shown = 0;
+    Plot_plotsetting(nullptr);
+    ArdenoPlotSettingContext *c = ctx();
+    ASSERT_NE(c, nullptr);
+    const auto entries = [] {
+        int n = 0;
+        for (const Annotation &a : GRAPH[1].annot)
+            n += a.kind != ARD_FREE && a.kind > 100 && a.window == 1;
+        return n;
+    };
+    ASSERT_EQ(entries(), 0);
+
+    toggle(c->toggleButton7, true);
+    EXPECT_EQ(GRAPH[1].legend_shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_LEGEND].shown, 1);
+    EXPECT_GT(entries(), 0);
+
+    Plot_legend_close();
+    toggle(c->toggleButton7, false);
+    EXPECT_EQ(GRAPH[1].legend_shown, 0);
+    toggle(c->toggleButton7, true);
+    EXPECT_EQ(GRAPH[1].legend_shown, 1);
+    EXPECT_EQ(W_plotstate[ARD_DLG_LEGEND].shown, 0);
+    destroy(ARD_DLG_LEGEND);
+}

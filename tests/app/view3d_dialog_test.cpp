@@ -17,11 +17,13 @@
 #include "model/surface_sets.h"
 #include "model/view3d.h"
 #include "model/view3d_projection.h"
+#include "surface/surface_view.h"
 #include "support/process.h"
 #include "view3d/dialog3d.h"
 
 #include <Xm/ScrollBar.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -518,6 +520,7 @@ bool white(const uint8_t *p) { return p[0] == 255 && p[1] == 255 && p[2] == 255;
 // After Apply the window on the screen shows the surface in 3-D: the flat
 // raster that filled the plot area gives way to the projected hill, with
 // White around it, and the hill's top shows where the projection puts it.
+// Clearing the 3-D view brings the flat raster back.
 TEST_F(View3DDialogTest, ApplyShowsThePictureOnTheScreen)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
@@ -589,4 +592,50 @@ TEST_F(View3DDialogTest, ApplyShowsThePictureOnTheScreen)
                        << " top " << int(top[0]) << " " << int(top[1]) << " " << int(top[2]);
     for (int y = 0; y < row - 6; ++y)
         EXPECT_TRUE(white(shown.at(column, y))) << "row " << y;
+
+    // "Surface perpective clear" gives the window its flat picture back at
+    // once: the picture kept from the 3-D view is not shown again.
+    menu(n, kClearItem);
+    EXPECT_EQ(VIEW3D[n].on, 0);
+    const Image cleared = picture_on_screen(n);
+    ASSERT_EQ(cleared.width, flat.width);
+    ASSERT_EQ(cleared.height, flat.height);
+    long differ = 0;
+    for (int y = 0; y < flat.height; ++y)
+        for (int x = 0; x < flat.width; ++x)
+            differ += !std::equal(flat.at(x, y), flat.at(x, y) + 3, cleared.at(x, y));
+    EXPECT_EQ(differ, 0) << "of " << flat.width * flat.height << " pixels";
+}
+
+// A window that shows only the contours of a surface (attached by the
+// contour Apply, its image not mapped) shows no surface: the current set
+// is mapped into it first, and without a set to map the dialog stays
+// closed instead of opening on no values.
+TEST_F(View3DDialogTest, AWindowShowingOnlyContoursShowsNoSurface)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const int n = open_plot_window();
+    ASSERT_EQ(n, 1);
+    hill_set();
+    Ard_set_current_window(n);
+    Plot_contoursendimageback();
+    xplot_redrawindow(n);
+    settle();
+    ASSERT_TRUE(is_a_surface(n));
+    ASSERT_FALSE(is_a_domap(n));
+
+    Tria[setpointer].in_use = 0;   // nothing to map
+    menu(n, kSurfaceItem);
+    EXPECT_EQ(W_plotstate[ARD_DLG_VIEW3D].created, 0);
+    EXPECT_FALSE(is_a_domap(n));
+
+    Tria[setpointer].in_use = 1;
+    menu(n, kSurfaceItem);
+    EXPECT_TRUE(is_a_domap(n));
+    ASSERT_EQ(W_plotstate[ARD_DLG_VIEW3D].shown, 1);
+    const double low = std::strtod(label_of(w(V3_VALUE_LOW)).c_str(), nullptr);
+    const double high = std::strtod(label_of(w(V3_VALUE_HIGH)).c_str(), nullptr);
+    EXPECT_GT(low, 5);
+    EXPECT_LT(high, 100);
+    EXPECT_LT(low, high);
 }

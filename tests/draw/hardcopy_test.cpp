@@ -8,6 +8,7 @@
 #include "draw/annot_prims.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
+#include "draw/stack_colors.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/ghostscript.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -400,4 +402,61 @@ TEST_F(Hardcopy, SpoolCommandTakesTheNameAsOneArgumentAndIsChecked)
     const std::string after = dir_.file("after.ps");
     gra_postcript(1, 1, 15.0, after.c_str(), 2, 1);
     EXPECT_EQ(ardeno_test::read_file(after).rfind("%!PS-Adobe-2.0\n", 0), 0u);
+}
+
+namespace {
+
+// Rows of the picture holding a pixel of the colour (each channel within
+// 40): first and last, or -1 and -2 when none.
+std::pair<int, int> rows_of(const ardeno_test::Image &img, const BasicColor &c)
+{
+    int first = -1, last = -2;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            if (std::abs(p[0] - int(c.red)) <= 40 && std::abs(p[1] - int(c.green)) <= 40 &&
+                std::abs(p[2] - int(c.blue)) <= 40) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+        }
+    return {first, last};
+}
+
+}  // namespace
+
+// Legend rows at the reset step (8/512 of the plot area) do not print over
+// each other: on the rendered page each row's text lies below the one
+// before.
+TEST_F(Hardcopy, LegendRowsNeverOverlap)
+{
+    GraphWindow &g = GRAPH[1];
+    g.legend_shown = 1;
+    g.legend_x = 0.0f;
+    g.legend_y = -0.06f;
+    g.legend_len = 60.0f / 512;
+    g.legend_spacing = 8.0f / 512;
+    const float xs[] = {0, 5, 10}, ys[] = {0, 50, 100};
+    const int colours[] = {0, 1, 4};   // curve colours of three different basic colours
+    const char *texts[] = {"Hgy first", "Hgy 2^{nd}", "Hgy\\nthird"};
+    for (int c = 0; c < 3; ++c) {
+        fill_data(1, xs, ys, 3, c, CURVE_DATA);
+        xplot_line(1, c, 0, 0, 0);
+        gra_text_legend(1, c, 0, 0, colours[c], c == 1, texts[c]);
+    }
+    const std::string path = dir_.file("legend.ps");
+    gra_postcript(1, 1, 15.0, path.c_str(), 2, 1);
+    std::string log;
+    ASSERT_TRUE(ardeno_test::gs_valid(path, &log)) << log;
+    const auto page = ardeno_test::gs_render(path, 100);
+    ASSERT_TRUE(page.has_value());
+    std::pair<int, int> rows[3];
+    for (int c = 0; c < 3; ++c) {
+        rows[c] = rows_of(*page, RGB[pixcolor[colours[c]]]);
+        ASSERT_GE(rows[c].first, 0) << texts[c];
+    }
+    EXPECT_LT(rows[0].second, rows[1].first);
+    EXPECT_LT(rows[1].second, rows[2].first);
 }

@@ -6,6 +6,7 @@
 #include "draw/legend.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,8 +33,11 @@ protected:
 
 TEST_F(LegendTest, RowsAtTheResetPlacement)
 {
-    // Rows at -0.044375, -0.02875 and -0.013125 of the height above the
-    // top; samples 60/512 of the width long.
+    // First row at -0.044375 of the height above the top; the step of
+    // 8/512 of the height is smaller than the texts, so each next row
+    // stands where the texts of the two rows meet (half of each text's
+    // height: the device's character height times the text size); samples
+    // 60/512 of the width long.
     for (int c = 0; c < 3; ++c)
         put_curve(1, c);
     xplot_marker(1, 1, 1, 5, 4);
@@ -43,13 +47,13 @@ TEST_F(LegendTest, RowsAtTheResetPlacement)
     EXPECT_EQ(drawn(),
               "seg n=1 width=1 style=2 line=0 color=0 join=0 (100,82)-(146,82)\n"
               "text (156,82) just=1 style=0 angle=0 wf=1 hf=1 color=3 \"First\"\n"
-              "seg n=1 width=1 style=2 line=1 color=1 join=0 (100,88)-(146,88)\n"
-              "dot (100,88) style=2 mark=5 color=1 size=4\n"
-              "dot (123,88) style=2 mark=5 color=1 size=4\n"
-              "dot (146,88) style=2 mark=5 color=1 size=4\n"
-              "text (156,88) just=1 style=1 angle=0 wf=2 hf=2 color=4 \"Second\"\n"
-              "text (166,88) just=1 style=0 angle=0 wf=1 hf=1 color=5 \"again\"\n"
-              "seg n=1 width=1 style=2 line=2 color=2 join=0 (100,94)-(146,94)\n");
+              "seg n=1 width=1 style=2 line=1 color=1 join=0 (100,102)-(146,102)\n"
+              "dot (100,102) style=2 mark=5 color=1 size=4\n"
+              "dot (123,102) style=2 mark=5 color=1 size=4\n"
+              "dot (146,102) style=2 mark=5 color=1 size=4\n"
+              "text (156,102) just=1 style=1 angle=0 wf=2 hf=2 color=4 \"Second\"\n"
+              "text (166,102) just=1 style=0 angle=0 wf=1 hf=1 color=5 \"again\"\n"
+              "seg n=1 width=1 style=2 line=2 color=2 join=0 (100,118)-(146,118)\n");
 }
 
 TEST_F(LegendTest, MaskedCurveLeavesNoGap)
@@ -79,6 +83,52 @@ TEST_F(LegendTest, SampleFollowsLineAndMarkFlags)
               "dot (123,82) style=2 mark=1 color=0 size=3\n"
               "dot (146,82) style=2 mark=1 color=0 size=3\n"
               "text (156,88) just=1 style=0 angle=0 wf=1 hf=1 color=3 \"text only\"\n");
+}
+
+TEST_F(LegendTest, RowsMoveApartUntilTheirTextsMeet)
+{
+    // Plot area 400 high; axis characters 8 high on this device. Three
+    // curves, each with a text of `lines` lines (0: none; 3: one line with
+    // a raised group) and size `size`. Rows move apart until the texts of
+    // two rows meet: half of each plain text's height on either side of
+    // its row, a marked-up text one and a half heights above (the screen
+    // lays it out from half its height higher) and half below.
+    struct Case {
+        const char *what;
+        float origin, spacing;
+        int lines[3];
+        float size;
+        int rows[3];   // y of each row's sample
+    };
+    const Case cases[] = {
+        {"step larger than the texts", 0.0f, 0.125f, {1, 1, 1}, 1, {150, 200, 250}},
+        {"step smaller than the texts", 0.0f, 8.0f / 512, {1, 1, 1}, 1, {106, 114, 122}},
+        {"a taller text pushes both its neighbours", 0.0f, 8.0f / 512, {1, 2, 1}, 1, {106, 118, 130}},
+        {"marked-up texts", 0.0f, 8.0f / 512, {3, 3, 3}, 1, {106, 122, 138}},
+        {"text size", 0.0f, 8.0f / 512, {1, 1, 1}, 2, {106, 122, 138}},
+        {"rows without text keep the step", 0.0f, 8.0f / 512, {0, 0, 0}, 1, {106, 112, 118}},
+        {"rows going up", 0.5f, -8.0f / 512, {1, 1, 1}, 1, {293, 285, 277}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        clear_data(1);
+        clear_append(1);
+        GRAPH[1].legend_y = k.origin;
+        GRAPH[1].legend_spacing = k.spacing;
+        for (int c = 0; c < 3; ++c) {
+            put_curve(1, c);
+            if (k.lines[c])
+                gra_text_legend(1, c, 0, k.size, 3, 0,
+                                k.lines[c] == 2 ? "two\\nlines" : k.lines[c] == 3 ? "x^{2}" : "one line");
+        }
+        PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        DrawLegend(&t.L);
+        const std::vector<std::string> segs = t.calls("seg");
+        ASSERT_EQ(segs.size(), 3u);
+        for (int r = 0; r < 3; ++r)
+            EXPECT_NE(segs[r].find("(100," + std::to_string(k.rows[r]) + ")-"), std::string::npos)
+                << segs[r] << ", row " << r << " expected at " << k.rows[r];
+    }
 }
 
 TEST_F(LegendTest, NothingWithoutCurves)

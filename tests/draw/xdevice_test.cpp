@@ -10,7 +10,11 @@
 
 #include "app/startup.h"
 #include "base/globals.h"
+#include "draw/annot_prims.h"
 #include "draw/device.h"
+#include "draw/graph.h"
+#include "draw/legend.h"
+#include "draw/setters.h"
 #include "draw/markup.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
@@ -481,6 +485,92 @@ TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Too much braces"), std::string::npos);
     EXPECT_FALSE(xtest::box_of(drawn, 200, bgPixel, true).empty());
+}
+
+// The glyphs of a raised or lowered group are drawn at 0.65 of the text's
+// size: none may vanish there, not even a one-pixel stroke such as the
+// minus of an exponent. Every printable glyph, in both fonts, at the sizes
+// the axes draw their labels and titles.
+// The screen tests that hold on every depth, run at 24 and at 8 bits.
+class ScreenDeviceDepth : public ScreenDevice, public ::testing::WithParamInterface<int> {};
+INSTANTIATE_TEST_SUITE_P(Depths, ScreenDeviceDepth, ::testing::Values(24, 8));
+
+TEST_P(ScreenDeviceDepth, EveryGlyphOfARaisedOrLoweredGroupLeavesInk)
+{
+    constexpr int kCell = 64, kColumns = 16;
+    std::string glyphs;
+    for (char ch = '!'; ch <= '~'; ++ch)
+        if (!std::strchr("$^_{}\\", ch))
+            glyphs += ch;
+    const int rows = int(glyphs.size() + kColumns - 1) / kColumns;
+    if (!open(GetParam(), kCell * kColumns, kCell * rows))
+        return;
+    const double sizes[] = {0.5, 0.65, 0.8, 0.9, 1.0, 1.1, 1.25, 1.5, 1.75, 2.0};
+    for (const char *group : {"^", "_"})
+        for (int style : {TEXT_AXIS, TEXT_TITLE})
+            for (double size : sizes) {
+                canvas_->clear(bgPixel);
+                for (size_t i = 0; i < glyphs.size(); ++i) {
+                    const std::string markup = std::string(group) + "{" + glyphs[i] + "}";
+                    std::vector<char> coded(filtlen_out_size(markup.size()));
+                    filtlen(markup.c_str(), coded.data());
+                    const int x = int(i % kColumns) * kCell, y = int(i / kColumns) * kCell;
+                    dev_.text(dev_.user, x + 8, y + kCell / 2, coded.data(), JUST_LEFT_CENTER, style, 0.0, size,
+                              size, kBlack);
+                }
+                const std::vector<unsigned long> px = pixels();
+                std::string missing;
+                for (size_t i = 0; i < glyphs.size(); ++i) {
+                    const int x0 = int(i % kColumns) * kCell, y0 = int(i / kColumns) * kCell;
+                    long ink = 0;
+                    for (int y = y0; y < y0 + kCell; ++y)
+                        for (int x = x0; x < x0 + kCell; ++x)
+                            ink += px[size_t(y) * size_t(canvas_->width()) + size_t(x)] != bgPixel;
+                    if (!ink)
+                        missing += glyphs[i];
+                }
+                EXPECT_EQ(missing, "") << group << " style " << style << " size " << size;
+            }
+}
+
+// Legend rows at the reset step (8/512 of the plot area: here 3 pixels)
+// still stand one text height apart on the screen, each row below the
+// one before; a row without text keeps the step.
+TEST_P(ScreenDeviceDepth, LegendRowsNeverOverlap)
+{
+    if (!open(GetParam(), 300, 200))
+        return;
+    const int saved = windownum;
+    xplot_plot();   // the windows as the program starts them
+    Ard_set_current_window(1);
+    GraphWindow &g = GRAPH[1];
+    g.legend_x = 0.0f;
+    g.legend_y = -0.06f;
+    g.legend_len = 60.0f / 512;
+    g.legend_spacing = 8.0f / 512;
+    const float xs[] = {0, 1, 2}, ys[] = {0, 1, 2};
+    const int colours[] = {0, 1, 4};   // curve colours of three different pixels
+    const char *texts[] = {"Hgy first", "Hgy 2^{nd}", "Hgy\\nthird"};
+    for (int c = 0; c < 3; ++c) {
+        fill_data(1, xs, ys, 3, c, CURVE_DATA);
+        xplot_line(1, c, 0, 0, 0);
+        gra_text_legend(1, c, 0, 0, colours[c], c == 1, texts[c]);
+    }
+    LocalWindow L;
+    L.dev = dev_;
+    L.left = 20, L.top = 40, L.right = 280, L.bottom = 190;
+    DrawLegend(&L);
+    const std::vector<unsigned long> px = pixels();
+    xtest::Box boxes[3];
+    for (int c = 0; c < 3; ++c) {
+        boxes[c] = xtest::box_of(px, 300, RGB[pixcolor[colours[c]]].pixel);
+        ASSERT_FALSE(boxes[c].empty()) << texts[c];
+    }
+    EXPECT_LT(boxes[0].y1, boxes[1].y0);
+    EXPECT_LT(boxes[1].y1, boxes[2].y0);
+    clear_data(1);
+    clear_append(1);
+    Ard_set_current_window(saved);
 }
 
 TEST_F(ScreenDevice, TextExtents)
