@@ -4,8 +4,9 @@
 // The lexer reads one character at a time (getc_unlocked on a stream, or an
 // index into an in-memory text) and translates it through one class table,
 // so a line costs a table look-up per character. A physical line is stored
-// whole in the caller's LexLine, which grows to the longest line met. Numbers in the translated
-// lines are read with the number scanner (base/numscan.h).
+// whole in the caller's LexLine, which grows to the longest line met.
+// Numbers in the translated lines are read with the number scanner
+// (base/numscan.h).
 #include "read/lexer.h"
 
 #include "base/file.h"

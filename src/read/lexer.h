@@ -55,9 +55,9 @@ std::size_t ard_filterline(std::FILE *stream, LexLine &line, int *status, int *f
 // The next line of a stream when the lexer would return it unchanged and
 // it lies whole in the stream's buffer: digits, blanks, "e", and "." or
 // signs where the lexer keeps them as they are (a sign after a blank or
-// "e", a point after a digit, sign or blank), ended by CR or LF. Such a line cannot be a keyword line, is not
-// discarded and counts only in BUFL. Empty lines before it are read and
-// counted in SKIP as the lexer does. Returns its length (at least 1) with
+// "e", a point after a digit, sign or blank), ended by CR or LF. Such a
+// line cannot be a keyword line, is not discarded and counts only in BUFL.
+// Empty lines before it are read and counted in SKIP as the lexer does. Returns its length (at least 1) with
 // *start pointing at it in the buffer, valid until the stream is read
 // again, and moves the stream past its line end; -1 otherwise, with
 // nothing but empty lines read. Only for reads whose FIRST_LINE is set.

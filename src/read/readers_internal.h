@@ -33,6 +33,8 @@ struct TextInput {
     const char *end = p;
 
     TextInput(std::FILE *stream, const char *source) : f(stream), text(source) {}
+    TextInput(const TextInput &) = delete;   // p and end point into line
+    TextInput &operator=(const TextInput &) = delete;
     // Reads the next line into line; returns its lexer flags. May throw
     // std::bad_alloc for a line longer than memory holds.
     void next_line(int *newCurve, int *breakFlag);
