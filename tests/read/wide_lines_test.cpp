@@ -7,6 +7,7 @@
 #include "wide_text.h"
 
 #include "read/point_surface.h"
+#include "read/read_panel.h"
 #include "read/surface_files.h"
 
 #include <cstdlib>
@@ -137,6 +138,22 @@ TEST_F(ReaderTest, WideLinesOfTheOtherReaders)
         const size_t columns = w.values[0].size();
         const std::string path = dir.file("wide.txt");
         write_file(path, w.text);
+
+        // The file preview: the file loaded, then plotted from its text
+        // with X from column 1 and the last column as Y.
+        reset_read_state();
+        const PreviewLoad load = Ard_preview_load(path.c_str(), true);
+        ASSERT_EQ(load.status, 1);
+        ASSERT_EQ(load.text, w.text);
+        testing::internal::CaptureStdout();
+        const int plotted = Ard_preview_plot(load.text.c_str(), 1, static_cast<int>(columns), -8421.0f);
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(plotted, 1) << length;
+        ASSERT_EQ(curve_count(), 1) << length;
+        const Points previewed = curve(0);
+        ASSERT_EQ(previewed.size(), 3u) << length;
+        for (size_t r = 0; r < 3; ++r)
+            EXPECT_EQ(previewed[r], std::make_pair(w.values[r][0], w.values[r].back())) << length << " row " << r;
 
         // Transposed: each line a curve, its numbers the points (X is the
         // index of the number).
