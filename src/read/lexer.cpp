@@ -3,8 +3,10 @@
 //
 // The lexer reads one character at a time (getc_unlocked on a stream, or an
 // index into an in-memory text) and translates it through one class table,
-// so a line costs a table look-up per character. Numbers in the translated
-// lines are read with the number scanner (base/numscan.h).
+// so a line costs a table look-up per character. A physical line is stored
+// whole in the caller's LexLine, which grows to the longest line met.
+// Numbers in the translated lines are read with the number scanner
+// (base/numscan.h).
 #include "read/lexer.h"
 
 #include "base/file.h"
@@ -14,10 +16,12 @@
 #include <array>
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <sys/mman.h>
 
 #if defined(__SSE2__)
@@ -145,11 +149,27 @@ bool keyword_is(const char *kw, int len, const char *word)
     return true;
 }
 
-template <class Source>
-int filterline(Source &src, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
-                int *atEnd)
+// Room kept free behind the stored characters: one character of input
+// stores at most two, and the NUL follows.
+constexpr std::size_t kSpare = 8;
+
+// Doubles the room of line, keeping what it stores; returns where that now is.
+char *grow(LexLine &line)
 {
+    line.text.resize(line.text.size() * 2);
+    return line.text.data();
+}
+
+int bufl_of(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
+
+template <class Source>
+std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLine, int *newCurve,
+                       int *breakFlag, int *atEnd)
+{
+    if (lexLine.text.size() < LexLine::kStartRoom) lexLine.text.resize(LexLine::kStartRoom);
+    char *line = lexLine.text.data();
     line[0] = 0;
+    lexLine.length = 0;
     *newCurve = 0;
     *breakFlag = 0;
     *atEnd = 0;
@@ -161,10 +181,16 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
         int kwlen = 0;
         int bad = 0;  // characters of this line that are not part of a number
         bool star = false;
-        int n = 0;
+        std::size_t n = 0;
+        std::size_t room = lexLine.text.size() - kSpare;  // characters that can be stored now
         bool eof = false;
 
-        while (n < ARD_LINE_STORE) {
+        for (;;) {
+            if (n >= room) {
+                // A longer line than any before: it is stored whole.
+                line = grow(lexLine);
+                room = lexLine.text.size() - kSpare;
+            }
             if (p == e) {
                 src.commit(p);
                 if (!src.refill(p, e)) {
@@ -176,8 +202,8 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
             // Fast run of digits and blanks, once neither the keyword test nor
             // FIRST_LINE needs the raw characters any more.
             if (kwlen > 38 && !first) {
-                const int room = ARD_LINE_STORE - n;
-                const unsigned char *stop = (e - p) > room ? p + room : e;
+                const std::size_t left = room - n;
+                const unsigned char *stop = static_cast<std::size_t>(e - p) > left ? p + left : e;
                 // The last character stored stays in a register: stores
                 // into the line could alias it.
                 char prev = n > 0 ? line[n - 1] : ' ';
@@ -195,7 +221,7 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
                     }
                     break;
                 }
-                n = static_cast<int>(out - line);
+                n = static_cast<std::size_t>(out - line);
                 if (p == stop) continue;
             }
             const unsigned char c = *p++;
@@ -244,28 +270,22 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
         }
         src.commit(p);
         p = e = nullptr;
-
-        if (n > 2000) {
-            for (int i = 2000; i < n; ++i) {
-                if (line[i] == ' ') {
-                    n = i;
-                    break;
-                }
-            }
-        }
         line[n] = 0;
+        lexLine.length = n;
 
         // A last line without line end is returned as it stands; a keyword
         // there would end the input anyway, so only the discard rule applies.
         if (!eof) {
             if (keyword_is(kw, kwlen, "NEWCURVE")) {
                 line[0] = 0;
+                lexLine.length = 0;
                 *newCurve = 1;
                 *firstLine = first;
                 return 0;
             }
             if (keyword_is(kw, kwlen, "BREAK")) {
                 line[0] = 0;
+                lexLine.length = 0;
                 *breakFlag = 1;
                 *firstLine = first;
                 return 0;
@@ -275,20 +295,21 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
         if (bad > 0) {
             n = 0;
             line[0] = 0;
+            lexLine.length = 0;
             CARA += bad;
         }
         if (star) ++STAR;
         if (n == 0 && (!eof || bad > 0)) ++SKIP;
         if (first && FIRST_LINE[0]) first = false;
         if (eof) {
-            if (n > BUFL) BUFL = n;
+            if (bufl_of(n) > BUFL) BUFL = bufl_of(n);
             *atEnd = 1;
             *firstLine = first;
             return n;
         }
         if (n == 0) continue;
 
-        if (n > BUFL) BUFL = n;
+        if (bufl_of(n) > BUFL) BUFL = bufl_of(n);
         *status = 0;
         *firstLine = first;
         return n;
@@ -297,8 +318,8 @@ int filterline(Source &src, char *line, int *status, int *firstLine, int *newCur
 
 }  // namespace
 
-int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
-                   int *atEnd, int *position, const char *source)
+std::size_t ard_filterline(std::FILE *stream, LexLine &line, int *status, int *firstLine, int *newCurve,
+                           int *breakFlag, int *atEnd, int *position, const char *source)
 {
     int noFirst = 0;
     if (!firstLine) firstLine = &noFirst;
@@ -395,13 +416,12 @@ int ard_clean_line(std::FILE *stream, const char **start)
         ++p;
     }
     stream->_IO_read_ptr = const_cast<char *>(p);
-    constexpr int kLongest = 2000;   // longer lines may be cut by the lexer
-    const char *stop = (e - p) > kLongest + 1 ? p + kLongest + 2 : e;
-    const char *end = p < stop ? static_cast<const char *>(std::memchr(p, '\n', size_t(stop - p))) : nullptr;
+    const char *end = p < e ? static_cast<const char *>(std::memchr(p, '\n', size_t(e - p))) : nullptr;
     if (!end) return -1;
     if (end > p && end[-1] == '\r') --end;   // the line ends at the CR; the LF is read as an empty line
+    if (end - p > INT_MAX) return -1;
     const int n = static_cast<int>(end - p);
-    if (n == 0 || n > kLongest) return -1;
+    if (n == 0) return -1;
     if (!clean_span(p, end, e)) return -1;
     if (n > BUFL) BUFL = n;
     stream->_IO_read_ptr = const_cast<char *>(end + 1);
@@ -439,7 +459,7 @@ void ard_stream_advance(std::FILE *stream, const char *p)
 #endif
 }
 
-void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
+void Plot_filterline(std::FILE *stream, LexLine &line, int *status, int *firstLine, int *newCurve,
                      int *breakFlag, int *atEnd, int *position, const char *source)
 {
     ard_filterline(stream, line, status, firstLine, newCurve, breakFlag, atEnd, position, source);
@@ -455,18 +475,18 @@ void guess_columns(NextLine next, int *columns, int *skip)
     int m = 0;
     int failures = 0;
     *skip = 0;
-    static char line[12001];
+    LexLine line;
 
     while (m < 10) {
         int atEnd = 0;
         bool keyword = next(line, &atEnd);
-        if (atEnd && line[0] == 0) break;
+        if (atEnd && line.length == 0) break;
 
         int count = 0;
         bool abandoned = false;
         if (!keyword) {
-            const char *p = line;
-            const char *end = line + std::strlen(line);
+            const char *p = line.c_str();
+            const char *end = p + line.length;
             while (p < end) {
                 while (p < end && *p == ' ') ++p;
                 if (p >= end) break;
@@ -521,13 +541,19 @@ void filecolumnnb(const char *path, int *columns, int *skip)
     File f(Ard_open_data(path));
     if (!f) return;
     int firstLine = 0;
-    guess_columns(
-        [&](char *line, int *atEnd) {
-            int status = 1, nc = 0, br = 0, pos = 0;
-            Plot_filterline(f.get(), line, &status, &firstLine, &nc, &br, atEnd, &pos, nullptr);
-            return nc || br;
-        },
-        columns, skip);
+    // A line longer than memory holds leaves no guess, as an unreadable file.
+    try {
+        guess_columns(
+            [&](LexLine &line, int *atEnd) {
+                int status = 1, nc = 0, br = 0, pos = 0;
+                Plot_filterline(f.get(), line, &status, &firstLine, &nc, &br, atEnd, &pos, nullptr);
+                return nc || br;
+            },
+            columns, skip);
+    } catch (const std::bad_alloc &) {
+        *columns = 0;
+        *skip = 0;
+    }
 }
 
 int Plot_jumphead(std::FILE *stream, int n)

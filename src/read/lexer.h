@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 // Per-read counters, set to 0 by each reader before it reads.
 extern int SKIP;  // lines discarded by the lexer (empty, or holding a non-number)
@@ -35,22 +36,28 @@ extern int nccsty;      // line-style counter for new curves (only grows)
 extern int READSTEP;    // keep every n-th row; 0 or less keeps all
 extern int ReadSTepCt;  // row counter of the sampling rule
 
-// Longest line the lexer stores; a line buffer passed to Plot_filterline must
-// hold ARD_LINE_BUFSIZE bytes (the readers pass the shared 4,096-byte text).
-constexpr int ARD_LINE_STORE = 2040;
-constexpr int ARD_LINE_BUFSIZE = ARD_LINE_STORE + 8;
+// The line a lexer call fills: one physical line of any length, translated
+// and NUL-terminated. It starts with room for ordinary lines and doubles
+// whenever a longer one comes, so a reader keeps one for the whole read and
+// its size follows the longest line read (growing may throw
+// std::bad_alloc).
+struct LexLine {
+    static constexpr std::size_t kStartRoom = 4096;
+    std::vector<char> text = std::vector<char>(kStartRoom, '\0');  // the line, its NUL and spare room
+    std::size_t length = 0;                                     // characters before the NUL
+    const char *c_str() const { return text.data(); }
+};
 
 // Plot_filterline that also gives the length of the line it returns.
-int ard_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve, int *breakFlag,
-                   int *atEnd, int *position, const char *source);
+std::size_t ard_filterline(std::FILE *stream, LexLine &line, int *status, int *firstLine, int *newCurve,
+                           int *breakFlag, int *atEnd, int *position, const char *source);
 
 // The next line of a stream when the lexer would return it unchanged and
-// it lies whole in the stream's buffer: at most 2,000 characters that are
-// digits, blanks, "e", and "." or signs where the lexer keeps them as they
-// are (a sign after a blank or "e", a point after a digit, sign or blank),
-// ended by CR or LF. Such a line cannot be a keyword line, is not
-// discarded and counts only in BUFL. Empty lines before it are read and
-// counted in SKIP as the lexer does. Returns its length (at least 1) with
+// it lies whole in the stream's buffer: digits, blanks, "e", and "." or
+// signs where the lexer keeps them as they are (a sign after a blank or
+// "e", a point after a digit, sign or blank), ended by CR or LF. Such a
+// line cannot be a keyword line, is not discarded and counts only in BUFL.
+// Empty lines before it are read and counted in SKIP as the lexer does. Returns its length (at least 1) with
 // *start pointing at it in the buffer, valid until the stream is read
 // again, and moves the stream past its line end; -1 otherwise, with
 // nothing but empty lines read. Only for reads whose FIRST_LINE is set.
@@ -64,12 +71,13 @@ bool ard_stream_window(std::FILE *stream, const char **start, const char **end);
 void ard_stream_advance(std::FILE *stream, const char *p);
 
 // Reads the next data line from stream, or from source at *position when
-// stream is null. status is set to 0 when a data line is returned; newCurve,
+// stream is null, into line: a physical line is read whole, whatever its
+// length. status is set to 0 when a data line is returned; newCurve,
 // breakFlag and atEnd tell that the call ended at a NEWCURVE line, a BREAK
 // line or the end of the input (a last line without line end is returned in
 // line with atEnd set). firstLine, while non-zero, copies raw characters into
 // FIRST_LINE and is cleared once FIRST_LINE holds something.
-void Plot_filterline(std::FILE *stream, char *line, int *status, int *firstLine, int *newCurve,
+void Plot_filterline(std::FILE *stream, LexLine &line, int *status, int *firstLine, int *newCurve,
                      int *breakFlag, int *atEnd, int *position, const char *source);
 
 // Usual number of numbers per line of a text file (0 when none or when the

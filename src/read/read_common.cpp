@@ -50,24 +50,28 @@ constexpr double PI180 = kPi / 180.0;
 void TextInput::next_line(int *newCurve, int *breakFlag)
 {
     int status = 1, atEnd = 0;
-    length = ard_filterline(f, line, &status, &firstLine, newCurve, breakFlag, &atEnd, &pos, text);
+    ard_filterline(f, line, &status, &firstLine, newCurve, breakFlag, &atEnd, &pos, text);
     if (atEnd) ended = true;
 }
 
 void TextInput::use_line()
 {
-    p = line;
-    end = line + length;
+    p = line.c_str();
+    end = p + line.length;
 }
 
 int ard_count_text_columns(const char *text)
 {
-    char line[ARD_LINE_BUFSIZE];
+    LexLine line;
     int pos = 0, status = 1, first = 0, nc = 0, br = 0, atEnd = 0;
-    Plot_filterline(nullptr, line, &status, &first, &nc, &br, &atEnd, &pos, text);
-    if (std::strlen(line) < 2) return 0;
+    try {
+        Plot_filterline(nullptr, line, &status, &first, &nc, &br, &atEnd, &pos, text);
+    } catch (const std::bad_alloc &) {
+        return 0;   // a line longer than memory holds: no count
+    }
+    if (line.length < 2) return 0;
     int fields = 0;
-    for (const char *p = line; *p;) {
+    for (const char *p = line.c_str(); *p;) {
         while (*p == ' ') ++p;
         if (!*p) break;
         ++fields;
@@ -213,7 +217,6 @@ const char *read_plain_line(const char *p, const char *e, int ncols, float *valu
         return nullptr;
     }
     const long n = q - p;
-    if (n > 2000) return nullptr;   // the lexer's longest unchanged line
     *length = static_cast<int>(n);
     return q;
 }
@@ -340,7 +343,7 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
         int newCurve = 0, breakFlag = 0;
         in.next_line(&newCurve, &breakFlag);
         if (newCurve || breakFlag) {
-            in.p = in.end = in.line;
+            in.p = in.end = in.line.c_str();
             return newCurve ? RowEvent::NewCurve : RowEvent::Break;
         }
         in.use_line();

@@ -28,13 +28,15 @@ struct TextInput {
     int pos = 0;
     int firstLine = 1;      // the lexer's first-line flag
     bool ended = false;     // the lexer has reported the end of the input
-    char line[ARD_LINE_BUFSIZE];
-    int length = 0;         // characters in line
-    const char *p = line;   // unread part of the current line
-    const char *end = line;
+    LexLine line;           // the current line, whole
+    const char *p = line.c_str();   // unread part of the current line
+    const char *end = p;
 
-    TextInput(std::FILE *stream, const char *source) : f(stream), text(source) { line[0] = 0; }
-    // Reads the next line into line; returns its lexer flags.
+    TextInput(std::FILE *stream, const char *source) : f(stream), text(source) {}
+    TextInput(const TextInput &) = delete;   // p and end point into line
+    TextInput &operator=(const TextInput &) = delete;
+    // Reads the next line into line; returns its lexer flags. May throw
+    // std::bad_alloc for a line longer than memory holds.
     void next_line(int *newCurve, int *breakFlag);
     // Makes the current line's numbers the next to be read.
     void use_line();

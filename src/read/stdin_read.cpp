@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -51,10 +52,15 @@ void Plot_get_file_from_stream(std::FILE *stream)
 
     TextInput in(stream, nullptr);
     int newCurve = 0, breakFlag = 0;
-    in.next_line(&newCurve, &breakFlag);
-    if (in.ended && !in.line[0]) return;
+    try {
+        in.next_line(&newCurve, &breakFlag);
+    } catch (const std::bad_alloc &) {
+        ard_report_memory("standard input");
+        return;
+    }
+    if (in.ended && in.line.length == 0) return;
     int ncols = 0;
-    for (const char *p = in.line; *p;) {
+    for (const char *p = in.line.c_str(); *p;) {
         while (*p == ' ') ++p;
         if (!*p) break;
         ++ncols;

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -75,13 +76,21 @@ public:
             }
             if (in_.ended) return false;
             int nc = 0, br = 0;
-            in_.next_line(&nc, &br);
+            try {
+                in_.next_line(&nc, &br);
+            } catch (const std::bad_alloc &) {
+                out_of_memory_ = true;
+                return false;
+            }
             in_.use_line();
         }
     }
+    // True when a line was longer than memory holds (the numbers then end).
+    bool out_of_memory() const { return out_of_memory_; }
 
 private:
     TextInput in_;
+    bool out_of_memory_ = false;
 };
 
 void free_points(SurfacePoints &p)
@@ -198,6 +207,10 @@ void read_contour_data_reg(const char *path, int columns, int lines, float undef
         y.push_back(static_cast<float>(static_cast<double>(lines - 1 - r) / (lines - 1)));
         z.push_back(value);
     }
+    if (numbers.out_of_memory()) {
+        ard_report_memory(path);
+        return;
+    }
     if (k < want) {
         Plot_message("Incorrect size or Binary file");
         return;
@@ -246,6 +259,10 @@ void read_contour_data_xyz(const char *path, int per_row, float undefined, int s
         x.push_back(fx);
         y.push_back(fy);
         z.push_back(fz);
+    }
+    if (numbers.out_of_memory()) {
+        ard_report_memory(path);
+        return;
     }
     if (z.size() < 4) return;
     float xmin = FLT_MAX, xmax = -FLT_MAX, ymin = FLT_MAX, ymax = -FLT_MAX;
@@ -324,18 +341,31 @@ void Iso_Calculate_nxny(const char *path, int *columns, int *lines, int skip)
     *columns = *lines = 0;
     File f(std::fopen(path, "rb"));
     if (!f || !Plot_jumphead(f.get(), skip)) return;
-    char line[12001];
-    if (!std::fgets(line, sizeof line, f.get())) return;
+    // The whole first line counts, whatever its length; a token is a
+    // number when it reads whole as one.
     int count = 0;
-    for (const char *p = line; *p;) {
-        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') ++p;
-        if (!*p) break;
-        const char *start = p;
-        while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') ++p;
+    std::string token;
+    auto flush = [&] {
         double v;
-        const ScanResult r = scan_number(start, p, v);
-        if (r.found() && r.end == p) ++count;
+        if (!token.empty()) {
+            const ScanResult r = scan_number(token.data(), token.data() + token.size(), v);
+            if (r.found() && r.end == token.data() + token.size() && count < INT32_MAX) ++count;
+        }
+        token.clear();
+    };
+    bool ended = false;   // a NUL ends what is counted of the line
+    for (int c; (c = std::getc(f.get())) != EOF && c != '\n';) {
+        if (ended) continue;
+        if (c == 0) {
+            flush();
+            ended = true;
+        } else if (c == ' ' || c == '\t' || c == '\r') {
+            flush();
+        } else {
+            token.push_back(static_cast<char>(c));
+        }
     }
+    flush();
     if (count < 2) return;
     *columns = count;
     Iso_Calculate_ny(path, count, lines, skip);

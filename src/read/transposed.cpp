@@ -109,10 +109,10 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
         while (!(YLine > 0 && xFound && yFound && errFound) && curves.size() < ARD_MAXCURVES && !in.ended) {
             int newCurve = 0, breakFlag = 0;
             in.next_line(&newCurve, &breakFlag);
-            if (in.ended && !in.line[0] && !newCurve && !breakFlag) break;
+            if (in.ended && in.line.length == 0 && !newCurve && !breakFlag) break;
             ++lineNo;
             if (breakFlag) continue;
-            const char *line = newCurve ? "" : in.line;
+            const char *line = newCurve ? "" : in.line.c_str();
             if (lineNo == XLine) {
                 std::fill(x.begin(), x.end(), ARD_MISSING);
                 fill_from_line(line, ncols, ColumnsToSkip, npts, x.data());

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FILE_TYPE = -1;
 
     // The lexer alone, to the end of the text.
-    char line[ARD_LINE_BUFSIZE];
+    LexLine line;
     int pos = 0, status = 1, first = 1, nc, br, end = 0;
     for (int guard = 0; guard < 100000 && !end; ++guard)
         Plot_filterline(nullptr, line, &status, &first, &nc, &br, &end, &pos, text.c_str());

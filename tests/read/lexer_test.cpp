@@ -4,6 +4,7 @@
 
 #include "read/lexer.h"
 #include "support/process.h"
+#include "wide_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -32,12 +33,13 @@ std::vector<Lexed> lex_text(const std::string &text, int *firstLine = nullptr)
     int pos = 0;
     int first = 0;
     if (!firstLine) firstLine = &first;
-    char line[4096];
+    LexLine line;
     for (int guard = 0; guard < 100000; ++guard) {
         Lexed l;
         Plot_filterline(nullptr, line, &l.status, firstLine, &l.newCurve, &l.breakFlag, &l.atEnd, &pos,
                         text.c_str());
-        l.line = line;
+        l.line = line.c_str();
+        EXPECT_EQ(line.length, l.line.size());
         out.push_back(l);
         if (l.atEnd) break;
     }
@@ -52,11 +54,12 @@ std::vector<Lexed> lex_stream(const std::string &text)
     std::FILE *f = fmemopen(copy.data(), copy.size(), "r");
     if (copy.empty()) f = std::tmpfile();
     int first = 0, pos = 0;
-    char line[4096];
+    LexLine line;
     for (int guard = 0; guard < 100000; ++guard) {
         Lexed l;
         Plot_filterline(f, line, &l.status, &first, &l.newCurve, &l.breakFlag, &l.atEnd, &pos, nullptr);
-        l.line = line;
+        l.line = line.c_str();
+        EXPECT_EQ(line.length, l.line.size());
         out.push_back(l);
         if (l.atEnd) break;
     }
@@ -166,7 +169,7 @@ TEST(Lexer, EndOfInput)
         EXPECT_EQ(lines.back().line, "");
     }
     int pos = 0, st = 1, first = 0, nc, br, end;
-    char line[4096];
+    LexLine line;
     for (int i = 0; i < 3; ++i) {
         Plot_filterline(nullptr, line, &st, &first, &nc, &br, &end, &pos, "5");
         EXPECT_EQ(end, 1);
@@ -190,31 +193,68 @@ TEST(Lexer, CarriageReturnsCountAsLineEnds)
     std::fclose(f);
 }
 
-TEST(Lexer, LongLines)
+TEST(Lexer, LongLinesAreReturnedWhole)
 {
-    // 3,000 characters of numbers "1234 1234 ...": the first call gives the
-    // part up to the first blank at or after 2,000, the next call goes on
-    // after the 2,040th character.
-    std::string row;
-    while (row.size() < 3000) row += "1234 ";
-    row.resize(3000);
-    reset_counters();
-    auto lines = lex_stream(row + "\n");
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[0].line.size(), 2004u);
-    EXPECT_EQ(lines[0].line, row.substr(0, 2004));
-    EXPECT_EQ(lines[1].line, row.substr(2040));
-    EXPECT_EQ(BUFL, 2004);
-
-    // A 10 MB line of digits never overflows the buffer.
-    std::string huge(10 * 1024 * 1024, '7');
-    lines = lex_stream(huge);
-    size_t total = 0;
-    for (const auto &l : lines) {
-        EXPECT_LE(l.line.size(), 2040u);
-        total += l.line.size();
+    // Lines of numbers of every length around the old store of 2,040
+    // characters and the 4,096 of a stream buffer: one call returns the
+    // whole line, from a stream and from a text, and BUFL is its length.
+    for (size_t length : {1u, 1999u, 2000u, 2001u, 2012u, 2039u, 2040u, 2041u, 2048u, 2199u, 3000u, 3099u, 4095u,
+                          4096u, 4097u, 8192u, 65536u}) {
+        const std::string row = reader_test::wide_text(length, 0, 1).text;
+        const std::string want = row.substr(0, length);
+        for (int via = 0; via < 2; ++via) {
+            reset_counters();
+            auto lines = via ? lex_stream(row + row) : lex_text(row + row);
+            ASSERT_EQ(lines.size(), 3u) << length << " via " << via;
+            EXPECT_EQ(lines[0].line, want) << length << " via " << via;
+            EXPECT_EQ(lines[1].line, want) << length << " via " << via;
+            EXPECT_EQ(lines[2].atEnd, 1);
+            EXPECT_EQ(BUFL, (int)length) << length;
+            EXPECT_EQ(SKIP, 0) << length;
+        }
     }
-    EXPECT_EQ(total, huge.size());
+
+    // Translation that stores two characters for one ("3-4" gives "3 -4")
+    // across the growth of the line, and a CR LF line end after it.
+    std::string raw, want;
+    while (raw.size() < 5000) {
+        raw += "3-4,";
+        want += "3 -4 ";
+    }
+    reset_counters();
+    auto lines = lex_stream(raw + "\r\n7\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].line, want);
+    EXPECT_EQ(lines[1].line, "7");
+    EXPECT_EQ(SKIP, 1);
+    EXPECT_EQ(BUFL, (int)want.size());
+
+    // A 10 MB line of digits is one line, not cut anywhere.
+    const std::string huge(10 * 1024 * 1024, '7');
+    reset_counters();
+    lines = lex_stream(huge + "\n5\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[0].line == huge);
+    EXPECT_EQ(lines[1].line, "5");
+    EXPECT_EQ(BUFL, (int)huge.size());
+
+    // A long discarded line stays one discarded line.
+    reset_counters();
+    lines = lex_text(std::string(5000, '1') + "x\n2\n");
+    EXPECT_EQ(lines[0].line, "2");
+    EXPECT_EQ(SKIP, 1);
+    EXPECT_EQ(CARA, 1);
+
+    // The column guess counts the numbers of long lines.
+    ardeno_test::TempDir dir;
+    for (size_t length : {2041u, 65536u}) {
+        const auto w = reader_test::wide_text(length, 0, 4);
+        write_file(dir.file("wide.txt"), w.text);
+        int columns = -1, skip = -1;
+        filecolumnnb(dir.file("wide.txt").c_str(), &columns, &skip);
+        EXPECT_EQ(columns, (int)w.values[0].size()) << length;
+        EXPECT_EQ(skip, 0);
+    }
 }
 
 TEST(Lexer, FirstLineKeepsRawCharacters)
