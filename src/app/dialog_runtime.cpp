@@ -51,10 +51,17 @@ int UxPutContext(Widget widget, void *context)
 
 void *UxGetContext(Widget widget)
 {
-    if (!widget || context_key == 0)
+    if (!widget)
+        return nullptr;
+    return UxGetContext(XtDisplayOfObject(widget), widget);
+}
+
+void *UxGetContext(Display *display, Widget widget)
+{
+    if (!display || !widget || context_key == 0)
         return nullptr;
     XPointer found = nullptr;
-    if (XFindContext(XtDisplayOfObject(widget), reinterpret_cast<XID>(widget), context_key, &found) != 0)
+    if (XFindContext(display, reinterpret_cast<XID>(widget), context_key, &found) != 0)
         return nullptr;
     return found;
 }

@@ -46,6 +46,9 @@ extern DialogState W_plotstate[ARD_DLG_COUNT];
 int UxPutContext(Widget widget, void *context);
 // The context attached to widget; null for a null widget or none attached.
 void *UxGetContext(Widget widget);
+// The same lookup on the widget's display, without reading the widget
+// itself: safe for a widget that may already have been destroyed.
+void *UxGetContext(Display *display, Widget widget);
 // Destroy callback: removes the widget's association.
 void DeleteContextCB(Widget widget, XtPointer client_data, XtPointer call_data);
 // Destroy callback of a dialog's top widget: frees the client data (the

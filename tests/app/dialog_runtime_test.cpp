@@ -118,9 +118,13 @@ TEST(DialogRuntime, ContextFollowsTheWidgetAndGoesWithIt)
     EXPECT_EQ(seen_context, &mine);
     EXPECT_EQ(UxTestContext, &outer);
 
+    // The destroyed widget is never read again: the lookup goes through the
+    // display of the shell, which lives on.
+    Display *display = XtDisplay(shell);
     XtDestroyWidget(board);
     settle();
-    EXPECT_EQ(UxGetContext(board), nullptr);
+    EXPECT_EQ(UxGetContext(display, board), nullptr);
+    EXPECT_EQ(UxGetContext(display, other), nullptr);
     EXPECT_EQ(GetTrueToplevel(shell), shell);
 }
 
