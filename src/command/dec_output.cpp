@@ -13,6 +13,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -563,8 +565,9 @@ void Ftrdec_plotlogo(char *text)
     remove_quotes(file);
     if (file.size() > 1) {
         Ard_strlcpy(Main_Logo_FILE, file.c_str());
-        if (access(Main_Logo_FILE, R_OK) != 0) {
-            std::printf("\nError check the logo file  name: %s\n", Main_Logo_FILE);
+        if (!Ard_open_input(Main_Logo_FILE)) {
+            if (errno != EINVAL)
+                std::printf("\nError check the logo file  name: %s\n", Main_Logo_FILE);
             Main_Logo_FILE[0] = '\0';
         }
     }
