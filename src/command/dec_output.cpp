@@ -388,9 +388,24 @@ void Ftr_tosetting(float x, float y, float width, float height, int type, int la
 // ---------------------------------------------------------------------------
 // Decoders
 
+namespace {
+
+// An output command with nothing to draw writes nothing and says why on
+// the error stream; true when there is something to send.
+bool something_to_send(const char *command)
+{
+    if (Ftr_graph_sett())
+        return true;
+    std::fprintf(stderr, "%s: nothing to draw in the current window (no curve, surface or annotation): "
+                         "nothing written\n", command);
+    return false;
+}
+
+}  // namespace
+
 void Ftrdec_plottofile(char *text)
 {
-    if (!Ftr_graph_sett())
+    if (!something_to_send(EPS ? "SendToEPSFile" : "SendToFile"))
         return;
     const SendOptions o = read_send_options(text ? text : "");
     if (!o.ok) {
@@ -460,7 +475,7 @@ void Ftrdec_plottoepsfile(char *text)
 
 void Ftrdec_plottospool(char *text)
 {
-    if (!Ftr_graph_sett())
+    if (!something_to_send("SendToPrinter"))
         return;
     // The printer takes plain PostScript whatever the print pass set.
     OutputKind plain(0);
