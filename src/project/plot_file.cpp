@@ -3,8 +3,8 @@
 #include "project/plot_file.h"
 
 #include "base/globals.h"
-#include "base/input_file.h"
 #include "base/hooks.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/read_stack.h"
 #include "draw/default_limits.h"

@@ -61,7 +61,8 @@ protected:
 };
 
 // A way a user names a file to read; go reads `name` that way and returns
-// the name the refusal must give.
+// the name the printed refusal must give ("" when the road hands the
+// refusal back and checks it itself).
 struct Road {
     const char *what;
     std::function<std::string(InputNamesTest &, const std::string &name)> go;
@@ -97,7 +98,7 @@ const std::vector<Road> &roads()
              char text[ARD_LUT_TEXT];
              EXPECT_LT(Ard_lut_file(name.c_str(), text, sizeof text), 0);
              EXPECT_EQ(std::string(text), "ERROR: Not a regular file: " + name);
-             return name;
+             return std::string();
          }},
         {"digitizer TIFF picture",
          [](InputNamesTest &, const std::string &name) {
@@ -151,7 +152,8 @@ TEST_F(InputNamesTest, EveryReaderRefusesWhatIsNotARegularFile)
             const std::string out = testing::internal::GetCapturedStdout();
             // Printed as a line, or through the message channel's padding.
             const std::string refusal = "ERROR: Not a regular file: " + named;
-            EXPECT_TRUE(has(out, refusal + "\n") || has(out, refusal + " \n")) << out;
+            if (!named.empty())
+                EXPECT_TRUE(has(out, refusal + "\n") || has(out, refusal + " \n")) << out;
             EXPECT_EQ(Main_Logo_FILE[0], '\0');
             // Nothing read: no page, or (the logo) the page without the file.
             struct stat st {};
