@@ -1,6 +1,8 @@
 // Fit results table and the fit-result format.
 #include "analysis/fit_result.h"
 
+#include "draw/fonts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -94,8 +96,9 @@ bool Ard_fit_result_store(int index, int count, const float *values, float std_d
 
 namespace {
 
-// Checks the C format: %% and floating conversions only. Returns the
-// number of conversions, -1 with the offending conversion in *bad.
+// Checks the C format: %% and floating conversions only, none wider or
+// more precise than kFormatNumberMax. Returns the number of conversions,
+// -1 with the offending conversion in *bad.
 int count_conversions(const std::string &f, std::string *bad)
 {
     int n = 0;
@@ -107,16 +110,21 @@ int count_conversions(const std::string &f, std::string *bad)
             continue;
         while (i < f.size() && std::strchr("-+ #0", f[i]))
             ++i;
-        while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-            ++i;
+        // A width or precision; digits beyond the bound stop counting.
+        auto number = [&] {
+            int v = 0;
+            for (; i < f.size() && f[i] >= '0' && f[i] <= '9'; ++i)
+                v = std::min(v * 10 + (f[i] - '0'), kFormatNumberMax + 1);
+            return v;
+        };
+        bool bounded = number() <= kFormatNumberMax;
         if (i < f.size() && f[i] == '.') {
             ++i;
-            while (i < f.size() && f[i] >= '0' && f[i] <= '9')
-                ++i;
+            bounded = number() <= kFormatNumberMax && bounded;
         }
         if (i < f.size() && f[i] == 'l')
             ++i;
-        if (i >= f.size() || !std::strchr("fFeEgGaA", f[i])) {
+        if (i >= f.size() || !std::strchr("fFeEgGaA", f[i]) || !bounded) {
             *bad = f.substr(start, i - start + (i < f.size() ? 1 : 0));
             return -1;
         }

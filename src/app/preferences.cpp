@@ -8,6 +8,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -98,9 +99,10 @@ template <size_t N> void set_font(const char *v, char (&dst)[N], int which)
 void set_logo_file(const char *v)
 {
     set_quoted(v, Main_Logo_FILE);
-    File f(std::fopen(Main_Logo_FILE, "r"));
+    File f = Ard_open_input(Main_Logo_FILE);
     if (!f) {
-        std::printf("Error check the logo file  name(%s) of .Ardeno/ArdenoDefaults\n", Main_Logo_FILE);
+        if (errno != EINVAL)
+            std::printf("Error check the logo file  name(%s) of .Ardeno/ArdenoDefaults\n", Main_Logo_FILE);
         Main_Logo_FILE[0] = 0;
     }
 }
@@ -552,7 +554,7 @@ void init_SETTING_PREF()
 
 int Plot_Get_Options()
 {
-    File f(std::fopen(preferences_path().c_str(), "r"));
+    File f = Ard_open_input(preferences_path().c_str());
     if (!f)
         return 0;
     // Lines longer than the buffer keep their first 511 characters.

@@ -13,6 +13,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -386,9 +388,24 @@ void Ftr_tosetting(float x, float y, float width, float height, int type, int la
 // ---------------------------------------------------------------------------
 // Decoders
 
+namespace {
+
+// An output command with nothing to draw writes nothing and says why on
+// the error stream; true when there is something to send.
+bool something_to_send(const char *command)
+{
+    if (Ftr_graph_sett())
+        return true;
+    std::fprintf(stderr, "%s: nothing to draw in the current window (no curve, surface or annotation): "
+                         "nothing written\n", command);
+    return false;
+}
+
+}  // namespace
+
 void Ftrdec_plottofile(char *text)
 {
-    if (!Ftr_graph_sett())
+    if (!something_to_send(EPS ? "SendToEPSFile" : "SendToFile"))
         return;
     const SendOptions o = read_send_options(text ? text : "");
     if (!o.ok) {
@@ -458,7 +475,7 @@ void Ftrdec_plottoepsfile(char *text)
 
 void Ftrdec_plottospool(char *text)
 {
-    if (!Ftr_graph_sett())
+    if (!something_to_send("SendToPrinter"))
         return;
     // The printer takes plain PostScript whatever the print pass set.
     OutputKind plain(0);
@@ -563,8 +580,9 @@ void Ftrdec_plotlogo(char *text)
     remove_quotes(file);
     if (file.size() > 1) {
         Ard_strlcpy(Main_Logo_FILE, file.c_str());
-        if (access(Main_Logo_FILE, R_OK) != 0) {
-            std::printf("\nError check the logo file  name: %s\n", Main_Logo_FILE);
+        if (!Ard_open_input(Main_Logo_FILE)) {
+            if (errno != EINVAL)
+                std::printf("\nError check the logo file  name: %s\n", Main_Logo_FILE);
             Main_Logo_FILE[0] = '\0';
         }
     }

@@ -245,13 +245,16 @@ void set_directory(const char *text, bool home)
         std::printf("%s error: no directory given\n", name);
         return;
     }
-    if (dir.back() != '/')
-        dir += '/';
-    if (dir.size() >= static_cast<size_t>(ARD_PATH_LEN) || !IsDirectory(dir.c_str(), ".")) {
+    // The message names the directory as written; the final '/' is added
+    // once it is known to be one, and must still fit the path field.
+    const bool slash = dir.back() != '/';
+    if (dir.size() + slash >= static_cast<size_t>(ARD_PATH_LEN) || !IsDirectory(dir.c_str(), ".")) {
         std::printf("%s error unknown file!! (%s)\n", name, dir.c_str());
         std::fflush(stdout);
         Plot_exitquit();
     }
+    if (slash)
+        dir += '/';
     if (home) {
         if (VERBOSE)
             std::printf("SetHomeDirectory  %s\n", dir.c_str());

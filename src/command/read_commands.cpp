@@ -4,6 +4,7 @@
 #include "command/decoders.h"
 
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
@@ -151,7 +152,7 @@ int read_entry_checks(const char *path, int nlines, int ncolumns)
     case DataFileKind::Missing: return 0;
     case DataFileKind::Other: break;
     }
-    std::printf("ERROR: Not a regular file: %s\n", path);
+    Ard_not_regular_file(path);
     return 0;
 }
 

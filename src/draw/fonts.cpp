@@ -39,12 +39,17 @@ bool parse_spec(const char *s, std::size_t n, Conversion *cv)
         if (s[i] == '+') cv->plus = true;
         if (s[i] == '0') cv->zero = true;
     }
-    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) cv->width = cv->width * 10 + (s[i] - '0');
+    // Digits beyond the bound stop counting, so no run of them can overflow.
+    auto number = [&](int &v) {
+        for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) v = std::min(v * 10 + (s[i] - '0'), kFormatNumberMax + 1);
+    };
+    number(cv->width);
     if (i < n && s[i] == '.') {
         cv->precision = 0;
-        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i) cv->precision = cv->precision * 10 + (s[i] - '0');
+        ++i;
+        number(cv->precision);
     }
-    return i == n;
+    return i == n && cv->width <= kFormatNumberMax && cv->precision <= kFormatNumberMax;
 }
 
 // Finds the single conversion of a format; false when there is none, more

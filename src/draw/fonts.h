@@ -16,9 +16,17 @@
 // terminator).
 inline constexpr std::size_t kFormatField = ARD_FORMAT_LEN;
 
+// The largest width and the largest precision a user's number format may
+// ask for, in labels and in the fit-result annotation alike: no line shows
+// a longer number, and the cost of formatting one stays small. The longest
+// number it allows (309 integer digits, the point, 100 decimals) fits the
+// formatter's buffer.
+inline constexpr int kFormatNumberMax = 100;
+
 // 1 when the format is one numeric conversion ("%" then flags "-", "+" or
 // "0", a width, a precision, then one of d o x u e f g) among literal text
-// and "%%", and fits a field of `field` bytes; otherwise 0 (no %s, %n or *).
+// and "%%", and fits a field of `field` bytes; otherwise 0 (no %s, %n or *,
+// no width or precision above kFormatNumberMax).
 int Format_valid(const char *format, std::size_t field = kFormatField);
 
 // Formats the value with a format that `Format_valid` accepts into out

@@ -4,11 +4,13 @@
 #include "image/gif_file.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
 #include "image/image_notes.h"
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -254,9 +256,9 @@ void skip_image(GifBytes &in)
 
 bool load_file(const char *path, std::vector<unsigned char> &bytes)
 {
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f) {
-        PRINTF("can't open file");
+        if (errno != EINVAL) PRINTF("can't open file");
         return false;
     }
     if (std::fseek(f.get(), 0, SEEK_END) != 0) {

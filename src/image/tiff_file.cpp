@@ -5,6 +5,7 @@
 #include "image/tiff_file.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
 #include "image/image_notes.h"
 #include "image/quantise.h"
 
@@ -89,7 +90,7 @@ bool open_input(const char *path, TiffInput &in)
 {
     long offset = 0;
     if (!Orb_readfilechecktif(path, &offset)) return false;
-    in.file.reset(std::fopen(path, "rb"));
+    in.file = Ard_open_input(path);
     if (!in.file) return false;
     struct stat st;
     if (fstat(fileno(in.file.get()), &st) != 0 || st.st_size < offset) return false;
@@ -262,7 +263,7 @@ bool tiff_read_nosample(TIFF *tif, const Header &h, unsigned char *scanline, tms
 int Orb_readfilechecktif(const char *path, long *offset)
 {
     *offset = 0;
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f) return 0;
     unsigned char b[256];
     if (std::fread(b, 1, sizeof b, f.get()) != sizeof b) return 0;

@@ -4,6 +4,7 @@
 #include "page/page_dialogs.h"
 
 #include "base/hooks.h"
+#include "base/input_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "project/plot_file.h"
@@ -83,11 +84,7 @@ int PlotCheckGraset(const char *link)
     if (!link)
         return 0;
     const std::string path = std::string(BASE.base_dir) + link;
-    FILE *f = std::fopen(path.c_str(), "r");
-    if (!f)
-        return 0;
-    std::fclose(f);
-    return 1;
+    return Ard_open_input(path.c_str()) ? 1 : 0;
 }
 
 void Ard_test(float *x, float *y, float *width, float *height)

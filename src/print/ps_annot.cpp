@@ -9,6 +9,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "draw/device.h"
 #include "draw/stack_colors.h"
 #include "model/page_patch.h"
@@ -155,7 +156,7 @@ void PageDrawAnnotations(int join)
 void print_QEV_logo()
 {
     if (Main_Logo_FILE[0]) {
-        File f(std::fopen(Main_Logo_FILE, "rb"));
+        File f = Ard_open_input(Main_Logo_FILE);
         if (!f) return;
         char buf[8192];
         std::size_t n;

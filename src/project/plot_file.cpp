@@ -4,6 +4,7 @@
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/read_stack.h"
 #include "draw/default_limits.h"
@@ -830,7 +831,7 @@ int PlotGraFileOpen(const char *name, int mode)
             Plot_message("COULD NOT OPEN OR WRITE");
         return fd;
     }
-    return open(path.c_str(), O_RDONLY);
+    return Ard_open_input_fd(path.c_str());
 }
 
 namespace {
@@ -858,16 +859,14 @@ bool write_atomically(const std::string &path, Fill &&fill)
 bool Plot_read_whole_file(const std::string &path, std::string &text)
 {
     text.clear();
-    std::FILE *f = std::fopen(path.c_str(), "rb");
+    File f = Ard_open_input(path.c_str());
     if (!f)
         return false;
     char buf[65536];
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
         text.append(buf, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return !std::ferror(f.get());
 }
 
 bool Plot_write_file_atomically(const std::string &path, const void *data, size_t size)

@@ -1,6 +1,7 @@
 // Project recovery (see recovery.h).
 #include "project/recovery.h"
 
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "project/plot_file.h"
 #include "project/plot_index.h"
@@ -129,7 +130,7 @@ std::string save_PlotMainList(const std::string &dir)
 
 int AnalPlotFile(const std::string &path)
 {
-    const int fd = open(path.c_str(), O_RDONLY);
+    const int fd = Ard_open_input_fd(path.c_str());
     if (fd < 0)
         return 0;
     char word[4];

@@ -11,6 +11,7 @@
 #include "read/compress.h"
 
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 
 #include <algorithm>
@@ -135,22 +136,6 @@ bool copy_bounded(char *dst, size_t size, const char *src)
     return true;
 }
 
-// Opens path for reading without waiting on a FIFO's writer; -1 (errno
-// EINVAL) when it is not a regular file.
-int open_regular(const char *path)
-{
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 // ---- Signals --------------------------------------------------------------
 
 // An interrupt or termination while the temporary file exists removes it
@@ -190,7 +175,7 @@ void catch_signals()
 // Starts the decompressor on the source with its output into a pipe.
 bool start_child(Feed &f)
 {
-    int in = open_regular(f.source.c_str());
+    int in = Ard_open_regular_fd(f.source.c_str());
     if (in < 0) return false;
     int p[2];
     if (pipe2(p, O_CLOEXEC) != 0) {
@@ -522,7 +507,7 @@ int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
     const std::string source = path;
     // Only a regular file is decompressed: a device or a FIFO could give
     // output without end, or none.
-    int in = open_regular(source.c_str());
+    int in = Ard_open_regular_fd(source.c_str());
     const bool regular = in >= 0 || errno != EINVAL;
     const bool cut = in >= 0 && kind == kZ && lzw_stream_cut(in);
     if (in >= 0) close(in);
@@ -570,7 +555,7 @@ std::FILE *Ard_open_data(const char *path)
         errno = ENOENT;
         return nullptr;
     }
-    int fd = open_regular(path);
+    int fd = Ard_open_regular_fd(path);
     if (fd < 0) return nullptr;
     if (!is_pending_temp(path)) {
         std::FILE *f = fdopen(fd, "r");
@@ -596,7 +581,7 @@ int Ard_open_data_fd(const char *path)
         return -1;
     }
     if (is_pending_temp(path)) Ard_tmp_complete();
-    return open_regular(path);
+    return Ard_open_regular_fd(path);
 }
 
 long long Ard_data_bytes(std::FILE *stream)
@@ -609,10 +594,10 @@ long long Ard_data_bytes(std::FILE *stream)
 
 DataFileKind Ard_data_file_kind(const char *path)
 {
-    int fd = path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (fd < 0) return DataFileKind::Missing;
-    struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    close(fd);
-    return regular ? DataFileKind::Regular : DataFileKind::Other;
+    const int fd = Ard_open_regular_fd(path);
+    if (fd >= 0) {
+        close(fd);
+        return DataFileKind::Regular;
+    }
+    return errno == EINVAL ? DataFileKind::Other : DataFileKind::Missing;
 }

@@ -4,6 +4,7 @@
 #include "read/point_surface.h"
 
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "draw/graph.h"
 #include "model/surface_sets.h"
@@ -73,6 +74,11 @@ int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn,
                    std::vector<float> *y)
 {
     ard_clear_counters();
+    // Refused before the columns are counted, which would find none.
+    if (Ard_data_file_kind(path) == DataFileKind::Other) {
+        Ard_not_regular_file(path);
+        return 0;
+    }
     if (*columns <= 0) {
         int head = 0;
         *columns = 0;

@@ -7,6 +7,7 @@
 #include "analysis/tri_nuag.h"
 #include "annotate/curve_settings.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "draw/default_limits.h"
@@ -18,6 +19,7 @@
 #include "read/readers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -85,7 +87,10 @@ bool ard_open_text(const char *path, const char *text, File *file)
     if (text) return true;
     file->reset(Ard_open_data(path));
     if (*file) return true;
-    Plot_message("COULD NOT OPEN READ FILE");
+    if (errno == EINVAL)
+        Ard_not_regular_file(path);
+    else
+        Plot_message("COULD NOT OPEN READ FILE");
     return false;
 }
 

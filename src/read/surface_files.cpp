@@ -7,6 +7,7 @@
 #include "read/surface_files.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -21,6 +22,7 @@
 #include "surface/grids.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -156,9 +158,9 @@ void apply_zequation(float *z, int64_t n, float undefined, bool skip_undefined)
 
 bool open_text(const char *path, File &f)
 {
-    f.reset(std::fopen(path, "rb"));
+    f = Ard_open_input(path);
     if (!f) {
-        Plot_message("COULD NOT OPEN READ FILE");
+        if (errno != EINVAL) Plot_message("COULD NOT OPEN READ FILE");
         return false;
     }
     return true;
@@ -339,7 +341,7 @@ int Contour_Read_and_Compute(const char *path, int columns, int lines, int skip,
 void Iso_Calculate_nxny(const char *path, int *columns, int *lines, int skip)
 {
     *columns = *lines = 0;
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f || !Plot_jumphead(f.get(), skip)) return;
     // The whole first line counts, whatever its length; a token is a
     // number when it reads whole as one.
@@ -375,7 +377,7 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
 {
     *lines = 0;
     if (columns < 1) return;
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f || !Plot_jumphead(f.get(), skip)) return;
     int64_t count = 0;
     char buf[65536];
@@ -404,7 +406,7 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
 void Bin_Calculate_xy(const char *path, int *columns, int *lines, int kind)
 {
     const int64_t element = kind == 2 ? 1 : kind == 3 ? 2 : 4;
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f) return;
     const int64_t size = FSTAT(fileno(f.get()));
     if (size < 0) return;
@@ -423,7 +425,7 @@ int Contour_Read_and_Compute_Bin(const char *path, int columns, int lines, int k
 {
     const int set = setpointer;
     if (columns < 2 || lines < 2 || kind < 2 || kind > 5 || set < 0 || set >= ARD_MAXSETS) return 0;
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f) return 0;
     const int64_t size = FSTAT(fileno(f.get()));
     if (size < 0) return 0;
@@ -518,9 +520,9 @@ namespace {
 void surface_image_kind(const char *path, int *kind)
 {
     *kind = -1;
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f) {
-        report("file not found or bad read access: %s", path);
+        if (errno != EINVAL) report("file not found or bad read access: %s", path);
         return;
     }
     unsigned char head[256];

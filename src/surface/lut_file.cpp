@@ -10,6 +10,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "draw/graph.h"
@@ -150,9 +151,10 @@ int Ard_lut_file(const char *path, char *text, size_t size)
 {
     std::string message;
     int kind = -1;
-    File f(path ? std::fopen(path, "r") : nullptr);
+    // The refusal goes into the text when there is one, else it is printed.
+    File f = text && size ? Ard_open_regular(path) : Ard_open_input(path);
     if (!f) {
-        message = std::string("Unable to open ") + (path ? path : "");
+        message = errno == EINVAL ? Ard_not_regular_text(path) : std::string("Unable to open ") + (path ? path : "");
     } else {
         char line[ARD_LUT_LINE];
         RangeEntry r{};
@@ -196,9 +198,9 @@ int Ard_lutbaseApply()
     USER_LUT.count = 0;
     if (!USER_LUT.path)
         return 0;
-    File f(std::fopen(USER_LUT.path, "r"));
+    File f = Ard_open_input(USER_LUT.path);
     if (!f) {
-        Plot_message("Unable to open file LUT file!");
+        if (errno != EINVAL) Plot_message("Unable to open file LUT file!");
         return 0;
     }
     if (!USER_LUT.red) {

@@ -107,6 +107,31 @@ TEST_F(OutputTest, NothingToDrawWritesNothing)
     EXPECT_FALSE(exists(file("empty.ps")));
 }
 
+// An output with nothing to draw writes nothing and says why on the error
+// stream, whatever left the window empty.
+TEST_F(OutputTest, NothingToDrawSaysWhy)
+{
+    write("g.dat", "1 2 3\n4 5 6\n7 8 9\n");
+    const std::string spool = script("spool.sh", "echo called > \"" + file("args") + "\"\n");
+    struct Case {
+        std::string lines;
+        const char *command;
+        const char *written;
+    } cases[] = {
+        {"SendToFile File=\"empty\"", "SendToFile", "empty.ps"},
+        {"SendToEPSFile File=\"empty\"", "SendToEPSFile", "empty.eps"},
+        {"ReadSurface \"g.dat\" REGULAR\nSendToFile File=\"surface\"", "SendToFile", "surface.ps"},
+        {"SendToPrinter \"" + spool + "\"", "SendToPrinter", "args"},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStderr();
+        run(c.lines + "\n");
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(has(err, std::string(c.command) + ": nothing to draw in the current window")) << c.lines << err;
+        EXPECT_FALSE(exists(file(c.written))) << c.lines;
+    }
+}
+
 TEST_F(OutputTest, SendToFileIsPlainPostScriptBesideSendToEpsFile)
 {
     run("ReadFile \"d.txt\"\nSendToFile File=\"first\"\nReadFile \"e.txt\"\nSendToEPSFile File=\"second\"\n");

@@ -118,6 +118,13 @@ TEST_F(FitCommandTest, FitResultFormatNamesAndRefusals)
         {"\"%n\" c0", nullptr},
         {"\"%5.1lf%%\" c1", "  2.0%"},
         {"no quote c0", nullptr},
+        {"\"%.100f\" STD", "0.0000000000"},   // width and precision up to 100
+        {"\"%100.1f\" STD", "       0.0"},
+        {"\"%.101f\" STD", nullptr},
+        {"\"%101f\" STD", nullptr},
+        {"\"%.99999999f\" STD", nullptr},
+        {"\"%g %.999999999f\" STD c0", nullptr},
+        {"\"%99999999999999999999e\" STD", nullptr},
     };
     for (const Case &c : cases) {
         const std::string out = run(read("line.dat") + "Verbose\nFitResultFormat " + c.format +

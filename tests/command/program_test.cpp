@@ -90,7 +90,7 @@ TEST_F(ProgramTest, InputsWithoutEndAreRefusedOrBounded)
         {"", "ReadFile \"" + file("fifo") + "\"\n", "ERROR: Not a regular file: " + file("fifo") + "\n"},
         {"", "ReadFile \"" + file("fifo") + "\" ExchangeLinesColumns\n", "ERROR: Not a regular file: "},
         {"", "ReadArrows \"/dev/zero\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4\n",
-         "COULD NOT OPEN READ FILE"},
+         "ERROR: Not a regular file: /dev/zero\n"},
         {"", "SetAlias\nReadFile \"/dev/zero\"\n", "ERROR: Not a regular file: /dev/zero\n"},
         {"", "ReadFile \"" + file("zero.gz") + "\"\n",
          "Could not decompress " + file("zero.gz") + " (not a regular file)"},

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,12 +133,6 @@ TEST_F(ScaleCommandTest, TmpDirectoryGetsItsSlashAndAMissingOneEndsTheRun)
     EXPECT_EQ(std::string(dirTmp), dir_.path() + "/");
     EXPECT_NE(out.find("SetTmpDirectory  " + dir_.path() + "/"), std::string::npos) << out;
     std::strcpy(dirTmp, saved.c_str());
-    EXPECT_EXIT(
-        {
-            char line[] = "/no/such/directory/here";
-            Ftrdec_set_tmp_directory(line);
-        },
-        ::testing::ExitedWithCode(255), "");
     const std::string longer(400, 'a');
     EXPECT_EXIT(
         {
@@ -145,6 +140,34 @@ TEST_F(ScaleCommandTest, TmpDirectoryGetsItsSlashAndAMissingOneEndsTheRun)
             Ftrdec_set_tmp_directory(l.data());
         },
         ::testing::ExitedWithCode(255), "");
+}
+
+// A directory that is not there ends the run with a message that names it
+// as the user wrote it, with or without its final '/'.
+TEST_F(ScaleCommandTest, MissingDirectoryIsNamedAsWritten)
+{
+    struct Case {
+        void (*decoder)(char *);
+        const char *line;
+        const char *message;
+    } cases[] = {
+        {Ftrdec_set_tmp_directory, "/no/such/directory/here",
+         "set_tmp_directory error unknown file!! \\(/no/such/directory/here\\)\n"},
+        {Ftrdec_set_home_directory, "/no/such/directory/here",
+         "set_home_directory error unknown file!! \\(/no/such/directory/here\\)\n"},
+        {Ftrdec_set_tmp_directory, "/no/such/directory/",
+         "set_tmp_directory error unknown file!! \\(/no/such/directory/\\)\n"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);   // the message goes to standard output
+                std::string l = c.line;
+                c.decoder(l.data());
+            },
+            ::testing::ExitedWithCode(255), c.message)
+            << c.line;
+    }
 }
 
 }  // namespace

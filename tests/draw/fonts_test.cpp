@@ -25,6 +25,9 @@ TEST(FormatValid, OneNumericConversion)
         {"%s", 0},      {"%", 0},        {"abc", 0},         {"", 0},       {"%n", 0},
         {"%*d", 0},     {"%ld", 0},      {"%g %g", 0},       {"%d%n", 0},   {"%g%s", 0},
         {"%5%", 0},     {"%%", 0},       {"%6.2.1f", 0},     {"%E", 0},     {"%.3", 0},
+        // Width and precision end where a line does.
+        {"%100.100f", 1}, {"%101f", 0},  {"%.101e", 0},      {"%-0101d", 0}, {"%.99999999f", 0},
+        {"%99999999999999999999g", 0},   {"%.99999999999999999999g", 0},
     };
     for (const Case &c : cases) EXPECT_EQ(Format_valid(c.format), c.valid) << c.format;
     EXPECT_EQ(Format_valid(nullptr), 0);
