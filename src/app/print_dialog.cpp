@@ -4,6 +4,7 @@
 #include "app/dialog_runtime.h"
 #include "app/page_setting_dialog.h"
 #include "app/plot_window.h"
+#include "app/read_dialog.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "draw/device.h"
@@ -238,6 +239,7 @@ void Plot_start_print_dialog()
     const PrintOutcome out = Plot_start_print(request);
     if (!out.file.empty())
         Ard_set_text(c->text16, out.file);
+    Ard_read_list_refresh();
     if (mode == 3) {
         Plot_mode_print(PLOT_MODE_PRINT);
         Plot_widget_print_send(0);

@@ -105,6 +105,10 @@ void anal_file_type(_WidgetRec *label, const char *dir, const char *name);
 void Plot_set_dirname(_WidgetRec *field, const char *dir);
 void Plot_reset_liste(_WidgetRec *list);
 void Plot_reset_liste2C(_WidgetRec *list1, _WidgetRec *list2);
+// After the program wrote a file: when the read dialog is shown and its
+// directory's listing changed, the shown list is filled again, keeping its
+// scroll position and the selected names. Nothing without the dialog.
+void Ard_read_list_refresh();
 void Plot_readselect(_WidgetRec *list, _WidgetRec *dirfield);
 void Plot_readselect2C(_WidgetRec *list1, _WidgetRec *list2, _WidgetRec *dirfield);
 void Plot_readback2C(_WidgetRec *list1, _WidgetRec *list2, _WidgetRec *dirfield);
