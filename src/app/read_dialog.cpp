@@ -20,7 +20,9 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/sysutil.h"
+#include "draw/expose.h"
 #include "draw/graph.h"
+#include "draw/redraw.h"
 #include "draw/screen.h"
 #include "read/colfilter.h"
 #include "read/compress.h"
@@ -366,6 +368,7 @@ void set_up_read_panel()
 void Plot_ApplyAction()
 {
     EXTSELBUSY = 1;
+    const int window = windownum;
     const int saved = ADD_NEWPLOT;
     set_red_button(W(RD_APPLY), 0, 1);
     if (EXTSELNB <= 0) {
@@ -382,6 +385,9 @@ void Plot_ApplyAction()
     }
     ADD_NEWPLOT = saved;
     EXTSELBUSY = 0;
+    // A read that failed after clearing the window, a surface read or a
+    // surface built from points: the window no longer shows its record.
+    Ard_show_window_changes(window);
     set_red_button(W(RD_APPLY), 0, 0);
 }
 
@@ -737,6 +743,12 @@ void Plot_reset_liste(Widget list)
     }
 }
 
+void Ard_show_window_changes(int window)
+{
+    if (!NODISPLAY && xplot_data_is_stale(window))
+        xplot_redrawindow(window);
+}
+
 void Ard_read_list_refresh()
 {
     if (!Ard_dialog_shown(ARD_DLG_READ) || !UxArdeno_readContext)
@@ -1042,6 +1054,7 @@ void Plot_previewplot()
     if (!preview_input(&text, &x, &y))
         return;
     const int r = Ard_preview_plot(text.c_str(), x, y, preview_undef());
+    Ard_show_window_changes(windownum);
     if (r == 0 || r == -1)
         Plot_message("Wrong selection ReadGraFile");
     else if (r != 2)
