@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need,
-# skipping those already present, and generates the German locale (decimal
-# comma) that the number-format tests run under. Safe to run again.
+# skipping those already present, and generates the locales the tests run
+# under: German (decimal comma) for the number formats, French in UTF-8 and
+# in Latin-1 for the help viewer's manual. Safe to run again.
 set -euo pipefail
 
 PACKAGES=(
@@ -14,8 +15,9 @@ PACKAGES=(
   xdotool ncompress bzip2 gzip unzip locales python3-pil
 )
 
-# A locale whose decimal separator is a comma.
-COMMA_LOCALE=de_DE.UTF-8
+# Locales the tests need, as "name code-set" lines of /etc/locale.gen: one
+# whose decimal separator is a comma, and French in UTF-8 and in Latin-1.
+LOCALES=("de_DE.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "fr_FR ISO-8859-1")
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -34,14 +36,25 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# "locale -a" spells the code set in lower case without the dash.
-if ! locale -a 2>/dev/null | grep -qix "${COMMA_LOCALE%%.*}.utf8"; then
-  echo "setup: generating the locale $COMMA_LOCALE"
-  line="$COMMA_LOCALE UTF-8"
-  if grep -qE "^# *$line\$" /etc/locale.gen 2>/dev/null; then
-    $SUDO sed -i -E "s/^# *($line)\$/\1/" /etc/locale.gen
-  elif ! grep -qx "$line" /etc/locale.gen 2>/dev/null; then
-    echo "$line" | $SUDO tee -a /etc/locale.gen >/dev/null
+# "locale -a" spells the code set in lower case without the dash, and a
+# Latin-1 locale without its code set.
+generate=0
+for entry in "${LOCALES[@]}"; do
+  name=${entry%% *}
+  codeset=${entry#* }
+  short=${name%%.*}.$(echo "$codeset" | tr -d '-' | tr '[:upper:]' '[:lower:]')
+  if locale -a 2>/dev/null | grep -qix -e "$short" -e "$name"; then
+    continue
   fi
+  echo "setup: adding the locale $entry"
+  if grep -qE "^# *$entry\$" /etc/locale.gen 2>/dev/null; then
+    $SUDO sed -i -E "s/^# *($entry)\$/\1/" /etc/locale.gen
+  elif ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
+    echo "$entry" | $SUDO tee -a /etc/locale.gen >/dev/null
+  fi
+  generate=1
+done
+if [ "$generate" = 1 ]; then
+  echo "setup: generating the locales"
   $SUDO locale-gen >/dev/null
 fi

@@ -3,6 +3,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
+#include "app/read_dialog.h"
 #include "app/widget_utils.h"
 #include "base/message.h"
 #include "draw/animation.h"
@@ -124,6 +125,7 @@ void Plot_animegif()
     map(c->pushButton98, true);
     map(c->scrollBar1, true);
     ANIMATION = 0;
+    Ard_read_list_refresh();
     Plot_message(done.message.c_str());
     set_red_button(c->pushButton142, kExportSlot, 0);
 }

@@ -7,6 +7,7 @@
 #include "app/dialog_runtime.h"
 #include "app/read_dialog.h"
 #include "app/widget_utils.h"
+#include "draw/graph.h"
 #include "read/compute_surface.h"
 #include "read/read_panel.h"
 #include "surface/point_grid.h"
@@ -107,7 +108,10 @@ void Plot_computeSurfacestart()
     const bool readShown = Ard_dialog_shown(ARD_DLG_READ) && read_field(RD_APPLY);
     if (readShown)
         set_red_button(read_field(RD_APPLY), 0, 1);
+    const int window = windownum;
     Ard_compute_surface_build(&f);
+    // The build clears the window or its set and draws nothing.
+    Ard_show_window_changes(window);
     if (readShown)
         set_red_button(read_field(RD_APPLY), 0, 0);
     show_panel();

@@ -196,8 +196,10 @@ void Plot_extractDO()
     char *typed = context() && context()->text42 ? XmTextGetString(context()->text42) : nullptr;
     const int made = Ard_extract_create(typed);
     XtFree(typed);
-    if (made == 1)
+    if (made == 1) {
         set_field(ACTIONEX == ARD_EXPORT_DATA ? Plot_extractname : Plot_extracttif);
+        Ard_read_list_refresh();
+    }
 }
 
 void Plot_extractexit() { Ard_dialog_close(ARD_DLG_EXTRACT); }

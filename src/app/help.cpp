@@ -11,10 +11,14 @@
 #include "base/globals.h"
 #include "base/message.h"
 
+#include <Xm/Display.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 int helpointer;
 ArdenoHelpContext *UxArdeno_helpContext;
@@ -87,6 +91,32 @@ bool Ard_help_field_line(const std::string &field, std::string *line)
     return true;
 }
 
+std::string Ard_latin1_to_locale(const std::string &text)
+{
+    // wchar_t holds ISO 10646 code points, whose first 256 are Latin-1's.
+    static_assert(__STDC_ISO_10646__ > 0, "wchar_t must hold ISO 10646 code points");
+    const bool single_byte = MB_CUR_MAX == 1;
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    std::mbstate_t state{};
+    char bytes[MB_LEN_MAX];
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            out += c;
+            continue;
+        }
+        const size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(u), &state);
+        if (n == static_cast<size_t>(-1)) {
+            out += single_byte ? c : '?';
+            state = std::mbstate_t{};
+        } else {
+            out.append(bytes, n);
+        }
+    }
+    return out;
+}
+
 // ---- The viewer ---------------------------------------------------------------
 
 namespace {
@@ -98,12 +128,57 @@ Widget manual_widget()
     return UxArdeno_helpContext->scrolledText2;
 }
 
+// The font set the manual is drawn with in a multibyte locale: a single
+// font would draw each byte of an accented letter as a glyph of its own.
+// One per display, freed when the toolkit closes the display.
+struct ManualFonts {
+    Display *display = nullptr;
+    XFontSet set = nullptr;
+    XmFontList list = nullptr;
+};
+ManualFonts manual_fonts;
+
+void free_manual_fonts(Widget, XtPointer, XtPointer)
+{
+    if (manual_fonts.list)
+        XmFontListFree(manual_fonts.list);
+    if (manual_fonts.set)
+        XFreeFontSet(manual_fonts.display, manual_fonts.set);
+    manual_fonts = ManualFonts{};
+}
+
+XmFontList manual_font_list()
+{
+    if (MB_CUR_MAX == 1 || !display)
+        return nullptr;
+    if (manual_fonts.display == display)
+        return manual_fonts.list;
+    char **missing = nullptr;
+    int missing_count = 0;
+    char *default_string = nullptr;
+    XFontSet set = XCreateFontSet(display, const_cast<char *>("-misc-fixed-medium-r-semicondensed--13-*,fixed"),
+                                  &missing, &missing_count, &default_string);
+    if (missing)
+        XFreeStringList(missing);
+    if (!set)
+        return nullptr;
+    manual_fonts = ManualFonts{display, set, nullptr};
+    XmFontListEntry entry =
+        XmFontListEntryCreate(const_cast<char *>(XmFONTLIST_DEFAULT_TAG), XmFONT_IS_FONTSET, set);
+    manual_fonts.list = XmFontListAppendEntry(nullptr, entry);
+    XmFontListEntryFree(&entry);
+    XtAddCallback(XmGetXmDisplay(display), XmNdestroyCallback, free_manual_fonts, nullptr);
+    return manual_fonts.list;
+}
+
 Widget build_help()
 {
     Widget form = create_Ardeno_help();
     XtVaSetValues(UxArdeno_helpContext->scrolledText2, XmNeditable, False, XmNscrollVertical, True,
                   XmNscrollHorizontal, True, XmNwordWrap, True, XmNeditMode, XmMULTI_LINE_EDIT,
                   XmNautoShowCursorPosition, True, nullptr);
+    if (XmFontList fonts = manual_font_list())
+        XtVaSetValues(UxArdeno_helpContext->scrolledText2, XmNfontList, fonts, nullptr);
     W_plotstate[ARD_DLG_HELP].shown = 0;
     return form;
 }
@@ -151,7 +226,9 @@ void Plot_help2(const char *text)
     const int language = frenchmanual ? 1 : 0;
     if (language != oldmanual) {
         oldmanual = language;
-        const std::string manual = Ard_manual_joined(language);
+        // Positions in the widget count characters, so they stay those of
+        // the Latin-1 manual that the searches use.
+        const std::string manual = Ard_latin1_to_locale(Ard_manual_joined(language));
         XmTextSetString(shown, const_cast<char *>(manual.c_str()));
     }
 }

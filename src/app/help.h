@@ -32,6 +32,12 @@ int set_help_widget2(const char *keyword, const char *text, int *position, int *
 // Return): the part before the first one, and true. False otherwise.
 bool Ard_help_field_line(const std::string &field, std::string *line);
 
+// Latin-1 text (the manual) written in the encoding of the locale in force,
+// as the text widgets take it: each letter above 127 becomes that
+// character's bytes; where the locale has no such character, a single-byte
+// locale keeps the byte and a multibyte one puts '?'.
+std::string Ard_latin1_to_locale(const std::string &text);
+
 // ---- The viewer -------------------------------------------------------------
 // Shows the help window: with a text that text, with null the manual of the
 // current language (loaded only when the window does not hold it already,

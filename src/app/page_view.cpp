@@ -271,18 +271,16 @@ void FillFill(int cell, int x, int y, int width, int height, int flags)
     const PageViewRect part = Ard_visible_part(px, py, iw, ih, Pageannot.width, Pageannot.height);
     if (part.width < 1 || part.height < 1)
         return;
-    const std::vector<uint8_t> image =
-        Ard_cell_icon_image(icon.pixels, icon.width, icon.height, iw, ih, turned, part);
-    auto *data = static_cast<uint8_t *>(std::malloc(image.size()));
-    if (!data)
-        return;
-    std::memcpy(data, image.data(), image.size());
+    // The icon's colours are those of the saved plot's icon in the save and
+    // restore dialog: basic colours and entries of the colour table.
+    std::vector<uint16_t> indices =
+        Ard_cell_icon_indices(Ard_cell_icon_image(icon.pixels, icon.width, icon.height, iw, ih, turned, part));
     const int scr = DefaultScreen(display);
     Visual *visual = SCREEN_DEF.visual ? SCREEN_DEF.visual : DefaultVisual(display, scr);
     const int depth = SCREEN_DEF.visual ? SCREEN_DEF.depth : DefaultDepth(display, scr);
     XImage *ximage = nullptr;
-    LoadDirectImage(data, nullptr, nullptr, part.width, part.height, nullptr, nullptr, nullptr, 0, nullptr, &ximage,
-                    depth, visual, 0, 1);
+    LoadDirectImage(indices.data(), nullptr, nullptr, part.width, part.height, COLORMAP.red, COLORMAP.green,
+                    COLORMAP.blue, 0, COLORMAP.index_pixel, &ximage, depth, visual, 2, 0);
     if (!ximage)
         return;
     XPutImage(display, win, graphG2, ximage, 0, 0, px + part.x, py + part.y, static_cast<unsigned>(part.width),

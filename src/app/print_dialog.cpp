@@ -2,7 +2,9 @@
 #include "app/print_dialog.h"
 
 #include "app/dialog_runtime.h"
+#include "app/page_setting_dialog.h"
 #include "app/plot_window.h"
+#include "app/read_dialog.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "draw/device.h"
@@ -115,8 +117,12 @@ void Plot_print(_WidgetRec *drawing_area)
         set_toggle(c->toggleButton19, Main_Logo.on == 0);
         PRINT_FROM_PAGESET = 0;
         map(c->toggleButton22, true);
-        // Whether the page-setting dialog or the page view is shown comes
-        // with the pages' dialogs; until then neither is.
+        // Opened beside the page-setting dialog or the page view, it prints
+        // the page.
+        if (Ard_dialog_shown(ARD_DLG_PAGE_SETTING) || Ard_dialog_shown(ARD_DLG_PAGE_VIEW)) {
+            set_toggle(c->toggleButton27, true);
+            Plot_printpagesetting();
+        }
     }
     Plot_mode_print(PLOT_MODE_PRINT);
     Plot_widget_print_send(PLOT_MODE_PRINT);
@@ -233,6 +239,7 @@ void Plot_start_print_dialog()
     const PrintOutcome out = Plot_start_print(request);
     if (!out.file.empty())
         Ard_set_text(c->text16, out.file);
+    Ard_read_list_refresh();
     if (mode == 3) {
         Plot_mode_print(PLOT_MODE_PRINT);
         Plot_widget_print_send(0);

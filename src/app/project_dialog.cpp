@@ -5,6 +5,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/plot_setting_dialog.h"
+#include "app/read_dialog.h"
 #include "app/rgb_drawing.h"
 #include "app/startup.h"
 #include "app/widget_utils.h"
@@ -259,10 +260,13 @@ void load_drawingarea6(int entry)
 void Plot_drawsaveselect()
 {
     set_red_button(W(SR_DRAW), kBusySlot, 1);
+    const int window = windownum;
     if (Plot_drawsaveselectDO(BASE.selected)) {
         set_text(SR_SELECTED, "");
         clear_icon();
     }
+    // A saved plot that would not load leaves the window cleared.
+    Ard_show_window_changes(window);
     set_toggles_plotset();
     set_red_button(W(SR_DRAW), kBusySlot, 0);
     show(SR_SELECTED_PANEL, false);

@@ -20,7 +20,9 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/sysutil.h"
+#include "draw/expose.h"
 #include "draw/graph.h"
+#include "draw/redraw.h"
 #include "draw/screen.h"
 #include "read/colfilter.h"
 #include "read/compress.h"
@@ -38,6 +40,7 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cstring>
@@ -365,6 +368,7 @@ void set_up_read_panel()
 void Plot_ApplyAction()
 {
     EXTSELBUSY = 1;
+    const int window = windownum;
     const int saved = ADD_NEWPLOT;
     set_red_button(W(RD_APPLY), 0, 1);
     if (EXTSELNB <= 0) {
@@ -381,6 +385,9 @@ void Plot_ApplyAction()
     }
     ADD_NEWPLOT = saved;
     EXTSELBUSY = 0;
+    // A read that failed after clearing the window, a surface read or a
+    // surface built from points: the window no longer shows its record.
+    Ard_show_window_changes(window);
     set_red_button(W(RD_APPLY), 0, 0);
 }
 
@@ -706,11 +713,11 @@ void Plot_set_dirname(Widget field, const char *dir)
         XmTextSetInsertionPosition(field, static_cast<XmTextPosition>(n));
 }
 
-void Plot_reset_liste(Widget list)
+namespace {
+
+// Puts ldirItems into the list, replacing what it showed.
+void fill_list(Widget list)
 {
-    const int position = Ard_list_dirname();
-    if (!list)
-        return;
     XmListDeleteAllItems(list);
     std::vector<XmString> items;
     items.reserve(ldirItems.size());
@@ -719,11 +726,46 @@ void Plot_reset_liste(Widget list)
     XmListAddItems(list, items.data(), static_cast<int>(items.size()), 0);
     for (XmString s : items)
         XmStringFree(s);
+}
+
+}  // namespace
+
+void Plot_reset_liste(Widget list)
+{
+    const int position = Ard_list_dirname();
+    if (!list)
+        return;
+    fill_list(list);
     if (position > 0 && position <= static_cast<int>(ldirItems.size())) {
         if (position > 4)
             XmListSetPos(list, position - 4);
         XmListSelectPos(list, position, False);
     }
+}
+
+void Ard_show_window_changes(int window)
+{
+    if (!NODISPLAY && xplot_data_is_stale(window))
+        xplot_redrawindow(window);
+}
+
+void Ard_read_list_refresh()
+{
+    if (!Ard_dialog_shown(ARD_DLG_READ) || !UxArdeno_readContext)
+        return;
+    Widget list = W(SCROLLEDLISTNB ? RD_LIST2 : RD_LIST1);
+    if (!list || !Ard_relist_dirname())
+        return;
+    // The list keeps where it stood and what was selected in it.
+    int top = 1;
+    XtVaGetValues(list, XmNtopItemPosition, &top, nullptr);
+    fill_list(list);
+    const int count = static_cast<int>(ldirItems.size());
+    if (count > 0)
+        XmListSetPos(list, std::clamp(top, 1, count));
+    for (int i = 0; i < count; ++i)
+        if (std::find(EXTSEL.begin(), EXTSEL.end(), ldirItems[static_cast<size_t>(i)]) != EXTSEL.end())
+            XmListSelectPos(list, i + 1, False);
 }
 
 void Plot_reset_liste2C(Widget list1, Widget list2) { Plot_reset_liste(SCROLLEDLISTNB ? list2 : list1); }
@@ -1012,6 +1054,7 @@ void Plot_previewplot()
     if (!preview_input(&text, &x, &y))
         return;
     const int r = Ard_preview_plot(text.c_str(), x, y, preview_undef());
+    Ard_show_window_changes(windownum);
     if (r == 0 || r == -1)
         Plot_message("Wrong selection ReadGraFile");
     else if (r != 2)

@@ -105,6 +105,15 @@ void anal_file_type(_WidgetRec *label, const char *dir, const char *name);
 void Plot_set_dirname(_WidgetRec *field, const char *dir);
 void Plot_reset_liste(_WidgetRec *list);
 void Plot_reset_liste2C(_WidgetRec *list1, _WidgetRec *list2);
+// The end of every handler that changes what a plot window holds: when
+// the window's picture is behind its record (its data layer is marked
+// stale and no full redraw followed), it is redrawn now, so that it never
+// goes on showing what is gone. Nothing without the display.
+void Ard_show_window_changes(int window);
+// After the program wrote a file: when the read dialog is shown and its
+// directory's listing changed, the shown list is filled again, keeping its
+// scroll position and the selected names. Nothing without the dialog.
+void Ard_read_list_refresh();
 void Plot_readselect(_WidgetRec *list, _WidgetRec *dirfield);
 void Plot_readselect2C(_WidgetRec *list1, _WidgetRec *list2, _WidgetRec *dirfield);
 void Plot_readback2C(_WidgetRec *list1, _WidgetRec *list2, _WidgetRec *dirfield);

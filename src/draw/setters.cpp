@@ -711,6 +711,7 @@ void clear_all_all(int w)
     clear_cirdia(w);
     clear_RealComputedSurface(w);
     gra_clear3D(w);
+    xplot_data_stale(w);
 }
 
 void clear_all_all2(int w)

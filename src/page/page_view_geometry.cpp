@@ -175,22 +175,36 @@ std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, in
         return image;
     const float sx = static_cast<float>(icon_width) / static_cast<float>(turned ? height : width);
     const float sy = static_cast<float>(icon_height) / static_cast<float>(turned ? width : height);
+    // Icon pixel k of a side of n pixels lands at trunc(k / step) of a side
+    // of `size` and covers it up to where pixel k + 1 lands (the last one to
+    // the edge), so an icon smaller than its image leaves no pixel out.
+    const auto span = [](int k, int n, float step, int size) {
+        const int from = static_cast<int>(std::trunc(static_cast<float>(k) / step));
+        const int next = k + 1 < n ? static_cast<int>(std::trunc(static_cast<float>(k + 1) / step)) : size;
+        return std::pair<int, int>{from, std::min(std::max(next, from + 1), size)};
+    };
     for (int r = 0; r < icon_height; ++r) {
         for (int c = 0; c < icon_width; ++c) {
             const uint8_t v = icon[static_cast<size_t>(r) * icon_width + c];
             if (v == 1)
                 continue;
-            const float col = turned ? std::trunc(static_cast<float>(r) / sy) : std::trunc(static_cast<float>(c) / sx);
-            const float row = turned ? std::trunc(static_cast<float>(icon_width - 1 - c) / sx)
-                                     : std::trunc(static_cast<float>(r) / sy);
-            if (!(col >= 0 && col < static_cast<float>(width) && row >= 0 && row < static_cast<float>(height)))
-                continue;
-            const int x = static_cast<int>(col) - part.x, y = static_cast<int>(row) - part.y;
-            if (x >= 0 && x < pw && y >= 0 && y < ph)
-                image[static_cast<size_t>(y) * pw + x] = v;
+            const auto [col0, col1] = turned ? span(r, icon_height, sy, width) : span(c, icon_width, sx, width);
+            const auto [row0, row1] =
+                turned ? span(icon_width - 1 - c, icon_width, sx, height) : span(r, icon_height, sy, height);
+            for (int y = std::max(row0 - part.y, 0); y < std::min(row1 - part.y, ph); ++y)
+                for (int x = std::max(col0 - part.x, 0); x < std::min(col1 - part.x, pw); ++x)
+                    image[static_cast<size_t>(y) * pw + x] = v;
         }
     }
     return image;
+}
+
+std::vector<uint16_t> Ard_cell_icon_indices(const std::vector<uint8_t> &image)
+{
+    std::vector<uint16_t> out(image.size());
+    std::transform(image.begin(), image.end(), out.begin(),
+                   [](uint8_t v) { return static_cast<uint16_t>(v <= 15 ? v + 256 : v); });
+    return out;
 }
 
 PageViewRect Ard_visible_part(int x, int y, int width, int height, int area_width, int area_height)

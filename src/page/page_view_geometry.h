@@ -83,6 +83,10 @@ std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, in
 // would fall outside the view): part.width x part.height bytes.
 std::vector<uint8_t> Ard_cell_icon_image(const uint8_t *icon, int icon_width, int icon_height, int width, int height,
                                          bool turned, const PageViewRect &part);
+// The icon image in the 16-bit form of the screen conversion, as the saved
+// plots' icons are shown: a value 0..15 is basic colour 256 + value (1 the
+// white background), any other an entry of the colour table.
+std::vector<uint16_t> Ard_cell_icon_indices(const std::vector<uint8_t> &image);
 // The part of a width x height image put at (x, y) that lies in an area of
 // area_width x area_height pixels, in the image's coordinates; empty
 // (width or height 0) when none does.

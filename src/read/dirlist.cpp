@@ -281,6 +281,18 @@ int Ard_list_dirname()
     return position;
 }
 
+bool Ard_relist_dirname()
+{
+    char path[sizeof dirName];
+    Ard_strlcpy(path, dirName);
+    std::vector<std::string> items;
+    ListDir(path, sizeof path, items, ARD_LIST_SLOTS);
+    if (items == ldirItems)
+        return false;
+    ldirItems = std::move(items);
+    return true;
+}
+
 void ARD_read_maindir()
 {
     Ard_strlcpy(dirName, dirUser);

@@ -74,6 +74,11 @@ bool Ard_join_dirname(const char *name, char *path, size_t size);
 // Returns the list position to select afterwards (0 for none).
 int Ard_list_dirname();
 
+// Lists dirName again into ldirItems when its listing is no longer the one
+// held there (a file was written or removed meanwhile): true then. Nothing
+// else changes: no directory-stack entry, no LastDir.
+bool Ard_relist_dirname();
+
 // The directory stack: the position recorded for dir's parent takes the
 // pending browse position; stack_set_dir gives dir's position, 0 for none.
 void stack_new_dir(const char *dir);

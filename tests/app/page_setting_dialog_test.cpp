@@ -11,6 +11,7 @@
 #include "../page/page_fixture.h"
 
 #include "app/page_setting_dialog.h"
+#include "app/print_dialog.h"
 #include "app/project_dialog.h"
 #include "app/recovery_dialog.h"
 #include "base/globals.h"
@@ -30,6 +31,7 @@
 
 #include <Xm/List.h>
 #include <Xm/Text.h>
+#include <Xm/ToggleB.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -712,4 +714,46 @@ TEST_F(PageSettingDialog, TheDialogMatchesItsReference)
     const Image shot = grab_dialog(W(PS_TOP));
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "page_setting_dialog"), "");
+}
+
+// The print dialog opened for the first time while the page-setting dialog
+// is shown prints the page: "Use page setting" is on and the controls of a
+// single plot are hidden; the page keeps its own orientation.
+TEST_F(PageSettingDialog, ThePrintDialogFirstOpenedBesideItPrintsThePage)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_GE(currentPageA, 0);
+    if (W_plotstate[ARD_DLG_PRINT].created)
+        XtDestroyWidget(XtParent(W_plotstate[ARD_DLG_PRINT].interface));
+    settle();
+    ASSERT_EQ(W_plotstate[ARD_DLG_PRINT].created, 0);
+    const int saved_mode = PLOT_MODE_PRINT;
+    PLOT_MODE_PRINT = 0;
+    Plot_print(mainplotwindow[1].drawing_area);
+    ArdenoPrintContext *c = UxArdeno_printContext;
+    ASSERT_NE(c, nullptr);
+    auto mapped_when_managed = [](Widget w) {
+        Boolean on = False;
+        XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
+        return on == True;
+    };
+    EXPECT_TRUE(XmToggleButtonGetState(c->toggleButton27));
+    EXPECT_EQ(PRINT_FROM_PAGESET, 1);
+    for (Widget w : {c->toggleButton22, c->text14, c->label21, c->toggleButton19, c->toggleButton35})
+        EXPECT_FALSE(mapped_when_managed(w)) << XtName(w);
+    EXPECT_TRUE(mapped_when_managed(c->text15));
+
+    // Opened again, the dialog keeps what the user set.
+    XmToggleButtonSetState(c->toggleButton27, False, True);
+    EXPECT_EQ(PRINT_FROM_PAGESET, 0);
+    Plot_print(mainplotwindow[1].drawing_area);
+    EXPECT_FALSE(XmToggleButtonGetState(c->toggleButton27));
+    EXPECT_TRUE(mapped_when_managed(c->toggleButton22));
+
+    XtDestroyWidget(XtParent(W_plotstate[ARD_DLG_PRINT].interface));
+    settle();
+    PLOT_MODE_PRINT = saved_mode;
+    PRINT_FROM_PAGESET = 0;
 }

@@ -24,6 +24,7 @@
 #include "app/page_view.h"
 #include "app/pointer_hover.h"
 #include "app/pointer_select.h"
+#include "draw/image_convert.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
 #include "page/page_view_geometry.h"
@@ -41,6 +42,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -779,4 +781,71 @@ TEST_F(PageViewScreen, APickWaitsOnTheSignalPipeAndGivesUpWhenTheViewGoes)
     EXPECT_EQ(v[0], -1);
     // With the view down, a pick does not wait at all.
     EXPECT_EQ(page_placement.get_line(&v[0], &v[1], &v[2], &v[3]), 0);
+}
+
+// A cell larger than its icon: the icon covers every row and column of its
+// place in the cell, in the colours the save and restore dialog gives the
+// same icon (basic colours, and colour-table entries above 15), so that
+// nothing of the cell's black or of white stripes shows through.
+TEST_F(PageViewScreen, AnIconSmallerThanItsCellCoversItsPlaceInTheSavedIconsColours)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    PageLayout &p = start_view();
+    use_cell(p, 0, 1, 1, 12, 9, plot_file(0).c_str());
+    use_cell(p, 1, 14, 1, 4, 4, plot_file(1).c_str());
+    // 8 x 4: the left half colour-table entry 200, the right half Blue (6).
+    CellIconImage &icon = CellIcon[0];
+    std::free(icon.pixels);
+    icon.width = 8;
+    icon.height = 4;
+    icon.pixels = static_cast<uint8_t *>(std::malloc(32));
+    for (int i = 0; i < 32; ++i)
+        icon.pixels[i] = i % 8 < 4 ? 200 : 6;
+    sell_cellnb = 1;   // cell 0 is drawn without the crossing lines
+    const Image img = drawn();
+
+    // What the save and restore dialog shows for the two values.
+    auto colour_of = [](uint16_t value) {
+        Visual *visual = SCREEN_DEF.visual ? SCREEN_DEF.visual : DefaultVisual(display, DefaultScreen(display));
+        const int depth = SCREEN_DEF.visual ? SCREEN_DEF.depth : DefaultDepth(display, DefaultScreen(display));
+        uint16_t data[4] = {value, value, value, value};
+        XImage *x = nullptr;
+        LoadDirectImage(data, nullptr, nullptr, 4, 1, COLORMAP.red, COLORMAP.green, COLORMAP.blue, 0,
+                        COLORMAP.index_pixel, &x, depth, visual, 2, 0);
+        EXPECT_NE(x, nullptr);
+        const unsigned long pixel = x ? XGetPixel(x, 0, 0) : 0;
+        if (x)
+            XDestroyImage(x);
+        return pixel;
+    };
+    const unsigned long entry = colour_of(200), blue = colour_of(256 + 6);
+    ASSERT_NE(entry, blue);
+
+    // The icon's place in the cell, as the view computes it.
+    const Layout l = layout_now();
+    const PageViewRect r = Ard_page_cell_rect(p.cell[0], l.g);
+    const int rotate = ROTATE;
+    Paper_pos[0] = static_cast<float>(r.x);
+    Paper_pos[1] = static_cast<float>(r.y);
+    Paper_pos[2] = static_cast<float>(r.width);
+    Paper_pos[3] = static_cast<float>(r.height);
+    Paper_set(0, 0, 0, 0);
+    ROTATE = rotate;
+    int iw = 0, ih = 0;
+    ASSERT_TRUE(Ard_cell_icon_size(Paper_pos[2], Paper_pos[3], false, &iw, &ih));
+    const int x0 = static_cast<int>(std::trunc(Paper_pos[0])), y0 = static_cast<int>(std::trunc(Paper_pos[1]));
+    ASSERT_GT(ih, 4 * icon.height);
+    long wrong = 0;
+    for (int y = y0; y < y0 + ih; ++y)
+        for (int x = x0; x < x0 + iw; ++x) {
+            if (std::abs(x - x0 - iw / 2) <= 1)
+                continue;   // where the halves meet, rounding decides
+            if (x == r.x || x == r.x + r.width || y == r.y || y == r.y + r.height)
+                continue;   // the cell's red outline, drawn over the icon
+            const uint8_t *c = img.at(x, y);
+            const unsigned long want = x - x0 < iw / 2 ? entry : blue;
+            const unsigned long got = (static_cast<unsigned long>(c[0]) << 16) | (c[1] << 8) | c[2];
+            wrong += got != want;
+        }
+    EXPECT_EQ(wrong, 0) << iw << " x " << ih << " at " << x0 << ", " << y0;
 }

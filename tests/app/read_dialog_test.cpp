@@ -9,6 +9,7 @@
 #include "app/plot_window.h"
 #include "app/read_dialog.h"
 #include "app/dialog_runtime.h"
+#include "app/extract_dialog.h"
 #include "app/surface_view_window.h"
 #include "app/contour_dialog.h"
 #include "app/surface_geometry_dialog.h"
@@ -31,6 +32,7 @@
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <set>
 #include <string>
@@ -544,4 +546,70 @@ TEST_F(ReadDialogTest, SurfaceKindsShowTheirFieldsAndApplyReadsASet)
     Plot_readexit();
     clear_DataStructure(setpointer);
     setpointer = -1;
+}
+
+// The file list follows files written into its directory: by another
+// program, seen when the dialog is shown again; by the program's own
+// export, seen at once, with the list's selection kept.
+TEST_F(ReadDialogTest, TheFileListFollowsFilesWrittenIntoItsDirectory)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    put("three.txt", "1 2 3\n2 4 6\n3 6 9\n");
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(data_.path().c_str()), 0);
+    auto listed = [] {
+        XmString *items = nullptr;
+        int n = 0;
+        XtVaGetValues(shown_list(), XmNitems, &items, XmNitemCount, &n, nullptr);
+        std::set<std::string> out;
+        for (int i = 0; i < n; ++i) {
+            char *s = nullptr;
+            XmStringGetLtoR(items[i], const_cast<char *>(XmFONTLIST_DEFAULT_TAG), &s);
+            out.insert(s ? s : "");
+            XtFree(s);
+        }
+        return out;
+    };
+
+    open();
+    EXPECT_EQ(listed().count("other.txt"), 0u);
+    put("other.txt", "1 1\n");
+    Plot_readexit();
+    open();
+    EXPECT_EQ(listed().count("other.txt"), 1u);
+
+    choose("three.txt");
+    const int chosen = position_of("three.txt");
+    const float x[] = {1, 2, 3}, y[] = {4, 5, 6};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    ACTIONEX = ARD_EXPORT_DATA;
+    Ard_strlcpy(Plot_extractname, "./extract");
+    const float box[5] = {0, -100, -100, 100, 100};   // the zone the export keeps
+    std::copy(box, box + 5, BOX_EXTR);
+    Plot_extractDO();
+    EXPECT_EQ(read_file(data_.file("extract.data")), "1 4\n2 5\n3 6\n");
+    EXPECT_EQ(listed().count("extract.data"), 1u);
+    // "extract.data" comes before "three.txt": the chosen file moved down
+    // one place and is still the one selected.
+    EXPECT_TRUE(XmListPosSelected(shown_list(), chosen + 1));
+    EXPECT_EQ(text_of(R(RD_FILE)), "three.txt");
+
+    // A hidden dialog is not filled again; shown, it is.
+    Plot_readexit();
+    put("later.txt", "1 1\n");
+    Ard_read_list_refresh();
+    EXPECT_EQ(listed().count("later.txt"), 0u);
+    open();
+    EXPECT_EQ(listed().count("later.txt"), 1u);
+    Plot_readexit();
+    ACTIONEX = 0;
+    std::fill(BOX_EXTR, BOX_EXTR + 5, 0.0f);
+    Ard_strlcpy(Plot_extractname, "./extract");
+    clear_all_all(1);
+    EXPECT_EQ(chdir(here), 0);
 }

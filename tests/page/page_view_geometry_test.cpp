@@ -6,6 +6,7 @@
 
 #include "page/page_view_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -250,12 +251,37 @@ TEST(PageViewGeometry, IconSamplingPlainAndTurnedLeavesItsBackgroundOut)
     EXPECT_EQ(Ard_cell_icon_image(row.data(), 8, 1, 4, 1, false), (std::vector<uint8_t>{5, 7, 1, 9}));
     const std::vector<uint8_t> column = {5, 1, 6, 7};   // 1 x 4, turned into 2 x 1
     EXPECT_EQ(Ard_cell_icon_image(column.data(), 1, 4, 2, 1, true), (std::vector<uint8_t>{5, 7}));
-    // Enlarged: icon pixels land spread out, the rest stays white.
+    // Enlarged: every icon pixel covers the pixels up to the next one's.
     EXPECT_EQ(Ard_cell_icon_image(row.data(), 8, 1, 16, 1, false),
-              (std::vector<uint8_t>{5, 1, 1, 1, 6, 1, 7, 1, 1, 1, 1, 1, 8, 1, 9, 1}));
+              (std::vector<uint8_t>{5, 5, 1, 1, 6, 6, 7, 7, 1, 1, 1, 1, 8, 8, 9, 9}));
     // Only a part: the same pixels where they fall in it.
     EXPECT_EQ(Ard_cell_icon_image(row.data(), 8, 1, 16, 1, false, {4, 0, 8, 1}),
-              (std::vector<uint8_t>{6, 1, 7, 1, 1, 1, 1, 1}));
+              (std::vector<uint8_t>{6, 6, 7, 7, 1, 1, 1, 1}));
+}
+
+TEST(PageViewGeometry, AnIconSmallerThanItsCellFillsEveryRowAndColumn)
+{
+    // 2 x 2 icon: row 0 is 10 11, row 1 is 12 13.
+    const std::vector<uint8_t> icon = {10, 11, 12, 13};
+    struct Case {
+        const char *name;
+        int width, height;
+        bool turned;
+        std::vector<uint8_t> want;
+    };
+    const Case cases[] = {
+        {"twice as large", 4, 4, false, {10, 10, 11, 11, 10, 10, 11, 11, 12, 12, 13, 13, 12, 12, 13, 13}},
+        {"uneven steps", 5, 3, false, {10, 10, 11, 11, 11, 12, 12, 13, 13, 13, 12, 12, 13, 13, 13}},
+        {"rows stretched", 2, 5, false, {10, 11, 10, 11, 12, 13, 12, 13, 12, 13}},
+        {"turned", 3, 5, true, {11, 13, 13, 11, 13, 13, 10, 12, 12, 10, 12, 12, 10, 12, 12}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Ard_cell_icon_image(icon.data(), 2, 2, c.width, c.height, c.turned), c.want) << c.name;
+    // A large cell: no pixel keeps the fill value.
+    const std::vector<uint8_t> big = Ard_cell_icon_image(icon.data(), 2, 2, 300, 217, false);
+    EXPECT_EQ(std::count(big.begin(), big.end(), 1), 0);
+    const std::vector<uint8_t> turned = Ard_cell_icon_image(icon.data(), 2, 2, 217, 300, true);
+    EXPECT_EQ(std::count(turned.begin(), turned.end(), 1), 0);
 }
 
 TEST(PageViewGeometry, OnlyThePartOfAnImageInTheViewIsMade)

@@ -233,3 +233,25 @@ TEST_F(DirListTest, DirectoryStackRemembersTheClickedPosition)
         stack_new_dir(("/d" + std::to_string(i) + "/x/").c_str());
     EXPECT_EQ(stack_set_dir("/d59/"), 1);
 }
+
+TEST_F(DirListTest, ListingAgainFollowsFilesWrittenAndRemovedAndTouchesNothingElse)
+{
+    touch(dir_.file("a.dat"));
+    Ard_list_dirname();
+    const std::string last = home_.file(".Ardeno/LastDir");
+    ASSERT_EQ(unlink(last.c_str()), 0);
+    const std::vector<std::string> before = ldirItems;
+
+    EXPECT_FALSE(Ard_relist_dirname());
+    EXPECT_EQ(ldirItems, before);
+    touch(dir_.file("b.dat"));
+    EXPECT_TRUE(Ard_relist_dirname());
+    EXPECT_EQ(ldirItems, (std::vector<std::string>{"a.dat", "b.dat", ARD_LIST_END}));
+    EXPECT_FALSE(Ard_relist_dirname());
+    ASSERT_EQ(unlink(dir_.file("a.dat").c_str()), 0);
+    EXPECT_TRUE(Ard_relist_dirname());
+    EXPECT_EQ(ldirItems, (std::vector<std::string>{"b.dat", ARD_LIST_END}));
+    // No LastDir is written and the directory stays.
+    EXPECT_NE(access(last.c_str(), F_OK), 0);
+    EXPECT_EQ(std::string(dirName), dir_.path() + "/");
+}

@@ -1,0 +1,199 @@
+// What a plot window shows after an Apply of the read dialog that changed
+// what the window holds, under Xvfb: the window's pixels, read back after a
+// round trip to the server, are those a full redraw of its record gives,
+// wherever no other window covers it. The cases clear the window and draw
+// nothing themselves: a surface built from X Y points, a build that finds
+// too few points after the clear, a column read that fails after it.
+#include "dialog_driving.h"
+
+#include "app/read_dialog.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "draw/redraw.h"
+#include "draw/setters.h"
+#include "read/dirlist.h"
+#include "read/readers.h"
+#include "support/process.h"
+
+#include <Xm/Text.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace ardeno_test;
+
+namespace {
+
+// The pixels of the window of w; those that another top-level window
+// stacked above w's own covers are left out (marked by `covered`).
+struct VisiblePixels {
+    std::vector<unsigned long> value;
+    std::vector<bool> covered;
+};
+
+VisiblePixels visible_pixels(Widget w)
+{
+    VisiblePixels out;
+    Display *d = XtDisplay(w);
+    const Window root = DefaultRootWindow(d);
+    const Rect r = screen_rect(w);
+    XImage *image = XGetImage(d, XtWindow(w), 0, 0, static_cast<unsigned>(r.width), static_cast<unsigned>(r.height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    out.value.resize(static_cast<size_t>(r.width) * r.height);
+    out.covered.assign(out.value.size(), false);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x)
+            out.value[static_cast<size_t>(y) * r.width + x] = XGetPixel(image, x, y);
+    XDestroyImage(image);
+
+    // The child of the root that holds w, then every viewable one above it.
+    Window top = XtWindow(w), parent = 0, unused = 0, *children = nullptr;
+    unsigned int n = 0;
+    for (;;) {
+        XQueryTree(d, top, &unused, &parent, &children, &n);
+        XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    XQueryTree(d, root, &unused, &parent, &children, &n);
+    bool above = false;
+    for (unsigned int i = 0; i < n; ++i) {
+        if (children[i] == top) {
+            above = true;
+            continue;
+        }
+        XWindowAttributes a{};
+        if (!above || !XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        const int bw = a.border_width;
+        for (int y = std::max(a.y - r.y, 0); y < std::min(a.y + a.height + 2 * bw - r.y, r.height); ++y)
+            for (int x = std::max(a.x - r.x, 0); x < std::min(a.x + a.width + 2 * bw - r.x, r.width); ++x)
+                out.covered[static_cast<size_t>(y) * r.width + x] = true;
+    }
+    XFree(children);
+    return out;
+}
+
+struct Comparison {
+    long compared = 0, differing = 0;
+    size_t first = 0, last = 0;   // indices of the first and last differing pixels
+};
+
+Comparison compare(const VisiblePixels &a, const VisiblePixels &b)
+{
+    Comparison c;
+    if (a.value.size() != b.value.size())
+        return c;
+    for (size_t i = 0; i < a.value.size(); ++i) {
+        if (a.covered[i] || b.covered[i])
+            continue;
+        ++c.compared;
+        if (a.value[i] != b.value[i]) {
+            c.first = c.differing++ ? c.first : i;
+            c.last = i;
+        }
+    }
+    return c;
+}
+
+Widget R(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
+
+// Window 1 holding a thick diagonal, drawn.
+void draw_a_curve()
+{
+    std::vector<float> x, y;
+    for (int i = 0; i <= 200; ++i) {
+        x.push_back(static_cast<float>(i) / 20);
+        y.push_back(static_cast<float>(i) / 20);
+    }
+    fill_data(1, x.data(), y.data(), static_cast<int>(x.size()), 0, CURVE_DATA);
+    xplot_line(1, 0, 1, 1, 3);
+    xplot_limit(1, 0, 10, 0, 10);
+    xplot_redrawindow(1);
+}
+
+// Scattered points in two blobs over 0..10 x 0..10.
+std::string blobs()
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        const double cx = i % 3 ? 3 : 7, cy = i % 3 ? 3 : 6.5;
+        const double a = i * 2.399963, r = 2.8 * std::sqrt((i % 97) / 97.0);
+        text += std::to_string(cx + r * std::cos(a)) + " " + std::to_string(cy + r * std::sin(a)) + "\n";
+    }
+    return text + "0 0\n10 10\n";
+}
+
+}  // namespace
+
+TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    TempDir home, data;
+    Ard_strlcpy(dirHome, home.path().c_str());
+    Ard_strlcpy(dirUser, (data.path() + "/").c_str());
+    Ard_strlcpy(dirName, dirUser);
+    write_file(data.file("points.txt"), blobs());
+    write_file(data.file("few.txt"), "1 1\n2 2\n3 3\n");
+    write_file(data.file("words.txt"), "no numbers here\nnor here\n");
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    // Messages go to the output: a message window passing over the plot
+    // window would repaint it.
+    const ShellHooks saved_hooks = shell_hooks;
+    shell_hooks.show_message = [](const char *) { return false; };
+    NODISPLAY = 0;
+    codeplotmode = ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+    Widget area = mainplotwindow[1].drawing_area;
+    ASSERT_TRUE(pump_until([&] { return window_viewable(area); }));
+    Plot_Externaccess(area);
+
+    struct Case {
+        const char *file;
+        int action;
+        const char *what;
+    };
+    const Case cases[] = {
+        {"points.txt", 9, "a surface built from X Y points"},
+        {"few.txt", 9, "too few points for a surface"},
+        {"words.txt", 0, "a column read that finds no number"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Ard_set_current_window(1);
+        draw_a_curve();
+        settle();
+        const VisiblePixels drawn = visible_pixels(area);
+        Plot_Action(c.action);
+        XmTextSetString(R(RD_FILE), const_cast<char *>(c.file));
+        XtCallCallbacks(R(RD_APPLY), XmNactivateCallback, nullptr);
+        ASSERT_EQ(get_plotwin_no(1), 0);
+        settle();
+        const VisiblePixels shown = visible_pixels(area);
+        xplot_redrawindow(1);
+        settle();
+        VisiblePixels redrawn = visible_pixels(area);
+        // An empty window's expose handler puts its background picture
+        // over it, which differs from a redraw by a mark in the top left
+        // corner: that corner is left out.
+        if (nothing_to_draw(1)) {
+            const int width = screen_rect(area).width;
+            for (int row = 0; row < 24; ++row)
+                for (int col = 0; col < std::min(24, width); ++col)
+                    redrawn.covered[static_cast<size_t>(row) * width + col] = true;
+        }
+        // The curve was on screen and is gone from the record.
+        EXPECT_GT(compare(drawn, redrawn).differing, 0);
+        const Comparison c2 = compare(shown, redrawn);
+        EXPECT_GT(c2.compared, static_cast<long>(shown.value.size() / 4));
+        EXPECT_EQ(c2.differing, 0) << "from pixel " << c2.first << " to " << c2.last << " of a window "
+                                   << screen_rect(area).width << " wide";
+    }
+    Plot_readexit();
+    clear_all_all(1);
+    shell_hooks = saved_hooks;
+}
