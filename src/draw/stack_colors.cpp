@@ -383,6 +383,20 @@ VisualChoice Window_Screen_Init(const ScreenVisuals &screen, int mode)
     return c;
 }
 
+Visual *OwnColormapVisual(const VisualChoice &c, Visual *default_visual, int *all_writable)
+{
+    *all_writable = 0;
+    if (!default_visual)
+        return nullptr;
+    if (c.pseudo8 == default_visual) {
+        *all_writable = 1;
+        return default_visual;
+    }
+    if (c.truecolor == default_visual || c.grey == default_visual)
+        return default_visual;
+    return nullptr;
+}
+
 namespace {
 
 // The display the screen record was made on: a second set-up on the same
@@ -412,8 +426,12 @@ void make_screen_def(Display *dpy)
     SCREEN_DEF.visual = DefaultVisual(dpy, scr);
     SCREEN_DEF.depth = DefaultDepth(dpy, scr);
     SCREEN_DEF.default_colormap = DefaultColormap(dpy, scr);
-    if (WINDOW_STACK_COLOR.pseudo8 && WINDOW_STACK_COLOR.pseudo8 == SCREEN_DEF.visual)
-        SCREEN_DEF.own_colormap = XCreateColormap(dpy, RootWindow(dpy, scr), SCREEN_DEF.visual, AllocAll);
+    const StackColorVisuals &w = WINDOW_STACK_COLOR;
+    int all_writable = 0;
+    if (Visual *v = OwnColormapVisual({w.pseudo8, w.truecolor, w.grey, w.truecolor_depth}, SCREEN_DEF.visual,
+                                      &all_writable))
+        SCREEN_DEF.own_colormap =
+            XCreateColormap(dpy, RootWindow(dpy, scr), v, all_writable ? AllocAll : AllocNone);
     else
         SCREEN_DEF.own_colormap = SCREEN_DEF.default_colormap;
     SCREEN_DEF.copy_gc = XCreateGC(dpy, RootWindow(dpy, scr), 0, nullptr);

@@ -49,10 +49,12 @@ struct ColorMapTable {
 };
 extern ColorMapTable COLORMAP;
 
-// The default screen as the program uses it. own_colormap is a writable
-// copy of the default map on an 8-bit PseudoColor default visual (made by
-// StackWindowInit), else the default map itself; copy_gc is a plain
-// copy-function context on the root window. All null/0 without display.
+// The default screen as the program uses it. own_colormap is the program's
+// own map on the default visual when that is a chosen visual (made by
+// StackWindowInit): a writable copy of the default map on an 8-bit
+// PseudoColor visual, a map with no entry allocated on TrueColor or grey;
+// else the default map itself. copy_gc is a plain copy-function context on
+// the root window. All null/0 without display.
 struct ScreenDef {
     Visual *visual;
     int depth;
@@ -148,6 +150,12 @@ struct VisualChoice {
 // grey visual when neither remains. With mode not 0 a visual that is not
 // the default one is dropped. All null: no usable visual.
 VisualChoice Window_Screen_Init(const ScreenVisuals &screen, int mode);
+
+// The visual of the program's own colour map: the chosen visual that is the
+// default one (PseudoColor, TrueColor or grey), null when none is; with
+// *all_writable 1 for PseudoColor (every entry writable), else 0 (no entry
+// allocated).
+Visual *OwnColormapVisual(const VisualChoice &c, Visual *default_visual, int *all_writable);
 
 // Sets up the image layer on `display`: visuals, SCREEN_DEF, identity
 // colour tables in COLORMAP (index k gives k, k, k and pixel k), and the

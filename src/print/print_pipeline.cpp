@@ -20,6 +20,8 @@
 #include "print/page_print.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
+#include "project/page_files.h"
+#include "project/project_base.h"
 #include "read/compress.h"
 
 #include <algorithm>
@@ -255,6 +257,10 @@ PrintOutcome Plot_start_print(const PrintRequest &request)
     shell_hooks.show_busy_button(request.apply, kApplySlot, 1);
     read_paper_custom_size();
     PrintOutcome out = Plot_start_printDO(request);
+    // The custom paper and the plot size go to the project's paper file
+    // whatever the mode did, so that the next load of the project has them.
+    if (MainProjName[0])
+        save_papercustomfile();
     shell_hooks.show_busy_button(request.apply, kApplySlot, 0);
     return out;
 }

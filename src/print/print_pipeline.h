@@ -77,8 +77,9 @@ struct PrintOutcome {
 int Plot_print_type();
 
 // "Apply" of the print dialog: the button shown busy, the custom paper size
-// from the dialog, then the dispatch. (The project's paper file is not
-// rewritten yet: projects keep no paper file so far.)
+// from the dialog, the dispatch, then the current project's paper file
+// ("PaperSize") rewritten with the custom paper and the plot size, whatever
+// the mode and its outcome (nothing is written without a current project).
 PrintOutcome Plot_start_print(const PrintRequest &request);
 // Dispatch by PLOT_MODE_PRINT (0 printer, 1 PostScript file, 2 EPS file,
 // 3 command file); counts the print in the usage counters.

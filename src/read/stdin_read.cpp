@@ -46,6 +46,11 @@ struct StdinSink : RowSink {
 
 void Plot_get_file_from_stream(std::FILE *stream)
 {
+    // An empty stream is no read: the counters of the last one stay.
+    const int first = std::fgetc(stream);
+    if (first == EOF)
+        return;
+    std::ungetc(first, stream);
     ard_clear_counters();
     nccol = 0;
     nccsty = 0;

@@ -3,6 +3,7 @@
 // program. No signal handler is installed in this mode.
 #include "server/server.h"
 
+#include "app/colour_setup.h"
 #include "app/options.h"
 #include "app/lut_base.h"
 #include "app/window_services.h"
@@ -22,10 +23,15 @@ void NoDisplayMode(int argc, char **argv)
     get_plot_param(argc, argv);
     init_data_base();
     init_lutbase();
-    if (NODISPLAYFROMNET2)
-        Ftrace_init_from_net2();   // also sets the colours-set flag once the colour set-up exists
-    else
+    if (NODISPLAYFROMNET2) {
+        Ftrace_init_from_net2();
+        // Without a display there is no colour set-up to wait for: a
+        // window takes each colour table installed for it (built-in ones
+        // included), as the other headless start has it after its colours.
+        INITC.colours_set = 1;
+    } else {
         Ftrace_init_from_net();
+    }
     // The requests see the start colour table in COLORMAP, as a display run
     // has it once its colours are set (surfaces print in it).
     drop_lut(USER_LUT.id);

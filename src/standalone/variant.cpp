@@ -6,6 +6,7 @@
 #include "app/options.h"
 #include "app/window_services.h"
 #include "app/plot_window.h"
+#include "app/read_dialog.h"
 #include "app/shell_hooks.h"
 #include "base/globals.h"
 #include "command/command.h"
@@ -54,14 +55,17 @@ void Ard_variant_input()
 }
 
 // A result to show (the batch run's with -show, or piped data) opens the
-// first free plot window, which becomes current, and is opened for
-// drawing. The read-warning panel has no stand-alone form yet.
+// first free plot window, which becomes current; the read-warning panel
+// opens when the last text read skipped, starred or over-long lines; then
+// the window is opened for drawing.
 void Ard_variant_before_project()
 {
     if (!SHOW)
         return;
-    if (main_plot_sub(-1) > 0)
+    if (main_plot_sub(-1) > 0) {
+        Plot_SetWarnPanel();
         gra_xplot(windownum);
+    }
 }
 
 void Ard_variant_project_found()

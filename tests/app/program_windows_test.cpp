@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -794,4 +795,94 @@ TEST(ArdenoShow, ContourLevelsAndLabelsAreRedrawnInPlace)
     }
     // The labels add ink of the levels' own colours.
     EXPECT_GT(level_ink[1], level_ink[0] + 50);
+}
+
+// A result shown with -show after a read that skipped lines opens the
+// read-warning panel beside the plot window; a clean read does not. Lines
+// skipped by a command file's read and by data piped on standard input.
+TEST(ArdenoShow, ReadWarningPanelFollowsSkippedLines)
+{
+    struct Case {
+        const char *what;
+        const char *data;
+        bool piped;
+        bool panel;
+    } cases[] = {
+        {"command file, a line of words and a starred line", "0 0\nsome words\n1 3\n*** 4\n2 1\n3 4\n", false, true},
+        {"command file, clean", "0 0\n1 3\n2 1\n3 4\n", false, false},
+        {"piped, a line of words", "1 1\nnot a number\n2 4\n3 9\n", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        NEED_PRIVATE_DISPLAY(name);
+        ForeignDisplay d(name);
+        ASSERT_TRUE(d);
+        TempDir home;
+        write_file(home.file("d.txt"), c.data);
+        std::vector<std::string> args;
+        std::string input = "/dev/null";
+        if (c.piped) {
+            input = home.file("d.txt");
+        } else {
+            make_home(home);
+            write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nLineStyle Curve=1 Blue\n");
+            args = {"-show", "a.com"};
+        }
+        Program ardeno(args, name, home.path(), home.file("out.txt"), input);
+        ASSERT_TRUE(ardeno.started());
+        const Image shown = wait_for_picture(d.get(), [](const Image &i) {
+            const std::vector<Extent> e = hue_extents(i);
+            return e[BLUE].count + e[OTHER].count > 50;
+        });
+        ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
+        // The panel opens before the window is drawn.
+        EXPECT_EQ(find_window(d.get(), "Ardeno_file_read_warning") != 0, c.panel) << read_file(home.file("out.txt"));
+        ardeno.stop();
+    }
+}
+
+// On a TrueColor screen the program's dialogs (here the read-warning panel
+// of a -show run) take a colour map of the program's own, made on the
+// default visual, and show the same colours through it as through the
+// screen's default map.
+TEST(ArdenoWindows, DialogsTakeTheProgramsOwnColourMap)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    write_file(home.file("d.txt"), "0 0\nwords\n1 3\n2 1\n");
+    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\n");
+    Program ardeno({"-show", "a.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    Window panel = 0;
+    ASSERT_TRUE(wait_for([&] { return (panel = find_window(d.get(), "Ardeno_file_read_warning")) != 0; }))
+        << read_file(home.file("out.txt"));
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(d.get(), panel, &a));
+    const Colormap screen_map = DefaultColormap(d.get(), DefaultScreen(d.get()));
+    EXPECT_NE(a.colormap, screen_map);
+    EXPECT_EQ(a.visual, DefaultVisual(d.get(), DefaultScreen(d.get())));
+
+    // Every pixel value the dialog shows reads the same colour in both maps.
+    XImage *img = XGetImage(d.get(), panel, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                            AllPlanes, ZPixmap);
+    ASSERT_NE(img, nullptr);
+    std::set<unsigned long> pixels;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            pixels.insert(XGetPixel(img, x, y));
+    XDestroyImage(img);
+    EXPECT_GE(pixels.size(), 2u);
+    for (unsigned long p : pixels) {
+        XColor own{}, screen{};
+        own.pixel = screen.pixel = p;
+        XQueryColor(d.get(), a.colormap, &own);
+        XQueryColor(d.get(), screen_map, &screen);
+        EXPECT_EQ(own.red, screen.red) << std::hex << p;
+        EXPECT_EQ(own.green, screen.green) << std::hex << p;
+        EXPECT_EQ(own.blue, screen.blue) << std::hex << p;
+    }
+    ardeno.stop();
 }

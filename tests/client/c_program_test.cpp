@@ -9,6 +9,7 @@
 #include "support/process.h"
 #include "support/xvfb.h"
 
+#include <array>
 #include <fstream>
 #include <sys/stat.h>
 
@@ -214,6 +215,52 @@ TEST_F(CProgram, SurfaceSendersReachTheRealServer)
         EXPECT_TRUE(ardeno_test::gs_valid(out.file(name), &log)) << log;
         const bool image = std::string(name) != "scattered.ps";
         EXPECT_EQ(ardeno_test::read_file(out.file(name)).find("\ndrawcolorimage\n") != std::string::npos, image);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Grid surfaces sent with a built-in colour table (palette numbers 1 and 3:
+// the grey ramp and the first rainbow) and with a table of the client's
+// own, headless and with a display: each picture shows the table's
+// colours at its low, middle and high levels, not black.
+TEST_F(CProgram, ColourTablesOfSurfacesShowTheirColours)
+{
+    ASSERT_TRUE(build("c_lut"));
+    struct Table {
+        const char *number;
+        std::vector<std::array<uint8_t, 3>> colours;   // entries 64, 128 and 192
+    } tables[] = {
+        {"1", {{64, 64, 64}, {128, 128, 128}, {192, 192, 192}}},
+        {"3", {{0, 159, 255}, {0, 255, 62}, {226, 255, 0}}},
+        {"256", {{64, 0, 191}, {128, 0, 127}, {192, 0, 63}}},
+    };
+    for (const char *mode : {"headless", "display"}) {
+        SCOPED_TRACE(mode);
+        std::string display;
+        if (std::string(mode) == "display") {
+            ARDENO_NEED_DISPLAY(disp, 24);
+            display = disp;
+        }
+        ardeno_test::TempDir out;
+        std::vector<std::string> args{out.path()};
+        for (const Table &t : tables)
+            args.push_back(t.number);
+        auto r = run(mode, display, "c_lut", args);
+        const std::string all = r.out + r.err;
+        EXPECT_EQ(r.status, 0) << all;
+        EXPECT_NE(all.find("c_lut: done, connection open\n"), std::string::npos) << all;
+        for (const Table &t : tables) {
+            SCOPED_TRACE(t.number);
+            const std::string eps = out.file(std::string("lut-") + t.number + "-image.eps");
+            auto img = ardeno_test::gs_render(eps, 72, true);
+            ASSERT_TRUE(img) << eps;
+            for (const auto &c : t.colours)
+                EXPECT_GT(ardeno_test::pixels_near(*img, c[0], c[1], c[2]), 20)
+                    << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
+        }
     }
 }
 

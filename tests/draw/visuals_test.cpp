@@ -102,6 +102,34 @@ TEST(VisualSearch, ChoicesOverMadeUpScreens)
     }
 }
 
+// The program's own colour map is made on the default visual whenever a
+// chosen visual is the default one: writable on PseudoColor, with nothing
+// allocated on TrueColor and grey; none when the default was not chosen.
+TEST(VisualSearch, OwnColourMapOnTheChosenDefaultVisual)
+{
+    Visual pseudo{}, truecolor{}, grey{}, other{};
+    struct Case {
+        const char *what;
+        VisualChoice choice;
+        Visual *def;
+        Visual *visual;
+        int writable;
+    } cases[] = {
+        {"PseudoColor default", {&pseudo, nullptr, nullptr, 0}, &pseudo, &pseudo, 1},
+        {"TrueColor default", {nullptr, &truecolor, nullptr, 24}, &truecolor, &truecolor, 0},
+        {"grey default", {nullptr, nullptr, &grey, 0}, &grey, &grey, 0},
+        {"both chosen, TrueColor default", {&pseudo, &truecolor, nullptr, 24}, &truecolor, &truecolor, 0},
+        {"default not chosen", {&pseudo, &truecolor, nullptr, 24}, &other, nullptr, 0},
+        {"nothing chosen", {nullptr, nullptr, nullptr, 0}, &other, nullptr, 0},
+        {"no default visual", {nullptr, nullptr, nullptr, 0}, nullptr, nullptr, 0},
+    };
+    for (const Case &c : cases) {
+        int writable = -1;
+        EXPECT_EQ(OwnColormapVisual(c.choice, c.def, &writable), c.visual) << c.what;
+        EXPECT_EQ(writable, c.writable) << c.what;
+    }
+}
+
 TEST(VisualSearch, FoundVisualDepthRules)
 {
     FakeScreen f;
@@ -199,6 +227,29 @@ TEST_F(VisualSetUp, TrueColorDisplaysTakeTheServersWords)
             EXPECT_EQ(RGB[k].truecolor_word, truecolor_word(RGB[k], depth)) << k;
             EXPECT_EQ(RGB[k].pixel, RGB[k].truecolor_word) << k;
         }
+        TearDown();
+    }
+}
+
+// TrueColor displays: the program's own colour map is a map of its own on
+// the default visual, not the screen's default map.
+TEST_F(VisualSetUp, TrueColorDisplaysGetAColourMapOfTheirOwn)
+{
+    for (int depth : {24, 16}) {
+        SCOPED_TRACE(depth);
+        ARDENO_NEED_DISPLAY(name, depth);
+        run(name);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_NE(SCREEN_DEF.own_colormap, 0u);
+        EXPECT_NE(SCREEN_DEF.own_colormap, DefaultColormap(display, DefaultScreen(display)));
+        // Read-only like the default map: a colour looks the same in both.
+        XColor own{}, screen{};
+        own.red = screen.red = 0x1234;
+        own.green = screen.green = 0xabcd;
+        own.blue = screen.blue = 0x7f00;
+        ASSERT_TRUE(XAllocColor(display, SCREEN_DEF.own_colormap, &own));
+        ASSERT_TRUE(XAllocColor(display, DefaultColormap(display, DefaultScreen(display)), &screen));
+        EXPECT_EQ(own.pixel, screen.pixel);
         TearDown();
     }
 }

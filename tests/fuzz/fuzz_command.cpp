@@ -5,33 +5,154 @@
 // read or write files are scanned but not run, so the fuzzer never opens a
 // path it made up (fuzz_command_output runs the output commands, confined
 // to a scratch directory).
+//
+// Each input runs as in a fresh process: before it, the twelve window
+// records are emptied and put back as they were after the start, the
+// surface sets are freed, and the settings a command can change (read
+// modes, units, paper, fit and formula settings, 3-D views, names, flags)
+// take their start values again, so that what one input leaves (a formula
+// axis, piles of fit curves, a window in inches) never slows or changes
+// the next.
+#include "analysis/curve_formula.h"
+#include "analysis/fit_frame.h"
+#include "analysis/formula_history.h"
+#include "analysis/histogram.h"
+#include "axes/axis_dialog.h"
+#include "axes/axis_scale.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
+#include "command/dec_fit.h"
+#include "command/dec_output.h"
 #include "command/dispatch.h"
 #include "command/lexer.h"
 #include "command/options.h"
 #include "command/tokens.h"
+#include "draw/defaults.h"
+#include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "model/funct_domain.h"
+#include "model/surface_sets.h"
+#include "model/view3d.h"
+#include "print/paper.h"
 
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <strings.h>
+#include <type_traits>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::string g_alias_file;
+
+// A global of plain data and its value at the start.
+struct SavedGlobal {
+    void *at;
+    std::vector<unsigned char> start;
+};
+std::vector<SavedGlobal> g_saved;
+
+template <typename T>
+void save(T &global)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto *bytes = reinterpret_cast<const unsigned char *>(&global);
+    g_saved.push_back({&global, std::vector<unsigned char>(bytes, bytes + sizeof global)});
+}
+
+// The settings the commands change that own no memory.
+void save_settings()
+{
+    save(INCH), save(LINES_SCATT), save(BARS_FLAGX), save(BARS_FLAGY), save(HIST_FLAG);
+    save(WindowSizeRef), save(WINDOW_WIDTH), save(WINDOW_HEIGHT), save(WINDOW_RESIZE);
+    save(SIGNATURE), save(Main_Logo_FILE), save(Main_Logo);
+    save(fit_curves), save(rep_curves), save(LAST_READ);
+    save(UserWidth), save(UserHeight), save(UserLocX), save(UserLocY);
+    save(Plot_extractname), save(Plot_extracttif), save(Plot_postfile), save(Plot_values);
+    save(algeb_formula), save(fit_formula), save(fit_initia), save(FORMULALIST), save(LASTFOR), save(LASTCOL);
+    save(color_def), save(mark_def), save(line_def);
+    save(plot_typeanno), save(plot_typeline), save(plot_typesymb), save(plot_typecolor), save(plot_axispos);
+    save(plot_legendcolor), save(ADD_NEWPLOT), save(REPLACE_PLOT), save(MERGE_PLOT), save(PRINT_FROM_PAGESET);
+    save(dirTmp), save(dirHome), save(post_bwstr), save(post_grstr), save(post_costr), save(post_sw);
+    save(post_filename), save(post_printer), save(text_set);
+    save(VERBOSE), save(ALIAS), save(ASK_FOR_CLEAR), save(CLEARDATA), save(CELLEXIST);
+    save(SENDTOFLAGF), save(SENDTOFLAGP), save(SENDTODISP), save(FORCE_BW);
+    save(XLIMIT), save(YLIMIT), save(ZLIMIT), save(PAGE_LANDSCAPE), save(EPS), save(PAPER);
+    save(fit), save(MERGEALL), save(COMPXFY), save(SMOOTHTYPE), save(fit_text), save(HISTOTYPE);
+    save(AXIS_TYPE), save(axisXformula), save(axisYformula), save(FREEXTEXT);
+    save(VIEW3D), save(funct_domain_save);
+}
+
+// Frees everything window w owns; its contour-label format is null after.
+void release_window(int w)
+{
+    clear_all_all(w);
+    Ard_reset_window_drawing(w);
+    GraphWindow &g = GRAPH[w];
+    for (AxisSettings &a : g.axis)
+        clearaxis(&a);
+    for (ExtraAxisPatch &p : g.patch)
+        clear_one_axis_patch(&p);
+    std::free(g.clabel_format);
+    g.clabel_format = nullptr;
+}
+
+// The window records after the start, owning nothing but their
+// contour-label formats (kept as texts).
+GraphWindow g_start_window[ARD_MAXWIN];
+std::string g_start_format[ARD_MAXWIN];
+bool g_start_has_format[ARD_MAXWIN];
+
+void save_windows()
+{
+    for (int w = 0; w < ARD_MAXWIN; ++w) {
+        GraphWindow &g = GRAPH[w];
+        g_start_has_format[w] = g.clabel_format != nullptr;
+        g_start_format[w] = g.clabel_format ? g.clabel_format : "";
+        release_window(w);
+        g_start_window[w] = g;
+        if (g_start_has_format[w])
+            g.clabel_format = Ard_strdup(g_start_format[w].c_str());
+    }
+}
+
+// Everything back as it was after the start.
+void reset_to_start()
+{
+    for (int w = 0; w < ARD_MAXWIN; ++w) {
+        release_window(w);
+        GRAPH[w] = g_start_window[w];
+        if (g_start_has_format[w])
+            GRAPH[w].clabel_format = Ard_strdup(g_start_format[w].c_str());
+    }
+    for (int set = 0; set < ARD_MAXSETS; ++set) {
+        clear_DataStructure(set);
+        clear_GfxStructure(set);
+        Tria[set].in_use = 0;
+    }
+    setpointer = -1;
+    for (const SavedGlobal &s : g_saved)
+        std::memcpy(s.at, s.start.data(), s.start.size());
+    Ftr_clear_alias();
+    Ftrdec_res_for(nullptr);
+}
 
 void init()
 {
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
     Ard_set_current_window(0);
+    save_windows();
+    save_settings();
     char templ[] = "/tmp/ardeno-fuzz-XXXXXX";
     int fd = mkstemp(templ);
     if (fd < 0)
@@ -151,6 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static bool ready = (init(), true);
     (void)ready;
+    reset_to_start();
     std::string text(reinterpret_cast<const char *>(data), size);
 
     // Aliases defined by the input as if it were a data file.
@@ -190,7 +312,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     Ftr_clear_alias();
-    VERBOSE = 0;
-    ALIAS = 0;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -12,12 +13,16 @@
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
+#include "project/page_files.h"
+#include "project/project_base.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -245,6 +250,81 @@ TEST_F(PrintPipelineTest, DialogFieldsAndModes)
     EXPECT_EQ(PLOT_MODE_PRINT, 0);
     EXPECT_EQ(COMPTA.comfiles, before.comfiles + 1);
     post_sw[0] = 1, post_sw[1] = 0, post_sw[2] = 0;
+}
+
+}  // namespace
+
+namespace {
+
+// "Apply" rewrites the current project's paper file with the custom paper
+// and the plot size in every output mode, whatever came of the print: a
+// written file, nothing to draw, a file that cannot be created, a failed
+// spooler command. Without a current project nothing is written.
+TEST_F(PrintPipelineTest, ApplyRewritesTheProjectsPaperFile)
+{
+    const ProjectBase saved_base = BASE;
+    char saved_name[sizeof MainProjName];
+    std::memcpy(saved_name, MainProjName, sizeof MainProjName);
+    const auto saved_get = shell_hooks.get_custom_paper;
+    shell_hooks.get_custom_paper = [](float v[3]) {
+        v[0] = PAPER.custom_width;
+        v[1] = PAPER.custom_height;
+        v[2] = PAPER.plot_size;
+    };
+    Ard_strlcpy(BASE.base_dir, (dir_.path() + "/").c_str(), sizeof BASE.base_dir);
+    Ard_strlcpy(MainProjName, "P.prj/", sizeof MainProjName);
+    ASSERT_EQ(mkdir(dir_.file("P.prj").c_str(), 0755), 0);
+    const std::string paper_file = dir_.file("P.prj/PaperSize");
+
+    struct Case {
+        const char *what;
+        int mode;
+        bool plot;
+        const char *file;
+        const char *spooler;
+    } cases[] = {
+        {"PostScript file", 1, true, "a", ""},
+        {"EPS file", 2, true, "b", ""},
+        {"nothing to draw", 1, false, "c", ""},
+        {"file that cannot be created", 1, true, "missing/dir/x", ""},
+        {"failing spooler", 0, true, "", "false"},
+        {"command file", 3, true, "", ""},
+    };
+    float width = 40.0f;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_all_all(1);
+        if (c.plot)
+            plot_something();
+        width += 1.5f;
+        PAPER.custom_width = width;
+        PAPER.custom_height = 25.0f;
+        PAPER.plot_size = 12.0f;
+        PLOT_MODE_PRINT = c.mode;
+        PrintRequest r;
+        r.file = c.file;
+        r.spooler = c.spooler;
+        r.size = "12";
+        std::remove(paper_file.c_str());
+        captured([&] { Plot_start_print(r); });
+        float v[3] = {0, 0, 0};
+        const std::string text = read_file(paper_file);
+        Plot_parse_paper(text.data(), text.size(), v);
+        EXPECT_FLOAT_EQ(v[0], width) << text;
+        EXPECT_FLOAT_EQ(v[1], 25.0f) << text;
+        EXPECT_FLOAT_EQ(v[2], 12.0f) << text;
+    }
+
+    MainProjName[0] = '\0';
+    PLOT_MODE_PRINT = 1;
+    PrintRequest r;
+    r.file = "d";
+    captured([&] { Plot_start_print(r); });
+    EXPECT_FALSE(exists(dir_.file("PaperSize")));
+
+    shell_hooks.get_custom_paper = saved_get;
+    std::memcpy(MainProjName, saved_name, sizeof MainProjName);
+    BASE = saved_base;
 }
 
 }  // namespace

@@ -269,4 +269,14 @@ long ink_pixels(const Image &img, int threshold)
     return n;
 }
 
+long pixels_near(const Image &img, int r, int g, int b, int tolerance)
+{
+    long n = 0;
+    for (size_t i = 0; i + 2 < img.rgb.size(); i += 3)
+        if (std::abs(img.rgb[i] - r) <= tolerance && std::abs(img.rgb[i + 1] - g) <= tolerance &&
+            std::abs(img.rgb[i + 2] - b) <= tolerance)
+            ++n;
+    return n;
+}
+
 }  // namespace ardeno_test

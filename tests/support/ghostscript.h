@@ -71,5 +71,7 @@ std::string check_golden(const Image &img, const std::string &name, double max_f
 
 // Counts pixels that are not (near) white: a quick "something was drawn" test.
 long ink_pixels(const Image &img, int threshold = 200);
+// Counts pixels within `tolerance` of (r, g, b) in every channel.
+long pixels_near(const Image &img, int r, int g, int b, int tolerance = 12);
 
 }  // namespace ardeno_test

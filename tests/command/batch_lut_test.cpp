@@ -1,0 +1,61 @@
+// Built-in colour tables in the batch program: a grid shown as a surface
+// image in a table chosen by SurfaceLUT and written as EPS, by a command
+// file run without a display (with and without -NODISPLAY). The picture
+// rendered by ghostscript shows the table's colours.
+#include "command_fixture.h"
+
+#include "support/ghostscript.h"
+#include "surface/lut.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class BatchLutTest : public CommandTest {
+protected:
+    ardeno_test::RunResult ardeno(const std::vector<std::string> &args)
+    {
+        ardeno_test::RunOptions opt;
+        opt.cwd = dir_.path();
+        opt.env["DISPLAY"] = "";
+        opt.env["HOME"] = dir_.path();
+        std::vector<std::string> argv{ardeno_test::program_path()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return ardeno_test::run(argv, opt);
+    }
+};
+
+TEST_F(BatchLutTest, BuiltInTablesColourTheSurfaceImage)
+{
+    // Levels 0 to 255 from the left edge to the right.
+    std::string grid;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 64; ++c)
+            grid += std::to_string(c * 255.0 / 63) + " ";
+        grid += "\n";
+    }
+    write("g.dat", grid);
+    for (const std::vector<std::string> &options : {std::vector<std::string>{}, std::vector<std::string>{"-NODISPLAY"}})
+        for (int number : {1, 3, 12}) {
+            // Output names end in a letter: two trailing digits would be cut.
+            const std::string name = "lut" + std::to_string(number) + (options.empty() ? "-batch" : "-nodisplay");
+            SCOPED_TRACE(name);
+            write(name + ".com", "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\nSurfaceStretch 0 255 0 255\n"
+                                 "SurfaceLUT LutNumber=" + std::to_string(number) +
+                                     "\nSendToEPSFile File=\"" + name + "\" Color\n");
+            std::vector<std::string> args = options;
+            args.push_back(name + ".com");
+            const auto r = ardeno(args);
+            EXPECT_EQ(r.status, 255) << r.out << r.err;
+            const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
+            ASSERT_TRUE(img) << r.out;
+            uint16_t red[256], green[256], blue[256];
+            ASSERT_TRUE(Ard_builtin_lut(conv_lut_index[number], red, green, blue));
+            for (int level : {64, 128, 192})
+                EXPECT_GT(ardeno_test::pixels_near(*img, red[level], green[level], blue[level]), 20)
+                    << "level " << level << ": " << red[level] << " " << green[level] << " " << blue[level];
+        }
+}
+
+}  // namespace
