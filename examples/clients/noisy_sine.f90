@@ -1,14 +1,12 @@
 ! Plots a noisy sine with error bars, a title and both axes through an
 ! Ardeno_ob server and writes it as an EPS file.
 !
-! Build it against the installed library (with PKG_CONFIG_PATH naming
-! PREFIX/lib/pkgconfig when PREFIX is not a place pkg-config searches):
-!   gfortran noisy_sine.f90 $(pkg-config --cflags --libs lib_Net_Ardeno) -o noisy_sine_f
+! Build it against the installed library (PREFIX is where it is installed):
+!   gfortran noisy_sine.f90 -I PREFIX/include -L PREFIX/lib -l_Net_Ardeno -lm -o noisy_sine_f
 ! Run it:
 !   ./noisy_sine_f [SERVER-DIRECTORY [EPS-FILE [display]]]
-! SERVER-DIRECTORY holds Ardeno_ob; without it (or when it is empty) the
-! library takes the directory in the environment variable ARDENO_SERVER_DIR,
-! else the one Ardeno_ob was installed in. The EPS file is noisy_sine.eps
+! SERVER-DIRECTORY holds Ardeno_ob; without it the directory comes from the
+! environment variable ARDENO_SERVER_DIR. The EPS file is noisy_sine.eps
 ! unless named. The server runs without a display unless the third argument
 ! is "display", when it opens its window on $DISPLAY.
 program noisy_sine
@@ -20,8 +18,12 @@ program noisy_sine
   integer(kind=8) :: noise
   integer :: i, length
 
-  ! A blank directory lets the library find the server.
-  call get_command_argument(1, dir)
+  call get_command_argument(1, dir, length)
+  if (length == 0) call get_environment_variable('ARDENO_SERVER_DIR', dir, length)
+  if (length == 0) then
+    write (0, '(a)') 'noisy_sine: name the directory of Ardeno_ob (argument or ARDENO_SERVER_DIR)'
+    stop 2
+  end if
   call get_command_argument(2, eps, length)
   if (length == 0) eps = 'noisy_sine.eps'
   call get_command_argument(3, mode)
