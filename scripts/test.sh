@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test through CTest, with four
-# Xvfb servers (24-bit TrueColor, 8-bit PseudoColor, 16-bit TrueColor and
-# 8-bit GrayScale) for display tests.
+# UndefinedBehaviorSanitizer and warnings as errors, and runs every test
+# through CTest, with four Xvfb servers (24-bit TrueColor, 8-bit PseudoColor,
+# 16-bit TrueColor and 8-bit GrayScale) for display tests. Then the display
+# tests run once more in a build without sanitizers (a use of freed memory
+# that the sanitizer's quarantine hides crashes there), and the fuzz targets
+# replay their corpora and fuzz for ARDENO_FUZZ_SECONDS each (10 by
+# default; scripts/fuzz.sh alone runs longer).
 # No test may skip: an unmet need fails it (ARDENO_TEST_STRICT).
+# Every stage runs; the script fails when one of them failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,9 +16,24 @@ root=$(pwd)
 bash scripts/setup.sh
 
 build="${ARDENO_TEST_BUILD:-$root/build-test}"
+plain="${ARDENO_PLAIN_BUILD:-$root/build-plain}"
 jobs=$(nproc)
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON >/dev/null
+# ccache, when there, serves unchanged files from earlier builds.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+# The benchmarks are built by scripts/bench.sh, not here.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
+  -DARDENO_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
+# The plain build: the display test programs and what they run, optimised
+# as users build them but without debug information, tests at -O0.
+# Warnings fail the build above; here they are only shown.
+cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -DARDENO_WERROR=OFF \
+  -DARDENO_BENCH=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}" >/dev/null
+cmake --build "$plain" -j "$jobs" --target display_tests
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
@@ -54,9 +74,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
-cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+status=0
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+echo "test: the display tests without sanitizers"
+(cd "$plain" && ctest --output-on-failure -j "$jobs" --timeout 600 -L display) || status=1
 
 if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
-  bash "$root/scripts/fuzz.sh"
+  ARDENO_FUZZ_SECONDS="${ARDENO_FUZZ_SECONDS:-10}" bash "$root/scripts/fuzz.sh" || status=1
 fi
+exit $status

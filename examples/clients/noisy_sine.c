@@ -1,12 +1,14 @@
 /* Plots a noisy sine with error bars, a title and both axes through an
  * Ardeno_ob server and writes it as an EPS file.
  *
- * Build it against the installed library (PREFIX is where it is installed):
- *   cc -std=c11 noisy_sine.c -I PREFIX/include -L PREFIX/lib -l_Net_Ardeno -lm -o noisy_sine
+ * Build it against the installed library (with PKG_CONFIG_PATH naming
+ * PREFIX/lib/pkgconfig when PREFIX is not a place pkg-config searches):
+ *   cc -std=c11 noisy_sine.c $(pkg-config --cflags --libs lib_Net_Ardeno) -o noisy_sine
  * Run it:
  *   ./noisy_sine [SERVER-DIRECTORY [EPS-FILE [display]]]
- * SERVER-DIRECTORY holds Ardeno_ob; without it the directory comes from the
- * environment variable ARDENO_SERVER_DIR. The EPS file is noisy_sine.eps
+ * SERVER-DIRECTORY holds Ardeno_ob; without it (or when it is empty) the
+ * library takes the directory in the environment variable ARDENO_SERVER_DIR,
+ * else the one Ardeno_ob was installed in. The EPS file is noisy_sine.eps
  * unless named. The server runs without a display unless the third argument
  * is "display", when it opens its window on $DISPLAY.
  */
@@ -14,7 +16,6 @@
 
 #include <math.h>
 #include <stdio.h>
-#include <stdlib.h>
 #include <string.h>
 
 #define NPOINTS 60
@@ -30,13 +31,10 @@ static int next_noise(void)
 
 int main(int argc, char **argv)
 {
-    const char *dir = argc > 1 ? argv[1] : getenv("ARDENO_SERVER_DIR");
+    /* A blank directory lets the library find the server. */
+    const char *dir = argc > 1 && *argv[1] ? argv[1] : " ";
     const char *eps = argc > 2 ? argv[2] : "noisy_sine.eps";
     const int display = argc > 3 && strcmp(argv[3], "display") == 0;
-    if (!dir || !*dir) {
-        fprintf(stderr, "noisy_sine: name the directory of Ardeno_ob (argument or ARDENO_SERVER_DIR)\n");
-        return 2;
-    }
     int started = display ? run_ardeno(1, " ", " ", dir, "Ardeno_ob", " ", " ")
                           : run_ardeno_no_display(1, " ", " ", dir, "Ardeno_ob", " ", " ");
     if (!started)

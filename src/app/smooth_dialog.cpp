@@ -234,7 +234,7 @@ void Plot_MAM()
     }
     std::string eq = fit_formula;
     for (size_t at; (at = eq.find("\\n")) != std::string::npos;)
-        eq.replace(at, 2, "\n");
+        eq.replace(at, 2, 1, '\n');
     XmTextSetString(c->scrolledText7, eq.data());
     XmTextSetString(c->text87, fit_initia);
     set_label_text(c->label131, mam_status.c_str());

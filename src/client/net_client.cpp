@@ -187,6 +187,21 @@ private:
 
 bool blank(const char *s) { return my_strlen(s) == 0; }
 
+// The server's directory when the caller names none: ARDENO_SERVER_DIR,
+// else the directory the programs were installed in (set by the build),
+// else none.
+const char *default_server_dir()
+{
+    const char *env = std::getenv("ARDENO_SERVER_DIR");
+    if (!blank(env))
+        return env;
+#ifdef ARDENO_INSTALL_BINDIR
+    return ARDENO_INSTALL_BINDIR;
+#else
+    return nullptr;
+#endif
+}
+
 // A host or login name that can stand as one word of a remote-shell
 // command: [A-Za-z0-9._:-]+, not starting with '-' (no option).
 bool plain_name(const char *s)
@@ -730,6 +745,8 @@ int init_client(int client_id, const char *LOGIN, const char *SHELL, const char 
     Ard_client_first_use();
     if (id_taken(client_id))
         return 0;
+    if (blank(PATH))
+        PATH = default_server_dir();
     if (blank(PATH) || blank(PROG))
         return 0;
     if (!blank(COMPUTER) && !plain_name(COMPUTER))

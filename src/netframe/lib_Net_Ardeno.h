@@ -49,9 +49,10 @@ typedef struct NetFrame {
 /* Start a server with a display (run_ardeno) or without one
  * (run_ardeno_no_display) for client_id, and open the dialogue. Blank texts
  * take their defaults: LOGIN the user's name, SHELL "remsh", COMPUTER the
- * local host, DISPLAY the environment's DISPLAY. PATH and PROG name the
- * server program and must be given. 1 on success; 0 after printing
- * "Can't start Ardeno". */
+ * local host, DISPLAY the environment's DISPLAY, PATH (the server
+ * program's directory) the environment's ARDENO_SERVER_DIR, else the
+ * directory the programs were installed in. PROG must be given. 1 on
+ * success; 0 after printing "Can't start Ardeno". */
 int run_ardeno(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
                const char *COMPUTER, const char *DISPLAY);
 int run_ardeno_no_display(int client_id, const char *LOGIN, const char *SHELL, const char *PATH,

@@ -557,7 +557,7 @@ struct Painter {
     // The terms of proj_trd that depend on the grid column alone (x cos R,
     // x sin U sin R) and on the grid row alone (y sin R, y cos R sin U),
     // computed once per picture, and the record's constants.
-    std::vector<double> col_a, col_b, row_a, row_b;
+    std::vector<double> col_a{}, col_b{}, row_a{}, row_b{};
     Projection pr{View3D{}};
     double height_px = 0, width_px = 0;
     void prepare()

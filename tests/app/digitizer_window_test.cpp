@@ -162,7 +162,7 @@ protected:
         name = display_name;
         ASSERT_TRUE(open_toolkit(name));
         if (!have_xdotool())
-            GTEST_SKIP() << "xdotool missing";
+            ARDENO_MISSING("xdotool");
         hooks_.emplace();
         Ard_strlcpy(dirHome, home.path().c_str());
         open_window1();
@@ -362,8 +362,9 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
         // Two picture pixels, in data units, along both axes.
         const double tx = 2 / Scan::PX, ty = 2 / Scan::PY;
         for (int i = 0; i < 20; ++i) {
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_LE(d.X[i - 1], d.X[i]);
+            }
             const double want_y = 1 + std::sin(d.X[i]);
             EXPECT_NEAR(d.Y[i], want_y, ty + tx * std::fabs(std::cos(d.X[i])) + 0.005) << "point " << i;
         }

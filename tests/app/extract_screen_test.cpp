@@ -53,7 +53,6 @@ bool viewable(Widget w)
     return XGetWindowAttributes(display, XtWindow(w), &a) && a.map_state != IsUnmapped;
 }
 
-// True while TransformImageTo8b makes no picture (its stand-in).
 // The system's Python, which carries the distribution's python3-pil,
 // before any other python3 on the PATH.
 std::string python()
@@ -61,6 +60,7 @@ std::string python()
     return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
 }
 
+// True when TransformImageTo8b makes no picture of a one-pixel image.
 bool no_picture_conversion()
 {
     static char data[4] = {};
@@ -228,8 +228,7 @@ TEST_P(ExtractImages, PlotToTiffAndGif)
     if (run({python(), "-c", "import PIL"}).status != 0)
         ARDENO_MISSING("python3-pil");
     open_windows();
-    if (no_picture_conversion())
-        GTEST_SKIP() << "no picture conversion in this build";
+    ASSERT_FALSE(no_picture_conversion()) << "the window image is not turned into a picture";
     red_and_blue(1);
     XImage *image = nullptr;
     int width = 0, height = 0, background = 0;

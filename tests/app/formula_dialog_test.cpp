@@ -189,8 +189,9 @@ TEST(ZEquation, ModifyZSwitchesPanelAndFileFields)
         EXPECT_EQ(XtIsManaged(z.panel) != 0, on);
         for (Widget w : {z.name_label, z.name, z.filter_label, z.filter})
             EXPECT_EQ(XtIsManaged(w) != 0, !on);
-        if (on)
+        if (on) {
             EXPECT_EQ(text_of(z.equation), "log(z)*100");
+        }
         EXPECT_TRUE(pump_until(
             [&] { return mapped(z.panel) == on && mapped(z.name) == !on && mapped(z.filter) == !on; }));
     }

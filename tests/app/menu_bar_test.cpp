@@ -137,8 +137,9 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
     for (const Case &k : cases) {
         activate(k.window, k.word);
         EXPECT_EQ(windownum, k.current_after) << k.word;
-        if (k.message)
+        if (k.message) {
             EXPECT_EQ(message_text(), k.message) << k.word;
+        }
     }
     EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
     Plot_plotannoexit();

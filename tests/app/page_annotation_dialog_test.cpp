@@ -236,8 +236,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(xdotool({"mouseup", "1"}));
         // A release soon after the press is a click, which leaves the pane
         // posted: the item is then clicked.
-        if (!pump_until([&] { return !window_viewable(pane); }, 1000))
+        if (!pump_until([&] { return !window_viewable(pane); }, 1000)) {
             ASSERT_NO_FATAL_FAILURE(xdotool({"click", "1"}));
+        }
         ASSERT_TRUE(pump_until([&] { return !window_viewable(pane) && menu_history(option_menu) == item; }))
             << XtName(item);
     }

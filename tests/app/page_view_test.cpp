@@ -552,7 +552,7 @@ TEST_F(PageViewScreen, AClickPicksTheCellStrictlyUnderIt)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool missing";
+        ARDENO_MISSING("xdotool");
     PageLayout &p = start_view();
     W_plotstate[ARD_DLG_PAGE_SETTING].shown = 1;
     use_cell(p, 0, 1, 1, 8, 8);
@@ -609,7 +609,7 @@ TEST_F(PageViewScreen, CreateWithMouseMakesTheCellOfTheDraggedPixels)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool missing";
+        ARDENO_MISSING("xdotool");
     start_view();
     drawn();
     // A button of another window, beside the view.
@@ -672,7 +672,7 @@ TEST_F(PageViewScreen, DraggedLinesAndTextBoxes)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     if (!have_xdotool())
-        GTEST_SKIP() << "xdotool missing";
+        ARDENO_MISSING("xdotool");
     start_view();
     drawn();
     const int ax = static_cast<int>(Pageannot.origin_x) + 100, ay = static_cast<int>(Pageannot.origin_y) + 120;

@@ -380,8 +380,9 @@ TEST_F(PlotSettingDialog, StyleMenusAndOneBrowsedCurveRestyled)
     std::string line;
     while (std::getline(in, line)) {
         ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]), 6);
-        if (lines == 1)
+        if (lines == 1) {
             EXPECT_EQ(v[1], 0);
+        }
         ++lines;
     }
     EXPECT_EQ(lines, 512);

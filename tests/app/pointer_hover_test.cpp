@@ -27,7 +27,7 @@ protected:
         Ard_set_current_window(kWindow);
         clear_data(kWindow);
         GraphWindow &g = GRAPH[kWindow];
-        saved_legend_ = {g.legend_shown, g.legend_x, g.legend_y, g.legend_len, g.legend_spacing};
+        saved_legend_ = {static_cast<float>(g.legend_shown), g.legend_x, g.legend_y, g.legend_len, g.legend_spacing};
         for (Annotation &a : g.annot)
             a.kind = ARD_FREE;
     }

@@ -188,8 +188,9 @@ TEST_F(PointerScreen, HoverInvertsTheZoneAndAReleaseOpensItsSettings)
         xdotool({"click", "1"});
         pump_main();
         EXPECT_EQ(W_plotstate[c.dialog].shown, 1);
-        if (c.axis >= 0)
+        if (c.axis >= 0) {
             EXPECT_EQ(AXIS_TYPE, c.axis);
+        }
         EXPECT_EQ(oldechorec, -1);
         // The dialog covered the window: its expose is redrawn before the
         // next hover.

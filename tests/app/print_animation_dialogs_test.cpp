@@ -239,15 +239,14 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
     EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
     EXPECT_EQ(ANIMATION, 0);
 
-    // Frames: written once the image conversion is there.
+    // Frames: one picture per shown curve.
     type(c->text202, "movie.GIF");
     press(c->pushButton142);
     EXPECT_TRUE(mapped(c->scrollBar1));
     EXPECT_EQ(ANIMATION, 0);
     EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
     const FrameExport probe = Ard_write_frames("probe");
-    if (probe.written == 0)
-        GTEST_SKIP() << "the window image cannot be turned into a picture yet: " << probe.message;
+    ASSERT_GT(probe.written, 0) << "the window image is not turned into a picture: " << probe.message;
     for (const char *name : {"movie000.gif", "movie001.gif", "movie002.gif"})
         EXPECT_TRUE(exists(name)) << name;
     EXPECT_FALSE(exists("movie003.gif"));

@@ -110,10 +110,11 @@ TEST(ProjectDialog, WidgetTreeFollowsTheLayout)
         ASSERT_NE(w, nullptr) << r.slot;
         EXPECT_STREQ(XtName(w), r.name) << r.slot;
         EXPECT_STREQ(XtClass(w)->core_class.class_name, r.cls) << r.slot;
-        if (r.parent >= 0)
+        if (r.parent >= 0) {
             EXPECT_EQ(XtParent(w), slot(r.parent)) << r.slot;
-        else if (r.parent == -1)
+        } else if (r.parent == -1) {
             EXPECT_STREQ(XtName(XtParent(w)), "Ardeno_save_restore_shell");
+        }
         Position x = 0, y = 0;
         Dimension width = 0, height = 0;
         XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);

@@ -168,8 +168,9 @@ TEST_F(StampScreen, SavedPlotIconShowsTheCurvesWhereTheWindowDoes)
             ASSERT_LT(v, 16) << column << ", " << row;
             // Texts may differ (the screen scales them with the window);
             // curves do not.
-            if (v == red || v == blue)
+            if (v == red || v == blue) {
                 EXPECT_TRUE(window_shows(v, column, row)) << "colour " << v << " at " << column << ", " << row;
+            }
             if (v == red) {
                 ++red_pixels;
                 lowest_red = std::max(lowest_red, row);

@@ -176,8 +176,9 @@ TEST_F(CProgram, PlotsWritesAndPrintsThroughTheRealServer)
         const std::string all = r.out + r.err;
         EXPECT_EQ(r.status, 0) << all;
         EXPECT_NE(all.find("c_plot: done, connection open\n"), std::string::npos) << all;
-        if (std::string(mode) == "headless")
+        if (std::string(mode) == "headless") {
             EXPECT_NE(all.find("c_plot: pick 44, 2 fields, 0 0\n"), std::string::npos) << all;
+        }
         for (const char *name : {"plot.eps", "plot.ps", "printed.ps"}) {
             std::string log;
             EXPECT_TRUE(ardeno_test::gs_valid(out.file(name), &log)) << name << ": " << log;

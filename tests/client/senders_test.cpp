@@ -530,11 +530,13 @@ TEST_F(ClientSenders, GridSurface)
             EXPECT_EQ(f.fields[k].type, NET_SHORT);
             EXPECT_EQ(f.fields[k].count, c.lut_count);
         }
-        if (c.nlut == 3)
+        if (c.nlut == 3) {
             EXPECT_EQ(f.fields[19].s(), 3);
+        }
         EXPECT_EQ(f.fields[22].i(), 1);
-        if (c.fields == 24)
+        if (c.fields == 24) {
             EXPECT_EQ(f.fields[23].text(), std::string("%.1f\0", 5));
+        }
     }
     // A table of 256 without its arrays goes as no table.
     const Frame f = frame_of([&] {

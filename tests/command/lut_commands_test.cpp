@@ -47,8 +47,9 @@ TEST_F(LutCommandTest, PaletteNumbersInstallTheirTables)
         const std::string out = run(c.line);
         EXPECT_EQ(USER_LUT.id, c.id) << c.line;
         EXPECT_TRUE(window_has(c.id)) << c.line;
-        if (c.trace)
+        if (c.trace) {
             EXPECT_TRUE(has(out, c.trace)) << c.line << out;
+        }
     }
 }
 

@@ -133,8 +133,9 @@ TEST_F(SurfaceCommandTest, ZEquationWord)
         SCOPED_TRACE(c.text);
         FOUND_ZCOMPUTED(c.text);
         EXPECT_EQ(ZCOMPUTED.on, c.on);
-        if (c.equation)
+        if (c.equation) {
             EXPECT_STREQ(ZCOMPUTED.equation, c.equation);
+        }
     }
 }
 
@@ -287,8 +288,9 @@ TEST_F(SurfaceCommandTest, EveryFileKindGivesTheSameLevels)
     for (int i = 0; i < 2; ++i) {
         ASSERT_GT(scattered[i].size(), 2u);
         for (const auto &[x, y] : scattered[i]) {
-            if (x != -8421.0f)
+            if (x != -8421.0f) {
                 EXPECT_NEAR(7.0 * x + 11.0 * (lines - 1 - y) + 3, values[i], 1e-3) << x << " " << y;
+            }
         }
     }
 }

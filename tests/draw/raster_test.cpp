@@ -271,8 +271,9 @@ TEST_F(RasterTest, FormulaOfXAndYPlacesEachSampleInPlotSpace)
                 }
             }
         EXPECT_GT(inside, 3500);
-        if (k.shift > 0)
+        if (k.shift > 0) {
             EXPECT_GT(missing, 400);
+        }
         destroy_mapping(1);
     }
 }

@@ -70,12 +70,14 @@ TEST(ScaleLists, Grammar)
         ASSERT_EQ(got.size(), c.want.size());
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].value, c.want[i].value) << i;
-            if (c.want[i].text)
+            if (c.want[i].text) {
                 EXPECT_EQ(texts[i], c.want[i].text) << i;
-            else
+            } else {
                 EXPECT_EQ(texts[i], "<null>") << i;
-            if (!c.want[i].text || c.want[i].value2 != 0)
+            }
+            if (!c.want[i].text || c.want[i].value2 != 0) {
                 EXPECT_EQ(got[i].value2, c.want[i].value2) << i;
+            }
         }
     }
 }

@@ -29,7 +29,9 @@ void expect_shared_cells_for_equal_colours(const Table &t, const Mapped &m)
 {
     for (int i = 0; i < 256; ++i)
         for (int j = i + 1; j < 256; ++j)
-            if (same_colour(t, i, j)) ASSERT_EQ(m.map[i], m.map[j]) << i << " " << j;
+            if (same_colour(t, i, j)) {
+                ASSERT_EQ(m.map[i], m.map[j]) << i << " " << j;
+            }
 }
 
 }  // namespace

@@ -98,8 +98,9 @@ TEST_F(Frames, OneFramePerShownCurveReplacingOlderOnes)
     EXPECT_EQ(frame_slot(dir.file("Frame000.gif")), 0);
     EXPECT_EQ(frame_slot(dir.file("Frame001.gif")), 4);
     EXPECT_EQ(frame_slot(dir.file("Frame002.gif")), 9);
-    if (const char *login = GETLOGIN())
+    if (const char *login = GETLOGIN()) {
         EXPECT_NE(read_file(dir.file("Frame000.gif")).find(login), std::string::npos);
+    }
     expect_restored();
 }
 

@@ -225,8 +225,9 @@ TEST_F(ContourDraw, ParaboloidLevelsFollowTheirCircles)
         const Points p = points_of(slot);
         ASSERT_GT(p.size(), 20u);
         for (const auto &[x, y] : p)
-            if (x != P)
+            if (x != P) {
                 EXPECT_NEAR(f(x, y), radii[i] * radii[i], h * h) << x << " " << y;
+            }
     }
 }
 

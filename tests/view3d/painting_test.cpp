@@ -306,8 +306,9 @@ TEST_F(Paint3DTest, WithoutSurfaceNoImageAndAFlatOneLiesAtZero)
     EXPECT_GT(p.count(40), 200);
     for (int r = 0; r < p.H; ++r)
         for (int col = 0; col < p.W; ++col)
-            if (p.pixel(r, col) == 40)
+            if (p.pixel(r, col) == 40) {
                 ASSERT_TRUE(r >= top && r <= bottom) << r;
+            }
 }
 
 TEST_F(Paint3DTest, FullTableMergesItsClosestPairsForBasicColours)
@@ -401,8 +402,9 @@ TEST_F(Curves3DTest, GridBecomesOneCurveInItsColourAndThickness)
     EXPECT_EQ(GRAPH[1].point_step[slot], 1);
     for (int k = 0; k < GRAPH[1].curves[slot].held; ++k) {
         const float x = GRAPH[1].curves[slot].X[k], y = GRAPH[1].curves[slot].Y[k];
-        if (x != U)
+        if (x != U) {
             ASSERT_TRUE(x >= 0 && x <= 10 && y >= 0 && y <= 10) << x << " " << y;
+        }
     }
     // Each new picture replaces it; the preview and switching off leave none.
     p.paint(v, 0, 2, &L);

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, builds the example clients of
+# examples/clients against the installed tree as a user does (pkg-config,
+# C and Fortran) and runs them without a display, each writing its EPS file
+# through the installed Ardeno_ob:
+#   - the C program given the server's directory on its command line,
+#   - the Fortran program given none, with ARDENO_SERVER_DIR naming it,
+#   - the C program given neither: the library looks in the bin folder of
+#     the configured prefix (CONFIGURED-BINDIR), which is not the scratch
+#     one, so the start fails there naming that folder (or succeeds when a
+#     server is installed there).
+#
+#   install_clients.sh SOURCE-DIR BUILD-DIR CMAKE C-COMPILER FORTRAN-COMPILER
+#                      CONFIGURED-BINDIR [EXTRA-FLAGS]
+# EXTRA-FLAGS go to both compilers (the sanitizers of the build). A missing
+# tool skips (exit 77) on a desk and fails under ARDENO_TEST_STRICT or CI.
+set -euo pipefail
+src=$1 build=$2 cmake=$3 cc=$4 fc=$5 configured_bindir=$6
+read -r -a extra <<<"${7:-}"
+
+strict() {
+  local v
+  for v in "${ARDENO_TEST_STRICT:-}" "${CI:-}"; do
+    [ -n "$v" ] && [ "$v" != 0 ] && [ "$v" != false ] && return 0
+  done
+  return 1
+}
+missing() {
+  if strict; then
+    echo "FAIL: missing $1 (ARDENO_TEST_STRICT)"
+    exit 1
+  fi
+  echo "SKIP: missing $1"
+  exit 77
+}
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+command -v pkg-config >/dev/null || missing pkg-config
+[ -n "$fc" ] && command -v "$fc" >/dev/null || missing "a Fortran compiler"
+command -v gs >/dev/null || missing ghostscript
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
+  fail "cmake --install: $(cat "$scratch/install.log")"
+for f in bin/Ardeno bin/Ardeno_ob lib/lib_Net_Ardeno.a include/lib_Net_Ardeno.h lib/pkgconfig/lib_Net_Ardeno.pc; do
+  [ -e "$prefix/$f" ] || fail "$f is not installed"
+done
+for f in bin/Ardeno bin/Ardeno_ob; do
+  [ -x "$prefix/$f" ] || fail "$f is not executable"
+done
+
+export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+read -r -a flags <<<"$(pkg-config --cflags --libs lib_Net_Ardeno)" || fail "pkg-config does not know lib_Net_Ardeno"
+[ "$(pkg-config --variable=prefix lib_Net_Ardeno)" = "$prefix" ] ||
+  fail "the pkg-config file names $(pkg-config --variable=prefix lib_Net_Ardeno), not $prefix"
+
+cd "$scratch"
+"$cc" -std=c11 -Wall -Wextra -Werror "$src/examples/clients/noisy_sine.c" "${flags[@]}" "${extra[@]}" -o noisy_sine ||
+  fail "the C example does not build against the installed tree"
+"$fc" -Wall "$src/examples/clients/noisy_sine.f90" "${flags[@]}" "${extra[@]}" -o noisy_sine_f ||
+  fail "the Fortran example does not build against the installed tree"
+
+# The servers write their settings under HOME, and open no display.
+mkdir home
+export HOME=$scratch/home
+unset DISPLAY ARDENO_SERVER_DIR
+
+# run NAME EPS PROGRAM [ARGUMENT...]: the program writes EPS, a valid
+# PostScript page.
+run() {
+  local name=$1 eps=$2
+  shift 2
+  "$@" >"$name.out" 2>&1 || fail "$name exited with $?: $(cat "$name.out")"
+  grep -q "noisy_sine: wrote $eps" "$name.out" || fail "$name: $(cat "$name.out")"
+  [ -s "$eps" ] || fail "$name wrote no $eps"
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$eps" >"$name.gs" 2>&1 ||
+    fail "$name: ghostscript rejects $eps: $(cat "$name.gs")"
+  echo "$name: wrote $eps"
+}
+run c_argument c.eps ./noisy_sine "$prefix/bin" c.eps
+ARDENO_SERVER_DIR=$prefix/bin run fortran_environment fortran.eps ./noisy_sine_f "" fortran.eps
+
+# Neither: the configured prefix's bin folder.
+if [ -x "$configured_bindir/Ardeno_ob" ]; then
+  run c_installed installed.eps ./noisy_sine "" installed.eps
+else
+  if ./noisy_sine "" none.eps >none.out 2>&1; then
+    fail "a server started from nowhere: $(cat none.out)"
+  fi
+  grep -qF "cannot start $configured_bindir/Ardeno_ob" none.out ||
+    fail "the library did not look in $configured_bindir: $(cat none.out)"
+  echo "no directory: the library looks in $configured_bindir"
+fi
