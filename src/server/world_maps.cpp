@@ -9,6 +9,7 @@
 #include "server/requests.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
@@ -47,7 +48,7 @@ enum class ReadResult { Ok, Skip, Corrupted };
 // Reads the layer file at path into out, clipped to the box.
 ReadResult read_layer(const char *path, double xmin, double xmax, double ymin, double ymax, Layer &out)
 {
-    File f(std::fopen(path, "rb"));
+    File f = Ard_open_input(path);
     if (!f)
         return ReadResult::Skip;
     unsigned char h[kHeader];

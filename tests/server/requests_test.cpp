@@ -20,6 +20,8 @@
 #include "surface/surface_view.h"
 #include "support/process.h"
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -553,6 +555,29 @@ TEST_F(Requests, WorldMapBrokenFiles)
         EXPECT_EQ(out, c.corrupted ? "ARWORLD_MAP: Corrupted file!!!!\n" : "");
         EXPECT_EQ(get_plotwin_no(1), 0);
     }
+}
+
+TEST_F(Requests, WorldMapNamesThatAreNotRegularFilesAreRefused)
+{
+    // A client names the layer's folder: a FIFO there must not hang the
+    // server at the open, nor a directory be read.
+    ardeno_test::TempDir dir;
+    ASSERT_EQ(mkfifo(dir.file("ARWORLD_MAP").c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    int added = -1;
+    drop(dir.path(), 0, 0, 0, 0, &added);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(out, "ERROR: Not a regular file: " + dir.file("ARWORLD_MAP") + "\n");
+    EXPECT_EQ(get_plotwin_no(1), 0);
+
+    ardeno_test::TempDir outer;
+    ASSERT_EQ(mkdir(outer.file("ARWORLD_MAP").c_str(), 0700), 0);
+    testing::internal::CaptureStdout();
+    drop(outer.path(), 0, 0, 0, 0, &added);
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(added, 0);
+    EXPECT_EQ(out, "ERROR: Not a regular file: " + outer.file("ARWORLD_MAP") + "\n");
 }
 
 TEST_F(Requests, WorldMapRequestDrawsFlaggedLayers)
