@@ -317,6 +317,7 @@ unsigned root_buttons(Window root, int *x, int *y)
     Window r, child;
     int wx, wy;
     unsigned mask = 0;
+    shell_hooks.pointer_grab_seen(2, root, nullptr);
     QUERYPointer(root, &r, &child, x, y, &wx, &wy, &mask, 1);
     return mask & (Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask);
 }
@@ -340,6 +341,7 @@ int ob_get_box_root(int *left, int *top, int *right, int *bottom)
         if (XGrabPointer(display, root, True, mask, GrabModeAsync, GrabModeAsync, root, digit_cursor, CurrentTime) !=
             GrabSuccess)
             break;
+        shell_hooks.pointer_grab_seen(0, root, nullptr);
         int x0 = 0, y0 = 0;
         while (!root_buttons(root, &x0, &y0))
             pause_polling();
@@ -567,6 +569,7 @@ int get_point(Widget widget, float *x, float *y)
         XBell(display, 0);
         return 0;
     }
+    shell_hooks.pointer_grab_seen(0, win, nullptr);
     XEvent ev;
     do
         Ard_next_grab_event(&ev);

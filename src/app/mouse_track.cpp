@@ -2,6 +2,7 @@
 #include "app/mouse_track.h"
 
 #include "app/pointer_select.h"
+#include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/expose.h"
 #include "draw/graph.h"
@@ -72,6 +73,7 @@ void xplot_gettrack(int w, float *table, int size, Widget text, int line_mode)
         XBell(display, 0);
         return;
     }
+    shell_hooks.pointer_grab_seen(0, xwin, nullptr);
     init_cursors();
     GC copy = draw_gc(xwin);
 

@@ -5,6 +5,7 @@
 #include "app/page_view.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
+#include "base/hooks.h"
 #include "draw/annot_geometry.h"
 #include "draw/expose.h"
 #include "draw/pointer_tools.h"
@@ -197,10 +198,10 @@ int ob_grab_cursor(Window, int *x, int *y)
     set_cursor_normal();
     init_cursors();
     const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | PointerMotionHintMask;
-    return XGrabPointer(display, w, True, mask, GrabModeAsync, GrabModeAsync, w, zoomCursor, CurrentTime) ==
-                   GrabSuccess
-               ? 1
-               : 0;
+    if (XGrabPointer(display, w, True, mask, GrabModeAsync, GrabModeAsync, w, zoomCursor, CurrentTime) != GrabSuccess)
+        return 0;
+    shell_hooks.pointer_grab_seen(0, w, nullptr);
+    return 1;
 }
 
 int get_box(Window window, float *x1, float *y1, float *x2, float *y2)

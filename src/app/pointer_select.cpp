@@ -3,6 +3,7 @@
 
 #include "app/colour_setup.h"
 #include "app/startup.h"
+#include "base/hooks.h"
 #include "draw/pointer_tools.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
@@ -58,6 +59,7 @@ int select_with_pointer(int kind, Window window, int *x0, int *y0, int *x1, int 
         XBell(display, 0);
         return 0;
     }
+    shell_hooks.pointer_grab_seen(0, window, nullptr);
     PointerState p;
     XEvent ev;
     // Every button up first; other events stay served meanwhile. A press

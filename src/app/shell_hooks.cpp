@@ -72,6 +72,8 @@ void Ard_install_shell_hooks()
         .refresh_axis_domain = Plot_set_domain,
         .signal_fd = Ard_signal_fd,
         .signal_ready = Ard_signal_ready,
+        // Nothing watches the grab loops in the programs; a test driver does.
+        .pointer_grab_seen = [](int, unsigned long, const void *) {},
         .draw_raster = Ard_draw_raster,
         .draw_image3d = Ard_draw_image3d,
         .view3d_off = Ard_view3d_off,

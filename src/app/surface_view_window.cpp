@@ -7,7 +7,9 @@
 #include "app/window_services.h"
 #include "app/pointer_select.h"
 #include "app/surface_geometry_dialog.h"
+#include "base/hooks.h"
 #include "draw/image_convert.h"
+#include "draw/pointer_tools.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
@@ -395,10 +397,11 @@ void get_trackonview()
         XBell(display, 0);
         return;
     }
+    shell_hooks.pointer_grab_seen(0, win, nullptr);
     int last_x = -100, last_y = -100;
     for (;;) {
         XEvent e;
-        XNextEvent(display, &e);
+        Ard_next_grab_event(&e);
         if (e.type == ButtonRelease)
             break;
         if (e.type != MotionNotify && e.type != ButtonPress) {

@@ -72,6 +72,12 @@ struct ShellHooks {
     // a byte: the pointer grab loops wait on it beside the X connection.
     int (*signal_fd)() = [] { return -1; };
     void (*signal_ready)() = [] {};
+    // What the pointer grab loops see, for an observer that drives them
+    // (the default ignores it): kind 0 the grab on `window` was just taken;
+    // kind 1 a grab loop read `event` (an XEvent) and acts on it now;
+    // kind 2 a polling grab loop is about to read the pointer again.
+    void (*pointer_grab_seen)(int kind, unsigned long window, const void *event) =
+        [](int, unsigned long, const void *) {};
     // Recomputes and draws the surface raster of window w on the target
     // (the engine's DrawImage, when its snapshot cannot be reused). The
     // default draws no raster.

@@ -166,21 +166,19 @@ void Ard_next_grab_event(XEvent *event)
 {
     for (;;) {
         const int sfd = shell_hooks.signal_fd();
-        if (sfd < 0 || XPending(display)) {
-            XNextEvent(display, event);
-            return;
-        }
+        if (sfd < 0 || XPending(display))
+            break;
         pollfd p[2] = {{ConnectionNumber(display), POLLIN, 0}, {sfd, POLLIN, 0}};
         if (poll(p, 2, -1) < 0)
             continue;
         if (p[1].revents & POLLIN)
             shell_hooks.signal_ready();
-        if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            // XNextEvent reads what arrived (or reports the lost displaylay).
-            XNextEvent(display, event);
-            return;
-        }
+        // XNextEvent reads what arrived (or reports the lost display).
+        if (p[0].revents & (POLLIN | POLLHUP | POLLERR))
+            break;
     }
+    XNextEvent(display, event);
+    shell_hooks.pointer_grab_seen(1, event->xany.window, event);
 }
 
 namespace {
@@ -217,6 +215,7 @@ public:
             xwin_ = 0;
             return;
         }
+        shell_hooks.pointer_grab_seen(0, xwin_, nullptr);
         shell_hooks.map_readout(w, 1);
     }
     ~Grab() { release(); }

@@ -1,17 +1,20 @@
 // Driving the pointer with xdotool while a tool of this process runs its
-// own grab loop: the driver runs as a child, waits until the grab has
-// confined the pointer into the window, then takes its steps.
+// own grab loop: the driver runs in a thread of its own, waits until the
+// tool reports its grab, then takes its steps one by one, each time waiting
+// until the tool has seen the step.
 #pragma once
 
 #include <gtest/gtest.h>   // before X11, whose None would hide its own
 
+#include "base/hooks.h"
 #include "support/process.h"
 
 #include <X11/Xlib.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,33 +33,59 @@ inline RunResult xdotool_on(const std::string &display_name, std::vector<std::st
     return run(args, opt);
 }
 
-// Runs `tool` here while a driver script moves the pointer over `window`
-// of `display`: the pointer starts outside the window, the driver waits
-// for the grab (the pointer confined into the window), then runs the
-// xdotool steps given in window coordinates ("move X Y", "down B", "up B",
-// "click B"), a short pause before each. When the tool has not returned
-// some time after the steps (on a loaded machine the grab can come after
-// the driver stopped waiting, and the steps then went to the window
-// before it), the steps run again, at most a few times.
+// What the grab loops of this process report through
+// shell_hooks.pointer_grab_seen while a driver runs.
+struct GrabWatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    Atom step_atom = 0;        // message type of the driver's step markers
+    unsigned long window = 0;  // the window of the last grab taken
+    bool grabbed = false;
+    long marker = 0;           // the last step marker a grab loop read
+    long polls = 0;            // passes of a polling grab loop
+    bool done = false;         // the tool has returned
+
+    static GrabWatch &instance()
+    {
+        static GrabWatch watch;
+        return watch;
+    }
+    static void seen(int kind, unsigned long window, const void *event)
+    {
+        GrabWatch &w = instance();
+        {
+            std::lock_guard<std::mutex> lock(w.mutex);
+            if (kind == 0) {
+                w.grabbed = true;
+                w.window = window;
+            } else if (kind == 2) {
+                ++w.polls;
+            } else if (event) {
+                const XEvent &ev = *static_cast<const XEvent *>(event);
+                if (ev.type == ClientMessage && ev.xclient.message_type == w.step_atom)
+                    w.marker = ev.xclient.data.l[0];
+            }
+        }
+        w.changed.notify_all();
+    }
+};
+
+// Runs `tool` here while a driver moves the pointer over `window` of
+// `display`: the pointer starts outside the window; once the tool has
+// taken its grab, the driver runs the xdotool steps given in window
+// coordinates ("move X Y", "down B", "up B", "click B"). After each step
+// it sends a marker event to the grab window and waits until the grab
+// loop has read it (every event of the step was read before it), or, for
+// a loop that polls the pointer, until the loop has read the pointer
+// twice since the step; once the tool has returned, the steps left run
+// without waits.
 inline RunResult drive_pointer(Display *display, const std::string &display_name, Window window,
                                const std::vector<std::string> &steps, const std::function<void()> &tool)
 {
     int ox = 0, oy = 0;
     Window child;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
-    XWindowAttributes a{};
-    XGetWindowAttributes(display, window, &a);
-    xdotool_on(display_name, {"mousemove", "0", "0"});
-    std::string script = "ox=" + std::to_string(ox) + " oy=" + std::to_string(oy) + " ww=" + std::to_string(a.width) +
-                         " wh=" + std::to_string(a.height) + R"SH(
-end=$((SECONDS + 30))
-while [ "$SECONDS" -lt "$end" ]; do
-  eval "$(xdotool getmouselocation --shell)"
-  if [ "$X" -ge "$ox" ] && [ "$X" -lt $((ox + ww)) ] && [ "$Y" -ge "$oy" ] && [ "$Y" -lt $((oy + wh)) ]; then break; fi
-  sleep 0.01
-done
-step() { sleep 0.15; "$@"; }
-)SH";
+    std::vector<std::vector<std::string>> commands;
     for (const std::string &s : steps) {
         std::istringstream in(s);
         std::string verb;
@@ -64,29 +93,86 @@ step() { sleep 0.15; "$@"; }
         if (verb == "move") {
             int x, y;
             in >> x >> y;
-            script += "step xdotool mousemove " + std::to_string(ox + x) + " " + std::to_string(oy + y) + "\n";
+            commands.push_back({"mousemove", std::to_string(ox + x), std::to_string(oy + y)});
         } else {
             std::string b;
             in >> b;
-            script += "step xdotool " +
-                      std::string(verb == "down" ? "mousedown" : verb == "up" ? "mouseup" : "click") + " " + b + "\n";
+            commands.push_back({verb == "down" ? "mousedown" : verb == "up" ? "mouseup" : "click", b});
         }
     }
+    xdotool_on(display_name, {"mousemove", "0", "0"});
+
+    GrabWatch &watch = GrabWatch::instance();
+    {
+        std::lock_guard<std::mutex> lock(watch.mutex);
+        watch.step_atom = XInternAtom(display, "_ARDENO_POINTER_STEP", False);
+        watch.window = 0;
+        watch.grabbed = false;
+        watch.marker = 0;
+        watch.polls = 0;
+        watch.done = false;
+    }
+    const auto saved = shell_hooks.pointer_grab_seen;
+    shell_hooks.pointer_grab_seen = &GrabWatch::seen;
+
     RunResult result;
-    std::atomic<bool> done{false};
+    result.status = 0;
     std::thread driver([&] {
-        RunOptions opt;
-        opt.env["DISPLAY"] = display_name;
-        opt.timeout_seconds = 60;
-        for (int attempt = 0; attempt < 4 && !done; ++attempt) {
-            result = run({"bash", "-c", script}, opt);
-            for (int k = 0; k < 400 && !done; ++k)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Display *own = XOpenDisplay(display_name.c_str());
+        if (!own) {
+            result = {1, "", "the driver cannot open " + display_name};
+            return;
         }
+        std::unique_lock<std::mutex> lock(watch.mutex);
+        // A bound on each wait: a tool that never reports fails the run
+        // instead of hanging it.
+        auto wait = [&](const char *what, const auto &ready) {
+            if (watch.changed.wait_for(lock, std::chrono::seconds(60), [&] { return watch.done || ready(); }))
+                return true;
+            result = {1, "", std::string("the pointer tool never ") + what};
+            return false;
+        };
+        if (wait("took its grab", [&] { return watch.grabbed; })) {
+            long marker = 0;
+            // Every step runs, also after the tool has returned: a button
+            // left held would hold up what comes next.
+            for (const auto &command : commands) {
+                const Window target = watch.window;
+                lock.unlock();
+                const RunResult r = xdotool_on(display_name, command);
+                lock.lock();
+                if (r.status != 0) {
+                    result = r;
+                    break;
+                }
+                if (watch.done)
+                    continue;
+                lock.unlock();
+                XEvent ev{};
+                ev.xclient.type = ClientMessage;
+                ev.xclient.window = target;
+                ev.xclient.message_type = watch.step_atom;
+                ev.xclient.format = 32;
+                ev.xclient.data.l[0] = ++marker;
+                XSendEvent(own, target, False, 0, &ev);
+                XSync(own, False);
+                lock.lock();
+                const long polls = watch.polls;
+                if (!wait("saw a step", [&] { return watch.marker >= marker || watch.polls >= polls + 2; }))
+                    break;
+            }
+        }
+        lock.unlock();
+        XCloseDisplay(own);
     });
     tool();
-    done = true;
+    {
+        std::lock_guard<std::mutex> lock(watch.mutex);
+        watch.done = true;
+    }
+    watch.changed.notify_all();
     driver.join();
+    shell_hooks.pointer_grab_seen = saved;
     return result;
 }
 

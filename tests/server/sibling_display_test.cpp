@@ -5,6 +5,7 @@
 // xdotool, each trace awaited through the colour table it sends) and
 // "Send Plot image".
 #include "app/dialog_driving.h"
+#include "app/pointer_drive.h"
 #include "app/toolkit_session.h"
 
 #include "app/colour_setup.h"
@@ -247,29 +248,20 @@ void root_point(int w, double x, double y, bool after, int *rx, int *ry, double 
     XTranslateCoordinates(display, xplot_windows[w], RootWindow(display, screen), px, py, rx, ry, &child);
 }
 
-// Runs xdotool as a user tracing: once the grab has brought the pointer
-// into the window (it starts at 0 0, outside it), button 3 is pressed at
-// the start, the pointer moved to each point (button 3 held), released,
-// and button 1 ends the trace.
-std::thread trace_in_background(const std::string &disp, std::vector<std::pair<int, int>> points,
-                                RunResult *result)
+// The steps of a user tracing, in root coordinates (pointer_drive.h):
+// button 3 is pressed at the start, the pointer moved to each point
+// (button 3 held), released, and button 1 ends the trace.
+std::vector<std::string> trace_steps(const std::vector<std::pair<int, int>> &points)
 {
-    std::string script =
-        "for i in $(seq 200); do eval \"$(xdotool getmouselocation --shell)\"; "
-        "[ \"$X\" != 0 ] && break; sleep 0.05; done; [ \"$X\" != 0 ] || exit 3; sleep 0.2; ";
+    std::vector<std::string> steps;
     for (size_t k = 0; k < points.size(); ++k) {
-        script += "xdotool mousemove " + std::to_string(points[k].first) + " " + std::to_string(points[k].second) +
-                  "; sleep 0.2; ";
+        steps.push_back("move " + std::to_string(points[k].first) + " " + std::to_string(points[k].second));
         if (k == 0)
-            script += "xdotool mousedown 3; sleep 0.2; ";
+            steps.push_back("down 3");
     }
-    script += "xdotool mouseup 3; sleep 0.2; xdotool click 1";
-    return std::thread([disp, script, result] {
-        RunOptions opt;
-        opt.env["DISPLAY"] = disp;
-        opt.timeout_seconds = 60;
-        *result = run({"sh", "-c", script}, opt);
-    });
+    for (const char *s : {"up 3", "click 1"})
+        steps.push_back(s);
+    return steps;
 }
 
 }  // namespace
@@ -329,10 +321,8 @@ TEST(SiblingDisplay, TracingSendsTheTracedColourTable)
     for (const Case &k : cases) {
         SCOPED_TRACE(k.what);
         ASSERT_EQ(run({"xdotool", "mousemove", "0", "0"}, opt).status, 0);
-        RunResult drag;
-        std::thread user = trace_in_background(ardeno_display_name_, k.points, &drag);
-        press(c->w[k.button]);
-        user.join();
+        const RunResult drag = drive_pointer(display, ardeno_display_name_, RootWindow(display, screen),
+                                             trace_steps(k.points), [&] { press(c->w[k.button]); });
         ASSERT_EQ(drag.status, 0) << drag.err;
         if (k.points.size() > 1)
             for (int ch = 0; ch < 3; ++ch)
