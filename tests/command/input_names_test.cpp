@@ -152,13 +152,15 @@ TEST_F(InputNamesTest, EveryReaderRefusesWhatIsNotARegularFile)
             const std::string out = testing::internal::GetCapturedStdout();
             // Printed as a line, or through the message channel's padding.
             const std::string refusal = "ERROR: Not a regular file: " + named;
-            if (!named.empty())
+            if (!named.empty()) {
                 EXPECT_TRUE(has(out, refusal + "\n") || has(out, refusal + " \n")) << out;
+            }
             EXPECT_EQ(Main_Logo_FILE[0], '\0');
             // Nothing read: no page, or (the logo) the page without the file.
             struct stat st {};
-            if (stat(kOut, &st) == 0)
+            if (stat(kOut, &st) == 0) {
                 EXPECT_LT(st.st_size, 1 << 20);
+            }
         }
     }
 }

@@ -563,8 +563,9 @@ TEST(FrameCodec, PeerThatDoesNotFinishAFrameInTimeFails)
         Pair p;
         std::atomic<bool> stop{false};
         std::thread peer([&] {
-            if (!c.drip)
+            if (!c.drip) {
                 EXPECT_TRUE(write_raw(p.b, c.bytes));
+            }
             for (size_t i = 0; c.drip && i < c.bytes.size() && !stop; ++i) {
                 write_raw(p.b, c.bytes.substr(i, 1));
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
