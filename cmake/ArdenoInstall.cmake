@@ -8,7 +8,7 @@
 # names another.
 
 install(TARGETS Ardeno Ardeno_ob RUNTIME DESTINATION bin)
-target_compile_definitions(lib_Net_Ardeno PRIVATE ARDENO_INSTALL_BINDIR="${CMAKE_INSTALL_PREFIX}/bin")
+target_compile_definitions(net_ardeno_objects PRIVATE ARDENO_INSTALL_BINDIR="${CMAKE_INSTALL_PREFIX}/bin")
 
 # The pkg-config file is written at install time, with the prefix actually
 # used (--prefix may differ from the configured one), straight into the
