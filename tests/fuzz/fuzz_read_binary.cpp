@@ -7,6 +7,8 @@
 #include "read/filetype.h"
 #include "read/readers.h"
 
+#include "scratch_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -22,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     NODISPLAY = 1;
     Ard_set_current_window(0);
     for (int &v : LAST_READ) v = -1;
-    g_path = "/tmp/ardeno_fuzz_binary_" + std::to_string(getpid());
+    g_path = fuzz_scratch_path("binary");
     return 0;
 }
 

@@ -3,6 +3,8 @@
 // claim them, and reading them only allocates.
 #include "image/gif_file.h"
 
+#include "scratch_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,7 @@ std::string g_path;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    g_path = "/tmp/ardeno_fuzz_gif_" + std::to_string(getpid());
+    g_path = fuzz_scratch_path("gif");
     return 0;
 }
 

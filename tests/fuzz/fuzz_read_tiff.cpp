@@ -3,6 +3,8 @@
 // 4096 x 4096 are skipped: a few bytes can claim them.
 #include "image/tiff_file.h"
 
+#include "scratch_file.h"
+
 #include <tiffio.h>
 
 #include <cstdint>
@@ -17,7 +19,7 @@ std::string g_path;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    g_path = "/tmp/ardeno_fuzz_tiff_" + std::to_string(getpid());
+    g_path = fuzz_scratch_path("tiff");
     // libtiff's own warnings and errors would flood the log.
     TIFFSetWarningHandler(nullptr);
     TIFFSetErrorHandler(nullptr);

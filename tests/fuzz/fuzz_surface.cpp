@@ -15,6 +15,8 @@
 #include "surface/surface_init.h"
 #include "surface/triangulate.h"
 
+#include "scratch_file.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -89,7 +91,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     NODISPLAY = 1;
     Ard_set_current_window(0);
     init_Gfx();
-    g_path = "/tmp/ardeno_fuzz_surface_" + std::to_string(getpid());
+    g_path = fuzz_scratch_path("surface");
     return 0;
 }
 
