@@ -6,6 +6,8 @@
 #include "draw/stack_colors.h"
 #include "surface/lut.h"
 
+#include "scratch_file.h"
+
 #include <unistd.h>
 
 #include <cstdint>
@@ -22,12 +24,7 @@ void check(bool ok)
 
 const std::string &scratch()
 {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/fuzz_lut_XXXXXX";
-        const char *d = mkdtemp(tmpl);
-        check(d != nullptr);
-        return std::string(d);
-    }();
+    static const std::string dir = fuzz_scratch_dir("lut");
     return dir;
 }
 

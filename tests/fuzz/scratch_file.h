@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -18,4 +19,22 @@ inline std::string fuzz_scratch_path(const char *kind)
         std::atexit([] { unlink(path->c_str()); });
     }
     return *path;
+}
+
+// A directory of the run's own, in $TMPDIR, removed with what it holds when
+// the fuzzing run ends.
+inline std::string fuzz_scratch_dir(const char *kind)
+{
+    static std::string *dir = nullptr;
+    if (!dir) {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/ardeno_fuzz_" + kind + "_XXXXXX";
+        if (!mkdtemp(templ.data())) std::abort();
+        dir = new std::string(templ);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*dir, ec);
+        });
+    }
+    return *dir;
 }
