@@ -82,6 +82,22 @@ void histo_four1(float *data, int count, int sign)
         }
         j += m;
     }
+    auto butterfly = [&D](long i, long mmax, double wr, double wi) {
+        const long k = i + mmax;
+        const float tempr = static_cast<float>(wr * D(k) - wi * D(k + 1));
+        const float tempi = static_cast<float>(wr * D(k + 1) + wi * D(k));
+        D(k) = D(i) - tempr;
+        D(k + 1) = D(i + 1) - tempi;
+        D(i) += tempr;
+        D(i + 1) += tempi;
+    };
+    // The butterflies of one block length are independent of each other:
+    // while the blocks are short, they run block after block (through the
+    // memory in order) with the twiddle factors of the recurrence taken
+    // from a table, and give the same values as running them factor after
+    // factor, as the long blocks do.
+    constexpr long kShortBlock = 4096;
+    std::vector<double> twiddle;
     long mmax = 2;
     while (n > mmax) {
         const long istep = mmax << 1;
@@ -89,18 +105,24 @@ void histo_four1(float *data, int count, int sign)
         double wtemp = std::sin(0.5 * theta);
         const double wpr = -2.0 * wtemp * wtemp, wpi = std::sin(theta);
         double wr = 1.0, wi = 0.0;
-        for (long m = 1; m < mmax; m += 2) {
-            for (long i = m; i <= n; i += istep) {
-                const long k = i + mmax;
-                const float tempr = static_cast<float>(wr * D(k) - wi * D(k + 1));
-                const float tempi = static_cast<float>(wr * D(k + 1) + wi * D(k));
-                D(k) = D(i) - tempr;
-                D(k + 1) = D(i + 1) - tempi;
-                D(i) += tempr;
-                D(i + 1) += tempi;
+        if (mmax <= kShortBlock) {
+            twiddle.resize(static_cast<size_t>(mmax));
+            for (long m = 1; m < mmax; m += 2) {
+                twiddle[m - 1] = wr;
+                twiddle[m] = wi;
+                wr = (wtemp = wr) * wpr - wi * wpi + wr;
+                wi = wi * wpr + wtemp * wpi + wi;
             }
-            wr = (wtemp = wr) * wpr - wi * wpi + wr;
-            wi = wi * wpr + wtemp * wpi + wi;
+            for (long block = 0; block < n; block += istep)
+                for (long m = 1; m < mmax; m += 2)
+                    butterfly(block + m, mmax, twiddle[m - 1], twiddle[m]);
+        } else {
+            for (long m = 1; m < mmax; m += 2) {
+                for (long i = m; i <= n; i += istep)
+                    butterfly(i, mmax, wr, wi);
+                wr = (wtemp = wr) * wpr - wi * wpi + wr;
+                wi = wi * wpr + wtemp * wpi + wi;
+            }
         }
         mmax = istep;
     }
