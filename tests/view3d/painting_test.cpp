@@ -607,4 +607,62 @@ TEST_F(Curves3DTest, PrintKeepsTheCurvesOfItsMeasuringDrawingOnlyForTheSamePictu
     EXPECT_FALSE(marked());
 }
 
+// The picture a print writes after its measuring drawing is the picture a
+// drawing of the window alone paints, whatever changed in between.
+TEST_F(Curves3DTest, PrintWritesThePictureOfTheWindowAsItIsAfterMeasuring)
+{
+    auto setup = [] {
+        clear_RealComputedSurface(1);
+        ComputedSurface &cs = RealComputedSurface[1];
+        cs.columns = 40, cs.rows = 30;
+        cs.values = static_cast<float *>(std::malloc(40 * 30 * sizeof(float)));
+        for (int k = 0; k < 40 * 30; ++k)
+            cs.values[k] = static_cast<float>((k * 7) % 13);
+        cs.value_low = 0, cs.value_high = 12;
+        GRAPH[1].stretch_min = GRAPH[1].stretch_max = 0;
+        GRAPH[1].xmax = 10;
+        VIEW3D[1] = view(30, 30, {GRID, SURFACE, TOP, BOTTOM});
+        VIEW3D[1].on = 1;
+    };
+    // The image line the device records for one drawing.
+    auto image = [](int pass) {
+        ardeno_test::RecordingDevice dev(2000, 2000);
+        LocalWindow L;
+        L.dev = dev.info;
+        L.left = 10, L.top = 10, L.right = 410, L.bottom = 310;
+        HARDCOPY_PASS = pass;
+        Ard_draw_image3d(&L, 1);
+        HARDCOPY_PASS = 0;
+        for (const std::string &line : dev.calls())
+            if (line.rfind("image ", 0) == 0)
+                return line;
+        return std::string("no image");
+    };
+    const struct {
+        const char *what;
+        void (*change)();
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the angle", [] { VIEW3D[1].up_down = 50; }},
+        {"the colour stretch",
+         [] {
+             GRAPH[1].stretch_min = 2;
+             GRAPH[1].stretch_max = 5;
+         }},
+        {"the height range", [] { RealComputedSurface[1].value_high = 24; }},
+        {"the faces", [] { VIEW3D[1].adding[TOP] = 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setup();
+        c.change();
+        const std::string alone = image(0);
+        setup();
+        image(1);
+        c.change();
+        EXPECT_EQ(image(2), alone);
+    }
+    GRAPH[1].stretch_min = GRAPH[1].stretch_max = 0;
+}
+
 }  // namespace
