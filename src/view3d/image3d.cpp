@@ -1448,6 +1448,19 @@ void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *gre
     }
 }
 
+namespace {
+
+// Colour levels of n values through the window's stretch (malloc'd).
+uint16_t *surface_levels(const GraphWindow &g, const float *values, size_t n)
+{
+    const bool stretch = g.stretch_min != g.stretch_max;
+    return xplot_conv_floatMAP_view(values, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr, nullptr,
+                                    stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
+                                    stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+}
+
+}  // namespace
+
 bool sample_surface3D(int w, int W, int H, std::unique_ptr<float[]> &values, uint16_t **levels)
 {
     *levels = nullptr;
@@ -1473,10 +1486,7 @@ bool sample_surface3D(int w, int W, int H, std::unique_ptr<float[]> &values, uin
         for (int j = 0; j < W; ++j)
             dst[j] = src[from[j]];
     }
-    const bool stretch = g.stretch_min != g.stretch_max;
-    *levels = xplot_conv_floatMAP_view(values.get(), static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr,
-                                       nullptr, stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
-                                       stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+    *levels = surface_levels(g, values.get(), n);
     return *levels != nullptr;
 }
 
@@ -1494,9 +1504,12 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     g.mapping.img_left = T->left;
     g.mapping.img_top = T->top;
     ComputedSurface &cs = RealComputedSurface[w];
+    // The levels of a raster computed here are the picture's own when the
+    // picture is the raster's size.
+    std::unique_ptr<uint16_t, decltype(&std::free)> raster_levels(nullptr, &std::free);
     if (!cs.values) {
         From_Plot_Ftrace = 1;
-        Ard_draw_raster(T, w);
+        raster_levels.reset(Ard_compute_raster(T, w));
         From_Plot_Ftrace = 0;
         set_method3D(w, v.up_down, v.right_left, v.ground, &v);
     } else if (cs.value_low == cs.value_high) {
@@ -1529,16 +1542,26 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     const size_t n = static_cast<size_t>(W) * H;
     uint16_t *image = kept;
     if (!image) {
-        std::unique_ptr<float[]> values;
+        // A surface of the picture's size is its own value grid (sampling
+        // would copy it value for value).
+        std::unique_ptr<float[]> sampled;
+        const float *values = cs.values;
         uint16_t *levels = nullptr;
-        if (!sample_surface3D(w, W, H, values, &levels))
-            return;
+        if (cs.columns == W && cs.rows == H) {
+            levels = raster_levels ? raster_levels.release() : surface_levels(g, values, n);
+            if (!levels)
+                return;
+        } else {
+            if (!sample_surface3D(w, W, H, sampled, &levels))
+                return;
+            values = sampled.get();
+        }
         image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * n));
         if (!image) {
             std::free(levels);
             return;
         }
-        paint_image3D(T, w, values.get(), levels, image, W, H, cs.value_low, cs.value_high, &v, keep);
+        paint_image3D(T, w, values, levels, image, W, H, cs.value_low, cs.value_high, &v, keep);
         if (!keep)
             note_built_curves(w, W, H, v);
         std::free(levels);
