@@ -9,8 +9,10 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -35,13 +37,23 @@ bool smooth_points(fitcore::Points &pts, float w, int m, int source)
         return true;
     std::vector<float> &u0 = COMPXFY ? pts.y : pts.x;
     std::vector<float> &v0 = COMPXFY ? pts.x : pts.y;
-    std::vector<int> order(static_cast<size_t>(n));
-    tri_nuag(u0.data(), order.data(), n);
-    std::vector<float> u(static_cast<size_t>(n)), v(static_cast<size_t>(m) + 10, 0.0f);
-    for (int i = 0; i < n; ++i) {
-        u[i] = u0[order[i]];
-        v[i] = v0[order[i]];
+    std::unique_ptr<int[]> order(new int[static_cast<size_t>(n)]);
+    tri_nuag(u0.data(), order.get(), n);
+    std::vector<float> u, v;
+    if (std::is_sorted(order.get(), order.get() + n)) {
+        // Already in order: the collected arrays serve as they are.
+        u = std::move(u0);
+        v = std::move(v0);
+        v.resize(static_cast<size_t>(m) + 10, 0.0f);
+    } else {
+        u.resize(static_cast<size_t>(n));
+        v.resize(static_cast<size_t>(m) + 10, 0.0f);
+        for (int i = 0; i < n; ++i) {
+            u[i] = u0[order[i]];
+            v[i] = v0[order[i]];
+        }
     }
+    order.reset();
     // One point has no trend to remove: it is kept as it is.
     if (n > 1)
         histo_smoo(u.data(), v.data(), &n, &w, &m);

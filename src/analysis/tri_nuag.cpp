@@ -149,20 +149,17 @@ void tri_nuag(const float *values, int *order, int n)
     if (n <= 0)
         return;
     const size_t N = static_cast<size_t>(n);
-    std::vector<uint64_t> entry(N);
-    bool in_order = true;
-    uint32_t previous = 0;
-    for (size_t i = 0; i < N; ++i) {
-        const uint32_t k = sort_key(values[i]);
-        in_order = in_order && k >= previous;
-        previous = k;
-        entry[i] = static_cast<uint64_t>(k) << 32 | i;
-    }
     // In order already (equal values included): nothing is exchanged.
+    bool in_order = true;
+    for (size_t i = 1; i < N && in_order; ++i)
+        in_order = sort_key(values[i]) >= sort_key(values[i - 1]);
     if (in_order) {
         std::iota(order, order + n, 0);
         return;
     }
+    std::vector<uint64_t> entry(N);
+    for (size_t i = 0; i < N; ++i)
+        entry[i] = static_cast<uint64_t>(sort_key(values[i])) << 32 | i;
     radix_sort(entry);
     bool ties = false;
     for (size_t k = 1; k < N && !ties; ++k)
