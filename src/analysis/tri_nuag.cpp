@@ -8,8 +8,9 @@
 // in order, a member joins the group's back, and each smaller value met
 // once the group has a member moves the group's front member to its back.
 // The number of smaller values met between two members comes from a
-// Fenwick tree over the value ranks; the rotations run on an implicit
-// treap per group, so each costs O(log n).
+// Fenwick tree over the value ranks; the rotations of a short group run in
+// its places of the result, those of a longer one on an implicit treap, so
+// each costs O(log n) or a bounded few moves.
 #include "analysis/tri_nuag.h"
 
 #include <algorithm>
@@ -170,26 +171,22 @@ void tri_nuag(const float *values, int *order, int n)
         return;
     }
 
-    // Ranks: equal values share one; below[r] values lie below rank r;
-    // tied[r] tells a rank of two or more members.
-    std::vector<int> rank(N);
-    std::vector<int64_t> below;
-    std::vector<char> tied;
-    int ranks = 0;
+    // Ranks: equal values share one; below[r] values lie below rank r,
+    // which are the places before the rank's own in the order.
+    std::vector<int> rank(N), below;
     for (size_t k = 0; k < N; ++k) {
-        if (k == 0 || entry[k] >> 32 != entry[k - 1] >> 32) {
-            below.push_back(static_cast<int64_t>(k));
-            tied.push_back(0);
-            ++ranks;
-        } else {
-            tied.back() = 1;
-        }
-        rank[entry[k] & 0xFFFFFFFFu] = ranks - 1;
+        if (k == 0 || entry[k] >> 32 != entry[k - 1] >> 32)
+            below.push_back(static_cast<int>(k));
+        rank[entry[k] & 0xFFFFFFFFu] = static_cast<int>(below.size()) - 1;
     }
+    const int ranks = static_cast<int>(below.size());
+    below.push_back(n);
+    std::vector<uint64_t>().swap(entry);
+    auto members_of = [&below](int r) { return below[r + 1] - below[r]; };
 
-    std::vector<int64_t> fenwick(static_cast<size_t>(ranks) + 1, 0);
+    std::vector<int> fenwick(static_cast<size_t>(ranks) + 1, 0);
     auto smaller_seen = [&fenwick](int r) {
-        int64_t s = 0;
+        int s = 0;
         for (int i = r; i > 0; i -= i & -i)
             s += fenwick[i];
         return s;
@@ -199,34 +196,49 @@ void tri_nuag(const float *values, int *order, int n)
             ++fenwick[i];
     };
 
-    // A single member's queue never changes: only tied ranks are followed.
-    int members = 0;
-    for (size_t i = 0; i < N; ++i)
-        members += tied[rank[i]];
-    Treaps treaps(members);
-    std::vector<int> root(static_cast<size_t>(ranks), 0);
-    std::vector<int64_t> last(static_cast<size_t>(ranks), 0);
+    // A rank of one member takes its place at once. The queue of a short
+    // group runs in the group's own places of the order (the members so far
+    // at its front, rotated in place); longer groups run on treaps.
+    constexpr int kShortGroup = 16;
+    int long_members = 0;
+    for (int r = 0; r < ranks; ++r)
+        if (members_of(r) > kShortGroup)
+            long_members += members_of(r);
+    Treaps treaps(long_members);
+    std::vector<int> root(static_cast<size_t>(ranks), 0), joined(static_cast<size_t>(ranks), 0),
+        last(static_cast<size_t>(ranks), 0);
     for (int i = 0; i < n; ++i) {
-        const int r = rank[i];
-        if (tied[r]) {
-            const int64_t seen = smaller_seen(r);
-            int &t = root[r];
-            t = treaps.rotate(t, seen - last[r]);
-            t = treaps.merge(t, treaps.make(i));
+        const int r = rank[i], size = members_of(r);
+        if (size == 1) {
+            order[below[r]] = i;
+        } else {
+            const int seen = smaller_seen(r);
+            if (size <= kShortGroup) {
+                int *const q = order + below[r];
+                const int c = joined[r]++;
+                if (c > 0)
+                    std::rotate(q, q + (seen - last[r]) % c, q + c);
+                q[c] = i;
+            } else {
+                int &t = root[r];
+                t = treaps.rotate(t, seen - last[r]);
+                t = treaps.merge(t, treaps.make(i));
+            }
             last[r] = seen;
         }
         add(r);
     }
-    int *out = order;
     std::vector<int> stack;
-    size_t k = 0;
     for (int r = 0; r < ranks; ++r) {
-        if (tied[r]) {
-            const int t = treaps.rotate(root[r], below[r] - last[r]);
-            treaps.walk(t, out, stack);
-            k += static_cast<size_t>(treaps.size(t));
+        const int size = members_of(r);
+        if (size == 1)
+            continue;
+        int *q = order + below[r];
+        if (size <= kShortGroup) {
+            std::rotate(q, q + (below[r] - last[r]) % size, q + size);
         } else {
-            *out++ = static_cast<int>(entry[k++] & 0xFFFFFFFFu);
+            const int t = treaps.rotate(root[r], below[r] - last[r]);
+            treaps.walk(t, q, stack);
         }
     }
 }
