@@ -15,9 +15,17 @@
 //     view with its curve projected on the bottom face (projection and
 //     drawing of the face curve), against the same window printed flat.
 //     Target: within 3 x. Both baselines run in the same process.
+//  3. The stand-alone program on a command file that reads a 200 x 200
+//     grid (ReadSurface ... REGULAR) and prints it as a 3-D surface view
+//     with its grid to a colour PostScript file, in CPU seconds (user +
+//     sys of the process) beside its floor: a child process that reads
+//     the same file's numbers with std::from_chars and writes as many
+//     bytes of PostScript hex runs as the program wrote, through one
+//     buffer. When gnuplot is on the PATH, its pm3d view of the same grid
+//     to PostScript is timed alongside, the runs taking turns.
 // Times are medians over the repeats.
 //
-//   bench_view3d [repeats] [picture|curve]   (default 3, both parts)
+//   bench_view3d [repeats] [picture|curve|surface]   (default 3, every part)
 #include "bench_util.h"
 
 #include "base/hooks.h"
@@ -28,11 +36,19 @@
 #include "print/ps_device.h"
 #include "view3d/image3d.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -191,12 +207,148 @@ double bare_loop(int repeats, long long stores)
     return median(t);
 }
 
+// CPU seconds (user + sys) of a child running `run`; -1 when it fails.
+template <typename Run> double child_cpu(Run run)
+{
+    const pid_t pid = fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0)
+        _exit(run());
+    int status = 0;
+    struct rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status))
+        return -1;
+    return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+           static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+// A child running a program quietly in `dir`.
+int run_in(const std::string &dir, const char *program, const char *argument, const char *extra = nullptr)
+{
+    if (chdir(dir.c_str()) != 0)
+        return 127;
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))
+        return 127;
+    unsetenv("DISPLAY");
+    if (extra)
+        execlp(program, program, extra, argument, static_cast<char *>(nullptr));
+    else
+        execlp(program, program, argument, static_cast<char *>(nullptr));
+    return 127;
+}
+
+long file_size(const std::string &path)
+{
+    struct stat st{};
+    return stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : -1;
+}
+
+// The least the surface road could do: the grid's numbers read, and `bytes`
+// bytes of PostScript hex runs made from them written through one buffer.
+int surface_floor(const std::string &grid, const std::string &out, long bytes)
+{
+    std::ifstream in(grid, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string text = whole.str();
+    std::vector<float> values;
+    for (const char *p = text.data(), *end = p + text.size(); p < end;) {
+        while (p < end && (*p == ' ' || *p == '\n'))
+            ++p;
+        double v = 0;
+        const auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc())
+            break;
+        values.push_back(static_cast<float>(v));
+        p = r.ptr;
+    }
+    if (values.empty())
+        return 1;
+    const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    const float scale = *hi > *lo ? 255 / (*hi - *lo) : 0;
+    static const char hex[] = "0123456789abcdef";
+    std::string ps;
+    ps.reserve(static_cast<size_t>(bytes));
+    for (size_t k = 0; static_cast<long>(ps.size()) < bytes; ++k) {
+        const int level = static_cast<int>((values[k % values.size()] - *lo) * scale);
+        ps += hex[level >> 4];
+        ps += hex[level & 15];
+        if (k % 36 == 35)
+            ps += '\n';
+    }
+    ps.resize(static_cast<size_t>(bytes));
+    std::FILE *f = std::fopen(out.c_str(), "w");
+    if (!f)
+        return 1;
+    const bool ok = std::fwrite(ps.data(), 1, ps.size(), f) == ps.size();
+    return std::fclose(f) == 0 && ok ? 0 : 1;
+}
+
+void surface_view(int repeats)
+{
+    char dir_template[] = "/tmp/bench_view3d_XXXXXX";
+    const char *tmp = mkdtemp(dir_template);
+    if (!tmp) {
+        std::printf("3-D surface to PostScript: no temporary folder\n");
+        return;
+    }
+    const std::string dir = tmp;
+    {
+        std::FILE *f = std::fopen((dir + "/grid.dat").c_str(), "w");
+        const int n = 200;
+        for (int r = 0; r < n && f; ++r)
+            for (int c = 0; c < n; ++c) {
+                const double x = (c - n / 2.0) / n, y = (r - n / 2.0) / n;
+                std::fprintf(f, "%.4f%c", std::exp(-8 * (x * x + y * y)) * 10 + std::sin(c * 0.1) * std::cos(r * 0.07),
+                             c + 1 < n ? ' ' : '\n');
+            }
+        if (f)
+            std::fclose(f);
+        std::ofstream(dir + "/view.com") << "ReadSurface \"grid.dat\" REGULAR\nContourAddings Surface\nSurfaceLUT 5\n"
+                                            "Add3DView SURFACE GRID\n3DView Up/Down=30 Right/Left=30 GridSize=20 "
+                                            "thickness=1 GroundLevel=0\nSendToFile File=\"view.ps\" Color\n";
+        std::ofstream(dir + "/view.gp") << "set terminal postscript color\nset output \"gnuplot.ps\"\nset pm3d\n"
+                                           "set view 60,30\nsplot \"grid.dat\" matrix with pm3d\n";
+    }
+    const bool gnuplot = std::system("command -v gnuplot > /dev/null 2>&1") == 0;
+    std::vector<double> program_t, floor_t, gnuplot_t;
+    long bytes = 0;
+    for (int i = 0; i < repeats; ++i) {
+        unlink((dir + "/view.ps").c_str());
+        program_t.push_back(child_cpu([&] { return run_in(dir, ARDENO_PROGRAM, "view.com", "-NODISPLAY"); }));
+        bytes = file_size(dir + "/view.ps");
+        if (bytes <= 0) {
+            std::printf("3-D surface to PostScript: the program wrote no file\n");
+            break;
+        }
+        floor_t.push_back(child_cpu([&] { return surface_floor(dir + "/grid.dat", dir + "/floor.ps", bytes); }));
+        if (gnuplot)
+            gnuplot_t.push_back(child_cpu([&] { return run_in(dir, "gnuplot", "view.gp"); }));
+    }
+    if (!program_t.empty() && bytes > 0) {
+        const double program = median(program_t), floor = median(floor_t);
+        std::printf("3-D surface view of a 200x200 grid to PostScript (%ld bytes): %.3f CPU s; floor %.3f CPU s "
+                    "(%.1fx)",
+                    bytes, program, floor, program / floor);
+        if (gnuplot)
+            std::printf("; gnuplot pm3d %.3f CPU s (%.2fx the program's, target >= 2)", median(gnuplot_t),
+                        median(gnuplot_t) / program);
+        std::printf("\n");
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string part = argc > 2 ? argv[2] : "";
+    if (part == "surface") {
+        surface_view(repeats);
+        return 0;
+    }
     shell_hooks.draw_image3d = Ard_draw_image3d;
     STR_hard_devices();
     xplot_plot();
@@ -254,7 +406,10 @@ int main(int argc, char **argv)
     std::printf("10^7-point curve to PostScript: flat %.3f s; projected on the bottom face in 3-D %.3f s; ratio "
                 "%.2f (target <= 3)\n",
                 flat, faced, faced / flat);
+    std::fflush(stdout);
     clear_data(1);
     clear_RealComputedSurface(1);
+    if (part.empty())
+        surface_view(repeats);
     return 0;
 }

@@ -328,8 +328,15 @@ long collect(int c, Points &out, Convert how)
 {
     const CurveData &d = GRWIN->curves[c];
     long added = 0;
+    // Room for every point at once instead of growing by copies; at least
+    // doubled, so that collecting many curves in turn stays linear.
+    const size_t want = out.x.size() + static_cast<size_t>(std::max(d.held, 0));
+    if (want > out.x.capacity()) {
+        out.x.reserve(std::max(want, 2 * out.x.capacity()));
+        out.y.reserve(std::max(want, 2 * out.y.capacity()));
+    }
     for (int i = 0; i < d.held; ++i) {
-        float px, py;
+        float px = 0, py = 0;
         if (!to_plotted(d.X[i], d.Y[i], how, &px, &py) || !inside(px, py))
             continue;
         out.x.push_back(px);

@@ -9,8 +9,10 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -35,13 +37,23 @@ bool smooth_points(fitcore::Points &pts, float w, int m, int source)
         return true;
     std::vector<float> &u0 = COMPXFY ? pts.y : pts.x;
     std::vector<float> &v0 = COMPXFY ? pts.x : pts.y;
-    std::vector<int> order(static_cast<size_t>(n));
-    tri_nuag(u0.data(), order.data(), n);
-    std::vector<float> u(static_cast<size_t>(n)), v(static_cast<size_t>(m) + 10, 0.0f);
-    for (int i = 0; i < n; ++i) {
-        u[i] = u0[order[i]];
-        v[i] = v0[order[i]];
+    std::unique_ptr<int[]> order(new int[static_cast<size_t>(n)]);
+    tri_nuag(u0.data(), order.get(), n);
+    std::vector<float> u, v;
+    if (std::is_sorted(order.get(), order.get() + n)) {
+        // Already in order: the collected arrays serve as they are.
+        u = std::move(u0);
+        v = std::move(v0);
+        v.resize(static_cast<size_t>(m) + 10, 0.0f);
+    } else {
+        u.resize(static_cast<size_t>(n));
+        v.resize(static_cast<size_t>(m) + 10, 0.0f);
+        for (int i = 0; i < n; ++i) {
+            u[i] = u0[order[i]];
+            v[i] = v0[order[i]];
+        }
     }
+    order.reset();
     // One point has no trend to remove: it is kept as it is.
     if (n > 1)
         histo_smoo(u.data(), v.data(), &n, &w, &m);
@@ -82,6 +94,22 @@ void histo_four1(float *data, int count, int sign)
         }
         j += m;
     }
+    auto butterfly = [&D](long i, long mmax, double wr, double wi) {
+        const long k = i + mmax;
+        const float tempr = static_cast<float>(wr * D(k) - wi * D(k + 1));
+        const float tempi = static_cast<float>(wr * D(k + 1) + wi * D(k));
+        D(k) = D(i) - tempr;
+        D(k + 1) = D(i + 1) - tempi;
+        D(i) += tempr;
+        D(i + 1) += tempi;
+    };
+    // The butterflies of one block length are independent of each other:
+    // while the blocks are short, they run block after block (through the
+    // memory in order) with the twiddle factors of the recurrence taken
+    // from a table, and give the same values as running them factor after
+    // factor, as the long blocks do.
+    constexpr long kShortBlock = 4096;
+    std::vector<double> twiddle;
     long mmax = 2;
     while (n > mmax) {
         const long istep = mmax << 1;
@@ -89,18 +117,24 @@ void histo_four1(float *data, int count, int sign)
         double wtemp = std::sin(0.5 * theta);
         const double wpr = -2.0 * wtemp * wtemp, wpi = std::sin(theta);
         double wr = 1.0, wi = 0.0;
-        for (long m = 1; m < mmax; m += 2) {
-            for (long i = m; i <= n; i += istep) {
-                const long k = i + mmax;
-                const float tempr = static_cast<float>(wr * D(k) - wi * D(k + 1));
-                const float tempi = static_cast<float>(wr * D(k + 1) + wi * D(k));
-                D(k) = D(i) - tempr;
-                D(k + 1) = D(i + 1) - tempi;
-                D(i) += tempr;
-                D(i + 1) += tempi;
+        if (mmax <= kShortBlock) {
+            twiddle.resize(static_cast<size_t>(mmax));
+            for (long m = 1; m < mmax; m += 2) {
+                twiddle[m - 1] = wr;
+                twiddle[m] = wi;
+                wr = (wtemp = wr) * wpr - wi * wpi + wr;
+                wi = wi * wpr + wtemp * wpi + wi;
             }
-            wr = (wtemp = wr) * wpr - wi * wpi + wr;
-            wi = wi * wpr + wtemp * wpi + wi;
+            for (long block = 0; block < n; block += istep)
+                for (long m = 1; m < mmax; m += 2)
+                    butterfly(block + m, mmax, twiddle[m - 1], twiddle[m]);
+        } else {
+            for (long m = 1; m < mmax; m += 2) {
+                for (long i = m; i <= n; i += istep)
+                    butterfly(i, mmax, wr, wi);
+                wr = (wtemp = wr) * wpr - wi * wpi + wr;
+                wi = wi * wpr + wtemp * wpi + wi;
+            }
         }
         mmax = istep;
     }

@@ -1,18 +1,22 @@
 // Ordering of scattered values in the exchange sort's order, in O(n log n).
 //
 // The exchange sort puts the smallest remaining value at position i and
-// moves the value it displaces to the position of the one it takes. Within
-// one group of equal values this works out as a queue: scanning the input
+// moves the value it displaces to the position of the one it takes. Values
+// already in order are never exchanged, and distinct values end in their
+// one sorted order: only equal values out of order need more. Within one
+// group of equal values the sort works out as a queue: scanning the input
 // in order, a member joins the group's back, and each smaller value met
 // once the group has a member moves the group's front member to its back.
 // The number of smaller values met between two members comes from a
-// Fenwick tree over the value ranks; the rotations run on an implicit
-// treap per group, so each costs O(log n).
+// Fenwick tree over the value ranks; the rotations of a short group run in
+// its places of the result, those of a longer one on an implicit treap, so
+// each costs O(log n) or a bounded few moves.
 #include "analysis/tri_nuag.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -75,10 +79,11 @@ public:
         split(t, static_cast<int>(k), &a, &b);
         return merge(b, a);
     }
-    // Appends the values of t in order (iteratively: the depth is random).
-    void walk(int t, std::vector<int> &out) const
+    // Appends the values of t in order (iteratively: the depth is random);
+    // stack is scratch.
+    void walk(int t, int *&out, std::vector<int> &stack) const
     {
-        std::vector<int> stack;
+        stack.clear();
         while (t || !stack.empty()) {
             while (t) {
                 stack.push_back(t);
@@ -86,7 +91,7 @@ public:
             }
             t = stack.back();
             stack.pop_back();
-            out.push_back(value_[t]);
+            *out++ = value_[t];
             t = r_[t];
         }
     }
@@ -100,36 +105,88 @@ private:
     uint64_t seed_ = 0x9E3779B97F4A7C15ULL;
 };
 
+// A key per value whose unsigned order is the values' order: the two
+// zeros alike, every NaN alike and above every number.
+uint32_t sort_key(float x)
+{
+    if (std::isnan(x))
+        return 0xFFFFFFFFu;
+    if (x == 0)
+        x = 0;
+    uint32_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+}
+
+// Sorts the (key << 32 | index) entries by key, stably: three passes of
+// eleven bits over the key, least significant first.
+void radix_sort(std::vector<uint64_t> &a)
+{
+    std::vector<uint64_t> b(a.size());
+    std::vector<size_t> count(2048);
+    for (int shift = 32; shift < 64; shift += 11) {
+        std::fill(count.begin(), count.end(), 0);
+        for (uint64_t e : a)
+            ++count[(e >> shift) & 2047];
+        // A pass where every entry has the same digit leaves them as they are.
+        if (count[(a[0] >> shift) & 2047] == a.size())
+            continue;
+        size_t sum = 0;
+        for (size_t &c : count) {
+            const size_t k = c;
+            c = sum;
+            sum += k;
+        }
+        for (uint64_t e : a)
+            b[count[(e >> shift) & 2047]++] = e;
+        a.swap(b);
+    }
+}
+
 }  // namespace
 
 void tri_nuag(const float *values, int *order, int n)
 {
     if (n <= 0)
         return;
-    // Ranks: equal values share one, NaN above every number.
-    auto less = [values](int a, int b) {
-        const float x = values[a], y = values[b];
-        if (std::isnan(x))
-            return false;
-        return std::isnan(y) || x < y;
-    };
-    std::vector<int> byvalue(static_cast<size_t>(n));
-    std::iota(byvalue.begin(), byvalue.end(), 0);
-    std::stable_sort(byvalue.begin(), byvalue.end(), less);
-    std::vector<int> rank(static_cast<size_t>(n));
-    std::vector<int64_t> below;   // values below each rank
-    int ranks = 0;
-    for (int k = 0; k < n; ++k) {
-        if (k == 0 || less(byvalue[k - 1], byvalue[k])) {
-            below.push_back(k);
-            ++ranks;
-        }
-        rank[byvalue[k]] = ranks - 1;
+    const size_t N = static_cast<size_t>(n);
+    // In order already (equal values included): nothing is exchanged.
+    bool in_order = true;
+    for (size_t i = 1; i < N && in_order; ++i)
+        in_order = sort_key(values[i]) >= sort_key(values[i - 1]);
+    if (in_order) {
+        std::iota(order, order + n, 0);
+        return;
+    }
+    std::vector<uint64_t> entry(N);
+    for (size_t i = 0; i < N; ++i)
+        entry[i] = static_cast<uint64_t>(sort_key(values[i])) << 32 | i;
+    radix_sort(entry);
+    bool ties = false;
+    for (size_t k = 1; k < N && !ties; ++k)
+        ties = entry[k] >> 32 == entry[k - 1] >> 32;
+    if (!ties) {
+        for (size_t k = 0; k < N; ++k)
+            order[k] = static_cast<int>(entry[k] & 0xFFFFFFFFu);
+        return;
     }
 
-    std::vector<int64_t> fenwick(static_cast<size_t>(ranks) + 1, 0);
+    // Ranks: equal values share one; below[r] values lie below rank r,
+    // which are the places before the rank's own in the order.
+    std::vector<int> rank(N), below;
+    for (size_t k = 0; k < N; ++k) {
+        if (k == 0 || entry[k] >> 32 != entry[k - 1] >> 32)
+            below.push_back(static_cast<int>(k));
+        rank[entry[k] & 0xFFFFFFFFu] = static_cast<int>(below.size()) - 1;
+    }
+    const int ranks = static_cast<int>(below.size());
+    below.push_back(n);
+    std::vector<uint64_t>().swap(entry);
+    auto members_of = [&below](int r) { return below[r + 1] - below[r]; };
+
+    std::vector<int> fenwick(static_cast<size_t>(ranks) + 1, 0);
     auto smaller_seen = [&fenwick](int r) {
-        int64_t s = 0;
+        int s = 0;
         for (int i = r; i > 0; i -= i & -i)
             s += fenwick[i];
         return s;
@@ -139,23 +196,49 @@ void tri_nuag(const float *values, int *order, int n)
             ++fenwick[i];
     };
 
-    Treaps treaps(n);
-    std::vector<int> root(static_cast<size_t>(ranks), 0);
-    std::vector<int64_t> last(static_cast<size_t>(ranks), 0);
+    // A rank of one member takes its place at once. The queue of a short
+    // group runs in the group's own places of the order (the members so far
+    // at its front, rotated in place); longer groups run on treaps.
+    constexpr int kShortGroup = 16;
+    int long_members = 0;
+    for (int r = 0; r < ranks; ++r)
+        if (members_of(r) > kShortGroup)
+            long_members += members_of(r);
+    Treaps treaps(long_members);
+    std::vector<int> root(static_cast<size_t>(ranks), 0), joined(static_cast<size_t>(ranks), 0),
+        last(static_cast<size_t>(ranks), 0);
     for (int i = 0; i < n; ++i) {
-        const int r = rank[i];
-        const int64_t seen = smaller_seen(r);
-        int &t = root[r];
-        t = treaps.rotate(t, seen - last[r]);
-        t = treaps.merge(t, treaps.make(i));
-        last[r] = seen;
+        const int r = rank[i], size = members_of(r);
+        if (size == 1) {
+            order[below[r]] = i;
+        } else {
+            const int seen = smaller_seen(r);
+            if (size <= kShortGroup) {
+                int *const q = order + below[r];
+                const int c = joined[r]++;
+                if (c > 0)
+                    std::rotate(q, q + (seen - last[r]) % c, q + c);
+                q[c] = i;
+            } else {
+                int &t = root[r];
+                t = treaps.rotate(t, seen - last[r]);
+                t = treaps.merge(t, treaps.make(i));
+            }
+            last[r] = seen;
+        }
         add(r);
     }
-    std::vector<int> out;
-    out.reserve(static_cast<size_t>(n));
+    std::vector<int> stack;
     for (int r = 0; r < ranks; ++r) {
-        const int t = treaps.rotate(root[r], below[r] - last[r]);
-        treaps.walk(t, out);
+        const int size = members_of(r);
+        if (size == 1)
+            continue;
+        int *q = order + below[r];
+        if (size <= kShortGroup) {
+            std::rotate(q, q + (below[r] - last[r]) % size, q + size);
+        } else {
+            const int t = treaps.rotate(root[r], below[r] - last[r]);
+            treaps.walk(t, q, stack);
+        }
     }
-    std::copy(out.begin(), out.end(), order);
 }

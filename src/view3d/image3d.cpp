@@ -1252,6 +1252,8 @@ struct CurvesBuiltFor {
     const float *values = nullptr;
     int columns = 0, rows = 0;
     float value_low = 0, value_high = 0;
+    float stretch_min = 0, stretch_max = 0;   // and the picture's colour levels
+    int stretch_first = 0, stretch_last = 0;
 
     bool same(const CurvesBuiltFor &o) const
     {
@@ -1267,7 +1269,8 @@ struct CurvesBuiltFor {
         return valid && o.valid && W == o.W && H == o.H && same_view(v, o.v) && xmin == o.xmin &&
                xmax == o.xmax && ymin == o.ymin && ymax == o.ymax && x_type == o.x_type && y_type == o.y_type &&
                fit_frame == o.fit_frame && values == o.values && columns == o.columns && rows == o.rows &&
-               value_low == o.value_low && value_high == o.value_high;
+               value_low == o.value_low && value_high == o.value_high && stretch_min == o.stretch_min &&
+               stretch_max == o.stretch_max && stretch_first == o.stretch_first && stretch_last == o.stretch_last;
     }
 };
 
@@ -1284,7 +1287,27 @@ CurvesBuiltFor curves_key(int w, int W, int H, const View3D &v)
     k.x_type = g.axis[AXIS_X].type, k.y_type = g.axis[AXIS_Y].type, k.fit_frame = g.fit_frame;
     k.values = cs.values, k.columns = cs.columns, k.rows = cs.rows;
     k.value_low = cs.value_low, k.value_high = cs.value_high;
+    k.stretch_min = g.stretch_min, k.stretch_max = g.stretch_max;
+    k.stretch_first = g.stretch_first, k.stretch_last = g.stretch_last;
     return k;
+}
+
+// The index image a print's measuring drawing painted for window w (before
+// the print's colour entries are chosen): the drawing that follows, when it
+// keeps the measured curves, shows it instead of painting it again.
+uint16_t *measured_image[12];
+
+// Takes window w's measured image when this drawing keeps the measured
+// curves; frees it otherwise. Null when there is none to show.
+uint16_t *take_measured_image(int w, bool keep)
+{
+    uint16_t *image = measured_image[w];
+    measured_image[w] = nullptr;
+    if (!keep) {
+        std::free(image);
+        image = nullptr;
+    }
+    return image;
 }
 
 // True when this drawing of window w keeps the curves its print's
@@ -1425,6 +1448,19 @@ void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *gre
     }
 }
 
+namespace {
+
+// Colour levels of n values through the window's stretch (malloc'd).
+uint16_t *surface_levels(const GraphWindow &g, const float *values, size_t n)
+{
+    const bool stretch = g.stretch_min != g.stretch_max;
+    return xplot_conv_floatMAP_view(values, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr, nullptr,
+                                    stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
+                                    stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+}
+
+}  // namespace
+
 bool sample_surface3D(int w, int W, int H, std::unique_ptr<float[]> &values, uint16_t **levels)
 {
     *levels = nullptr;
@@ -1450,10 +1486,7 @@ bool sample_surface3D(int w, int W, int H, std::unique_ptr<float[]> &values, uin
         for (int j = 0; j < W; ++j)
             dst[j] = src[from[j]];
     }
-    const bool stretch = g.stretch_min != g.stretch_max;
-    *levels = xplot_conv_floatMAP_view(values.get(), static_cast<int64_t>(n), 0, 0, kMissing, nullptr, nullptr,
-                                       nullptr, stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
-                                       stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+    *levels = surface_levels(g, values.get(), n);
     return *levels != nullptr;
 }
 
@@ -1471,9 +1504,12 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     g.mapping.img_left = T->left;
     g.mapping.img_top = T->top;
     ComputedSurface &cs = RealComputedSurface[w];
+    // The levels of a raster computed here are the picture's own when the
+    // picture is the raster's size.
+    std::unique_ptr<uint16_t, decltype(&std::free)> raster_levels(nullptr, &std::free);
     if (!cs.values) {
         From_Plot_Ftrace = 1;
-        Ard_draw_raster(T, w);
+        raster_levels.reset(Ard_compute_raster(T, w));
         From_Plot_Ftrace = 0;
         set_method3D(w, v.up_down, v.right_left, v.ground, &v);
     } else if (cs.value_low == cs.value_high) {
@@ -1485,8 +1521,10 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     v.image_height = H;
     proj_persp3D(v.right_left, v.up_down, &v);
     const bool keep = keeps_measured_curves(w, W, H, v);
+    uint16_t *kept = take_measured_image(w, keep);
     if (!cs.values || cs.columns < 1 || cs.rows < 1) {
         // Nothing to paint: the curves on the faces still come.
+        std::free(kept);
         if (keep)
             return;
         clear_grid3d(w);
@@ -1502,19 +1540,40 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         return;
     }
     const size_t n = static_cast<size_t>(W) * H;
-    std::unique_ptr<float[]> values;
-    uint16_t *levels = nullptr;
-    if (!sample_surface3D(w, W, H, values, &levels))
-        return;
-    auto *image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * n));
+    uint16_t *image = kept;
     if (!image) {
+        // A surface of the picture's size is its own value grid (sampling
+        // would copy it value for value).
+        std::unique_ptr<float[]> sampled;
+        const float *values = cs.values;
+        uint16_t *levels = nullptr;
+        if (cs.columns == W && cs.rows == H) {
+            levels = raster_levels ? raster_levels.release() : surface_levels(g, values, n);
+            if (!levels)
+                return;
+        } else {
+            if (!sample_surface3D(w, W, H, sampled, &levels))
+                return;
+            values = sampled.get();
+        }
+        image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * n));
+        if (!image) {
+            std::free(levels);
+            return;
+        }
+        paint_image3D(T, w, values, levels, image, W, H, cs.value_low, cs.value_high, &v, keep);
+        if (!keep)
+            note_built_curves(w, W, H, v);
         std::free(levels);
+    }
+    if (HARDCOPY_PASS == 1) {
+        // A measuring drawing: only the picture's place counts. The image
+        // waits for the drawing that follows.
+        measured_image[w] = image;
+        T->dev.image(T->dev.user, T->left, T->top, W, H, dw, dh, nullptr, nullptr, nullptr, nullptr,
+                     mainplotwindow[w].back_pixmap, imageGc, kMissing, 2);
         return;
     }
-    paint_image3D(T, w, values.get(), levels, image, W, H, cs.value_low, cs.value_high, &v, keep);
-    if (!keep)
-        note_built_curves(w, W, H, v);
-    std::free(levels);
     // The picture's basic colours take entries of a copy of the colour
     // table: the window's own table stays as the user set it.
     uint16_t red[256], green[256], blue[256];

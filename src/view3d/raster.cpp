@@ -200,14 +200,14 @@ float *raster2(LocalWindow *T, int w, GraphWindow &g, int cols, int rows)
 
 }  // namespace
 
-void Ard_draw_raster(LocalWindow *T, int w)
+uint16_t *Ard_compute_raster(LocalWindow *T, int w)
 {
     if (!T || !Ard_valid_window(w))
-        return;
+        return nullptr;
     GraphWindow &g = GRAPH[w];
     SurfaceMapping &m = g.mapping;
     if (!m.shown)
-        return;
+        return nullptr;
     int cols, rows;
     image_box(T, &cols, &rows);
     m.img_width = cols;
@@ -215,12 +215,12 @@ void Ard_draw_raster(LocalWindow *T, int w)
     m.img_left = T->left;
     m.img_top = T->top;
     if (cols < 1 || rows < 1)
-        return;
+        return nullptr;
     AxisSettings &ax = g.axis[AXIS_X], &ay = g.axis[AXIS_Y];
     const bool xy = (ax.type == 2 && plot_axis_chexkxy(ax.formula)) || (ay.type == 2 && plot_axis_chexkxy(ay.formula));
     float *image = xy ? raster2(T, w, g, cols, rows) : raster1(T, g, cols, rows);
     if (!image)
-        return;
+        return nullptr;
     const size_t n = static_cast<size_t>(cols) * rows;
     clear_RealComputedSurface(w);
     ComputedSurface &cs = RealComputedSurface[w];
@@ -231,22 +231,25 @@ void Ard_draw_raster(LocalWindow *T, int w)
     cs.y_low = T->low_y;
     cs.x_high = T->high_x;
     cs.y_high = T->high_y;
-    cs.values = static_cast<float *>(std::malloc(sizeof(float) * n));
-    if (cs.values)
-        std::memcpy(cs.values, image, sizeof(float) * n);
-    else
-        cs.columns = cs.rows = 0;
+    // The raster itself becomes the window's surface.
+    cs.values = image;
     const bool stretch = g.stretch_min != g.stretch_max;
-    void *levels = xplot_conv_floatMAP(&image, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, &cs.mapped_low,
-                                       &cs.mapped_high, stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
-                                       stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+    return xplot_conv_floatMAP_view(cs.values, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, &cs.mapped_low,
+                                    &cs.mapped_high, stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
+                                    stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+}
+
+void Ard_draw_raster(LocalWindow *T, int w)
+{
+    uint16_t *levels = Ard_compute_raster(T, w);
     if (!levels)
         return;
     if (From_Plot_Ftrace) {
         std::free(levels);
         return;
     }
-    T->dev.image(T->dev.user, T->left, T->top, cols, rows, T->right - T->left, T->bottom - T->top,
-                 static_cast<uint16_t *>(levels), g.lut_red, g.lut_green, g.lut_blue, mainplotwindow[w].back_pixmap,
+    GraphWindow &g = GRAPH[w];
+    T->dev.image(T->dev.user, T->left, T->top, g.mapping.img_width, g.mapping.img_height, T->right - T->left,
+                 T->bottom - T->top, levels, g.lut_red, g.lut_green, g.lut_blue, mainplotwindow[w].back_pixmap,
                  imageGc, kMissing, 2);
 }

@@ -5,11 +5,18 @@
 // colour table and handed to the target's image operation.
 #pragma once
 
+#include <cstdint>
+
 struct LocalWindow;
 
 // Recomputes and draws window w's raster (the engine's DrawImage calls it
 // when its snapshot cannot be reused). Nothing when nothing is mapped.
 void Ard_draw_raster(LocalWindow *target, int window);
+
+// The raster of Ard_draw_raster computed and kept as window w's
+// ComputedSurface, without drawing: returns its colour levels (malloc'd),
+// null when nothing is mapped or memory runs out.
+uint16_t *Ard_compute_raster(LocalWindow *target, int window);
 
 // 1 while the 3-D surface image asks for the ComputedSurface alone: the
 // raster is computed but not drawn.

@@ -357,6 +357,113 @@ TEST_F(FitTest, TransformRoundTrip)
         EXPECT_NEAR(d[i] / 8, orig[i], 1e-5);
 }
 
+// The complex transform as the textbook writes it: factor after factor,
+// each over every block.
+void four1_reference(float *data, int count, int sign)
+{
+    float *D = data - 1;
+    const long n = static_cast<long>(count) << 1;
+    long j = 1;
+    for (long i = 1; i < n; i += 2) {
+        if (j > i) {
+            std::swap(D[j], D[i]);
+            std::swap(D[j + 1], D[i + 1]);
+        }
+        long m = count;
+        while (m >= 2 && j > m) {
+            j -= m;
+            m >>= 1;
+        }
+        j += m;
+    }
+    long mmax = 2;
+    while (n > mmax) {
+        const long istep = mmax << 1;
+        const double theta = 6.28318530717959 / static_cast<double>(sign * mmax);
+        double wtemp = std::sin(0.5 * theta);
+        const double wpr = -2.0 * wtemp * wtemp, wpi = std::sin(theta);
+        double wr = 1.0, wi = 0.0;
+        for (long m = 1; m < mmax; m += 2) {
+            for (long i = m; i <= n; i += istep) {
+                const long k = i + mmax;
+                const float tempr = static_cast<float>(wr * D[k] - wi * D[k + 1]);
+                const float tempi = static_cast<float>(wr * D[k + 1] + wi * D[k]);
+                D[k] = D[i] - tempr;
+                D[k + 1] = D[i + 1] - tempi;
+                D[i] += tempr;
+                D[i + 1] += tempi;
+            }
+            wr = (wtemp = wr) * wpr - wi * wpi + wr;
+            wi = wi * wpr + wtemp * wpi + wi;
+        }
+        mmax = istep;
+    }
+}
+
+TEST(SmoothingTransform, GivesTheTextbookValuesBitForBit)
+{
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> value(-100, 100);
+    // Short blocks only, then long blocks too (past a few thousand values).
+    for (int count : {1, 2, 8, 1024, 1 << 14})
+        for (int sign : {1, -1}) {
+            std::vector<float> got(2 * static_cast<size_t>(count));
+            for (float &f : got)
+                f = value(gen);
+            std::vector<float> want = got;
+            histo_four1(got.data(), count, sign);
+            four1_reference(want.data(), count, sign);
+            ASSERT_EQ(0, std::memcmp(got.data(), want.data(), got.size() * sizeof(float)))
+                << count << " values, sign " << sign;
+        }
+}
+
+// The fit curve of window 0's one fit, as bits.
+std::vector<uint32_t> fit_bits(int slot)
+{
+    const CurveData &d = GRAPH[0].curves[slot];
+    std::vector<uint32_t> b(2 * static_cast<size_t>(d.held));
+    std::memcpy(b.data(), d.X, sizeof(float) * d.held);
+    std::memcpy(b.data() + d.held, d.Y, sizeof(float) * d.held);
+    return b;
+}
+
+TEST_F(FitTest, SmoothingKeepsItsResultsOnUnorderedTiedAndBlankInput)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> x, y;
+        float window;
+        std::vector<uint32_t> want;   // X then Y of the fit curve, as bits (results kept from earlier builds)
+    };
+    const std::vector<Case> cases = {
+        {"in order", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 4, 2, 8, 5, 7, 1, 3, 9, 2}, 3,
+         {0u, 1065353216u, 1073741824u, 1077936128u, 1082130432u, 1084227584u, 1086324736u, 1088421888u, 1090519040u, 1091567616u,
+          1071176008u, 1076630636u, 1082279769u, 1085819977u, 1086997924u, 1083659870u, 1079014118u, 1082470660u, 1084799732u, 1082248960u}},
+        {"unordered", {5, 2, 9, 0, 7, 1, 8, 3, 6, 4}, {1, 4, 2, 8, 5, 7, 1, 3, 9, 2}, 3,
+         {0u, 1065353216u, 1073741824u, 1077936128u, 1082130432u, 1084227584u, 1086324736u, 1088421888u, 1090519040u, 1091567616u,
+          1090218279u, 1087307080u, 1083532628u, 1076929553u, 1073691664u, 1080455445u, 1085558334u, 1084195138u, 1076180436u, 1068523184u}},
+        {"ties and duplicates", {3, 1, 3, 2, 1, 3, 0, 2, 2, 1}, {1, 4, 2, 8, 5, 7, 1, 3, 9, 2}, 2,
+         {0u, 1065353216u, 1065353216u, 1065353216u, 1073741824u, 1073741824u, 1073741824u, 1077936128u, 1077936128u, 1077936128u,
+          1070744300u, 1082681995u, 1081968214u, 1074914498u, 1080766698u, 1090748161u, 1088616294u, 1081870556u, 1084235510u, 1074735850u}},
+        {"blank points", {4, P, 1, 3, 0, 2, 5, 1, 6, P}, {2, 3, P, 6, 1, 0, 4, 2, 8, 5}, 2,
+         {0u, 1065353216u, 1073741824u, 1077936128u, 1082130432u, 1084227584u, 1086324736u,
+          1067088424u, 1067393407u, 1069693244u, 1082590270u, 1078488464u, 1082208847u, 1089894474u}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Plot_clearfits();
+        clear_data(0);
+        curve(0, c.x, c.y);
+        limits(-1, 10, -1, 10);
+        Plot_get_start_endDOIT(0, 0, 0);
+        float w = c.window;
+        smoo_histo(&w);
+        ASSERT_EQ(fits().size(), 1u);
+        EXPECT_EQ(fit_bits(fits()[0]), c.want);
+    }
+}
+
 // ---- Spline ----------------------------------------------------------------
 
 TEST_F(FitTest, SplineSamplingAndKnots)
@@ -580,6 +687,78 @@ TEST(TriNuag, EqualsTheExchangeSortOnTies)
     tri_nuag(v, order, 4);
     EXPECT_EQ(order[0], 3);
     EXPECT_EQ(order[1], 1);
+}
+
+// The exchange sort with NaN above every number (equal to each other), as
+// the index sort orders them.
+std::vector<int> exchange_order(const std::vector<float> &v)
+{
+    auto above = [](float a, float b) {
+        if (std::isnan(a))
+            return !std::isnan(b);
+        return !std::isnan(b) && a > b;
+    };
+    const int n = static_cast<int>(v.size());
+    std::vector<int> order(v.size());
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    for (int i = 0; i < n - 1; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (above(v[order[i]], v[order[j]]))
+                std::swap(order[i], order[j]);
+    return order;
+}
+
+TEST(TriNuag, EqualsTheExchangeSortOnEdgeCases)
+{
+    const float nan = std::nanf(""), inf = INFINITY;
+    const std::vector<std::vector<float>> cases = {
+        {},
+        {3},
+        {nan},
+        {1, 2, 2, 3, 3, 3},              // in order, with ties
+        {3, 3, 2, 2, 1, 1},              // reversed, with ties
+        {5, 5, 5, 5},                    // all equal
+        {nan, nan, nan},                 // all NaN
+        {1, 2, nan, nan},                // in order, NaN last
+        {nan, 1, 2, nan},                // NaN first
+        {2, nan, 1, nan, 2, 1},          // NaN between ties
+        {0.0f, -0.0f, 0.0f, -1, -0.0f},  // the two zeros are equal
+        {-inf, inf, 0, inf, -inf},
+        {1, 2, 3, 4, 0},                 // in order but the last
+        {4, 1, 2, 3},                    // in order but the first
+        {1, 1, 1, 1, 0, 1, 1},           // one smaller value inside a group
+    };
+    for (const std::vector<float> &v : cases) {
+        std::vector<int> got(v.size());
+        tri_nuag(v.data(), got.data(), static_cast<int>(v.size()));
+        EXPECT_EQ(got, exchange_order(v)) << ::testing::PrintToString(v);
+    }
+}
+
+TEST(TriNuag, EqualsTheExchangeSortOnRandomValuesWithNaN)
+{
+    std::mt19937 gen(11);
+    const float nan = std::nanf("");
+    for (int round = 0; round < 500; ++round) {
+        const int n = 1 + static_cast<int>(gen() % 60);
+        const int distinct = 1 + static_cast<int>(gen() % 8);
+        // Now and then a run already in order, with a few values moved.
+        const bool ordered = gen() % 3 == 0;
+        std::vector<float> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            v[i] = ordered ? static_cast<float>(i * distinct / n) : static_cast<float>(gen() % distinct);
+        for (float &f : v) {
+            const unsigned k = gen() % 16;
+            if (k == 0)
+                f = nan;
+            else if (k == 1)
+                f = -f;
+        }
+        std::vector<int> got(v.size());
+        tri_nuag(v.data(), got.data(), n);
+        ASSERT_EQ(got, exchange_order(v)) << "round " << round << ": " << ::testing::PrintToString(v);
+    }
 }
 
 }  // namespace

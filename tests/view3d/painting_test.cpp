@@ -6,9 +6,11 @@
 #include "base/hooks.h"
 #include "draw/curves.h"
 #include "draw/layout.h"
+#include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "model/view3d_projection.h"
 #include "view3d/image3d.h"
+#include "view3d/raster.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -605,6 +607,109 @@ TEST_F(Curves3DTest, PrintKeepsTheCurvesOfItsMeasuringDrawingOnlyForTheSamePictu
     mark();
     draw(2, 400);
     EXPECT_FALSE(marked());
+}
+
+// A window whose surface is mapped but not yet resampled gets it from its
+// raster on the first drawing; the picture is the one a drawing from the
+// kept surface paints, with and without a colour stretch.
+TEST_F(Curves3DTest, PictureOfAMappedSurfaceIsThePictureOfItsRaster)
+{
+    SurfaceData s{};
+    s.columns = 30, s.lines = 20, s.point_count = 600;
+    s.xmin = 0, s.xmax = 10, s.ymin = 0, s.ymax = 10;
+    std::vector<float> z(600);
+    for (int k = 0; k < 600; ++k)
+        z[k] = static_cast<float>((k % 30) * (k / 30)) / 10;
+    s.z = z.data();
+    ContourSet set{};
+    set.xmin = 0, set.xmax = 10, set.ymin = 0, set.ymax = 10;
+    xplot_update_mapping(1, s, set);
+    GRAPH[1].mapping.shown = 1;
+    auto image = [] {
+        ardeno_test::RecordingDevice dev(2000, 2000);
+        LocalWindow L;
+        L.dev = dev.info;
+        L.left = 10, L.top = 10, L.right = 310, L.bottom = 210;
+        L.ps_low_x = L.low_x = 0, L.ps_high_x = L.high_x = 10;
+        L.ps_low_y = L.low_y = 0, L.ps_high_y = L.high_y = 10;
+        Ard_draw_image3d(&L, 1);
+        for (const std::string &line : dev.calls())
+            if (line.rfind("image ", 0) == 0)
+                return line;
+        return std::string("no image");
+    };
+    for (float top : {0.0f, 3.0f}) {
+        SCOPED_TRACE(top);
+        GraphWindow &g = GRAPH[1];
+        g.stretch_min = 0, g.stretch_max = top, g.stretch_first = 20, g.stretch_last = 200;
+        VIEW3D[1] = view(30, 30, {GRID, SURFACE, TOP});
+        VIEW3D[1].on = 1;
+        clear_RealComputedSurface(1);
+        const std::string from_raster = image();
+        ASSERT_NE(RealComputedSurface[1].values, nullptr);
+        EXPECT_EQ(image(), from_raster);
+    }
+    GRAPH[1].stretch_min = GRAPH[1].stretch_max = 0;
+    clear_RealComputedSurface(1);
+    destroy_mapping(1);
+}
+
+// The picture a print writes after its measuring drawing is the picture a
+// drawing of the window alone paints, whatever changed in between.
+TEST_F(Curves3DTest, PrintWritesThePictureOfTheWindowAsItIsAfterMeasuring)
+{
+    auto setup = [] {
+        clear_RealComputedSurface(1);
+        ComputedSurface &cs = RealComputedSurface[1];
+        cs.columns = 40, cs.rows = 30;
+        cs.values = static_cast<float *>(std::malloc(40 * 30 * sizeof(float)));
+        for (int k = 0; k < 40 * 30; ++k)
+            cs.values[k] = static_cast<float>((k * 7) % 13);
+        cs.value_low = 0, cs.value_high = 12;
+        GRAPH[1].stretch_min = GRAPH[1].stretch_max = 0;
+        GRAPH[1].xmax = 10;
+        VIEW3D[1] = view(30, 30, {GRID, SURFACE, TOP, BOTTOM});
+        VIEW3D[1].on = 1;
+    };
+    // The image line the device records for one drawing.
+    auto image = [](int pass) {
+        ardeno_test::RecordingDevice dev(2000, 2000);
+        LocalWindow L;
+        L.dev = dev.info;
+        L.left = 10, L.top = 10, L.right = 410, L.bottom = 310;
+        HARDCOPY_PASS = pass;
+        Ard_draw_image3d(&L, 1);
+        HARDCOPY_PASS = 0;
+        for (const std::string &line : dev.calls())
+            if (line.rfind("image ", 0) == 0)
+                return line;
+        return std::string("no image");
+    };
+    const struct {
+        const char *what;
+        void (*change)();
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the angle", [] { VIEW3D[1].up_down = 50; }},
+        {"the colour stretch",
+         [] {
+             GRAPH[1].stretch_min = 2;
+             GRAPH[1].stretch_max = 5;
+         }},
+        {"the height range", [] { RealComputedSurface[1].value_high = 24; }},
+        {"the faces", [] { VIEW3D[1].adding[TOP] = 0; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        setup();
+        c.change();
+        const std::string alone = image(0);
+        setup();
+        image(1);
+        c.change();
+        EXPECT_EQ(image(2), alone);
+    }
+    GRAPH[1].stretch_min = GRAPH[1].stretch_max = 0;
 }
 
 }  // namespace
