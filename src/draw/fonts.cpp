@@ -196,8 +196,10 @@ void AnalDataHisto(int curve, const LocalWindow *target)
             if (ax.type == AXIS_FORMULA && (x < lx || x > hx)) continue;
             if (ay.type == AXIS_FORMULA && (y < ly || y > hy)) continue;
             float px = x, py = y;
-            xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
-            xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
+            if (ax.type == AXIS_LOG || ax.type == AXIS_FORMULA)
+                xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
+            if (ay.type == AXIS_LOG || ay.type == AXIS_FORMULA)
+                xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
             if (px < plx || px > phx || py < ply || py > phy) continue;
             f(plot_to_device_x(target, px), plot_to_device_y(target, py));
         }
