@@ -510,9 +510,9 @@ void draw_curves(LocalWindow *T, bool three_d)
                             seg[0] = kx, seg[1] = ky, seg[2] = x2, seg[3] = y2;
                             ++run.count;
                             run.last_index = static_cast<int>(j);
+                            if (pen.mark_on)
+                                mark_last(0, 0);
                         }
-                        if (pen.mark_on && run.count > 0 && run.marked != run.count - 1)
-                            mark_last(0, 0);
                         kx = x2, ky = y2;
                         j = q;
                     }
@@ -605,6 +605,7 @@ void draw_curves(LocalWindow *T, bool three_d)
                 i += s;
                 continue;
             }
+            bool added = false;   // a segment was buffered by this step
             const int p_code = outcode(T, px, py);
             const int q_code = outcode(T, qx, qy);
             if (clip_segment(T, px, py, qx, qy)) {
@@ -624,11 +625,15 @@ void draw_curves(LocalWindow *T, bool three_d)
                     seg[0] = x1, seg[1] = y1, seg[2] = x2, seg[3] = y2;
                     ++run.count;
                     run.last_index = static_cast<int>(i);
+                    added = true;
                 }
             }
 
             const int last = run.count - 1;
-            if (pen.mark_on && p_code == 0 && run.count > 0 && run.marked != last)
+            // A step that stays on one device point adds no mark: the last
+            // segment may have come in from outside, and its start is then
+            // a point on the edge, not a point of the curve.
+            if (pen.mark_on && p_code == 0 && run.count > 0 && run.marked != last && (added || bars))
                 mark_last(xc, yc);
             if (bars && run.count > 0 && run.barred != last) {
                 run.barred = last;

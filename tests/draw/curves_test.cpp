@@ -164,7 +164,9 @@ TEST_F(CurveTest, BreakAfterOneSegmentKeepsTheClosingMark)
 }
 
 // The marks of a curve without a line, where it stays inside, repeats a
-// device point, crosses an edge and comes back.
+// device point, crosses an edge and comes back. A step that stays on the
+// same device point adds no mark, not even where the curve came in at the
+// edge, where no point lies.
 TEST_F(CurveTest, MarksAlongTheEdgesAndRepeatedPoints)
 {
     struct Case {
@@ -177,6 +179,9 @@ TEST_F(CurveTest, MarksAlongTheEdgesAndRepeatedPoints)
          "dot (140,460) style=2 mark=3 color=0 size=3\n"
          "dot (180,420) style=2 mark=3 color=0 size=3\n"
          "dot (220,380) style=2 mark=3 color=0 size=3\n"},
+        {"enters through the left edge", {-1, 1, 1.001f, 2}, {5, 5, 5, 5},
+         "dot (140,300) style=2 mark=3 color=0 size=3\n"
+         "dot (180,300) style=2 mark=3 color=0 size=3\n"},
         {"leaves through the right edge and comes back", {7, 9, 12, 8, 6}, {5, 6, 7, 6, 5},
          "dot (380,300) style=2 mark=3 color=0 size=3\n"
          "dot (460,260) style=2 mark=3 color=0 size=3\n"
@@ -203,6 +208,17 @@ TEST_F(CurveTest, MarksAlongTheEdgesAndRepeatedPoints)
         marks(0, 3);
         EXPECT_EQ(drawn(), c.want) << c.name;
     }
+    // The same on a logarithmic axis, whose points take the general road.
+    reset_windows();
+    curve(0, {0.5f, 2, 2.0001f, 3}, {5, 5, 5, 5});
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 3);
+    GRAPH[1].axis[AXIS_X].type = AXIS_LOG;
+    PlotTarget t(100, 100, 500, 500, 1, 10, 0, 10, true);
+    DrawData(&t.L);
+    EXPECT_EQ(t.log(),
+              "dot (220,300) style=2 mark=3 color=0 size=3\n"
+              "dot (291,300) style=2 mark=3 color=0 size=3\n");
 }
 
 // A long curve (thinned, longer than the window of segments kept, with
