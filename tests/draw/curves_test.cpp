@@ -464,6 +464,43 @@ TEST_F(CurveTest, ThinningMapNeighbourTable)
     }
 }
 
+// The region of the thinning map holds the central 96 % of the marked
+// points in each direction: a uniform diagonal, and a cluster with a few
+// points far off on both sides.
+TEST_F(CurveTest, ThinningMapRegion)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> x, y;
+        int low_x, high_x, low_y, high_y;
+    };
+    std::vector<float> dx(10000), dy(10000), cx(10000), cy(10000);
+    for (int i = 0; i < 10000; ++i) {
+        dx[i] = dy[i] = static_cast<float>(i) / 1000.0f;
+        const float t = static_cast<float>(i % 100) / 100.0f;
+        cx[i] = i % 50 == 0 ? 0.5f : (i % 50 == 1 ? 9.5f : 4 + 2 * t);
+        cy[i] = i % 40 == 0 ? 9 : 3 + static_cast<float>(i % 7) / 7.0f;
+    }
+    const Case cases[] = {
+        {"diagonal", dx, dy, 107, 492, 107, 492},
+        {"cluster and outliers", cx, cy, 120, 337, 140, 380},
+    };
+    for (const Case &c : cases) {
+        reset_windows();
+        curve(0, c.x, c.y);
+        xplot_line(1, 0, 0, 0, 0);
+        marks(0, 5);
+        PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        AnalDataHisto(0, &t.L);
+        EXPECT_EQ(ANALHISTO.present, 1) << c.name;
+        EXPECT_EQ(std::vector<int>({ANALHISTO.low_x, ANALHISTO.high_x, ANALHISTO.low_y, ANALHISTO.high_y}),
+                  std::vector<int>({c.low_x, c.high_x, c.low_y, c.high_y}))
+            << c.name;
+        std::free(ANALHISTO.map);
+        ANALHISTO = AnalHisto{};
+    }
+}
+
 TEST_F(CurveTest, DenseCurveMarksAreThinned)
 {
     // 20 passes over the same line of 400 device units: each position
