@@ -158,9 +158,9 @@ struct Histogram {
 // The segment store of the runs, shared by the curves of one drawing. It
 // grows with the longest run met (up to the run capacity) instead of being
 // sized for the largest curve up front, so a plain line of ten million
-// points needs only a fixed window (see DrawData) and a marked curve only
-// what its runs hold. One spare segment stays free past the room asked for,
-// for the closing mark of a single point.
+// points needs only a fixed window (see DrawData), and so do marks without
+// a line; a marked line needs what its runs hold. One spare segment stays
+// free past the room asked for, for the closing mark of a single point.
 class SegmentStore {
 public:
     int *data() { return buf_.get(); }
@@ -271,22 +271,28 @@ int AnalTestMem(int x, int y, int mark)
         ++h.beside_rows;
         return 1;
     }
+    const long k = x + static_cast<long>(y) * W;
+    auto at = [&](long b) { return ((h.map[b >> 3] >> (b & 7)) & 1) != 0; };
     auto bit = [&](int cx, int cy) {
         if (cx < 0 || cx >= W || cy < 0 || cy >= H)
             return false;
-        const long k = cx + static_cast<long>(cy) * W;
-        return ((h.map[k >> 3] >> (k & 7)) & 1) != 0;
+        return at(cx + static_cast<long>(cy) * W);
     };
-    bool clear_around = true;
-    if (mark != 2)
-        for (int dy : {-1, 1})
-            for (int dx = -1; dx <= 1; ++dx)
-                clear_around = clear_around && !bit(x + dx, y + dy);
-    if (bit(x, y) || !clear_around) {
+    bool taken = at(k);
+    if (mark != 2 && !taken) {
+        // The three points of the rows above and below; away from the
+        // map's edges they need no bounds checks.
+        if (x >= 1 && x + 1 < W && y >= 1 && y + 1 < H)
+            taken = at(k - W - 1) || at(k - W) || at(k - W + 1) || at(k + W - 1) || at(k + W) || at(k + W + 1);
+        else
+            for (int dy : {-1, 1})
+                for (int dx = -1; dx <= 1; ++dx)
+                    taken = taken || bit(x + dx, y + dy);
+    }
+    if (taken) {
         ++h.marks_skipped;
         return 0;
     }
-    const long k = x + static_cast<long>(y) * W;
     h.map[k >> 3] = static_cast<uint8_t>(h.map[k >> 3] | (1u << (k & 7)));
     ++h.marks_drawn;
     return 1;
@@ -393,11 +399,15 @@ void draw_curves(LocalWindow *T, bool three_d)
         const Pen pen = pen_of(g, c);
         const int hist = three_d ? 0 : g.hist_style[c];
         const bool plain = !pen.mark_on && !bars && hist == 0 && !vector && !g.line_off[c];
+        // Marks without a line: the run's segments are never sent, only its
+        // last one counts (its end gets the closing mark).
+        const bool marks_only = pen.mark_on && !bars && hist == 0 && !vector && g.line_off[c];
         // The end of one segment is the start of the next: its plot-space
         // and device coordinates are kept for it (not on formula axes, whose
         // clamping takes both ends into account).
         const bool reuse = !bars && !vector && xtype != AXIS_FORMULA && ytype != AXIS_FORMULA;
-        const bool straight = plain && reuse && xtype != AXIS_LOG && ytype != AXIS_LOG;
+        const bool straight = (plain || (pen.mark_on && !bars && hist == 0 && !vector)) && reuse &&
+                              xtype != AXIS_LOG && ytype != AXIS_LOG;
         struct {
             long index = -1;        // point they belong to
             float px = 0, py = 0;   // plot space
@@ -423,6 +433,13 @@ void draw_curves(LocalWindow *T, bool three_d)
                 run.count = 0;
                 return;
             }
+            if (marks_only && run.count >= window) {
+                // Only the last segment is kept, with its marked state.
+                std::copy(run.buf + 4 * (run.count - 1), run.buf + 4 * run.count, run.buf);
+                run.marked = run.marked == run.count - 1 ? 0 : -1;
+                run.count = 1;
+                return;
+            }
             if (run.count < storage.room())
                 return;
             if (run.count == run.capacity ||
@@ -431,6 +448,26 @@ void draw_curves(LocalWindow *T, bool three_d)
                 return;
             }
             run.buf = storage.data();
+        };
+
+        // The marks of the last buffered segment, unless it has them: its
+        // start (and its end for error bars), except an end cut by the plot
+        // area (xc, yc as clamp_bar gives them), and unless the thinning map
+        // of a dense curve has a mark near it.
+        auto mark_last = [&](int xc, int yc) {
+            run.marked = run.count - 1;
+            const int *seg = run.last();
+            const bool thinned =
+                ANALHISTO.present &&
+                AnalTestMem(seg[0] - ANALHISTO.low_x + 1, seg[1] - ANALHISTO.low_y + 1, pen.mark_type) == 0;
+            if (thinned)
+                return;
+            const bool cut_first = xc >= 2 || yc >= 2;
+            const bool cut_second = (xc & 1) || (yc & 1);
+            if (pen.mark_type == 1 || !cut_first)
+                draw_mark(T, seg[0], seg[1], pen);
+            if (bars && (pen.mark_type == 1 || !cut_second))
+                draw_mark(T, seg[2], seg[3], pen);
         };
 
         long i = start;
@@ -448,10 +485,11 @@ void draw_curves(LocalWindow *T, bool three_d)
                 Qx = ends ? d.X[i + 1] : Px + f * d.X[i + 1];
                 Qy = ends ? d.Y[i + 1] : Py + f * d.Y[i + 1];
             } else {
-                // A plain line on linear axes whose last point fell inside
-                // the plot area: the following points that stay inside need
-                // neither clipping nor conversion to plot space, and each
-                // start is the end of the segment before.
+                // A plain line or a marked curve on linear axes whose last
+                // point fell inside the plot area: the following points that
+                // stay inside need neither clipping nor conversion to plot
+                // space, and each start is the end of the segment before.
+                // Their marks are made as the general step below makes them.
                 if (straight && kept.index == i && kept.device) {
                     long j = i;
                     int kx = kept.x, ky = kept.y;
@@ -472,6 +510,8 @@ void draw_curves(LocalWindow *T, bool three_d)
                             seg[0] = kx, seg[1] = ky, seg[2] = x2, seg[3] = y2;
                             ++run.count;
                             run.last_index = static_cast<int>(j);
+                            if (pen.mark_on)
+                                mark_last(0, 0);
                         }
                         kx = x2, ky = y2;
                         j = q;
@@ -565,6 +605,7 @@ void draw_curves(LocalWindow *T, bool three_d)
                 i += s;
                 continue;
             }
+            bool added = false;   // a segment was buffered by this step
             const int p_code = outcode(T, px, py);
             const int q_code = outcode(T, qx, qy);
             if (clip_segment(T, px, py, qx, qy)) {
@@ -584,26 +625,16 @@ void draw_curves(LocalWindow *T, bool three_d)
                     seg[0] = x1, seg[1] = y1, seg[2] = x2, seg[3] = y2;
                     ++run.count;
                     run.last_index = static_cast<int>(i);
+                    added = true;
                 }
             }
 
             const int last = run.count - 1;
-            if (pen.mark_on && p_code == 0 && run.count > 0 && run.marked != last) {
-                run.marked = last;
-                const int *seg = run.last();
-                const bool thinned =
-                    ANALHISTO.present &&
-                    AnalTestMem(seg[0] - ANALHISTO.low_x + 1, seg[1] - ANALHISTO.low_y + 1,
-                                pen.mark_type) == 0;
-                if (!thinned) {
-                    const bool cut_first = xc >= 2 || yc >= 2;
-                    const bool cut_second = (xc & 1) || (yc & 1);
-                    if (pen.mark_type == 1 || !cut_first)
-                        draw_mark(T, seg[0], seg[1], pen);
-                    if (bars && (pen.mark_type == 1 || !cut_second))
-                        draw_mark(T, seg[2], seg[3], pen);
-                }
-            }
+            // A step that stays on one device point adds no mark: the last
+            // segment may have come in from outside, and its start is then
+            // a point on the edge, not a point of the curve.
+            if (pen.mark_on && p_code == 0 && run.count > 0 && run.marked != last && (added || bars))
+                mark_last(xc, yc);
             if (bars && run.count > 0 && run.barred != last) {
                 run.barred = last;
                 const int *seg = run.last();

@@ -196,13 +196,23 @@ void AnalDataHisto(int curve, const LocalWindow *target)
             if (ax.type == AXIS_FORMULA && (x < lx || x > hx)) continue;
             if (ay.type == AXIS_FORMULA && (y < ly || y > hy)) continue;
             float px = x, py = y;
-            xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
-            xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
+            if (ax.type == AXIS_LOG || ax.type == AXIS_FORMULA)
+                xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
+            if (ay.type == AXIS_LOG || ay.type == AXIS_FORMULA)
+                xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
             if (px < plx || px > phx || py < ply || py > phy) continue;
             f(plot_to_device_x(target, px), plot_to_device_y(target, py));
         }
     };
 
+    // The points are also counted by device column and row of the plot
+    // area, so that the bins below are filled from those counts instead of
+    // a second pass over the points (when one falls beside the area, the
+    // second pass is made after all).
+    const long cols = static_cast<long>(target->right) - target->left + 1;
+    const long lines = static_cast<long>(target->bottom) - target->top + 1;
+    bool by_pixel = cols > 0 && lines > 0 && cols <= (1L << 24) && lines <= (1L << 24);
+    std::vector<long> per_x(by_pixel ? cols : 0), per_y(by_pixel ? lines : 0);
     long count = 0;
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
     each_point([&](int dx, int dy) {
@@ -214,6 +224,15 @@ void AnalDataHisto(int curve, const LocalWindow *target)
             min_y = std::min(min_y, dy), max_y = std::max(max_y, dy);
         }
         ++count;
+        if (by_pixel) {
+            const long cx = static_cast<long>(dx) - target->left, cy = static_cast<long>(dy) - target->top;
+            if (cx >= 0 && cx < cols && cy >= 0 && cy < lines) {
+                ++per_x[cx];
+                ++per_y[cy];
+            } else {
+                by_pixel = false;
+            }
+        }
     });
     if (count < kThinningPoints) return;
 
@@ -221,10 +240,17 @@ void AnalDataHisto(int curve, const LocalWindow *target)
     std::vector<long> bx(kBins), by(kBins);
     const double sx = kBins / (static_cast<double>(max_x) - min_x + 1);
     const double sy = kBins / (static_cast<double>(max_y) - min_y + 1);
-    each_point([&](int dx, int dy) {
-        ++bx[std::min(kBins - 1, static_cast<int>((dx - min_x) * sx))];
-        ++by[std::min(kBins - 1, static_cast<int>((dy - min_y) * sy))];
-    });
+    if (by_pixel) {
+        for (int v = min_x; v <= max_x; ++v)
+            bx[std::min(kBins - 1, static_cast<int>((v - min_x) * sx))] += per_x[v - target->left];
+        for (int v = min_y; v <= max_y; ++v)
+            by[std::min(kBins - 1, static_cast<int>((v - min_y) * sy))] += per_y[v - target->top];
+    } else {
+        each_point([&](int dx, int dy) {
+            ++bx[std::min(kBins - 1, static_cast<int>((dx - min_x) * sx))];
+            ++by[std::min(kBins - 1, static_cast<int>((dy - min_y) * sy))];
+        });
+    }
 
     // The bins holding the central 96 % of the points.
     auto central = [&](const std::vector<long> &bins, double s, int lowest, int *lo, int *hi) {

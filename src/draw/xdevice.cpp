@@ -32,6 +32,7 @@ constexpr double kPi = 3.14159265358979323846;
 // The segment and dot contexts, and the display all three were made on.
 GC seg_gc;
 GC dot_gc;
+bool dot_gc_unclipped;   // dot_gc has no clip mask (Xlib sends every clip-mask change)
 Display *gc_display;
 
 // Contexts made on another display are forgotten (that display is gone).
@@ -128,11 +129,18 @@ GC segGC(Drawable, unsigned long foreground, int dashed, int width, const char *
 GC dotGC(Drawable, unsigned long foreground, Pixmap clip, int clip_x, int clip_y)
 {
     check_gc_display();
-    if (!dot_gc)
+    if (!dot_gc) {
         dot_gc = XCreateGC(disp, gc_root(), 0, nullptr);
+        dot_gc_unclipped = true;
+    }
     XSetForeground(disp, dot_gc, foreground);
-    XSetClipMask(disp, dot_gc, clip);
-    XSetClipOrigin(disp, dot_gc, clip_x, clip_y);
+    // Marks draw unclipped one after another: the context is changed only
+    // when a clip mask comes or goes (without one its origin does nothing).
+    if (clip != None || !dot_gc_unclipped) {
+        XSetClipMask(disp, dot_gc, clip);
+        XSetClipOrigin(disp, dot_gc, clip_x, clip_y);
+        dot_gc_unclipped = clip == None;
+    }
     return dot_gc;
 }
 

@@ -208,14 +208,21 @@ void psDot(void *state, int x, int y, int style, int mark, int color, int size)
         u.line_width = 4 * u.base_width;
         ps_printf("%d setlinewidth ", u.line_width);
     }
-    int Y = u.device_height - y;
-    // "x Y size mN": one line a point, written without a format.
+    // "x Y size mN": one line a point, written without a format and with
+    // one check for room (four numbers of at most 24 characters each).
     const int radius = ps_dot_radius(style, &mark, size);
     if (radius < 0)
         return;
-    put_point(false, x, Y, " ");
-    ps_put_int(radius);
-    ps_put(" m");
-    ps_put_int(mark);
-    ps_put_char('\n');
+    PsOutCursor &k = ps_out_cursor;
+    if (k.limit - k.pos < 128)
+        ps_out_make_room(128);
+    char *p = ps_format_int(k.pos, x);
+    *p++ = ' ';
+    p = ps_format_int(p, long(u.device_height) - y);
+    *p++ = ' ';
+    p = ps_format_int(p, radius);
+    std::memcpy(p, " m", 2);
+    p = ps_format_int(p + 2, mark);
+    *p++ = '\n';
+    k.pos = p;
 }

@@ -7,9 +7,11 @@
 #include "draw/curves.h"
 #include "draw/fonts.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -159,6 +161,96 @@ TEST_F(CurveTest, BreakAfterOneSegmentKeepsTheClosingMark)
     EXPECT_EQ(drawn(),
               "dot (140,460) style=2 mark=5 color=0 size=3\n"
               "dot (180,420) style=2 mark=5 color=0 size=3\n");
+}
+
+// The marks of a curve without a line, where it stays inside, repeats a
+// device point, crosses an edge and comes back. A step that stays on the
+// same device point adds no mark, not even where the curve came in at the
+// edge, where no point lies.
+TEST_F(CurveTest, MarksAlongTheEdgesAndRepeatedPoints)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> x, y;
+        const char *want;
+    };
+    const Case cases[] = {
+        {"inside, one device point twice", {1, 2, 2.001f, 3}, {1, 2, 2.001f, 3},
+         "dot (140,460) style=2 mark=3 color=0 size=3\n"
+         "dot (180,420) style=2 mark=3 color=0 size=3\n"
+         "dot (220,380) style=2 mark=3 color=0 size=3\n"},
+        {"enters through the left edge", {-1, 1, 1.001f, 2}, {5, 5, 5, 5},
+         "dot (140,300) style=2 mark=3 color=0 size=3\n"
+         "dot (180,300) style=2 mark=3 color=0 size=3\n"},
+        {"leaves through the right edge and comes back", {7, 9, 12, 8, 6}, {5, 6, 7, 6, 5},
+         "dot (380,300) style=2 mark=3 color=0 size=3\n"
+         "dot (460,260) style=2 mark=3 color=0 size=3\n"
+         "dot (420,260) style=2 mark=3 color=0 size=3\n"
+         "dot (340,300) style=2 mark=3 color=0 size=3\n"},
+        {"out through the top and back", {2, 3, 4, 5}, {8, 11, 9, 9},
+         "dot (180,180) style=2 mark=3 color=0 size=3\n"
+         "dot (260,140) style=2 mark=3 color=0 size=3\n"
+         "dot (300,140) style=2 mark=3 color=0 size=3\n"},
+        {"on the corner", {0, 1, 10}, {0, 1, 10},
+         "dot (100,500) style=2 mark=3 color=0 size=3\n"
+         "dot (140,460) style=2 mark=3 color=0 size=3\n"
+         "dot (500,100) style=2 mark=3 color=0 size=3\n"},
+        {"missing points", {1, M, 3, 4, M, 6, 7}, {1, M, 3, 4, M, 6, 7},
+         "dot (220,380) style=2 mark=3 color=0 size=3\n"
+         "dot (260,340) style=2 mark=3 color=0 size=3\n"
+         "dot (340,260) style=2 mark=3 color=0 size=3\n"
+         "dot (380,220) style=2 mark=3 color=0 size=3\n"},
+    };
+    for (const Case &c : cases) {
+        reset_windows();
+        curve(0, c.x, c.y);
+        xplot_line(1, 0, 0, 0, 0);
+        marks(0, 3);
+        EXPECT_EQ(drawn(), c.want) << c.name;
+    }
+    // The same on a logarithmic axis, whose points take the general road.
+    reset_windows();
+    curve(0, {0.5f, 2, 2.0001f, 3}, {5, 5, 5, 5});
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 3);
+    GRAPH[1].axis[AXIS_X].type = AXIS_LOG;
+    PlotTarget t(100, 100, 500, 500, 1, 10, 0, 10, true);
+    DrawData(&t.L);
+    EXPECT_EQ(t.log(),
+              "dot (220,300) style=2 mark=3 color=0 size=3\n"
+              "dot (291,300) style=2 mark=3 color=0 size=3\n");
+}
+
+// A long curve (thinned, longer than the window of segments kept, with
+// gaps and stretches outside the plot area) gets the same marks, in the
+// same order, with or without its line.
+TEST_F(CurveTest, MarksDoNotDependOnTheLine)
+{
+    const int n = 30000;
+    std::vector<float> x(n), y(n);
+    unsigned state = 99;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        x[i] = static_cast<float>(i) / 2500.0f - 1;
+        y[i] = 5 + 7 * std::sin(static_cast<float>(i) / 900.0f) + static_cast<float>((state >> 16) % 100) / 100.0f;
+        if (i % 7919 == 0)
+            y[i] = M;
+    }
+    std::vector<std::string> dots[2];
+    for (int line = 0; line <= 1; ++line) {
+        reset_windows();
+        curve(0, x, y);
+        xplot_line(1, 0, line, 0, 1);
+        marks(0, 5);
+        PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        DrawData(&t.L);
+        dots[line] = t.calls("dot");
+        EXPECT_EQ(t.calls("seg").empty(), line == 0);
+        std::free(ANALHISTO.map);
+        ANALHISTO = AnalHisto{};
+    }
+    EXPECT_GT(dots[0].size(), 300u);
+    EXPECT_EQ(dots[0], dots[1]);
 }
 
 TEST_F(CurveTest, SinglePointGivesOnlyItsMark)
@@ -350,6 +442,63 @@ TEST_F(CurveTest, ThinningMapSkipsMarkedPositionsAndTheirRowsAboveAndBelow)
     EXPECT_EQ(AnalTestMem(0, 0, 3), 1);    // the edge: cells beyond count as clear
     EXPECT_EQ(ANALHISTO.marks_drawn, 4);
     EXPECT_EQ(ANALHISTO.marks_skipped, 3);
+}
+
+// Each of the eight neighbours of a mark, inside the map and at its edges
+// (where the cells beyond count as clear), against the rule: a mark is
+// skipped when its own cell or one of the three cells above or below it is
+// taken.
+TEST_F(CurveTest, ThinningMapNeighbourTable)
+{
+    for (const auto &[mx, my] : {std::pair{7, 7}, std::pair{0, 0}, std::pair{15, 15}, std::pair{15, 0}}) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                ThinningMap map;
+                ASSERT_EQ(AnalTestMem(mx, my, 3), 1);
+                const int x = mx + dx, y = my + dy;
+                const bool outside = x < 0 || x >= 16 || y < 0 || y >= 16;
+                const int want = !outside && (dy != 0 || dx == 0) ? 0 : 1;
+                EXPECT_EQ(AnalTestMem(x, y, 3), want) << "mark at " << mx << "," << my << " then " << x << "," << y;
+            }
+        }
+    }
+}
+
+// The region of the thinning map holds the central 96 % of the marked
+// points in each direction: a uniform diagonal, and a cluster with a few
+// points far off on both sides.
+TEST_F(CurveTest, ThinningMapRegion)
+{
+    struct Case {
+        const char *name;
+        std::vector<float> x, y;
+        int low_x, high_x, low_y, high_y;
+    };
+    std::vector<float> dx(10000), dy(10000), cx(10000), cy(10000);
+    for (int i = 0; i < 10000; ++i) {
+        dx[i] = dy[i] = static_cast<float>(i) / 1000.0f;
+        const float t = static_cast<float>(i % 100) / 100.0f;
+        cx[i] = i % 50 == 0 ? 0.5f : (i % 50 == 1 ? 9.5f : 4 + 2 * t);
+        cy[i] = i % 40 == 0 ? 9 : 3 + static_cast<float>(i % 7) / 7.0f;
+    }
+    const Case cases[] = {
+        {"diagonal", dx, dy, 107, 492, 107, 492},
+        {"cluster and outliers", cx, cy, 120, 337, 140, 380},
+    };
+    for (const Case &c : cases) {
+        reset_windows();
+        curve(0, c.x, c.y);
+        xplot_line(1, 0, 0, 0, 0);
+        marks(0, 5);
+        PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        AnalDataHisto(0, &t.L);
+        EXPECT_EQ(ANALHISTO.present, 1) << c.name;
+        EXPECT_EQ(std::vector<int>({ANALHISTO.low_x, ANALHISTO.high_x, ANALHISTO.low_y, ANALHISTO.high_y}),
+                  std::vector<int>({c.low_x, c.high_x, c.low_y, c.high_y}))
+            << c.name;
+        std::free(ANALHISTO.map);
+        ANALHISTO = AnalHisto{};
+    }
 }
 
 TEST_F(CurveTest, DenseCurveMarksAreThinned)

@@ -383,6 +383,26 @@ TEST_F(ScreenDevice, Marks)
     EXPECT_TRUE(ink().empty());
 }
 
+// Marks in a row change nothing in the context they are drawn with but its
+// colour: each costs its drawing request alone, also after a solid dot,
+// whose clip mask the first mark after it removes.
+TEST_F(ScreenDevice, MarksInARowSendOnlyTheirDrawing)
+{
+    if (!open(24, 100, 100))
+        return;
+    dev_.dot(dev_.user, 50, 50, 1, 0, kBlack, 3);   // the solid dot, drawn through a clip mask
+    dev_.dot(dev_.user, 50, 50, 2, 3, kBlack, 3);
+    const unsigned long before = NextRequest(display);
+    for (int i = 0; i < 10; ++i)
+        dev_.dot(dev_.user, 10 + 5 * i, 30, 2, 3, kBlack, 3);
+    EXPECT_EQ(NextRequest(display) - before, 10u);
+    // The cross after the solid dot was not clipped by the dot's mask.
+    canvas_->clear(bgPixel);
+    dev_.dot(dev_.user, 50, 50, 1, 0, kBlack, 3);
+    dev_.dot(dev_.user, 20, 20, 2, 3, kBlack, 3);
+    EXPECT_EQ(ink().count, 32 + 21);
+}
+
 // The screen pixel of a text's anchor box under each justification: style 5
 // paints the box White, the canvas is grey.
 TEST_F(ScreenDevice, TextsAtEveryEighthTurnAndJustification)

@@ -1,6 +1,10 @@
 // Segments and marks: exact lines of psSeg and psDot, the path writer, the
-// dash table and the memory of colour, width, dash and light grey.
+// dash table and the memory of colour, width, dash and light grey, and the
+// marks' procedures rendered beside the paths they stand for.
 #include "ps_fixture.h"
+
+#include <regex>
+#include <string>
 
 using ardeno_test::read_file;
 
@@ -211,4 +215,84 @@ TEST_F(PsTest, EmptySegmentCallWritesNothing)
         d.seg(d.user, 0, nullptr, 1, 2, 0, 3, 0);
     })));
     EXPECT_EQ(body.find("n "), std::string::npos);
+}
+
+namespace {
+
+// Mark N of the prolog at (x, y) with half-width s, written out as its own
+// path: what "x y s mN" must paint.
+std::string explicit_mark(int x, int y, int s, int n)
+{
+    auto pt = [](int a, int b) { return std::to_string(a) + " " + std::to_string(b) + " "; };
+    const std::string square = pt(x - s, y - s) + "moveto " + pt(2 * s, 0) + "rlineto " + pt(0, 2 * s) + "rlineto " +
+                               pt(-2 * s, 0) + "rlineto closepath ";
+    const std::string circle = pt(x, y) + std::to_string(s) + " 0 360 arc closepath ";
+    const std::string diamond = pt(x - s, y) + "moveto " + pt(x, y + s) + "lineto " + pt(x + s, y) + "lineto " +
+                                pt(x, y - s) + "lineto closepath ";
+    const std::string up =
+        pt(x, y + s) + "moveto " + pt(x - s, y - s) + "lineto " + pt(x + s, y - s) + "lineto closepath ";
+    const std::string down =
+        pt(x, y - s) + "moveto " + pt(x + s, y + s) + "lineto " + pt(x - s, y + s) + "lineto closepath ";
+    const std::string plus = pt(x - s, y) + "moveto " + pt(x + s, y) + "lineto " + pt(x, y - s) + "moveto " +
+                             pt(x, y + s) + "lineto ";
+    const std::string cross = pt(x - s, y - s) + "moveto " + pt(x + s, y + s) + "lineto " + pt(x - s, y + s) +
+                              "moveto " + pt(x + s, y - s) + "lineto ";
+    const struct {
+        const std::string &path;
+        const char *paint;
+    } table[15] = {{square, "fill"},  {circle, "fill"},  {square, ""},      {plus, "stroke"}, {cross, "stroke"},
+                   {square, "stroke"}, {diamond, "stroke"}, {up, "stroke"},  {down, "stroke"}, {circle, "stroke"},
+                   {square, "fill"},  {diamond, "fill"}, {up, "fill"},     {down, "fill"},   {circle, "fill"}};
+    return "newpath " + table[n].path + table[n].paint;
+}
+
+}  // namespace
+
+// Marks are written as procedures of the prolog placed once a point; at
+// 300 dpi they paint exactly what each mark written out as its own path
+// paints: every mark type, small and large, in two colours, on a frame
+// line and with lines between the marks.
+TEST_F(PsTest, MarksPaintWhatTheirPathsPaint)
+{
+    const std::string marks = read_file(render("marks.ps", [&](DeviceInfo &d) {
+        ps_scale();   // device units, as a plot draws in
+        const int frame[16] = {1000, 1000, 6000, 1000, 6000, 1000, 6000, 5000,
+                               6000, 5000, 1000, 5000, 1000, 5000, 1000, 1000};
+        d.seg(d.user, 4, frame, 1, 2, 0, 0, 0);
+        for (int mark = 0; mark <= 14; ++mark) {
+            const int x = 1000 + 300 * mark;
+            const int row[4][2] = {{x, 1000}, {x + 100, 2000}, {x, 3000}, {x + 150, 4000}};
+            const int line[12] = {row[0][0], row[0][1], row[1][0], row[1][1], row[1][0], row[1][1],
+                                  row[2][0], row[2][1], row[2][0], row[2][1], row[3][0], row[3][1]};
+            d.seg(d.user, 3, line, 1, 2, 0, mark % 2 ? 3 : 5, 0);
+            for (int k = 0; k < 4; ++k)
+                d.dot(d.user, row[k][0], row[k][1], mark == 2 ? 1 : 2, mark, k % 2 ? 3 : 5, k < 2 ? 1 : 5);
+        }
+    }));
+    // The same page with each "x y size mN" replaced by the path it stands for.
+    const std::regex placed("(-?[0-9]+) (-?[0-9]+) ([0-9]+) m([0-9]+)$");
+    std::string paths;
+    int replaced = 0;
+    for (const std::string &line : lines_of(marks)) {
+        std::smatch m;
+        if (std::regex_search(line, m, placed)) {
+            paths += m.prefix().str() + explicit_mark(std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]),
+                                                      std::stoi(m[4])) + "\n";
+            ++replaced;
+        } else {
+            paths += line + "\n";
+        }
+    }
+    EXPECT_EQ(replaced, 60);
+    const std::string reference = path("paths.ps");
+    ardeno_test::write_file(reference, paths);
+    remember(reference);
+
+    const auto a = ardeno_test::gs_render(path("marks.ps"), 300);
+    const auto b = ardeno_test::gs_render(reference, 300);
+    ASSERT_TRUE(a && b);
+    EXPECT_GT(ardeno_test::ink_pixels(*a), 10000);
+    const ardeno_test::ImageDiff diff = ardeno_test::compare_images(*a, *b, 0);
+    EXPECT_TRUE(diff.same_size);
+    EXPECT_EQ(diff.differing, 0);
 }
