@@ -188,28 +188,36 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
         std::memset(visited, 0, bytes);
     Tracer tr{triangles, neighbours, count, x, y, z, level, visited, A, B};
 
-    // Pass 1: triangles that cannot hold a line.
-    for (int32_t t = 0; t < count; ++t) {
-        if (tr.marked(t)) continue;
-        const int32_t *v = triangles + 3 * t;
-        // Wholly above or below the level: no crossing, no vertex on it.
-        if (side[v[0]] & side[v[1]] & side[v[2]]) {
-            tr.mark(t);
-            continue;
-        }
-        bool stopped = false;
-        for (int k = 0; k < 3 && !stopped; ++k) {
-            const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3],
-                          c = triangles[3 * t + (k + 2) % 3];
-            if (tr.dz(a) * tr.dz(b) < 0) {
-                stopped = true;
-            } else if (z[a] == level && z[b] == level && z[c] != level) {
-                const int32_t n = neighbours[3 * t + (k + 2) % 3];
-                if (n >= 0) tr.mark(n);
-                stopped = true;
+    // Pass 1: triangles that cannot hold a line, eight (one byte of marks)
+    // at a time.
+    for (int32_t first = 0; first < count; first += 8) {
+        const int32_t last = static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(first) + 8));
+        const uint8_t &byte = visited[first / 8];
+        uint8_t quick = 0;
+        for (int32_t t = first; t < last; ++t) {
+            const unsigned bit = 0x80u >> (t % 8);
+            if ((byte | quick) & bit) continue;
+            const int32_t *v = triangles + 3 * t;
+            // Wholly above or below the level: no crossing, no vertex on it.
+            if (side[v[0]] & side[v[1]] & side[v[2]]) {
+                quick = static_cast<uint8_t>(quick | bit);
+                continue;
             }
+            bool stopped = false;
+            for (int k = 0; k < 3 && !stopped; ++k) {
+                const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3],
+                              c = triangles[3 * t + (k + 2) % 3];
+                if (tr.dz(a) * tr.dz(b) < 0) {
+                    stopped = true;
+                } else if (z[a] == level && z[b] == level && z[c] != level) {
+                    const int32_t n = neighbours[3 * t + (k + 2) % 3];
+                    if (n >= 0) tr.mark(n);
+                    stopped = true;
+                }
+            }
+            if (!stopped) tr.mark(t);
         }
-        if (!stopped) tr.mark(t);
+        visited[first / 8] = static_cast<uint8_t>(visited[first / 8] | quick);
     }
 
     // Pass 2: lines. The start slot sits in the middle of the work arrays.
