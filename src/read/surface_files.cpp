@@ -453,26 +453,48 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
     if (columns < 1) return;
     File f = Ard_open_input(path);
     if (!f || !Plot_jumphead(f.get(), skip)) return;
+    // Every token (cut to 400 characters, and at a NUL) that starts a
+    // number counts. A token within one block is scanned where it lies;
+    // one that runs over a block end is gathered first.
+    static constexpr size_t kLongest = 400;
     int64_t count = 0;
     char buf[65536];
     std::string token;
-    auto flush = [&] {
-        if (token.empty()) return;
+    auto counts = [](const char *p, size_t n) {
+        n = std::min(n, kLongest);
+        if (const void *nul = std::memchr(p, 0, n))
+            n = static_cast<size_t>(static_cast<const char *>(nul) - p);
         double v;
-        if (scan_number(token.c_str(), v).found()) ++count;
-        token.clear();
+        return n > 0 && scan_number(p, p + n, v).found();
     };
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-        for (size_t i = 0; i < got; ++i) {
-            const char c = buf[i];
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-                flush();
-            else if (token.size() < 400)
-                token.push_back(c);
+        size_t i = 0;
+        if (!token.empty()) {   // the rest of a token from the block before
+            while (i < got && !blank(buf[i])) {
+                if (token.size() < kLongest) token.push_back(buf[i]);
+                ++i;
+            }
+            if (i == got) continue;
+            count += counts(token.data(), token.size());
+            token.clear();
+        }
+        while (i < got) {
+            if (blank(buf[i])) {
+                ++i;
+                continue;
+            }
+            const size_t first = i;
+            while (i < got && !blank(buf[i])) ++i;
+            if (i == got) {
+                token.assign(buf + first, std::min(got - first, kLongest));
+                break;
+            }
+            count += counts(buf + first, i - first);
         }
     }
-    flush();
+    if (!token.empty()) count += counts(token.data(), token.size());
     const int64_t l = count / columns;
     *lines = l > INT32_MAX ? INT32_MAX : static_cast<int>(l);
 }
