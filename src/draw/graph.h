@@ -164,7 +164,9 @@ struct PolarSettings {
 };
 
 // The surface or image shown under the curves. The arrays are copies the
-// window owns (malloc'd).
+// window owns (malloc'd). For a complete regular grid (contour mode 0) only
+// z may be held: x, y, triangles, neighbours and valid may then be null,
+// point k standing at column k % columns and row k / columns (row 0 on top).
 struct SurfaceMapping {
     int32_t shown;                 // image drawn; 0 while nothing attached
     int32_t img_width, img_height; // written by the image drawing

@@ -541,14 +541,19 @@ void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
     m.ymax = s.ymax;
     m.zmin = s.zmin;
     m.zmax = s.zmax;
+    m.z = dup_array(s.z, s.point_count);
+    m.outline_x = nullptr;
+    m.outline_y = nullptr;
+    // A complete regular grid is drawn, saved and extracted from its values
+    // alone: its positions follow from the columns and rows, and its
+    // triangles from the grid.
+    if (set.mode == 0)
+        return;
     m.x = dup_array(s.x, s.point_count);
     m.y = dup_array(s.y, s.point_count);
-    m.z = dup_array(s.z, s.point_count);
     m.triangles = dup_array(s.triangles, 3L * s.triangle_count);
     m.neighbours = dup_array(s.neighbours, 3L * s.triangle_count);
     m.valid = s.triangle_count >= 0 ? dup_array(s.excluded, (s.triangle_count + 8L) / 8) : nullptr;
-    m.outline_x = nullptr;
-    m.outline_y = nullptr;
 }
 
 void xplot_do_mapping(int w, int shown)

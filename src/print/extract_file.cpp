@@ -231,16 +231,32 @@ int Plot_extractsurfaceonfile()
     if (!fp)
         return 0;
     const SurfaceMapping &m = GRWIN->mapping;
-    if (!m.x || !m.y || !m.z)
+    // A regular grid's mapping may hold its values alone; the positions
+    // are then those the grid readers give its points.
+    const bool grid = GRWIN->contour.mode == 0 && m.columns > 1 && m.rows > 1 &&
+                      static_cast<int64_t>(m.columns) * m.rows == m.point_count;
+    if (!m.z || (!(m.x && m.y) && !grid))
         return 0;
+    auto position = [&](long i, float &u, float &v) {
+        if (m.x && m.y) {
+            u = m.x[i];
+            v = m.y[i];
+            return;
+        }
+        const long c = i % m.columns, r = i / m.columns;
+        u = static_cast<float>(static_cast<double>(c) / (m.columns - 1));
+        v = static_cast<float>(static_cast<double>(m.rows - 1 - r) / (m.rows - 1));
+    };
     FileSink out(fp.get());
     const double wx = static_cast<double>(m.xmax) - m.xmin;
     const double wy = static_cast<double>(m.ymax) - m.ymin;
     long written = 0;
     std::string line;
     for (long i = 0; i < m.point_count; ++i) {
-        const float x = static_cast<float>(m.x[i] * wx + m.xmin);
-        const float y = static_cast<float>(m.y[i] * wy + m.ymin);
+        float u, v;
+        position(i, u, v);
+        const float x = static_cast<float>(u * wx + m.xmin);
+        const float y = static_cast<float>(v * wy + m.ymin);
         if (!in_zone(x, y))
             continue;
         line.clear();

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr double kFloatMax = 3.4028234663852886e38;
@@ -122,6 +124,64 @@ bool hand_over(const std::vector<float> &x, const std::vector<float> &y, const s
     return true;
 }
 
+// Three point arrays filled in place and handed over without a copy; a
+// count beyond the room reserved grows them by reallocation.
+class PointArrays {
+public:
+    PointArrays() = default;
+    PointArrays(const PointArrays &) = delete;
+    PointArrays &operator=(const PointArrays &) = delete;
+    ~PointArrays()
+    {
+        std::free(x);
+        std::free(y);
+        std::free(z);
+    }
+    bool reserve(size_t n) { return grow(n ? n : 1); }
+    bool push(float px, float py, float pz)
+    {
+        if (count == room && !grow(room * 2))
+            return false;
+        x[count] = px;
+        y[count] = py;
+        z[count] = pz;
+        ++count;
+        return true;
+    }
+    // Gives the arrays, trimmed to the count, to out (which owns them then).
+    void hand_over(SurfacePoints &out)
+    {
+        if (count < room)
+            grow(count ? count : 1);
+        out.x = x;
+        out.y = y;
+        out.z = z;
+        out.count = static_cast<int32_t>(count);
+        x = y = z = nullptr;
+        count = room = 0;
+    }
+
+    float *x = nullptr, *y = nullptr, *z = nullptr;
+    size_t count = 0;
+
+private:
+    // Reallocates the three arrays to n points (never below the count); the
+    // arrays stay as they were when memory runs out.
+    bool grow(size_t n)
+    {
+        for (float **a : {&x, &y, &z}) {
+            auto *p = static_cast<float *>(std::realloc(*a, n * sizeof(float)));
+            if (!p)
+                return n < room;   // shrinking may fail harmlessly
+            *a = p;
+        }
+        room = n;
+        return true;
+    }
+
+    size_t room = 0;
+};
+
 void z_range(const float *z, int64_t n, float undefined, bool skip_undefined, float &lo, float &hi)
 {
     lo = FLT_MAX;
@@ -192,10 +252,22 @@ void read_contour_data_reg(const char *path, int columns, int lines, float undef
         Plot_message("Incorrect size or Binary file");
         return;
     }
-    std::vector<float> x, y, z;
+    // The points go straight into the arrays handed over, sized for the
+    // values the file can hold (a number and its blank take two bytes at
+    // least), so a large grid is never copied while it is read.
+    int64_t room = want;
+    struct stat st{};
+    if (fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        room = std::min(room, static_cast<int64_t>(st.st_size) / 2 + 1);
+    PointArrays points;
+    if (!points.reserve(static_cast<size_t>(room))) {
+        ard_report_memory(path);
+        return;
+    }
     Numbers numbers(f.get());
     int64_t k = 0;
     double v;
+    const double last_column = columns - 1, last_line = lines - 1;
     while (k < want && numbers.next(v)) {
         float value = static_cast<float>(v);
         if (beyond_float(v)) {
@@ -205,9 +277,11 @@ void read_contour_data_reg(const char *path, int columns, int lines, float undef
         const int64_t r = k / columns, c = k % columns;
         ++k;
         if (value == undefined) continue;
-        x.push_back(static_cast<float>(static_cast<double>(c) / (columns - 1)));
-        y.push_back(static_cast<float>(static_cast<double>(lines - 1 - r) / (lines - 1)));
-        z.push_back(value);
+        if (!points.push(static_cast<float>(static_cast<double>(c) / last_column),
+                         static_cast<float>(static_cast<double>(lines - 1 - r) / last_line), value)) {
+            ard_report_memory(path);
+            return;
+        }
     }
     if (numbers.out_of_memory()) {
         ard_report_memory(path);
@@ -217,8 +291,8 @@ void read_contour_data_reg(const char *path, int columns, int lines, float undef
         Plot_message("Incorrect size or Binary file");
         return;
     }
-    apply_zequation(z.data(), static_cast<int64_t>(z.size()), undefined, false);
-    if (!hand_over(x, y, z, out)) return;
+    apply_zequation(points.z, static_cast<int64_t>(points.count), undefined, false);
+    points.hand_over(out);
     z_range(out.z, out.count, undefined, false, out.zmin, out.zmax);
     stretch(out.z, out.count, undefined, false, out.zmin, out.zmax, stretch_min, stretch_max);
     out.xmin = 0;
@@ -379,26 +453,48 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
     if (columns < 1) return;
     File f = Ard_open_input(path);
     if (!f || !Plot_jumphead(f.get(), skip)) return;
+    // Every token (cut to 400 characters, and at a NUL) that starts a
+    // number counts. A token within one block is scanned where it lies;
+    // one that runs over a block end is gathered first.
+    static constexpr size_t kLongest = 400;
     int64_t count = 0;
     char buf[65536];
     std::string token;
-    auto flush = [&] {
-        if (token.empty()) return;
+    auto counts = [](const char *p, size_t n) {
+        n = std::min(n, kLongest);
+        if (const void *nul = std::memchr(p, 0, n))
+            n = static_cast<size_t>(static_cast<const char *>(nul) - p);
         double v;
-        if (scan_number(token.c_str(), v).found()) ++count;
-        token.clear();
+        return n > 0 && scan_number(p, p + n, v).found();
     };
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
-        for (size_t i = 0; i < got; ++i) {
-            const char c = buf[i];
-            if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
-                flush();
-            else if (token.size() < 400)
-                token.push_back(c);
+        size_t i = 0;
+        if (!token.empty()) {   // the rest of a token from the block before
+            while (i < got && !blank(buf[i])) {
+                if (token.size() < kLongest) token.push_back(buf[i]);
+                ++i;
+            }
+            if (i == got) continue;
+            count += counts(token.data(), token.size());
+            token.clear();
+        }
+        while (i < got) {
+            if (blank(buf[i])) {
+                ++i;
+                continue;
+            }
+            const size_t first = i;
+            while (i < got && !blank(buf[i])) ++i;
+            if (i == got) {
+                token.assign(buf + first, std::min(got - first, kLongest));
+                break;
+            }
+            count += counts(buf + first, i - first);
         }
     }
-    flush();
+    if (!token.empty()) count += counts(token.data(), token.size());
     const int64_t l = count / columns;
     *lines = l > INT32_MAX ? INT32_MAX : static_cast<int>(l);
 }

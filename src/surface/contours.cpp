@@ -13,6 +13,7 @@
 #include "model/limits.h"
 #include "model/surface_sets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,57 +154,80 @@ struct Tracer {
 
 int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count, const float *x,
              const float *y, const float *z, double level, const uint8_t *mask, std::vector<float> &out_x,
-             std::vector<float> &out_y)
+             std::vector<float> &out_y, int32_t point_count)
 {
     if (count <= 0 || !triangles || !neighbours)
         return 1;
+    if (point_count < 0) {
+        point_count = 0;
+        for (int64_t k = 0; k < 3 * static_cast<int64_t>(count); ++k)
+            point_count = std::max(point_count, triangles[k] + 1);
+    }
     const size_t bytes = (static_cast<size_t>(count) + 8) / 8;
     const size_t slots = 2 * static_cast<size_t>(count) + 8;
     unsigned char *visited = static_cast<unsigned char *>(std::malloc(bytes));
     float *A = static_cast<float *>(std::malloc(slots * sizeof(float)));
     float *B = static_cast<float *>(std::malloc(slots * sizeof(float)));
-    if (!visited || !A || !B) {
+    // The side of the level each point lies on: kAbove, kBelow, or 0 (on
+    // the level, or NaN).
+    uint8_t *side = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(point_count) + 1));
+    if (!visited || !A || !B || !side) {
         std::free(visited);
         std::free(A);
         std::free(B);
+        std::free(side);
         std::fputs("Out of memory \n", stdout);
         return 0;
     }
+    constexpr uint8_t kAbove = 1, kBelow = 2;
+    for (int32_t v = 0; v < point_count; ++v)
+        side[v] = static_cast<uint8_t>((z[v] > level ? kAbove : 0) | (z[v] < level ? kBelow : 0));
     if (mask)
         std::memcpy(visited, mask, bytes);
     else
         std::memset(visited, 0, bytes);
     Tracer tr{triangles, neighbours, count, x, y, z, level, visited, A, B};
 
-    // Pass 1: triangles that cannot hold a line.
-    for (int32_t t = 0; t < count; ++t) {
-        if (tr.marked(t)) continue;
-        const int32_t *v = triangles + 3 * t;
-        const double z0 = z[v[0]], z1 = z[v[1]], z2 = z[v[2]];
-        // Wholly above or below the level: no crossing, no vertex on it.
-        if ((z0 > level && z1 > level && z2 > level) || (z0 < level && z1 < level && z2 < level)) {
-            tr.mark(t);
-            continue;
-        }
-        bool stopped = false;
-        for (int k = 0; k < 3 && !stopped; ++k) {
-            const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3],
-                          c = triangles[3 * t + (k + 2) % 3];
-            if (tr.dz(a) * tr.dz(b) < 0) {
-                stopped = true;
-            } else if (z[a] == level && z[b] == level && z[c] != level) {
-                const int32_t n = neighbours[3 * t + (k + 2) % 3];
-                if (n >= 0) tr.mark(n);
-                stopped = true;
+    // Pass 1: triangles that cannot hold a line, eight (one byte of marks)
+    // at a time.
+    for (int32_t first = 0; first < count; first += 8) {
+        const int32_t last = static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(first) + 8));
+        const uint8_t &byte = visited[first / 8];
+        uint8_t quick = 0;
+        for (int32_t t = first; t < last; ++t) {
+            const unsigned bit = 0x80u >> (t % 8);
+            if ((byte | quick) & bit) continue;
+            const int32_t *v = triangles + 3 * t;
+            // Wholly above or below the level: no crossing, no vertex on it.
+            if (side[v[0]] & side[v[1]] & side[v[2]]) {
+                quick = static_cast<uint8_t>(quick | bit);
+                continue;
             }
+            bool stopped = false;
+            for (int k = 0; k < 3 && !stopped; ++k) {
+                const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3],
+                              c = triangles[3 * t + (k + 2) % 3];
+                if (tr.dz(a) * tr.dz(b) < 0) {
+                    stopped = true;
+                } else if (z[a] == level && z[b] == level && z[c] != level) {
+                    const int32_t n = neighbours[3 * t + (k + 2) % 3];
+                    if (n >= 0) tr.mark(n);
+                    stopped = true;
+                }
+            }
+            if (!stopped) tr.mark(t);
         }
-        if (!stopped) tr.mark(t);
+        visited[first / 8] = static_cast<uint8_t>(visited[first / 8] | quick);
     }
 
     // Pass 2: lines. The start slot sits in the middle of the work arrays.
     const int64_t start = static_cast<int64_t>(count) + 3;
     try {
         for (int32_t t = 0; t < count; ++t) {
+            // Eight triangles at once where all are visited.
+            while (t % 8 == 0 && t <= count - 8 && visited[t / 8] == 0xff)
+                t += 8;
+            if (t >= count) break;
             if (tr.marked(t)) continue;
             int k = -1;
             for (int kk = 0; kk < 3; ++kk) {
@@ -230,12 +254,14 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
         std::free(visited);
         std::free(A);
         std::free(B);
+        std::free(side);
         std::fputs("Out of memory \n", stdout);
         return 0;
     }
     std::free(visited);
     std::free(A);
     std::free(B);
+    std::free(side);
     return 1;
 }
 
@@ -310,7 +336,8 @@ void computecontours(SurfaceData &set, double from, double to, double step)
         const double L = dmax != dmin ? (v - dmin) * (zmax - zmin) / (dmax - dmin) + zmin : v;
         lx.clear();
         ly.clear();
-        contour3(set.triangles, set.neighbours, set.triangle_count, set.x, set.y, set.z, L, set.excluded, lx, ly);
+        contour3(set.triangles, set.neighbours, set.triangle_count, set.x, set.y, set.z, L, set.excluded, lx, ly,
+                 set.point_count);
         const int64_t n = static_cast<int64_t>(lx.size());
         if (n > 0 && m + n <= INT32_MAX && fill_contours_space(&set.traced_x, &set.traced_y, n, m) &&
             (s % 4 != 0 || fill_label_space(&set.spans, s))) {

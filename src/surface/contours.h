@@ -15,9 +15,11 @@ struct ContourLabelSpan;
 // its first point. Each triangle is crossed at most once, so the cost is
 // linear in the triangle count. Returns 1, or 0 (nothing appended, "Out of
 // memory " on standard output) when the working storage cannot be had.
+// point_count: the points the triangles index (z holds that many); when
+// negative it is found from the triangles.
 int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count, const float *x,
              const float *y, const float *z, double level, const uint8_t *mask, std::vector<float> &out_x,
-             std::vector<float> &out_y);
+             std::vector<float> &out_y, int32_t point_count = -1);
 
 // Traces every level v = from, from + step, ... while v <= to over the set
 // (level values in the current set's displayed z range, mapped onto the

@@ -438,6 +438,42 @@ TEST_F(Setters, SurfaceMappingCopiesAndLimits)
     EXPECT_EQ(g.mapping.shown, 0);
 }
 
+TEST_F(Setters, RegularGridMappingHoldsTheValuesAlone)
+{
+    // A complete 3 x 2 grid: the window needs its values, not a second copy
+    // of its positions and triangles.
+    float xs[] = {0, 0.5f, 1, 0, 0.5f, 1}, ys[] = {1, 1, 1, 0, 0, 0}, zs[] = {1, 2, 3, 4, 5, 6};
+    int32_t tri[12] = {}, nb[12] = {};
+    uint8_t mask[1] = {};
+    SurfaceData s{};
+    s.columns = 3;
+    s.lines = 2;
+    s.point_count = 6;
+    s.triangle_count = 4;
+    s.x = xs;
+    s.y = ys;
+    s.z = zs;
+    s.triangles = tri;
+    s.neighbours = nb;
+    s.excluded = mask;
+    ContourSet set{};
+    set.mode = 0;
+    xplot_update_mapping(1, s, set);
+    const SurfaceMapping &m = GRAPH[1].mapping;
+    EXPECT_EQ(is_a_surface(1), 1);
+    ASSERT_NE(m.z, nullptr);
+    EXPECT_NE(m.z, zs);
+    EXPECT_EQ(m.z[5], 6.0f);
+    EXPECT_EQ(m.point_count, 6);
+    EXPECT_EQ(m.triangle_count, 4);
+    EXPECT_EQ(m.x, nullptr);
+    EXPECT_EQ(m.y, nullptr);
+    EXPECT_EQ(m.triangles, nullptr);
+    EXPECT_EQ(m.neighbours, nullptr);
+    EXPECT_EQ(m.valid, nullptr);
+    destroy_mapping(1);
+}
+
 TEST_F(Setters, ExpandPlotsRescalesShownCurvesOfOneType)
 {
     float x[] = {0, 5, ARD_MISSING}, y[] = {0, 10, ARD_MISSING};

@@ -287,6 +287,31 @@ TEST_F(SurfaceFile, PointsInTheZoneWithTheirCountWhenSomeFellOutside)
     EXPECT_EQ(printed, "\n Surface extracted points: 8 \n");
 }
 
+TEST_F(SurfaceFile, RegularGridWithoutPositionsGivesTheReadersPositions)
+{
+    // A regular grid's mapping may hold its values alone: the points then
+    // stand where the grid readers put them, row 0 on top.
+    SurfaceMapping &m = GRAPH[0].mapping;
+    GRAPH[0].contour.mode = 0;
+    m.columns = 3;
+    m.rows = 2;
+    m.point_count = 6;
+    m.z = static_cast<float *>(std::malloc(6 * sizeof(float)));
+    for (int i = 0; i < 6; ++i)
+        m.z[i] = 100.0f + i;
+    m.xmin = 10, m.xmax = 20, m.ymin = -1, m.ymax = 1;
+    int r = 0;
+    std::string printed;
+    zone(0, -5, 100, 5);
+    EXPECT_EQ(write(&r, &printed), "10 1 100\n15 1 101\n20 1 102\n10 -1 103\n15 -1 104\n20 -1 105\n");
+    EXPECT_EQ(r, 1);
+    // Values that do not fill the grid have no positions to give.
+    m.point_count = 5;
+    EXPECT_EQ(write(&r, &printed), "");
+    EXPECT_EQ(r, 0);
+    m.columns = m.rows = 0;
+}
+
 TEST_F(SurfaceFile, NoSurfaceOrNoFileWritesNothing)
 {
     int r = 1;

@@ -222,3 +222,34 @@ TEST_F(ReaderTest, WideTextGridsReadExactly)
         std::free(p.z);
     }
 }
+
+TEST_F(ReaderTest, GridLineCountTakesEveryTokenThatStartsANumber)
+{
+    // The count of numbers behind a grid's missing line count: tokens split
+    // at blanks, tabs and line ends, each cut to 400 characters and at a
+    // NUL, across the reader's 64 kB blocks.
+    const std::string block(65536 - 1, ' ');   // the next token straddles the block end
+    const std::string long_number = "1" + std::string(500, '0');
+    struct Case {
+        const char *what;
+        std::string text;
+        int columns, lines;
+    };
+    const Case cases[] = {
+        {"blanks, tabs, CR", "1 2\t3\r\n4  5 6\n", 1, 6},
+        {"junk is left out, a number before junk counts", "1 x 2 -- 3 4e 5abc 6\n", 1, 6},
+        {"no line end at the end", "1 2 3 4", 1, 4},
+        {"token across a block end", block + "12 34 56 78", 1, 4},
+        {"junk across a block end", block + "ab 12 34 56", 1, 3},
+        {"tokens longer than 400", long_number + " x" + std::string(450, '7') + " 1 2", 1, 3},
+        {"NUL cuts a token", std::string("1\0x 2 \0 3 4", 11), 1, 4},
+        {"empty file", "", 1, 0},
+    };
+    for (const Case &k : cases) {
+        const std::string path = dir.file("count.txt");
+        write_file(path, k.text);
+        int lines = -1;
+        Iso_Calculate_ny(path.c_str(), k.columns, &lines, 0);
+        EXPECT_EQ(lines, k.lines) << k.what;
+    }
+}

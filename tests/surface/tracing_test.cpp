@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <random>
 #include <utility>
@@ -218,5 +220,50 @@ TEST(Tracing, EveryLevelOfThinGrids)
                 EXPECT_EQ(t.traced_x[t.traced_count - 1], -8421.0f);
             }
         }
+    }
+}
+
+TEST(Tracing, TracedArraysOfSmallGridsStayAsRecorded)
+{
+    // The traced arrays, bit for bit, of grids whose values sit on the
+    // levels, form flat patches or are missing (NaN), recorded from the
+    // tracer as it stood; any change of order, point or pen-up shows.
+    struct Case {
+        const char *what;
+        int columns, lines;
+        unsigned seed;
+        int nan_every;   // every n-th value NaN; 0: none
+        int traced;
+        uint64_t digest;
+    };
+    const Case cases[] = {
+        {"3 x 3 on the levels", 3, 3, 1, 0, 65, 0x653dda77abc0ce90ull},
+        {"6 x 5 flat patches", 6, 5, 2, 0, 139, 0x8e196de591ac2a71ull},
+        {"9 x 7 flat patches", 9, 7, 3, 0, 363, 0x98166596cb25bfbeull},
+        {"12 x 12 flat patches", 12, 12, 4, 0, 930, 0xa4c2d7ace31ece28ull},
+        {"8 x 8 with NaN", 8, 8, 5, 7, 345, 0xdedb85dd21d845c6ull},
+        {"20 x 3 with NaN", 20, 3, 6, 5, 237, 0x222cda94a6fde703ull},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::mt19937 gen(k.seed);
+        std::uniform_int_distribution<int> d(0, 3);
+        std::vector<float> v(static_cast<size_t>(k.columns * k.lines));
+        for (size_t i = 0; i < v.size(); ++i)
+            v[i] = k.nan_every && i % k.nan_every == 0 ? std::nanf("") : static_cast<float>(d(gen));
+        size_t at = 0;
+        ASSERT_EQ(grid_set(k.columns, k.lines, [&](double, double) { return v[at++]; }), 1);
+        computecontours(Tria[setpointer], -1, 4, 0.5);
+        const SurfaceData &t = Tria[setpointer];
+        uint64_t h = 1469598103934665603ull;
+        for (int i = 0; i < t.traced_count; ++i) {
+            for (float f : {t.traced_x[i], t.traced_y[i]}) {
+                uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                h = (h ^ bits) * 1099511628211ull;
+            }
+        }
+        EXPECT_EQ(t.traced_count, k.traced);
+        EXPECT_EQ(h, k.digest);
     }
 }
