@@ -2,14 +2,18 @@
 // the other: a frame of one float field of N values (8 bytes each on the
 // wire, acknowledged piece by piece) written with send_trame and read with
 // read_trame, both ends with TCP_NODELAY as the client library and the
-// server set it. Beside it the floor: the same number of bytes written and
-// read whole with plain write and read on the same kind of connection.
+// server set it. Beside it the floor, the least that road could do: the
+// same values, 8 bytes each (the float's bits and 4 zero bytes), written and
+// read 32768 bytes at a time with plain write and read on the same kind of
+// connection, without acknowledgements, the reader keeping 4 bytes a value
+// in a block of its own.
 // The figures: wall seconds from the first byte written to the last value
 // decoded, MB/s of wire bytes, and the CPU seconds (user+sys) of both ends.
 //
 //   bench_client_socket [values per frame...]   (default 1000000 10000000)
 #include "lib_Net_Ardeno.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
@@ -23,9 +27,14 @@
 #include <unistd.h>
 #include <vector>
 
+// The codec's writer, which the archive keeps global beside its header's calls.
+extern "C" int send_trame(int fd, const NetFrame *frame);
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr size_t kPiece = 32768;
 
 // A connected loopback TCP pair, TCP_NODELAY on both ends.
 bool tcp_pair(int fds[2])
@@ -95,7 +104,6 @@ Figure transfer(const std::vector<float> &values, bool raw, bool from_child_end)
     if (!tcp_pair(fds))
         return {};
     const int writer_end = from_child_end ? fds[1] : fds[0], reader_end = from_child_end ? fds[0] : fds[1];
-    const size_t wire = values.size() * 8;
     const double cpu0 = cpu_seconds(RUSAGE_SELF) + cpu_seconds(RUSAGE_CHILDREN);
     const pid_t child = fork();
     if (child == 0) {
@@ -103,10 +111,16 @@ Figure transfer(const std::vector<float> &values, bool raw, bool from_child_end)
         char go;
         if (!read_exactly(writer_end, &go, 1))
             _exit(1);
-        bool ok;
+        bool ok = true;
         if (raw) {
-            std::vector<unsigned char> bytes(wire, 1);
-            ok = write_exactly(writer_end, bytes.data(), wire);
+            // The caller's values, 8 bytes each, through one reused piece.
+            std::vector<unsigned char> piece(kPiece);
+            for (size_t at = 0; ok && at < values.size(); at += kPiece / 8) {
+                const size_t n = std::min(kPiece / 8, values.size() - at);
+                for (size_t k = 0; k < n; ++k)
+                    std::memcpy(piece.data() + 8 * k, &values[at + k], 4);
+                ok = write_exactly(writer_end, piece.data(), 8 * n);
+            }
         } else {
             NetFrame f;
             f.command = 12;
@@ -122,11 +136,21 @@ Figure transfer(const std::vector<float> &values, bool raw, bool from_child_end)
     const auto t0 = Clock::now();
     bool ok = write_exactly(reader_end, "g", 1);
     if (raw) {
-        std::vector<unsigned char> bytes(wire);
-        ok = ok && read_exactly(reader_end, bytes.data(), wire);
+        // Through one reused piece into a block of 4 bytes a value.
+        std::vector<unsigned char> piece(kPiece);
+        float *block = static_cast<float *>(std::malloc(values.size() * sizeof(float)));
+        for (size_t at = 0; ok && block && at < values.size(); at += kPiece / 8) {
+            const size_t n = std::min(kPiece / 8, values.size() - at);
+            ok = read_exactly(reader_end, piece.data(), 8 * n);
+            for (size_t k = 0; k < n; ++k)
+                std::memcpy(block + at + k, piece.data() + 8 * k, 4);
+        }
+        ok = ok && block;
+        std::free(block);
     } else {
         NetFrame f;
-        ok = ok && read_trame(reader_end, &f) != 0 && f.nfield == 1 && f.field[0].count == static_cast<int32_t>(values.size());
+        ok = ok && read_trame(reader_end, &f) != 0 && f.nfield == 1 &&
+             f.field[0].count == static_cast<int32_t>(values.size());
         free_trame(&f);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -680,6 +681,52 @@ TEST(FrameCodec, LargeFrameRoundTripBetweenProcesses)
         net_code_double(db[k], &i, &fr, &e);
         bad += elem<double>(g.f, 2, k) != net_decode_double(i, fr, e);
         bad += std::fabs(elem<double>(g.f, 2, k) / db[k] - 1) > 1e-8;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// Fields of several MiB, whose blocks grow through many sizes as their
+// pieces arrive, come out whole: every value in place, the text terminated
+// just after its bytes, the floats as their coding gives them (arbitrary bit
+// patterns: NaN, infinities, subnormals and all).
+TEST(FrameCodec, LargeFieldsArriveWhole)
+{
+    const int nt = 5 * 1024 * 1024 + 3, ni = 1200001, nf = 1500007;
+    std::string text(static_cast<size_t>(nt), 'a');
+    for (int k = 0; k < nt; k += 4099)
+        text[static_cast<size_t>(k)] = static_cast<char>('b' + k % 20);
+    std::vector<int32_t> ints(static_cast<size_t>(ni));
+    std::vector<float> floats(static_cast<size_t>(nf));
+    uint32_t state = 2463534242u;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int32_t &v : ints)
+        v = static_cast<int32_t>(next());
+    for (float &v : floats)
+        v = std::bit_cast<float>(next());
+    NetFrame f = frame_of(NET_DATA, {field(NET_TEXT, nt, text.data()), field(NET_INT, ni, ints.data()),
+                                     field(NET_FLOAT, nf, floats.data())});
+    Pair p;
+    std::thread writer([&] { EXPECT_EQ(send_trame(p.b, &f), 1); });
+    FrameGuard g;
+    EXPECT_EQ(read_trame(p.a, &g.f), 1);
+    writer.join();
+    ASSERT_EQ(g.f.nfield, 3);
+    ASSERT_EQ(g.f.field[0].count, nt);
+    EXPECT_EQ(std::memcmp(g.f.field[0].data, text.data(), text.size()), 0);
+    EXPECT_EQ(static_cast<const char *>(g.f.field[0].data)[nt], '\0');
+    ASSERT_EQ(g.f.field[1].count, ni);
+    EXPECT_EQ(std::memcmp(g.f.field[1].data, ints.data(), ints.size() * 4), 0);
+    ASSERT_EQ(g.f.field[2].count, nf);
+    int bad = 0;
+    for (int k = 0; k < nf; ++k) {
+        int32_t m, e;
+        net_code_float(floats[static_cast<size_t>(k)], &m, &e);
+        bad += std::bit_cast<uint32_t>(elem<float>(g.f, 2, k)) != std::bit_cast<uint32_t>(net_decode_float(m, e));
     }
     EXPECT_EQ(bad, 0);
 }
