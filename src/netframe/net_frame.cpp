@@ -392,13 +392,24 @@ inline float decode_float(int32_t mantissa, int32_t exponent, const double *p10)
     return static_cast<float>(d);
 }
 
-// n floats to their wire pairs at out (8 bytes each, host order).
+// n floats to their wire pairs at out (8 bytes each, host order), coded as
+// code_float does. A finite non-zero float, told by its bits, takes the
+// short road: its quotient by the power of ten lies below 10^8 in
+// magnitude, where the conversion to an integer truncates exactly as trunc
+// and to_i32 do. Zeros and NaN are (0, 0); infinities take code_float.
 void encode_floats(const float *v, size_t n, unsigned char *out)
 {
     const double *p10 = powers_of_ten();
     for (size_t k = 0; k < n; ++k) {
-        int32_t m, e;
-        code_float(v[k], p10, &m, &e);
+        const uint32_t magnitude = std::bit_cast<uint32_t>(v[k]) & 0x7fffffffu;
+        int32_t m = 0, e = 0;
+        if (magnitude - 1u < 0x7f7fffffu) {
+            const double d = v[k];
+            e = float_decade(std::fabs(d), p10) - 7;
+            m = static_cast<int32_t>(d / p10[e]);
+        } else if (magnitude == 0x7f800000u) {
+            code_float(v[k], p10, &m, &e);
+        }
         std::memcpy(out + 8 * k, &m, 4);
         std::memcpy(out + 8 * k + 4, &e, 4);
     }

@@ -5,6 +5,7 @@
 
 #include "netframe/net_frame.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <bit>
@@ -250,6 +251,31 @@ TEST(FrameCodec, FloatCodingFollowsTheLogarithmRule)
             if (++bad <= 5)
                 ADD_FAILURE() << std::hexfloat << v << ": (" << m << ", " << e << ") wants (" << want_m << ", "
                               << want_e << ")";
+        }
+    }
+    EXPECT_EQ(bad, 0);
+
+    // A float field on the wire holds the same pairs, zeros, NaN and
+    // infinities included, in frames of one piece each.
+    for (float v : {0.0f, -0.0f, NAN, -NAN, INFINITY, -INFINITY})
+        values.push_back(v);
+    Pair p;
+    constexpr size_t kPer = NET_CHUNK / 8;
+    for (size_t from = 0; from < values.size(); from += kPer) {
+        const size_t n = std::min(kPer, values.size() - from);
+        NetFrame f = frame_of(NET_DATA, {field(NET_FLOAT, static_cast<int32_t>(n), values.data() + from)});
+        std::thread writer([&] { EXPECT_EQ(send_trame(p.a, &f), 1); });
+        const std::string wire = read_raw(p.b, 13 + 8 * n);
+        writer.join();
+        ASSERT_EQ(wire.size(), 13 + 8 * n);
+        for (size_t k = 0; k < n; ++k) {
+            int32_t m, e;
+            net_code_float(values[from + k], &m, &e);
+            if (host_i32(wire, 13 + 8 * k) != m || host_i32(wire, 17 + 8 * k) != e) {
+                if (++bad <= 5)
+                    ADD_FAILURE() << std::hexfloat << values[from + k] << " goes out as (" << host_i32(wire, 13 + 8 * k)
+                                  << ", " << host_i32(wire, 17 + 8 * k) << "), coded (" << m << ", " << e << ")";
+            }
         }
     }
     EXPECT_EQ(bad, 0);
