@@ -9,7 +9,9 @@
 // write of the points, the server's work on them after that write, the EPS
 // request until the server is idle again, and the whole. Then the stand-alone program
 // reads the same points from a two-column text file and writes the EPS, as
-// bench/batch_plot.sh does. Last, the Fortran client (client_push.f90)
+// bench/batch_plot.sh does. Beside the wall times, the CPU seconds (user +
+// system) of each road: the client's and the server's together, and the
+// stand-alone program's; on a loaded machine they tell more than the wall. Last, the Fortran client (client_push.f90)
 // sends the same points through send_data2_f; its send time is given beside
 // the C client's, with their ratio.
 //
@@ -28,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -48,13 +51,19 @@ int listening_port(int fd)
     return ntohs(a.sin_port);
 }
 
-// Peak resident size (VmHWM, bytes) of the Ardeno_ob started on this port.
-long server_peak_bytes(int port)
+// Peak resident size (VmHWM, bytes) and CPU seconds so far (user + system)
+// of the Ardeno_ob started on this port; -1 when not found.
+struct ServerFigures {
+    long peak = -1;
+    double cpu = -1;
+};
+
+ServerFigures server_figures(int port)
 {
+    ServerFigures out;
     DIR *proc = opendir("/proc");
     if (!proc)
-        return -1;
-    long peak = -1;
+        return out;
     const std::string port_text = std::to_string(port);
     while (dirent *e = readdir(proc)) {
         const std::string pid = e->d_name;
@@ -71,21 +80,44 @@ long server_peak_bytes(int port)
         std::ifstream status("/proc/" + pid + "/status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("VmHWM:", 0) == 0)
-                peak = std::atol(line.c_str() + 6) * 1024;
+                out.peak = std::atol(line.c_str() + 6) * 1024;
+        // Fields 14 and 15 of stat, counted after the command's closing parenthesis.
+        std::ifstream stat("/proc/" + pid + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t close = text.rfind(')');
+        if (close != std::string::npos) {
+            std::istringstream fields(text.substr(close + 2));
+            std::string field;
+            double ticks = 0;
+            for (int k = 3; k <= 15 && fields >> field; ++k)
+                if (k >= 14)
+                    ticks += std::atof(field.c_str());
+            out.cpu = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
     }
     closedir(proc);
-    return peak;
+    return out;
+}
+
+double own_cpu(int who)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 struct ClientRun {
     double start = 0, data = 0, busy = 0, eps = 0, total = 0;
     long data_peak = -1, peak = -1;
+    double cpu = 0;  // the client's and the server's, user + system
 };
 
 bool client_run(const std::string &dir, const std::vector<float> &x, const std::vector<float> &y,
                 const std::string &eps, ClientRun &r)
 {
     unlink(eps.c_str());
+    const double cpu0 = own_cpu(RUSAGE_SELF);
     const auto t0 = Clock::now();
     if (!run_ardeno_no_display(1, " ", " ", dir.c_str(), "Ardeno_ob", " ", ":0.0"))
         return false;
@@ -96,20 +128,24 @@ bool client_run(const std::string &dir, const std::vector<float> &x, const std::
     // on the points after the library has written them.
     get_waiting_frame_from_plot(1);
     r.busy = seconds_since(t0) - r.start - r.data;
-    r.data_peak = server_peak_bytes(listening_port(get_socket(1)));
+    r.data_peak = server_figures(listening_port(get_socket(1))).peak;
     send_create_eps(1, -1, 2, 0, eps.c_str());
     get_waiting_frame_from_plot(1);
     r.total = seconds_since(t0);
     r.eps = r.total - r.start - r.data - r.busy;
     struct stat st{};
     const bool written = stat(eps.c_str(), &st) == 0 && st.st_size > 0;
-    r.peak = server_peak_bytes(listening_port(get_socket(1)));
+    const ServerFigures server = server_figures(listening_port(get_socket(1)));
+    r.peak = server.peak;
+    r.cpu = own_cpu(RUSAGE_SELF) - cpu0 + server.cpu;
     send_exit_ardeno(1);
     clear_client(0);
     return written;
 }
 
-double standalone_run(const std::string &work, const std::vector<float> &x, const std::vector<float> &y)
+// The stand-alone run's wall seconds (-1 when it wrote no EPS) and its CPU
+// seconds in *cpu.
+double standalone_run(const std::string &work, const std::vector<float> &x, const std::vector<float> &y, double *cpu)
 {
     const std::string data = work + "/d.txt", com = work + "/b.com", eps = work + "/b.eps";
     {
@@ -125,12 +161,14 @@ double standalone_run(const std::string &work, const std::vector<float> &x, cons
     }
     unlink(eps.c_str());
     const std::string line = "cd '" + work + "' && DISPLAY= '" ARDENO_PROGRAM "' '" + com + "' > run.log 2>&1";
+    const double cpu0 = own_cpu(RUSAGE_CHILDREN);
     const auto t0 = Clock::now();
     // The program's exit status says nothing here (it ends through its
     // exit path); the file tells.
     if (std::system(line.c_str()) == -1)
         return -1;
     const double t = seconds_since(t0);
+    *cpu = own_cpu(RUSAGE_CHILDREN) - cpu0;
     struct stat st{};
     return stat(eps.c_str(), &st) == 0 && st.st_size > 0 ? t : -1;
 }
@@ -174,9 +212,9 @@ int main(int argc, char **argv)
     // B/point: its growth from the previous count over the points added;
     // both once the points are stored (data) and after the EPS (server).
     // f send s: the Fortran client's push of the same points.
-    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %12s %8s %12s %8s %8s %9s %7s\n", "points", "start s", "send s",
-                "busy s", "eps s", "client s", "stand-alone", "ratio", "data peak", "added", "server peak", "B/point",
-                "added", "f send s", "f/C");
+    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %10s %10s %7s %12s %8s %12s %8s %8s %9s %7s\n", "points",
+                "start s", "send s", "busy s", "eps s", "client s", "stand-alone", "ratio", "client cpu", "alone cpu",
+                "ratio", "data peak", "added", "server peak", "B/point", "added", "f send s", "f/C");
     long last_n = 0, last_peak = 0, last_data_peak = 0;
     for (long n : sizes) {
         std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
@@ -189,7 +227,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no EPS from the client run of %ld points\n", n);
             return 1;
         }
-        const double alone = standalone_run(work, x, y);
+        double alone_cpu = 0;
+        const double alone = standalone_run(work, x, y, &alone_cpu);
         auto growth = [&](long peak, long last) {
             return last_n > 0 && n > last_n && peak > 0 && last > 0
                        ? static_cast<double>(peak - last) / static_cast<double>(n - last_n)
@@ -200,8 +239,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no EPS from the Fortran client run of %ld points\n", n);
             return 1;
         }
-        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %12ld %8.1f %12ld %8.1f %8.1f %9.3f %7.2f\n", n,
-                    c.start, c.data, c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.data_peak,
+        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %10.3f %10.3f %7.2f %12ld %8.1f %12ld %8.1f %8.1f "
+                    "%9.3f %7.2f\n",
+                    n, c.start, c.data, c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.cpu,
+                    alone_cpu, alone_cpu > 0 ? c.cpu / alone_cpu : 0.0, c.data_peak,
                     growth(c.data_peak, last_data_peak), c.peak, c.peak > 0 ? static_cast<double>(c.peak) / n : 0.0,
                     growth(c.peak, last_peak), f_send, c.data > 0 ? f_send / c.data : 0.0);
         last_n = n;

@@ -15,8 +15,11 @@
 // that has gone shows up as a failed write). Once a frame has begun, the
 // peer has net_frame_timeout_ms from its first byte to finish it, counted
 // again from each acknowledged piece of a chunked payload; past it the read
-// fails instead of blocking for ever, however slowly the bytes keep coming. Received field blocks grow as their bytes arrive, so a false count
-// in a frame never allocates much more than the bytes that really came.
+// fails instead of blocking for ever, however slowly the bytes keep coming.
+// Received field blocks grow as their bytes arrive, so a false count in a
+// frame never allocates much more than the bytes that really came; their
+// pages are mapped a stretch at a time just ahead of the bytes, in large
+// pages where the system grants them.
 #include "netframe/net_frame.h"
 
 #include <algorithm>
@@ -33,6 +36,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <ctime>
 #include <unistd.h>
@@ -54,8 +58,63 @@ namespace {
 
 // Received blocks start at most this size and double as the bytes arrive.
 constexpr size_t kFirstBlock = 1 << 20;
+// Pages of a received block are mapped this far ahead of the bytes.
+constexpr size_t kMapAhead = 1 << 20;
 
 int resolve(int fd) { return fd == 0 ? main_socket : fd; }
+
+// Large received blocks are asked to be mapped in 2 MiB pages: a block of
+// millions of values then takes a few dozen page faults instead of one per
+// 4 KiB. Their sizes are rounded so that the allocator maps a whole number
+// of 2 MiB (its head of a mapped block is at most kBlockHead bytes); the
+// system places such mappings, and moves them when they grow, on 2 MiB
+// boundaries, so the large pages survive the block's growth. A block that
+// does not start at such a boundary (another allocator) is left as it is:
+// moving it would split its large pages again.
+constexpr size_t kHugePage = size_t{1} << 21;
+constexpr size_t kBlockHead = 32;
+
+size_t huge_block_size(size_t size)
+{
+    if (size < 2 * kHugePage)
+        return size;
+    return (size + kBlockHead + kHugePage - 1) / kHugePage * kHugePage - kBlockHead;
+}
+
+void ask_huge_pages(unsigned char *block, size_t size)
+{
+#ifdef MADV_HUGEPAGE
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    if (size < 2 * kHugePage || (start & (kHugePage - 1)) >= kBlockHead)
+        return;
+    const uintptr_t first = start & ~(kHugePage - 1);
+    madvise(reinterpret_cast<void *>(first), start + size - first, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+// Maps the pages of block[from, to) in one call where the system can
+// (Linux 5.14 on), before the received bytes are written there: one call
+// instead of a fault per 4 KiB page. Only a request: where it is refused the
+// writes fault the pages in as before.
+void map_ahead(unsigned char *block, size_t from, size_t to)
+{
+#ifdef __linux__
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (reinterpret_cast<uintptr_t>(block) + from + page - 1) & ~(page - 1);
+    const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + to) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, kPopulateWrite);
+#else
+    (void)block;
+    (void)from;
+    (void)to;
+#endif
+}
+
 bool swapping() { return rep[1] != rep[0]; }
 
 int fail(int error)
@@ -333,13 +392,24 @@ inline float decode_float(int32_t mantissa, int32_t exponent, const double *p10)
     return static_cast<float>(d);
 }
 
-// n floats to their wire pairs at out (8 bytes each, host order).
+// n floats to their wire pairs at out (8 bytes each, host order), coded as
+// code_float does. A finite non-zero float, told by its bits, takes the
+// short road: its quotient by the power of ten lies below 10^8 in
+// magnitude, where the conversion to an integer truncates exactly as trunc
+// and to_i32 do. Zeros and NaN are (0, 0); infinities take code_float.
 void encode_floats(const float *v, size_t n, unsigned char *out)
 {
     const double *p10 = powers_of_ten();
     for (size_t k = 0; k < n; ++k) {
-        int32_t m, e;
-        code_float(v[k], p10, &m, &e);
+        const uint32_t magnitude = std::bit_cast<uint32_t>(v[k]) & 0x7fffffffu;
+        int32_t m = 0, e = 0;
+        if (magnitude - 1u < 0x7f7fffffu) {
+            const double d = v[k];
+            e = float_decade(std::fabs(d), p10) - 7;
+            m = static_cast<int32_t>(d / p10[e]);
+        } else if (magnitude == 0x7f800000u) {
+            code_float(v[k], p10, &m, &e);
+        }
         std::memcpy(out + 8 * k, &m, 4);
         std::memcpy(out + 8 * k + 4, &e, 4);
     }
@@ -755,16 +825,26 @@ int read_trame(int fd, NetFrame *frame)
                                     : static_cast<size_t>(wire) + (type == NET_TEXT ? 1 : 0);
         unsigned char *block = nullptr;
         size_t capacity = 0;
-        // Grows the block to hold need bytes, as the bytes really arrive.
+        // Grows the block to hold need bytes, as the bytes really arrive,
+        // and maps its pages just ahead of them, so that no more than
+        // kMapAhead is mapped beyond what really came.
+        size_t mapped = 0;
         auto room = [&](size_t need) {
-            if (need <= capacity)
-                return true;
-            size_t grow = std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)}));
-            void *p = std::realloc(block, grow);
-            if (!p)
-                return false;
-            block = static_cast<unsigned char *>(p);
-            capacity = grow;
+            if (need > capacity) {
+                const size_t grow =
+                    huge_block_size(std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)})));
+                void *p = std::realloc(block, grow);
+                if (!p)
+                    return false;
+                block = static_cast<unsigned char *>(p);
+                capacity = grow;
+                ask_huge_pages(block, capacity);
+            }
+            if (need > mapped && capacity >= kFirstBlock) {
+                const size_t to = std::min(capacity, need + kMapAhead);
+                map_ahead(block, mapped, to);
+                mapped = to;
+            }
             return true;
         };
         if (floats && !scratch) {

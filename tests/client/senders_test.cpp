@@ -4,7 +4,10 @@
 // after) their write.
 #include "client_fixture.h"
 
+#include <bit>
+#include <cfloat>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <sstream>
 
@@ -82,6 +85,18 @@ Frame parse(const std::vector<unsigned char> &bytes)
     EXPECT_EQ(f.fields.size(), static_cast<size_t>(nfield)) << "fields cut short";
     EXPECT_EQ(at, bytes.size()) << "bytes after the last field";
     return f;
+}
+
+// Bytes as two hex digits and a space each.
+std::string hex_of(const std::vector<unsigned char> &bytes)
+{
+    std::string out;
+    for (unsigned char b : bytes) {
+        char two[4];
+        std::snprintf(two, sizeof two, "%02X ", b);
+        out += two;
+    }
+    return out;
 }
 
 std::pair<int32_t, int32_t> coded(float v)
@@ -166,6 +181,44 @@ TEST_F(ClientSenders, TitleGoldenBytes)
 {
     const Frame f = frame_of([] { send_title(kId, 1, "A"); });
     EXPECT_EQ(f.bytes, from_hex("0F 00 00 00 02 00 00 00 01 01 00 00 00 01 00 00 00 00 02 00 00 00 41 00"));
+}
+
+// A curve's frame byte for byte: the codings of the awkward floats (zeros,
+// NaN, infinities, subnormals, the extremes) in a frame small enough to go
+// in one piece, and a frame of many pieces whose floats are arbitrary bit
+// patterns, recorded by its length and digest.
+TEST_F(ClientSenders, CurveGoldenBytes)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float xx[6] = {0.0f, -0.0f, nan, inf, -inf, 1e-45f};
+    const float yy[6] = {FLT_MAX, -FLT_MIN, 0.1f, 123456.789f, -3.5e12f, 7.0f};
+    const Frame f = frame_of([&] { send_data2(kId, 2, 1, 3, 6, xx, yy, 5, 2, 6, 3, 2); });
+    // Head: window 2, curve 3, clear 1, 6 points, 3 x 100 + colour 5,
+    // style 2; then the two arrays, 2 x 100 + mark 6, and 1.
+    EXPECT_EQ(hex_of(f.bytes), "0C 00 00 00 0A 00 00 00 "
+                               "01 01 00 00 00 02 00 00 00 01 01 00 00 00 03 00 00 00 "
+                               "01 01 00 00 00 01 00 00 00 01 01 00 00 00 06 00 00 00 "
+                               "01 01 00 00 00 31 01 00 00 01 01 00 00 00 02 00 00 00 "
+                               "02 06 00 00 00 "
+                               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                               "CA 3A 07 02 1F 00 00 00 36 C5 F8 FD 1F 00 00 00 D2 61 15 00 CD FF FF FF "
+                               "02 06 00 00 00 "
+                               "CA 3A 07 02 1F 00 00 00 3A 10 EE FF D4 FF FF FF 40 42 0F 00 F9 FF FF FF "
+                               "4E 61 BC 00 FE FF FF FF 42 F1 E9 FD 05 00 00 00 80 1D 2C 04 F9 FF FF FF "
+                               "01 01 00 00 00 CE 00 00 00 01 01 00 00 00 01 00 00 00 ");
+
+    // 40000 bytes of each array: one full piece and a part.
+    constexpr int n = 5000;
+    std::vector<float> x(n), y(n);
+    uint32_t state = 12345;
+    for (int k = 0; k < n; ++k) {
+        state = state * 1664525u + 1013904223u;
+        x[k] = std::bit_cast<float>(state);
+        state = state * 1664525u + 1013904223u;
+        y[k] = std::bit_cast<float>(state ^ (state >> 11));
+    }
+    std::vector<std::string> record = record_of([&] { send_data2(kId, 1, 0, -1, n, x.data(), y.data(), 1, 0, 0, 1, 1); });
+    EXPECT_EQ(record, (std::vector<std::string>{"frame:12", "bytes:long 80090 1BF40190B7C33554"}));
 }
 
 TEST_F(ClientSenders, RefusedRequestsWriteNothing)

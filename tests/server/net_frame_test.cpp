@@ -5,8 +5,10 @@
 
 #include "netframe/net_frame.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -249,6 +251,31 @@ TEST(FrameCodec, FloatCodingFollowsTheLogarithmRule)
             if (++bad <= 5)
                 ADD_FAILURE() << std::hexfloat << v << ": (" << m << ", " << e << ") wants (" << want_m << ", "
                               << want_e << ")";
+        }
+    }
+    EXPECT_EQ(bad, 0);
+
+    // A float field on the wire holds the same pairs, zeros, NaN and
+    // infinities included, in frames of one piece each.
+    for (float v : {0.0f, -0.0f, NAN, -NAN, INFINITY, -INFINITY})
+        values.push_back(v);
+    Pair p;
+    constexpr size_t kPer = NET_CHUNK / 8;
+    for (size_t from = 0; from < values.size(); from += kPer) {
+        const size_t n = std::min(kPer, values.size() - from);
+        NetFrame f = frame_of(NET_DATA, {field(NET_FLOAT, static_cast<int32_t>(n), values.data() + from)});
+        std::thread writer([&] { EXPECT_EQ(send_trame(p.a, &f), 1); });
+        const std::string wire = read_raw(p.b, 13 + 8 * n);
+        writer.join();
+        ASSERT_EQ(wire.size(), 13 + 8 * n);
+        for (size_t k = 0; k < n; ++k) {
+            int32_t m, e;
+            net_code_float(values[from + k], &m, &e);
+            if (host_i32(wire, 13 + 8 * k) != m || host_i32(wire, 17 + 8 * k) != e) {
+                if (++bad <= 5)
+                    ADD_FAILURE() << std::hexfloat << values[from + k] << " goes out as (" << host_i32(wire, 13 + 8 * k)
+                                  << ", " << host_i32(wire, 17 + 8 * k) << "), coded (" << m << ", " << e << ")";
+            }
         }
     }
     EXPECT_EQ(bad, 0);
@@ -680,6 +707,52 @@ TEST(FrameCodec, LargeFrameRoundTripBetweenProcesses)
         net_code_double(db[k], &i, &fr, &e);
         bad += elem<double>(g.f, 2, k) != net_decode_double(i, fr, e);
         bad += std::fabs(elem<double>(g.f, 2, k) / db[k] - 1) > 1e-8;
+    }
+    EXPECT_EQ(bad, 0);
+}
+
+// Fields of several MiB, whose blocks grow through many sizes as their
+// pieces arrive, come out whole: every value in place, the text terminated
+// just after its bytes, the floats as their coding gives them (arbitrary bit
+// patterns: NaN, infinities, subnormals and all).
+TEST(FrameCodec, LargeFieldsArriveWhole)
+{
+    const int nt = 5 * 1024 * 1024 + 3, ni = 1200001, nf = 1500007;
+    std::string text(static_cast<size_t>(nt), 'a');
+    for (int k = 0; k < nt; k += 4099)
+        text[static_cast<size_t>(k)] = static_cast<char>('b' + k % 20);
+    std::vector<int32_t> ints(static_cast<size_t>(ni));
+    std::vector<float> floats(static_cast<size_t>(nf));
+    uint32_t state = 2463534242u;
+    auto next = [&] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int32_t &v : ints)
+        v = static_cast<int32_t>(next());
+    for (float &v : floats)
+        v = std::bit_cast<float>(next());
+    NetFrame f = frame_of(NET_DATA, {field(NET_TEXT, nt, text.data()), field(NET_INT, ni, ints.data()),
+                                     field(NET_FLOAT, nf, floats.data())});
+    Pair p;
+    std::thread writer([&] { EXPECT_EQ(send_trame(p.b, &f), 1); });
+    FrameGuard g;
+    EXPECT_EQ(read_trame(p.a, &g.f), 1);
+    writer.join();
+    ASSERT_EQ(g.f.nfield, 3);
+    ASSERT_EQ(g.f.field[0].count, nt);
+    EXPECT_EQ(std::memcmp(g.f.field[0].data, text.data(), text.size()), 0);
+    EXPECT_EQ(static_cast<const char *>(g.f.field[0].data)[nt], '\0');
+    ASSERT_EQ(g.f.field[1].count, ni);
+    EXPECT_EQ(std::memcmp(g.f.field[1].data, ints.data(), ints.size() * 4), 0);
+    ASSERT_EQ(g.f.field[2].count, nf);
+    int bad = 0;
+    for (int k = 0; k < nf; ++k) {
+        int32_t m, e;
+        net_code_float(floats[static_cast<size_t>(k)], &m, &e);
+        bad += std::bit_cast<uint32_t>(elem<float>(g.f, 2, k)) != std::bit_cast<uint32_t>(net_decode_float(m, e));
     }
     EXPECT_EQ(bad, 0);
 }

@@ -147,8 +147,15 @@ bool read_raw_frame(int fd, std::vector<unsigned char> &bytes)
 
 std::string hex_of(const std::vector<unsigned char> &bytes)
 {
-    if (bytes.size() > 65536)
-        return "long " + std::to_string(bytes.size());
+    if (bytes.size() > 65536) {
+        // Too long to spell out: its length and FNV-1a digest.
+        uint64_t digest = 14695981039346656037ull;
+        for (unsigned char b : bytes)
+            digest = (digest ^ b) * 1099511628211ull;
+        char text[24];
+        std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(digest));
+        return "long " + std::to_string(bytes.size()) + " " + text;
+    }
     std::string out;
     char two[4];
     for (size_t i = 0; i < bytes.size(); ++i) {
