@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "server/server.h"
+#include "frame_clock.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -14,6 +15,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -79,17 +81,33 @@ TEST(ServerConnection, SendsWithoutDelayAndBoundsTheClientsSilence)
     EXPECT_EQ(net_frame_timeout_ms, 30000);
 }
 
-TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
+// A client that stops inside a frame, or that sends a byte now and then
+// (each well inside the time-out) without finishing it: the server leaves
+// through the exit path once the time-out has passed since the frame's
+// first byte. The client's bytes after the first keep to the test's own
+// clock, which the server's waits go through.
+TEST(ServerConnection, ClientSilentOrDrippingInsideAFrameEndsServerThroughExitPath)
 {
-    const std::string cases[] = {
-        native_i32(NET_DATA).substr(0, 2),
-        native_i32(NET_DATA) + native_i32(2) + std::string(1, NET_INT) + native_i32(3) + native_i32(1),
+    const std::string dripped =
+        native_i32(NET_WAITINGFRAME) + native_i32(1) + std::string(1, NET_TEXT) + native_i32(400) + std::string(400, 'd');
+    struct Case {
+        const char *name;
+        std::string first;                          // sent before the server reads
+        std::vector<server_test::FrameClock::Step> later;  // sent while it waits
     };
-    for (const std::string &half : cases) {
-        Client c;
-        ASSERT_TRUE(c.connect_server());
+    const Case cases[] = {
+        {"half a command word", native_i32(NET_DATA).substr(0, 2), {}},
+        {"a field's payload cut",
+         native_i32(NET_DATA) + native_i32(2) + std::string(1, NET_INT) + native_i32(3) + native_i32(1), {}},
+        {"a byte every 10 ms", dripped.substr(0, 1), server_test::FrameClock::drip(dripped.substr(1), 10, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client;
+        ASSERT_TRUE(client.connect_server());
         net_frame_timeout_ms = 200;
-        ASSERT_TRUE(c.send_raw(half));
+        ASSERT_TRUE(client.send_raw(c.first));
+        server_test::FrameClock clock(client.connection(), c.later);
         EXPECT_EXIT(
             {
                 dup2(2, 1);
@@ -99,37 +117,6 @@ TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
             testing::ExitedWithCode(255),
             "Ardeno_ob : connection to the client ended \\(the peer did not finish a frame in time\\)");
     }
-}
-
-// A client that sends a byte now and then, each well inside the time-out,
-// never finishing its frame in time: the server leaves through the exit path
-// once the time-out has passed since the frame's first byte.
-TEST(ServerConnection, ClientDrippingAFrameEndsServerThroughExitPath)
-{
-    Client c;
-    ASSERT_TRUE(c.connect_server());
-    net_frame_timeout_ms = 200;
-    const std::string frame =
-        native_i32(NET_WAITINGFRAME) + native_i32(1) + std::string(1, NET_TEXT) + native_i32(400) + std::string(400, 'd');
-    const pid_t dripper = fork();
-    ASSERT_GE(dripper, 0);
-    if (dripper == 0) {
-        for (char byte : frame) {
-            if (!c.send_raw(std::string(1, byte)))
-                _exit(0);
-            usleep(10000);
-        }
-        _exit(0);
-    }
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            alarm(120);  // a server that still waits is killed, and the test fails
-            Ard_serve_one_frame();
-        },
-        testing::ExitedWithCode(255), "Ardeno_ob : connection to the client ended \\(the peer did not finish a frame in time\\)");
-    kill(dripper, SIGKILL);
-    waitpid(dripper, nullptr, 0);
 }
 
 TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)
