@@ -21,6 +21,17 @@ extern NetFrame param;
 // connection; the first thing main does, before anything can start a child.
 void Ard_take_launch_token();
 
+// Takes ARDENO_GRAB_REPORT_FD out of the environment. When it names a
+// sequenced-packet socket this process inherited, the pointer grab loops
+// report to it what they see (each grab taken, each event read, each pass
+// of a polling loop), one packet of text per report: "kind window type
+// message datum" (shell_hooks.pointer_grab_seen's kind and window; the
+// event's type, and for a client message its message type and first datum;
+// 0 where there is none). A test that drives the pointer from outside
+// waits on these. The socket is not passed on to programs the server
+// starts, and a report the reader has no room for is dropped.
+void Ard_take_grab_report_fd();
+
 // Display build: connects to host argv[2] at port argv[1] and registers the
 // socket with the toolkit. 1, or 0 after "Server socket error" or "Bind
 // connect error". An unknown host ends the process with status -1. The

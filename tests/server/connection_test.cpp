@@ -4,11 +4,13 @@
 // path with the reason instead of waiting in a read for ever.
 #include <gtest/gtest.h>
 
+#include "base/hooks.h"
 #include "server/server.h"
 #include "frame_clock.h"
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -17,6 +19,8 @@
 #include <sys/wait.h>
 #include <vector>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -178,4 +182,65 @@ TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
     NODISPread_network_stream();
     EXPECT_EQ(reply(), NET_WAITINGFRAME);
     EXPECT_EQ(reply(), NET_WAITINGFRAME);
+}
+
+// The grab reports go only to a sequenced-packet socket the process was
+// handed; any other value leaves the loops unwatched. The variable leaves
+// the environment either way, and the socket is not handed on.
+TEST(ServerConnection, GrabReportsGoOnlyToAnInheritedPacketSocket)
+{
+    struct Descriptors {
+        int pipe_fds[2] = {-1, -1}, stream[2] = {-1, -1}, packets[2] = {-1, -1};
+        Descriptors()
+        {
+            EXPECT_EQ(pipe(pipe_fds), 0);
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, stream), 0);
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, packets), 0);
+        }
+        ~Descriptors()
+        {
+            for (int fd : {pipe_fds[0], pipe_fds[1], stream[0], stream[1], packets[0], packets[1]})
+                close(fd);
+        }
+    } fds;
+    const auto saved = shell_hooks.pointer_grab_seen;
+    struct Case {
+        const char *name;
+        std::string value;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"not a number", "three", false},
+        {"trailing junk", std::to_string(fds.packets[1]) + "x", false},
+        {"standard error", "2", false},
+        {"negative", "-4", false},
+        {"not open", "999999", false},
+        {"a pipe", std::to_string(fds.pipe_fds[1]), false},
+        {"a stream socket", std::to_string(fds.stream[1]), false},
+        {"a packet socket", std::to_string(fds.packets[1]), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell_hooks.pointer_grab_seen = saved;
+        setenv("ARDENO_GRAB_REPORT_FD", c.value.c_str(), 1);
+        Ard_take_grab_report_fd();
+        EXPECT_EQ(getenv("ARDENO_GRAB_REPORT_FD"), nullptr);
+        EXPECT_EQ(shell_hooks.pointer_grab_seen != saved, c.reports);
+    }
+    EXPECT_EQ(fcntl(fds.packets[1], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+
+    // One packet a report: the grab, then an event read.
+    shell_hooks.pointer_grab_seen(0, 77, nullptr);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.message_type = 5;
+    ev.xclient.data.l[0] = 9;
+    shell_hooks.pointer_grab_seen(1, 78, &ev);
+    shell_hooks.pointer_grab_seen = saved;
+    for (const char *expected : {"0 77 0 0 0", "1 78 33 5 9"}) {
+        char got[64] = {};
+        ASSERT_GT(recv(fds.packets[0], got, sizeof got - 1, MSG_DONTWAIT), 0);
+        EXPECT_STREQ(got, expected);
+    }
 }

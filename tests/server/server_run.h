@@ -64,8 +64,10 @@ bool receive_frame(int fd, int32_t *command, Look look, int timeout_ms = 30000)
 class ServerRun {
 public:
     // args come after the program name; "PORT" is replaced by the port.
-    // The server runs in cwd when one is given.
-    ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "")
+    // The server runs in cwd when one is given. With report_grabs, its
+    // pointer grab loops report to grab_reports() (Ard_take_grab_report_fd).
+    ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "",
+              bool report_grabs = false)
     {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in sa{};
@@ -98,6 +100,19 @@ public:
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         posix_spawn_file_actions_adddup2(&fa, out[1], 2);
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        int reports[2] = {-1, -1};
+        if (report_grabs) {
+            if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reports) == 0) {
+                // The server's end under a number of its own, which the
+                // copy leaves open across the start.
+                const int at = reports[1] == 3 ? 4 : 3;
+                posix_spawn_file_actions_adddup2(&fa, reports[1], at);
+                env.push_back("ARDENO_GRAB_REPORT_FD=" + std::to_string(at));
+                grab_reports_ = reports[0];
+            } else {
+                ADD_FAILURE() << "no socket for the grab reports: " << std::strerror(errno);
+            }
+        }
         if (!cwd.empty())
             posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
         std::vector<char *> av, ev;
@@ -110,6 +125,8 @@ public:
         if (posix_spawn(&pid_, av[0], &fa, nullptr, av.data(), ev.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
+        if (reports[1] >= 0)
+            close(reports[1]);
         close(out[1]);
         out_ = out[0];
         fcntl(out_, F_SETFL, O_NONBLOCK);
@@ -122,7 +139,7 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        for (int fd : {conn_, listener_, out_})
+        for (int fd : {conn_, listener_, out_, grab_reports_})
             if (fd >= 0)
                 close(fd);
     }
@@ -219,6 +236,8 @@ public:
     }
 
     void signal(int sig) { kill(pid_, sig); }
+    int connection() const { return conn_; }
+    int grab_reports() const { return grab_reports_; }
     const std::string &output()
     {
         collect_output();
@@ -238,7 +257,7 @@ private:
     }
 
     ardeno_test::TempDir home_;
-    int listener_ = -1, conn_ = -1, out_ = -1;
+    int listener_ = -1, conn_ = -1, out_ = -1, grab_reports_ = -1;
     pid_t pid_ = -1;
     int status_ = 0;
     bool exited_ = false;
