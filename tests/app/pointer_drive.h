@@ -254,8 +254,8 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
     return result;
 }
 
-// The reports of a pointer tool in another process: packets on `reports`
-// (see Ard_take_grab_report_fd in src/server/server.h), while `finished`
+// The reports of a pointer tool in another process: the "grab" packets on
+// `reports` (see Ard_take_report_fd in src/server/server.h), while `finished`
 // becoming readable (the tool's answer on its connection, say) tells that
 // the tool has returned; the driver reads nothing from it.
 class ReportedGrabs : public GrabReports {
@@ -316,9 +316,12 @@ private:
             return;
         text[n] = 0;
         std::istringstream in(text);
+        std::string tag;
         int kind = -1;
         unsigned long window = 0;
         long type = 0, message = 0, datum = 0;
+        if (!(in >> tag) || tag != "grab")
+            return;
         in >> kind >> window >> type >> message >> datum;
         if (kind == 0) {
             grabbed_ = true;

@@ -184,10 +184,10 @@ TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
     EXPECT_EQ(reply(), NET_WAITINGFRAME);
 }
 
-// The grab reports go only to a sequenced-packet socket the process was
-// handed; any other value leaves the loops unwatched. The variable leaves
+// The reports go only to a sequenced-packet socket the process was handed;
+// any other value leaves the program unwatched. The variable leaves
 // the environment either way, and the socket is not handed on.
-TEST(ServerConnection, GrabReportsGoOnlyToAnInheritedPacketSocket)
+TEST(ServerConnection, ReportsGoOnlyToAnInheritedPacketSocket)
 {
     struct Descriptors {
         int pipe_fds[2] = {-1, -1}, stream[2] = {-1, -1}, packets[2] = {-1, -1};
@@ -223,14 +223,14 @@ TEST(ServerConnection, GrabReportsGoOnlyToAnInheritedPacketSocket)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         shell_hooks.pointer_grab_seen = saved;
-        setenv("ARDENO_GRAB_REPORT_FD", c.value.c_str(), 1);
-        Ard_take_grab_report_fd();
-        EXPECT_EQ(getenv("ARDENO_GRAB_REPORT_FD"), nullptr);
+        setenv("ARDENO_REPORT_FD", c.value.c_str(), 1);
+        Ard_take_report_fd();
+        EXPECT_EQ(getenv("ARDENO_REPORT_FD"), nullptr);
         EXPECT_EQ(shell_hooks.pointer_grab_seen != saved, c.reports);
     }
     EXPECT_EQ(fcntl(fds.packets[1], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
 
-    // One packet a report: the grab, then an event read.
+    // One packet a report: the grab, an event read, an idle pass.
     shell_hooks.pointer_grab_seen(0, 77, nullptr);
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -238,7 +238,9 @@ TEST(ServerConnection, GrabReportsGoOnlyToAnInheritedPacketSocket)
     ev.xclient.data.l[0] = 9;
     shell_hooks.pointer_grab_seen(1, 78, &ev);
     shell_hooks.pointer_grab_seen = saved;
-    for (const char *expected : {"0 77 0 0 0", "1 78 33 5 9"}) {
+    Ard_frames_read = 12;
+    Ard_report_idle();
+    for (const char *expected : {"grab 0 77 0 0 0", "grab 1 78 33 5 9", "idle 12"}) {
         char got[64] = {};
         ASSERT_GT(recv(fds.packets[0], got, sizeof got - 1, MSG_DONTWAIT), 0);
         EXPECT_STREQ(got, expected);

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
@@ -64,10 +65,10 @@ bool receive_frame(int fd, int32_t *command, Look look, int timeout_ms = 30000)
 class ServerRun {
 public:
     // args come after the program name; "PORT" is replaced by the port.
-    // The server runs in cwd when one is given. With report_grabs, its
-    // pointer grab loops report to grab_reports() (Ard_take_grab_report_fd).
+    // The server runs in cwd when one is given. With with_reports, it
+    // reports to reports() (Ard_take_report_fd).
     ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "",
-              bool report_grabs = false)
+              bool with_reports = false)
     {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in sa{};
@@ -101,16 +102,16 @@ public:
         posix_spawn_file_actions_adddup2(&fa, out[1], 2);
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
         int reports[2] = {-1, -1};
-        if (report_grabs) {
+        if (with_reports) {
             if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reports) == 0) {
                 // The server's end under a number of its own, which the
                 // copy leaves open across the start.
                 const int at = reports[1] == 3 ? 4 : 3;
                 posix_spawn_file_actions_adddup2(&fa, reports[1], at);
-                env.push_back("ARDENO_GRAB_REPORT_FD=" + std::to_string(at));
-                grab_reports_ = reports[0];
+                env.push_back("ARDENO_REPORT_FD=" + std::to_string(at));
+                reports_ = reports[0];
             } else {
-                ADD_FAILURE() << "no socket for the grab reports: " << std::strerror(errno);
+                ADD_FAILURE() << "no socket for the reports: " << std::strerror(errno);
             }
         }
         if (!cwd.empty())
@@ -139,7 +140,7 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        for (int fd : {conn_, listener_, out_, grab_reports_})
+        for (int fd : {conn_, listener_, out_, reports_})
             if (fd >= 0)
                 close(fd);
     }
@@ -163,7 +164,11 @@ public:
         return false;
     }
 
-    bool send(int32_t command, std::vector<NetField> fields = {}) { return send_frame(conn_, command, fields); }
+    bool send(int32_t command, std::vector<NetField> fields = {})
+    {
+        ++frames_sent_;
+        return send_frame(conn_, command, fields);
+    }
 
     bool send_raw(const std::string &bytes)
     {
@@ -237,7 +242,27 @@ public:
 
     void signal(int sig) { kill(pid_, sig); }
     int connection() const { return conn_; }
-    int grab_reports() const { return grab_reports_; }
+    int reports() const { return reports_; }
+
+    // Waits for the server's report that it has been idle with every frame
+    // sent so far read and drawn; false when none came within 60 s. Each
+    // call takes a report of its own, so that a later call sees a later
+    // idle pass.
+    bool wait_idle()
+    {
+        for (;;) {
+            pollfd p{reports_, POLLIN, 0};
+            if (reports_ < 0 || poll(&p, 1, 60000) <= 0)
+                return false;
+            char text[64] = {};
+            const ssize_t n = recv(reports_, text, sizeof text - 1, 0);
+            if (n <= 0)
+                return false;
+            long frames = -1;
+            if (std::sscanf(text, "idle %ld", &frames) == 1 && frames >= frames_sent_)
+                return true;
+        }
+    }
     const std::string &output()
     {
         collect_output();
@@ -257,7 +282,8 @@ private:
     }
 
     ardeno_test::TempDir home_;
-    int listener_ = -1, conn_ = -1, out_ = -1, grab_reports_ = -1;
+    int listener_ = -1, conn_ = -1, out_ = -1, reports_ = -1;
+    long frames_sent_ = 0;
     pid_t pid_ = -1;
     int status_ = 0;
     bool exited_ = false;

@@ -565,7 +565,7 @@ TEST(DisplayServer, BoxPickAnswersInDataUnits)
     // beyond its bottom right one, which the grab keeps at its corners. The
     // server reports its grab and the events it reads; its answer on the
     // connection tells that the pick has ended.
-    ardeno_test::ReportedGrabs reports(d.get(), s.grab_reports(), s.connection());
+    ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection());
     const auto drag = ardeno_test::run_pointer_steps(disp, reports, [&](Window grab) {
         int ox = 0, oy = 0;
         Window child;

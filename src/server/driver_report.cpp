@@ -1,9 +1,10 @@
-// The pointer grab loops' reports to a driver outside the process (see
-// Ard_take_grab_report_fd in server.h). The process owns the socket from
-// the moment the variable is taken until it ends.
+// Reports to a driver outside the process (see Ard_take_report_fd in
+// server.h). The process owns the socket from the moment the variable is
+// taken until it ends.
 #include "server/server.h"
 
 #include "base/hooks.h"
+#include "draw/screen.h"
 
 #include <X11/Xlib.h>
 
@@ -17,10 +18,18 @@
 
 namespace {
 
-constexpr char kVariable[] = "ARDENO_GRAB_REPORT_FD";
+constexpr char kVariable[] = "ARDENO_REPORT_FD";
 int report_fd = -1;
 
-void report(int kind, unsigned long window, const void *event)
+// Never waits and never raises SIGPIPE: a reader that lags or went away
+// loses reports, the program goes on.
+void send_report(const char *text, int n)
+{
+    if (n > 0)
+        send(report_fd, text, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void report_grab(int kind, unsigned long window, const void *event)
 {
     long type = 0, message = 0, datum = 0;
     if (event) {
@@ -32,15 +41,25 @@ void report(int kind, unsigned long window, const void *event)
         }
     }
     char line[128];
-    const int n = std::snprintf(line, sizeof line, "%d %lu %ld %ld %ld", kind, window, type, message, datum);
-    // Never waits and never raises SIGPIPE: a reader that lags or went away
-    // loses reports, the program goes on.
-    send(report_fd, line, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+    send_report(line, std::snprintf(line, sizeof line, "grab %d %lu %ld %ld %ld", kind, window, type, message, datum));
 }
 
 }  // namespace
 
-void Ard_take_grab_report_fd()
+long Ard_frames_read = 0;
+
+void Ard_report_idle()
+{
+    if (report_fd < 0)
+        return;
+    // What the frames drew is on the screen before the driver hears of it.
+    if (display)
+        XSync(display, False);
+    char line[32];
+    send_report(line, std::snprintf(line, sizeof line, "idle %ld", Ard_frames_read));
+}
+
+void Ard_take_report_fd()
 {
     const char *value = std::getenv(kVariable);
     if (!value)
@@ -59,5 +78,5 @@ void Ard_take_grab_report_fd()
         return;
     fcntl(fd, F_SETFD, FD_CLOEXEC);
     report_fd = fd;
-    shell_hooks.pointer_grab_seen = report;
+    shell_hooks.pointer_grab_seen = report_grab;
 }
