@@ -52,11 +52,17 @@ void Ard_report_idle()
 {
     if (report_fd < 0)
         return;
-    // What the frames drew is on the screen before the driver hears of it.
-    if (display)
+    // A window of this program that nobody sees, for the driver to send an
+    // event to; what the frames drew is on the screen before the driver
+    // hears of it.
+    static Window nudge = 0;
+    if (display) {
+        if (!nudge)
+            nudge = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         XSync(display, False);
-    char line[32];
-    send_report(line, std::snprintf(line, sizeof line, "idle %ld", Ard_frames_read));
+    }
+    char line[64];
+    send_report(line, std::snprintf(line, sizeof line, "idle %ld %lu", Ard_frames_read, nudge));
 }
 
 void Ard_take_report_fd()

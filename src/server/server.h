@@ -29,9 +29,12 @@ void Ard_take_launch_token();
 //     something (shell_hooks.pointer_grab_seen's kind and window; the
 //     event's type, and for a client message its message type and first
 //     datum; 0 where there is none);
-//   "idle FRAMES": the main loop found nothing pending and has done its
-//     idle work (an animation asked for starts there), with FRAMES frames
-//     read from the client so far and their drawing on the screen.
+//   "idle FRAMES WINDOW": the main loop found nothing pending and has
+//     done its idle work (an animation asked for starts there), with
+//     FRAMES frames read from the client so far and their drawing on the
+//     screen. The main loop looks for idle work after an X event only: an
+//     event sent to WINDOW, an unmapped window of the program that nothing
+//     else uses (0 without a display), brings the next pass.
 // The socket is not passed on to programs the server starts, and a report
 // the reader has no room for is dropped.
 void Ard_take_report_fd();

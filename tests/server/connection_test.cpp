@@ -240,7 +240,7 @@ TEST(ServerConnection, ReportsGoOnlyToAnInheritedPacketSocket)
     shell_hooks.pointer_grab_seen = saved;
     Ard_frames_read = 12;
     Ard_report_idle();
-    for (const char *expected : {"grab 0 77 0 0 0", "grab 1 78 33 5 9", "idle 12"}) {
+    for (const char *expected : {"grab 0 77 0 0 0", "grab 1 78 33 5 9", "idle 12 0"}) {
         char got[64] = {};
         ASSERT_GT(recv(fds.packets[0], got, sizeof got - 1, MSG_DONTWAIT), 0);
         EXPECT_STREQ(got, expected);

@@ -21,10 +21,13 @@
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 extern char **environ;
 
@@ -92,6 +95,7 @@ public:
         env.push_back("HOME=" + home_.path());
         if (!display.empty())
             env.push_back("DISPLAY=" + display);
+        display_name_ = display;
 
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0)
@@ -140,27 +144,27 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        for (int fd : {conn_, listener_, out_, reports_})
+        for (int fd : {conn_, listener_, out_, reports_, pidfd_})
             if (fd >= 0)
                 close(fd);
     }
 
-    // Accepts the server's connection; false after 60 s (or when the server
-    // ended before connecting).
+    // Accepts the server's connection; false when the server ended before
+    // connecting, or after 60 s without either.
     bool accept_server()
     {
-        for (int waited = 0; waited < 600 && pid_ > 0; ++waited) {
-            pollfd p{listener_, POLLIN, 0};
-            if (poll(&p, 1, 100) > 0) {
-                conn_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-                return conn_ >= 0;
-            }
-            collect_output();
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                exited_ = true;
-                return false;
-            }
+        if (pid_ <= 0)
+            return false;
+        pollfd p[2] = {{listener_, POLLIN, 0}, {ended_fd(), POLLIN, 0}};
+        while (poll(p, 2, 60000) < 0 && errno == EINTR) {
         }
+        collect_output();
+        if (p[0].revents & POLLIN) {
+            conn_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            return conn_ >= 0;
+        }
+        if (waitpid(pid_, &status_, WNOHANG) == pid_)
+            exited_ = true;
         return false;
     }
 
@@ -227,12 +231,12 @@ public:
     // then killed).
     int wait_exit()
     {
-        for (int waited = 0; waited < 300 && !exited_; ++waited) {
-            collect_output();
+        if (!exited_) {
+            pollfd p{ended_fd(), POLLIN, 0};
+            while (poll(&p, 1, 30000) < 0 && errno == EINTR) {
+            }
             if (waitpid(pid_, &status_, WNOHANG) == pid_)
                 exited_ = true;
-            else
-                std::this_thread::sleep_for(100ms);
         }
         if (!exited_)
             return -1;
@@ -247,9 +251,11 @@ public:
     // Waits for the server's report that it has been idle with every frame
     // sent so far read and drawn; false when none came within 60 s. Each
     // call takes a report of its own, so that a later call sees a later
-    // idle pass.
+    // idle pass. Since the server looks for idle work after an X event
+    // only, the call first sends one to the window the server named.
     bool wait_idle()
     {
+        bool nudged = nudge();
         for (;;) {
             pollfd p{reports_, POLLIN, 0};
             if (reports_ < 0 || poll(&p, 1, 60000) <= 0)
@@ -259,10 +265,19 @@ public:
             if (n <= 0)
                 return false;
             long frames = -1;
-            if (std::sscanf(text, "idle %ld", &frames) == 1 && frames >= frames_sent_)
+            unsigned long window = 0;
+            if (std::sscanf(text, "idle %ld %lu", &frames, &window) != 2)
+                continue;
+            if (window && !nudge_display_ && !display_name_.empty())
+                nudge_display_.reset(XOpenDisplay(display_name_.c_str()));
+            nudge_window_ = window;
+            if (frames >= frames_sent_)
                 return true;
+            if (!nudged)
+                nudged = nudge();
         }
     }
+
     const std::string &output()
     {
         collect_output();
@@ -270,6 +285,30 @@ public:
     }
 
 private:
+    // Sends an event to the server's window for idle reports; false while
+    // that window is not known.
+    bool nudge()
+    {
+        if (!nudge_window_ || !nudge_display_)
+            return false;
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = nudge_window_;
+        ev.xclient.message_type = XInternAtom(nudge_display_.get(), "_ARDENO_IDLE_NUDGE", False);
+        ev.xclient.format = 32;
+        XSendEvent(nudge_display_.get(), nudge_window_, False, 0, &ev);
+        XFlush(nudge_display_.get());
+        return true;
+    }
+
+    // A descriptor that becomes readable when the server process ends.
+    int ended_fd()
+    {
+        if (pidfd_ < 0)
+            pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        return pidfd_;
+    }
+
     void collect_output()
     {
         char buf[4096];
@@ -282,8 +321,14 @@ private:
     }
 
     ardeno_test::TempDir home_;
-    int listener_ = -1, conn_ = -1, out_ = -1, reports_ = -1;
+    int listener_ = -1, conn_ = -1, out_ = -1, reports_ = -1, pidfd_ = -1;
     long frames_sent_ = 0;
+    std::string display_name_;
+    struct CloseDisplay {
+        void operator()(Display *d) const { XCloseDisplay(d); }
+    };
+    std::unique_ptr<Display, CloseDisplay> nudge_display_;
+    Window nudge_window_ = 0;
     pid_t pid_ = -1;
     int status_ = 0;
     bool exited_ = false;
@@ -340,17 +385,30 @@ inline void expect_orderly_end(ServerRun &s)
 }
 
 // With a display, the server reads a request when the toolkit hands it over,
-// so a query may find the previous request still queued: asks again until
-// only the query itself is counted (at most about 5 s), and returns the last
-// count.
+// so a query may find the previous request still in progress (a frame
+// served inside another's event pumping): asks again, one round trip after
+// the other, until only the query itself is counted (a bound of 60 s for a
+// request that never ends), and returns the last count.
 inline int32_t frames_after_catching_up(ServerRun &s)
 {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int32_t count = waiting_frames(s);
-    for (int i = 0; i < 50 && count > 1; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (count > 1 && std::chrono::steady_clock::now() < give_up)
         count = waiting_frames(s);
-    }
     return count;
+}
+
+// Looks at ready() after each idle pass of a server run with its reports,
+// from the pass that follows every frame sent so far, until it holds; false
+// when it still does not hold once the server stops reporting idle passes
+// (none for 60 s).
+template <class Ready>
+bool when_idle(ServerRun &s, const Ready &ready)
+{
+    while (s.wait_idle())
+        if (ready())
+            return true;
+    return false;
 }
 
 }  // namespace server_test

@@ -508,7 +508,7 @@ std::pair<int, int> window_size(const std::string &disp, const std::string &id)
 TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
     EXPECT_EQ(frames_after_catching_up(s), 1);
@@ -517,11 +517,7 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ASSERT_TRUE(s.send(NET_DATA, curve(3)));
     EXPECT_EQ(frames_after_catching_up(s), 1);
     std::vector<std::string> shells;
-    for (int i = 0; i < 50 && shells.size() <= before; ++i) {
-        shells = plot_shells(disp);
-        if (shells.size() <= before)
-            std::this_thread::sleep_for(100ms);
-    }
+    when_idle(s, [&] { return (shells = plot_shells(disp)).size() > before; });
     ASSERT_EQ(shells.size(), before + 1) << s.output();
     // A second request for window 3 opens nothing more.
     ASSERT_TRUE(s.send(NET_DATA, curve(3)));
@@ -532,12 +528,7 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ASSERT_TRUE(s.send(NET_RESIZE, Fields().i(3).i(500).i(300)));
     EXPECT_EQ(frames_after_catching_up(s), 1);
     std::pair<int, int> size;
-    for (int i = 0; i < 50; ++i) {
-        size = window_size(disp, id);
-        if (size == std::pair{500, 300})
-            break;
-        std::this_thread::sleep_for(100ms);
-    }
+    when_idle(s, [&] { return (size = window_size(disp, id)) == std::pair{500, 300}; });
     EXPECT_EQ(size, (std::pair{500, 300}));
     ASSERT_TRUE(s.send(NET_EXIT));
     expect_orderly_end(s);
@@ -835,18 +826,14 @@ namespace {
 void sibling_dialog_on(int depth)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(disp, depth);
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     start_as_sibling(s);
     ASSERT_TRUE(s.send(NET_LUTCURVES, sibling_curves_frame(sibling_table(1, 0), sibling_table(-1, 255),
                                                            sibling_table(0, 128))));
     EXPECT_EQ(frames_after_catching_up(s), 1);
     std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.empty(); ++i) {
-        ids = shells_named(disp, "^Ardeno_RGB_drawing$");
-        if (ids.empty())
-            std::this_thread::sleep_for(100ms);
-    }
+    when_idle(s, [&] { return !(ids = shells_named(disp, "^Ardeno_RGB_drawing$")).empty(); });
     ASSERT_EQ(ids.size(), 1u) << s.output();
     if (depth == 8) {
         Display *dpy = XOpenDisplay(disp.c_str());
