@@ -127,10 +127,11 @@ TEST(AnimateServer, CurrentWindowAnimatesWhenIdleAndAnExitStillEndsInOrder)
     ASSERT_TRUE(one && two) << seen.str() << s.output();
 
     // 48 for window 1 (pause 10, step 1), then a request for window 2,
-    // which becomes current: once the server has read both and been idle,
-    // where an animation starts, window 1 still shows every curve.
-    ASSERT_TRUE(s.send(NET_ANIMATE, Fields().i(1).i(10).i(1)));
-    ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(2).i(0)));
+    // which becomes current, both in one write (an idle pass between them
+    // would start the animation while window 1 is still current): once the
+    // server has read both and been idle, where an animation starts, window
+    // 1 still shows every curve.
+    ASSERT_TRUE(s.send_together({{NET_ANIMATE, Fields().i(1).i(10).i(1)}, {NET_DRAWPLOT, Fields().i(2).i(0)}}));
     ASSERT_TRUE(s.wait_idle()) << "the server has not been idle since; an animation holds it?\n" << s.output();
     EXPECT_EQ(curve_colours(x.get(), one), all_one);
 

@@ -174,6 +174,27 @@ public:
         return send_frame(conn_, command, fields);
     }
 
+    // Sends the frames in one write, so that they reach the server together:
+    // it reads them one after the other without an idle pass between them.
+    bool send_together(const std::vector<std::pair<int32_t, std::vector<NetField>>> &frames)
+    {
+        int sv[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+            return false;
+        bool ok = true;
+        for (const auto &[command, fields] : frames)
+            ok = ok && send_frame(sv[0], command, fields);
+        shutdown(sv[0], SHUT_WR);
+        std::string bytes;
+        char buf[4096];
+        for (ssize_t k; ok && (k = read(sv[1], buf, sizeof buf)) > 0;)
+            bytes.append(buf, static_cast<size_t>(k));
+        close(sv[0]);
+        close(sv[1]);
+        frames_sent_ += static_cast<long>(frames.size());
+        return ok && send_raw(bytes);
+    }
+
     bool send_raw(const std::string &bytes)
     {
         return ::send(conn_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
