@@ -56,6 +56,25 @@ int net_last_error = NET_OK;
 
 namespace {
 
+long monotonic_ms()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+int poll_one(int fd, short events, int ms)
+{
+    pollfd p{fd, events, 0};
+    return poll(&p, 1, ms);
+}
+
+}  // namespace
+
+NetFrameClock net_frame_clock = {monotonic_ms, poll_one};
+
+namespace {
+
 // Received blocks start at most this size and double as the bytes arrive.
 constexpr size_t kFirstBlock = 1 << 20;
 // Pages of a received block are mapped this far ahead of the bytes.
@@ -123,12 +142,7 @@ int fail(int error)
     return 0;
 }
 
-long now_ms()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
+long now_ms() { return net_frame_clock.now_ms(); }
 
 // The deadline of the unit being read: a whole frame inside read_trame,
 // else one call of the reading functions. 0 while its first byte has not
@@ -166,12 +180,11 @@ public:
 // deadline has passed. An interrupted wait goes on to the same deadline.
 int wait_ready(int fd, short events, bool bounded)
 {
-    pollfd p{fd, events, 0};
     for (;;) {
         int ms = -1;
         if (bounded && unit_deadline != 0)
             ms = static_cast<int>(std::max(0L, unit_deadline - now_ms()));
-        int r = poll(&p, 1, ms);
+        int r = net_frame_clock.wait(fd, events, ms);
         if (r > 0)
             return 1;
         if (r == 0)

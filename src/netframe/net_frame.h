@@ -122,6 +122,19 @@ extern int net_timeout_us;
 // start value) waits for ever; the first byte of a frame always may.
 extern int net_frame_timeout_ms;
 
+// The clock that net_frame_timeout_ms is counted on, and the wait for the
+// peer that it bounds: now_ms reads a monotonic clock in milliseconds; wait
+// waits until fd is ready for the poll(2) events, at most ms milliseconds
+// (-1: no bound), and answers as poll does on that one descriptor (> 0
+// ready, 0 the time passed, < 0 an error in errno). The start value is the
+// system's monotonic clock and poll; a test replaces both to drive the
+// deadline on a clock of its own.
+struct NetFrameClock {
+    long (*now_ms)();
+    int (*wait)(int fd, short events, int ms);
+};
+extern NetFrameClock net_frame_clock;
+
 // Writes one frame (descriptor 0: main_socket) in one write, or, when a
 // payload is chunked, one write up to each acknowledgement and one after
 // the last. 1 when every field went out;

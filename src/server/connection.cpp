@@ -165,6 +165,7 @@ void Ard_serve_one_frame()
             Ard_close_client();
         Plot_exitquit();
     }
+    ++Ard_frames_read;
     // A frame served inside a request's own wait is owned by that inner
     // call; the outer frame is its own again once it returns.
     NetFrame *const outer = net_owned_frame;

@@ -5,5 +5,6 @@
 int main(int argc, char **argv)
 {
     Ard_take_launch_token();
+    Ard_take_report_fd();
     Ard_main(argc, argv);
 }

@@ -150,6 +150,7 @@ int Ard_read_sibling_colours(int fd)
     frame.command = 0;
     if (!read_trame(fd, &frame))
         return ARD_START_NO_FRAME;
+    ++Ard_frames_read;
     if (frame.command != NET_COLORCELLS) {
         free_trame(&frame);
         return ARD_START_CLIENT;
@@ -166,6 +167,7 @@ int Ard_read_sibling_colours(int fd)
     frame.command = 0;
     if (!read_trame(fd, &frame))
         return ARD_START_WRONG_SECOND;
+    ++Ard_frames_read;
     const bool good = tables_frame_holds(&frame);
     if (good)
         store_tables_frame(&frame);

@@ -45,4 +45,5 @@ void Ard_variant_idle()
 {
     if (windownum >= 0 && windownum < 12 && SEND_ANIMATE[windownum])
         SEND_ANIMATE_PROG(windownum);
+    Ard_report_idle();
 }

@@ -15,6 +15,8 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -70,21 +72,33 @@ struct GrabWatch {
     }
 };
 
-// Runs `tool` here while a driver moves the pointer over `window` of
-// `display`: the pointer starts outside the window; once the tool has
-// taken its grab, the driver runs the xdotool steps given in window
-// coordinates ("move X Y", "down B", "up B", "click B"). After each step
-// it sends a marker event to the grab window and waits until the grab
-// loop has read it (every event of the step was read before it), or, for
-// a loop that polls the pointer, until the loop has read the pointer
-// twice since the step; once the tool has returned, the steps left run
-// without waits.
-inline RunResult drive_pointer(Display *display, const std::string &display_name, Window window,
-                               const std::vector<std::string> &steps, const std::function<void()> &tool)
+// What a driver needs to hear from the pointer tool it drives, through
+// whatever channel the tool reports on. Each wait is bounded: a tool that
+// never reports fails the run instead of hanging it.
+class GrabReports {
+public:
+    virtual ~GrabReports() = default;
+    // Until the tool has taken its grab (true, with the grab's window) or
+    // has returned; false with the reason when neither came.
+    virtual bool wait_grab(Window *window, std::string *why) = 0;
+    // Passes of a polling grab loop reported so far.
+    virtual long polls() = 0;
+    // Until the grab loop has read step marker `marker` (every event of the
+    // step was read before it), or has read the pointer twice since `polls`
+    // was polls_before, or the tool has returned; false with the reason
+    // when none of these came.
+    virtual bool wait_step(long marker, long polls_before, std::string *why) = 0;
+    // The tool has returned.
+    virtual bool done() = 0;
+};
+
+// The message type of the driver's step markers on display d.
+inline Atom step_marker_atom(Display *d) { return XInternAtom(d, "_ARDENO_POINTER_STEP", False); }
+
+// Turns steps ("move X Y", "down B", "up B", "click B"; X and Y relative to
+// the point ox, oy of the root window) into xdotool commands.
+inline std::vector<std::vector<std::string>> pointer_commands(int ox, int oy, const std::vector<std::string> &steps)
 {
-    int ox = 0, oy = 0;
-    Window child;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
     std::vector<std::vector<std::string>> commands;
     for (const std::string &s : steps) {
         std::istringstream in(s);
@@ -100,12 +114,123 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
             commands.push_back({verb == "down" ? "mousedown" : verb == "up" ? "mouseup" : "click", b});
         }
     }
+    return commands;
+}
+
+// The driver: once the tool has taken its grab, runs the xdotool commands
+// that commands_for gives for the grab's window, one by one. After each it
+// sends a marker event to the grab window and waits until the tool has
+// seen the step (GrabReports::wait_step); once the tool has returned, the
+// commands left run without waits (a button left held would hold up what
+// comes next).
+inline RunResult run_pointer_steps(
+    const std::string &display_name, GrabReports &reports,
+    const std::function<std::vector<std::vector<std::string>>(Window grab)> &commands_for)
+{
+    Display *own = XOpenDisplay(display_name.c_str());
+    if (!own)
+        return {1, "", "the driver cannot open " + display_name};
+    RunResult result;
+    result.status = 0;
+    const Atom step_atom = step_marker_atom(own);
+    Window target = 0;
+    std::string why;
+    if (!reports.wait_grab(&target, &why)) {
+        result = {1, "", why};
+    } else {
+        long marker = 0;
+        for (const auto &command : commands_for(target)) {
+            const RunResult r = xdotool_on(display_name, command);
+            if (r.status != 0) {
+                result = r;
+                break;
+            }
+            if (reports.done())
+                continue;
+            XEvent ev{};
+            ev.xclient.type = ClientMessage;
+            ev.xclient.window = target;
+            ev.xclient.message_type = step_atom;
+            ev.xclient.format = 32;
+            ev.xclient.data.l[0] = ++marker;
+            XSendEvent(own, target, False, 0, &ev);
+            XSync(own, False);
+            if (!reports.wait_step(marker, reports.polls(), &why)) {
+                result = {1, "", why};
+                break;
+            }
+        }
+    }
+    XCloseDisplay(own);
+    return result;
+}
+
+// The reports of the grab loops of this process, through
+// shell_hooks.pointer_grab_seen (GrabWatch), to a driver in another thread.
+class WatchedGrabs : public GrabReports {
+public:
+    bool wait_grab(Window *window, std::string *why) override
+    {
+        GrabWatch &w = GrabWatch::instance();
+        std::unique_lock<std::mutex> lock(w.mutex);
+        if (!wait(lock, [&] { return w.grabbed; })) {
+            *why = "the pointer tool never took its grab";
+            return false;
+        }
+        *window = w.window;
+        return true;
+    }
+    long polls() override
+    {
+        GrabWatch &w = GrabWatch::instance();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        return w.polls;
+    }
+    bool wait_step(long marker, long polls_before, std::string *why) override
+    {
+        GrabWatch &w = GrabWatch::instance();
+        std::unique_lock<std::mutex> lock(w.mutex);
+        if (wait(lock, [&] { return w.marker >= marker || w.polls >= polls_before + 2; }))
+            return true;
+        *why = "the pointer tool never saw a step";
+        return false;
+    }
+    bool done() override
+    {
+        GrabWatch &w = GrabWatch::instance();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        return w.done;
+    }
+
+private:
+    // A bound on each wait, for a tool that never reports.
+    template <class Ready>
+    static bool wait(std::unique_lock<std::mutex> &lock, const Ready &ready)
+    {
+        GrabWatch &w = GrabWatch::instance();
+        return w.changed.wait_for(lock, std::chrono::seconds(60), [&] { return w.done || ready(); });
+    }
+};
+
+// Runs `tool` here while a driver moves the pointer over `window` of
+// `display`: the pointer starts outside the window; once the tool has
+// taken its grab, the driver runs the steps given in window coordinates
+// (see pointer_commands and run_pointer_steps), each time waiting until
+// the tool's grab loop has read the step's marker or, for a loop that polls
+// the pointer, has read the pointer twice since the step.
+inline RunResult drive_pointer(Display *display, const std::string &display_name, Window window,
+                               const std::vector<std::string> &steps, const std::function<void()> &tool)
+{
+    int ox = 0, oy = 0;
+    Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
+    const auto commands = pointer_commands(ox, oy, steps);
     xdotool_on(display_name, {"mousemove", "0", "0"});
 
     GrabWatch &watch = GrabWatch::instance();
     {
         std::lock_guard<std::mutex> lock(watch.mutex);
-        watch.step_atom = XInternAtom(display, "_ARDENO_POINTER_STEP", False);
+        watch.step_atom = step_marker_atom(display);
         watch.window = 0;
         watch.grabbed = false;
         watch.marker = 0;
@@ -116,55 +241,8 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
     shell_hooks.pointer_grab_seen = &GrabWatch::seen;
 
     RunResult result;
-    result.status = 0;
-    std::thread driver([&] {
-        Display *own = XOpenDisplay(display_name.c_str());
-        if (!own) {
-            result = {1, "", "the driver cannot open " + display_name};
-            return;
-        }
-        std::unique_lock<std::mutex> lock(watch.mutex);
-        // A bound on each wait: a tool that never reports fails the run
-        // instead of hanging it.
-        auto wait = [&](const char *what, const auto &ready) {
-            if (watch.changed.wait_for(lock, std::chrono::seconds(60), [&] { return watch.done || ready(); }))
-                return true;
-            result = {1, "", std::string("the pointer tool never ") + what};
-            return false;
-        };
-        if (wait("took its grab", [&] { return watch.grabbed; })) {
-            long marker = 0;
-            // Every step runs, also after the tool has returned: a button
-            // left held would hold up what comes next.
-            for (const auto &command : commands) {
-                const Window target = watch.window;
-                lock.unlock();
-                const RunResult r = xdotool_on(display_name, command);
-                lock.lock();
-                if (r.status != 0) {
-                    result = r;
-                    break;
-                }
-                if (watch.done)
-                    continue;
-                lock.unlock();
-                XEvent ev{};
-                ev.xclient.type = ClientMessage;
-                ev.xclient.window = target;
-                ev.xclient.message_type = watch.step_atom;
-                ev.xclient.format = 32;
-                ev.xclient.data.l[0] = ++marker;
-                XSendEvent(own, target, False, 0, &ev);
-                XSync(own, False);
-                lock.lock();
-                const long polls = watch.polls;
-                if (!wait("saw a step", [&] { return watch.marker >= marker || watch.polls >= polls + 2; }))
-                    break;
-            }
-        }
-        lock.unlock();
-        XCloseDisplay(own);
-    });
+    WatchedGrabs reports;
+    std::thread driver([&] { result = run_pointer_steps(display_name, reports, [&](Window) { return commands; }); });
     tool();
     {
         std::lock_guard<std::mutex> lock(watch.mutex);
@@ -175,5 +253,91 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
     shell_hooks.pointer_grab_seen = saved;
     return result;
 }
+
+// The reports of a pointer tool in another process: the "grab" packets on
+// `reports` (see Ard_take_report_fd in src/server/server.h), while `finished`
+// becoming readable (the tool's answer on its connection, say) tells that
+// the tool has returned; the driver reads nothing from it.
+class ReportedGrabs : public GrabReports {
+public:
+    ReportedGrabs(Display *display, int reports, int finished)
+        : step_atom_(step_marker_atom(display)), reports_(reports), finished_(finished)
+    {
+    }
+    bool wait_grab(Window *window, std::string *why) override
+    {
+        if (!wait([&] { return grabbed_; }, why, "took its grab"))
+            return false;
+        *window = window_;
+        return true;
+    }
+    long polls() override { return polls_; }
+    bool wait_step(long marker, long polls_before, std::string *why) override
+    {
+        return wait([&] { return marker_ >= marker || polls_ >= polls_before + 2; }, why, "saw a step");
+    }
+    bool done() override
+    {
+        if (!done_) {
+            pollfd p{finished_, POLLIN, 0};
+            done_ = poll(&p, 1, 0) > 0;
+        }
+        return done_;
+    }
+
+private:
+    // Reads reports until ready() or the tool has returned; a bound on the
+    // wait for the next of them, for a tool that never reports.
+    template <class Ready>
+    bool wait(const Ready &ready, std::string *why, const char *what)
+    {
+        while (!ready() && !done_) {
+            pollfd p[2] = {{reports_, POLLIN, 0}, {finished_, POLLIN, 0}};
+            if (poll(p, 2, 60000) <= 0) {
+                *why = std::string("the pointer tool never ") + what;
+                return false;
+            }
+            if (p[0].revents & POLLIN)
+                read_report();
+            else if (p[0].revents & (POLLHUP | POLLERR)) {
+                *why = "the pointer tool's reports ended";
+                return false;
+            }
+            if (p[1].revents)
+                done_ = true;
+        }
+        return true;
+    }
+    void read_report()
+    {
+        char text[128];
+        const ssize_t n = recv(reports_, text, sizeof text - 1, 0);
+        if (n <= 0)
+            return;
+        text[n] = 0;
+        std::istringstream in(text);
+        std::string tag;
+        int kind = -1;
+        unsigned long window = 0;
+        long type = 0, message = 0, datum = 0;
+        if (!(in >> tag) || tag != "grab")
+            return;
+        in >> kind >> window >> type >> message >> datum;
+        if (kind == 0) {
+            grabbed_ = true;
+            window_ = window;
+        } else if (kind == 2) {
+            ++polls_;
+        } else if (kind == 1 && type == ClientMessage && static_cast<Atom>(message) == step_atom_) {
+            marker_ = datum;
+        }
+    }
+
+    Atom step_atom_;
+    int reports_, finished_;
+    bool grabbed_ = false, done_ = false;
+    Window window_ = 0;
+    long marker_ = 0, polls_ = 0;
+};
 
 }  // namespace ardeno_test

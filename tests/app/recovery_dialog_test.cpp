@@ -173,9 +173,13 @@ TEST_F(RecoveryDialog, APickedProjectShowsItsReportAndApplyRebuildsIt)
     press(slot(PR_CLOSE));
 }
 
+// On a display of its own: the menu entry's opening is looked at after the
+// pending events are dispatched, and on a shared display those include the
+// pointer crossings and clicks of the tests running beside it, which may
+// land on the dialog's buttons.
 TEST_F(RecoveryDialog, TheMenuEntryAndADamagedIndexFoundWhileLoading)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     const ShellHooksInstalled hooks;
     ASSERT_NO_FATAL_FAILURE(open_window1());
     ASSERT_NO_FATAL_FAILURE(save_plots("Lost.prj", {"one", "two"}));

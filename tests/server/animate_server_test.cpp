@@ -1,7 +1,8 @@
 // Request 48 against a running Ardeno_ob on a display of its own: the
 // animation starts from the main loop once no request is waiting, only on
 // the current window, shows one curve at a time, and an exit request sent
-// while it runs still ends the server in order.
+// while it runs still ends the server in order. The test follows the
+// server's idle passes through its reports.
 #include <gtest/gtest.h>
 
 #include "netframe/net_frame.h"
@@ -79,7 +80,7 @@ TEST(AnimateServer, CurrentWindowAnimatesWhenIdleAndAnExitStillEndsInOrder)
     ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
     std::unique_ptr<Display, int (*)(Display *)> x(XOpenDisplay(disp.c_str()), XCloseDisplay);
     ASSERT_TRUE(x) << disp;
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
 
@@ -91,14 +92,15 @@ TEST(AnimateServer, CurrentWindowAnimatesWhenIdleAndAnExitStillEndsInOrder)
         ASSERT_TRUE(s.send(NET_DATA, tent(2, std::vector<int>{5, 6, 8}[size_t(k)], float(k + 1))));
     for (int w : {1, 2})
         ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(w).i(0)));
-    ASSERT_EQ(frames_after_catching_up(s), 1) << s.output();
+    ASSERT_TRUE(s.wait_idle()) << s.output();
 
-    // Which shell is which, by their colours once both are drawn.
+    // Which shell is which, by their colours once both are drawn: looked at
+    // again after each idle pass of the server (the windows' exposures
+    // draw them).
     Window one = 0, two = 0;
     Colours all_one, all_two;
-    const auto deadline = Clock::now() + 30s;
     std::ostringstream seen;
-    while ((!one || !two) && Clock::now() < deadline) {
+    for (bool idle = true; idle && (!one || !two); idle = s.wait_idle()) {
         seen.str("");
         // Side by side, so that neither covers the other.
         int left = 0;
@@ -121,26 +123,24 @@ TEST(AnimateServer, CurrentWindowAnimatesWhenIdleAndAnExitStillEndsInOrder)
                 all_one = c;
             }
         }
-        std::this_thread::sleep_for(100ms);
     }
     ASSERT_TRUE(one && two) << seen.str() << s.output();
 
     // 48 for window 1 (pause 10, step 1), then a request for window 2,
-    // which becomes current: with the queue empty nothing animates.
-    ASSERT_TRUE(s.send(NET_ANIMATE, Fields().i(1).i(10).i(1)));
-    ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(2).i(0)));
-    ASSERT_EQ(frames_after_catching_up(s), 1);
-    for (int i = 0; i < 10; ++i) {
-        EXPECT_EQ(curve_colours(x.get(), one), all_one) << i;
-        std::this_thread::sleep_for(50ms);
-    }
+    // which becomes current, both in one write (an idle pass between them
+    // would start the animation while window 1 is still current): once the
+    // server has read both and been idle, where an animation starts, window
+    // 1 still shows every curve.
+    ASSERT_TRUE(s.send_together({{NET_ANIMATE, Fields().i(1).i(10).i(1)}, {NET_DRAWPLOT, Fields().i(2).i(0)}}));
+    ASSERT_TRUE(s.wait_idle()) << "the server has not been idle since; an animation holds it?\n" << s.output();
+    EXPECT_EQ(curve_colours(x.get(), one), all_one);
 
     // Window 1 current again: its curves come one at a time; window 2
     // keeps all of its own.
     ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(1).i(0)));
     Colours alone;
     bool started = false;
-    const auto until = Clock::now() + 60s;
+    const auto until = Clock::now() + 60s;  // a bound for an animation that never shows them all
     while (alone.size() < 3 && Clock::now() < until) {
         const Colours c = curve_colours(x.get(), one);
         started = started || c.size() <= 1;

@@ -4,17 +4,23 @@
 // path with the reason instead of waiting in a read for ever.
 #include <gtest/gtest.h>
 
+#include "base/hooks.h"
 #include "server/server.h"
+#include "frame_clock.h"
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
+
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -79,17 +85,33 @@ TEST(ServerConnection, SendsWithoutDelayAndBoundsTheClientsSilence)
     EXPECT_EQ(net_frame_timeout_ms, 30000);
 }
 
-TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
+// A client that stops inside a frame, or that sends a byte now and then
+// (each well inside the time-out) without finishing it: the server leaves
+// through the exit path once the time-out has passed since the frame's
+// first byte. The client's bytes after the first keep to the test's own
+// clock, which the server's waits go through.
+TEST(ServerConnection, ClientSilentOrDrippingInsideAFrameEndsServerThroughExitPath)
 {
-    const std::string cases[] = {
-        native_i32(NET_DATA).substr(0, 2),
-        native_i32(NET_DATA) + native_i32(2) + std::string(1, NET_INT) + native_i32(3) + native_i32(1),
+    const std::string dripped =
+        native_i32(NET_WAITINGFRAME) + native_i32(1) + std::string(1, NET_TEXT) + native_i32(400) + std::string(400, 'd');
+    struct Case {
+        const char *name;
+        std::string first;                          // sent before the server reads
+        std::vector<server_test::FrameClock::Step> later;  // sent while it waits
     };
-    for (const std::string &half : cases) {
-        Client c;
-        ASSERT_TRUE(c.connect_server());
+    const Case cases[] = {
+        {"half a command word", native_i32(NET_DATA).substr(0, 2), {}},
+        {"a field's payload cut",
+         native_i32(NET_DATA) + native_i32(2) + std::string(1, NET_INT) + native_i32(3) + native_i32(1), {}},
+        {"a byte every 10 ms", dripped.substr(0, 1), server_test::FrameClock::drip(dripped.substr(1), 10, 10)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client;
+        ASSERT_TRUE(client.connect_server());
         net_frame_timeout_ms = 200;
-        ASSERT_TRUE(c.send_raw(half));
+        ASSERT_TRUE(client.send_raw(c.first));
+        server_test::FrameClock clock(client.connection(), c.later);
         EXPECT_EXIT(
             {
                 dup2(2, 1);
@@ -99,37 +121,6 @@ TEST(ServerConnection, ClientSilentInsideAFrameEndsServerThroughExitPath)
             testing::ExitedWithCode(255),
             "Ardeno_ob : connection to the client ended \\(the peer did not finish a frame in time\\)");
     }
-}
-
-// A client that sends a byte now and then, each well inside the time-out,
-// never finishing its frame in time: the server leaves through the exit path
-// once the time-out has passed since the frame's first byte.
-TEST(ServerConnection, ClientDrippingAFrameEndsServerThroughExitPath)
-{
-    Client c;
-    ASSERT_TRUE(c.connect_server());
-    net_frame_timeout_ms = 200;
-    const std::string frame =
-        native_i32(NET_WAITINGFRAME) + native_i32(1) + std::string(1, NET_TEXT) + native_i32(400) + std::string(400, 'd');
-    const pid_t dripper = fork();
-    ASSERT_GE(dripper, 0);
-    if (dripper == 0) {
-        for (char byte : frame) {
-            if (!c.send_raw(std::string(1, byte)))
-                _exit(0);
-            usleep(10000);
-        }
-        _exit(0);
-    }
-    EXPECT_EXIT(
-        {
-            dup2(2, 1);
-            alarm(120);  // a server that still waits is killed, and the test fails
-            Ard_serve_one_frame();
-        },
-        testing::ExitedWithCode(255), "Ardeno_ob : connection to the client ended \\(the peer did not finish a frame in time\\)");
-    kill(dripper, SIGKILL);
-    waitpid(dripper, nullptr, 0);
 }
 
 TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)
@@ -191,4 +182,67 @@ TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
     NODISPread_network_stream();
     EXPECT_EQ(reply(), NET_WAITINGFRAME);
     EXPECT_EQ(reply(), NET_WAITINGFRAME);
+}
+
+// The reports go only to a sequenced-packet socket the process was handed;
+// any other value leaves the program unwatched. The variable leaves
+// the environment either way, and the socket is not handed on.
+TEST(ServerConnection, ReportsGoOnlyToAnInheritedPacketSocket)
+{
+    struct Descriptors {
+        int pipe_fds[2] = {-1, -1}, stream[2] = {-1, -1}, packets[2] = {-1, -1};
+        Descriptors()
+        {
+            EXPECT_EQ(pipe(pipe_fds), 0);
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, stream), 0);
+            EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, packets), 0);
+        }
+        ~Descriptors()
+        {
+            for (int fd : {pipe_fds[0], pipe_fds[1], stream[0], stream[1], packets[0], packets[1]})
+                close(fd);
+        }
+    } fds;
+    const auto saved = shell_hooks.pointer_grab_seen;
+    struct Case {
+        const char *name;
+        std::string value;
+        bool reports;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"not a number", "three", false},
+        {"trailing junk", std::to_string(fds.packets[1]) + "x", false},
+        {"standard error", "2", false},
+        {"negative", "-4", false},
+        {"not open", "999999", false},
+        {"a pipe", std::to_string(fds.pipe_fds[1]), false},
+        {"a stream socket", std::to_string(fds.stream[1]), false},
+        {"a packet socket", std::to_string(fds.packets[1]), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        shell_hooks.pointer_grab_seen = saved;
+        setenv("ARDENO_REPORT_FD", c.value.c_str(), 1);
+        Ard_take_report_fd();
+        EXPECT_EQ(getenv("ARDENO_REPORT_FD"), nullptr);
+        EXPECT_EQ(shell_hooks.pointer_grab_seen != saved, c.reports);
+    }
+    EXPECT_EQ(fcntl(fds.packets[1], F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+
+    // One packet a report: the grab, an event read, an idle pass.
+    shell_hooks.pointer_grab_seen(0, 77, nullptr);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.message_type = 5;
+    ev.xclient.data.l[0] = 9;
+    shell_hooks.pointer_grab_seen(1, 78, &ev);
+    shell_hooks.pointer_grab_seen = saved;
+    Ard_frames_read = 12;
+    Ard_report_idle();
+    for (const char *expected : {"grab 0 77 0 0 0", "grab 1 78 33 5 9", "idle 12 0"}) {
+        char got[64] = {};
+        ASSERT_GT(recv(fds.packets[0], got, sizeof got - 1, MSG_DONTWAIT), 0);
+        EXPECT_STREQ(got, expected);
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "netframe/net_frame.h"
+#include "frame_clock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -562,68 +563,82 @@ TEST(FrameCodec, FrameGoesOutInOneWriteCutOnlyAtAcknowledgements)
 // Once a frame has begun, a peer that goes silent, or that sends a byte now
 // and then (each well inside the time-out) without finishing, fails the
 // read or the send once the time-out has passed since the frame's first
-// byte; before a frame begins the reader waits as long as it takes.
+// byte; before a frame begins the reader waits as long as it takes. The
+// peer keeps to a clock of the test's own, and the reader's end does not
+// block, so that every wait of the reader goes through that clock.
 TEST(FrameCodec, PeerThatDoesNotFinishAFrameInTimeFails)
 {
     struct TimeOut {
         TimeOut() { net_frame_timeout_ms = 100; }
         ~TimeOut() { net_frame_timeout_ms = 0; }
     } shortened;
+    using server_test::FrameClock;
     struct Case {
         const char *name;
-        std::string bytes;
-        bool drip;  // a byte every 10 ms, else all at once and then silence
+        std::vector<FrameClock::Step> peer;
+        long failed_at;  // the clock when the read fails: the first byte's time and the time-out
     };
+    const std::string dripped = native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(400).raw(std::string(400, 'd')).s;
+    const std::string chunk_head = native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).s;
+    std::vector<FrameClock::Step> inside_piece = FrameClock::drip(std::string(400, 'd'), 50, 10);
+    inside_piece.insert(inside_piece.begin(), {40, chunk_head});
     const Case cases[] = {
-        {"one byte of the command", std::string("\x0c", 1), false},
-        {"command without field count", native().i32(NET_DATA).s, false},
-        {"field header cut", native().i32(NET_DATA).i32(1).u8(NET_INT).s, false},
-        {"payload cut", native().i32(NET_DATA).i32(1).u8(NET_INT).i32(3).i32(1).s, false},
-        {"second chunked piece missing", native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).raw(std::string(NET_CHUNK, 'x')).s, false},
-        {"dripped header and payload", native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(400).raw(std::string(400, 'd')).s,
-         true},
-        {"dripped inside a chunked piece",
-         native().i32(NET_TITLE).i32(1).u8(NET_TEXT).i32(40000).raw(std::string(400, 'd')).s, true},
+        {"one byte of the command", {{0, std::string("\x0c", 1)}}, 100},
+        {"command without field count", {{0, native().i32(NET_DATA).s}}, 100},
+        {"field header cut", {{0, native().i32(NET_DATA).i32(1).u8(NET_INT).s}}, 100},
+        {"payload cut", {{0, native().i32(NET_DATA).i32(1).u8(NET_INT).i32(3).i32(1).s}}, 100},
+        {"second chunked piece missing", {{0, chunk_head + std::string(NET_CHUNK, 'x')}}, 100},
+        {"dripped header and payload", FrameClock::drip(dripped, 0, 10), 100},
+        {"first byte late, then dripped", FrameClock::drip(dripped, 300, 10), 400},
+        {"dripped inside a chunked piece", inside_piece, 140},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Pair p;
-        std::atomic<bool> stop{false};
-        std::thread peer([&] {
-            if (!c.drip) {
-                EXPECT_TRUE(write_raw(p.b, c.bytes));
-            }
-            for (size_t i = 0; c.drip && i < c.bytes.size() && !stop; ++i) {
-                write_raw(p.b, c.bytes.substr(i, 1));
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
+        ASSERT_EQ(fcntl(p.a, F_SETFL, O_NONBLOCK), 0);
+        FrameClock clock(p.b, c.peer);
         FrameGuard g;
         EXPECT_EQ(read_trame(p.a, &g.f), 0);
         EXPECT_EQ(net_last_error, NET_ERR_TIMEOUT);
         EXPECT_EQ(g.f.nfield, 0);
-        stop = true;
-        peer.join();
+        EXPECT_EQ(clock.now(), c.failed_at);
     }
     EXPECT_STREQ(net_error_text(NET_ERR_TIMEOUT), "the peer did not finish a frame in time");
 
     // A peer that takes a chunked piece and never acknowledges it.
-    Pair p;
-    std::string text(40000, 't');
-    NetFrame f = frame_of(NET_TITLE, {field(NET_TEXT, 40000, text.data())});
-    EXPECT_EQ(send_trame(p.a, &f), 0);
-    EXPECT_EQ(net_last_error, NET_ERR_TIMEOUT);
+    {
+        Pair p;
+        FrameClock clock(p.b, {});
+        std::string text(40000, 't');
+        NetFrame f = frame_of(NET_TITLE, {field(NET_TEXT, 40000, text.data())});
+        EXPECT_EQ(send_trame(p.a, &f), 0);
+        EXPECT_EQ(net_last_error, NET_ERR_TIMEOUT);
+        EXPECT_EQ(clock.now(), 100);
+    }
 
-    // The first byte of a frame may come later than the time-out.
-    Pair q;
-    std::thread late([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        write_raw(q.b, native().i32(NET_WAITINGFRAME).i32(0).s);
-    });
-    FrameGuard g;
-    EXPECT_EQ(read_trame(q.a, &g.f), 1);
-    late.join();
-    EXPECT_EQ(g.f.command, NET_WAITINGFRAME);
+    // The first byte of a frame may come later than the time-out, and the
+    // count starts from it; an acknowledged piece starts the count again.
+    struct Finished {
+        const char *name;
+        std::vector<FrameClock::Step> peer;
+    };
+    const std::string waiting = native().i32(NET_WAITINGFRAME).i32(0).s;
+    const std::string chunked = chunk_head + std::string(40000, 'c');
+    const Finished finished[] = {
+        {"first byte after the time-out", {{300, waiting.substr(0, 1)}, {390, waiting.substr(1)}}},
+        {"each piece inside its own count",
+         {{0, chunked.substr(0, 100)}, {90, chunked.substr(100, 13 + NET_CHUNK - 100)},
+          {180, chunked.substr(13 + NET_CHUNK)}}},
+    };
+    for (const Finished &c : finished) {
+        SCOPED_TRACE(c.name);
+        Pair q;
+        ASSERT_EQ(fcntl(q.a, F_SETFL, O_NONBLOCK), 0);
+        FrameClock clock(q.b, c.peer);
+        FrameGuard g;
+        EXPECT_EQ(read_trame(q.a, &g.f), 1) << net_error_text(net_last_error);
+        EXPECT_EQ(clock.unsent(), 0u);
+    }
 }
 
 TEST(FrameCodec, ReaderAcknowledgesEachFullPiece)
@@ -808,24 +823,16 @@ TEST(FrameCodec, MalformedOrTruncatedFramesFailCleanly)
         {"nothing", "", NET_ERR_EOF},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The peer sends the bytes and shuts its side: at once, or, when it
+        // goes away mid-frame, once the reader waits for more.
         Pair p;
-        ASSERT_TRUE(write_raw(p.b, c.bytes));
-        std::thread closer;
-        if (c.error == NET_ERR_EOF)  // the peer goes away mid-frame
-            closer = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                shutdown(p.b, SHUT_WR);
-            });
-        else
-            shutdown(p.b, SHUT_WR);
-        auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(fcntl(p.a, F_SETFL, O_NONBLOCK), 0);
+        server_test::FrameClock clock(p.b, {{0, c.bytes}, {c.error == NET_ERR_EOF ? 50 : 0, "", true}});
         FrameGuard g;
-        EXPECT_EQ(read_trame(p.a, &g.f), 0) << c.name;
-        if (closer.joinable())
-            closer.join();
-        EXPECT_EQ(net_last_error, c.error) << c.name;
-        EXPECT_EQ(g.f.nfield, 0) << c.name;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+        EXPECT_EQ(read_trame(p.a, &g.f), 0);
+        EXPECT_EQ(net_last_error, c.error);
+        EXPECT_EQ(g.f.nfield, 0);
     }
     // Zero or a negative field count is a frame without fields.
     for (int32_t n : {0, -3}) {

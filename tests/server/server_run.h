@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
@@ -20,10 +21,13 @@
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <X11/Xlib.h>
 
 extern char **environ;
 
@@ -64,8 +68,10 @@ bool receive_frame(int fd, int32_t *command, Look look, int timeout_ms = 30000)
 class ServerRun {
 public:
     // args come after the program name; "PORT" is replaced by the port.
-    // The server runs in cwd when one is given.
-    ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "")
+    // The server runs in cwd when one is given. With with_reports, it
+    // reports to reports() (Ard_take_report_fd).
+    ServerRun(std::vector<std::string> args, const std::string &display = "", const std::string &cwd = "",
+              bool with_reports = false)
     {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in sa{};
@@ -89,6 +95,7 @@ public:
         env.push_back("HOME=" + home_.path());
         if (!display.empty())
             env.push_back("DISPLAY=" + display);
+        display_name_ = display;
 
         int out[2];
         if (pipe2(out, O_CLOEXEC) != 0)
@@ -98,6 +105,19 @@ public:
         posix_spawn_file_actions_adddup2(&fa, out[1], 1);
         posix_spawn_file_actions_adddup2(&fa, out[1], 2);
         posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+        int reports[2] = {-1, -1};
+        if (with_reports) {
+            if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reports) == 0) {
+                // The server's end under a number of its own, which the
+                // copy leaves open across the start.
+                const int at = reports[1] == 3 ? 4 : 3;
+                posix_spawn_file_actions_adddup2(&fa, reports[1], at);
+                env.push_back("ARDENO_REPORT_FD=" + std::to_string(at));
+                reports_ = reports[0];
+            } else {
+                ADD_FAILURE() << "no socket for the reports: " << std::strerror(errno);
+            }
+        }
         if (!cwd.empty())
             posix_spawn_file_actions_addchdir_np(&fa, cwd.c_str());
         std::vector<char *> av, ev;
@@ -110,6 +130,8 @@ public:
         if (posix_spawn(&pid_, av[0], &fa, nullptr, av.data(), ev.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&fa);
+        if (reports[1] >= 0)
+            close(reports[1]);
         close(out[1]);
         out_ = out[0];
         fcntl(out_, F_SETFL, O_NONBLOCK);
@@ -122,31 +144,56 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
-        for (int fd : {conn_, listener_, out_})
+        for (int fd : {conn_, listener_, out_, reports_, pidfd_})
             if (fd >= 0)
                 close(fd);
     }
 
-    // Accepts the server's connection; false after 60 s (or when the server
-    // ended before connecting).
+    // Accepts the server's connection; false when the server ended before
+    // connecting, or after 60 s without either.
     bool accept_server()
     {
-        for (int waited = 0; waited < 600 && pid_ > 0; ++waited) {
-            pollfd p{listener_, POLLIN, 0};
-            if (poll(&p, 1, 100) > 0) {
-                conn_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-                return conn_ >= 0;
-            }
-            collect_output();
-            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
-                exited_ = true;
-                return false;
-            }
+        if (pid_ <= 0)
+            return false;
+        pollfd p[2] = {{listener_, POLLIN, 0}, {ended_fd(), POLLIN, 0}};
+        while (poll(p, 2, 60000) < 0 && errno == EINTR) {
         }
+        collect_output();
+        if (p[0].revents & POLLIN) {
+            conn_ = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            return conn_ >= 0;
+        }
+        if (waitpid(pid_, &status_, WNOHANG) == pid_)
+            exited_ = true;
         return false;
     }
 
-    bool send(int32_t command, std::vector<NetField> fields = {}) { return send_frame(conn_, command, fields); }
+    bool send(int32_t command, std::vector<NetField> fields = {})
+    {
+        ++frames_sent_;
+        return send_frame(conn_, command, fields);
+    }
+
+    // Sends the frames in one write, so that they reach the server together:
+    // it reads them one after the other without an idle pass between them.
+    bool send_together(const std::vector<std::pair<int32_t, std::vector<NetField>>> &frames)
+    {
+        int sv[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0)
+            return false;
+        bool ok = true;
+        for (const auto &[command, fields] : frames)
+            ok = ok && send_frame(sv[0], command, fields);
+        shutdown(sv[0], SHUT_WR);
+        std::string bytes;
+        char buf[4096];
+        for (ssize_t k; ok && (k = read(sv[1], buf, sizeof buf)) > 0;)
+            bytes.append(buf, static_cast<size_t>(k));
+        close(sv[0]);
+        close(sv[1]);
+        frames_sent_ += static_cast<long>(frames.size());
+        return ok && send_raw(bytes);
+    }
 
     bool send_raw(const std::string &bytes)
     {
@@ -205,12 +252,12 @@ public:
     // then killed).
     int wait_exit()
     {
-        for (int waited = 0; waited < 300 && !exited_; ++waited) {
-            collect_output();
+        if (!exited_) {
+            pollfd p{ended_fd(), POLLIN, 0};
+            while (poll(&p, 1, 30000) < 0 && errno == EINTR) {
+            }
             if (waitpid(pid_, &status_, WNOHANG) == pid_)
                 exited_ = true;
-            else
-                std::this_thread::sleep_for(100ms);
         }
         if (!exited_)
             return -1;
@@ -219,6 +266,39 @@ public:
     }
 
     void signal(int sig) { kill(pid_, sig); }
+    int connection() const { return conn_; }
+    int reports() const { return reports_; }
+
+    // Waits for the server's report that it has been idle with every frame
+    // sent so far read and drawn; false when none came within 60 s. Each
+    // call takes a report of its own, so that a later call sees a later
+    // idle pass. Since the server looks for idle work after an X event
+    // only, the call first sends one to the window the server named.
+    bool wait_idle()
+    {
+        bool nudged = nudge();
+        for (;;) {
+            pollfd p{reports_, POLLIN, 0};
+            if (reports_ < 0 || poll(&p, 1, 60000) <= 0)
+                return false;
+            char text[64] = {};
+            const ssize_t n = recv(reports_, text, sizeof text - 1, 0);
+            if (n <= 0)
+                return false;
+            long frames = -1;
+            unsigned long window = 0;
+            if (std::sscanf(text, "idle %ld %lu", &frames, &window) != 2)
+                continue;
+            if (window && !nudge_display_ && !display_name_.empty())
+                nudge_display_.reset(XOpenDisplay(display_name_.c_str()));
+            nudge_window_ = window;
+            if (frames >= frames_sent_)
+                return true;
+            if (!nudged)
+                nudged = nudge();
+        }
+    }
+
     const std::string &output()
     {
         collect_output();
@@ -226,6 +306,30 @@ public:
     }
 
 private:
+    // Sends an event to the server's window for idle reports; false while
+    // that window is not known.
+    bool nudge()
+    {
+        if (!nudge_window_ || !nudge_display_)
+            return false;
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = nudge_window_;
+        ev.xclient.message_type = XInternAtom(nudge_display_.get(), "_ARDENO_IDLE_NUDGE", False);
+        ev.xclient.format = 32;
+        XSendEvent(nudge_display_.get(), nudge_window_, False, 0, &ev);
+        XFlush(nudge_display_.get());
+        return true;
+    }
+
+    // A descriptor that becomes readable when the server process ends.
+    int ended_fd()
+    {
+        if (pidfd_ < 0)
+            pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        return pidfd_;
+    }
+
     void collect_output()
     {
         char buf[4096];
@@ -238,7 +342,14 @@ private:
     }
 
     ardeno_test::TempDir home_;
-    int listener_ = -1, conn_ = -1, out_ = -1;
+    int listener_ = -1, conn_ = -1, out_ = -1, reports_ = -1, pidfd_ = -1;
+    long frames_sent_ = 0;
+    std::string display_name_;
+    struct CloseDisplay {
+        void operator()(Display *d) const { XCloseDisplay(d); }
+    };
+    std::unique_ptr<Display, CloseDisplay> nudge_display_;
+    Window nudge_window_ = 0;
     pid_t pid_ = -1;
     int status_ = 0;
     bool exited_ = false;
@@ -295,17 +406,30 @@ inline void expect_orderly_end(ServerRun &s)
 }
 
 // With a display, the server reads a request when the toolkit hands it over,
-// so a query may find the previous request still queued: asks again until
-// only the query itself is counted (at most about 5 s), and returns the last
-// count.
+// so a query may find the previous request still in progress (a frame
+// served inside another's event pumping): asks again, one round trip after
+// the other, until only the query itself is counted (a bound of 60 s for a
+// request that never ends), and returns the last count.
 inline int32_t frames_after_catching_up(ServerRun &s)
 {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     int32_t count = waiting_frames(s);
-    for (int i = 0; i < 50 && count > 1; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (count > 1 && std::chrono::steady_clock::now() < give_up)
         count = waiting_frames(s);
-    }
     return count;
+}
+
+// Looks at ready() after each idle pass of a server run with its reports,
+// from the pass that follows every frame sent so far, until it holds; false
+// when it still does not hold once the server stops reporting idle passes
+// (none for 60 s).
+template <class Ready>
+bool when_idle(ServerRun &s, const Ready &ready)
+{
+    while (s.wait_idle())
+        if (ready())
+            return true;
+    return false;
 }
 
 }  // namespace server_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "netframe/net_frame.h"
+#include "app/pointer_drive.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 #include "support/xvfb.h"
@@ -507,7 +508,7 @@ std::pair<int, int> window_size(const std::string &disp, const std::string &id)
 TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
     EXPECT_EQ(frames_after_catching_up(s), 1);
@@ -516,11 +517,7 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ASSERT_TRUE(s.send(NET_DATA, curve(3)));
     EXPECT_EQ(frames_after_catching_up(s), 1);
     std::vector<std::string> shells;
-    for (int i = 0; i < 50 && shells.size() <= before; ++i) {
-        shells = plot_shells(disp);
-        if (shells.size() <= before)
-            std::this_thread::sleep_for(100ms);
-    }
+    when_idle(s, [&] { return (shells = plot_shells(disp)).size() > before; });
     ASSERT_EQ(shells.size(), before + 1) << s.output();
     // A second request for window 3 opens nothing more.
     ASSERT_TRUE(s.send(NET_DATA, curve(3)));
@@ -531,12 +528,7 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     ASSERT_TRUE(s.send(NET_RESIZE, Fields().i(3).i(500).i(300)));
     EXPECT_EQ(frames_after_catching_up(s), 1);
     std::pair<int, int> size;
-    for (int i = 0; i < 50; ++i) {
-        size = window_size(disp, id);
-        if (size == std::pair{500, 300})
-            break;
-        std::this_thread::sleep_for(100ms);
-    }
+    when_idle(s, [&] { return (size = window_size(disp, id)) == std::pair{500, 300}; });
     EXPECT_EQ(size, (std::pair{500, 300}));
     ASSERT_TRUE(s.send(NET_EXIT));
     expect_orderly_end(s);
@@ -545,7 +537,7 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
 TEST(DisplayServer, BoxPickAnswersInDataUnits)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
     // Axes fixed at 0..10 on both sides.
@@ -555,22 +547,24 @@ TEST(DisplayServer, BoxPickAnswersInDataUnits)
     ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(1).i(0)));
     EXPECT_EQ(frames_after_catching_up(s), 1);
 
-    ardeno_test::RunOptions opt;
-    opt.env["DISPLAY"] = disp;
-    opt.timeout_seconds = 60;
-    ASSERT_EQ(ardeno_test::run({"xdotool", "mousemove", "0", "0"}, opt).status, 0);
+    std::unique_ptr<Display, decltype(&XCloseDisplay)> d(XOpenDisplay(disp.c_str()), &XCloseDisplay);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(ardeno_test::xdotool_on(disp, {"mousemove", "0", "0"}).status, 0);
     ASSERT_TRUE(s.send(NET_GETBOX, Fields().i(1)));
     // The grab brings the pointer into the drawing area; a first move with
     // the button up, then the drag from beyond the area's top left corner to
-    // beyond its bottom right one, which the grab keeps at its corners.
-    const auto drag = ardeno_test::run(
-        {"sh", "-c",
-         "for i in $(seq 100); do eval \"$(xdotool getmouselocation --shell)\"; "
-         "[ \"$X\" != 0 ] && break; sleep 0.05; done; [ \"$X\" != 0 ] || exit 3; "
-         "sleep 0.3; xdotool mousemove $((X + 5)) $((Y + 5)); sleep 0.3; xdotool mousemove 0 0; sleep 0.3; "
-         "xdotool mousedown 1; sleep 0.3; "
-         "xdotool mousemove 3000 3000; sleep 0.3; xdotool mouseup 1"},
-        opt);
+    // beyond its bottom right one, which the grab keeps at its corners. The
+    // server reports its grab and the events it reads; its answer on the
+    // connection tells that the pick has ended.
+    ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection());
+    const auto drag = ardeno_test::run_pointer_steps(disp, reports, [&](Window grab) {
+        int ox = 0, oy = 0;
+        Window child;
+        XTranslateCoordinates(d.get(), grab, DefaultRootWindow(d.get()), 0, 0, &ox, &oy, &child);
+        return ardeno_test::pointer_commands(
+            0, 0,
+            {"move " + std::to_string(ox + 5) + " " + std::to_string(oy + 5), "move 0 0", "down 1", "move 3000 3000", "up 1"});
+    });
     EXPECT_EQ(drag.status, 0) << drag.err;
     int32_t command = 0;
     std::vector<float> v;
@@ -832,18 +826,14 @@ namespace {
 void sibling_dialog_on(int depth)
 {
     ARDENO_NEED_PRIVATE_DISPLAY(disp, depth);
-    ServerRun s({"PORT", "127.0.0.1"}, disp);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     start_as_sibling(s);
     ASSERT_TRUE(s.send(NET_LUTCURVES, sibling_curves_frame(sibling_table(1, 0), sibling_table(-1, 255),
                                                            sibling_table(0, 128))));
     EXPECT_EQ(frames_after_catching_up(s), 1);
     std::vector<std::string> ids;
-    for (int i = 0; i < 100 && ids.empty(); ++i) {
-        ids = shells_named(disp, "^Ardeno_RGB_drawing$");
-        if (ids.empty())
-            std::this_thread::sleep_for(100ms);
-    }
+    when_idle(s, [&] { return !(ids = shells_named(disp, "^Ardeno_RGB_drawing$")).empty(); });
     ASSERT_EQ(ids.size(), 1u) << s.output();
     if (depth == 8) {
         Display *dpy = XOpenDisplay(disp.c_str());

@@ -2,6 +2,7 @@
 #include "test_paths.h"
 #include "support/process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -77,7 +78,16 @@ RunResult run(const std::vector<std::string> &argv, const RunOptions &opt)
         if (out_open) { io = n; fds[n++] = {out[0], POLLIN, 0}; }
         if (err_open) { ie = n; fds[n++] = {err[0], POLLIN, 0}; }
         if (infd >= 0) { ii = n; fds[n++] = {infd, POLLOUT, 0}; }
-        poll(fds, n, 200);
+        // Wakes on output, room for input or the time-out, nothing else.
+        int wait_ms = -1;
+        if (!killed) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const long left = (start.tv_sec + opt.timeout_seconds + 1 - now.tv_sec) * 1000L -
+                              (now.tv_nsec - start.tv_nsec) / 1000000L;
+            wait_ms = static_cast<int>(std::max(0L, left));
+        }
+        poll(fds, n, wait_ms);
         if (io >= 0 && fds[io].revents) {
             ssize_t k = read(out[0], buf, sizeof buf);
             if (k > 0) r.out.append(buf, k);

@@ -17,9 +17,12 @@ namespace {
 struct OwnXvfb {
     pid_t pid = -1;
     std::string name;
+    // Only the process that started the server stops it: a child forked
+    // by a test (a death test, say) leaves it running when it exits.
+    pid_t owner = getpid();
     ~OwnXvfb()
     {
-        if (pid > 0) {
+        if (pid > 0 && owner == getpid()) {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
