@@ -8,9 +8,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <atomic>
 #include <bit>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
