@@ -188,10 +188,7 @@ LegendView Plot_legendadd(LegendFields &f)
         a.x2 = rotation;
         a.y2 = height;
         a.size = static_cast<uint8_t>(bold);
-        std::free(a.text);
-        a.text = nullptr;
-        if (!f.label.empty())
-            a.text = Ard_strdup(f.label.c_str());
+        xplot_annot_text(a, f.label.empty() ? nullptr : f.label.c_str());
     } else {
         gra_text_legend(windownum, curve, rotation, height, plot_legendcolor, bold,
                         f.label.c_str());
