@@ -111,8 +111,7 @@ void free_annotation(int slot)
         clear_one_axis_patch(&p);
         p.side = ARD_FREE;
     }
-    std::free(a.text);
-    a.text = nullptr;
+    xplot_annot_text(a, nullptr);
     a.kind = ARD_FREE;
 }
 

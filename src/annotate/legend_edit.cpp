@@ -15,6 +15,7 @@
 #include "draw/annot_prims.h"
 #include "draw/device.h"
 #include "draw/graph.h"
+#include "draw/legend.h"
 #include "draw/setters.h"
 #include "draw/titles.h"
 #include "draw/windows.h"
@@ -52,6 +53,16 @@ int frac_y(float f)
 {
     const LocalWindow *t = target();
     return Ard_device_coord(t->top + static_cast<double>(f) * (t->bottom - t->top));
+}
+
+// The device y of the curve's legend row as the legend draws it; that of
+// the stored row step at `row` (1-based) when the curve has no drawn row.
+int row_y(int curve, int row)
+{
+    for (const DrawnLegendRow &r : Ard_legend_rows(*target()))
+        if (r.curve == curve)
+            return r.y;
+    return frac_y(GRWIN->legend_y + static_cast<float>(row) * GRWIN->legend_spacing);
 }
 
 // Whether the first legend entry of the curve, in slot order and of any
@@ -149,7 +160,7 @@ LegendView Plot_legendshownext(LegendFields &f, int direction)
     const GraphWindow &g = *GRWIN;
     v.row.left = frac_x(g.legend_x);
     v.row.right = frac_x(g.legend_x + g.legend_len);
-    v.row.top = frac_y(g.legend_y + legendlabelpos * g.legend_spacing);
+    v.row.top = row_y(found, legendlabelpos);
     v.row.bottom = v.row.top + 10;
     v.highlight = !masked;
 
@@ -188,16 +199,13 @@ LegendView Plot_legendadd(LegendFields &f)
         a.x2 = rotation;
         a.y2 = height;
         a.size = static_cast<uint8_t>(bold);
-        std::free(a.text);
-        a.text = nullptr;
-        if (!f.label.empty())
-            a.text = Ard_strdup(f.label.c_str());
+        xplot_annot_text(a, f.label.empty() ? nullptr : f.label.c_str());
     } else {
         gra_text_legend(windownum, curve, rotation, height, plot_legendcolor, bold,
                         f.label.c_str());
         const GraphWindow &g = *GRWIN;
         const int x = frac_x(g.legend_x + g.legend_len) + 3;
-        const int y = frac_y(g.legend_y + legendlabelpos * g.legend_spacing);
+        const int y = row_y(curve, legendlabelpos);
         if (LocalWindow *t = Ard_window_target(windownum))
             drawlegendannotation(t, curve, x, y);
     }

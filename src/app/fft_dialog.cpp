@@ -30,16 +30,7 @@ ArdenoFftContext *shown_dialog;
 
 Widget at(int pos) { return shown_dialog ? shown_dialog->w[pos] : nullptr; }
 
-std::string text_at(int pos)
-{
-    Widget w = at(pos);
-    if (!w)
-        return std::string();
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
+std::string text_at(int pos) { return Ard_text_of(at(pos)); }
 
 void set_text_at(int pos, const char *text)
 {

@@ -37,13 +37,7 @@ void set_label_text(Widget w, const char *text)
     XmStringFree(s);
 }
 
-std::string field(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
+std::string field(Widget w) { return Ard_text_of(w); }
 
 }  // namespace
 

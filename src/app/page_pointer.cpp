@@ -284,15 +284,17 @@ int get_text_box(Window window, int width, int height, float *x, float *y, doubl
     return 1;
 }
 
-void Ard_install_page_placement()
+int Ard_page_get_box(float *x1, float *y1, float *x2, float *y2)
 {
-    page_placement.get_box = [](float *x1, float *y1, float *x2, float *y2) {
-        return get_box(Page_area1_window, x1, y1, x2, y2);
-    };
-    page_placement.get_line = [](float *x1, float *y1, float *x2, float *y2) {
-        return get_line(Page_area1_window, x1, y1, x2, y2);
-    };
-    page_placement.get_text_box = [](int width, int height, double angle, float *x, float *y) {
-        return get_text_box(Page_area1_window, width, height, x, y, angle);
-    };
+    return get_box(Page_area1_window, x1, y1, x2, y2);
+}
+
+int Ard_page_get_line(float *x1, float *y1, float *x2, float *y2)
+{
+    return get_line(Page_area1_window, x1, y1, x2, y2);
+}
+
+int Ard_page_get_text_box(int width, int height, double angle, float *x, float *y)
+{
+    return get_text_box(Page_area1_window, width, height, x, y, angle);
 }

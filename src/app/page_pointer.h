@@ -51,5 +51,8 @@ int get_line(Window window, float *x1, float *y1, float *x2, float *y2);
 // pointer while a button is held; (x, y) is its anchor at the release.
 int get_text_box(Window window, int width, int height, float *x, float *y, double angle);
 
-// Fills page_placement with the gestures above on the view's window.
-void Ard_install_page_placement();
+// The gestures above on the view's window: the page placements of
+// shell_hooks (base/hooks.h).
+int Ard_page_get_box(float *x1, float *y1, float *x2, float *y2);
+int Ard_page_get_line(float *x1, float *y1, float *x2, float *y2);
+int Ard_page_get_text_box(int width, int height, double angle, float *x, float *y);

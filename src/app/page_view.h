@@ -3,7 +3,7 @@
 // the icon of its saved plot, the selected cell crossed out, the logo box
 // and the page annotations), picks a cell under a click, and takes the
 // boxes, lines and text boxes dragged in it for the page dialogs
-// (page_placement). Owns the view's X window and grid colour, its context
+// (the page placements of shell_hooks). Owns the view's X window and grid colour, its context
 // record and the pick cursors. Where things land is computed by
 // page/page_view_geometry.h; the drawing keeps Pageannot.
 #pragma once

@@ -45,10 +45,7 @@ void Plot_windowratio(EchoZone z[6])
     const GraphWindow &g = *GRWIN;
     if (!g.legend_shown)
         return;
-    int n = 0;
-    for (int c = 0; c < ARD_MAXCURVES; ++c)
-        if (is_a_curve(c, windownum) && NotMaskLegend(c))
-            ++n;
+    const std::vector<DrawnLegendRow> rows = Ard_legend_rows(*T);
     const float fw = static_cast<float>(R - L), fh = static_cast<float>(B - Tp);
     const int left = static_cast<int>(static_cast<float>(L) + fw * g.legend_x);
     const int right = static_cast<int>(static_cast<float>(L) + fw * (g.legend_x + g.legend_len));
@@ -56,8 +53,8 @@ void Plot_windowratio(EchoZone z[6])
     z[ECHO_LEGEND].x0 = middle - 10;
     z[ECHO_LEGEND].x1 = middle + 10;
     z[ECHO_LEGEND].y0 = static_cast<int>(static_cast<float>(Tp) + fh * g.legend_y);
-    z[ECHO_LEGEND].y1 =
-        static_cast<int>(static_cast<float>(Tp) + fh * (g.legend_y + static_cast<float>(n) * g.legend_spacing));
+    // Down to the last row as it is drawn.
+    z[ECHO_LEGEND].y1 = rows.empty() ? z[ECHO_LEGEND].y0 : rows.back().y;
 }
 
 int Ard_zone_at(const EchoZone z[6], int x, int y)

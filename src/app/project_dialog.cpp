@@ -68,16 +68,7 @@ void set_text(int pos, const char *text)
         XmTextSetString(w, const_cast<char *>(text));
 }
 
-std::string text_of(int pos)
-{
-    Widget w = W(pos);
-    if (!w)
-        return {};
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
+std::string text_of(int pos) { return Ard_text_of(W(pos)); }
 
 void clear_icon()
 {

@@ -21,6 +21,7 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/expose.h"
+#include "draw/setters.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
@@ -81,15 +82,7 @@ void grey(int pos, bool off)
         XtSetSensitive(w, off ? False : True);
 }
 
-std::string text_of(Widget w)
-{
-    if (!w)
-        return std::string();
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
+std::string text_of(Widget w) { return Ard_text_of(w); }
 std::string text_of(int pos) { return text_of(W(pos)); }
 
 void set_text(Widget w, const char *text)

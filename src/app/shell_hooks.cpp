@@ -142,18 +142,17 @@ void Ard_install_shell_hooks()
         .page_annotation_window = Ard_page_annotation_window,
         .page_annotation_refresh = Ard_page_annotation_show,
         .page_annotation_closed = Ard_page_setting_show,
+        // The page view takes the boxes, lines and text boxes dragged in it
+        // and draws the page, redrawn on every change of the paper.
+        .page_get_box = Ard_page_get_box,
+        .page_get_line = Ard_page_get_line,
+        .page_get_text_box = Ard_page_get_text_box,
+        .draw_page_view = Ard_draw_page_view,
+        .redraw_page_view = Plot_drawsettbigpage,
+        .page_paper_shown = Ard_page_setting_paper,
+        .upload_settings = upload_settings,
+        .print_command_file = Plot_toshell,
     };
-    // The page-setting dialog's paper menu follows the paper.
-    Plot_widget_print_paperpage_hook = Ard_page_setting_paper;
-    // Filling a page cell from the current window records its settings.
-    Plot_upload_settings_hook = upload_settings;
-    // The page view draws the page, redrawn on every change of the paper,
-    // and takes the boxes, lines and text boxes dragged in it.
-    page_view_draw = Ard_draw_page_view;
-    Plot_drawsettbigpage_hook = Plot_drawsettbigpage;
-    Ard_install_page_placement();
-    // The print dialog's command-file mode writes through the command language.
-    Plot_toshell_hook = Plot_toshell;
     // The plot geometry table starts from the program's own values.
     Ard_reset_X_pos();
 }

@@ -32,13 +32,7 @@ std::string mam_status = "Fit equation: y=f(x,p1...pn)";
 ArdenoSmoothContext *smooth_shown;
 ArdenoMamContext *mam_shown;
 
-std::string field(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
+std::string field(Widget w) { return Ard_text_of(w); }
 
 void set_field(Widget w, const std::string &text)
 {

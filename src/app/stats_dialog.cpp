@@ -36,15 +36,7 @@ HistogramFields hist_read;
 char hist_path[ARD_NAME_LEN] = " ";
 char hist_given[ARD_NAME_LEN] = " ";
 
-std::string text_of(Widget w)
-{
-    if (!w)
-        return std::string();
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
+std::string text_of(Widget w) { return Ard_text_of(w); }
 
 void set_text(Widget w, const std::string &text)
 {

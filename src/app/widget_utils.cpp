@@ -134,6 +134,8 @@ void set_red_button(Widget button, int slot, int on)
 
 std::string Ard_text_of(Widget text)
 {
+    if (!text)
+        return {};
     char *s = XmTextGetString(text);
     std::string v = s ? s : "";
     XtFree(s);

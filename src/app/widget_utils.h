@@ -53,7 +53,7 @@ void Ard_replace_label(__XmStringRec **label, const char *text);
 void set_red_button(_WidgetRec *button, int slot, int on);
 extern int background_color[64];   // -1: nothing remembered
 
-// The text of a text or text-field widget, and setting it.
+// The text of a text or text-field widget ("" for no widget), and setting it.
 std::string Ard_text_of(_WidgetRec *text);
 void Ard_set_text(_WidgetRec *text, const std::string &value);
 // The text of the item a list callback reports ("" when none).

@@ -12,6 +12,7 @@
 #pragma once
 
 struct LocalWindow;
+struct PrintRequest;
 
 struct ShellHooks {
     // ---- Program variant (base/variant.h) --------------------------------
@@ -228,6 +229,36 @@ struct ShellHooks {
     // dialog, when shown, turns its "Page annotation" toggle off without
     // running the toggle's callback.
     void (*page_annotation_closed)() = [] {};
+
+    // ---- Page view and paper (src/page, src/print) -------------------------
+    // The pointer placements on the page view, in view pixels; each gives 1
+    // when the user placed something, 0 when nothing was placed (no view on
+    // the screen, or it went away during the gesture). The defaults place
+    // nothing. A dragged rectangle, corners ordered (x1 <= x2, y1 <= y2):
+    int (*page_get_box)(float *x1, float *y1, float *x2, float *y2) =
+        [](float *, float *, float *, float *) { return 0; };
+    // A press-drag-release line, from the press to the release:
+    int (*page_get_line)(float *x1, float *y1, float *x2, float *y2) =
+        [](float *, float *, float *, float *) { return 0; };
+    // A text box of width x height pixels turned by angle degrees, placed
+    // by its anchor: the pointer position at the release.
+    int (*page_get_text_box)(int width, int height, double angle, float *x, float *y) =
+        [](int, int, double, float *, float *) { return 0; };
+    // Draws the current page on the page view while the view is shown
+    // (what Plot_drawsettbigpage runs); the default has no view to draw.
+    void (*draw_page_view)() = [] {};
+    // The paper changed: the page view is redrawn when it is shown and a
+    // page is current (Plot_drawsettbigpage).
+    void (*redraw_page_view)() = [] {};
+    // The page-setting dialog's paper menu and size labels follow paper
+    // type 0..5, when that dialog exists.
+    void (*page_paper_shown)(int type) = [](int) {};
+    // A page cell was filled from the current window: the window's curve
+    // count and limits are recorded in its saved settings.
+    void (*upload_settings)() = [] {};
+    // The print dialog's command-file mode writes its file through the
+    // command language's writer.
+    void (*print_command_file)(const PrintRequest &request) = [](const PrintRequest &) {};
 };
 
 extern ShellHooks shell_hooks;

@@ -23,6 +23,17 @@
 //   smallest subnormal gives zero with its sign and the status Range;
 //   subnormal values are kept as they are, with status Ok.
 // A scan that finds no number leaves the value unchanged.
+//
+// Four readers call std::from_chars themselves, each on a token its own
+// tokenizer has already cut out, so no blank or sign rule of the above
+// applies there; they may bypass the scanner and keep their own rule:
+// - read_number (model/formula.cpp): number tokens of a formula, "+" once
+//   allowed, overflow infinite and underflow zero as above;
+// - field_double and field_int (analysis/curve_formula.cpp): the domain
+//   and step fields of the curve formula dialog; an out-of-range real is
+//   refused, an out-of-range count is made one beyond any allowed count;
+// - the start values of the fit equation's parameter list
+//   (analysis/fit_equation.cpp): a value that is not finite is refused.
 #pragma once
 
 #include <cstddef>

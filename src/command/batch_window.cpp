@@ -98,8 +98,7 @@ void Ftr_xplotsets2()
     }
 
     for (Annotation &a : g.annot) {
-        std::free(a.text);
-        a.text = nullptr;
+        xplot_annot_text(a, nullptr);
         a.kind = ARD_FREE;
         a.style = 0;
     }

@@ -47,13 +47,6 @@ Annotation *slot_of_shape(int slot, int shape, const char *message)
     return nullptr;
 }
 
-// Replaces the slot's text by a copy of `text`, or by none.
-void set_text(Annotation &a, const char *text)
-{
-    std::free(a.text);
-    a.text = text ? Ard_strdup(text) : nullptr;
-}
-
 // The attributes of a box, line or arrow, all as absolute values.
 void set_shape(Annotation &a, int window, int colour, int width, int line_style, int marker_type,
                int marker_size)
@@ -85,7 +78,7 @@ void add_shape(int shape, int window, int colour, int width, int line_style, int
         return;
     a->kind = low_byte(get_draw_type(shape, mode));
     set_shape(*a, window, colour, width, line_style, marker_type, marker_size);
-    set_text(*a, nullptr);
+    xplot_annot_text(*a, nullptr);
     a->x1 = Ard_to_float(x1);
     a->y1 = Ard_to_float(y1);
     a->x2 = Ard_to_float(x2);
@@ -146,7 +139,7 @@ void set_axis_line(Annotation &a, int window, int colour, int width, int label_s
     a.style = 0;
     a.width = abs_byte(width);
     a.marker = abs_byte(label_side);
-    set_text(a, blk_chain(title) > 0 ? title : nullptr);
+    xplot_annot_text(a, blk_chain(title) > 0 ? title : nullptr);
 }
 
 // The item of items a page operation writes: *item when it is a valid
@@ -204,7 +197,7 @@ void gra_draw_text(int window, double x, double y, double angle, double size, in
     a->color = abs_byte(colour);
     a->style = 128;
     a->size = low_byte(bold);
-    set_text(*a, text ? text : "");
+    xplot_annot_text(*a, text ? text : "");
     a->x1 = Ard_to_float(x);
     a->y1 = Ard_to_float(y);
     a->x2 = Ard_to_float(angle);
@@ -240,7 +233,7 @@ void gra_draw_symb(int window, double x, double y, int colour, int marker_type, 
         return;
     a->kind = low_byte(get_draw_type(ANNOT_SYMBOL, mode));
     set_symbol(*a, window, colour, marker_type, marker_size);
-    set_text(*a, nullptr);
+    xplot_annot_text(*a, nullptr);
     a->x1 = Ard_to_float(x);
     a->y1 = Ard_to_float(y);
 }
@@ -254,7 +247,7 @@ void gra_text_legend(int window, int curve, double angle, double size, int colou
     a->kind = ANNOT_LEGEND;
     a->window = low_byte(window);
     a->color = low_byte(colour);
-    set_text(*a, text && text[0] ? text : nullptr);
+    xplot_annot_text(*a, text && text[0] ? text : nullptr);
     a->x1 = static_cast<float>(curve);
     a->y1 = 0;
     a->x2 = Ard_to_float(angle);
@@ -320,7 +313,7 @@ void gra_text_redraw(int window, int slot, double angle, double size, int colour
         return;
     a->window = low_byte(window);
     a->color = abs_byte(colour);
-    set_text(*a, text ? text : "");
+    xplot_annot_text(*a, text ? text : "");
     a->style = 128;
     a->x2 = Ard_to_float(angle);
     a->y2 = Ard_to_float(size);

@@ -85,8 +85,6 @@ void xplot_expose_window(Window xwin)
     gra_win_info = target;
 }
 
-int xplot_data_is_stale(int w) { return Ard_valid_window(w) && mainplotwindow[w].pixmap_width == 1 ? 1 : 0; }
-
 // ---- Pixel grid -----------------------------------------------------------
 
 void xplot_force_mapping(int w)

@@ -36,10 +36,6 @@ extern SameSurface SAMESURF[12];
 // afterwards; gra_win_info stays on the exposed window's target.
 void xplot_expose_window(Window xwin);
 
-// 1 while window w's data layer is marked stale: what the window holds
-// changed since its last full redraw, so its picture is behind its record.
-int xplot_data_is_stale(int w);
-
 // Builds window w's pixel grid for its screen target (a hardcopy target
 // only marks the raster changed; a target that does not draw on the screen
 // changes nothing).

@@ -129,8 +129,7 @@ void Ard_free_annotation(GraphWindow &g, Annotation &a)
         p.side = ARD_FREE;
         clear_one_axis_patch(&p);
     }
-    std::free(a.text);
-    a.text = nullptr;
+    xplot_annot_text(a, nullptr);
     a.kind = ARD_FREE;
 }
 

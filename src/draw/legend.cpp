@@ -88,13 +88,11 @@ int NotMaskLegend(int curve)
     return 1;
 }
 
-void DrawLegend(LocalWindow *T)
+std::vector<DrawnLegendRow> Ard_legend_rows(const LocalWindow &T)
 {
-    if (!T || get_plotwin_no(windownum) <= 0)
-        return;
+    std::vector<DrawnLegendRow> rows;
     const GraphWindow &g = *GRWIN;
-    const float W = static_cast<float>(T->right - T->left);
-    const float H = static_cast<float>(T->bottom - T->top);
+    const float H = static_cast<float>(T.bottom - T.top);
     // Rows run down the area, or up it with a negative step.
     const bool down = g.legend_spacing >= 0;
     int row = 0;
@@ -104,10 +102,8 @@ void DrawLegend(LocalWindow *T)
         if (!is_a_curve(c, windownum) || !NotMaskLegend(c))
             continue;
         ++row;
-        const int x1 = Ard_device_coord(g.legend_x * W + T->left);
-        const int x2 = Ard_device_coord((g.legend_x + g.legend_len) * W + T->left);
-        int y = Ard_device_coord((row * g.legend_spacing + g.legend_y) * H + T->top);
-        const Reach reach = row_reach(*T, c);
+        int y = Ard_device_coord((row * g.legend_spacing + g.legend_y) * H + T.top);
+        const Reach reach = row_reach(T, c);
         if (row > 1) {
             const long apart = down ? static_cast<long>(last_y) + last.below + reach.above
                                     : static_cast<long>(last_y) - last.above - reach.below;
@@ -116,6 +112,21 @@ void DrawLegend(LocalWindow *T)
         }
         last_y = y;
         last = reach;
+        rows.push_back({c, y});
+    }
+    return rows;
+}
+
+void DrawLegend(LocalWindow *T)
+{
+    if (!T || get_plotwin_no(windownum) <= 0)
+        return;
+    const GraphWindow &g = *GRWIN;
+    const float W = static_cast<float>(T->right - T->left);
+    const int x1 = Ard_device_coord(g.legend_x * W + T->left);
+    const int x2 = Ard_device_coord((g.legend_x + g.legend_len) * W + T->left);
+    for (const DrawnLegendRow &row : Ard_legend_rows(*T)) {
+        const int c = row.curve, y = row.y;
         if (!g.line_off[c]) {
             const int seg[4] = {x1, y, x2, y};
             T->dev.seg(T->dev.user, 1, seg, g.line_width[c], SEG_DATA, g.line_style[c], g.color[c],

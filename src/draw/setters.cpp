@@ -4,6 +4,7 @@
 
 #include "base/exit.h"
 #include "base/message.h"
+#include "base/dup_array.h"
 #include "base/sysutil.h"
 #include "draw/colour_scales.h"
 #include "draw/contour_labels.h"
@@ -38,18 +39,6 @@ GraphWindow *slot_window(int w, int c)
 }
 
 GraphWindow *window_record(int w) { return Ard_valid_window(w) ? &GRAPH[w] : nullptr; }
-
-// A malloc'd copy of n elements of src; null when src is null or n <= 0.
-template <typename T>
-T *dup_array(const T *src, long n)
-{
-    if (!src || n <= 0)
-        return nullptr;
-    T *p = static_cast<T *>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
-    if (p)
-        std::memcpy(p, src, static_cast<size_t>(n) * sizeof(T));
-    return p;
-}
 
 template <typename T>
 void free_null(T *&p)
@@ -125,6 +114,24 @@ void xplot_data_stale(int w)
 {
     if (Ard_valid_window(w))
         mainplotwindow[w].pixmap_width = 1;
+}
+
+int xplot_data_is_stale(int w) { return Ard_valid_window(w) && mainplotwindow[w].pixmap_width == 1 ? 1 : 0; }
+
+void xplot_clabel_format(int w, const char *format)
+{
+    GraphWindow *g = window_record(w);
+    char *copy = g ? Ard_strdup(format) : nullptr;
+    if (!copy)
+        return;
+    std::free(g->clabel_format);
+    g->clabel_format = copy;
+}
+
+void xplot_annot_text(Annotation &a, const char *text)
+{
+    std::free(a.text);
+    a.text = text ? Ard_strdup(text) : nullptr;
 }
 
 // ---- Curve slots --------------------------------------------------------

@@ -83,6 +83,12 @@ void xplot_reverse();
 // Annotation kind of a shape in a coordinate mode: 1 -> +20, 2 -> +10.
 int get_draw_type(int shape, int mode);
 
+// The contour-label format of window w: replaced by a copy of `format`
+// (the caller has checked it); the old one stays when memory is short.
+void xplot_clabel_format(int w, const char *format);
+// The annotation slot's text: replaced by a copy of `text`, or by none.
+void xplot_annot_text(Annotation &a, const char *text);
+
 // ---- Free labels --------------------------------------------------------
 
 // Parses a value/label list into the axis's free labels (clearaxis when
@@ -129,3 +135,6 @@ void cop_patch(const PagePatchItem *items);
 
 // Marks the data layer of window w stale (next redraw redraws the data).
 void xplot_data_stale(int w);
+// 1 while window w's data layer is marked stale: what the window holds
+// changed since its last full redraw, so its picture is behind its record.
+int xplot_data_is_stale(int w);

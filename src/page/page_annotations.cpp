@@ -302,7 +302,7 @@ void Plot_pageannotextfilleditors()
     PageAnnotationView &v = view();
     const PageViewGeometry &g = Pageannot;
     if (pageannottype == 0) {
-        if (blank_text(v.text) || !page_placement.get_text_box)
+        if (blank_text(v.text))
             return;
         const float angle = number(v.rotation);
         float height = length(v.text_height);
@@ -316,15 +316,15 @@ void Plot_pageannotextfilleditors()
             return std::isfinite(n) && n > 0 && n < 1e6 ? static_cast<int>(n) : 0;
         };
         float px, py;
-        if (!page_placement.get_text_box(pixels(w, g.cm_per_pixel_x), pixels(h, g.cm_per_pixel_y), angle, &px,
+        if (!shell_hooks.page_get_text_box(pixels(w, g.cm_per_pixel_x), pixels(h, g.cm_per_pixel_y), angle, &px,
                                          &py))
             return;
         v.x_start = shown_length(Ard_page_view_cm(px, g.origin_x, g.cm_per_pixel_x), "%g");
         v.y_start = shown_length(Ard_page_view_cm(py, g.origin_y, g.cm_per_pixel_y), "%g");
     } else {
-        auto place = pageannottype == 2 ? page_placement.get_box : page_placement.get_line;
+        auto place = pageannottype == 2 ? shell_hooks.page_get_box : shell_hooks.page_get_line;
         float x1, y1, x2, y2;
-        if (!place || !place(&x1, &y1, &x2, &y2))
+        if (!place(&x1, &y1, &x2, &y2))
             return;
         v.x_start = shown_length(Ard_page_view_cm(x1, g.origin_x, g.cm_per_pixel_x), "%g");
         v.y_start = shown_length(Ard_page_view_cm(y1, g.origin_y, g.cm_per_pixel_y), "%g");

@@ -21,7 +21,6 @@ int sell_cellnb = -1;
 int pageshownext = -1;
 int currentLOCPlotSel = -1;
 int DELETE_PAGECELL = 0;
-void (*Plot_upload_settings_hook)() = nullptr;
 
 namespace {
 
@@ -165,6 +164,5 @@ void Plot_fillsavefilelistLOC() { BASELOC.count = Plot_index_lines(BASELOC.index
 
 void Plot_drawsettbigpage()
 {
-    if (page_view_draw)
-        page_view_draw();
+    shell_hooks.draw_page_view();
 }

@@ -69,12 +69,7 @@ int PlotGraReadTabLoc(const char *project);
 // Rebuilds BASELOC's display lines from its entries.
 void Plot_fillsavefilelistLOC();
 
-// Records the current window's curve count and limits in its saved
-// settings (the print code's upload_settings) once a cell was filled from
-// the window; null: nothing to record.
-extern void (*Plot_upload_settings_hook)();
-
 // Redraws the page view (paper, grid, cells with their icons, logo and
 // annotations) when it is shown and a page is current, through the view's
-// drawing (page_view_draw); nothing without a view.
+// drawing (shell_hooks.draw_page_view); nothing without a view.
 void Plot_drawsettbigpage();

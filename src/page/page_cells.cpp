@@ -191,10 +191,10 @@ void Plot_settpageapply()
 
 void Plot_settfillwithm()
 {
-    if (!Ard_current_page() || !page_placement.get_box)
+    if (!Ard_current_page())
         return;
     float x1, y1, x2, y2;
-    if (!page_placement.get_box(&x1, &y1, &x2, &y2))
+    if (!shell_hooks.page_get_box(&x1, &y1, &x2, &y2))
         return;
     x2 += 1;
     y2 += 1;
@@ -241,8 +241,7 @@ void Plot_settfillcellcurren()
     load_one_cellicon(currentPageA, sell_cellnb);
     Plot_testpageproj();
     Plot_setpageshow();
-    if (Plot_upload_settings_hook)
-        Plot_upload_settings_hook();
+    shell_hooks.upload_settings();
 }
 
 void Plot_cellrotate2()

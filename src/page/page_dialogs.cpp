@@ -7,8 +7,6 @@
 
 PageDialogs page_dialogs;
 PageViewGeometry Pageannot;
-PagePlacement page_placement;
-void (*page_view_draw)() = nullptr;
 
 float Ard_page_view_cm(float pixel, float origin, float cm_per_pixel)
 {

@@ -5,8 +5,8 @@
 // show it after; without a display it is the whole dialog.
 //
 // The page view's geometry and its pointer placements (a dragged box, a
-// line, a text box) come through Pageannot and page_placement, which the
-// page view fills.
+// line, a text box) come through Pageannot and the page hooks of
+// shell_hooks (base/hooks.h), which the page view fills.
 #pragma once
 
 #include <string>
@@ -93,21 +93,6 @@ struct PageViewGeometry {
 };
 extern PageViewGeometry Pageannot;
 
-// The pointer placements on the page view, in view pixels; each gives 1
-// when the user placed something, 0 when nothing was placed (no view on
-// the screen, or it went away during the gesture). Null members place
-// nothing.
-struct PagePlacement {
-    // A dragged rectangle, corners ordered (x1 <= x2, y1 <= y2).
-    int (*get_box)(float *x1, float *y1, float *x2, float *y2);
-    // A press-drag-release line, from the press to the release.
-    int (*get_line)(float *x1, float *y1, float *x2, float *y2);
-    // A text box of width x height pixels turned by angle degrees, placed
-    // by its anchor: the pointer position at the release.
-    int (*get_text_box)(int width, int height, double angle, float *x, float *y);
-};
-extern PagePlacement page_placement;
-
 // A view pixel coordinate in centimetres on the paper, cut toward zero to
 // a multiple of 0.01 cm.
 float Ard_page_view_cm(float pixel, float origin, float cm_per_pixel);
@@ -115,8 +100,3 @@ float Ard_page_view_cm(float pixel, float origin, float cm_per_pixel);
 // An editor's text read as "%g": true with a finite value, false (value
 // untouched) for text that is not a number or reads as NaN or infinity.
 bool Ard_read_editor(const std::string &text, float &value);
-
-// Set by the page view once it is part of the program: draws the current
-// page while the view is shown (what Plot_drawsettbigpage runs). Null: no
-// view to draw.
-extern void (*page_view_draw)();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/numscan.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
@@ -19,8 +20,6 @@ const PaperEntry paper_table[6] = {
 };
 
 const PrintPaperControls *print_paper_controls = nullptr;
-void (*Plot_widget_print_paperpage_hook)(int type) = nullptr;
-void (*Plot_drawsettbigpage_hook)() = nullptr;
 
 namespace {
 
@@ -84,7 +83,7 @@ void Plot_change_widget_papersize(int type)
             c->show_custom(false);
         }
     }
-    if (Plot_widget_print_paperpage_hook) Plot_widget_print_paperpage_hook(type);
+    shell_hooks.page_paper_shown(type);
 }
 
 void Plot_paper(int code)
@@ -107,7 +106,7 @@ void Plot_paper(int code)
         if (read_number(c->plot_size_text(), &size)) PAPER.plot_size = INCH ? size * 2.54f : size;
         Set_Plot_size();
     }
-    if (Plot_drawsettbigpage_hook) Plot_drawsettbigpage_hook();
+    shell_hooks.redraw_page_view();
     Plot_change_widget_papersize(type);
 }
 

@@ -50,12 +50,6 @@ struct PrintPaperControls {
 };
 extern const PrintPaperControls *print_paper_controls;
 
-// Set by the page subsystem: the page-setting dialog's paper menu and size
-// labels follow type 0..5 (when that dialog exists), and the page view is
-// redrawn (when it is shown and a page is current). Null: nothing to do.
-extern void (*Plot_widget_print_paperpage_hook)(int type);
-extern void (*Plot_drawsettbigpage_hook)();
-
 // Puts the paper size back to A4 (type and custom size are kept).
 void Paper_reset_size();
 

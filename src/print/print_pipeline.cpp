@@ -50,8 +50,6 @@ void free_page_patch()
 
 }  // namespace
 
-void (*Plot_toshell_hook)(const PrintRequest &request) = [](const PrintRequest &) {};
-
 double Plot_read_plot_size(const std::string &text)
 {
     float v = 0;
@@ -243,7 +241,7 @@ PrintOutcome Plot_start_printDO(const PrintRequest &request)
         return Plot_toencapsdiskfile(request);
     case 3:
         ++COMPTA.comfiles;
-        Plot_toshell_hook(request);
+        shell_hooks.print_command_file(request);
         PLOT_MODE_PRINT = 0;
         return {};
     default:

@@ -112,6 +112,3 @@ int Plot_read_copies(const std::string &text);
 // stored size in centimetres.
 double Plot_read_plot_size(const std::string &text);
 
-// The command-file mode (3) writes its file through this: the command
-// language's writer, installed at start-up (does nothing until then).
-extern void (*Plot_toshell_hook)(const PrintRequest &request);

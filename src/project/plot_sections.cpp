@@ -8,6 +8,8 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/message.h"
+#include "base/dup_array.h"
+#include "base/sysutil.h"
 #include "draw/contour_labels.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
@@ -45,26 +47,12 @@ int32_t ordinal_of(int32_t slot, const std::vector<int> &ordinal)
     return Ard_valid_slot(slot) ? ordinal[static_cast<size_t>(slot)] : -1;
 }
 
+using ::dup_array;
+
 template <class T>
 T *dup_array(const std::vector<T> &v)
 {
-    if (v.empty())
-        return nullptr;
-    T *p = static_cast<T *>(std::malloc(v.size() * sizeof(T)));
-    if (p)
-        std::memcpy(p, v.data(), v.size() * sizeof(T));
-    return p;
-}
-
-template <class T>
-T *dup_array(const T *p, int64_t n)
-{
-    if (!p || n <= 0)
-        return nullptr;
-    T *q = static_cast<T *>(std::malloc(static_cast<size_t>(n) * sizeof(T)));
-    if (q)
-        std::memcpy(q, p, static_cast<size_t>(n) * sizeof(T));
-    return q;
+    return dup_array(v.data(), static_cast<long long>(v.size()));
 }
 
 // n floats from p, zeros where the array is missing.
@@ -753,12 +741,7 @@ void apply_surface(SurfaceSection &s, int w, int set)
     ymaDef[w] = c.ymax;
 
     if (s.has_format) {
-        char *format = static_cast<char *>(std::malloc(s.format.size() + 1));
-        if (format) {
-            std::memcpy(format, s.format.c_str(), s.format.size() + 1);
-            std::free(g.clabel_format);
-            g.clabel_format = format;
-        }
+        xplot_clabel_format(w, s.format.c_str());
         g.clabel_height = s.height;
     }
     g.clabels_drawn = s.drawn;

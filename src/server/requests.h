@@ -94,11 +94,10 @@ bool Ard_net_colour_bar(const NetFrame *frame);         // 50
 // refused) when the label size bits are not a finite float.
 bool Ard_net_colour_scale(const NetFrame *frame);       // 67
 
-// ---- Requests of subsystems not built yet ----------------------------------
+// ---- Surfaces, 3-D view, image export and colour tables --------------------
 
 // The name of a request the dispatcher carries out, or null.
 const char *Ard_net_request_name(int32_t code);
-// Each prints one line naming its request and returns true.
 bool Ard_net_grid_surface(const NetFrame *frame);       // 49
 // 66 (checks its own frame: 23 or 24 fields; refused whole otherwise, and
 // so are fewer than three points, all X or all Y equal, or points that

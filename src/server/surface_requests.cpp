@@ -150,13 +150,8 @@ void dress_levels(const SurfaceDressing &d, int set, int w, float undefined = AR
     c.xzoom = c.yzoom = c.zzoom = 1.0f;
     c.undefined = undefined;
     c.window = w;
-    if (d.has_format && Format_valid(d.format.c_str())) {
-        char *copy = strdup(d.format.c_str());
-        if (copy) {
-            std::free(GRAPH[w].clabel_format);
-            GRAPH[w].clabel_format = copy;
-        }
-    }
+    if (d.has_format && Format_valid(d.format.c_str()))
+        xplot_clabel_format(w, d.format.c_str());
     if (d.nlut == 256) {
         uint16_t r[256], g[256], b[256];
         for (int i = 0; i < 256; ++i) {

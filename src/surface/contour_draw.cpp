@@ -297,13 +297,7 @@ void contour_draw_addings_defin(int draw_mode, int smooth, double distance, int 
     g.clabels_drawn = draw_mode;
     g.clabel_scale = Ard_to_float(distance);
     g.clabel_background = background;
-    const char *use = format && Format_valid(format) ? format : "%.3g";
-    char *copy = static_cast<char *>(std::malloc(std::strlen(use) + 1));
-    if (copy) {
-        std::strcpy(copy, use);
-        std::free(g.clabel_format);
-        g.clabel_format = copy;
-    }
+    xplot_clabel_format(w, format && Format_valid(format) ? format : "%.3g");
     g.clabel_height = Ard_to_float(size);
     SMOOTH = smooth;
 }

@@ -447,14 +447,8 @@ void contour_draw_labels()
         size = 1.0;
     g.clabel_height = static_cast<float>(size);
     // A contour-label format holds at most 63 characters.
-    if (Format_valid(f.format.c_str(), 64)) {
-        char *copy = static_cast<char *>(std::malloc(f.format.size() + 1));
-        if (copy) {
-            std::memcpy(copy, f.format.c_str(), f.format.size() + 1);
-            std::free(g.clabel_format);
-            g.clabel_format = copy;
-        }
-    }
+    if (Format_valid(f.format.c_str(), 64))
+        xplot_clabel_format(w, f.format.c_str());
     set_DRAWcontour_label(w, f.show_labels ? 1 : 0);
 }
 

@@ -5,6 +5,7 @@
 #include "base/hooks.h"
 #include "base/message.h"
 #include "draw/graph.h"
+#include "draw/setters.h"
 #include "model/surface_sets.h"
 
 #include <cstdlib>
@@ -18,10 +19,7 @@ void init_Gfx()
             contour_adding[w].curves[i] = -1;
         }
         GraphWindow &g = GRAPH[w];
-        std::free(g.clabel_format);
-        g.clabel_format = static_cast<char *>(std::malloc(8));
-        if (g.clabel_format)
-            std::strcpy(g.clabel_format, "%.3g");
+        xplot_clabel_format(w, "%.3g");
         g.clabel_height = 1.0f;
         // A command-file run draws before the display's window reset, so
         // the label colour word and spacing start here as well.

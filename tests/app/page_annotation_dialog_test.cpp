@@ -345,11 +345,11 @@ TEST_F(PageAnnotationDialog, TypesShowTheirEditorsAndMousePlacedAnnotationsAreSt
     if (stopped())
         return;
     // The view's scale is the test's own: the view draws nothing here.
-    page_view_draw = nullptr;
+    shell_hooks.draw_page_view = [] {};
     Pageannot = kView;
-    page_placement.get_text_box = text_box;
-    page_placement.get_box = box;
-    page_placement.get_line = line;
+    shell_hooks.page_get_text_box = text_box;
+    shell_hooks.page_get_box = box;
+    shell_hooks.page_get_line = line;
     ASSERT_NO_FATAL_FAILURE(open());
     ArdenoPageAnnotationContext *c = C();
 
@@ -445,11 +445,11 @@ TEST_F(PageAnnotationDialog, EditorsHoldingAHundredKilobytesAndANaNAngle)
     if (stopped())
         return;
     // The view's scale is the test's own: the view draws nothing here.
-    page_view_draw = nullptr;
+    shell_hooks.draw_page_view = [] {};
     Pageannot = kView;
-    page_placement.get_text_box = text_box;
-    page_placement.get_box = box;
-    page_placement.get_line = line;
+    shell_hooks.page_get_text_box = text_box;
+    shell_hooks.page_get_box = box;
+    shell_hooks.page_get_line = line;
     ASSERT_NO_FATAL_FAILURE(open());
     ArdenoPageAnnotationContext *c = C();
     std::string big(100 * 1024, '7');

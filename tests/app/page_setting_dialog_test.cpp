@@ -167,7 +167,7 @@ protected:
         reset_pages();
         hooks = std::make_unique<ShellHooksInstalled>();
         redraws = 0;
-        Plot_drawsettbigpage_hook = [] { ++redraws; };
+        shell_hooks.redraw_page_view = [] { ++redraws; };
     }
     void TearDown() override
     {
@@ -186,7 +186,6 @@ protected:
         reset_pages();
         INCH = 0;
         WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1.0f;
-        Plot_drawsettbigpage_hook = nullptr;
         if (old_home.empty())
             unsetenv("HOME");
         else
@@ -525,14 +524,14 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
     ASSERT_NO_FATAL_FAILURE(start());
     const float x[2] = {0, 1}, y[2] = {3, 4};
     fill_data(1, x, y, 2, 0, CURVE_DATA);
-    page_placement.get_box = [](float *x1, float *y1, float *x2, float *y2) {
+    shell_hooks.page_get_box = [](float *x1, float *y1, float *x2, float *y2) {
         *x1 = 2, *y1 = 4, *x2 = 5, *y2 = 9;
         return 1;
     };
     ASSERT_NO_FATAL_FAILURE(open());
     XRaiseWindow(display, XtWindow(XtParent(W(PS_TOP))));
     // The view's scale is the test's own: the view draws nothing here.
-    page_view_draw = nullptr;
+    shell_hooks.draw_page_view = [] {};
     Pageannot = PageViewGeometry{300, 400, 0, 0, 0.5f, 0.5f};
     XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
 
@@ -611,7 +610,7 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
     ASSERT_NO_FATAL_FAILURE(home->make());
     fill_data(1, x, y, 2, 0, CURVE_DATA);
     Ard_set_current_window(1);
-    page_placement.get_box = [](float *x1, float *y1, float *x2, float *y2) {
+    shell_hooks.page_get_box = [](float *x1, float *y1, float *x2, float *y2) {
         *x1 = 2, *y1 = 4, *x2 = 5, *y2 = 9;
         return 1;
     };

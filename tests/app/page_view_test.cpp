@@ -274,7 +274,11 @@ protected:
         NODISPLAY = 0;
         init_stack_test_colors();
         create_cmaps();
-        Ard_install_page_placement();
+        shell_hooks.page_get_box = Ard_page_get_box;
+        shell_hooks.page_get_line = Ard_page_get_line;
+        shell_hooks.page_get_text_box = Ard_page_get_text_box;
+        shell_hooks.draw_page_view = Ard_draw_page_view;
+        shell_hooks.redraw_page_view = Plot_drawsettbigpage;
         PageLayout &p = page_at(0);
         Set_page_view();
         EXPECT_TRUE(pump_until([] { return window_viewable(view_area()); }));
@@ -694,7 +698,7 @@ TEST_F(PageViewScreen, DraggedLinesAndTextBoxes)
         Driver driver(ardeno_display_name_, Page_area1_window);
         driver.start(c.steps);
         float v[4] = {-1, -1, -1, -1};
-        EXPECT_EQ(page_placement.get_line(&v[0], &v[1], &v[2], &v[3]), 1);
+        EXPECT_EQ(shell_hooks.page_get_line(&v[0], &v[1], &v[2], &v[3]), 1);
         driver.finish();
         EXPECT_EQ(driver.error(), "");
         for (int i = 0; i < 4; ++i)
@@ -704,7 +708,7 @@ TEST_F(PageViewScreen, DraggedLinesAndTextBoxes)
     Driver driver(ardeno_display_name_, Page_area1_window);
     driver.start({at("move", ax, ay), "down", "echo", at("move", ax + 30, ay + 40), "echo", "up"});
     float x = -1, y = -1;
-    EXPECT_EQ(page_placement.get_text_box(50, 12, 90.0, &x, &y), 1);
+    EXPECT_EQ(shell_hooks.page_get_text_box(50, 12, 90.0, &x, &y), 1);
     driver.finish();
     EXPECT_EQ(driver.error(), "");
     EXPECT_EQ(x, ax + 30);
@@ -773,14 +777,14 @@ TEST_F(PageViewScreen, APickWaitsOnTheSignalPipeAndGivesUpWhenTheViewGoes)
     };
     ASSERT_EQ(write(pick_signal_fds[1], "\2", 1), 1);
     float v[4] = {-1, -1, -1, -1};
-    EXPECT_EQ(page_placement.get_box(&v[0], &v[1], &v[2], &v[3]), 0);
+    EXPECT_EQ(shell_hooks.page_get_box(&v[0], &v[1], &v[2], &v[3]), 0);
     shell_hooks = saved;
     close(pick_signal_fds[0]);
     close(pick_signal_fds[1]);
     EXPECT_EQ(pick_signals, 1);
     EXPECT_EQ(v[0], -1);
     // With the view down, a pick does not wait at all.
-    EXPECT_EQ(page_placement.get_line(&v[0], &v[1], &v[2], &v[3]), 0);
+    EXPECT_EQ(shell_hooks.page_get_line(&v[0], &v[1], &v[2], &v[3]), 0);
 }
 
 // A cell larger than its icon: the icon covers every row and column of its

@@ -3,11 +3,18 @@
 // wins, the legend band, and the hit radius and tolerance of each shape.
 #include <gtest/gtest.h>
 
+#include "../draw/plot_target.h"
+
+#include "annotate/legend_edit.h"
 #include "app/pointer_hover.h"
+#include "draw/annot_prims.h"
 #include "draw/device.h"
 #include "draw/graph.h"
+#include "draw/legend.h"
 #include "draw/setters.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +105,50 @@ TEST_F(PointerHover, TheLegendBandSitsInTheMiddleOfTheLegendLines)
     EXPECT_EQ(z[ECHO_LEGEND].x1, 350);
     EXPECT_EQ(z[ECHO_LEGEND].y0, 98);
     EXPECT_EQ(z[ECHO_LEGEND].y1, 136);
+}
+
+// A stored row step smaller than the legend texts: the rows are drawn
+// further apart than the step says, and the legend band (down to the last
+// row) and the legend editor's row highlight (from the row's line down)
+// follow the rows as drawn.
+TEST_F(PointerHover, TheLegendBandAndTheRowHighlightCoverTheDrawnRows)
+{
+    PlotTarget t(70, 60, 502, 442, 0, 10, 0, 10);
+    gra_win_info = &t.L;
+    GraphWindow &g = GRAPH[kWindow];
+    const float x[] = {1, 2}, y[] = {1, 2};
+    for (int c = 0; c < 3; ++c) {
+        fill_data(kWindow, x, y, 2, c, CURVE_DATA);
+        gra_text_legend(kWindow, c, 0, 1, 3, 0, "row text");
+    }
+    g.legend_shown = 1;
+    g.legend_x = 0.5f, g.legend_len = 0.25f;
+    g.legend_y = 0.1f, g.legend_spacing = 8.0f / 512;
+    DrawLegend(&t.L);
+    std::vector<int> rows;
+    for (const std::string &seg : t.calls("seg")) {
+        int row_y = 0;
+        ASSERT_EQ(std::sscanf(seg.c_str() + seg.find('('), "(%*d,%d)", &row_y), 1) << seg;
+        rows.push_back(row_y);
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_GT(rows[2] - rows[0], 2 * 6 + 2) << "the texts did not move the rows apart";
+
+    EchoZone z[6] = {};
+    Plot_windowratio(z);
+    LegendFields fields;
+    LegendView v = Plot_crealegend(fields, true);
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE("row " + std::to_string(k + 1) + " drawn at " + std::to_string(rows[k]));
+        EXPECT_LE(z[ECHO_LEGEND].y0, rows[k]);
+        EXPECT_GE(z[ECHO_LEGEND].y1, rows[k]);
+        EXPECT_TRUE(v.highlight);
+        EXPECT_EQ(v.row.top, rows[k]) << "the highlight starts on the row's line";
+        v = Plot_legendshownext(fields, 1);
+    }
+    Plot_legendexit();
+    for (Annotation &a : g.annot)
+        xplot_annot_text(a, nullptr);
 }
 
 TEST_F(PointerHover, LaterZonesWinAndComparisonsAreStrict)

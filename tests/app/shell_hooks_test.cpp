@@ -15,5 +15,5 @@ TEST(ShellHooks, StandaloneProgramSetsEveryHook)
 
 TEST(ShellHooks, FillingAPageCellRecordsTheWindowSettings)
 {
-    EXPECT_EQ(Plot_upload_settings_hook, &upload_settings);
+    EXPECT_EQ(shell_hooks.upload_settings, &upload_settings);
 }

@@ -138,19 +138,34 @@ std::vector<std::string> extern_variables(const std::string &text)
     return names;
 }
 
-std::vector<std::string> externs_in_two_headers(const std::string &src_root)
+namespace {
+
+// The variables each header (.h) under src_root declares `extern`, by path
+// relative to src_root; headers that declare none are left out.
+std::map<std::string, std::vector<std::string>> externs_by_header(const std::string &src_root)
 {
-    std::map<std::string, std::set<std::string>> where;
+    std::map<std::string, std::vector<std::string>> found;
     for (const fs::directory_entry &e : fs::recursive_directory_iterator(src_root)) {
         if (!e.is_regular_file() || e.path().extension() != ".h")
             continue;
         std::ifstream in(e.path());
         std::ostringstream text;
         text << in.rdbuf();
-        const std::string rel = fs::relative(e.path(), src_root).generic_string();
-        for (const std::string &name : extern_variables(text.str()))
-            where[name].insert(rel);
+        std::vector<std::string> names = extern_variables(text.str());
+        if (!names.empty())
+            found[fs::relative(e.path(), src_root).generic_string()] = std::move(names);
     }
+    return found;
+}
+
+}  // namespace
+
+std::vector<std::string> externs_in_two_headers(const std::string &src_root)
+{
+    std::map<std::string, std::set<std::string>> where;
+    for (const auto &[header, names] : externs_by_header(src_root))
+        for (const std::string &name : names)
+            where[name].insert(header);
     std::vector<std::string> lines;
     for (const auto &[name, headers] : where) {
         if (headers.size() < 2)
@@ -161,6 +176,32 @@ std::vector<std::string> externs_in_two_headers(const std::string &src_root)
         lines.push_back(line);
     }
     return lines;
+}
+
+std::string globals_index(const std::string &src_root)
+{
+    std::string index;
+    for (const auto &[header, names] : externs_by_header(src_root)) {
+        index += "- `" + header + "`:";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            index += (i ? ", `" : " `") + names[i] + "`";
+        index += "\n";
+    }
+    return index;
+}
+
+std::string readme_globals_index(const std::string &readme)
+{
+    const std::string begin = std::string(kGlobalsIndexBegin) + "\n";
+    const std::string end = std::string("\n") + kGlobalsIndexEnd;
+    const std::size_t from = readme.find(begin);
+    if (from == std::string::npos)
+        return "";
+    const std::size_t first = from + begin.size();
+    const std::size_t to = readme.find(end, first - 1);
+    if (to == std::string::npos)
+        return "";
+    return readme.substr(first, to + 1 - first);
 }
 
 }  // namespace ardeno_test

@@ -6,6 +6,8 @@
 
 #include "checks/extern_once.h"
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,4 +57,45 @@ TEST(ExternOnce, NoVariableOfTheProgramIsDeclaredInTwoHeaders)
 {
     const std::vector<std::string> found = externs_in_two_headers(kSource + "/src");
     EXPECT_TRUE(found.empty()) << joined(found);
+}
+
+TEST(ExternOnce, GlobalsIndexNamesEachHeadersVariablesInOrder)
+{
+    EXPECT_EQ(globals_index(kSource + "/tests/checks/fixtures/extern_twice/src"),
+              "- `one/one.h`: `shared_count`, `only_here`\n"
+              "- `two/two.h`: `shared_count`, `elsewhere`\n");
+}
+
+TEST(ExternOnce, ReadmeIndexIsTheTextBetweenItsMarkers)
+{
+    const std::string begin = std::string(kGlobalsIndexBegin) + "\n", end = std::string(kGlobalsIndexEnd) + "\n";
+    struct Case {
+        const char *what;
+        std::string readme, index;
+    };
+    const Case cases[] = {
+        {"two lines", "intro\n" + begin + "- `a.h`: `x`\n- `b.h`: `y`\n" + end + "after\n", "- `a.h`: `x`\n- `b.h`: `y`\n"},
+        {"empty list", begin + end, ""},
+        {"no end marker", begin + "- `a.h`: `x`\n", ""},
+        {"no begin marker", "- `a.h`: `x`\n" + end, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readme_globals_index(c.readme), c.index) << c.what;
+}
+
+// The README's index is the one the headers give; when they differ the
+// index the headers give is written to globals_index.md in the working
+// directory, to be put between the README's markers.
+TEST(ExternOnce, ReadmeIndexOfTheGlobalsMatchesTheHeaders)
+{
+    std::ifstream in(kSource + "/README.md");
+    std::ostringstream readme;
+    readme << in.rdbuf();
+    const std::string index = globals_index(kSource + "/src");
+    ASSERT_FALSE(index.empty());
+    if (readme_globals_index(readme.str()) != index) {
+        std::ofstream("globals_index.md") << index;
+        ADD_FAILURE() << "README.md's globals index differs from the headers: the current index is in "
+                      << "globals_index.md (working directory of the test)";
+    }
 }

@@ -68,9 +68,7 @@ protected:
     // An executable shell script in the scratch directory.
     std::string script(const std::string &name, const std::string &body)
     {
-        write(name, "#!/bin/sh\n" + body);
-        chmod(file(name).c_str(), 0755);
-        return file(name);
+        return ardeno_test::write_script(file(name), body);
     }
     std::string old_cwd_;
 };
@@ -884,8 +882,7 @@ TEST_F(BatchProgramTest, ViewerRunsAfterTheRun)
 {
     write("d.txt", "1 2\n2 3\n");
     // A viewer on PATH that records its argument and whether it exists.
-    write("myview", "#!/bin/sh\necho \"$1\" >> viewed\ntest -s \"$1\" && echo present >> viewed\n");
-    chmod(file("myview").c_str(), 0755);
+    ardeno_test::write_script(file("myview"), "echo \"$1\" >> viewed\ntest -s \"$1\" && echo present >> viewed\n");
 
     write("a.com", "ReadFile \"d.txt\"\nSendToFile File=\"shown\"\nSendToDisplay myview\n");
     auto r = ardeno({"a.com"});
@@ -902,8 +899,7 @@ TEST_F(BatchProgramTest, ViewerRunsAfterTheRun)
 
     // A printer output only: the printer's file is shown, then removed.
     ardeno_test::write_file(file("viewed"), "");
-    write("spool", "#!/bin/sh\ntrue\n");
-    chmod(file("spool").c_str(), 0755);
+    ardeno_test::write_script(file("spool"), "true\n");
     write("c.com", "ReadFile \"d.txt\"\nSendToPrinter \"spool\"\nSendToDisplay myview\n");
     r = ardeno({"c.com"});
     EXPECT_EQ(ardeno_test::read_file(file("viewed")), "ArdenoTempPr.ps\npresent\n") << r.out;
@@ -915,10 +911,9 @@ TEST_F(BatchProgramTest, ViewerInTheBackgroundDoesNotHoldTheRun)
     write("d.txt", "1 2\n2 3\n");
     // The viewer waits until the test lets it go, which it can only do once
     // the program has ended.
-    write("waitview", "#!/bin/sh\nexec >/dev/null 2>&1\n"
-                      "i=0; while [ ! -f go ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
-                      "echo \"$1\" > viewed\n");
-    chmod(file("waitview").c_str(), 0755);
+    ardeno_test::write_script(file("waitview"), "exec >/dev/null 2>&1\n"
+                                                 "i=0; while [ ! -f go ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
+                                                 "echo \"$1\" > viewed\n");
     write("a.com", "ReadFile \"d.txt\"\nSendToFile File=\"kept\"\nSendToDisplay waitview &\n");
     auto r = ardeno({"a.com"});
     EXPECT_EQ(r.status, 255);

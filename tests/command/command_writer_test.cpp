@@ -6,6 +6,7 @@
 
 #include "analysis/fit_frame.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "command/command_writer.h"
@@ -687,14 +688,14 @@ TEST_F(WriterTest, FailedWriteIsReportedNamingTheFile)
 TEST_F(WriterTest, PrintDialogModeWritesTheFile)
 {
     curve(0, {0, 1, 2}, {1, 2, 3});
-    const auto installed = Plot_toshell_hook;
-    Plot_toshell_hook = Plot_toshell;
+    const auto installed = shell_hooks.print_command_file;
+    shell_hooks.print_command_file = Plot_toshell;
     PLOT_MODE_PRINT = 3;
     const int before = COMPTA.comfiles;
     testing::internal::CaptureStdout();
     Plot_start_printDO({});
     const std::string said = testing::internal::GetCapturedStdout();
-    Plot_toshell_hook = installed;
+    shell_hooks.print_command_file = installed;
     EXPECT_TRUE(has(said, "Ardeno.com is created")) << said;
     EXPECT_EQ(PLOT_MODE_PRINT, 0);
     EXPECT_EQ(COMPTA.comfiles, before + 1);

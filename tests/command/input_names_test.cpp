@@ -11,6 +11,7 @@
 #include "image/digitizer.h"
 #include "print/ps_device.h"
 #include "project/plot_file.h"
+#include "support/capture.h"
 #include "support/needs.h"
 #include "surface/lut.h"
 
@@ -147,9 +148,8 @@ TEST_F(InputNamesTest, EveryReaderRefusesWhatIsNotARegularFile)
             SCOPED_TRACE(std::string(road.what) + " on " + name);
             std::remove(kOut);
             Ftr_cleardata();
-            testing::internal::CaptureStdout();
-            const std::string named = road.go(*this, name);
-            const std::string out = testing::internal::GetCapturedStdout();
+            std::string named;
+            const std::string out = ardeno_test::captured([&] { named = road.go(*this, name); });
             // Printed as a line, or through the message channel's padding.
             const std::string refusal = "ERROR: Not a regular file: " + named;
             if (!named.empty()) {

@@ -145,7 +145,7 @@ TEST(Masks, LoadvecWritesTheLineIntoTheEntriesItCovers)
         std::vector<float> want;   // 10 entries, 0 untouched
     };
     const Case cases[] = {
-        {"spec example", 2.7, 10, 5.2, 20, {0, 0, 7.2f, 11.2f, 15.2f, 19.2f, 23.2f, 0, 0, 0}},
+        {"left to right across whole entries", 2.7, 10, 5.2, 20, {0, 0, 7.2f, 11.2f, 15.2f, 19.2f, 23.2f, 0, 0, 0}},
         {"right to left", 5.2, 20, 2.7, 10, {0, 0, 7.2f, 11.2f, 15.2f, 19.2f, 23.2f, 0, 0, 0}},
         {"equal X writes y1", 3, 4, 3, 9, {0, 0, 0, 9, 0, 0, 0, 0, 0, 0}},
         {"flat: runs while i < 9.5", 7, 5, 8.5, 5, {0, 0, 0, 0, 0, 0, 0, 5, 5, 5}},

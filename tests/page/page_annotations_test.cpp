@@ -281,7 +281,7 @@ TEST_F(PageAnnotations, AFullPageStoresNothingMore)
 TEST_F(PageAnnotations, PlacementsOnThePageViewFillTheEditorsThenAdd)
 {
     Pageannot = PageViewGeometry{500, 700, 0, 0, 0.001f, 0.001f};
-    page_placement.get_box = [](float *x1, float *y1, float *x2, float *y2) {
+    shell_hooks.page_get_box = [](float *x1, float *y1, float *x2, float *y2) {
         *x1 = 456;
         *y1 = 1000;
         *x2 = 1239;
@@ -289,7 +289,7 @@ TEST_F(PageAnnotations, PlacementsOnThePageViewFillTheEditorsThenAdd)
         return 1;
     };
     static float line[4];
-    page_placement.get_line = [](float *x1, float *y1, float *x2, float *y2) {
+    shell_hooks.page_get_line = [](float *x1, float *y1, float *x2, float *y2) {
         *x1 = line[0];
         *y1 = line[1];
         *x2 = line[2];
@@ -323,7 +323,7 @@ TEST_F(PageAnnotations, PlacementsOnThePageViewFillTheEditorsThenAdd)
     // A text is placed by its anchor; its box is measured in view pixels.
     static int box[2];
     static double angle;
-    page_placement.get_text_box = [](int w, int h, double a, float *x, float *y) {
+    shell_hooks.page_get_text_box = [](int w, int h, double a, float *x, float *y) {
         box[0] = w;
         box[1] = h;
         angle = a;
@@ -351,7 +351,7 @@ TEST_F(PageAnnotations, PlacementsOnThePageViewFillTheEditorsThenAdd)
     EXPECT_DOUBLE_EQ(angle, 90);
 
     // Nothing placed: nothing added.
-    page_placement.get_text_box = [](int, int, double, float *, float *) { return 0; };
+    shell_hooks.page_get_text_box = [](int, int, double, float *, float *) { return 0; };
     Plot_pageannotextfilleditors();
     EXPECT_EQ(Plot_getpageannonb(), 3);
 }

@@ -144,7 +144,7 @@ TEST_F(PageCells, APlacedBoxBecomesACell)
     PageLayout &p = page_at(0);
     use_cell(p, 0);
     Pageannot = PageViewGeometry{300, 400, 0, 0, 0.5f, 0.5f};
-    page_placement.get_box = [](float *x1, float *y1, float *x2, float *y2) {
+    shell_hooks.page_get_box = [](float *x1, float *y1, float *x2, float *y2) {
         *x1 = 2;
         *y1 = 4;
         *x2 = 5;
@@ -162,7 +162,7 @@ TEST_F(PageCells, APlacedBoxBecomesACell)
     // The editors get "%g" of the box in the unit shown, cut to 0.01 cm.
     INCH = 1;
     Pageannot = PageViewGeometry{300, 400, 10, 20, 0.25f, 0.25f};
-    page_placement.get_box = [](float *x1, float *y1, float *x2, float *y2) {
+    shell_hooks.page_get_box = [](float *x1, float *y1, float *x2, float *y2) {
         *x1 = 20;      // 2.5 cm from the paper's left edge
         *y1 = 30.03f;  // 2.5075 cm: cut to 2.5
         *x2 = 39;      // +1: 7.5 cm
@@ -179,7 +179,7 @@ TEST_F(PageCells, APlacedBoxBecomesACell)
     EXPECT_EQ(view().x_start, "0.98");   // 2.5 cm shown in inches
 
     // Nothing placed: nothing created.
-    page_placement.get_box = [](float *, float *, float *, float *) { return 0; };
+    shell_hooks.page_get_box = [](float *, float *, float *, float *) { return 0; };
     Plot_settfillwithm();
     EXPECT_EQ(get_cell_no(), 4);
 }
@@ -456,10 +456,10 @@ TEST_F(PageCells, CellsLinkTheChosenPlotOrTheMainWindow)
     EXPECT_EQ(p.cell[5].plot, nullptr);
     static int uploads = 0;
     uploads = 0;
-    Plot_upload_settings_hook = [] { ++uploads; };
+    shell_hooks.upload_settings = [] { ++uploads; };
     put_curve(0, {0, 1, 2}, {1, 4, 9});
     Plot_settfillcellcurren();
-    Plot_upload_settings_hook = nullptr;
+    shell_hooks.upload_settings = ShellHooks{}.upload_settings;
     EXPECT_STREQ(p.cell[5].plot, "MyFirst.prj/PlotFile000");
     EXPECT_TRUE(exists(project_file("PlotFile000")));
     EXPECT_EQ(BASE.index.links[0], 1);

@@ -34,15 +34,14 @@ using project_test::exists;
 using project_test::put_curve;
 using project_test::slurp;
 
-// No current page, cell or annotation, the page dialogs' record, the
-// placements and the view's geometry empty, no cell icons.
+// No current page, cell or annotation, the page dialogs' record and the
+// view's geometry empty, no cell icons.
 inline void reset_page_selections()
 {
     currentPageA = -1;
     sell_cellnb = pageshownext = currentLOCPlotSel = -1;
     DELETE_PAGECELL = 0;
     page_dialogs = PageDialogs{};
-    page_placement = PagePlacement{};
     Pageannot = PageViewGeometry{};
     for (CellIconImage &icon : CellIcon) {
         std::free(icon.pixels);
@@ -67,6 +66,7 @@ protected:
         setenv("HOME", home.c_str(), 1);
         base = home + "/.Ardeno/";
         mkdir(base.c_str(), 0755);
+        saved_hooks_ = shell_hooks;
         shell_hooks = ShellHooks{};
         init_data_base();
         init_page_data_base();
@@ -94,6 +94,7 @@ protected:
             icon = CellIconImage{};
         }
         INCH = 0;
+        shell_hooks = saved_hooks_;
         if (old_home.empty())
             unsetenv("HOME");
         else
@@ -101,6 +102,8 @@ protected:
         std::string cmd = "rm -rf '" + home + "'";
         ASSERT_EQ(std::system(cmd.c_str()), 0);
     }
+
+    ShellHooks saved_hooks_;
 
     void make_project(const std::string &name) { mkdir((base + name).c_str(), 0755); }
 

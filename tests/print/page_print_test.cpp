@@ -14,6 +14,7 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_fixture.h"
+#include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 
@@ -24,6 +25,8 @@
 #include <tuple>
 
 namespace {
+
+using ardeno_test::captured;
 
 using ardeno_test::read_file;
 using project_test::exists;
@@ -124,19 +127,9 @@ protected:
         annotate(p, 3, 3, 15, 1.5f, 12, 4);
         return p;
     }
-    template <typename F>
-    std::string captured(F f)
-    {
-        testing::internal::CaptureStdout();
-        f();
-        return testing::internal::GetCapturedStdout();
-    }
     std::string script(const std::string &name, const std::string &body)
     {
-        const std::string path = base + name;
-        ardeno_test::write_file(path, "#!/bin/sh\n" + body);
-        chmod(path.c_str(), 0755);
-        return path;
+        return ardeno_test::write_script(base + name, body);
     }
     std::string old_cwd_;
 };

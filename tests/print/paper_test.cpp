@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "print/paper.h"
 
 namespace {
@@ -40,8 +41,8 @@ class Paper : public testing::Test {
     void TearDown() override
     {
         print_paper_controls = nullptr;
-        Plot_widget_print_paperpage_hook = nullptr;
-        Plot_drawsettbigpage_hook = nullptr;
+        shell_hooks.page_paper_shown = ShellHooks{}.page_paper_shown;
+        shell_hooks.redraw_page_view = ShellHooks{}.redraw_page_view;
         INCH = 0;
     }
 };
@@ -169,8 +170,8 @@ TEST_F(Paper, CustomFieldsAreRead)
 TEST_F(Paper, PageHooksFollowThePaper)
 {
     static int page_type = -1, redraws = 0;
-    Plot_widget_print_paperpage_hook = [](int type) { page_type = type; };
-    Plot_drawsettbigpage_hook = [] { ++redraws; };
+    shell_hooks.page_paper_shown = [](int type) { page_type = type; };
+    shell_hooks.redraw_page_view = [] { ++redraws; };
     Plot_paper(4);
     EXPECT_EQ(page_type, PAPER_LETTER);
     EXPECT_EQ(redraws, 1);

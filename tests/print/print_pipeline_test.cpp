@@ -15,6 +15,7 @@
 #include "print/ps_device.h"
 #include "project/page_files.h"
 #include "project/project_base.h"
+#include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 
@@ -26,6 +27,8 @@
 #include <string>
 
 namespace {
+
+using ardeno_test::captured;
 
 using ardeno_test::read_file;
 using ardeno_test::TempDir;
@@ -75,17 +78,7 @@ protected:
     }
     std::string script(const std::string &name, const std::string &body)
     {
-        write_file(dir_.file(name), "#!/bin/sh\n" + body);
-        chmod(dir_.file(name).c_str(), 0755);
-        return dir_.file(name);
-    }
-    // Runs f with standard output captured.
-    template <typename F>
-    std::string captured(F f)
-    {
-        testing::internal::CaptureStdout();
-        f();
-        return testing::internal::GetCapturedStdout();
+        return ardeno_test::write_script(dir_.file(name), body);
     }
     TempDir dir_;
     std::string old_cwd_;

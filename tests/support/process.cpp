@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -155,6 +156,13 @@ void write_file(const std::string &path, const std::string &data)
 {
     std::ofstream f(path, std::ios::binary);
     f << data;
+}
+
+std::string write_script(const std::string &path, const std::string &body)
+{
+    write_file(path, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+    return path;
 }
 
 std::string program_path() { return ARDENO_PROGRAM; }

@@ -42,6 +42,9 @@ private:
 
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &data);
+// Writes a /bin/sh script with the body at path, executable (0755), and
+// returns the path: a stand-in for a printer, viewer or other command.
+std::string write_script(const std::string &path, const std::string &body);
 
 // Paths of the built programs and of the source tree.
 std::string program_path();      // Ardeno
