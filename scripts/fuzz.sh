@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/stage_clock.sh
 build="${ARDENO_FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${ARDENO_FUZZ_SECONDS:-50}"
 case "$seconds" in
@@ -25,11 +26,13 @@ for src in tests/fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets"; exit 0; }
 
+stage "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 cmake --build "$build" -j 4 --target fuzz_all
 
+stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=10 -rss_limit_mb=2048)
@@ -80,4 +83,5 @@ for t in "${targets[@]}"; do
     status=1
   fi
 done
+stage ""
 exit $status
