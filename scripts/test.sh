@@ -15,16 +15,11 @@ root=$(pwd)
 
 bash scripts/setup.sh
 
-source scripts/stage_clock.sh
+source scripts/test_common.sh
 
 build="${ARDENO_TEST_BUILD:-$root/build-test}"
 plain="${ARDENO_PLAIN_BUILD:-$root/build-plain}"
 jobs=$(nproc)
-# ccache, when there, serves unchanged files from earlier builds.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 # The benchmarks are built by scripts/bench.sh, not here.
 stage "sanitizer build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \

@@ -1,8 +1,16 @@
-# Sourced by the test scripts: `stage NAME` ends the running stage, printing
-# its wall time and CPU time (user + system of the shell and the programs it
-# ran, as the kernel counts them; a program still running in
-# the background counts when it ends), and starts the next; `stage ""` ends
-# the last.
+# Sourced by test.sh and fuzz.sh.
+
+# ccache, when there, serves unchanged files from earlier builds: the
+# arguments that make cmake use it.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# `stage NAME` ends the running stage, printing its wall time and CPU time
+# (user + system of the shell and the programs it ran, as the kernel counts
+# them; a program still running in the background counts when it ends), and
+# starts the next; `stage ""` ends the last.
 stage_wall=0 stage_cpu=0 stage_name=""
 stage_ticks=$(getconf CLK_TCK)
 stage() {
