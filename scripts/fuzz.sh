@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz, in one build step, then for each
-# target:
+# target (one a core side by side, four at most; ARDENO_FUZZ_JOBS sets fewer):
 #   1. replays every input committed under tests/fuzz/corpus/<target> (and,
 #      for the command targets, the example command files) once each;
 #   2. fuzzes it for ARDENO_FUZZ_SECONDS seconds (default 50; 0 replays
@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source scripts/test_common.sh
 build="${ARDENO_FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${ARDENO_FUZZ_SECONDS:-50}"
 case "$seconds" in
@@ -25,16 +26,19 @@ for src in tests/fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets"; exit 0; }
 
+stage "fuzz build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
+  -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF "${launcher[@]}" \
   -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-cmake --build "$build" -j 4 --target fuzz_all
+cmake --build "$build" -j "$(nproc)" --target fuzz_all
 
+stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=10 -rss_limit_mb=2048)
-status=0
-for t in "${targets[@]}"; do
+# One target: replay, then fuzz. Prints what it did; fails on any finding.
+fuzz_target() {
+  local t=$1 program log seeds inputs corpus seed_dir dict
   program="$build/tests/fuzz/$t"
   log="$build/$t.log"
   # Whole paths: a target may change its working directory.
@@ -55,11 +59,10 @@ for t in "${targets[@]}"; do
     if ! timeout -k 5 600 "$program" "${limits[@]}" -artifact_prefix="$build/" "${inputs[@]}" >"$log" 2>&1; then
       echo "fuzz: $t FAILED on a committed input (log $log)"
       tail -n 40 "$log"
-      status=1
-      continue
+      return 1
     fi
   fi
-  [ "$seconds" -gt 0 ] || continue
+  [ "$seconds" -gt 0 ] || return 0
 
   corpus="$build/corpus/$t"
   seed_dir="$build/seeds/$t"
@@ -77,7 +80,34 @@ for t in "${targets[@]}"; do
   else
     echo "fuzz: $t FAILED (log $log)"
     tail -n 40 "$log"
-    status=1
+    return 1
   fi
+}
+
+# Targets run side by side, each on one core, each printing when done.
+# Each may use up to its memory limit, hence at most four at once.
+parallel="${ARDENO_FUZZ_JOBS:-$(nproc)}"
+[ "$parallel" -le 4 ] || parallel=4
+declare -A running=()
+status=0
+finish() {  # pid exit-status: shows the output of the target run by pid
+  [ "$2" = 0 ] || status=1
+  cat "$build/${running[$1]}.out"
+  unset "running[$1]"
+}
+for t in "${targets[@]}"; do
+  while [ ${#running[@]} -ge "$parallel" ]; do
+    rc=0
+    wait -n -p done_pid "${!running[@]}" || rc=$?
+    finish "$done_pid" "$rc"
+  done
+  fuzz_target "$t" >"$build/$t.out" 2>&1 &
+  running[$!]=$t
 done
+for pid in "${!running[@]}"; do
+  rc=0
+  wait "$pid" || rc=$?
+  finish "$pid" "$rc"
+done
+stage ""
 exit $status

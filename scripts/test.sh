@@ -15,18 +15,17 @@ root=$(pwd)
 
 bash scripts/setup.sh
 
+source scripts/test_common.sh
+
 build="${ARDENO_TEST_BUILD:-$root/build-test}"
 plain="${ARDENO_PLAIN_BUILD:-$root/build-plain}"
 jobs=$(nproc)
-# ccache, when there, serves unchanged files from earlier builds.
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 # The benchmarks are built by scripts/bench.sh, not here.
+stage "sanitizer build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
   -DARDENO_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
+stage "plain display build"
 # The plain build: the display test programs and what they run, optimised
 # as users build them but without debug information, tests at -O0.
 # Warnings fail the build above; here they are only shown.
@@ -35,6 +34,7 @@ cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -
   -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}" >/dev/null
 cmake --build "$plain" -j "$jobs" --target display_tests
 
+stage "Xvfb servers"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
@@ -42,7 +42,7 @@ trap cleanup EXIT
 start_xvfb() {  # depth variable [Xvfb arguments] -> sets the variable to the display name
   local depth=$1 var=$2 n
   shift 2
-  for n in $(seq $((90 + depth)) 400); do
+  for n in $(seq $((100 + depth)) 400); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
     local pid=$!
@@ -75,11 +75,15 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 status=0
+stage "sanitizer ctest"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+stage "plain display ctest"
 echo "test: the display tests without sanitizers"
 (cd "$plain" && ctest --output-on-failure -j "$jobs" --timeout 600 -L display) || status=1
 
 if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
+  stage "fuzz"
   ARDENO_FUZZ_SECONDS="${ARDENO_FUZZ_SECONDS:-10}" bash "$root/scripts/fuzz.sh" || status=1
 fi
+stage ""
 exit $status
