@@ -7,6 +7,8 @@
 #include "app/window_services.h"
 #include "app/startup.h"
 #include "base/globals.h"
+#include "draw/screen.h"
+#include "model/limits.h"
 
 #include <X11/Shell.h>
 #include <X11/Xresource.h>
@@ -15,6 +17,7 @@
 #include <Xm/DialogS.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdio>
 
 DialogState W_plotstate[ARD_DLG_COUNT];
@@ -33,6 +36,42 @@ int scale_size(int v, float zoom)
 }
 
 bool valid_index(int index) { return index >= 0 && index < ARD_DLG_COUNT; }
+
+// The shell of the dialog whose callback runs (ArdDialogInUse); it may
+// have gone since, so it is only used while a live dialog has it.
+Widget in_use_shell = nullptr;
+
+// The window-manager shell holding widget; null when none.
+Widget wm_shell_of(Widget widget)
+{
+    while (widget && !XtIsWMShell(widget))
+        widget = XtParent(widget);
+    return widget;
+}
+
+bool is_plot_window_shell(Widget shell)
+{
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top && XtParent(mainplotwindow[n].top) == shell)
+            return true;
+    return false;
+}
+
+long overlap(const ShellBox &a, const ShellBox &b)
+{
+    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+ShellBox shell_box(Widget shell)
+{
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0, border = 0;
+    XtVaGetValues(shell, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border,
+                  nullptr);
+    return {x, y, width + 2 * border, height + 2 * border};
+}
 
 }  // namespace
 
@@ -115,6 +154,7 @@ int UxPopupInterface(Widget widget, XtGrabKind grab)
     Widget shell = GetTrueToplevel(widget);
     if (!shell)
         return -1;
+    Ard_place_shell(shell);
     if (XmIsDialogShell(shell))
         popup_dialog(shell, grab);
     else
@@ -143,6 +183,81 @@ int UxDestroyInterface(Widget widget)
     return 0;
 }
 
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside)
+{
+    screen_width = std::max(screen_width, 1);
+    screen_height = std::max(screen_height, 1);
+    box.width = std::clamp(box.width, 1, screen_width);
+    box.height = std::clamp(box.height, 1, screen_height);
+    auto on_screen = [&](int x, int y) {
+        return ShellBox{std::clamp(x, 0, screen_width - box.width), std::clamp(y, 0, screen_height - box.height),
+                        box.width, box.height};
+    };
+    const ShellBox here = on_screen(box.x, box.y);
+    if (!beside)
+        return here;
+    const ShellBox &b = *beside;
+    const ShellBox places[] = {here, on_screen(b.x + b.width, box.y), on_screen(b.x - box.width, box.y),
+                               on_screen(box.x, b.y + b.height), on_screen(box.x, b.y - box.height)};
+    const ShellBox *best = &places[0];
+    for (const ShellBox &p : places)
+        if (overlap(p, b) < overlap(*best, b))
+            best = &p;
+    return *best;
+}
+
+void Ard_place_shell(Widget shell)
+{
+    if (!shell || !XtIsWMShell(shell))
+        return;
+    if (XtIsRealized(shell)) {
+        // A window already shown (raised again) stays where it is.
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state != IsUnmapped)
+            return;
+    } else {
+        Dimension width = 0, height = 0;
+        XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
+        if (width == 0 || height == 0)
+            XtRealizeWidget(shell);  // its size comes from its children
+    }
+    const ShellBox box = shell_box(shell);
+    Dimension border = 0;
+    XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
+    if (box.width <= 2 * border || box.height <= 2 * border)
+        return;  // no size yet: nothing to place
+    Widget anchor = Ard_dialog_in_use();
+    ShellBox beside{};
+    if (anchor && anchor != shell)
+        beside = shell_box(anchor);
+    Screen *s = XtScreen(shell);
+    const ShellBox to = Ard_shell_place(box, WidthOfScreen(s), HeightOfScreen(s),
+                                        anchor && anchor != shell ? &beside : nullptr);
+    if (to.x != box.x || to.y != box.y)
+        XtVaSetValues(shell, XtNx, static_cast<Position>(to.x), XtNy, static_cast<Position>(to.y), nullptr);
+    if (to.width != box.width || to.height != box.height)
+        XtVaSetValues(shell, XtNwidth, static_cast<Dimension>(to.width - 2 * border), XtNheight,
+                      static_cast<Dimension>(to.height - 2 * border), nullptr);
+}
+
+ArdDialogInUse::ArdDialogInUse(Widget widget) : saved_(in_use_shell)
+{
+    Widget shell = wm_shell_of(widget);
+    in_use_shell = shell && !is_plot_window_shell(shell) ? shell : nullptr;
+}
+
+ArdDialogInUse::~ArdDialogInUse() { in_use_shell = saved_; }
+
+Widget Ard_dialog_in_use()
+{
+    if (!in_use_shell)
+        return nullptr;
+    for (const DialogState &d : W_plotstate)
+        if (d.created && d.interface && GetTrueToplevel(d.interface) == in_use_shell)
+            return in_use_shell;
+    return nullptr;
+}
+
 int Ard_zoom_x(int x) { return scale_position(x, WIDGET_ZOOM_X); }
 int Ard_zoom_y(int y) { return scale_position(y, WIDGET_ZOOM_Y); }
 int Ard_zoom_width(int width) { return scale_size(width, WIDGET_ZOOM_X); }
@@ -155,9 +270,11 @@ Widget Ard_dialog_board(const char *name, int x, int y, int width, int height)
     Widget shell = XtVaCreatePopupShell(shell_name, topLevelShellWidgetClass, UxTopLevel, XmNx, Ard_zoom_x(x), XmNy,
                                         Ard_zoom_y(y), XmNwidth, Ard_zoom_width(width), XmNheight,
                                         Ard_zoom_height(height), XmNtitle, name, XmNiconName, name, nullptr);
+    // No margins: the board would move its children that stand nearer its
+    // edges than them, over their neighbours.
     return XtVaCreateManagedWidget(name, xmBulletinBoardWidgetClass, shell, XmNwidth, Ard_zoom_width(width),
                                    XmNheight, Ard_zoom_height(height), XmNunitType, XmPIXELS, XmNresizePolicy,
-                                   XmRESIZE_NONE, nullptr);
+                                   XmRESIZE_NONE, XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
 }
 
 void Ard_dialog_destroy_callbacks(Widget top, XtCallbackProc destroy, void *context)

@@ -82,6 +82,42 @@ int Ard_zoom_y(int y);
 int Ard_zoom_width(int width);
 int Ard_zoom_height(int height);
 
+// ---- Placement -----------------------------------------------------------
+// A shell's rectangle on the screen: position and outer size (borders
+// included), in pixels.
+struct ShellBox {
+    int x, y, width, height;
+};
+// Where a shell of rectangle `box` opens on a screen_width x screen_height
+// screen: wholly on the screen (moved in; cut to the screen's size when it
+// is larger) and, when `beside` is given, clear of that rectangle. Its own
+// place is kept when it is clear already; otherwise the first clear place
+// of: right of `beside`, left of it, below it, above it (each at the
+// shell's own row or column, moved onto the screen); when none is clear,
+// the first of those five that covers least of it.
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside);
+// Moves a shell about to be shown to its place by Ard_shell_place on its
+// screen, beside the dialog in use when there is one (and it is another
+// shell). Override-redirect shells (menus) are left alone. Every pop-up
+// goes through it (UxPopupInterface).
+void Ard_place_shell(Widget shell);
+// The dialog in use for the life of the object: the window-manager shell
+// of `widget` (any widget of a dialog), unless it is a plot window's.
+// Shells popped up meanwhile open beside it. The previous one comes back
+// when the object goes, so nested callbacks restore it.
+class ArdDialogInUse {
+public:
+    explicit ArdDialogInUse(Widget widget);
+    ~ArdDialogInUse();
+    ArdDialogInUse(const ArdDialogInUse &) = delete;
+    ArdDialogInUse &operator=(const ArdDialogInUse &) = delete;
+
+private:
+    Widget saved_;
+};
+// The shell of the dialog in use; null when none.
+Widget Ard_dialog_in_use();
+
 // ---- Building ------------------------------------------------------------
 // A new, zeroed context record of a dialog instance (XtCalloc; freed by
 // UxFreeClientDataCB when the top widget goes).
@@ -112,11 +148,13 @@ void Ard_dialog_destroyed(int index);
 int Ard_dialog_shown(int index);
 
 // Runs handler with the context attached to `widget` current in the
-// dialog kind's current-context global, then restores the previous one.
+// dialog kind's current-context global and widget's dialog in use, then
+// restores the previous ones.
 template <class Context, class Handler>
 void Ux_callback(Context *&current, Widget widget, Handler &&handler)
 {
     Context *saved = current;
+    const ArdDialogInUse in_use(widget);
     current = static_cast<Context *>(UxGetContext(widget));
     handler();
     current = saved;
