@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 DialogState W_plotstate[ARD_DLG_COUNT];
 
@@ -183,27 +185,74 @@ int UxDestroyInterface(Widget widget)
     return 0;
 }
 
-ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside)
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside,
+                         std::span<const ShellBox> keep_clear)
 {
     screen_width = std::max(screen_width, 1);
     screen_height = std::max(screen_height, 1);
+    const ShellBox designed = box;
     box.width = std::clamp(box.width, 1, screen_width);
     box.height = std::clamp(box.height, 1, screen_height);
-    auto on_screen = [&](int x, int y) {
-        return ShellBox{std::clamp(x, 0, screen_width - box.width), std::clamp(y, 0, screen_height - box.height),
-                        box.width, box.height};
+    auto on_screen = [&](long x, long y) {
+        return ShellBox{static_cast<int>(std::clamp<long>(x, 0, screen_width - box.width)),
+                        static_cast<int>(std::clamp<long>(y, 0, screen_height - box.height)), box.width,
+                        box.height};
     };
     const ShellBox here = on_screen(box.x, box.y);
-    if (!beside)
+    // Wholly on the screen and clear of the dialog in use: it stays.
+    const bool kept = here.x == designed.x && here.y == designed.y && here.width == designed.width &&
+                      here.height == designed.height;
+    if (kept && (!beside || overlap(here, *beside) == 0))
         return here;
-    const ShellBox &b = *beside;
-    const ShellBox places[] = {here, on_screen(b.x + b.width, box.y), on_screen(b.x - box.width, box.y),
-                               on_screen(box.x, b.y + b.height), on_screen(box.x, b.y - box.height)};
-    const ShellBox *best = &places[0];
+    // What a place covers: of the dialog in use first, then of the rest.
+    struct Cost {
+        long in_use, others;
+        bool operator<(const Cost &o) const { return in_use != o.in_use ? in_use < o.in_use : others < o.others; }
+    };
+    auto cost = [&](const ShellBox &p) {
+        Cost c{beside ? overlap(p, *beside) : 0, 0};
+        for (const ShellBox &r : keep_clear)
+            c.others += overlap(p, r);
+        return c;
+    };
+    ShellBox best = here;
+    Cost best_cost = cost(here);
+    auto consider = [&](const ShellBox &p) {
+        const Cost c = cost(p);
+        if (c < best_cost)
+            best = p, best_cost = c;
+    };
+    if (beside) {
+        const ShellBox &b = *beside;
+        consider(on_screen(long{b.x} + b.width, box.y));
+        consider(on_screen(long{b.x} - box.width, box.y));
+        consider(on_screen(box.x, long{b.y} + b.height));
+        consider(on_screen(box.x, long{b.y} - box.height));
+    }
+    if (best_cost.in_use == 0 && best_cost.others == 0)
+        return best;
+    // Room elsewhere: the shell's edges against the screen's and the
+    // obstacles' edges, nearest its own place first.
+    std::vector<long> xs{here.x, 0, screen_width - box.width}, ys{here.y, 0, screen_height - box.height};
+    auto edges_of = [&](const ShellBox &r) {
+        xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - box.width});
+        ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - box.height});
+    };
+    if (beside)
+        edges_of(*beside);
+    for (const ShellBox &r : keep_clear)
+        edges_of(r);
+    std::vector<ShellBox> places;
+    places.reserve(xs.size() * ys.size());
+    for (long x : xs)
+        for (long y : ys)
+            places.push_back(on_screen(x, y));
+    auto distance = [&](const ShellBox &p) { return std::labs(long{p.x} - here.x) + std::labs(long{p.y} - here.y); };
+    std::stable_sort(places.begin(), places.end(),
+                     [&](const ShellBox &a, const ShellBox &b) { return distance(a) < distance(b); });
     for (const ShellBox &p : places)
-        if (overlap(p, b) < overlap(*best, b))
-            best = &p;
-    return *best;
+        consider(p);
+    return best;
 }
 
 void Ard_place_shell(Widget shell)
@@ -230,9 +279,20 @@ void Ard_place_shell(Widget shell)
     ShellBox beside{};
     if (anchor && anchor != shell)
         beside = shell_box(anchor);
+    // The plot windows shown; a plot window itself may open over others.
+    std::vector<ShellBox> plots;
+    if (!is_plot_window_shell(shell))
+        for (int n = 1; n < ARD_MAXWIN; ++n) {
+            Widget top = mainplotwindow[n].top;
+            Widget plot = top ? XtParent(top) : nullptr;
+            XWindowAttributes a{};
+            if (plot && XtIsRealized(plot) && XGetWindowAttributes(XtDisplay(plot), XtWindow(plot), &a) &&
+                a.map_state != IsUnmapped)
+                plots.push_back(shell_box(plot));
+        }
     Screen *s = XtScreen(shell);
     const ShellBox to = Ard_shell_place(box, WidthOfScreen(s), HeightOfScreen(s),
-                                        anchor && anchor != shell ? &beside : nullptr);
+                                        anchor && anchor != shell ? &beside : nullptr, plots);
     if (to.x != box.x || to.y != box.y)
         XtVaSetValues(shell, XtNx, static_cast<Position>(to.x), XtNy, static_cast<Position>(to.y), nullptr);
     if (to.width != box.width || to.height != box.height)

@@ -15,6 +15,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include <span>
+
 // Indexes of W_plotstate; the order is part of the usage file's format.
 enum DialogIndex {
     ARD_DLG_READ = 0,
@@ -89,17 +91,23 @@ struct ShellBox {
     int x, y, width, height;
 };
 // Where a shell of rectangle `box` opens on a screen_width x screen_height
-// screen: wholly on the screen (moved in; cut to the screen's size when it
-// is larger) and, when `beside` is given, clear of that rectangle. Its own
-// place is kept when it is clear already; otherwise the first clear place
-// of: right of `beside`, left of it, below it, above it (each at the
-// shell's own row or column, moved onto the screen); when none is clear,
-// the first of those five that covers least of it.
-ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside);
+// screen. A shell wholly on the screen and clear of `beside` (when given:
+// the dialog in use) stays where it is. Any other is moved wholly onto the
+// screen (cut to the screen's size when it is larger) to the place, of
+// those tried, that covers least of `beside`, then, among those, least of
+// the rectangles of `keep_clear` together (the plot windows shown); the
+// first such place in this order wins: its own place; right of `beside`,
+// left of it, below it, above it (each at the shell's own row or column);
+// then the places along the screen's edges and along the edges of
+// `beside` and of every rectangle of `keep_clear`, nearest its own place
+// first. Every place is moved onto the screen before it is weighed.
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside,
+                         std::span<const ShellBox> keep_clear = {});
 // Moves a shell about to be shown to its place by Ard_shell_place on its
 // screen, beside the dialog in use when there is one (and it is another
-// shell). Override-redirect shells (menus) are left alone. Every pop-up
-// goes through it (UxPopupInterface).
+// shell) and, when it must move and is no plot window itself, off the plot
+// windows shown where the screen has room. Override-redirect shells (menus) are
+// left alone. Every pop-up goes through it (UxPopupInterface).
 void Ard_place_shell(Widget shell);
 // The dialog in use for the life of the object: the window-manager shell
 // of `widget` (any widget of a dialog), unless it is a plot window's.

@@ -72,27 +72,45 @@ struct PlaceCase {
     ShellBox box;
     bool beside;
     ShellBox other;
+    std::vector<ShellBox> plots;
     ShellBox expected;
+    int screen_width = 1024, screen_height = 768;
 };
 
-TEST(ShellPlace, OnTheScreenAndClearOfTheDialogInUse)
+TEST(ShellPlace, OnTheScreenClearOfTheDialogInUseAndOffThePlotWindows)
 {
+    // The read dialog as designed and the plot window as it opens.
+    const ShellBox read{0, 660, 900, 640}, plot{554, 67, 580, 600};
     const PlaceCase cases[] = {
-        {"on the screen: kept", {10, 20, 300, 200}, false, {}, {10, 20, 300, 200}},
-        {"below the bottom edge: moved up", {0, 660, 900, 640}, false, {}, {0, 128, 900, 640}},
-        {"past the right edge: moved left", {900, 10, 300, 200}, false, {}, {724, 10, 300, 200}},
-        {"above and left of the screen: moved in", {-50, -20, 300, 200}, false, {}, {0, 0, 300, 200}},
-        {"larger than the screen: cut to it", {299, 44, 900, 795}, false, {}, {124, 0, 900, 768}},
-        {"wider and taller than the screen", {5, 5, 2000, 2000}, false, {}, {0, 0, 1024, 768}},
-        {"clear of the other: kept", {600, 10, 200, 200}, true, {0, 0, 300, 300}, {600, 10, 200, 200}},
-        {"over the other: right of it", {100, 100, 200, 200}, true, {50, 50, 300, 300}, {350, 100, 200, 200}},
-        {"no room on the right: left of it", {700, 100, 200, 200}, true, {600, 50, 424, 300}, {400, 100, 200, 200}},
-        {"no room beside: below it", {100, 100, 600, 200}, true, {200, 0, 600, 300}, {100, 300, 600, 200}},
-        {"no room beside or below: above it", {100, 600, 600, 200}, true, {200, 400, 600, 368}, {100, 200, 600, 200}},
-        {"no clear place: the least covered (below)", {0, 0, 1000, 700}, true, {10, 10, 1000, 700}, {0, 68, 1000, 700}},
+        {"on the screen: kept", {10, 20, 300, 200}, false, {}, {}, {10, 20, 300, 200}},
+        {"below the bottom edge: moved up", {0, 660, 900, 640}, false, {}, {}, {0, 128, 900, 640}},
+        {"past the right edge: moved left", {900, 10, 300, 200}, false, {}, {}, {724, 10, 300, 200}},
+        {"above and left of the screen: moved in", {-50, -20, 300, 200}, false, {}, {}, {0, 0, 300, 200}},
+        {"larger than the screen: cut to it", {299, 44, 900, 795}, false, {}, {}, {124, 0, 900, 768}},
+        {"wider and taller than the screen", {5, 5, 2000, 2000}, false, {}, {}, {0, 0, 1024, 768}},
+        {"clear of the other: kept", {600, 10, 200, 200}, true, {0, 0, 300, 300}, {}, {600, 10, 200, 200}},
+        {"over the other: right of it", {100, 100, 200, 200}, true, {50, 50, 300, 300}, {}, {350, 100, 200, 200}},
+        {"no room on the right: left of it", {700, 100, 200, 200}, true, {600, 50, 424, 300}, {},
+         {400, 100, 200, 200}},
+        {"no room beside: below it", {100, 100, 600, 200}, true, {200, 0, 600, 300}, {}, {100, 300, 600, 200}},
+        {"no room beside or below: above it", {100, 600, 600, 200}, true, {200, 400, 600, 368}, {},
+         {100, 200, 600, 200}},
+        {"no clear place: the least covered", {0, 0, 1000, 700}, true, {10, 10, 1000, 700}, {}, {24, 68, 1000, 700}},
+        {"on the screen over a plot window: kept", {600, 100, 300, 200}, false, {}, {plot}, {600, 100, 300, 200}},
+        {"moved on: off the plot window where there is room", read, false, {}, {plot}, {1134, 560, 900, 640}, 2100,
+         1200},
+        {"moved on: as designed where that is clear", read, false, {}, {plot}, read, 1920, 1300},
+        {"no room for both: the least covered", read, false, {}, {plot}, {0, 384, 900, 640}, 1280, 1024},
+        {"over the dialog in use: beside it, off the plot window", {100, 100, 300, 200}, true, {0, 0, 500, 400},
+         {{500, 0, 524, 768}}, {100, 400, 300, 200}},
+        {"off the dialog in use before the plot windows", {100, 100, 600, 200}, true, {0, 0, 500, 400},
+         {{0, 400, 1024, 368}}, {100, 400, 600, 200}},
+        {"room between two plot windows", {0, 700, 300, 300}, false, {}, {{0, 0, 400, 768}, {700, 0, 324, 768}},
+         {400, 468, 300, 300}},
     };
     for (const PlaceCase &c : cases) {
-        const ShellBox got = Ard_shell_place(c.box, 1024, 768, c.beside ? &c.other : nullptr);
+        const ShellBox got =
+            Ard_shell_place(c.box, c.screen_width, c.screen_height, c.beside ? &c.other : nullptr, c.plots);
         EXPECT_EQ(got.x, c.expected.x) << c.what;
         EXPECT_EQ(got.y, c.expected.y) << c.what;
         EXPECT_EQ(got.width, c.expected.width) << c.what;
