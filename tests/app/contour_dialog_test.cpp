@@ -236,8 +236,9 @@ TEST_F(ContourDialogTest, WidgetTreeAndGeometry)
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].created, 0);
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 2;
     Plot_surfintercontpanel();
-    // Taller than the 1024 lines of the screen: cut to them and moved onto it.
-    expect_shell(W(CT_TOP), "Ardeno_contour", 932, 1024, 1280 - 932, 0);
+    // Taller than the 1024 lines of the screen: cut to them and moved onto
+    // it, to its left edge, where it covers least of the plot window.
+    expect_shell(W(CT_TOP), "Ardeno_contour", 932, 1024, 0, 0);
     UxDestroyInterface(W(CT_TOP));
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1;
 }
