@@ -100,8 +100,14 @@ void show_fields()
     show_text(CT_FORMAT, p.format);
     show_toggle(CT_SHOW_LABELS, p.show_labels);
     show_toggle(CT_WHITE_BACKGROUND, p.white_background);
-    if (!p.set_counter.empty())
-        Set_label(W(CT_SET_COUNTER), p.set_counter.c_str());
+    if (!p.set_counter.empty()) {
+        // The counter's text ends in a line break, which a label would
+        // draw as a glyph: it is shown without it.
+        std::string counter = p.set_counter;
+        while (!counter.empty() && (counter.back() == '\n' || counter.back() == '\r'))
+            counter.pop_back();
+        Set_label(W(CT_SET_COUNTER), counter.c_str());
+    }
     if (W(CT_SET_PANEL))
         XtSetMappedWhenManaged(W(CT_SET_PANEL), p.set_panel_mapped ? True : False);
 }

@@ -7,6 +7,8 @@
 #include "app/window_services.h"
 #include "app/startup.h"
 #include "base/globals.h"
+#include "draw/screen.h"
+#include "model/limits.h"
 
 #include <X11/Shell.h>
 #include <X11/Xresource.h>
@@ -15,7 +17,10 @@
 #include <Xm/DialogS.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 DialogState W_plotstate[ARD_DLG_COUNT];
 
@@ -33,6 +38,42 @@ int scale_size(int v, float zoom)
 }
 
 bool valid_index(int index) { return index >= 0 && index < ARD_DLG_COUNT; }
+
+// The shell of the dialog whose callback runs (ArdDialogInUse); it may
+// have gone since, so it is only used while a live dialog has it.
+Widget in_use_shell = nullptr;
+
+// The window-manager shell holding widget; null when none.
+Widget wm_shell_of(Widget widget)
+{
+    while (widget && !XtIsWMShell(widget))
+        widget = XtParent(widget);
+    return widget;
+}
+
+bool is_plot_window_shell(Widget shell)
+{
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top && XtParent(mainplotwindow[n].top) == shell)
+            return true;
+    return false;
+}
+
+long overlap(const ShellBox &a, const ShellBox &b)
+{
+    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+ShellBox shell_box(Widget shell)
+{
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0, border = 0;
+    XtVaGetValues(shell, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border,
+                  nullptr);
+    return {x, y, width + 2 * border, height + 2 * border};
+}
 
 }  // namespace
 
@@ -115,6 +156,7 @@ int UxPopupInterface(Widget widget, XtGrabKind grab)
     Widget shell = GetTrueToplevel(widget);
     if (!shell)
         return -1;
+    Ard_place_shell(shell);
     if (XmIsDialogShell(shell))
         popup_dialog(shell, grab);
     else
@@ -143,6 +185,139 @@ int UxDestroyInterface(Widget widget)
     return 0;
 }
 
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside,
+                         std::span<const ShellBox> keep_clear)
+{
+    screen_width = std::max(screen_width, 1);
+    screen_height = std::max(screen_height, 1);
+    const ShellBox designed = box;
+    box.width = std::clamp(box.width, 1, screen_width);
+    box.height = std::clamp(box.height, 1, screen_height);
+    auto on_screen = [&](long x, long y) {
+        return ShellBox{static_cast<int>(std::clamp<long>(x, 0, screen_width - box.width)),
+                        static_cast<int>(std::clamp<long>(y, 0, screen_height - box.height)), box.width,
+                        box.height};
+    };
+    const ShellBox here = on_screen(box.x, box.y);
+    // Wholly on the screen and clear of the dialog in use: it stays.
+    const bool kept = here.x == designed.x && here.y == designed.y && here.width == designed.width &&
+                      here.height == designed.height;
+    if (kept && (!beside || overlap(here, *beside) == 0))
+        return here;
+    // What a place covers: of the dialog in use first, then of the rest.
+    struct Cost {
+        long in_use, others;
+        bool operator<(const Cost &o) const { return in_use != o.in_use ? in_use < o.in_use : others < o.others; }
+    };
+    auto cost = [&](const ShellBox &p) {
+        Cost c{beside ? overlap(p, *beside) : 0, 0};
+        for (const ShellBox &r : keep_clear)
+            c.others += overlap(p, r);
+        return c;
+    };
+    ShellBox best = here;
+    Cost best_cost = cost(here);
+    auto consider = [&](const ShellBox &p) {
+        const Cost c = cost(p);
+        if (c < best_cost)
+            best = p, best_cost = c;
+    };
+    if (beside) {
+        const ShellBox &b = *beside;
+        consider(on_screen(long{b.x} + b.width, box.y));
+        consider(on_screen(long{b.x} - box.width, box.y));
+        consider(on_screen(box.x, long{b.y} + b.height));
+        consider(on_screen(box.x, long{b.y} - box.height));
+    }
+    if (best_cost.in_use == 0 && best_cost.others == 0)
+        return best;
+    // Room elsewhere: the shell's edges against the screen's and the
+    // obstacles' edges, nearest its own place first.
+    std::vector<long> xs{here.x, 0, screen_width - box.width}, ys{here.y, 0, screen_height - box.height};
+    auto edges_of = [&](const ShellBox &r) {
+        xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - box.width});
+        ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - box.height});
+    };
+    if (beside)
+        edges_of(*beside);
+    for (const ShellBox &r : keep_clear)
+        edges_of(r);
+    std::vector<ShellBox> places;
+    places.reserve(xs.size() * ys.size());
+    for (long x : xs)
+        for (long y : ys)
+            places.push_back(on_screen(x, y));
+    auto distance = [&](const ShellBox &p) { return std::labs(long{p.x} - here.x) + std::labs(long{p.y} - here.y); };
+    std::stable_sort(places.begin(), places.end(),
+                     [&](const ShellBox &a, const ShellBox &b) { return distance(a) < distance(b); });
+    for (const ShellBox &p : places)
+        consider(p);
+    return best;
+}
+
+void Ard_place_shell(Widget shell)
+{
+    if (!shell || !XtIsWMShell(shell))
+        return;
+    if (XtIsRealized(shell)) {
+        // A window already shown (raised again) stays where it is.
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state != IsUnmapped)
+            return;
+    } else {
+        Dimension width = 0, height = 0;
+        XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
+        if (width == 0 || height == 0)
+            XtRealizeWidget(shell);  // its size comes from its children
+    }
+    const ShellBox box = shell_box(shell);
+    Dimension border = 0;
+    XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
+    if (box.width <= 2 * border || box.height <= 2 * border)
+        return;  // no size yet: nothing to place
+    Widget anchor = Ard_dialog_in_use();
+    ShellBox beside{};
+    if (anchor && anchor != shell)
+        beside = shell_box(anchor);
+    // The plot windows shown; a plot window itself may open over others.
+    std::vector<ShellBox> plots;
+    if (!is_plot_window_shell(shell))
+        for (int n = 1; n < ARD_MAXWIN; ++n) {
+            Widget top = mainplotwindow[n].top;
+            Widget plot = top ? XtParent(top) : nullptr;
+            XWindowAttributes a{};
+            if (plot && XtIsRealized(plot) && XGetWindowAttributes(XtDisplay(plot), XtWindow(plot), &a) &&
+                a.map_state != IsUnmapped)
+                plots.push_back(shell_box(plot));
+        }
+    Screen *s = XtScreen(shell);
+    const ShellBox to = Ard_shell_place(box, WidthOfScreen(s), HeightOfScreen(s),
+                                        anchor && anchor != shell ? &beside : nullptr, plots);
+    if (to.x != box.x || to.y != box.y)
+        XtVaSetValues(shell, XtNx, static_cast<Position>(to.x), XtNy, static_cast<Position>(to.y), nullptr);
+    if (to.width != box.width || to.height != box.height)
+        XtVaSetValues(shell, XtNwidth, static_cast<Dimension>(to.width - 2 * border), XtNheight,
+                      static_cast<Dimension>(to.height - 2 * border), nullptr);
+}
+
+ArdDialogInUse::ArdDialogInUse(Widget widget) : saved_(in_use_shell)
+{
+    Widget shell = wm_shell_of(widget);
+    in_use_shell = shell && !is_plot_window_shell(shell) ? shell : nullptr;
+}
+
+ArdDialogInUse::~ArdDialogInUse() { in_use_shell = saved_; }
+
+Widget Ard_dialog_in_use()
+{
+    if (!in_use_shell)
+        return nullptr;
+    for (const DialogState &d : W_plotstate)
+        if (d.created && d.interface && GetTrueToplevel(d.interface) == in_use_shell)
+            return in_use_shell;
+    return nullptr;
+}
+
 int Ard_zoom_x(int x) { return scale_position(x, WIDGET_ZOOM_X); }
 int Ard_zoom_y(int y) { return scale_position(y, WIDGET_ZOOM_Y); }
 int Ard_zoom_width(int width) { return scale_size(width, WIDGET_ZOOM_X); }
@@ -155,9 +330,11 @@ Widget Ard_dialog_board(const char *name, int x, int y, int width, int height)
     Widget shell = XtVaCreatePopupShell(shell_name, topLevelShellWidgetClass, UxTopLevel, XmNx, Ard_zoom_x(x), XmNy,
                                         Ard_zoom_y(y), XmNwidth, Ard_zoom_width(width), XmNheight,
                                         Ard_zoom_height(height), XmNtitle, name, XmNiconName, name, nullptr);
+    // No margins: the board would move its children that stand nearer its
+    // edges than them, over their neighbours.
     return XtVaCreateManagedWidget(name, xmBulletinBoardWidgetClass, shell, XmNwidth, Ard_zoom_width(width),
                                    XmNheight, Ard_zoom_height(height), XmNunitType, XmPIXELS, XmNresizePolicy,
-                                   XmRESIZE_NONE, nullptr);
+                                   XmRESIZE_NONE, XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
 }
 
 void Ard_dialog_destroy_callbacks(Widget top, XtCallbackProc destroy, void *context)

@@ -15,6 +15,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include <span>
+
 // Indexes of W_plotstate; the order is part of the usage file's format.
 enum DialogIndex {
     ARD_DLG_READ = 0,
@@ -82,6 +84,48 @@ int Ard_zoom_y(int y);
 int Ard_zoom_width(int width);
 int Ard_zoom_height(int height);
 
+// ---- Placement -----------------------------------------------------------
+// A shell's rectangle on the screen: position and outer size (borders
+// included), in pixels.
+struct ShellBox {
+    int x, y, width, height;
+};
+// Where a shell of rectangle `box` opens on a screen_width x screen_height
+// screen. A shell wholly on the screen and clear of `beside` (when given:
+// the dialog in use) stays where it is. Any other is moved wholly onto the
+// screen (cut to the screen's size when it is larger) to the place, of
+// those tried, that covers least of `beside`, then, among those, least of
+// the rectangles of `keep_clear` together (the plot windows shown); the
+// first such place in this order wins: its own place; right of `beside`,
+// left of it, below it, above it (each at the shell's own row or column);
+// then the places along the screen's edges and along the edges of
+// `beside` and of every rectangle of `keep_clear`, nearest its own place
+// first. Every place is moved onto the screen before it is weighed.
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, const ShellBox *beside,
+                         std::span<const ShellBox> keep_clear = {});
+// Moves a shell about to be shown to its place by Ard_shell_place on its
+// screen, beside the dialog in use when there is one (and it is another
+// shell) and, when it must move and is no plot window itself, off the plot
+// windows shown where the screen has room. Override-redirect shells (menus) are
+// left alone. Every pop-up goes through it (UxPopupInterface).
+void Ard_place_shell(Widget shell);
+// The dialog in use for the life of the object: the window-manager shell
+// of `widget` (any widget of a dialog), unless it is a plot window's.
+// Shells popped up meanwhile open beside it. The previous one comes back
+// when the object goes, so nested callbacks restore it.
+class ArdDialogInUse {
+public:
+    explicit ArdDialogInUse(Widget widget);
+    ~ArdDialogInUse();
+    ArdDialogInUse(const ArdDialogInUse &) = delete;
+    ArdDialogInUse &operator=(const ArdDialogInUse &) = delete;
+
+private:
+    Widget saved_;
+};
+// The shell of the dialog in use; null when none.
+Widget Ard_dialog_in_use();
+
 // ---- Building ------------------------------------------------------------
 // A new, zeroed context record of a dialog instance (XtCalloc; freed by
 // UxFreeClientDataCB when the top widget goes).
@@ -112,11 +156,13 @@ void Ard_dialog_destroyed(int index);
 int Ard_dialog_shown(int index);
 
 // Runs handler with the context attached to `widget` current in the
-// dialog kind's current-context global, then restores the previous one.
+// dialog kind's current-context global and widget's dialog in use, then
+// restores the previous ones.
 template <class Context, class Handler>
 void Ux_callback(Context *&current, Widget widget, Handler &&handler)
 {
     Context *saved = current;
+    const ArdDialogInUse in_use(widget);
     current = static_cast<Context *>(UxGetContext(widget));
     handler();
     current = saved;

@@ -86,6 +86,7 @@ void Plot_formula(_WidgetRec *drawing_area)
     char numbers[128];
     Ard_formula_curve_numbers(windownum, numbers, sizeof numbers);
     set_label_text(c->label4, numbers);
+    const ArdDialogInUse beside_formula(c->Ardeno_formula);
     Plot_Formlis_list();
 }
 

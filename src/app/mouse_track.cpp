@@ -103,10 +103,17 @@ void xplot_gettrack(int w, float *table, int size, Widget text, int line_mode)
         xplot_loadvec(ax, ay, bx, by, table, size);
     };
 
+    // A press already released by the time the pointer is read (a quick
+    // click) counts with its own button.
+    auto press_state = [&](const XEvent &e) {
+        if (!state && e.type == ButtonPress && e.xbutton.button >= 1 && e.xbutton.button <= 5)
+            state = 1u << (e.xbutton.button + 7);
+    };
     XEvent ev;
     do {
         Ard_next_grab_event(&ev);
         query();
+        press_state(ev);
     } while (!state);
     int ax = px, ay = py;   // anchor
     int cx = px, cy = py;   // current (free mode: previous) position
@@ -135,10 +142,8 @@ void xplot_gettrack(int w, float *table, int size, Widget text, int line_mode)
                 cy = py;
             }
         } else if (ev.type == ButtonPress) {
-            // A press already released by now counts with its own button.
             query();
-            if (!state && ev.xbutton.button >= 1 && ev.xbutton.button <= 5)
-                state = 1u << (ev.xbutton.button + 7);
+            press_state(ev);
             erase_rubber();
             ax = cx = px;
             ay = cy = py;

@@ -1,6 +1,8 @@
 // The widget half of the engine's plot windows (see plot_widgets.h).
 #include "app/plot_widgets.h"
 
+#include "app/widget_utils.h"
+
 #include "model/limits.h"
 #include "draw/screen.h"
 
@@ -9,6 +11,8 @@
 #include <Xm/DrawingA.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -35,6 +39,15 @@ void Ard_map_readout(int window, int on)
         XtMapWidget(p->readout);
     else
         XtUnmapWidget(p->readout);
+}
+
+void Ard_map_controls(int window, int on)
+{
+    const PlotWindowWidgets *p = widgets_of(window);
+    if (!p)
+        return;
+    for (Widget w : {p->zoom_button, p->rescale_button})
+        Ard_map_window(w, on != 0);
 }
 
 void Ard_raise_window_children(int window)

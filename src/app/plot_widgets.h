@@ -8,6 +8,8 @@
 void Ard_show_readout(int window, const char *text);
 // Maps (on != 0) or unmaps the window's read-out field, when realised.
 void Ard_map_readout(int window, int on);
+// Maps (on != 0) or unmaps the window's two drawn buttons, when realised.
+void Ard_map_controls(int window, int on);
 // Unmaps and maps again the label and the drawn buttons lying on the
 // window's drawing area (those realised), so that they stay above the
 // picture copied onto it.

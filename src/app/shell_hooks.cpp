@@ -58,6 +58,7 @@ void Ard_install_shell_hooks()
         .window_background = Ard_window_background,
         .resize_window_shell = Ard_resize_window_shell,
         .map_readout = Ard_map_readout,
+        .map_controls = Ard_map_controls,
         .echo_gc = []() -> void * {
             init_cursors();
             return echoGC;

@@ -232,6 +232,7 @@ void Plot_MAM()
     XmTextSetString(c->scrolledText7, eq.data());
     XmTextSetString(c->text87, fit_initia);
     set_label_text(c->label131, mam_status.c_str());
+    const ArdDialogInUse beside_fit(c->Ardeno_mam);
     Plot_Formlis_list();
 }
 

@@ -54,6 +54,9 @@ struct ShellHooks {
     void (*resize_window_shell)(int window, int width, int height) = [](int, int, int) {};
     // Maps (on = 1) or unmaps (on = 0) the window's read-out field.
     void (*map_readout)(int window, int on) = [](int, int) {};
+    // Maps (on = 1) or unmaps (on = 0) the window's two drawn buttons
+    // (zoom and rescale), which show on the current window only.
+    void (*map_controls)(int window, int on) = [](int, int) {};
     // The XOR echo context of the pointer tools (an X GC), made when it
     // does not exist yet; null without a display.
     void *(*echo_gc)() = []() -> void * { return nullptr; };

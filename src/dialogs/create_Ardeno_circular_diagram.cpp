@@ -91,7 +91,7 @@ Widget _Uxbuild_Ardeno_circular_diagram()
     border(c->bulletinBoard70, "red");
     Widget q = c->bulletinBoard70;
     c->label292 = label("label292", "Lab step", q, {68, 78, 100, 20});
-    c->label293 = label("label293", "Lab height factor", q, {68, 112, 104, 20});
+    c->label293 = label("label293", "Lab height factor", q, {66, 112, 106, 20});
     c->toggleButton36 = toggle("toggleButton36", "No labels", q, {4, 4, 120, 25}, "green");
     c->menu6_p7 = pulldown("menu6_p7", q);
     colour_items(c->menu6_p7, 50, c->colour_r);

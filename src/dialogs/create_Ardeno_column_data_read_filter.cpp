@@ -67,7 +67,7 @@ Widget _Uxbuild_Ardeno_column_data_read_filter()
     c->w[2] = label("label2", "User filter editor : value <= CColumnNb <= value\n # comment the line ", top, 10, 5,
                     450, 40);
     c->w[3] = scrolled("scrolledWindow29", top, 10, 48);
-    c->w[4] = editor("scrolledText19", c->w[3], 440, 200, true);
+    c->w[4] = editor("scrolledText19", c->w[3], 440, 194, true);
     c->w[5] = button("pushButton41", "Analyze user filter editor", top, 10, 262, 450);
     c->w[6] = scrolled("scrolledWindow30", top, 10, 318);
     c->w[7] = editor("scrolledText20", c->w[6], 440, 195, false);

@@ -66,18 +66,18 @@ void build_levels_panel(Widget *w)
     w[8] = red_panel("bulletinBoard58", w[0], {6, 4, 445, 337});
     w[9] = title("label191", "Isoline values", w[8], {6, 6, 256, 15});
     w[11] = scrolled_text("scrolledWindow14", "scrolledText11", w[8], 5, 31, 283, 152, &w[10]);
-    w[12] = panel("bulletinBoard51", w[8], {322, 5, 115, 173});
+    w[12] = panel("bulletinBoard51", w[8], {322, 5, 121, 173});
     w[13] = field("text54", w[12], {9, 32, 50, 24});
     w[14] = field("text150", w[12], {9, 61, 50, 24});
-    w[15] = label("label230", "Z Min   ", w[12], {65, 35, 51, 20});
-    w[16] = label("label231", "Z Max   ", w[12], {65, 62, 55, 20});
+    w[15] = label("label230", "Z Min   ", w[12], {61, 35, 58, 20});
+    w[16] = label("label231", "Z Max   ", w[12], {61, 62, 58, 20});
     w[17] = field("text151", w[12], {8, 89, 50, 25});
     w[18] = field("text152", w[12], {8, 115, 50, 25});
-    w[19] = label("label232", "Nb Interv", w[12], {68, 94, 79, 20});
-    w[20] = label("label233", "or Z Step", w[12], {66, 120, 75, 20});
+    w[19] = label("label232", "Nb Interv", w[12], {61, 94, 58, 20});
+    w[20] = label("label233", "or Z Step", w[12], {61, 120, 58, 20});
     w[21] = button("pushButton34", "Apply", w[12], {5, 145, 96, 22});
     w[22] = title("label234", "Add isolines", w[12], {11, 11, 109, 17});
-    w[23] = title("label197", "Isoline plot style", w[8], {17, 210, 307, 15});
+    w[23] = title("label197", "Isoline plot style", w[8], {17, 210, 300, 15});
     w[24] = panel("bulletinBoard31", w[8], {10, 228, 420, 98});
 
     w[25] = shell_pulldown("menu6_p6", w[24]);

@@ -29,7 +29,7 @@ Widget _Uxbuild_Ardeno_digitizer()
     c->Ardeno_digitizer = Ard_dialog_board("Ardeno_digitizer", 299, 44, 896, 795);
     Widget top = c->Ardeno_digitizer;
 
-    c->pushButton107 = button("pushButton107", "Close", top, {120, 762, 108, 28});
+    c->pushButton107 = button("pushButton107", "Close", top, {158, 762, 72, 28});
     c->separator5 = XtVaCreateManagedWidget("separator5", xmSeparatorWidgetClass, top, nullptr);
     place(c->separator5, {5, 402, 225, 8});
 
@@ -97,7 +97,7 @@ Widget _Uxbuild_Ardeno_digitizer()
     place(c->drawingArea3, {235, 0, 661, 675});
     c->toggleButton10 = toggle("toggleButton10", "X log", top, {5, 160, 108, 26}, "green");
     c->toggleButton11 = toggle("toggleButton11", "Y log", top, {120, 160, 108, 26}, "green");
-    c->pushButton44 = button("pushButton44", "Grab image from display", top, {5, 762, 112, 28});
+    c->pushButton44 = button("pushButton44", "Grab image from display", top, {5, 762, 150, 28});
     c->pushButton73 = button("pushButton73", "Stop\ndigitalization", top, {120, 352, 108, 46});
 
     for (Widget *w = &c->Ardeno_digitizer; w <= &c->pushButton73; ++w)

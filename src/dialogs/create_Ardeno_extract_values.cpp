@@ -79,7 +79,7 @@ Widget _Uxbuild_Ardeno_extract_values()
     UxPutContext(c->pushButton56, c);
 
     c->label74 = label("label74", "Push LeftHandButton to store. Push RightHB to quit", c->Ardeno_extract_values,
-                       10, 10, 500, 20);
+                       10, 10, 346, 20);
     UxPutContext(c->label74, c);
 
     Ard_dialog_destroy_callbacks(c->Ardeno_extract_values, destroyCB_Ardeno_extract_values, c);

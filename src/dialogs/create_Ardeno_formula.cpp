@@ -74,9 +74,9 @@ Widget _Uxbuild_Ardeno_formula()
     c->pushButton58 = button("pushButton58", "Close", c->Ardeno_formula, {11, 412, 160, 25});
     c->label73 = label("label73", (hint + std::string(44, ' ')).c_str(), c->Ardeno_formula, {10, 10, 480, 20}, "Red");
     border(c->label73, "red");
-    c->label76 = label("label76", "Operands : ? x xN yN (N = curve number) pi", c->Ardeno_formula, {5, 169, 520, 20},
+    c->label76 = label("label76", "Operands : ? x xN yN (N = curve number) pi", c->Ardeno_formula, {5, 169, 496, 20},
                        "black");
-    c->label77 = label("label77", "Operators: + - * / % = ( ) ** & | ^", c->Ardeno_formula, {8, 188, 520, 20}, "black");
+    c->label77 = label("label77", "Operators: + - * / % = ( ) ** & | ^", c->Ardeno_formula, {8, 188, 492, 20}, "black");
     const std::string functions = "Functions: log log10 exp sqrt rnd abs int sign\n" + std::string(11, ' ') +
                                   "sin cos tan asin acos atan sinh cosh tanh  asinh acosh atanh\n" +
                                   std::string(11, ' ') +

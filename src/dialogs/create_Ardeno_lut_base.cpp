@@ -51,7 +51,7 @@ Widget _Uxbuild_Ardeno_lut_base()
     c->pushButton147 = button("pushButton147", "Apply", c->Ardeno_lut_base, {236, 278, 189, 28});
     c->scrolledWindow2 = scrolled("scrolledWindow2", c->Ardeno_lut_base, {236, 36, 0, 0});
     c->scrolledText20 = XtVaCreateManagedWidget(
-        "scrolledText20", xmTextWidgetClass, c->scrolledWindow2, XmNwidth, Ard_zoom_width(189), XmNheight,
+        "scrolledText20", xmTextWidgetClass, c->scrolledWindow2, XmNwidth, Ard_zoom_width(180), XmNheight,
         Ard_zoom_height(203), XmNeditMode, XmMULTI_LINE_EDIT, XmNeditable, False, XmNscrollVertical, True,
         XmNscrollHorizontal, True, XmNwordWrap, True, XmNcursorPositionVisible, True, nullptr);
     c->label2 = label("label2", "File dump", c->Ardeno_lut_base, {236, 8, 189, 24});

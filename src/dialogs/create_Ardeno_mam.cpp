@@ -20,7 +20,7 @@ void destroyCB_Ardeno_mam(Widget w, XtPointer, XtPointer) { Ux_callback(UxArdeno
 Widget _Uxbuild_Ardeno_mam()
 {
     ArdenoMamContext *c = UxArdeno_mamContext;
-    c->Ardeno_mam = Ard_dialog_board("Ardeno_mam", 498, 323, 425, 615);
+    c->Ardeno_mam = Ard_dialog_board("Ardeno_mam", 498, 323, 470, 615);
     Widget b = c->Ardeno_mam;
     c->pushButton84 = button("pushButton84", "Close", b, {6, 588, 190, 25});
     std::string caption = "Fit equation: y=f(x,p1...pn)";
@@ -30,7 +30,7 @@ Widget _Uxbuild_Ardeno_mam()
     c->label132 = label("label132", "Operands : pi, X, Y, any user string", b, {6, 328, 398, 20});
     c->label133 = label("label133", "Operators: + - * / = ( ) ** & | ^", b, {6, 348, 396, 20});
     c->label134 = label("label134", "Functions: log log10 exp sqrt rnd abs int sign sin cos tan asin,sinh,asinh..",
-                        b, {6, 368, 401, 20});
+                        b, {6, 368, 460, 20});
     c->scrolledText3 = scrolled_text("scrolledWindow6", "scrolledText3", b, 6, 388, 376, 150, &c->scrolledWindow6);
     c->label135 = label("label135", "Levenberg Marquardt method", b, {10, 10, 399, 20}, "black", XmALIGNMENT_CENTER);
     c->label136 = label("label136", "User initial conditions (ex: a=1,b=2.5...)", b, {12, 186, 398, 20}, "red");

@@ -30,14 +30,14 @@ Widget _Uxbuild_Ardeno_print()
     c->text13 = field("text13", p, {6, 6, 80, 25}, "1");
     c->text14 = field("text14", p, {6, 40, 80, 25}, "15.0");
     c->label20 = label("label20", "Number of copies", p, {94, 10, 140, 18});
-    c->label21 = label("label21", "Plot size (cm)        ", p, {94, 44, 130, 18});
+    c->label21 = label("label21", "Plot size (cm)        ", p, {94, 44, 92, 18});
     c->menu3_p1 = pulldown("menu3_p1", p);
     c->menu3_p1_b1 = menu_item("menu3_p1_b1", "Black & White", c->menu3_p1);
     c->menu3_p1_b2 = menu_item("menu3_p1_b2", "Gray scale", c->menu3_p1);
     c->menu3_p1_b3 = menu_item("menu3_p1_b3", "Color", c->menu3_p1);
     c->menu3 = option_menu("menu3", p, c->menu3_p1, 2, 74);
     c->label123 = label("label123", "Print type", p, {200, 80, 110, 18});
-    c->toggleButton35 = toggle("toggleButton35", "Square frame", p, {226, 40, 92, 25}, "green");
+    c->toggleButton35 = toggle("toggleButton35", "Square frame", p, {190, 40, 126, 25}, "green");
 
     c->bulletinBoard7 = panel("bulletinBoard7", top, {10, 270, 322, 128});
     p = c->bulletinBoard7;

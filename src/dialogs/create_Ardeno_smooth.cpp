@@ -34,8 +34,8 @@ Widget _Uxbuild_Ardeno_smooth()
     c->text10 = field("text10", p, {8, 28, 90, 25}, "4");
     c->text11 = field("text11", p, {9, 56, 90, 25}, "100");
     c->pushButton6 = button("pushButton6", "Apply", p, {87, 244, 100, 25});
-    c->label16 = label("label16", "Polynomial order", p, {108, 35, 200, 19});
-    c->label17 = label("label17", "Number of output points", p, {108, 60, 200, 20});
+    c->label16 = label("label16", "Polynomial order", p, {108, 35, 180, 19});
+    c->label17 = label("label17", "Number of output points", p, {108, 60, 180, 20});
     c->scrolledText1 = scrolled_text("scrolledWindow3", "scrolledText1", p, 9, 118, 260, 106, &c->scrolledWindow3);
     c->text124 = field("text124", p, {9, 87, 90, 25});
     c->label187 = label("label187", "X step", p, {110, 94, 83, 15});

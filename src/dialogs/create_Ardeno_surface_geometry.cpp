@@ -33,18 +33,18 @@ void perspective() { Plot_surface3D(nullptr); }
 // A limit field with its caption on its left, in the limits column.
 Widget limit_field(const char *name, Widget top, int row)
 {
-    return field(name, top, {326, 27 + 30 * row, 105, 27});
+    return field(name, top, {390, 27 + 30 * row, 105, 27});
 }
 Widget limit_label(const char *name, const char *text, Widget top, int row)
 {
-    return label(name, text, top, {266, 27 + 30 * row, 60, 27});
+    return label(name, text, top, {330, 27 + 30 * row, 60, 27});
 }
 
 Widget _Uxbuild_Ardeno_surface_geometry()
 {
     Ctx *c = UxArdeno_surface_geometryContext;
     Widget *w = c->w;
-    w[0] = Ard_dialog_board("Ardeno_surface_geometry", 205, 89, 442, 285);
+    w[0] = Ard_dialog_board("Ardeno_surface_geometry", 205, 89, 506, 285);
     Widget top = w[0];
     w[1] = label("label247", "Surface interpolation", top, {9, 5, 248, 20});
     w[2] = field("text153", top, {9, 27, 120, 27});
@@ -54,7 +54,7 @@ Widget _Uxbuild_Ardeno_surface_geometry()
     w[6] = field("text135", top, {9, 78, 120, 27});
     w[7] = label("label245", "X/Y Ratio", top, {9, 106, 120, 18});
     w[8] = field("text136", top, {137, 78, 120, 27});
-    w[9] = label("label246", "Region distance factor", top, {137, 106, 124, 18});
+    w[9] = label("label246", "Region distance factor", top, {129, 106, 136, 18});
     w[10] = button("pushButton123", "Apply", top, {9, 248, 140, 28});
     w[11] = limit_field("text126", top, 0);
     w[12] = limit_field("text127", top, 1);
@@ -68,7 +68,7 @@ Widget _Uxbuild_Ardeno_surface_geometry()
     w[20] = limit_field("text148", top, 5);
     w[21] = limit_label("label223", "Z Min   ", top, 4);
     w[22] = limit_label("label224", "Z Max   ", top, 5);
-    w[23] = label("label192", "Optional X/Y/Z limits", top, {266, 5, 165, 20});
+    w[23] = label("label192", "Optional X/Y/Z limits", top, {330, 5, 165, 20});
     w[24] = button("pushButton129", "Close", top, {293, 248, 140, 28});
     w[25] = button("pushButton130", "Show contour panel", top, {151, 248, 140, 28});
     w[26] = toggle("toggleButton31", "Nearest pixel interpolation", top, {9, 132, 248, 25}, "black");

@@ -24,7 +24,7 @@ inline Widget list_caption(const char *name, Widget top, int W)
 // The scrolled list (its window stored in *window).
 inline Widget list(const char *window_name, const char *text_name, Widget top, Widget *window)
 {
-    return scrolled_text(window_name, text_name, top, 8, 44, 223, 188, window);
+    return scrolled_text(window_name, text_name, top, 8, 44, 223, 179, window);
 }
 inline Widget height_field(const char *name, Widget top, int W) { return field(name, top, {150, 376, W - 158, 28}); }
 inline Widget format_field(const char *name, Widget top, int W) { return field(name, top, {150, 343, W - 158, 28}); }

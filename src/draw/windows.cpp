@@ -4,6 +4,7 @@
 #include "draw/windows.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/axis_formula.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
@@ -172,7 +173,10 @@ void set_windownum(unsigned long xwin)
     int n = get_windownumNofind(xwin);
     if (n < 0)
         return;
+    if (windownum != n && Ard_valid_window(windownum))
+        shell_hooks.map_controls(windownum, 0);
     Ard_set_current_window(n);
+    shell_hooks.map_controls(n, 1);
     if (window_targets[n])
         gra_win_info = window_targets[n];
 }

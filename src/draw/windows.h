@@ -28,8 +28,9 @@ int nr_windownum();
 // also loads that window's target into gra_win_info.
 int get_windownum(unsigned long xwin);
 int get_windownumNofind(unsigned long xwin);
-// Makes the plot window of xwin current (windownum, GRWIN, gra_win_info);
-// an X window of no plot window changes nothing.
+// Makes the plot window of xwin current (windownum, GRWIN, gra_win_info),
+// hiding the drawn buttons of the window current before and showing its
+// own; an X window of no plot window changes nothing.
 void set_windownum(unsigned long xwin);
 
 // The drawing target last attached to window number w's plot window (null

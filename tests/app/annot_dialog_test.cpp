@@ -143,6 +143,8 @@ protected:
             return XGetWindowAttributes(display, XtWindow(mainplotwindow[1].drawing_area), &a) &&
                    a.map_state == IsViewable && a.width >= 480;
         }));
+        // Above the read dialog opened with it, whose pixels would be read.
+        ASSERT_TRUE(raise_unobscured(mainplotwindow[1].drawing_area));
         Ard_set_current_window(1);
         const float x[] = {0, 1, 2}, y[] = {0, 1, 4};
         fill_data(1, x, y, 3, 0, CURVE_DATA);

@@ -236,7 +236,9 @@ TEST_F(ContourDialogTest, WidgetTreeAndGeometry)
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].created, 0);
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 2;
     Plot_surfintercontpanel();
-    expect_shell(W(CT_TOP), "Ardeno_contour", 932, 1118, 1302, 178);
+    // Taller than the 1024 lines of the screen: cut to them and moved onto
+    // it, to its left edge, where it covers least of the plot window.
+    expect_shell(W(CT_TOP), "Ardeno_contour", 932, 1024, 0, 0);
     UxDestroyInterface(W(CT_TOP));
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1;
 }
@@ -293,7 +295,7 @@ TEST_F(ContourDialogTest, ApplyDrawsExactlyTheListedLevels)
     EXPECT_EQ(menu_history(W(CT_LINE_MENU)), W(CT_LINE_ITEMS + 8));
     EXPECT_EQ(menu_history(W(CT_MARK_MENU)), W(CT_MARK_ITEMS + 16));
     EXPECT_EQ(menu_history(W(CT_LABEL_MENU)), W(CT_LABEL_ITEMS + 2));
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 1\n");
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 1");
 
     type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
     press(W(CT_APPLY));
@@ -416,10 +418,10 @@ TEST_F(ContourDialogTest, SetArrowsDeleteSetAndClose)
     const int second = add_set();
     ASSERT_EQ(get_contsetnb(), 2);
     Plot_surfintercontpanel();
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 2\n");
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 2");
     press(W(CT_SET_RIGHT));
     EXPECT_EQ(setpointer, second);
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 2 of 2\n");
+    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 2 of 2");
     press(W(CT_SET_LEFT));   // both arrows step forward: back to the first
     EXPECT_EQ(setpointer, 0);
 

@@ -114,7 +114,9 @@ protected:
             return XGetWindowAttributes(display, area_window(1), &a) && a.map_state == IsViewable &&
                    a.width >= 480 && a.height >= 300;
         }));
-        settle();
+        // Above the read dialog opened with it: the pointer finds the
+        // window's zones, not the dialog.
+        ASSERT_TRUE(raise_unobscured(mainplotwindow[1].drawing_area));
         const float x[] = {1, 2, 3, 4, 5}, y[] = {1, 2, 3, 4, 5};
         fill_data(1, x, y, 5, 0, CURVE_DATA);
         xplot_limit(1, 0, 6, 0, 6);

@@ -1,7 +1,8 @@
 // A click whose press and release reach the program together (a remote
 // display, a busy machine, a touchpad tap) is a click for the pointer
-// loops that end on a press: the text annotation's outline is dropped
-// where it is, and a point or line picked for a client program ends there.
+// loops that wait for a press: the text annotation's outline is dropped
+// where it is, a point or line picked for a client program ends there, and
+// the mouse track starts there.
 //
 // The events come from the XTest extension on the program's own
 // connection, sent by the loop's wait hook at the moment the loop is
@@ -13,6 +14,7 @@
 #include "plot_window_colours.h"
 #include "toolkit_session.h"
 
+#include "app/mouse_track.h"
 #include "app/pointer_select.h"
 #include "base/hooks.h"
 #include "draw/graph.h"
@@ -25,7 +27,9 @@
 #include <X11/Intrinsic.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace ardeno_test;
 
@@ -40,6 +44,7 @@ Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
 struct Script {
     int ox = 0, oy = 0;   // root position of the drawing area's origin
     int step = 0;
+    unsigned button = 1;  // the quick click's
     bool held = false;    // the fallback press is down
 };
 Script script;
@@ -57,8 +62,8 @@ int next_step()
         move_to(kClickX, kClickY);
         break;
     case 1:   // the quick click: press and release at once
-        XTestFakeButtonEvent(display, 1, True, 0);
-        XTestFakeButtonEvent(display, 1, False, 0);
+        XTestFakeButtonEvent(display, script.button, True, 0);
+        XTestFakeButtonEvent(display, script.button, False, 0);
         break;
     case 2:   // the click went unseen: a press held elsewhere
         move_to(kElsewhereX, kElsewhereY);
@@ -175,4 +180,24 @@ TEST_F(QuickClick, EndsAClientsPick)
         }
         settle();
     }
+}
+
+// In line mode the track's first press starts it and its release adds the
+// segment from the start to the pointer: a quick button-3 click writes
+// the one entry under the pointer; the fallback press of button 1 ends it.
+TEST_F(QuickClick, StartsTheMouseTrack)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    const int n = open_window();
+    ASSERT_GE(n, 1);
+    script.button = 3;
+    std::vector<float> table(256, -1.0f);
+    xplot_gettrack(n, table.data(), static_cast<int>(table.size()), nullptr, 1);
+    double x = 0, y = 0;
+    Ard_track_values(n, kClickX, kClickY, &x, &y);
+    ASSERT_GE(x, 0);
+    const size_t at = static_cast<size_t>(x);
+    ASSERT_LT(at, table.size());
+    EXPECT_NEAR(table[at], y, 1e-4) << "the quick click started the track";
+    EXPECT_EQ(std::count(table.begin(), table.end(), -1.0f), static_cast<long>(table.size()) - 1);
 }

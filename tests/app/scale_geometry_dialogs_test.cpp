@@ -246,7 +246,7 @@ TEST_F(ScaleGeometryDialogs, WidgetTreesAndPlaces)
     expect_widget_tree(geo, 40, G);
     Dimension w = 0, h = 0;
     XtVaGetValues(G(0), XmNwidth, &w, XmNheight, &h, nullptr);
-    EXPECT_EQ(w, 442);
+    EXPECT_EQ(w, 506);   // wide enough for the object menu beside the limits
     EXPECT_EQ(h, 285);
     Position x = 0, y = 0;
     // The fields' outer corners (a border of 1 around each).

@@ -75,6 +75,54 @@ inline void settle()
     just_a_look();
 }
 
+// The child of the root window that holds w's window (its shell's, or the
+// frame a window manager put around it).
+inline Window top_window_of(Widget w)
+{
+    Window top = XtWindow(w), root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    while (XQueryTree(display, top, &root, &parent, &children, &n)) {
+        XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        top = parent;
+    }
+    return top;
+}
+
+// Whether the top-level window holding w is the highest one shown.
+inline bool stacked_on_top(Widget w)
+{
+    const Window top = top_window_of(w);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n))
+        return false;
+    bool on_top = false;
+    for (unsigned int i = n; i-- > 0;) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        on_top = children[i] == top;
+        break;
+    }
+    XFree(children);
+    return on_top;
+}
+
+// Raises the top-level window holding w above every other one, for a test
+// that reads what w shows where a dialog may lie over it: true once the
+// server stacks it highest and the Exposes the raise sent (they come before
+// the reply that shows the new order) are handled.
+inline bool raise_unobscured(Widget w)
+{
+    XRaiseWindow(display, top_window_of(w));
+    if (!pump_until([&] { return stacked_on_top(w); }))
+        return false;
+    settle();
+    return true;
+}
+
 }  // namespace ardeno_test
 
 // Opens the toolkit on an Xvfb of the given depth or skips the test.

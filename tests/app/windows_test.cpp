@@ -642,10 +642,12 @@ protected:
     static void open_window(int n)
     {
         ASSERT_EQ(main_plot_sub(n), n);
-        // At the top of the screen, so that the whole square is on it.
+        // At the top of the screen, so that the whole square is on it, and
+        // above the read dialog, which has no room beside the first window.
         XtVaSetValues(XtParent(mainplotwindow[n].top), XtNx, 0, XtNy, 0, nullptr);
         set_windowWH(7000700);
         ASSERT_TRUE(pump_until([] { return packed_size() == 7000700; }));
+        ASSERT_TRUE(raise_unobscured(mainplotwindow[n].drawing_area));
         // The Expose of the resize shows the picture (or, with -Nomem, none).
         pump_until(
             [n] {
@@ -681,10 +683,9 @@ TEST_P(BackgroundWindows, EmptyWindowsShowThePicture)
     };
     EXPECT_EQ(settled(1), 0);
     ASSERT_GE(s, 0);
-    // The read dialog opened beside the first window hides its lowest rows.
-    EXPECT_GT(shown, 600 * 600);
+    EXPECT_GT(shown, 620 * 620);
     const unsigned long built = MAIN_PIXMAP;
-    // The second window, above the dialog: the same picture, not built again.
+    // The second window: the same picture, not built again.
     ASSERT_NO_FATAL_FAILURE(open_window(2));
     EXPECT_EQ(MAIN_PIXMAP, built);
     EXPECT_EQ(settled(2), 0);
