@@ -88,9 +88,12 @@ protected:
         set_up();
         return !IsSkipped() && !HasFatalFailure();
     }
+    // On a display of its own: the box must be the top window of the
+    // screen, and the windows of tests running beside it would come and go
+    // over it on a shared one.
     void set_up()
     {
-        ARDENO_NEED_DISPLAY(name, 24);
+        ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
         name_ = name;
         ardeno_test::open_engine_display(name);
     }
