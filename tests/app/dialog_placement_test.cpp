@@ -137,7 +137,7 @@ std::string small_screen()
     static Own own;
     if (!own.tried) {
         own.tried = true;
-        own.p = launch_xvfb("1024x768x24", 140 + static_cast<int>(getpid() % 200));
+        own.p = launch_xvfb("1024x768x24");
     }
     return own.p.pid > 0 ? own.p.name : "";
 }

@@ -107,7 +107,7 @@ Box box_of(const std::vector<unsigned long> &pixels, int width, unsigned long va
 PrivateXvfb::PrivateXvfb(const std::string &font_path, int depth)
 {
     const ardeno_test::XvfbProcess p =
-        ardeno_test::launch_xvfb("640x480x" + std::to_string(depth), 700 + getpid() % 200, {"-fp", font_path});
+        ardeno_test::launch_xvfb("640x480x" + std::to_string(depth), {"-fp", font_path});
     pid_ = p.pid;
     name_ = p.name;
 }

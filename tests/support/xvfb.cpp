@@ -6,10 +6,11 @@
 #include <fcntl.h>
 #include <cstdlib>
 #include <map>
+#include <poll.h>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ardeno_test {
 namespace {
@@ -35,27 +36,9 @@ std::map<int, OwnXvfb> &servers()
     return s;
 }
 
-bool socket_exists(int number)
-{
-    struct stat st;
-    return stat(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), &st) == 0;
-}
-
-// Whether the lock file of display `number` names `pid`.
-bool lock_names(int number, pid_t pid)
-{
-    std::FILE *fp = std::fopen(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), "r");
-    if (!fp)
-        return false;
-    long owner = -1;
-    const bool read = std::fscanf(fp, "%ld", &owner) == 1;
-    std::fclose(fp);
-    return read && owner == pid;
-}
-
 std::string start_xvfb(int depth, int key)
 {
-    XvfbProcess p = launch_xvfb("1280x1024x" + std::to_string(depth), 140 + getpid() % 200);
+    XvfbProcess p = launch_xvfb("1280x1024x" + std::to_string(depth));
     if (p.pid < 0)
         return "";
     auto &s = servers()[key];
@@ -66,40 +49,53 @@ std::string start_xvfb(int depth, int key)
 
 }  // namespace
 
-XvfbProcess launch_xvfb(const std::string &screen, int first, const std::vector<std::string> &extra)
+XvfbProcess launch_xvfb(const std::string &screen, const std::vector<std::string> &extra)
 {
-    for (int number = first; number < first + 400; ++number) {
-        if (socket_exists(number) || access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
-            continue;
-        const std::string disp = ":" + std::to_string(number);
-        std::vector<std::string> args = {"Xvfb", disp, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
-        args.insert(args.end(), extra.begin(), extra.end());
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0)
+        return {};
+    std::vector<std::string> args = {"Xvfb", "-displayfd", "", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The write end survives exec; the server writes its number there.
+        const int fd = dup(ready[1]);
+        args[2] = std::to_string(fd);
         std::vector<char *> argv;
         for (std::string &a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        pid_t pid = fork();
-        if (pid == 0) {
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 1);
-            dup2(devnull, 2);
-            execvp("Xvfb", argv.data());
-            _exit(127);
-        }
-        if (pid < 0)
-            return {};
-        for (int i = 0; i < 100; ++i) {
-            if (socket_exists(number) && lock_names(number, pid))
-                return {pid, disp};
-            int st;
-            if (waitpid(pid, &st, WNOHANG) == pid)
-                break;  // did not start (number taken meanwhile): try the next one
-            usleep(50000);
-        }
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execvp("Xvfb", argv.data());
+        _exit(127);
+    }
+    close(ready[1]);
+    if (pid < 0) {
+        close(ready[0]);
+        return {};
+    }
+    // The number and a new line once the server listens; end of file when
+    // it could not start. The wait is bounded only against a server that
+    // hangs while starting.
+    std::string number;
+    for (;;) {
+        pollfd p{ready[0], POLLIN, 0};
+        if (poll(&p, 1, 60000) <= 0)
+            break;
+        char c;
+        if (read(ready[0], &c, 1) != 1 || c == '\n')
+            break;
+        number += c;
+    }
+    close(ready[0]);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
+        return {};
     }
-    return {};
+    return {pid, ":" + number};
 }
 
 std::string xvfb_display(int depth)

@@ -20,13 +20,13 @@ struct XvfbProcess {
     pid_t pid = -1;     // -1 when none could be started
     std::string name;   // ":N"
 };
-// Starts an Xvfb of the given screen ("1280x1024x24") on the first free
-// display number from `first`, with the extra arguments. A number counts as
-// ours only once the server's lock file names our child, so two programs
-// racing for one number never share (and later lose) a server. Each server
-// runs with -noreset: a connection made while the last client leaves is not
-// refused by a server reset.
-XvfbProcess launch_xvfb(const std::string &screen, int first, const std::vector<std::string> &extra = {});
+// Starts an Xvfb of the given screen ("1280x1024x24") with the extra
+// arguments, on a display number the server picks and takes itself
+// (-displayfd), so programs starting servers side by side never share one.
+// Returns once the server has written that number, that is once it accepts
+// connections. Each server runs with -noreset: a connection made while the
+// last client leaves is not refused by a server reset.
+XvfbProcess launch_xvfb(const std::string &screen, const std::vector<std::string> &extra = {});
 
 // The display name for the given depth (24, 16 or 8), or "" when no X
 // server can be had (Xvfb not installed). Depth 16 only from ARDENO_XVFB16.
