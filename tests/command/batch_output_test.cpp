@@ -48,10 +48,7 @@ protected:
         CommandTest::SetUp();
         if (!hard_count)
             STR_hard_devices();   // built at start-up in the program
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        ASSERT_TRUE(cwd_.enter(dir_.path()));
         write("d.txt", "1 2\n2 3\n3 5\n4 4\n");
         write("e.txt", "1 -5\n2 -1\n3 -7\n");
         SENDTODISP = 0;
@@ -62,7 +59,7 @@ protected:
         SENDTODISP = 0;
         Main_Logo.on = 0;
         EPS = 0;
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        ASSERT_TRUE(cwd_.leave());
         CommandTest::TearDown();
     }
     // An executable shell script in the scratch directory.
@@ -70,7 +67,7 @@ protected:
     {
         return ardeno_test::write_script(file(name), body);
     }
-    std::string old_cwd_;
+    ardeno_test::WorkingDirectory cwd_;
 };
 
 TEST_F(OutputTest, OutputNames)

@@ -24,10 +24,7 @@ protected:
     {
         CommandTest::SetUp();
         NODISPLAY = 1;
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        ASSERT_TRUE(cwd_.enter(dir_.path()));
         Ard_strlcpy(saved_dir_, dirUser, sizeof saved_dir_);
         Ard_strlcpy(dirUser, (dir_.path() + "/").c_str(), sizeof dirUser);
         Ard_readstack_reset();
@@ -41,7 +38,7 @@ protected:
         INCH = 0;
         PRINT_FROM_PAGESET = 0;
         Ard_strlcpy(dirUser, saved_dir_, sizeof dirUser);
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        ASSERT_TRUE(cwd_.leave());
         CommandTest::TearDown();
     }
 
@@ -56,6 +53,6 @@ protected:
     }
 
 private:
-    std::string old_cwd_;
+    ardeno_test::WorkingDirectory cwd_;
     char saved_dir_[ARD_PATH_LEN] = {};
 };

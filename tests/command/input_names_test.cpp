@@ -39,10 +39,7 @@ protected:
         CommandTest::SetUp();
         if (!hard_count)
             STR_hard_devices();   // built at start-up in the program
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        ASSERT_TRUE(cwd_.enter(dir_.path()));
         ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
         ASSERT_EQ(mkdir(file("folder").c_str(), 0700), 0);
         write("d.txt", "1 2\n2 3\n3 5\n4 4\n");
@@ -55,10 +52,11 @@ protected:
         Main_Logo.on = 0;
         Main_Logo_FILE[0] = 0;
         Ard_strlcpy(dirHome, saved_home_.c_str());
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        ASSERT_TRUE(cwd_.leave());
         CommandTest::TearDown();
     }
-    std::string old_cwd_, saved_home_;
+    ardeno_test::WorkingDirectory cwd_;
+    std::string saved_home_;
 };
 
 // A way a user names a file to read; go reads `name` that way and returns

@@ -37,12 +37,11 @@ protected:
             clear_DataStructure(s);
         init_Gfx();
         setpointer = -1;
-        ASSERT_NE(getcwd(old_cwd_, sizeof old_cwd_), nullptr);
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        ASSERT_TRUE(cwd_.enter(dir_.path()));
     }
     void TearDown() override
     {
-        ASSERT_EQ(chdir(old_cwd_), 0);
+        ASSERT_TRUE(cwd_.leave());
         ZCOMPUTED.on = 0;
         for (int s = 0; s < ARD_MAXSETS; ++s)
             clear_DataStructure(s);
@@ -60,7 +59,7 @@ protected:
         }
         write(name, text);
     }
-    char old_cwd_[4096];
+    ardeno_test::WorkingDirectory cwd_;
 };
 
 // The points of curve slot `slot` of window 0.

@@ -38,10 +38,7 @@ protected:
         ProjectTest::SetUp();
         if (!hard_count)
             STR_hard_devices();   // built at start-up in the program
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(base.c_str()), 0);
+        ASSERT_TRUE(cwd_.enter(base));
         Ard_strlcpy(dirTmp, base.substr(0, base.size() - 1).c_str(), sizeof dirTmp);   // temporary files
         EPS = 0;
         ROTATE = 0;
@@ -83,7 +80,7 @@ protected:
         PRINT_FROM_PAGESET = 0;
         PLOT_MODE_PRINT = 0;
         dirTmp[0] = '\0';
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        ASSERT_TRUE(cwd_.leave());
         ProjectTest::TearDown();
     }
 
@@ -131,7 +128,7 @@ protected:
     {
         return ardeno_test::write_script(base + name, body);
     }
-    std::string old_cwd_;
+    ardeno_test::WorkingDirectory cwd_;
 };
 
 TEST_F(PagePrintTest, PageToFileWithAnUnloadableCell)

@@ -47,10 +47,7 @@ protected:
         Ard_strlcpy(dirTmp, dir_.path().c_str(), sizeof dirTmp);
         if (!hard_count)
             STR_hard_devices();   // built at start-up in the program
-        char cwd[4096];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        old_cwd_ = cwd;
-        ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+        ASSERT_TRUE(cwd_.enter(dir_.path()));
         NODISPLAY = 1;
         EPS = 0;
         PRINT_FROM_PAGESET = 0;
@@ -63,7 +60,7 @@ protected:
         dirTmp[0] = '\0';
         NODISPLAY = 0;
         PLOT_MODE_PRINT = 0;
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
+        ASSERT_TRUE(cwd_.leave());
     }
     // A curve in window 1 drawn through an off-screen target.
     void plot_something()
@@ -81,7 +78,7 @@ protected:
         return ardeno_test::write_script(dir_.file(name), body);
     }
     TempDir dir_;
-    std::string old_cwd_;
+    ardeno_test::WorkingDirectory cwd_;
 };
 
 TEST_F(PrintPipelineTest, TemporaryFilesAreNewAndNumbered)

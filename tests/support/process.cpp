@@ -158,6 +158,24 @@ void write_file(const std::string &path, const std::string &data)
     f << data;
 }
 
+bool WorkingDirectory::enter(const std::string &dir)
+{
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd))
+        return false;
+    previous_ = cwd;
+    return chdir(dir.c_str()) == 0;
+}
+
+bool WorkingDirectory::leave()
+{
+    if (previous_.empty())
+        return true;
+    const bool ok = chdir(previous_.c_str()) == 0;
+    previous_.clear();
+    return ok;
+}
+
 std::string write_script(const std::string &path, const std::string &body)
 {
     write_file(path, "#!/bin/sh\n" + body);

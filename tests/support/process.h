@@ -46,6 +46,17 @@ void write_file(const std::string &path, const std::string &data);
 // returns the path: a stand-in for a printer, viewer or other command.
 std::string write_script(const std::string &path, const std::string &body);
 
+// Moves the test process into a folder and back again: enter() in SetUp,
+// leave() in TearDown, each true when it worked.
+class WorkingDirectory {
+public:
+    bool enter(const std::string &dir);
+    bool leave();   // back to the folder enter() left; true when none was left
+
+private:
+    std::string previous_;
+};
+
 // Paths of the built programs and of the source tree.
 std::string program_path();      // Ardeno
 std::string server_path();       // Ardeno_ob
