@@ -313,10 +313,11 @@ TEST_F(SavedPlotsDialog, ReadModeMenuAndTheProjectOfEachWindow)
 
 // Icons drawn into areas of several sizes: the indices 0-15 show the basic
 // colours whatever the colour table holds; an area wider than the icon
-// shows gaps in basic colour 1.
+// shows gaps in basic colour 1. It reads the area's pixels off the screen,
+// so it runs where no other test's window can lie over it.
 TEST(IconArea, ScaledIconsAndBasicColours)
 {
-    ARDENO_OPEN_TOOLKIT(24);
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ASSERT_NO_FATAL_FAILURE(open_window1());
     Widget shell = XtVaCreatePopupShell("icons", topLevelShellWidgetClass, UxTopLevel, XmNwidth, 301, XmNheight, 300,
                                         nullptr);
@@ -324,6 +325,7 @@ TEST(IconArea, ScaledIconsAndBasicColours)
                                           XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
     XtPopup(shell, XtGrabNone);
     ASSERT_TRUE(pump_until([&] { return window_viewable(area); }));
+    ASSERT_TRUE(raise_unobscured(area));
     const ColorMapTable saved = COLORMAP;
     COLORMAP.red[2] = COLORMAP.green[2] = COLORMAP.blue[2] = 77;   // not what basic colour 2 is
     COLORMAP.red[40] = 10;
