@@ -45,6 +45,7 @@ void Ard_free_triangulation(SurfaceData &t)
     t.outline_x = t.outline_y = nullptr;
     t.outline_count = 0;
     t.triangle_count = 0;
+    t.regular = 0;
 }
 
 void clear_DataStructure(int set)

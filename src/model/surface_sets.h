@@ -60,10 +60,14 @@ struct SurfaceData {
     float *x, *y, *z;                 // point_count each
     float *outline_x, *outline_y;     // outline_count each
     float *traced_x, *traced_y;       // traced_count each
-    int32_t *triangles;               // 3 per triangle
-    int32_t *neighbours;              // 3 per triangle
+    int32_t *triangles;               // 3 per triangle; null when regular
+    int32_t *neighbours;              // 3 per triangle; null when regular
     uint8_t *excluded;                // (triangle_count + 8) / 8 bytes
     ContourLabelSpan *spans;          // label_count entries
+    // 1: the triangles are the regular split of the columns x lines grid,
+    // worked out from their index and never stored (surface/triangulate.h
+    // reads either kind).
+    int32_t regular;
 };
 
 // The overlays of the current set that one window shows: four flags

@@ -666,6 +666,7 @@ void apply_surface_data(SurfaceSection &s, int set, GraphWindow &g)
     } else {
         t.x = dup_array(s.x);
         t.y = dup_array(s.y);
+        t.regular = 0;
         t.triangles = dup_array(s.triangles);
         t.neighbours = dup_array(s.neighbours);
         t.excluded = dup_array(s.visited);
@@ -674,7 +675,7 @@ void apply_surface_data(SurfaceSection &s, int set, GraphWindow &g)
             t.outline_y = dup_array(s.oy);
         }
     }
-    if (!t.z || !t.x || !t.y || (t.triangle_count > 0 && (!t.triangles || !t.neighbours)))
+    if (!t.z || !t.x || !t.y || (t.triangle_count > 0 && !SetTriangles(t).has_neighbours()))
         Plot_message("Not enough memory for the saved surface");
 
     SurfaceMapping &m = g.mapping;

@@ -15,6 +15,7 @@
 #include "surface/contours.h"
 #include "surface/level_lists.h"
 #include "surface/surface_view.h"
+#include "surface/triangulate.h"
 
 #include <cmath>
 #include <cstdio>
@@ -133,7 +134,8 @@ bool send_triangles()
     if (!have_set())
         return false;
     const SurfaceData &t = Tria[setpointer];
-    if (!t.triangles || t.triangle_count <= 0 || !t.x || !t.y)
+    const SetTriangles tri(t);
+    if (tri.count() <= 0 || !t.x || !t.y)
         return false;
     const int slot = free_slot();
     float *X, *Y;
@@ -141,10 +143,11 @@ bool send_triangles()
         return false;
     const Mapper m(Gfx[setpointer]);
     int n = 0;
-    for (int i = 0; i < t.triangle_count; ++i) {
+    for (int i = 0; i < tri.count(); ++i) {
         if (t.excluded && bitread(i, t.excluded))
             continue;
-        const int32_t *c = t.triangles + 3LL * i;
+        int32_t c[3];
+        tri.vertices(i, c);
         if (c[0] < 0 || c[1] < 0 || c[2] < 0 || c[0] >= t.point_count || c[1] >= t.point_count ||
             c[2] >= t.point_count)
             continue;

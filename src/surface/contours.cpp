@@ -12,6 +12,7 @@
 #include "draw/masks.h"
 #include "model/limits.h"
 #include "model/surface_sets.h"
+#include "surface/triangulate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +23,10 @@
 
 namespace {
 
+// Tri reads the triangles: StoredTriangles or RegularSplit.
+template <class Tri>
 struct Tracer {
-    const int32_t *tri;
-    const int32_t *nb;
+    const Tri &tri;
     int32_t count;
     const float *x, *y, *z;
     double L;
@@ -53,7 +55,7 @@ struct Tracer {
     int position(int32_t t, int32_t v) const
     {
         for (int i = 0; i < 3; ++i)
-            if (tri[3 * t + i] == v) return i;
+            if (tri.vertex(t, i) == v) return i;
         return -1;
     }
 
@@ -65,10 +67,12 @@ struct Tracer {
             int j = e;
             int32_t a = -1, b = -1;
             bool found = false;
+            int32_t v[3];
+            tri.vertices(c, v);
             for (int s = 1; s <= 2; ++s) {
                 j = (e + s) % 3;
-                a = tri[3 * c + (j + 1) % 3];
-                b = tri[3 * c + (j + 2) % 3];
+                a = v[(j + 1) % 3];
+                b = v[(j + 2) % 3];
                 if (dz(a) * dz(b) <= 0) {
                     found = true;
                     break;
@@ -85,7 +89,7 @@ struct Tracer {
             }
             mark(c);
             if (pivot < 0) {
-                const int32_t next = nb[3 * c + j];
+                const int32_t next = tri.neighbour(c, j);
                 if (next < 0 || marked(next)) {
                     p += d;
                     A[p] = -1;
@@ -105,7 +109,7 @@ struct Tracer {
             const bool at_a = pivot == a;
             int32_t found_t = -1;
             int found_e = 0;
-            int32_t cn = at_a ? nb[3 * c + (j + 2) % 3] : nb[3 * c + j];
+            int32_t cn = at_a ? tri.neighbour(c, (j + 2) % 3) : tri.neighbour(c, j);
             int32_t guard = count;
             while (cn >= 0 && cn != c && guard-- > 0) {
                 const int i = position(cn, pivot);
@@ -115,10 +119,10 @@ struct Tracer {
                     found_e = (i + 2) % 3;
                     break;
                 }
-                cn = nb[3 * cn + (i + 1) % 3];
+                cn = tri.neighbour(cn, (i + 1) % 3);
             }
             if (found_t < 0 && cn < 0) {
-                cn = at_a ? nb[3 * c + j] : nb[3 * c + (j + 1) % 3];
+                cn = at_a ? tri.neighbour(c, j) : tri.neighbour(c, (j + 1) % 3);
                 guard = count;
                 while (cn >= 0 && cn != c && guard-- > 0) {
                     const int i = position(cn, pivot);
@@ -128,7 +132,7 @@ struct Tracer {
                         found_e = (i + 2) % 3;
                         break;
                     }
-                    cn = nb[3 * cn + (i + 2) % 3];
+                    cn = tri.neighbour(cn, (i + 2) % 3);
                 }
             }
             if (found_t < 0) {
@@ -145,24 +149,16 @@ struct Tracer {
     int next_edge(int32_t t, int32_t from) const
     {
         for (int i = 0; i < 3; ++i)
-            if (nb[3 * t + i] == from) return i;
+            if (tri.neighbour(t, i) == from) return i;
         return -1;
     }
 };
 
-}  // namespace
-
-int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count, const float *x,
-             const float *y, const float *z, double level, const uint8_t *mask, std::vector<float> &out_x,
-             std::vector<float> &out_y, int32_t point_count)
+// Traces level L over the count triangles that tri reads (see contour3).
+template <class Tri>
+int trace_level(const Tri &tri, int32_t count, const float *x, const float *y, const float *z, double level,
+                const uint8_t *mask, std::vector<float> &out_x, std::vector<float> &out_y, int32_t point_count)
 {
-    if (count <= 0 || !triangles || !neighbours)
-        return 1;
-    if (point_count < 0) {
-        point_count = 0;
-        for (int64_t k = 0; k < 3 * static_cast<int64_t>(count); ++k)
-            point_count = std::max(point_count, triangles[k] + 1);
-    }
     const size_t bytes = (static_cast<size_t>(count) + 8) / 8;
     const size_t slots = 2 * static_cast<size_t>(count) + 8;
     unsigned char *visited = static_cast<unsigned char *>(std::malloc(bytes));
@@ -186,7 +182,7 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
         std::memcpy(visited, mask, bytes);
     else
         std::memset(visited, 0, bytes);
-    Tracer tr{triangles, neighbours, count, x, y, z, level, visited, A, B};
+    Tracer<Tri> tr{tri, count, x, y, z, level, visited, A, B};
 
     // Pass 1: triangles that cannot hold a line, eight (one byte of marks)
     // at a time.
@@ -197,7 +193,8 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
         for (int32_t t = first; t < last; ++t) {
             const unsigned bit = 0x80u >> (t % 8);
             if ((byte | quick) & bit) continue;
-            const int32_t *v = triangles + 3 * t;
+            int32_t v[3];
+            tri.vertices(t, v);
             // Wholly above or below the level: no crossing, no vertex on it.
             if (side[v[0]] & side[v[1]] & side[v[2]]) {
                 quick = static_cast<uint8_t>(quick | bit);
@@ -205,12 +202,11 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
             }
             bool stopped = false;
             for (int k = 0; k < 3 && !stopped; ++k) {
-                const int32_t a = triangles[3 * t + k], b = triangles[3 * t + (k + 1) % 3],
-                              c = triangles[3 * t + (k + 2) % 3];
+                const int32_t a = v[k], b = v[(k + 1) % 3], c = v[(k + 2) % 3];
                 if (tr.dz(a) * tr.dz(b) < 0) {
                     stopped = true;
                 } else if (z[a] == level && z[b] == level && z[c] != level) {
-                    const int32_t n = neighbours[3 * t + (k + 2) % 3];
+                    const int32_t n = tri.neighbour(t, (k + 2) % 3);
                     if (n >= 0) tr.mark(n);
                     stopped = true;
                 }
@@ -229,9 +225,11 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
                 t += 8;
             if (t >= count) break;
             if (tr.marked(t)) continue;
+            int32_t v[3];
+            tri.vertices(t, v);
             int k = -1;
             for (int kk = 0; kk < 3; ++kk) {
-                const int32_t a = triangles[3 * t + (kk + 1) % 3], b = triangles[3 * t + (kk + 2) % 3];
+                const int32_t a = v[(kk + 1) % 3], b = v[(kk + 2) % 3];
                 if (tr.dz(a) * tr.dz(b) <= 0 && z[b] != level && z[a] != z[b]) {
                     k = kk;
                     break;
@@ -239,7 +237,7 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
             }
             tr.mark(t);
             if (k < 0) continue;
-            const int32_t a = triangles[3 * t + (k + 1) % 3], b = triangles[3 * t + (k + 2) % 3];
+            const int32_t a = v[(k + 1) % 3], b = v[(k + 2) % 3];
             int64_t p = start;
             tr.crossing(a, b, A[p], B[p]);
             const int64_t lo = tr.walk(t, k, p, -1);
@@ -263,6 +261,35 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
     std::free(B);
     std::free(side);
     return 1;
+}
+
+}  // namespace
+
+int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count, const float *x,
+             const float *y, const float *z, double level, const uint8_t *mask, std::vector<float> &out_x,
+             std::vector<float> &out_y, int32_t point_count)
+{
+    if (count <= 0 || !triangles || !neighbours)
+        return 1;
+    if (point_count < 0) {
+        point_count = 0;
+        for (int64_t k = 0; k < 3 * static_cast<int64_t>(count); ++k)
+            point_count = std::max(point_count, triangles[k] + 1);
+    }
+    return trace_level(StoredTriangles{triangles, neighbours}, count, x, y, z, level, mask, out_x, out_y,
+                       point_count);
+}
+
+int contour_set_level(const SurfaceData &set, double level, std::vector<float> &out_x, std::vector<float> &out_y)
+{
+    const SetTriangles tri(set);
+    if (!tri.has_neighbours())
+        return 1;
+    if (tri.regular())
+        return trace_level(tri.split(), tri.count(), set.x, set.y, set.z, level, set.excluded, out_x, out_y,
+                           set.point_count);
+    return trace_level(tri.stored(), tri.count(), set.x, set.y, set.z, level, set.excluded, out_x, out_y,
+                       set.point_count);
 }
 
 int fill_contours_space(float **x, float **y, int64_t n, int64_t m)
@@ -336,8 +363,7 @@ void computecontours(SurfaceData &set, double from, double to, double step)
         const double L = dmax != dmin ? (v - dmin) * (zmax - zmin) / (dmax - dmin) + zmin : v;
         lx.clear();
         ly.clear();
-        contour3(set.triangles, set.neighbours, set.triangle_count, set.x, set.y, set.z, L, set.excluded, lx, ly,
-                 set.point_count);
+        contour_set_level(set, L, lx, ly);
         const int64_t n = static_cast<int64_t>(lx.size());
         if (n > 0 && m + n <= INT32_MAX && fill_contours_space(&set.traced_x, &set.traced_y, n, m) &&
             (s % 4 != 0 || fill_label_space(&set.spans, s))) {

@@ -21,6 +21,10 @@ int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count,
              const float *y, const float *z, double level, const uint8_t *mask, std::vector<float> &out_x,
              std::vector<float> &out_y, int32_t point_count = -1);
 
+// contour3 over the set's own triangles (stored or regular), skipping the
+// excluded ones.
+int contour_set_level(const SurfaceData &set, double level, std::vector<float> &out_x, std::vector<float> &out_y);
+
 // Traces every level v = from, from + step, ... while v <= to over the set
 // (level values in the current set's displayed z range, mapped onto the
 // data z range). The set's traced arrays and spans are rebuilt: every

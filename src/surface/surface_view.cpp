@@ -8,6 +8,7 @@
 #include "model/surface_sets.h"
 #include "surface/colour_levels.h"
 #include "surface/grids.h"
+#include "surface/triangulate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +55,7 @@ void interpolate_set(int s, SurfaceViewImage &image, int W, int H, double x0, do
     m.x = dup(t.x, t.point_count);
     m.y = dup(t.y, t.point_count);
     m.z = dup(t.z, t.point_count);
-    m.triangles = dup(t.triangles, 3LL * t.triangle_count);
-    m.neighbours = dup(t.neighbours, 3LL * t.triangle_count);
+    Ard_copy_triangles(t, &m.triangles, &m.neighbours);
     m.valid = dup(t.excluded, (t.triangle_count + 8LL) / 8);
     m.outline_count = t.outline_count;
     m.outline_x = dup(t.outline_x, t.outline_count);

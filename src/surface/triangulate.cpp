@@ -1,5 +1,5 @@
-// The regular triangulation of a complete grid, and the storing of a
-// Delaunay triangulation into a set.
+// The regular triangulation of a complete grid, the storing of a Delaunay
+// triangulation into a set, and copies of a set's triangles.
 #include "surface/triangulate.h"
 
 #include "model/surface_sets.h"
@@ -11,45 +11,20 @@ int triangulate_reg(SurfaceData &set)
 {
     const int64_t nx = set.columns, ny = set.lines;
     set.triangle_count = 0;
+    set.regular = 0;
     if (nx < 2 || ny < 2)
         return 0;
     const int64_t count = 2 * (nx - 1) * (ny - 1);
     if (count > INT32_MAX / 3)
         return 0;
-    auto *tri = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * 3 * static_cast<size_t>(count)));
-    auto *nb = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * 3 * static_cast<size_t>(count)));
     auto *mask = static_cast<uint8_t *>(std::calloc(static_cast<size_t>((count + 8) / 8), 1));
     auto *ox = static_cast<float *>(std::malloc(5 * sizeof(float)));
     auto *oy = static_cast<float *>(std::malloc(5 * sizeof(float)));
-    if (!tri || !nb || !mask || !ox || !oy) {
-        std::free(tri);
-        std::free(nb);
+    if (!mask || !ox || !oy) {
         std::free(mask);
         std::free(ox);
         std::free(oy);
         return 0;
-    }
-    // Cells are numbered from the bottom line; cell line j joins grid lines
-    // r = ny - 2 - j and r + 1.
-    for (int64_t j = 0; j < ny - 1; ++j) {
-        const int64_t r = ny - 2 - j;
-        for (int64_t i = 0; i < nx - 1; ++i) {
-            const int64_t c = j * (nx - 1) + i;
-            const int64_t p = r * nx + i;
-            int32_t *t0 = tri + 6 * c, *n0 = nb + 6 * c;
-            t0[0] = static_cast<int32_t>(p);
-            t0[1] = static_cast<int32_t>(p + nx);
-            t0[2] = static_cast<int32_t>(p + 1);
-            n0[0] = static_cast<int32_t>(2 * c + 1);
-            n0[1] = j < ny - 2 ? static_cast<int32_t>(2 * c + 2 * nx - 1) : -1;
-            n0[2] = i >= 1 ? static_cast<int32_t>(2 * c - 1) : -1;
-            t0[3] = static_cast<int32_t>(p + nx + 1);
-            t0[4] = static_cast<int32_t>(p + 1);
-            t0[5] = static_cast<int32_t>(p + nx);
-            n0[3] = static_cast<int32_t>(2 * c);
-            n0[4] = j >= 1 ? static_cast<int32_t>(2 * c + 2 - 2 * nx) : -1;
-            n0[5] = i < nx - 2 ? static_cast<int32_t>(2 * c + 2) : -1;
-        }
     }
     static const float kx[5] = {0, 0, 1, 1, 0}, ky[5] = {0, 1, 1, 0, 0};
     std::memcpy(ox, kx, sizeof kx);
@@ -57,13 +32,12 @@ int triangulate_reg(SurfaceData &set)
     std::free(set.outline_x);
     std::free(set.outline_y);
     std::free(set.excluded);
-    set.triangles = tri;
-    set.neighbours = nb;
     set.excluded = mask;
     set.outline_x = ox;
     set.outline_y = oy;
     set.outline_count = 5;
     set.triangle_count = static_cast<int32_t>(count);
+    set.regular = 1;
     return 1;
 }
 
@@ -85,5 +59,32 @@ int Ard_store_triangulation(SurfaceData &set, const Triangulation &tri)
     set.triangles = t;
     set.neighbours = nb;
     set.triangle_count = tri.count;
+    set.regular = 0;
     return 1;
+}
+
+bool Ard_copy_triangles(const SurfaceData &set, int32_t **triangles, int32_t **neighbours)
+{
+    *triangles = *neighbours = nullptr;
+    const SetTriangles tri(set);
+    const int32_t count = tri.count();
+    if (count <= 0)
+        return false;
+    const size_t n = 3 * static_cast<size_t>(count);
+    const bool with_nb = tri.has_neighbours();
+    auto *t = static_cast<int32_t *>(std::malloc(sizeof(int32_t) * n));
+    auto *nb = with_nb ? static_cast<int32_t *>(std::malloc(sizeof(int32_t) * n)) : nullptr;
+    if (!t || (with_nb && !nb)) {
+        std::free(t);
+        std::free(nb);
+        return false;
+    }
+    for (int32_t k = 0; k < count; ++k) {
+        tri.vertices(k, t + 3 * static_cast<size_t>(k));
+        for (int j = 0; with_nb && j < 3; ++j)
+            nb[3 * static_cast<size_t>(k) + j] = tri.neighbour(k, j);
+    }
+    *triangles = t;
+    *neighbours = nb;
+    return true;
 }

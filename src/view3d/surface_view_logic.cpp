@@ -8,6 +8,7 @@
 #include "draw/ticks.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
+#include "surface/triangulate.h"
 
 #include <algorithm>
 #include <climits>
@@ -228,14 +229,15 @@ void Ard_view_overlays(int mode, const SurfaceData &set, const SurfaceView &view
     auto point = [&](int i, double *px, double *py) {
         Ard_view_point(view, W, H, set.x[i], set.y[i], px, py);
     };
-    if ((mode == 1 || mode == 4) && set.triangles && set.x && set.y) {
-        for (int t = 0; t < set.triangle_count; ++t) {
+    const SetTriangles tri(set);
+    if ((mode == 1 || mode == 4) && tri.count() > 0 && set.x && set.y) {
+        for (int t = 0; t < tri.count(); ++t) {
             if (bitread(t, set.excluded))
                 continue;
             double px[3], py[3];
             bool ok = true, any = false;
             for (int k = 0; k < 3; ++k) {
-                const int i = set.triangles[3 * t + k];
+                const int i = tri.vertex(t, k);
                 if (i < 0 || i >= np) {
                     ok = false;
                     break;

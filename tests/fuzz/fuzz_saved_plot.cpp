@@ -57,6 +57,9 @@ void make_full_plot()
     t.y = floats({1, 1, 1, 0, 0, 0});
     t.z = floats({1, 2, 3, 4, 5, 6});
     triangulate_reg(t);
+    // A scattered set holds its triangles in arrays.
+    Ard_copy_triangles(t, &t.triangles, &t.neighbours);
+    t.regular = 0;
     ContourSet &c = Gfx[setpointer];
     c.mode = 1;   // scattered: coordinates and triangles are stored
     c.nlevels = 1;

@@ -267,3 +267,49 @@ TEST(Tracing, TracedArraysOfSmallGridsStayAsRecorded)
         EXPECT_EQ(h, k.digest);
     }
 }
+
+TEST(Tracing, RegularSplitTracesAsItsStoredArrays)
+{
+    // A complete grid's triangles are worked out from their index; the
+    // lines must be those traced over the same triangles held in arrays,
+    // bit for bit, with levels on grid points, flat patches and excluded
+    // triangles.
+    struct Case {
+        const char *what;
+        int columns, lines;
+        unsigned seed;
+        int exclude_every;   // every n-th triangle excluded; 0: none
+    };
+    const Case cases[] = {
+        {"2 x 2", 2, 2, 1, 0},
+        {"40 x 30 integer values", 40, 30, 2, 0},
+        {"31 x 57 integer values, excluded triangles", 31, 57, 3, 5},
+        {"120 x 3", 120, 3, 4, 0},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        std::mt19937 gen(k.seed);
+        std::uniform_int_distribution<int> d(0, 4);
+        size_t at = 0;
+        std::vector<float> v(static_cast<size_t>(k.columns * k.lines));
+        for (float &f : v) f = static_cast<float>(d(gen));
+        ASSERT_EQ(grid_set(k.columns, k.lines, [&](double, double) { return v[at++]; }), 1);
+        SurfaceData &t = Tria[setpointer];
+        ASSERT_EQ(t.triangles, nullptr);
+        for (int32_t n = 0; k.exclude_every && n < t.triangle_count; n += k.exclude_every)
+            t.excluded[n / 8] = static_cast<uint8_t>(t.excluded[n / 8] | (0x80u >> (n % 8)));
+        int32_t *tri = nullptr, *nb = nullptr;
+        ASSERT_TRUE(Ard_copy_triangles(t, &tri, &nb));
+        for (double level : {-0.5, 0.0, 1.0, 1.5, 2.0, 3.25, 4.0}) {
+            SCOPED_TRACE(testing::Message() << "level " << level);
+            std::vector<float> sx, sy, ax, ay;
+            ASSERT_EQ(contour_set_level(t, level, sx, sy), 1);
+            ASSERT_EQ(contour3(tri, nb, t.triangle_count, t.x, t.y, t.z, level, t.excluded, ax, ay, t.point_count),
+                      1);
+            EXPECT_EQ(sx, ax);
+            EXPECT_EQ(sy, ay);
+        }
+        std::free(tri);
+        std::free(nb);
+    }
+}

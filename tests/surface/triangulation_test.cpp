@@ -49,14 +49,120 @@ void expect_symmetric(const int32_t *tri, const int32_t *nb, int count)
     }
 }
 
+struct Arrays {
+    std::vector<int32_t> tri, nb;
+};
+
+// The set's triangles and neighbours as every user reads them.
+Arrays read_arrays(const SurfaceData &t)
+{
+    Arrays a;
+    const SetTriangles read(t);
+    for (int32_t k = 0; k < read.count(); ++k) {
+        int32_t v[3];
+        read.vertices(k, v);
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_EQ(read.vertex(k, j), v[j]);
+            a.tri.push_back(v[j]);
+            a.nb.push_back(read.neighbour(k, j));
+        }
+    }
+    return a;
+}
+
+// The regular split as it was stored, cell by cell from the bottom line.
+Arrays stored_split(int64_t nx, int64_t ny)
+{
+    Arrays a;
+    for (int64_t j = 0; j < ny - 1; ++j) {
+        const int64_t r = ny - 2 - j;
+        for (int64_t i = 0; i < nx - 1; ++i) {
+            const int64_t c = j * (nx - 1) + i, p = r * nx + i;
+            for (int64_t v : {p, p + nx, p + 1, p + nx + 1, p + 1, p + nx})
+                a.tri.push_back(static_cast<int32_t>(v));
+            for (int64_t n : {2 * c + 1, j < ny - 2 ? 2 * c + 2 * nx - 1 : -1, i >= 1 ? 2 * c - 1 : -1, 2 * c,
+                              j >= 1 ? 2 * c + 2 - 2 * nx : -1, i < nx - 2 ? 2 * c + 2 : -1})
+                a.nb.push_back(static_cast<int32_t>(n));
+        }
+    }
+    return a;
+}
+
 }  // namespace
+
+TEST(RegularTriangulation, ReadFromTheIndexWithoutArrays)
+{
+    // A complete grid keeps no triangle or neighbour array (2 x 24 MB at
+    // 1000 x 1000), and what the readers and the copy give is the split as
+    // it was stored.
+    const int sizes[][2] = {{2, 2}, {3, 2}, {2, 5}, {7, 4}, {13, 9}, {301, 3}, {3, 301}};
+    for (const auto &sz : sizes) {
+        SCOPED_TRACE(testing::Message() << sz[0] << " x " << sz[1]);
+        ASSERT_EQ(grid_set(sz[0], sz[1], [](double x, double y) { return x - y; }), 1);
+        const SurfaceData &t = Tria[setpointer];
+        EXPECT_EQ(t.triangles, nullptr);
+        EXPECT_EQ(t.neighbours, nullptr);
+        const Arrays want = stored_split(sz[0], sz[1]);
+        ASSERT_EQ(t.triangle_count, static_cast<int32_t>(want.tri.size() / 3));
+        const Arrays got = read_arrays(t);
+        EXPECT_EQ(got.tri, want.tri);
+        EXPECT_EQ(got.nb, want.nb);
+        int32_t *tri = nullptr, *nb = nullptr;
+        ASSERT_TRUE(Ard_copy_triangles(t, &tri, &nb));
+        EXPECT_EQ(std::vector<int32_t>(tri, tri + want.tri.size()), want.tri);
+        EXPECT_EQ(std::vector<int32_t>(nb, nb + want.nb.size()), want.nb);
+        std::free(tri);
+        std::free(nb);
+    }
+    // A Delaunay set is read from its arrays.
+    reset_sets();
+    setpointer = get_contfree();
+    auto *g = static_cast<float *>(std::malloc(9 * sizeof(float)));
+    for (int k = 0; k < 9; ++k) g[k] = k == 4 ? -8421.0f : static_cast<float>(k);
+    ASSERT_EQ(read_cont_from_net(g, 3, 3, -8421.0f, 0, 1, 0, 1), 1);
+    const SurfaceData &t = Tria[setpointer];
+    ASSERT_NE(t.triangles, nullptr);
+    const Arrays got = read_arrays(t);
+    EXPECT_EQ(got.tri, std::vector<int32_t>(t.triangles, t.triangles + 3 * t.triangle_count));
+    EXPECT_EQ(got.nb, std::vector<int32_t>(t.neighbours, t.neighbours + 3 * t.triangle_count));
+}
+
+TEST(RegularTriangulation, CellOfLargeGridsAtLineEnds)
+{
+    // The cell's line is found by a product with 1 / (columns - 1): it
+    // must equal the integer quotient at every line end, up to the
+    // largest triangle count held (2^31 / 3).
+    struct Case {
+        int64_t columns, lines;
+    };
+    const Case cases[] = {{2, 3}, {3, 1000}, {1001, 1001}, {46342, 7700}, {65537, 5461}, {1000001, 357},
+                          {357913942, 2}, {2, 357913942}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(testing::Message() << k.columns << " x " << k.lines);
+        const RegularSplit split(k.columns, k.lines);
+        const int64_t w = k.columns - 1, cells = w * (k.lines - 1);
+        ASSERT_LE(2 * cells, INT32_MAX / 3 + 1);
+        const int64_t ends[] = {0, 1, 2, k.lines / 3, k.lines / 2, k.lines - 3, k.lines - 2};
+        for (int64_t line : ends) {
+            if (line < 0 || line > k.lines - 2) continue;
+            for (int64_t c : {line * w - 1, line * w, line * w + 1, line * w + w - 1}) {
+                if (c < 0 || c >= cells) continue;
+                int64_t j = -1, i = -1;
+                split.cell(c, j, i);
+                EXPECT_EQ(j, c / w) << "cell " << c;
+                EXPECT_EQ(i, c % w) << "cell " << c;
+            }
+        }
+    }
+}
 
 TEST(RegularTriangulation, ThreeByTwo)
 {
     ASSERT_EQ(grid_set(3, 2, [](double x, double) { return x; }), 1);
     const SurfaceData &t = Tria[setpointer];
     ASSERT_EQ(t.triangle_count, 4);
-    const std::vector<int> tri(t.triangles, t.triangles + 12), nb(t.neighbours, t.neighbours + 12);
+    const Arrays a = read_arrays(t);
+    const std::vector<int> tri(a.tri.begin(), a.tri.end()), nb(a.nb.begin(), a.nb.end());
     EXPECT_EQ(tri, (std::vector<int>{0, 3, 1, 4, 1, 3, 1, 4, 2, 5, 2, 4}));
     EXPECT_EQ(nb, (std::vector<int>{1, -1, -1, 0, -1, 2, 3, -1, 1, 2, -1, -1}));
 }
@@ -71,10 +177,10 @@ TEST(RegularTriangulation, EveryGridFromTwoToSix)
             EXPECT_EQ(Gfx[setpointer].mode, 0);
             const int T = 2 * (nx - 1) * (ny - 1);
             ASSERT_EQ(t.triangle_count, T);
+            const Arrays a = read_arrays(t);
             for (int k = 0; k < T; ++k)
-                EXPECT_GT(orient(t.x, t.y, t.triangles[3 * k], t.triangles[3 * k + 1], t.triangles[3 * k + 2]), 0)
-                    << "triangle " << k;
-            expect_symmetric(t.triangles, t.neighbours, T);
+                EXPECT_GT(orient(t.x, t.y, a.tri[3 * k], a.tri[3 * k + 1], a.tri[3 * k + 2]), 0) << "triangle " << k;
+            expect_symmetric(a.tri.data(), a.nb.data(), T);
             ASSERT_EQ(t.outline_count, 5);
             const std::vector<float> ox(t.outline_x, t.outline_x + 5), oy(t.outline_y, t.outline_y + 5);
             EXPECT_EQ(ox, (std::vector<float>{0, 0, 1, 1, 0}));
