@@ -27,17 +27,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 # Two hills and a ripple, three decimals a value.
-awk -v n="$side" 'BEGIN {
-  for (r = 0; r < n; r++) {
-    line = ""
-    for (c = 0; c < n; c++) {
-      x = c / n; y = r / n
-      v = 50 * exp(-((x - 0.3) ^ 2 + (y - 0.4) ^ 2) * 12) + 30 * exp(-((x - 0.7) ^ 2 + (y - 0.7) ^ 2) * 20) \
-          + 5 * sin(x * 17) * cos(y * 13)
-      line = line sprintf(c ? " %.3f" : "%.3f", v)
-    }
-    print line
-  } }' > grid.dat
+awk -v n="$side" -f "$root/bench/colour_map_grid.awk" > grid.dat
 cat > b.com <<COM
 ReadSurface "grid.dat" REGULAR
 ContourAddings Surface
