@@ -66,7 +66,12 @@ void check_lowest_copies(const Triangulation &tri, const std::vector<float> &x, 
 void trace_and_check(int levels, float from, float step)
 {
     SurfaceData &t = Tria[setpointer];
-    check_triangles(t.triangles, t.neighbours, t.triangle_count, t.x, t.y, t.point_count);
+    // The triangles as every user reads them (a complete grid stores none).
+    int32_t *tri = nullptr, *nb = nullptr;
+    check(Ard_copy_triangles(t, &tri, &nb) == (t.triangle_count > 0));
+    check_triangles(tri, nb, t.triangle_count, t.x, t.y, t.point_count);
+    std::free(tri);
+    std::free(nb);
     Gfx[setpointer].zmin = t.zmin;
     Gfx[setpointer].zmax = t.zmax;
     computecontours(t, from, from + step * static_cast<float>(levels), step);
