@@ -20,11 +20,8 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(1000000 10000000)
 reps=${REPS:-5}
-floor=$(dirname "$ardeno")/bench/bench_eps_floor
-probe=$(dirname "$ardeno")/bench/bench_eps_floor_probe
-for p in "$floor" "$probe"; do
-  [ -x "$p" ] || { echo "missing $p (build with -DARDENO_BENCH=ON)"; exit 1; }
-done
+source "$root/bench/bench_runs.sh"
+eps_floor_programs "$ardeno"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,7 +30,6 @@ cd "$work"
 # Runs the program and the floor in turn, REPS times each, so that the load
 # of the machine falls on both alike; sets at/ft (median seconds) and
 # akb/fkb (largest peak resident memory, kB).
-median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 run_once() {   # run_once <output file> <command...>: prints "seconds kB"
   local out=$1
   shift

@@ -1,5 +1,5 @@
-// System utilities: locale, login name, file size, pointer-button tests and
-// bounded string copies.
+// System utilities: locale, login name, file size, zero-filled blocks,
+// pointer-button tests and bounded string copies.
 #include "base/sysutil.h"
 
 #include <clocale>
@@ -8,6 +8,7 @@
 #include <string>
 #include <pwd.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,50 @@ int64_t FSTAT(int fd)
     if (fstat(fd, &st) != 0)
         return -1;
     return static_cast<int64_t>(st.st_size);
+}
+
+namespace {
+
+constexpr size_t kHugePage = size_t{1} << 21;
+
+// Bytes of the mapping behind a large block: whole huge pages.
+size_t huge_span(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+}  // namespace
+
+void *Ard_alloc_zeroed(size_t bytes)
+{
+    if (bytes < kHugePage)
+        return std::calloc(bytes ? bytes : 1, 1);
+    if (bytes > SIZE_MAX / 2)
+        return nullptr;
+    const size_t span = huge_span(bytes);
+    // One huge page more than needed, so that a boundary lies within; the
+    // ends beyond the aligned span are given back.
+    void *raw = mmap(nullptr, span + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (first > start)
+        munmap(raw, first - start);
+    if (const size_t tail = start + span + kHugePage - (first + span))
+        munmap(reinterpret_cast<void *>(first + span), tail);
+    void *block = reinterpret_cast<void *>(first);
+#ifdef MADV_HUGEPAGE
+    madvise(block, span, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void Ard_free_zeroed(void *block, size_t bytes)
+{
+    if (!block)
+        return;
+    if (bytes < kHugePage)
+        std::free(block);
+    else
+        munmap(block, huge_span(bytes));
 }
 
 int ISRIGHTHANDBUTTON(unsigned int s)

@@ -1,6 +1,7 @@
-// Small system utilities: locale set-up, login name, file size, pointer
-// button tests, the bounded string copies every fixed-size text field is
-// filled through, and two rewrites of the texts of dialog fields.
+// Small system utilities: locale set-up, login name, file size, zero-filled
+// blocks, pointer button tests, the bounded string copies every fixed-size
+// text field is filled through, and two rewrites of the texts of dialog
+// fields.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,14 @@ const char *GETLOGIN();
 extern const struct passwd *(*Ard_password_entry)(uid_t uid);
 // Size in bytes of the open file fd; -1 when the system cannot tell.
 int64_t FSTAT(int fd);
+
+// A zero-filled block of `bytes` (null when memory is short), freed with
+// Ard_free_zeroed and the same size. A block of 2 MB or more comes straight
+// from the system on huge-page boundaries and asks for huge pages, so that
+// a large map written all over (the mark-thinning map) costs a few page
+// faults instead of one for every 4 kB it touches; a smaller one is calloc's.
+void *Ard_alloc_zeroed(size_t bytes);
+void Ard_free_zeroed(void *block, size_t bytes);
 
 // Tests of a pointer-button event's state word (bits 256, 512, 1024 are
 // buttons 1, 2, 3).

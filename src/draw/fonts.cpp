@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/sysutil.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
@@ -166,10 +167,17 @@ bool Ard_format_label(char *out, std::size_t size, const char *format, double va
 
 AnalHisto ANALHISTO;
 
+namespace {
+
+// Bytes of the map of h, as allocated.
+size_t map_bytes(const AnalHisto &h) { return static_cast<size_t>(h.rows) * (h.row_bits / 8); }
+
+}  // namespace
+
 void AnalDataHisto(int curve, const LocalWindow *target)
 {
     AnalHisto &h = ANALHISTO;
-    std::free(h.map);
+    Ard_free_zeroed(h.map, map_bytes(h));
     h.map = nullptr;
     h.present = 0;
     h.marks_drawn = h.marks_skipped = h.beside_rows = 0;
@@ -280,7 +288,7 @@ void AnalDataHisto(int curve, const LocalWindow *target)
 
     const int row_bits = 8 * ((h.high_x - h.low_x + 1) / 8) + 16;
     const int rows = h.high_y - h.low_y + 2 > 7 ? h.high_y - h.low_y + 2 : 16;
-    h.map = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(rows) * row_bits / 8, 1));
+    h.map = static_cast<uint8_t *>(Ard_alloc_zeroed(static_cast<size_t>(rows) * (row_bits / 8)));
     if (!h.map) return;
     h.row_bits = row_bits;
     h.rows = rows;
