@@ -340,6 +340,46 @@ TEST_F(Paint3DTest, FullTableMergesItsClosestPairsForBasicColours)
     EXPECT_EQ(image[4], 4);
 }
 
+
+// The basic colours of a print take an entry that holds them already, else
+// a free one; Transparent becomes 65535 only beside another basic colour,
+// and every other value (levels in use, values past the basic colours)
+// stays as it was.
+TEST_F(Paint3DTest, BasicColoursTakeAMatchingOrAFreeEntryAndLeaveTheRestAlone)
+{
+    const uint16_t kRed = 258, kTransparent = 261;
+    struct Case {
+        const char *name;
+        int red_entry;   // entry holding Red's own colour, -1 none
+        std::vector<uint16_t> image, want;
+    } cases[] = {
+        {"black takes the first free entry", -1,
+         {0, 1, 256, 3, 300, kPix3DEmpty, 65535, 271, 272},
+         {0, 1, 2, 3, 300, kPix3DEmpty, 65535, 4, 272}},
+        {"red takes the entry holding it", 6, {kRed, 6, 0, kRed}, {6, 6, 0, 6}},
+        {"transparent beside a basic colour", -1, {kTransparent, 256, 0}, {65535, 1, 0}},
+        {"transparent alone stays", -1, {kTransparent, 0, 300}, {kTransparent, 0, 300}},
+        {"no basic colour", -1, {0, 255, 1000, kPix3DEmpty}, {0, 255, 1000, kPix3DEmpty}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t red[256], green[256], blue[256];
+        for (int e = 0; e < 256; ++e) {
+            // No entry is a basic colour.
+            red[e] = static_cast<uint16_t>(e * 200 + 7);
+            green[e] = 12345;
+            blue[e] = static_cast<uint16_t>(60000 - e);
+        }
+        if (c.red_entry >= 0) {
+            red[c.red_entry] = static_cast<uint16_t>(RGB[2].red);
+            green[c.red_entry] = static_cast<uint16_t>(RGB[2].green);
+            blue[c.red_entry] = static_cast<uint16_t>(RGB[2].blue);
+        }
+        std::vector<uint16_t> image = c.image;
+        Ard_superpos_bank(static_cast<long>(image.size()), image.data(), red, green, blue);
+        EXPECT_EQ(image, c.want);
+    }
+}
 TEST_F(Paint3DTest, GridLinesAndHiddenPoints)
 {
     std::vector<int> rows, cols;
