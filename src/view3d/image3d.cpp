@@ -498,40 +498,42 @@ ARD_KERNEL_CLONES void truncate_positions(int n, const double *P, double limit, 
 }
 
 // The rows of the fill runs of a grid line from the truncated positions
-// (see Painter::run_line), four points a step on vectors: the arrays hold
-// a multiple of four entries.
-void fill_runs(int count, const int32_t *xi, const int32_t *yi, const int32_t *gi, const int32_t *flags,
-               int32_t cols, int32_t rows, int32_t h, int32_t shift, int32_t *column, int32_t *pixel_row,
-               int32_t *from, int32_t *to)
+// (see Painter::run_line), eight points a step on vectors: the arrays hold
+// a multiple of eight entries. (Loads and stores are written out: eight
+// ints are wider than the baseline's vectors, which a call could not
+// pass.)
+ARD_KERNEL_CLONES void fill_runs(int count, const int32_t *xi, const int32_t *yi, const int32_t *gi,
+                                 const int32_t *flags, int32_t cols, int32_t rows, int32_t h, int32_t shift,
+                                 int32_t *column, int32_t *pixel_row, int32_t *from, int32_t *to)
 {
-    using i4 = int32_t __attribute__((vector_size(16)));
-    auto all = [](int32_t k) { return i4{k, k, k, k}; };
-    const i4 zero = all(0), one = all(1), two = all(2), none = all(-1), c = all(cols), r = all(rows), top = all(h),
-             last = all(h - 1), move = all(shift);
-    auto load = [](const int32_t *p) {
-        i4 v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    auto store = [](int32_t *p, i4 v) { std::memcpy(p, &v, sizeof v); };
-    for (int q = 0; q < count; q += 4) {
-        const i4 x = load(xi + q), y = load(yi + q), g = load(gi + q), f = load(flags + q);
+    using i8 = int32_t __attribute__((vector_size(32)));
+    const i8 zero = {}, one = zero + 1, two = zero + 2, none = zero - 1, c = zero + cols, r = zero + rows,
+             top = zero + h, last = zero + (h - 1), move = zero + shift;
+    for (int q = 0; q < count; q += 8) {
+        i8 x, y, g, f;
+        std::memcpy(&x, xi + q, sizeof x);
+        std::memcpy(&y, yi + q, sizeof y);
+        std::memcpy(&g, gi + q, sizeof g);
+        std::memcpy(&f, flags + q, sizeof f);
         // Moved by the shift (whole rows).
-        const i4 row = y + move;
-        const i4 in = ((f & one) != zero) & (x >= zero) & (x < c) & (y >= zero) & (y < r) & (row >= zero) &
+        const i8 row = y + move;
+        const i8 in = ((f & one) != zero) & (x >= zero) & (x < c) & (y >= zero) & (y < r) & (row >= zero) &
                       (row < top);
-        const i4 fill = ((f & two) != zero) & (g >= zero) & (g < r);
-        i4 gr = g + move;
+        const i8 fill = ((f & two) != zero) & (g >= zero) & (g < r);
+        i8 gr = g + move;
         gr = gr < none ? none : gr;
         gr = gr > top ? top : gr;
-        const i4 line = fill & (gr != row);
-        const i4 low = row < gr ? row : gr, high = row < gr ? gr : row;
-        const i4 low_row = low < zero ? zero : low, high_row = high > last ? last : high;
-        const i4 next = row + one;
-        store(column + q, in ? x : none);
-        store(pixel_row + q, row);
-        store(from + q, line ? (low_row < row ? low_row : row) : row);
-        store(to + q, line ? (high_row > next ? high_row : next) : next);
+        const i8 line = fill & (gr != row);
+        const i8 low = row < gr ? row : gr, high = row < gr ? gr : row;
+        const i8 low_row = low < zero ? zero : low, high_row = high > last ? last : high;
+        const i8 next = row + one;
+        const i8 out_column = in ? x : none;
+        const i8 out_from = line ? (low_row < row ? low_row : row) : row;
+        const i8 out_to = line ? (high_row > next ? high_row : next) : next;
+        std::memcpy(column + q, &out_column, sizeof out_column);
+        std::memcpy(pixel_row + q, &row, sizeof row);
+        std::memcpy(from + q, &out_from, sizeof out_from);
+        std::memcpy(to + q, &out_to, sizeof out_to);
     }
 }
 
@@ -619,8 +621,8 @@ struct Painter {
               row(padded(n)), ground(padded(n)), flags(padded(n))
         {
         }
-        // Room for whole steps of four.
-        static size_t padded(size_t n) { return (n + 3) / 4 * 4; }
+        // Room for whole steps of eight.
+        static size_t padded(size_t n) { return (n + 7) / 8 * 8; }
     };
 
     // The values of line o (grid row o with rows, else grid column o), in
@@ -768,6 +770,85 @@ void draw_line3D(int x0, int y0, int x1, int y1, uint16_t *image, int32_t *sourc
     }
 }
 
+namespace {
+
+// One row of the column pass of proj_smooth3D over the w columns, each
+// with its own state (last surface pixel and its source, and whether one
+// was met since the last gap too wide to fill). Every pixel is written
+// back, filled or not, and the rows ahead are read whatever the pixel, so
+// that the loop runs eight columns a step on vectors without a branch.
+template <bool kSource>
+[[gnu::always_inline]] inline void smooth_columns(size_t w, uint16_t *row, int32_t *src, const uint16_t *n0,
+                                                  const uint16_t *n1, const uint16_t *n2, const uint16_t *n3,
+                                                  uint16_t *last, uint16_t *have, int32_t *last_source)
+{
+    using u16 = uint16_t __attribute__((vector_size(16)));
+    using i32 = int32_t __attribute__((vector_size(32)));
+    auto load = [](const auto *p, auto v) {
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto store = [](auto *p, auto v) { std::memcpy(p, &v, sizeof v); };
+    auto pick = [](auto mask, auto a, auto b) { return (a & mask) | (b & ~mask); };
+    const u16 level = {255, 255, 255, 255, 255, 255, 255, 255}, one = level / level,
+              empty_pixel = one * kPix3DEmpty, zero = {};
+    size_t j = 0;
+    for (; j + 8 <= w; j += 8) {
+        const u16 p = load(row + j, u16{}), lt = load(last + j, u16{}), hv = load(have + j, u16{});
+        const u16 surface = (u16)(p <= level), empty = (u16)(p == empty_pixel), had = (u16)(hv != zero);
+        const u16 near = (u16)((load(n0 + j, u16{}) <= level) | (load(n1 + j, u16{}) <= level) |
+                               (load(n2 + j, u16{}) <= level) | (load(n3 + j, u16{}) <= level));
+        const u16 fill = empty & had & near;
+        store(row + j, pick(fill, lt, p));
+        store(have + j, (surface | (had & ~(empty & ~near))) & one);
+        store(last + j, pick(surface, p, lt));
+#ifdef ARDENO_COUNT_INDEX_STORES
+        for (int lane = 0; lane < 8; ++lane)
+            COUNT_INDEX_STORES(fill[lane] != 0);
+#endif
+        if constexpr (kSource) {
+            using s16 = int16_t __attribute__((vector_size(16)));
+            // Written out: eight ints are wider than the baseline's vectors.
+            const i32 fill32 = __builtin_convertvector((s16)fill, i32),
+                      surface32 = __builtin_convertvector((s16)surface, i32);
+            i32 q, ls;
+            std::memcpy(&q, src + j, sizeof q);
+            std::memcpy(&ls, last_source + j, sizeof ls);
+            const i32 new_src = (ls & fill32) | (q & ~fill32), new_last = (q & surface32) | (ls & ~surface32);
+            std::memcpy(src + j, &new_src, sizeof new_src);
+            std::memcpy(last_source + j, &new_last, sizeof new_last);
+        }
+    }
+    for (; j < w; ++j) {
+        const uint16_t p = row[j];
+        const bool surface = p <= 255, empty = p == kPix3DEmpty, had = have[j] != 0;
+        const bool near = (n0[j] <= 255) | (n1[j] <= 255) | (n2[j] <= 255) | (n3[j] <= 255);
+        const bool fill = empty & had & near;
+        row[j] = fill ? last[j] : p;
+        COUNT_INDEX_STORES(fill);
+        have[j] = static_cast<uint16_t>(surface | (had & !(empty & !near)));
+        last[j] = surface ? p : last[j];
+        if constexpr (kSource) {
+            const int32_t q = src[j];
+            src[j] = fill ? last_source[j] : q;
+            last_source[j] = surface ? q : last_source[j];
+        }
+    }
+}
+
+// The rows ahead of a row (next, four of them) past the picture's end
+// are a row of empty pixels (beyond), none of them surface.
+ARD_KERNEL_CLONES void smooth_column_step(size_t w, uint16_t *row, int32_t *src, const uint16_t *const next[4],
+                                          uint16_t *last, uint16_t *have, int32_t *last_source)
+{
+    if (src)
+        smooth_columns<true>(w, row, src, next[0], next[1], next[2], next[3], last, have, last_source);
+    else
+        smooth_columns<false>(w, row, src, next[0], next[1], next[2], next[3], last, have, last_source);
+}
+
+}  // namespace
+
 void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
 {
     auto surface = [](uint16_t p) { return p <= 255; };
@@ -828,36 +909,15 @@ void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
     // when a surface pixel follows within four rows, which then lies at or
     // before that bound, and past it nothing is filled.
     const size_t w = static_cast<size_t>(W);
-    std::vector<uint16_t> last(w, 0);
+    std::vector<uint16_t> last(w, 0), have(w, 0), beyond(w, kPix3DEmpty);
     std::vector<int32_t> last_source(w, 0);
-    std::vector<char> have(w, 0);
     for (int i = 0; i < H; ++i) {
         uint16_t *row = image + static_cast<size_t>(i) * w;
         int32_t *src = source ? source + static_cast<size_t>(i) * w : nullptr;
-        const int ahead = std::min(4, H - 1 - i);
-        for (size_t j = 0; j < w; ++j) {
-            const uint16_t p = row[j];
-            if (surface(p)) {
-                have[j] = 1;
-                last[j] = p;
-                if (src)
-                    last_source[j] = src[j];
-                continue;
-            }
-            if (p != kPix3DEmpty || !have[j])
-                continue;
-            bool near = false;
-            for (int m = 1; m <= ahead && !near; ++m)
-                near = surface(row[static_cast<size_t>(m) * w + j]);
-            if (near) {
-                row[j] = last[j];
-                COUNT_INDEX_STORES(1);
-                if (src)
-                    src[j] = last_source[j];
-            } else {
-                have[j] = 0;
-            }
-        }
+        const uint16_t *next[4];
+        for (int m = 1; m <= 4; ++m)
+            next[m - 1] = i + m < H ? row + static_cast<size_t>(m) * w : beyond.data();
+        smooth_column_step(w, row, src, next, last.data(), have.data(), last_source.data());
     }
 }
 
