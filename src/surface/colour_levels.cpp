@@ -59,6 +59,10 @@ float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int
             col_rest[i] = 1 - col_s[i];
         }
     }
+    // The end of the run of output columns that share column i's cell.
+    std::vector<int> run_end(static_cast<size_t>(out_columns));
+    for (int i = out_columns - 1; i >= 0; --i)
+        run_end[i] = i + 1 < out_columns && col[i + 1] == col[i] ? run_end[i + 1] : i + 1;
     auto at = [&](int r, int c) { return in[static_cast<size_t>(r) * stride + c]; };
     for (int j = 0; j < out_rows; ++j) {
         const double y = static_cast<float>(y_first + j * sy);
@@ -77,25 +81,32 @@ float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int
         const double t = dr != 0 ? (y - row_pos[r]) / dr : 0.0;
         const double t_rest = 1 - t;
         const float *upper = in + static_cast<size_t>(r) * stride, *lower = upper + stride;
-        for (int i = 0; i < out_columns; ++i) {
-            const int c = col[i];
+        for (int i = 0; i < out_columns;) {
+            // The output columns i .. end - 1 lie in the same input cell c:
+            // its corners are read and checked once.
+            const int c = col[i], end = run_end[static_cast<size_t>(i)];
             if (c < 0 || c >= in_columns - 1) {
-                line[i] = kMissing;
+                std::fill(line + i, line + end, kMissing);
+                i = end;
                 continue;
             }
-            const double s = col_s[i], s_rest = col_rest[i];
             const float C = upper[c], D = upper[c + 1], E = lower[c], F = lower[c + 1];
             auto ok = [](float a, float b, float d) { return a != kMissing && b != kMissing && d != kMissing; };
-            float v = kMissing;
-            if (s + t >= 1 && ok(D, E, F))
-                v = static_cast<float>(t_rest * D + s_rest * E + (s + t - 1) * F);
-            else if (s + t <= 1 && ok(C, D, E))
-                v = static_cast<float>((s_rest - t) * C + s * D + t * E);
-            else if (t >= s && ok(C, E, F))
-                v = static_cast<float>(t_rest * C + (t - s) * E + s * F);
-            else if (s >= t && ok(C, D, F))
-                v = static_cast<float>(s_rest * C + (s - t) * D + t * F);
-            line[i] = v;
+            const bool def = ok(D, E, F), cde = ok(C, D, E), cef = ok(C, E, F), cdf = ok(C, D, F);
+            const double dC = C, dD = D, dE = E, dF = F;
+            for (; i < end; ++i) {
+                const double s = col_s[i], s_rest = col_rest[i];
+                float v = kMissing;
+                if (s + t >= 1 && def)
+                    v = static_cast<float>(t_rest * dD + s_rest * dE + (s + t - 1) * dF);
+                else if (s + t <= 1 && cde)
+                    v = static_cast<float>((s_rest - t) * dC + s * dD + t * dE);
+                else if (t >= s && cef)
+                    v = static_cast<float>(t_rest * dC + (t - s) * dE + s * dF);
+                else if (s >= t && cdf)
+                    v = static_cast<float>(s_rest * dC + (s - t) * dD + t * dF);
+                line[i] = v;
+            }
         }
     }
     return out;
