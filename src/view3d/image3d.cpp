@@ -447,29 +447,42 @@ private:
 // The line kernels below are built for AVX2 beside the baseline
 // (base/kernel_clones.h).
 // Columns before truncation of n points from their terms a (x cos R) and
-// c (y sin R).
-ARD_KERNEL_CLONES void column_positions(const Projection &pr, int n, const double *a, const double *c, double *X)
+// c (y sin R): along x (a grid row) c is one term for all, else a is.
+ARD_KERNEL_CLONES void column_positions(const Projection &pr, int n, const double *a, const double *c, bool along_x,
+                                        double *X)
 {
     const Projection p = pr;
-    for (int q = 0; q < n; ++q)
-        X[q] = p.column(a[q], c[q]);
+    if (along_x) {
+        const double c0 = *c;
+        for (int q = 0; q < n; ++q)
+            X[q] = p.column(a[q], c0);
+    } else {
+        const double a0 = *a;
+        for (int q = 0; q < n; ++q)
+            X[q] = p.column(a0, c[q]);
+    }
 }
 
 // Rows before truncation of n points from their height terms z (z cos U;
 // one for all with z_step 0) and terms b (x sin U sin R) and d (y cos R
-// sin U).
+// sin U): along x d is one term for all, else b is.
+template <bool kHeights, bool kAlongX>
+[[gnu::always_inline]] inline void row_loop(const Projection &p, int n, const double *z, const double *b,
+                                            const double *d, double *Y)
+{
+    const double z0 = *z, b0 = *b, d0 = *d;
+    for (int q = 0; q < n; ++q)
+        Y[q] = p.row(kHeights ? z[q] : z0, kAlongX ? b[q] : b0, kAlongX ? d0 : d[q]);
+}
+
 ARD_KERNEL_CLONES void row_positions(const Projection &pr, int n, const double *z, int z_step, const double *b,
-                               const double *d, double *Y)
+                                     const double *d, bool along_x, double *Y)
 {
     const Projection p = pr;
-    if (z_step == 0) {
-        const double z0 = *z;
-        for (int q = 0; q < n; ++q)
-            Y[q] = p.row(z0, b[q], d[q]);
-    } else {
-        for (int q = 0; q < n; ++q)
-            Y[q] = p.row(z[q], b[q], d[q]);
-    }
+    if (z_step == 0)
+        along_x ? row_loop<false, true>(p, n, z, b, d, Y) : row_loop<false, false>(p, n, z, b, d, Y);
+    else
+        along_x ? row_loop<true, true>(p, n, z, b, d, Y) : row_loop<true, false>(p, n, z, b, d, Y);
 }
 
 // Heights of n values (flat: all 0) and their height terms z cos U;
@@ -614,10 +627,10 @@ struct Painter {
     // Scratch arrays of one grid line, for the line kernels.
     struct LineScratch {
         std::vector<float> value, z;
-        std::vector<double> a, b, c, d, term, X, Y, G;
+        std::vector<double> term, X, Y, G;
         std::vector<int32_t> column, row, ground, flags;
         explicit LineScratch(size_t n)
-            : value(n), z(n), a(n), b(n), c(n), d(n), term(n), X(n), Y(n), G(n), column(padded(n)),
+            : value(n), z(n), term(n), X(n), Y(n), G(n), column(padded(n)),
               row(padded(n)), ground(padded(n)), flags(padded(n))
         {
         }
@@ -627,28 +640,24 @@ struct Painter {
 
     // The values of line o (grid row o with rows, else grid column o), in
     // a row, and the projection terms of its points: a (x cos R), b (x sin
-    // U sin R), c (y sin R) and d (y cos R sin U), the line's own terms
-    // repeated in s.
+    // U sin R), c (y sin R) and d (y cos R sin U), of which the line's own
+    // (c and d along x, a and b along y) are one term for all.
     struct LineTerms {
         const float *value;
         const double *a, *b, *c, *d;
+        bool along_x;
     };
     LineTerms line_terms(bool rows, int o, LineScratch &s) const
     {
-        const int count = rows ? W : H;
-        const size_t n = static_cast<size_t>(count);
-        if (rows) {
-            std::fill_n(s.c.data(), n, row_a[static_cast<size_t>(o)]);
-            std::fill_n(s.d.data(), n, row_b[static_cast<size_t>(o)]);
-            return {values + static_cast<size_t>(o) * W, col_a.data(), col_b.data(), s.c.data(), s.d.data()};
-        }
-        std::fill_n(s.a.data(), n, col_a[static_cast<size_t>(o)]);
-        std::fill_n(s.b.data(), n, col_b[static_cast<size_t>(o)]);
+        const size_t k = static_cast<size_t>(o);
+        if (rows)
+            return {values + k * W, col_a.data(), col_b.data(), &row_a[k], &row_b[k], true};
+        const int count = H;
         const float *from = values + o;
         float *to = s.value.data();
         for (int q = 0; q < count; ++q)
             to[q] = from[static_cast<size_t>(q) * W];
-        return {to, s.a.data(), s.b.data(), row_a.data(), row_b.data()};
+        return {to, &col_a[k], &col_b[k], row_a.data(), row_b.data(), false};
     }
 
     // Picture column and row of each point of line o on the face at height
@@ -659,8 +668,8 @@ struct Painter {
         const int count = rows ? W : H;
         const LineTerms t = line_terms(rows, o, s);
         const float *V = t.value;
-        column_positions(pr, count, t.a, t.c, s.X.data());
-        row_positions(pr, count, &zc, 0, t.b, t.d, s.Y.data());
+        column_positions(pr, count, t.a, t.c, t.along_x, s.X.data());
+        row_positions(pr, count, &zc, 0, t.b, t.d, t.along_x, s.Y.data());
         int32_t *column = s.column.data(), *row = s.row.data();
         truncate_positions(count, s.X.data(), width_px, column);
         truncate_positions(count, s.Y.data(), height_px, row);
@@ -709,9 +718,9 @@ struct Painter {
         // The ground point lies in the same column (the column does not
         // depend on the height).
         const double ground_term = Projection::z_term(ground, *v);
-        column_positions(pr, count, t.a, t.c, s.X.data());
-        row_positions(pr, count, s.term.data(), 1, t.b, t.d, s.Y.data());
-        row_positions(pr, count, &ground_term, 0, t.b, t.d, s.G.data());
+        column_positions(pr, count, t.a, t.c, t.along_x, s.X.data());
+        row_positions(pr, count, s.term.data(), 1, t.b, t.d, t.along_x, s.Y.data());
+        row_positions(pr, count, &ground_term, 0, t.b, t.d, t.along_x, s.G.data());
         int32_t *xi = s.column.data(), *yi = s.row.data(), *gi = s.ground.data();
         truncate_positions(count, s.X.data(), width_px, xi);
         truncate_positions(count, s.Y.data(), height_px, yi);
@@ -1470,13 +1479,16 @@ void choose_slots(const long used[kCounted + 1], const uint16_t *red, const uint
     for (int b = 0; b < 16 && left > 0; ++b) {
         if (slots[b] != kPix3DEmpty)
             continue;
+        // The first closest pair (d, e) in the order of d, then e: its d is
+        // the lower entry (the same pair met the other way round comes
+        // later), so only the pairs with e above d are measured.
         double best = 1e30;
         int bd = -1, be = -1;
         for (int d = 0; d < 256; ++d) {
             if (!candidate[d])
                 continue;
-            for (int e = 0; e < 256; ++e) {
-                if (e == d || !candidate[e])
+            for (int e = d + 1; e < 256; ++e) {
+                if (!candidate[e])
                     continue;
                 const double dr = double(red[d]) - red[e], dg = double(green[d]) - green[e],
                              db = double(blue[d]) - blue[e];
