@@ -3,6 +3,8 @@
 #include "model/view3d_projection.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,6 +13,54 @@ namespace {
 constexpr float kMissing = -8421.0f;
 
 bool valid_window(int w) { return w >= 0 && w < 12; }
+
+// Lowers *lo and raises *hi to the extremes of the n values that are
+// defined (neither -8421 nor NaN), as a scan one value at a time with
+// strict comparisons leaves them: four values a step on vectors, each lane
+// with its own extremes; equal values are the same number but for the
+// sign of a zero, which is then taken from the first zero met.
+void defined_extremes(const float *values, long n, float *lo, float *hi)
+{
+    using f4 = float __attribute__((vector_size(16)));
+    using i4 = int32_t __attribute__((vector_size(16)));
+    const float l0 = *lo, h0 = *hi;
+    const f4 undefined = {kMissing, kMissing, kMissing, kMissing};
+    const f4 high_start = {h0, h0, h0, h0}, low_start = {l0, l0, l0, l0};
+    f4 mn = low_start, mx = high_start;
+    auto step = [&](f4 v) {
+        const i4 defined = (v == v) & (v != undefined);
+        const f4 low = defined ? v : low_start, high = defined ? v : high_start;
+        mn = low < mn ? low : mn;
+        mx = high > mx ? high : mx;
+    };
+    long k = 0;
+    for (; k + 4 <= n; k += 4) {
+        f4 v;
+        std::memcpy(&v, values + k, sizeof v);
+        step(v);
+    }
+    if (k < n) {
+        f4 v = undefined;   // lanes past the end count as undefined
+        std::memcpy(&v, values + k, sizeof(float) * static_cast<size_t>(n - k));
+        step(v);
+    }
+    float l = l0, h = h0;
+    for (int lane = 0; lane < 4; ++lane) {
+        l = mn[lane] < l ? mn[lane] : l;
+        h = mx[lane] > h ? mx[lane] : h;
+    }
+    if ((l == 0.0f && l0 != 0.0f) || (h == 0.0f && h0 != 0.0f))
+        for (long q = 0; q < n; ++q)
+            if (values[q] == 0.0f) {
+                if (l == 0.0f && l0 != 0.0f)
+                    l = values[q];
+                if (h == 0.0f && h0 != 0.0f)
+                    h = values[q];
+                break;
+            }
+    *lo = l;
+    *hi = h;
+}
 
 }  // namespace
 
@@ -64,18 +114,8 @@ void get_minmax3D(int window, float *middle)
         return;
     }
     float lo = 3.4028235e38f, hi = -3.4028235e38f;
-    if (s.values && s.columns > 0 && s.rows > 0) {
-        const long n = static_cast<long>(s.columns) * s.rows;
-        for (long k = 0; k < n; ++k) {
-            const float v = s.values[k];
-            if (v == kMissing || v != v)
-                continue;
-            if (v < lo)
-                lo = v;
-            if (v > hi)
-                hi = v;
-        }
-    }
+    if (s.values && s.columns > 0 && s.rows > 0)
+        defined_extremes(s.values, static_cast<long>(s.columns) * s.rows, &lo, &hi);
     s.value_low = lo;
     s.value_high = hi;
     *middle = lo <= hi ? lo / 2.0f + hi / 2.0f : 0.0f;

@@ -127,28 +127,38 @@ void ps_write_runs(long npixels, const uint16_t *data)
 {
     if (npixels <= 0)
         return;
+    // Runs are found by a tight scan for the next different pixel, cut
+    // into pieces of at most 256, and gathered in a local buffer that goes
+    // to the writer in large pieces.
+    constexpr size_t kFlushAt = 4096;
+    char buffer[kFlushAt + 8];
+    size_t used = 0;
     int on_line = 0;
-    uint16_t value = data[0];
-    int length = 1;
-    auto emit = [&]() {
-        char run[4];
-        put_hex_byte(run, unsigned(length - 1));
-        put_hex_byte(run + 2, value);
-        ps_put(std::string_view(run, 4));
+    auto emit = [&](long length, uint16_t value) {
+        put_hex_byte(buffer + used, unsigned(length - 1));
+        put_hex_byte(buffer + used + 2, value);
+        used += 4;
         if (++on_line > 35) {
-            ps_put_char('\n');
+            buffer[used++] = '\n';
             on_line = 0;
         }
-    };
-    for (long p = 1; p < npixels; ++p) {
-        if (data[p] != value || length == 256) {
-            emit();
-            value = data[p];
-            length = 0;
+        if (used >= kFlushAt) {
+            ps_put(std::string_view(buffer, used));
+            used = 0;
         }
-        ++length;
+    };
+    for (long p = 0; p < npixels;) {
+        const uint16_t value = data[p];
+        long q = p + 1;
+        while (q < npixels && data[q] == value)
+            ++q;
+        long length = q - p;
+        for (; length > 256; length -= 256)
+            emit(256, value);
+        emit(length, value);
+        p = q;
     }
-    emit();
+    ps_put(std::string_view(buffer, used));
 }
 
 void psImag(void *state, int x, int y, int width, int height, int drawn_width, int drawn_height,

@@ -43,13 +43,26 @@ float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int
     const float sx = out_columns > 1 ? static_cast<float>((x_last - x_first) / (out_columns - 1)) : 0.0f;
     const float sy = out_rows > 1 ? static_cast<float>((y_last - y_first) / (out_rows - 1)) : 0.0f;
     const double tx = std::fabs(sx) / 100.0, ty = std::fabs(sy) / 100.0;
-    // One interval search per output column and per output row.
+    // One interval search per output column and per output row; the
+    // position of a column within its cell (s, and 1 - s) is the same on
+    // every row, so it is found once.
     std::vector<int> col(static_cast<size_t>(out_columns));
-    std::vector<double> colx(static_cast<size_t>(out_columns));
+    std::vector<double> colx(static_cast<size_t>(out_columns)), col_s(static_cast<size_t>(out_columns)),
+        col_rest(static_cast<size_t>(out_columns));
     for (int i = 0; i < out_columns; ++i) {
         colx[i] = static_cast<float>(x_first + i * sx);
         col[i] = find_interval(column_pos, column_from, column_to, colx[i], tx);
+        const int c = col[i];
+        if (!nearest && c >= 0 && c < in_columns - 1) {
+            const double dc = column_pos[c + 1] - column_pos[c];
+            col_s[i] = dc != 0 ? (colx[i] - column_pos[c]) / dc : 0.0;
+            col_rest[i] = 1 - col_s[i];
+        }
     }
+    // The end of the run of output columns that share column i's cell.
+    std::vector<int> run_end(static_cast<size_t>(out_columns));
+    for (int i = out_columns - 1; i >= 0; --i)
+        run_end[i] = i + 1 < out_columns && col[i + 1] == col[i] ? run_end[i + 1] : i + 1;
     auto at = [&](int r, int c) { return in[static_cast<size_t>(r) * stride + c]; };
     for (int j = 0; j < out_rows; ++j) {
         const double y = static_cast<float>(y_first + j * sy);
@@ -66,26 +79,34 @@ float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int
         }
         const double dr = row_pos[r + 1] - row_pos[r];
         const double t = dr != 0 ? (y - row_pos[r]) / dr : 0.0;
-        for (int i = 0; i < out_columns; ++i) {
-            const int c = col[i];
+        const double t_rest = 1 - t;
+        const float *upper = in + static_cast<size_t>(r) * stride, *lower = upper + stride;
+        for (int i = 0; i < out_columns;) {
+            // The output columns i .. end - 1 lie in the same input cell c:
+            // its corners are read and checked once.
+            const int c = col[i], end = run_end[static_cast<size_t>(i)];
             if (c < 0 || c >= in_columns - 1) {
-                line[i] = kMissing;
+                std::fill(line + i, line + end, kMissing);
+                i = end;
                 continue;
             }
-            const double dc = column_pos[c + 1] - column_pos[c];
-            const double s = dc != 0 ? (colx[i] - column_pos[c]) / dc : 0.0;
-            const float C = at(r, c), D = at(r, c + 1), E = at(r + 1, c), F = at(r + 1, c + 1);
+            const float C = upper[c], D = upper[c + 1], E = lower[c], F = lower[c + 1];
             auto ok = [](float a, float b, float d) { return a != kMissing && b != kMissing && d != kMissing; };
-            float v = kMissing;
-            if (s + t >= 1 && ok(D, E, F))
-                v = static_cast<float>((1 - t) * D + (1 - s) * E + (s + t - 1) * F);
-            else if (s + t <= 1 && ok(C, D, E))
-                v = static_cast<float>((1 - s - t) * C + s * D + t * E);
-            else if (t >= s && ok(C, E, F))
-                v = static_cast<float>((1 - t) * C + (t - s) * E + s * F);
-            else if (s >= t && ok(C, D, F))
-                v = static_cast<float>((1 - s) * C + (s - t) * D + t * F);
-            line[i] = v;
+            const bool def = ok(D, E, F), cde = ok(C, D, E), cef = ok(C, E, F), cdf = ok(C, D, F);
+            const double dC = C, dD = D, dE = E, dF = F;
+            for (; i < end; ++i) {
+                const double s = col_s[i], s_rest = col_rest[i];
+                float v = kMissing;
+                if (s + t >= 1 && def)
+                    v = static_cast<float>(t_rest * dD + s_rest * dE + (s + t - 1) * dF);
+                else if (s + t <= 1 && cde)
+                    v = static_cast<float>((s_rest - t) * dC + s * dD + t * dE);
+                else if (t >= s && cef)
+                    v = static_cast<float>(t_rest * dC + (t - s) * dE + s * dF);
+                else if (s >= t && cdf)
+                    v = static_cast<float>(s_rest * dC + (s - t) * dD + t * dF);
+                line[i] = v;
+            }
         }
     }
     return out;

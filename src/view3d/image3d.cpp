@@ -447,29 +447,42 @@ private:
 // The line kernels below are built for AVX2 beside the baseline
 // (base/kernel_clones.h).
 // Columns before truncation of n points from their terms a (x cos R) and
-// c (y sin R).
-ARD_KERNEL_CLONES void column_positions(const Projection &pr, int n, const double *a, const double *c, double *X)
+// c (y sin R): along x (a grid row) c is one term for all, else a is.
+ARD_KERNEL_CLONES void column_positions(const Projection &pr, int n, const double *a, const double *c, bool along_x,
+                                        double *X)
 {
     const Projection p = pr;
-    for (int q = 0; q < n; ++q)
-        X[q] = p.column(a[q], c[q]);
+    if (along_x) {
+        const double c0 = *c;
+        for (int q = 0; q < n; ++q)
+            X[q] = p.column(a[q], c0);
+    } else {
+        const double a0 = *a;
+        for (int q = 0; q < n; ++q)
+            X[q] = p.column(a0, c[q]);
+    }
 }
 
 // Rows before truncation of n points from their height terms z (z cos U;
 // one for all with z_step 0) and terms b (x sin U sin R) and d (y cos R
-// sin U).
+// sin U): along x d is one term for all, else b is.
+template <bool kHeights, bool kAlongX>
+[[gnu::always_inline]] inline void row_loop(const Projection &p, int n, const double *z, const double *b,
+                                            const double *d, double *Y)
+{
+    const double z0 = *z, b0 = *b, d0 = *d;
+    for (int q = 0; q < n; ++q)
+        Y[q] = p.row(kHeights ? z[q] : z0, kAlongX ? b[q] : b0, kAlongX ? d0 : d[q]);
+}
+
 ARD_KERNEL_CLONES void row_positions(const Projection &pr, int n, const double *z, int z_step, const double *b,
-                               const double *d, double *Y)
+                                     const double *d, bool along_x, double *Y)
 {
     const Projection p = pr;
-    if (z_step == 0) {
-        const double z0 = *z;
-        for (int q = 0; q < n; ++q)
-            Y[q] = p.row(z0, b[q], d[q]);
-    } else {
-        for (int q = 0; q < n; ++q)
-            Y[q] = p.row(z[q], b[q], d[q]);
-    }
+    if (z_step == 0)
+        along_x ? row_loop<false, true>(p, n, z, b, d, Y) : row_loop<false, false>(p, n, z, b, d, Y);
+    else
+        along_x ? row_loop<true, true>(p, n, z, b, d, Y) : row_loop<true, false>(p, n, z, b, d, Y);
 }
 
 // Heights of n values (flat: all 0) and their height terms z cos U;
@@ -498,40 +511,42 @@ ARD_KERNEL_CLONES void truncate_positions(int n, const double *P, double limit, 
 }
 
 // The rows of the fill runs of a grid line from the truncated positions
-// (see Painter::run_line), four points a step on vectors: the arrays hold
-// a multiple of four entries.
-void fill_runs(int count, const int32_t *xi, const int32_t *yi, const int32_t *gi, const int32_t *flags,
-               int32_t cols, int32_t rows, int32_t h, int32_t shift, int32_t *column, int32_t *pixel_row,
-               int32_t *from, int32_t *to)
+// (see Painter::run_line), eight points a step on vectors: the arrays hold
+// a multiple of eight entries. (Loads and stores are written out: eight
+// ints are wider than the baseline's vectors, which a call could not
+// pass.)
+ARD_KERNEL_CLONES void fill_runs(int count, const int32_t *xi, const int32_t *yi, const int32_t *gi,
+                                 const int32_t *flags, int32_t cols, int32_t rows, int32_t h, int32_t shift,
+                                 int32_t *column, int32_t *pixel_row, int32_t *from, int32_t *to)
 {
-    using i4 = int32_t __attribute__((vector_size(16)));
-    auto all = [](int32_t k) { return i4{k, k, k, k}; };
-    const i4 zero = all(0), one = all(1), two = all(2), none = all(-1), c = all(cols), r = all(rows), top = all(h),
-             last = all(h - 1), move = all(shift);
-    auto load = [](const int32_t *p) {
-        i4 v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    };
-    auto store = [](int32_t *p, i4 v) { std::memcpy(p, &v, sizeof v); };
-    for (int q = 0; q < count; q += 4) {
-        const i4 x = load(xi + q), y = load(yi + q), g = load(gi + q), f = load(flags + q);
+    using i8 = int32_t __attribute__((vector_size(32)));
+    const i8 zero = {}, one = zero + 1, two = zero + 2, none = zero - 1, c = zero + cols, r = zero + rows,
+             top = zero + h, last = zero + (h - 1), move = zero + shift;
+    for (int q = 0; q < count; q += 8) {
+        i8 x, y, g, f;
+        std::memcpy(&x, xi + q, sizeof x);
+        std::memcpy(&y, yi + q, sizeof y);
+        std::memcpy(&g, gi + q, sizeof g);
+        std::memcpy(&f, flags + q, sizeof f);
         // Moved by the shift (whole rows).
-        const i4 row = y + move;
-        const i4 in = ((f & one) != zero) & (x >= zero) & (x < c) & (y >= zero) & (y < r) & (row >= zero) &
+        const i8 row = y + move;
+        const i8 in = ((f & one) != zero) & (x >= zero) & (x < c) & (y >= zero) & (y < r) & (row >= zero) &
                       (row < top);
-        const i4 fill = ((f & two) != zero) & (g >= zero) & (g < r);
-        i4 gr = g + move;
+        const i8 fill = ((f & two) != zero) & (g >= zero) & (g < r);
+        i8 gr = g + move;
         gr = gr < none ? none : gr;
         gr = gr > top ? top : gr;
-        const i4 line = fill & (gr != row);
-        const i4 low = row < gr ? row : gr, high = row < gr ? gr : row;
-        const i4 low_row = low < zero ? zero : low, high_row = high > last ? last : high;
-        const i4 next = row + one;
-        store(column + q, in ? x : none);
-        store(pixel_row + q, row);
-        store(from + q, line ? (low_row < row ? low_row : row) : row);
-        store(to + q, line ? (high_row > next ? high_row : next) : next);
+        const i8 line = fill & (gr != row);
+        const i8 low = row < gr ? row : gr, high = row < gr ? gr : row;
+        const i8 low_row = low < zero ? zero : low, high_row = high > last ? last : high;
+        const i8 next = row + one;
+        const i8 out_column = in ? x : none;
+        const i8 out_from = line ? (low_row < row ? low_row : row) : row;
+        const i8 out_to = line ? (high_row > next ? high_row : next) : next;
+        std::memcpy(column + q, &out_column, sizeof out_column);
+        std::memcpy(pixel_row + q, &row, sizeof row);
+        std::memcpy(from + q, &out_from, sizeof out_from);
+        std::memcpy(to + q, &out_to, sizeof out_to);
     }
 }
 
@@ -612,41 +627,37 @@ struct Painter {
     // Scratch arrays of one grid line, for the line kernels.
     struct LineScratch {
         std::vector<float> value, z;
-        std::vector<double> a, b, c, d, term, X, Y, G;
+        std::vector<double> term, X, Y, G;
         std::vector<int32_t> column, row, ground, flags;
         explicit LineScratch(size_t n)
-            : value(n), z(n), a(n), b(n), c(n), d(n), term(n), X(n), Y(n), G(n), column(padded(n)),
+            : value(n), z(n), term(n), X(n), Y(n), G(n), column(padded(n)),
               row(padded(n)), ground(padded(n)), flags(padded(n))
         {
         }
-        // Room for whole steps of four.
-        static size_t padded(size_t n) { return (n + 3) / 4 * 4; }
+        // Room for whole steps of eight.
+        static size_t padded(size_t n) { return (n + 7) / 8 * 8; }
     };
 
     // The values of line o (grid row o with rows, else grid column o), in
     // a row, and the projection terms of its points: a (x cos R), b (x sin
-    // U sin R), c (y sin R) and d (y cos R sin U), the line's own terms
-    // repeated in s.
+    // U sin R), c (y sin R) and d (y cos R sin U), of which the line's own
+    // (c and d along x, a and b along y) are one term for all.
     struct LineTerms {
         const float *value;
         const double *a, *b, *c, *d;
+        bool along_x;
     };
     LineTerms line_terms(bool rows, int o, LineScratch &s) const
     {
-        const int count = rows ? W : H;
-        const size_t n = static_cast<size_t>(count);
-        if (rows) {
-            std::fill_n(s.c.data(), n, row_a[static_cast<size_t>(o)]);
-            std::fill_n(s.d.data(), n, row_b[static_cast<size_t>(o)]);
-            return {values + static_cast<size_t>(o) * W, col_a.data(), col_b.data(), s.c.data(), s.d.data()};
-        }
-        std::fill_n(s.a.data(), n, col_a[static_cast<size_t>(o)]);
-        std::fill_n(s.b.data(), n, col_b[static_cast<size_t>(o)]);
+        const size_t k = static_cast<size_t>(o);
+        if (rows)
+            return {values + k * W, col_a.data(), col_b.data(), &row_a[k], &row_b[k], true};
+        const int count = H;
         const float *from = values + o;
         float *to = s.value.data();
         for (int q = 0; q < count; ++q)
             to[q] = from[static_cast<size_t>(q) * W];
-        return {to, s.a.data(), s.b.data(), row_a.data(), row_b.data()};
+        return {to, &col_a[k], &col_b[k], row_a.data(), row_b.data(), false};
     }
 
     // Picture column and row of each point of line o on the face at height
@@ -657,8 +668,8 @@ struct Painter {
         const int count = rows ? W : H;
         const LineTerms t = line_terms(rows, o, s);
         const float *V = t.value;
-        column_positions(pr, count, t.a, t.c, s.X.data());
-        row_positions(pr, count, &zc, 0, t.b, t.d, s.Y.data());
+        column_positions(pr, count, t.a, t.c, t.along_x, s.X.data());
+        row_positions(pr, count, &zc, 0, t.b, t.d, t.along_x, s.Y.data());
         int32_t *column = s.column.data(), *row = s.row.data();
         truncate_positions(count, s.X.data(), width_px, column);
         truncate_positions(count, s.Y.data(), height_px, row);
@@ -707,9 +718,9 @@ struct Painter {
         // The ground point lies in the same column (the column does not
         // depend on the height).
         const double ground_term = Projection::z_term(ground, *v);
-        column_positions(pr, count, t.a, t.c, s.X.data());
-        row_positions(pr, count, s.term.data(), 1, t.b, t.d, s.Y.data());
-        row_positions(pr, count, &ground_term, 0, t.b, t.d, s.G.data());
+        column_positions(pr, count, t.a, t.c, t.along_x, s.X.data());
+        row_positions(pr, count, s.term.data(), 1, t.b, t.d, t.along_x, s.Y.data());
+        row_positions(pr, count, &ground_term, 0, t.b, t.d, t.along_x, s.G.data());
         int32_t *xi = s.column.data(), *yi = s.row.data(), *gi = s.ground.data();
         truncate_positions(count, s.X.data(), width_px, xi);
         truncate_positions(count, s.Y.data(), height_px, yi);
@@ -767,6 +778,85 @@ void draw_line3D(int x0, int y0, int x1, int y1, uint16_t *image, int32_t *sourc
             put(x, static_cast<int>(y));
     }
 }
+
+namespace {
+
+// One row of the column pass of proj_smooth3D over the w columns, each
+// with its own state (last surface pixel and its source, and whether one
+// was met since the last gap too wide to fill). Every pixel is written
+// back, filled or not, and the rows ahead are read whatever the pixel, so
+// that the loop runs eight columns a step on vectors without a branch.
+template <bool kSource>
+[[gnu::always_inline]] inline void smooth_columns(size_t w, uint16_t *row, int32_t *src, const uint16_t *n0,
+                                                  const uint16_t *n1, const uint16_t *n2, const uint16_t *n3,
+                                                  uint16_t *last, uint16_t *have, int32_t *last_source)
+{
+    using u16 = uint16_t __attribute__((vector_size(16)));
+    using i32 = int32_t __attribute__((vector_size(32)));
+    auto load = [](const auto *p, auto v) {
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    auto store = [](auto *p, auto v) { std::memcpy(p, &v, sizeof v); };
+    auto pick = [](auto mask, auto a, auto b) { return (a & mask) | (b & ~mask); };
+    const u16 level = {255, 255, 255, 255, 255, 255, 255, 255}, one = level / level,
+              empty_pixel = one * kPix3DEmpty, zero = {};
+    size_t j = 0;
+    for (; j + 8 <= w; j += 8) {
+        const u16 p = load(row + j, u16{}), lt = load(last + j, u16{}), hv = load(have + j, u16{});
+        const u16 surface = (u16)(p <= level), empty = (u16)(p == empty_pixel), had = (u16)(hv != zero);
+        const u16 near = (u16)((load(n0 + j, u16{}) <= level) | (load(n1 + j, u16{}) <= level) |
+                               (load(n2 + j, u16{}) <= level) | (load(n3 + j, u16{}) <= level));
+        const u16 fill = empty & had & near;
+        store(row + j, pick(fill, lt, p));
+        store(have + j, (surface | (had & ~(empty & ~near))) & one);
+        store(last + j, pick(surface, p, lt));
+#ifdef ARDENO_COUNT_INDEX_STORES
+        for (int lane = 0; lane < 8; ++lane)
+            COUNT_INDEX_STORES(fill[lane] != 0);
+#endif
+        if constexpr (kSource) {
+            using s16 = int16_t __attribute__((vector_size(16)));
+            // Written out: eight ints are wider than the baseline's vectors.
+            const i32 fill32 = __builtin_convertvector((s16)fill, i32),
+                      surface32 = __builtin_convertvector((s16)surface, i32);
+            i32 q, ls;
+            std::memcpy(&q, src + j, sizeof q);
+            std::memcpy(&ls, last_source + j, sizeof ls);
+            const i32 new_src = (ls & fill32) | (q & ~fill32), new_last = (q & surface32) | (ls & ~surface32);
+            std::memcpy(src + j, &new_src, sizeof new_src);
+            std::memcpy(last_source + j, &new_last, sizeof new_last);
+        }
+    }
+    for (; j < w; ++j) {
+        const uint16_t p = row[j];
+        const bool surface = p <= 255, empty = p == kPix3DEmpty, had = have[j] != 0;
+        const bool near = (n0[j] <= 255) | (n1[j] <= 255) | (n2[j] <= 255) | (n3[j] <= 255);
+        const bool fill = empty & had & near;
+        row[j] = fill ? last[j] : p;
+        COUNT_INDEX_STORES(fill);
+        have[j] = static_cast<uint16_t>(surface | (had & !(empty & !near)));
+        last[j] = surface ? p : last[j];
+        if constexpr (kSource) {
+            const int32_t q = src[j];
+            src[j] = fill ? last_source[j] : q;
+            last_source[j] = surface ? q : last_source[j];
+        }
+    }
+}
+
+// The rows ahead of a row (next, four of them) past the picture's end
+// are a row of empty pixels (beyond), none of them surface.
+ARD_KERNEL_CLONES void smooth_column_step(size_t w, uint16_t *row, int32_t *src, const uint16_t *const next[4],
+                                          uint16_t *last, uint16_t *have, int32_t *last_source)
+{
+    if (src)
+        smooth_columns<true>(w, row, src, next[0], next[1], next[2], next[3], last, have, last_source);
+    else
+        smooth_columns<false>(w, row, src, next[0], next[1], next[2], next[3], last, have, last_source);
+}
+
+}  // namespace
 
 void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
 {
@@ -828,36 +918,15 @@ void proj_smooth3D(uint16_t *image, int32_t *source, int W, int H)
     // when a surface pixel follows within four rows, which then lies at or
     // before that bound, and past it nothing is filled.
     const size_t w = static_cast<size_t>(W);
-    std::vector<uint16_t> last(w, 0);
+    std::vector<uint16_t> last(w, 0), have(w, 0), beyond(w, kPix3DEmpty);
     std::vector<int32_t> last_source(w, 0);
-    std::vector<char> have(w, 0);
     for (int i = 0; i < H; ++i) {
         uint16_t *row = image + static_cast<size_t>(i) * w;
         int32_t *src = source ? source + static_cast<size_t>(i) * w : nullptr;
-        const int ahead = std::min(4, H - 1 - i);
-        for (size_t j = 0; j < w; ++j) {
-            const uint16_t p = row[j];
-            if (surface(p)) {
-                have[j] = 1;
-                last[j] = p;
-                if (src)
-                    last_source[j] = src[j];
-                continue;
-            }
-            if (p != kPix3DEmpty || !have[j])
-                continue;
-            bool near = false;
-            for (int m = 1; m <= ahead && !near; ++m)
-                near = surface(row[static_cast<size_t>(m) * w + j]);
-            if (near) {
-                row[j] = last[j];
-                COUNT_INDEX_STORES(1);
-                if (src)
-                    src[j] = last_source[j];
-            } else {
-                have[j] = 0;
-            }
-        }
+        const uint16_t *next[4];
+        for (int m = 1; m <= 4; ++m)
+            next[m - 1] = i + m < H ? row + static_cast<size_t>(m) * w : beyond.data();
+        smooth_column_step(w, row, src, next, last.data(), have.data(), last_source.data());
     }
 }
 
@@ -1227,14 +1296,13 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
     free_spare_arrays();
     if (T && saved_window != w)
         Ard_set_current_window(saved_window);
+    // Every pixel is written back, changed or not, so that the pass runs
+    // on vectors without a branch.
     for (size_t k = 0; k < n; ++k) {
-        if (image[k] == kPix3DEmpty) {
-            image[k] = kPix3DWhite;
-            COUNT_INDEX_STORES(1);
-        } else if (image[k] > 999) {
-            image[k] = static_cast<uint16_t>(image[k] - kPix3DFace);
-            COUNT_INDEX_STORES(1);
-        }
+        const uint16_t p = image[k];
+        const uint16_t q = p == kPix3DEmpty ? kPix3DWhite : p > 999 ? static_cast<uint16_t>(p - kPix3DFace) : p;
+        image[k] = q;
+        COUNT_INDEX_STORES(q != p);
     }
 }
 
@@ -1337,14 +1405,48 @@ void compute_image3D(LocalWindow *T, int w, const float *values, const uint16_t 
         measured_curves[w].valid = false;
 }
 
-void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, const uint16_t *blue,
-                      uint16_t *image, int slots[16], int wanted)
+namespace {
+
+// Pixels of each value below kCounted in an index image (the colour
+// entries 0..255 and the basic colours 256..271); larger values are
+// counted together in the last bin. Four interleaved tables, so that
+// neighbouring pixels of one value do not wait on each other.
+constexpr int kCounted = 256 + 16;
+
+void count_pixels(long count, const uint16_t *image, long used[kCounted + 1])
 {
-    std::vector<long> used(256, 0);
-    for (long k = 0; k < count; ++k)
-        if (image[k] <= 255)
-            ++used[image[k]];
-    int partner[256];
+    std::vector<uint32_t> tables(4 * static_cast<size_t>(kCounted + 1), 0);
+    uint32_t *t[4] = {tables.data(), tables.data() + (kCounted + 1), tables.data() + 2 * (kCounted + 1),
+                      tables.data() + 3 * (kCounted + 1)};
+    std::fill(used, used + kCounted + 1, 0L);
+    auto bin = [](uint16_t p) { return p < kCounted ? p : kCounted; };
+    // A table counts at most a quarter of a block, far below 2^32.
+    constexpr long kBlock = long{1} << 30;
+    for (long at = 0; at < count; at += kBlock) {
+        const long end = std::min(count, at + kBlock);
+        long k = at;
+        for (; k + 4 <= end; k += 4) {
+            ++t[0][bin(image[k])];
+            ++t[1][bin(image[k + 1])];
+            ++t[2][bin(image[k + 2])];
+            ++t[3][bin(image[k + 3])];
+        }
+        for (; k < end; ++k)
+            ++t[0][bin(image[k])];
+        for (int lane = 0; lane < 4; ++lane)
+            for (int v = 0; v <= kCounted; ++v) {
+                used[v] += t[lane][v];
+                t[lane][v] = 0;
+            }
+    }
+}
+
+// The choice of Ard_anal_ima_lut from the pixel counts of the image: the
+// slots filled, and partner[e] the entry whose pixels entry e's pixels
+// become (-1: they stay).
+void choose_slots(const long used[kCounted + 1], const uint16_t *red, const uint16_t *green, const uint16_t *blue,
+                  int slots[16], int wanted, int partner[256])
+{
     bool candidate[256];
     for (int e = 0; e < 256; ++e) {
         partner[e] = -1;
@@ -1377,13 +1479,16 @@ void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, co
     for (int b = 0; b < 16 && left > 0; ++b) {
         if (slots[b] != kPix3DEmpty)
             continue;
+        // The first closest pair (d, e) in the order of d, then e: its d is
+        // the lower entry (the same pair met the other way round comes
+        // later), so only the pairs with e above d are measured.
         double best = 1e30;
         int bd = -1, be = -1;
         for (int d = 0; d < 256; ++d) {
             if (!candidate[d])
                 continue;
-            for (int e = 0; e < 256; ++e) {
-                if (e == d || !candidate[e])
+            for (int e = d + 1; e < 256; ++e) {
+                if (!candidate[e])
                     continue;
                 const double dr = double(red[d]) - red[e], dg = double(green[d]) - green[e],
                              db = double(blue[d]) - blue[e];
@@ -1402,50 +1507,70 @@ void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, co
         slots[b] = bd;
         --left;
     }
-    for (long k = 0; k < count; ++k)
-        if (image[k] <= 255 && partner[image[k]] >= 0) {
-            image[k] = static_cast<uint16_t>(partner[image[k]]);
-            COUNT_INDEX_STORES(1);
-        }
+}
+
+// Rewrites each pixel below kCounted through map; larger values stay.
+void remap_pixels(long count, uint16_t *image, const uint16_t map[kCounted])
+{
+    for (long k = 0; k < count; ++k) {
+        const uint16_t p = image[k];
+        const uint16_t q = p < kCounted ? map[p] : p;
+        image[k] = q;
+        COUNT_INDEX_STORES(q != p);
+    }
+}
+
+}  // namespace
+
+void Ard_anal_ima_lut(long count, const uint16_t *red, const uint16_t *green, const uint16_t *blue,
+                      uint16_t *image, int slots[16], int wanted)
+{
+    long used[kCounted + 1];
+    count_pixels(count, image, used);
+    int partner[256];
+    choose_slots(used, red, green, blue, slots, wanted, partner);
+    uint16_t map[kCounted];
+    for (int p = 0; p < kCounted; ++p)
+        map[p] = static_cast<uint16_t>(p < 256 && partner[p] >= 0 ? partner[p] : p);
+    remap_pixels(count, image, map);
 }
 
 void Ard_superpos_bank(long count, uint16_t *image, uint16_t *red, uint16_t *green, uint16_t *blue)
 {
+    // One count of the pixels serves both the basic colours in use and the
+    // entries free for them; the merged entries and the basic colours are
+    // then rewritten in one pass, as one table (a merged entry's partner is
+    // an entry, never a basic colour, so the two rewrites do not meet).
+    long used[kCounted + 1];
+    count_pixels(count, image, used);
     int slots[16];
     bool marked[16] = {};
     int wanted = 0;
-    for (long k = 0; k < count; ++k) {
-        const int b = image[k] - 256;
-        if (b >= 0 && b < 16 && b != 5 && !marked[b]) {
+    for (int b = 0; b < 16; ++b)
+        if (b != 5 && used[256 + b]) {
             marked[b] = true;
             ++wanted;
         }
-    }
     if (wanted == 0)
         return;
     for (int b = 0; b < 16; ++b)
         slots[b] = marked[b] ? kPix3DEmpty : -1;
-    Ard_anal_ima_lut(count, red, green, blue, image, slots, wanted);
-    int entry_of[16];
+    int partner[256];
+    choose_slots(used, red, green, blue, slots, wanted, partner);
+    uint16_t map[kCounted];
+    for (int e = 0; e < 256; ++e)
+        map[e] = static_cast<uint16_t>(partner[e] >= 0 ? partner[e] : e);
     for (int b = 0; b < 16; ++b) {
-        entry_of[b] = -1;
+        map[256 + b] = static_cast<uint16_t>(256 + b);
         if (marked[b] && slots[b] >= 0 && slots[b] < 256) {
-            entry_of[b] = slots[b];
+            map[256 + b] = static_cast<uint16_t>(slots[b]);
             red[slots[b]] = static_cast<uint16_t>(RGB[b].red);
             green[slots[b]] = static_cast<uint16_t>(RGB[b].green);
             blue[slots[b]] = static_cast<uint16_t>(RGB[b].blue);
         }
     }
-    for (long k = 0; k < count; ++k) {
-        const int b = image[k] - 256;
-        if (b == 5) {
-            image[k] = 65535;
-            COUNT_INDEX_STORES(1);
-        } else if (b >= 0 && b < 16 && entry_of[b] >= 0) {
-            image[k] = static_cast<uint16_t>(entry_of[b]);
-            COUNT_INDEX_STORES(1);
-        }
-    }
+    map[256 + 5] = 65535;
+    remap_pixels(count, image, map);
 }
 
 namespace {

@@ -60,6 +60,8 @@ TEST(PsRuns, RunsOfEqualPixels)
         {std::vector<uint16_t>(257, 7), "ff070007"},
         {{1}, "0001"},
         {{1, 1, 2, 2, 2, 255}, "01010202 00ff"},
+        {{1, 1, 2, 2, 2, 256 + 3, 256 + 3}, "01010202 0103"},   // the low byte of a basic colour
+        {{}, ""},
     };
     for (auto &c : cases) {
         char *buf = nullptr;
@@ -76,6 +78,37 @@ TEST(PsRuns, RunsOfEqualPixels)
         want.erase(std::remove(want.begin(), want.end(), ' '), want.end());
         EXPECT_EQ(got, want);
     }
+
+    // Many short runs and long ones in turn: 36 runs to a line, every run
+    // whole across the writer's pieces.
+    std::vector<uint16_t> pixels;
+    std::string want;
+    int on_line = 0;
+    auto run = [&](int length, int value, const char *text) {
+        pixels.insert(pixels.end(), size_t(length), uint16_t(value));
+        want += text;
+        if (++on_line > 35) {
+            want += '\n';
+            on_line = 0;
+        }
+    };
+    for (int k = 0; k < 3000; ++k) {
+        run(1, k % 2, k % 2 ? "0001" : "0000");
+        if (k % 500 == 0) {
+            run(256, 9, "ff09");
+            run(3, 9, "0209");
+        }
+    }
+    char *buf = nullptr;
+    size_t len = 0;
+    std::FILE *mem = open_memstream(&buf, &len);
+    ps_out_attach(mem);
+    ps_write_runs(long(pixels.size()), pixels.data());
+    ps_out_flush();
+    ps_out_attach(nullptr);
+    std::fclose(mem);
+    EXPECT_EQ(std::string(buf, len), want);
+    std::free(buf);
 }
 
 TEST_F(PsTest, ImageRunsAcrossRowsAndLines)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -161,4 +162,83 @@ TEST(ColourLevels, CellWithOneMissingCornerIsHalfDrawn)
     EXPECT_EQ(n[0], 1);
     EXPECT_EQ(n[4], 1) << "the middle pixel starts in node (0, 0)";
     std::free(n);
+}
+
+namespace {
+
+// The resampler's rule one output pixel at a time, read straight from
+// its statement: the interval of each output position, the position
+// within it, and the first of the four triangles whose corners are all
+// defined.
+std::vector<float> resampled_pixel_by_pixel(const std::vector<float> &in, int nx, int ny, int out_x, int out_y,
+                                            double x0, double y0, double x1, double y1, const double *xs,
+                                            const double *ys)
+{
+    const float M = -8421.0f;
+    const float sx = static_cast<float>((x1 - x0) / (out_x - 1)), sy = static_cast<float>((y1 - y0) / (out_y - 1));
+    auto interval = [](const double *pos, int last, double v, double tol) {
+        for (int k = 0; k <= last; ++k)
+            if ((pos[k + 1] - v) * (pos[k] - v) <= tol)
+                return k;
+        return -1;
+    };
+    std::vector<float> out(size_t(out_x) * out_y, M);
+    for (int j = 0; j < out_y; ++j)
+        for (int i = 0; i < out_x; ++i) {
+            const double x = static_cast<float>(x0 + i * sx), y = static_cast<float>(y0 + j * sy);
+            const int c = interval(xs, nx - 2, x, std::fabs(sx) / 100.0);
+            const int r = interval(ys, ny - 2, y, std::fabs(sy) / 100.0);
+            if (c < 0 || r < 0)
+                continue;
+            const double s = (x - xs[c]) / (xs[c + 1] - xs[c]), t = (y - ys[r]) / (ys[r + 1] - ys[r]);
+            const float C = in[r * nx + c], D = in[r * nx + c + 1], E = in[(r + 1) * nx + c],
+                        F = in[(r + 1) * nx + c + 1];
+            auto ok = [&](float a, float b, float d) { return a != M && b != M && d != M; };
+            float v = M;
+            if (s + t >= 1 && ok(D, E, F))
+                v = static_cast<float>((1 - t) * D + (1 - s) * E + (s + t - 1) * F);
+            else if (s + t <= 1 && ok(C, D, E))
+                v = static_cast<float>((1 - s - t) * C + s * D + t * E);
+            else if (t >= s && ok(C, E, F))
+                v = static_cast<float>((1 - t) * C + (t - s) * E + s * F);
+            else if (s >= t && ok(C, D, F))
+                v = static_cast<float>((1 - s) * C + (s - t) * D + t * F);
+            out[size_t(j) * out_x + i] = v;
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(ColourLevels, ResamplingEqualsTheRulePixelByPixel)
+{
+    // Uneven node positions, a missing corner in several cells, output
+    // grids finer and coarser than the input, reaching past its end and
+    // running backwards, each compared to the last bit.
+    const int nx = 5, ny = 4;
+    const double xs[nx] = {0, 1, 2.5, 3, 6}, ys[ny] = {0, 0.5, 2, 3};
+    std::vector<float> in(nx * ny);
+    for (int k = 0; k < nx * ny; ++k)
+        in[k] = static_cast<float>(std::sin(k * 1.7) * 10 + k * 0.3);
+    in[6] = in[13] = -8421.0f;
+    const struct {
+        int out_x, out_y;
+        double x0, y0, x1, y1;
+    } cases[] = {
+        {31, 23, 0, 0, 6, 3}, {7, 5, 0, 0, 6, 3}, {40, 9, -1, 0.2, 7, 2.9}, {17, 13, 6, 3, 0, 0}, {3, 2, 2.5, 0.5, 3, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.out_x << " x " << c.out_y << " from " << c.x0 << ", " << c.y0);
+        float *g = copy_of(in);
+        xplot_interparraybi(&g, nx, ny, c.out_x, c.out_y, c.x0, c.y0, c.x1, c.y1, 0, ny - 2, 0, nx - 2, xs, ys, 0);
+        ASSERT_NE(g, nullptr);
+        const std::vector<float> got(g, g + size_t(c.out_x) * c.out_y);
+        std::free(g);
+        const std::vector<float> want =
+            resampled_pixel_by_pixel(in, nx, ny, c.out_x, c.out_y, c.x0, c.y0, c.x1, c.y1, xs, ys);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_GT(std::count_if(want.begin(), want.end(), [](float v) { return v != -8421.0f; }), 0);
+        for (size_t k = 0; k < got.size(); ++k)
+            EXPECT_EQ(std::memcmp(&got[k], &want[k], sizeof(float)), 0) << k << ": " << got[k] << " vs " << want[k];
+    }
 }

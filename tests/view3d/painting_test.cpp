@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -192,6 +193,72 @@ TEST_F(Paint3DTest, HolesOfFourPixelsAreFilledFromTheLeft)
         EXPECT_EQ(down[k * 2 + 1], kPix3DEmpty) << k;
 }
 
+// Hole filling one line at a time, rows first and then columns, as the
+// rule reads: a check of the columns, which are filled all at once.
+void fill_holes_line_by_line(std::vector<uint16_t> &image, std::vector<int32_t> *source, int W, int H)
+{
+    auto surface = [](uint16_t p) { return p <= 255; };
+    auto line = [&](size_t base, size_t step, int count) {
+        auto at = [&](int k) -> uint16_t & { return image[base + size_t(k) * step]; };
+        bool have = false;
+        uint16_t last = 0;
+        int32_t last_source = 0;
+        for (int k = 0; k < count; ++k) {
+            const uint16_t p = at(k);
+            if (surface(p)) {
+                have = true;
+                last = p;
+                if (source)
+                    last_source = (*source)[base + size_t(k) * step];
+                continue;
+            }
+            if (p != kPix3DEmpty || !have)
+                continue;
+            bool near = false;
+            for (int m = k + 1; m <= k + 4 && m < count; ++m)
+                near = near || surface(at(m));
+            if (near) {
+                at(k) = last;
+                if (source)
+                    (*source)[base + size_t(k) * step] = last_source;
+            } else {
+                have = false;
+            }
+        }
+    };
+    for (int i = 0; i < H; ++i)
+        line(size_t(i) * W, 1, W);
+    for (int j = 0; j < W; ++j)
+        line(size_t(j), size_t(W), H);
+}
+
+TEST_F(Paint3DTest, HoleFillingOfTheColumnsEqualsFillingOneColumnAtATime)
+{
+    // Pixels of every kind (surface levels, empty, a face, a grid colour)
+    // at random, three in eight empty, so that gaps of one to six empty
+    // pixels are common; widths
+    // around the eight columns of a step, with and without the sources.
+    std::mt19937 random(62);
+    const uint16_t kinds[] = {0, 17, 255, kPix3DEmpty, kPix3DEmpty, kPix3DEmpty, 1003, 261};
+    for (int W : {1, 3, 8, 9, 17, 40})
+        for (int H : {1, 2, 5, 31})
+            for (bool with_source : {false, true}) {
+                SCOPED_TRACE(testing::Message() << W << " x " << H << (with_source ? " with sources" : ""));
+                std::vector<uint16_t> image(size_t(W) * H);
+                std::vector<int32_t> source(image.size());
+                for (size_t k = 0; k < image.size(); ++k) {
+                    image[k] = kinds[random() % 8];
+                    source[k] = static_cast<int32_t>(random() % 1000);
+                }
+                std::vector<uint16_t> want = image;
+                std::vector<int32_t> want_source = source;
+                fill_holes_line_by_line(want, with_source ? &want_source : nullptr, W, H);
+                proj_smooth3D(image.data(), with_source ? source.data() : nullptr, W, H);
+                EXPECT_EQ(image, want);
+                EXPECT_EQ(source, want_source);
+            }
+}
+
 TEST_F(Paint3DTest, SurfaceEqualsPaintingEveryFillLineFromTheBack)
 {
     // Rough heights (many painted runs per picture column) with holes, in
@@ -340,6 +407,46 @@ TEST_F(Paint3DTest, FullTableMergesItsClosestPairsForBasicColours)
     EXPECT_EQ(image[4], 4);
 }
 
+
+// The basic colours of a print take an entry that holds them already, else
+// a free one; Transparent becomes 65535 only beside another basic colour,
+// and every other value (levels in use, values past the basic colours)
+// stays as it was.
+TEST_F(Paint3DTest, BasicColoursTakeAMatchingOrAFreeEntryAndLeaveTheRestAlone)
+{
+    const uint16_t kRed = 258, kTransparent = 261;
+    struct Case {
+        const char *name;
+        int red_entry;   // entry holding Red's own colour, -1 none
+        std::vector<uint16_t> image, want;
+    } cases[] = {
+        {"black takes the first free entry", -1,
+         {0, 1, 256, 3, 300, kPix3DEmpty, 65535, 271, 272},
+         {0, 1, 2, 3, 300, kPix3DEmpty, 65535, 4, 272}},
+        {"red takes the entry holding it", 6, {kRed, 6, 0, kRed}, {6, 6, 0, 6}},
+        {"transparent beside a basic colour", -1, {kTransparent, 256, 0}, {65535, 1, 0}},
+        {"transparent alone stays", -1, {kTransparent, 0, 300}, {kTransparent, 0, 300}},
+        {"no basic colour", -1, {0, 255, 1000, kPix3DEmpty}, {0, 255, 1000, kPix3DEmpty}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t red[256], green[256], blue[256];
+        for (int e = 0; e < 256; ++e) {
+            // No entry is a basic colour.
+            red[e] = static_cast<uint16_t>(e * 200 + 7);
+            green[e] = 12345;
+            blue[e] = static_cast<uint16_t>(60000 - e);
+        }
+        if (c.red_entry >= 0) {
+            red[c.red_entry] = static_cast<uint16_t>(RGB[2].red);
+            green[c.red_entry] = static_cast<uint16_t>(RGB[2].green);
+            blue[c.red_entry] = static_cast<uint16_t>(RGB[2].blue);
+        }
+        std::vector<uint16_t> image = c.image;
+        Ard_superpos_bank(static_cast<long>(image.size()), image.data(), red, green, blue);
+        EXPECT_EQ(image, c.want);
+    }
+}
 TEST_F(Paint3DTest, GridLinesAndHiddenPoints)
 {
     std::vector<int> rows, cols;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,48 @@ TEST_F(View3DGround, NoDefinedValueGivesZero)
     float middle = 1;
     get_minmax3D(3, &middle);
     EXPECT_EQ(middle, 0.0f);
+}
+
+// The range skips undefined values and NaN wherever they stand (the tail
+// of a length that is not a multiple of four included), keeps the sign of
+// the first zero met, and leaves infinities out of the side they cannot
+// beat: the start values are the largest finite floats.
+TEST_F(View3DGround, RangeOfTheDefinedValuesAsAScanFindsIt)
+{
+    constexpr float M = -8421, N = std::numeric_limits<float>::quiet_NaN(),
+                    I = std::numeric_limits<float>::infinity(), F = 3.4028235e38f;
+    const struct {
+        const char *name;
+        std::vector<float> values;
+        float low, high;
+    } cases[] = {
+        {"one value", {5}, 5, 5},
+        {"undefined and NaN skipped", {M, N, 3, M, N, 9, -2, M, N}, -2, 9},
+        {"extremes in the tail", {1, 2, 3, 4, 5, 6, 7, 8, -40, 50}, -40, 50},
+        {"nothing defined", {M, N, M, N, M}, F, -F},
+        {"infinities", {I, -I, 1}, -I, I},
+        {"only plus infinity", {I, I}, F, I},
+        {"negative zero first", {1, 2, 3, 4, -0.0f, 0.0f, 5, 0.0f, 6}, -0.0f, 6},
+        {"positive zero first", {M, 0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -3}, -3, 0.0f},
+        {"zeros in other lanes", {-1, 0.0f, -0.0f, -0.0f, -0.0f, -0.0f, -3}, -3, 0.0f},
+        {"negative zero high", {-5, -0.0f, -4, 0.0f}, -5, -0.0f},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ComputedSurface &s = RealComputedSurface[3];
+        std::free(s.values);
+        s.values = static_cast<float *>(std::malloc(c.values.size() * sizeof(float)));
+        std::copy(c.values.begin(), c.values.end(), s.values);
+        s.columns = static_cast<int>(c.values.size());
+        s.rows = 1;
+        s.value_low = s.value_high = 0;
+        float middle = 0;
+        get_minmax3D(3, &middle);
+        EXPECT_EQ(s.value_low, c.low);
+        EXPECT_EQ(std::signbit(s.value_low), std::signbit(c.low));
+        EXPECT_EQ(s.value_high, c.high);
+        EXPECT_EQ(std::signbit(s.value_high), std::signbit(c.high));
+    }
 }
 
 TEST(View3DProjection, CubeCornersSpanTheImage)
