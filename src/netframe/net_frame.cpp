@@ -16,10 +16,11 @@
 // peer has net_frame_timeout_ms from its first byte to finish it, counted
 // again from each acknowledged piece of a chunked payload; past it the read
 // fails instead of blocking for ever, however slowly the bytes keep coming.
-// Received field blocks grow as their bytes arrive, so a false count in a
-// frame never allocates much more than the bytes that really came; their
-// pages are mapped a stretch at a time just ahead of the bytes, in large
-// pages where the system grants them.
+// A received field block is reserved whole up to kFirstBlock and grows
+// beyond it as the bytes arrive; its pages are mapped a stretch at a time
+// just ahead of the bytes, in large pages where the system grants them, so
+// a false count in a frame never maps much more than the bytes that really
+// came.
 #include "netframe/net_frame.h"
 
 #include <algorithm>
@@ -76,9 +77,14 @@ NetFrameClock net_frame_clock = {monotonic_ms, poll_one};
 namespace {
 
 // Received blocks start at most this size and double as the bytes arrive.
-constexpr size_t kFirstBlock = 1 << 20;
-// Pages of a received block are mapped this far ahead of the bytes.
-constexpr size_t kMapAhead = 1 << 20;
+// Reserving costs address space only: the pages are mapped as the bytes
+// come (kMapAhead). Growing a block moves its mapping, and with it its
+// large pages, which costs more than mapping the pages themselves, so a
+// block of up to this size is reserved whole at once.
+constexpr size_t kFirstBlock = size_t{64} << 20;
+// Blocks from this size have their pages mapped this far ahead of the bytes.
+constexpr size_t kMapFrom = size_t{1} << 20;
+constexpr size_t kMapAhead = size_t{1} << 20;
 
 int resolve(int fd) { return fd == 0 ? main_socket : fd; }
 
@@ -853,7 +859,7 @@ int read_trame(int fd, NetFrame *frame)
                 capacity = grow;
                 ask_huge_pages(block, capacity);
             }
-            if (need > mapped && capacity >= kFirstBlock) {
+            if (need > mapped && capacity >= kMapFrom) {
                 const size_t to = std::min(capacity, need + kMapAhead);
                 map_ahead(block, mapped, to);
                 mapped = to;

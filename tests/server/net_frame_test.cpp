@@ -724,13 +724,14 @@ TEST(FrameCodec, LargeFrameRoundTripBetweenProcesses)
     EXPECT_EQ(bad, 0);
 }
 
-// Fields of several MiB, whose blocks grow through many sizes as their
-// pieces arrive, come out whole: every value in place, the text terminated
-// just after its bytes, the floats as their coding gives them (arbitrary bit
-// patterns: NaN, infinities, subnormals and all).
+// Fields of several MiB come out whole: every value in place, the text
+// terminated just after its bytes, the floats as their coding gives them
+// (arbitrary bit patterns: NaN, infinities, subnormals and all). The text
+// is longer than the block a field is first given (64 MiB), so its block
+// grows while its pieces arrive.
 TEST(FrameCodec, LargeFieldsArriveWhole)
 {
-    const int nt = 5 * 1024 * 1024 + 3, ni = 1200001, nf = 1500007;
+    const int nt = 65 * 1024 * 1024 + 3, ni = 1200001, nf = 1500007;
     std::string text(static_cast<size_t>(nt), 'a');
     for (int k = 0; k < nt; k += 4099)
         text[static_cast<size_t>(k)] = static_cast<char>('b' + k % 20);
