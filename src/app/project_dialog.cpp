@@ -5,7 +5,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/plot_setting_dialog.h"
-#include "app/read_dialog.h"
+#include "app/plot_window.h"
 #include "app/rgb_drawing.h"
 #include "app/startup.h"
 #include "app/widget_utils.h"

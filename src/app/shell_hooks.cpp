@@ -17,7 +17,7 @@
 #include "app/plot_widgets.h"
 #include "app/plot_window.h"
 #include "app/project_dialog.h"
-#include "app/read_dialog.h"
+#include "app/column_filter_dialog.h"
 #include "app/recovery_dialog.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
