@@ -9,8 +9,6 @@
 //
 // writes <prefix>.map (one "name value" line each), <prefix>.head and
 // <prefix>.tail. The command file must draw one curve with a plain line.
-#include "app/init_vars.h"
-#include "app/preferences.h"
 #include "app/startup.h"
 #include "base/sysutil.h"
 #include "base/variant.h"
@@ -19,6 +17,9 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
+#include "setup/init_vars.h"
+#include "setup/preferences.h"
+#include "setup/updater.h"
 #include "whole_file.h"
 
 #include <charconv>

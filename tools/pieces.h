@@ -21,7 +21,7 @@ struct Piece {
 std::vector<Piece> cut_and_compress(const std::vector<unsigned char> &bytes);
 
 // C++ source defining ard_updater_pieces and ard_updater_piece_count (see
-// src/app/updater.h) for the pieces.
+// src/setup/updater.h) for the pieces.
 std::string pieces_source(const std::vector<Piece> &pieces);
 
 }  // namespace ardeno_tools

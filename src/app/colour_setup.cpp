@@ -1,7 +1,6 @@
 // Colour set-up of the main windows (see colour_setup.h).
 #include "app/colour_setup.h"
 
-#include "app/init_vars.h"
 #include "app/plot_window.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
@@ -10,6 +9,7 @@
 #include "draw/graph.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
+#include "setup/init_vars.h"
 #include "surface/lut.h"
 
 #include <X11/Intrinsic.h>

@@ -5,7 +5,8 @@
 #include "app/compute_surface_dialog.h"
 
 #include "app/dialog_runtime.h"
-#include "app/read_dialog.h"
+#include "app/plot_window.h"
+#include "app/read_fields.h"
 #include "app/widget_utils.h"
 #include "draw/graph.h"
 #include "read/compute_surface.h"

@@ -9,7 +9,7 @@
 #include "app/help.h"
 #include "app/window_services.h"
 #include "app/pointer_select.h"
-#include "app/read_dialog.h"
+#include "app/read_fields.h"
 #include "app/startup.h"
 #include "app/surface_view_window.h"
 #include "app/widget_utils.h"

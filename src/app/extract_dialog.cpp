@@ -5,6 +5,7 @@
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
 #include "app/print_dialog.h"
+#include "app/preview_dialog.h"
 #include "app/read_dialog.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"

@@ -4,12 +4,12 @@
 #include "app/help.h"
 
 #include "app/dialog_runtime.h"
-#include "app/manual.h"
 #include "app/plot_window.h"
-#include "app/preferences.h"
 #include "app/startup.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "setup/manual.h"
+#include "setup/preferences.h"
 
 #include <Xm/Display.h>
 #include <Xm/Text.h>

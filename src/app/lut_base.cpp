@@ -5,7 +5,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
-#include "app/read_dialog.h"
+#include "app/read_fields.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "base/message.h"

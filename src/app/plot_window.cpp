@@ -22,6 +22,7 @@
 #include "base/variant.h"
 #include "draw/expose.h"
 #include "draw/graph.h"
+#include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 
@@ -200,6 +201,12 @@ int main_plot_sub(int n)
             Plot_drop_pixmap(XtWindow(area));
     }
     return n;
+}
+
+void Ard_show_window_changes(int window)
+{
+    if (!NODISPLAY && xplot_data_is_stale(window))
+        xplot_redrawindow(window);
 }
 
 void Plot_newwindow() { main_plot_sub(-1); }

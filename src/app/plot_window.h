@@ -16,6 +16,11 @@ extern _WidgetRec *mainplotwindow3D[12][5];
 // Opens plot window n, or the first free number for n < 0, and makes it
 // current. Returns the number; -1 without display or with no free number.
 int main_plot_sub(int n);
+// The end of every handler that changes what a plot window holds: when
+// the window's picture is behind its record (its data layer is marked
+// stale and no full redraw followed), it is redrawn now, so that it never
+// goes on showing what is gone. Nothing without the display.
+void Ard_show_window_changes(int window);
 // "New window": main_plot_sub(-1).
 void Plot_newwindow();
 // "Close" (the drawing area of the window whose menu was used): asks to

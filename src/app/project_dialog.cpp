@@ -5,7 +5,7 @@
 
 #include "app/dialog_runtime.h"
 #include "app/plot_setting_dialog.h"
-#include "app/read_dialog.h"
+#include "app/plot_window.h"
 #include "app/rgb_drawing.h"
 #include "app/startup.h"
 #include "app/widget_utils.h"
@@ -23,6 +23,7 @@
 #include "project/project_base.h"
 #include "project/saved_plots.h"
 #include "read/readers.h"
+#include "setup/userdir.h"
 
 #include <Xm/List.h>
 #include <Xm/Text.h>
@@ -178,6 +179,14 @@ void Plot_drawbase2(int flag)
     Plot_Load_saveList2();
     Orb_reset_liste4(1);
     MYLASTPROJECT = 2;
+}
+
+int create_ARDENO_directory()
+{
+    if (Ard_enter_user_directory())
+        return 1;
+    Plot_drawbase2(0);
+    return 0;
 }
 
 void Plot_saveexit()

@@ -33,6 +33,10 @@ void Plot_drawbase(_WidgetRec *drawing_area);
 // created and selected at once; the dialog stays only when that fails),
 // else from the page-setting dialog. Without a display no dialog shows.
 void Plot_drawbase2(int flag);
+// Start-up: the per-user directory (Ard_enter_user_directory); returns 1
+// when the last project was reopened, else opens the dialog with flag 0
+// (Plot_drawbase2) and returns 0.
+int create_ARDENO_directory();
 // "Close" and the destroy handler.
 void Plot_saveexit();
 void Plot_Save_Destroy();

@@ -1,17 +1,19 @@
-// The read dialog, the read-warning panel, the file preview and the column
-// data filter dialog: their opening, layout and handlers (see the header).
+// The read dialog: its opening, layout and handlers (see the header).
 #include "app/read_dialog.h"
 
 #include "app/analysis_dialogs.h"
 #include "app/axis_dialog.h"
 #include "app/colour_setup.h"
+#include "app/column_filter_dialog.h"
 #include "app/compute_surface_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/digitizer_window.h"
 #include "app/plot_setting_dialog.h"
 #include "app/lut_base.h"
 #include "app/plot_window.h"
+#include "app/preview_dialog.h"
 #include "app/project_dialog.h"
+#include "app/read_warning_dialog.h"
 #include "app/rgb_drawing.h"
 #include "app/surface_geometry_dialog.h"
 #include "app/surface_view_window.h"
@@ -48,33 +50,13 @@
 #include <string>
 #include <vector>
 
-ArdenoReadContext *UxArdeno_readContext = nullptr;
-ArdenoWarningContext *UxArdeno_file_read_warningContext = nullptr;
-ArdenoPreviewContext *UxArdeno_previewContext = nullptr;
-ArdenoFilterContext *UxArdeno_column_data_read_filterContext = nullptr;
-
 namespace {
-
-// While above 0 the field handlers pass over the changes the program makes
-// to the directory, file and filter fields itself.
-int quiet_fields = 0;
 
 ZEquationWidgets zpanel;
 
-Widget W(int pos)
-{
-    if (!UxArdeno_readContext || pos < 0 || pos >= ARD_READ_WIDGETS)
-        return nullptr;
-    return UxArdeno_readContext->w[pos];
-}
+Widget W(int pos) { return Ard_read_widget(pos); }
 
-Widget PV(int pos) { return UxArdeno_previewContext && pos >= 0 && pos < 27 ? UxArdeno_previewContext->w[pos] : nullptr; }
-
-void show(Widget w, bool on)
-{
-    if (w)
-        XtSetMappedWhenManaged(w, on ? True : False);
-}
+void show(Widget w, bool on) { Ard_read_show(w, on); }
 void show(int pos, bool on) { show(W(pos), on); }
 void grey(int pos, bool off)
 {
@@ -85,14 +67,7 @@ void grey(int pos, bool off)
 std::string text_of(Widget w) { return Ard_text_of(w); }
 std::string text_of(int pos) { return text_of(W(pos)); }
 
-void set_text(Widget w, const char *text)
-{
-    if (!w)
-        return;
-    ++quiet_fields;
-    XmTextSetString(w, const_cast<char *>(text ? text : ""));
-    --quiet_fields;
-}
+void set_text(Widget w, const char *text) { Ard_read_set_text(w, text); }
 void set_text(int pos, const char *text) { set_text(W(pos), text); }
 void set_int(int pos, int v) { set_text(pos, std::to_string(v).c_str()); }
 
@@ -102,11 +77,7 @@ bool toggle_on(int pos)
     return w && XmToggleButtonGetState(w);
 }
 
-void set_history(Widget menu, Widget item)
-{
-    if (menu && item)
-        XtVaSetValues(menu, XmNmenuHistory, item, nullptr);
-}
+void set_history(Widget menu, Widget item) { Ard_read_set_history(menu, item); }
 
 // The cut at the first line end: true when there was one.
 bool cut_line(std::string &s)
@@ -119,25 +90,6 @@ bool cut_line(std::string &s)
 }
 
 const std::string kNoFileLabel = "File:" + std::string(45, ' ');
-
-// Opens a dialog state the way the warning panel, preview and filter do.
-void open_state(int index, Widget (*create)(), bool pop_again)
-{
-    DialogState &d = W_plotstate[index];
-    d.use_count += 1;
-    const bool first = d.created == 0;
-    if (first)
-        d.interface = create();
-    if (pop_again && d.shown)
-        UxPopdownInterface(d.interface);
-    if (pop_again || !d.shown)
-        UxPopupInterface(d.interface, XtGrabNone);
-    d.shown = 1;
-    if (first) {
-        setwindowcolormap(0, d.interface, nullptr);
-        d.created = 1;
-    }
-}
 
 void apply_callback(Widget, XtPointer, XtPointer) { Plot_ApplyAction(); }
 
@@ -548,16 +500,6 @@ void Plot_clearcolumns()
         set_text(RD_NCOLUMNS, " ");
 }
 
-int Ard_comp_file(char *path, unsigned long pathSize, char *given, unsigned long givenSize)
-{
-    const std::string name = text_of(RD_FILE);
-    if (name.empty())
-        return 0;
-    if (!Ard_join_dirname(name.c_str(), path, pathSize))
-        return 0;
-    return Ard_file_read_Z(path, pathSize, given, givenSize) < 0 ? 0 : 1;
-}
-
 void Plot_drawreadselect()
 {
     char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
@@ -736,12 +678,6 @@ void Plot_reset_liste(Widget list)
     }
 }
 
-void Ard_show_window_changes(int window)
-{
-    if (!NODISPLAY && xplot_data_is_stale(window))
-        xplot_redrawindow(window);
-}
-
 void Ard_read_list_refresh()
 {
     if (!Ard_dialog_shown(ARD_DLG_READ) || !UxArdeno_readContext)
@@ -806,7 +742,7 @@ void Plot_readgetcurrent2C(Widget list1, Widget list2, Widget dirfield)
 
 void Plot_analtext_dir2C(Widget list1, Widget list2, Widget dirfield)
 {
-    if (quiet_fields)
+    if (Ard_read_setting_text())
         return;
     std::string dir = text_of(dirfield);
     if (!cut_line(dir))
@@ -820,7 +756,7 @@ void Plot_analtext_dir2C(Widget list1, Widget list2, Widget dirfield)
 void Plot_analtext_file2C(Widget filefield, void (*hook)(), Widget list1, Widget list2, Widget dirfield,
                           Widget filelabel)
 {
-    if (quiet_fields)
+    if (Ard_read_setting_text())
         return;
     Widget list = SCROLLEDLISTNB ? list2 : list1;
     std::string name = text_of(filefield);
@@ -862,7 +798,7 @@ void Plot_analtext_file2C(Widget filefield, void (*hook)(), Widget list1, Widget
 
 void Plot_analtext_filestring2C(Widget filterfield, Widget list1, Widget list2)
 {
-    if (quiet_fields)
+    if (Ard_read_setting_text())
         return;
     std::string filter = text_of(filterfield);
     if (filter.empty())
@@ -915,228 +851,4 @@ void Plot_getfilelist2C(Widget list, void *call)
     }
     Plot_clearcolumns();
     anal_file_type(W(RD_FILE_LABEL), dirName, name.c_str());
-}
-
-// ---- Read-warning panel ------------------------------------------------------------
-
-void Plot_SetWarnPanel()
-{
-    if (!Ard_warning_wanted(Ard_dialog_shown(ARD_DLG_WARNING) != 0))
-        return;
-    Plot_frwcreate();
-    ArdenoWarningContext *c = UxArdeno_file_read_warningContext;
-    if (!c)
-        return;
-    const WarningTexts t = Ard_warning_texts();
-    Set_label(c->w[3], t.caption.c_str());
-    Set_label(c->w[2], t.first_line.c_str());
-    Set_label(c->w[5], t.skipped.c_str());
-    Set_label(c->w[6], t.starred.c_str());
-    Set_label(c->w[7], t.longest.c_str());
-    Set_label(c->w[8], t.translated.c_str());
-    Set_label(c->w[9], t.overflow.c_str());
-}
-
-void Plot_frwcreate() { open_state(ARD_DLG_WARNING, create_Ardeno_file_read_warning, false); }
-
-void Plot_frwok() { Ard_dialog_close(ARD_DLG_WARNING); }
-
-void Plot_frwdestroy()
-{
-    Ard_dialog_destroyed(ARD_DLG_WARNING);
-    UxArdeno_file_read_warningContext = nullptr;
-}
-
-// ---- File preview ---------------------------------------------------------------------
-
-namespace {
-
-void open_preview() { open_state(ARD_DLG_PREVIEW, create_Ardeno_preview, true); }
-
-void preset_preview_menus()
-{
-    Plot_widget_add_prev_type(0);
-    if (LINES_SCATT)
-        Plot_widget_add_prev_type(1);
-    if (BARS_FLAGX)
-        Plot_widget_add_prev_type(2);
-    if (BARS_FLAGY)
-        Plot_widget_add_prev_type(4);
-    if (HIST_FLAG)
-        Plot_widget_add_prev_type(3);
-    Plot_widget_add_prev(codeplotmode);
-}
-
-// The selected text of the preview, or all of it when at most one
-// character is selected; "" when there is none.
-std::string preview_text()
-{
-    Widget t = PV(PV_TEXT);
-    if (!t)
-        return std::string();
-    char *sel = XmTextGetSelection(t);
-    std::string s = sel ? sel : "";
-    XtFree(sel);
-    if (s.size() <= 1)
-        s = text_of(t);
-    return s;
-}
-
-// The text and the X and Y columns "Plot selection" and "Statistics" work
-// on; false, after "Wrong selection", when the text is too short.
-bool preview_input(std::string *text, int *x, int *y)
-{
-    *text = preview_text();
-    if (text->size() <= 1) {
-        Plot_message("Wrong selection");
-        return false;
-    }
-    *x = Ard_field_int(text_of(PV(PV_XCOLUMN)).c_str(), 1);
-    *y = Ard_field_int(text_of(PV(PV_YCOLUMN)).c_str(), 0);
-    return true;
-}
-
-float preview_undef()
-{
-    if (Ard_dialog_shown(ARD_DLG_READ))
-        return Ard_field_real(text_of(RD_UNDEF).c_str(), FLT_MAX);
-    return FLT_MAX;
-}
-
-}  // namespace
-
-void Plot_preview()
-{
-    open_preview();
-    show(PV(PV_READ_ALL), false);
-    Plot_prevread(1);
-    preset_preview_menus();
-}
-
-void Plot_preview2()
-{
-    open_preview();
-    show(PV(PV_READ_ALL), false);
-    preset_preview_menus();
-}
-
-void Plot_previefildata(const char *text) { set_text(PV(PV_TEXT), text); }
-
-int Plot_prevread(int limited)
-{
-    char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
-    if (!Ard_comp_file(path, sizeof path, given, sizeof given))
-        return 0;
-    const PreviewLoad p = Ard_preview_load(path, limited != 0);
-    if (p.status < 0)
-        return -1;
-    set_text(PV(PV_TEXT), p.text.c_str());
-    if (p.binary)
-        return 1;
-    Set_label(PV(PV_INFO), p.info.c_str());
-    show(PV(PV_READ_ALL), limited && p.more);
-    return 1;
-}
-
-void Plot_previewreadall() { Plot_prevread(0); }
-
-void Plot_previewplot()
-{
-    std::string text;
-    int x = 1, y = 0;
-    if (!preview_input(&text, &x, &y))
-        return;
-    const int r = Ard_preview_plot(text.c_str(), x, y, preview_undef());
-    Ard_show_window_changes(windownum);
-    if (r == 0 || r == -1)
-        Plot_message("Wrong selection ReadGraFile");
-    else if (r != 2)
-        Plot_SetWarnPanel();
-}
-
-void Plot_previewstat()
-{
-    std::string text;
-    int x = 1, y = 0;
-    if (!preview_input(&text, &x, &y))
-        return;
-    Ard_preview_statistics(text.c_str(), x, y, preview_undef());
-}
-
-void Plot_previewexit() { Ard_dialog_close(ARD_DLG_PREVIEW); }
-
-void Plot_previewdestroy()
-{
-    Ard_dialog_destroyed(ARD_DLG_PREVIEW);
-    UxArdeno_previewContext = nullptr;
-}
-
-void Plot_widget_add_prev(int mode)
-{
-    if (mode >= 0 && mode <= 3)
-        set_history(PV(PV_MODE_MENU), PV(PV_MODE_NEW + mode));
-}
-
-void Plot_widget_add_prev_type(int style)
-{
-    // Items: 15 line, 16 scatter, 17 X bars, 18 Y bars, 19 step.
-    static const int items[5] = {15, 16, 17, 19, 18};
-    if (style >= 0 && style <= 4)
-        set_history(PV(PV_STYLE_MENU), PV(items[style]));
-}
-
-// ---- Column data filter dialog -------------------------------------------------
-
-namespace {
-
-Widget CF(int pos)
-{
-    return UxArdeno_column_data_read_filterContext && pos >= 0 && pos < 9
-               ? UxArdeno_column_data_read_filterContext->w[pos]
-               : nullptr;
-}
-
-}  // namespace
-
-void CDRF_setting()
-{
-    if (toggle_on(RD_FILTER_TOGGLE)) {
-        open_state(ARD_DLG_FILTER, create_Ardeno_column_data_read_filter, false);
-        Ard_CDRFLoad();
-        if (CFILTER.rules && CFILTER.rules[0])
-            set_text(CF(CF_EDITOR), CFILTER.rules);
-        Ard_CDRFAnal();
-        SET_COLUMN_FILTER = 1;
-    } else {
-        SET_COLUMN_FILTER = 0;
-        Ard_CDRFexit();
-    }
-}
-
-void Ard_CDRFApply()
-{
-    const std::string text = text_of(CF(CF_EDITOR));
-    Ard_filter_apply_text(text.c_str());
-    if (text.empty())
-        set_text(CF(CF_SUMMARY), "");
-}
-
-void Ard_CDRFexit()
-{
-    if (Ard_dialog_shown(ARD_DLG_FILTER))
-        Ard_dialog_close(ARD_DLG_FILTER);
-}
-
-void Ardeno_CDERFdestroy()
-{
-    Ard_dialog_destroyed(ARD_DLG_FILTER);
-    UxArdeno_column_data_read_filterContext = nullptr;
-}
-
-int Ard_filter_show_summary(const char *summary)
-{
-    if (!Ard_dialog_shown(ARD_DLG_FILTER) || !CF(CF_SUMMARY))
-        return 0;
-    set_text(CF(CF_SUMMARY), summary);
-    return 1;
 }

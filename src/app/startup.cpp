@@ -12,19 +12,21 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/digitizer_window.h"
-#include "app/init_vars.h"
-#include "app/manual.h"
-#include "app/options.h"
+#include "setup/init_vars.h"
+#include "setup/manual.h"
+#include "setup/options.h"
 #include "app/lut_base.h"
 #include "app/window_services.h"
 #include "app/pointer_hover.h"
 #include "read/dirlist.h"
-#include "app/preferences.h"
-#include "app/usage.h"
-#include "app/userdir.h"
+#include "setup/preferences.h"
+#include "setup/updater.h"
+#include "app/dialog_usage.h"
+#include "app/project_dialog.h"
 #include "app/widget_utils.h"
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "base/sysutil.h"
 #include "base/variant.h"
 #include "draw/graph.h"
@@ -40,12 +42,12 @@
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-char *argv0;
 XtAppContext UxAppContext;
 Widget UxTopLevel;
 
@@ -126,6 +128,24 @@ void Include_version_manual()
         put_text(t, size, p, ARD_MANUAL_VERSION);
         put_text(t, size, p + 7, fr ? french : english);
     }
+}
+
+void get_more_defaults()
+{
+    if (!display)
+        return;
+    const char *v = XGetDefault(display, Ard_program_name(), "zoom");
+    if (!v)
+        return;
+    int n = 8421;
+    const char *s = v;
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    if (*s == '-' || *s == '+' || std::isdigit(static_cast<unsigned char>(*s)))
+        if (std::isdigit(static_cast<unsigned char>(s[*s == '-' || *s == '+'])))
+            scan_number(s, n);   // beyond the int range: the nearest end
+    if (n != 8421 && n != 100 && WIDGET_ZOOM == 100)
+        Ard_set_zoom(n);
 }
 
 void INIT_GCC4STRARDENO() { STR_hard_devices(); }

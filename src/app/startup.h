@@ -12,7 +12,6 @@
 struct _XtAppStruct;
 struct _WidgetRec;
 
-extern char *argv0;                  // the program path, for the updater
 extern _XtAppStruct *UxAppContext;   // XtAppContext; null without display
 extern _WidgetRec *UxTopLevel;       // Widget: the application shell
 
@@ -21,6 +20,9 @@ extern _WidgetRec *UxTopLevel;       // Widget: the application shell
 
 // Writes the version and release date into the two manuals' "Version" line.
 void Include_version_manual();
+
+// The X resource "zoom" of this program, applied unless -zoom changed the zoom.
+void get_more_defaults();
 
 // Builds the hardcopy device table.
 void INIT_GCC4STRARDENO();

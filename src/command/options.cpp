@@ -1,14 +1,16 @@
-// The option-word and keyword-flag tables of the command language and their
-// scanners (get_val, Ftr_anallineoptions, Ftr_file_type).
+// The option-word and keyword-flag tables of the command language, the
+// colour words, and their scanners (get_val, get_str, Ftr_anallineoptions,
+// Ftr_file_type).
 #include "command/options.h"
 
 #include "base/numscan.h"
 #include "command/lexer.h"
-#include "command/tokens.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 OptionWord WORDS[80] = {
@@ -45,6 +47,13 @@ OptionFlag FLAGS[kOptionFlagCount] = {
     {"HISTOUNIT", 0}, {"SCALEMODE", 0}, {"SMOOTH", 0},
     {"FIT_RESULT_AS_ANNOTATION", 0},    {"SHOW", 1},
     {"SQUARE", 0},    {"NOTICK", 0},
+};
+
+const StyleWord kColorWords[] = {
+    {"RED", 0},     {"BLUE", 1},    {"MAGENTA", 2},    {"BLACK", 3},  {"GREEN", 4},
+    {"FOREST", 5},  {"SIENNA", 6},  {"YELLOW", 7},     {"CORAL", 8},  {"VIOLET", 9},
+    {"PLUM", 10},   {"CYAN", 11},   {"TURQUOISE", 12}, {"WHITE", 16}, {"TRANSP", 17},
+    {"UNDEF", 99},  {nullptr, -1},
 };
 
 char nametype[23] = "                      ";
@@ -387,4 +396,40 @@ void Ard_get_yesno(const char *text, const char *option, const char *flag)
         Set_Flag(flag, 0);
     else if (strncasecmp(word.c_str(), "YES", 3) == 0)
         Set_Flag(flag, 1);
+}
+
+const char *Ftr_find_unquoted(const char *p, const char *option, size_t n)
+{
+    for (; *p; ++p) {
+        if (*p == '"') {
+            p = std::strchr(p + 1, '"');
+            if (!p)
+                return nullptr;
+            continue;
+        }
+        if (strncasecmp(p, option, n) == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+int get_str(const char *text, const char *option, std::string &word)
+{
+    word.clear();
+    if (!text || !option)
+        return 0;
+    const size_t n = std::strlen(option);
+    const char *p = Ftr_find_unquoted(text, option, n);
+    if (!p)
+        return 0;
+    const char *q = p + n;
+    while (*q && !std::isalpha(static_cast<unsigned char>(*q)))
+        ++q;
+    if (!*q)
+        return 0;
+    const char *e = q;
+    while (*e && *e != ' ')
+        ++e;
+    word.assign(q, e);
+    return 1;
 }

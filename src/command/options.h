@@ -7,6 +7,9 @@
 // anywhere on the line or yes/no options.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 // One numeric option. The value persists from one command to the next
 // until a decoder resets it or a scan finds the word again.
 struct OptionWord {
@@ -26,6 +29,16 @@ inline constexpr int kOptionFlagCount = 28;
 
 extern OptionWord WORDS[80];
 extern OptionFlag FLAGS[kOptionFlagCount];
+
+// One word of a value-word table and its code.
+struct StyleWord {
+    const char *word;
+    int code;
+};
+
+// The colour words (a keyword flag and a value word), null-terminated, in
+// the order they are tested.
+extern const StyleWord kColorWords[];
 
 // Name of the raw data type last found by Ftr_file_type ("8BIT", "FLOAT",
 // ...), 22 blanks when none.
@@ -87,6 +100,15 @@ int Ftr_anallineoptions(const char *text);
 // Resets the keyword flags and sets them from the bare keywords and yes/no
 // options of the text (quoted and bracketed parts ignored).
 void Ftr_file_type(const char *text);
+
+// The first place at or after p where the n characters of `option` start
+// (case ignored) outside a double-quoted span; nullptr when there is none or
+// a quote is left open before one is found.
+const char *Ftr_find_unquoted(const char *p, const char *option, std::size_t n);
+
+// The word value of an option: from the first letter after the option word
+// to the next blank. Returns 1 when found.
+int get_str(const char *text, const char *option, std::string &word);
 
 // Compares the text at *pos with the whole word, case ignored; on a match
 // moves *pos past the word and returns 0, else returns non-zero.

@@ -15,13 +15,6 @@
 #include <strings.h>
 #include <utility>
 
-const StyleWord kColorWords[] = {
-    {"RED", 0},     {"BLUE", 1},    {"MAGENTA", 2},    {"BLACK", 3},  {"GREEN", 4},
-    {"FOREST", 5},  {"SIENNA", 6},  {"YELLOW", 7},     {"CORAL", 8},  {"VIOLET", 9},
-    {"PLUM", 10},   {"CYAN", 11},   {"TURQUOISE", 12}, {"WHITE", 16}, {"TRANSP", 17},
-    {"UNDEF", 99},  {nullptr, -1},
-};
-
 const StyleWord kLineWords[] = {
     {"SOLID", 0}, {"NOLINE", 1},  {"MICRODASH", 2}, {"SMALLDASH", 3}, {"DASH", 4},
     {"LONGDASH", 5}, {"DASHDOT", 6}, {"LINEDOT", 7}, {nullptr, -1},
@@ -515,34 +508,13 @@ int Ftr_string(const char *text, const char *option, std::string &value)
     return 0;
 }
 
-namespace {
-
-// The first place at or after p where `option` starts outside a quoted span,
-// or nullptr (also when a quote is left open before one is found).
-const char *find_unquoted(const char *p, const char *option, size_t n)
-{
-    for (; *p; ++p) {
-        if (*p == '"') {
-            p = std::strchr(p + 1, '"');
-            if (!p)
-                return nullptr;
-            continue;
-        }
-        if (strncasecmp(p, option, n) == 0)
-            return p;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 int Ftr_quoted_after(const char *text, const char *word, std::string &value)
 {
     value.clear();
     if (!text || !word)
         return 0;
     const size_t n = std::strlen(word);
-    for (const char *p = find_unquoted(text, word, n); p; p = find_unquoted(p + 1, word, n)) {
+    for (const char *p = Ftr_find_unquoted(text, word, n); p; p = Ftr_find_unquoted(p + 1, word, n)) {
         const char *q = p + n;
         while (*q == ' ' || *q == '\t' || *q == '=')
             ++q;
@@ -560,27 +532,6 @@ int Ftr_quoted_after(const char *text, const char *word, std::string &value)
 int Ftr_formula_text(const char *text, std::string &formula)
 {
     return Ftr_quoted_after(text, "formula", formula);
-}
-
-int get_str(const char *text, const char *option, std::string &word)
-{
-    word.clear();
-    if (!text || !option)
-        return 0;
-    const size_t n = std::strlen(option);
-    const char *p = find_unquoted(text, option, n);
-    if (!p)
-        return 0;
-    const char *q = p + n;
-    while (*q && !std::isalpha(static_cast<unsigned char>(*q)))
-        ++q;
-    if (!*q)
-        return 0;
-    const char *e = q;
-    while (*e && *e != ' ')
-        ++e;
-    word.assign(q, e);
-    return 1;
 }
 
 void Ftr_flitG(char *text)

@@ -8,17 +8,13 @@
 // flags or globals.
 #pragma once
 
+#include "command/options.h"
+
 #include <cstddef>
 #include <string>
 
-// One word of a value-word table and its code.
-struct StyleWord {
-    const char *word;
-    int code;
-};
-
-// Null-terminated tables, in the order they are tested.
-extern const StyleWord kColorWords[];
+// Null-terminated tables of value words (StyleWord, with kColorWords in
+// command/options.h), in the order they are tested.
 extern const StyleWord kLineWords[];
 extern const StyleWord kMarkWords[];
 
@@ -97,9 +93,6 @@ int Ftr_formula_text(const char *text, std::string &formula);
 // first occurrence outside quotes that a double quote follows once blanks
 // and equals signs are skipped.
 int Ftr_quoted_after(const char *text, const char *word, std::string &value);
-// The word value of an option: from the first letter after the option word
-// to the next blank. Returns 1 when found.
-int get_str(const char *text, const char *option, std::string &word);
 // Removes every double-quote character in place.
 void Ftr_flitG(char *text);
 // Prints the text between double quotes, each newline as backslash-n.

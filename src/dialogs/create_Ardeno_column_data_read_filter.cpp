@@ -1,7 +1,7 @@
 // Widgets of the column data filter dialog; its handlers are in
 // app/read_dialog.cpp.
 #include "app/dialog_runtime.h"
-#include "app/read_dialog.h"
+#include "app/column_filter_dialog.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>

@@ -1,6 +1,6 @@
 // Widgets of the read-warning panel; its handlers are in app/read_dialog.cpp.
 #include "app/dialog_runtime.h"
-#include "app/read_dialog.h"
+#include "app/read_warning_dialog.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>

@@ -31,16 +31,16 @@
 #include "app/read_dialog.h"
 #include "app/recovery_dialog.h"
 #include "app/plot_window.h"
-#include "app/preferences.h"
 #include "app/print_dialog.h"
 #include "app/quit.h"
 #include "app/smooth_dialog.h"
 #include "app/startup.h"
-#include "app/updater.h"
-#include "app/usage.h"
+#include "app/dialog_usage.h"
 #include "base/globals.h"
 #include "draw/default_limits.h"
 #include "dialogs/menu_rows.h"
+#include "setup/preferences.h"
+#include "setup/updater.h"
 
 #include <Xm/DrawingA.h>
 #include <Xm/DrawnB.h>

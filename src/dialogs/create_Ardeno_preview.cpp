@@ -2,6 +2,7 @@
 // form: the text area fills it above the controls, which keep to its
 // bottom edge.
 #include "app/dialog_runtime.h"
+#include "app/preview_dialog.h"
 #include "app/read_dialog.h"
 #include "app/startup.h"
 #include "base/globals.h"

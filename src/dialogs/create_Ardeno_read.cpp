@@ -2,6 +2,8 @@
 // 147 widgets are made from one table, in creation order: each takes the
 // next position of the dialog's record.
 #include "app/dialog_runtime.h"
+#include "app/column_filter_dialog.h"
+#include "app/preview_dialog.h"
 #include "app/read_dialog.h"
 #include "app/zequation_panel.h"
 #include "base/globals.h"

@@ -4,7 +4,6 @@
 #include "server/server.h"
 
 #include "app/colour_setup.h"
-#include "app/options.h"
 #include "app/lut_base.h"
 #include "app/window_services.h"
 #include "base/exit.h"
@@ -14,6 +13,7 @@
 #include "draw/stack_colors.h"
 #include "print/paper.h"
 #include "project/project_base.h"
+#include "setup/options.h"
 #include "surface/lut.h"
 
 #include <cstdio>

@@ -3,10 +3,9 @@
 // handling, no end frame, no headless server.
 #include "base/variant.h"
 
-#include "app/options.h"
 #include "app/window_services.h"
 #include "app/plot_window.h"
-#include "app/read_dialog.h"
+#include "app/read_warning_dialog.h"
 #include "app/shell_hooks.h"
 #include "base/globals.h"
 #include "command/command.h"
@@ -14,6 +13,7 @@
 #include "draw/redraw.h"
 #include "project/project_base.h"
 #include "read/readers.h"
+#include "setup/options.h"
 #include "surface/lut.h"
 
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "analysis/fit_frame.h"
 #include "app/analysis_dialogs.h"
 #include "app/dialog_runtime.h"
-#include "app/read_dialog.h"
+#include "app/read_fields.h"
 #include "app/smooth_dialog.h"
 #include "app/startup.h"
 #include "base/globals.h"

@@ -8,7 +8,7 @@
 #include "app/dialog_runtime.h"
 #include "app/extract_dialog.h"
 #include "app/plot_window.h"
-#include "app/read_dialog.h"
+#include "app/preview_dialog.h"
 #include "app/pointer_select.h"
 #include "base/globals.h"
 #include "base/hooks.h"

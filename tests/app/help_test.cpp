@@ -6,10 +6,10 @@
 #include "menu_table.h"
 
 #include "app/help.h"
-#include "app/manual.h"
 #include "app/startup.h"
 #include "base/globals.h"
 #include "command/dispatch.h"
+#include "setup/manual.h"
 #include "support/process.h"
 
 #include <gtest/gtest.h>

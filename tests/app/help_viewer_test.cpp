@@ -9,6 +9,7 @@
 #include "app/help.h"
 #include "app/startup.h"
 #include "base/globals.h"
+#include "setup/updater.h"
 #include "support/process.h"
 
 #include <Xm/Text.h>

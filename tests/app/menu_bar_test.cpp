@@ -9,7 +9,7 @@
 #include "app/annot_dialog.h"
 #include "app/message.h"
 #include "app/plot_window.h"
-#include "app/read_dialog.h"
+#include "app/read_fields.h"
 #include "base/globals.h"
 #include "base/variant.h"
 #include "draw/windows.h"

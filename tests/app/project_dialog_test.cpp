@@ -4,7 +4,6 @@
 #include "toolkit_session.h"
 
 #include "app/project_dialog.h"
-#include "app/userdir.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"

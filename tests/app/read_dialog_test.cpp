@@ -7,7 +7,10 @@
 #include "menu_table.h"
 
 #include "app/plot_window.h"
+#include "app/column_filter_dialog.h"
+#include "app/preview_dialog.h"
 #include "app/read_dialog.h"
+#include "app/read_warning_dialog.h"
 #include "app/dialog_runtime.h"
 #include "app/extract_dialog.h"
 #include "app/surface_view_window.h"

@@ -5,12 +5,12 @@
 // all shows that nothing waits for it.
 #include "command_fixture.h"
 
-#include "app/preferences.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "image/digitizer.h"
 #include "print/ps_device.h"
 #include "project/plot_file.h"
+#include "setup/preferences.h"
 #include "support/capture.h"
 #include "support/needs.h"
 #include "surface/lut.h"

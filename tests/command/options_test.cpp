@@ -61,6 +61,19 @@ TEST(OptionWords, GetVal)
     EXPECT_FLOAT_EQ(Get_Word("curve="), 5);
 }
 
+TEST(OptionWords, WordValue)
+{
+    std::string out;
+    EXPECT_EQ(get_str(" Function=Polynomial order=2", "FUNCTION", out), 1);
+    EXPECT_EQ(out, "Polynomial");
+    // Quoted text is skipped; a quoted value keeps its closing quote.
+    EXPECT_EQ(get_str(" \"Command=x\" Command=\"gv -q\"", "COMMAND", out), 1);
+    EXPECT_EQ(out, "gv");
+    EXPECT_EQ(get_str(" Command=\"gv\"", "COMMAND", out), 1);
+    EXPECT_EQ(out, "gv\"");
+    EXPECT_EQ(get_str(" Command= 12", "COMMAND", out), 0);
+}
+
 TEST(OptionWords, PercentTest)
 {
     EXPECT_EQ(Ftr_find_pourcent("50%"), 1);

@@ -100,7 +100,7 @@ TEST(Labels, Escapes)
     }
 }
 
-TEST(TextOptions, StrLettersStringGetStr)
+TEST(TextOptions, StrLettersString)
 {
     std::string out;
     size_t index = 0;
@@ -118,15 +118,6 @@ TEST(TextOptions, StrLettersStringGetStr)
     EXPECT_EQ(out, "%.2f");
     EXPECT_EQ(Ftr_string(" format=\"%.2f", "FORMAT", out), 0);
     EXPECT_EQ(out, "");
-
-    EXPECT_EQ(get_str(" Function=Polynomial order=2", "FUNCTION", out), 1);
-    EXPECT_EQ(out, "Polynomial");
-    // Quoted text is skipped; a quoted value keeps its closing quote.
-    EXPECT_EQ(get_str(" \"Command=x\" Command=\"gv -q\"", "COMMAND", out), 1);
-    EXPECT_EQ(out, "gv");
-    EXPECT_EQ(get_str(" Command=\"gv\"", "COMMAND", out), 1);
-    EXPECT_EQ(out, "gv\"");
-    EXPECT_EQ(get_str(" Command= 12", "COMMAND", out), 0);
 
     std::string q = "\"a\"b\"";
     Ftr_flitG(q.data());

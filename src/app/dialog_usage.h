@@ -1,12 +1,8 @@
-// Usage statistics: this run's print and command-file counters (COMPTA),
-// the per-user file .compta to which each run adds itself at exit, the
-// 500-run milestone check of start-up and the statistics text of "User's
-// stats".
+// The shell's side of the usage file: the dialogs' use counts of this run
+// go into it at exit, and the statistics show in the help viewer.
 #pragma once
 
-#include <string>
-
-inline constexpr int ARD_USAGE_COUNTERS = 40;
+#include "setup/usage.h"
 
 // Adds this run (the dialog use counts and COMPTA) to the usage file,
 // creating it when absent. 0 when it can neither be opened nor created.
@@ -27,8 +23,3 @@ void Plot_userstats();
 // Builds the statistics text (head text first when given) and shows it in
 // the help viewer. 0 when there is no usage file.
 int Plot_userstats2(const char *head);
-
-// The statistics text Plot_userstats2 shows ("" when there is no usage
-// file), and the congratulation that heads it at a milestone.
-std::string Ard_userstats_text(const char *head);
-std::string Ard_usage_milestone_text();

@@ -1,5 +1,5 @@
 // Start-up values of the program-wide settings (see init_vars.h).
-#include "app/init_vars.h"
+#include "setup/init_vars.h"
 
 #include "analysis/fit_result.h"
 #include "base/exit.h"

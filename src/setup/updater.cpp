@@ -5,9 +5,8 @@
 // removes the file and starts nothing. The child is started without a
 // shell and is detached at once (a second fork, so no zombie is left); an
 // exec failure comes back through a close-on-exec pipe and is reported.
-#include "app/updater.h"
+#include "setup/updater.h"
 
-#include "app/startup.h"
 #include "base/message.h"
 #include "base/pathutil.h"
 
@@ -54,6 +53,8 @@ bool write_all(int fd, const unsigned char *data, size_t size)
 }
 
 }  // namespace
+
+char *argv0;
 
 int unziped_write_updater(int fd, const unsigned char *stream, unsigned long inflated, unsigned long compressed)
 {

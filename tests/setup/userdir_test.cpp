@@ -1,12 +1,14 @@
 // The per-user directory on a temporary home: first run, the last project,
-// and a home directory where nothing can be created.
+// and a home directory where nothing can be created; at start-up, the first
+// project made when there is no last one.
 #include <gtest/gtest.h>
 
-#include "app/userdir.h"
+#include "app/project_dialog.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
+#include "setup/userdir.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 
@@ -55,7 +57,7 @@ protected:
 
 TEST_F(UserDir, FirstRunCreatesTheDirectoryAndItsMarker)
 {
-    EXPECT_EQ(create_ARDENO_directory(), 0);   // no last project: the project dialog
+    EXPECT_EQ(Ard_enter_user_directory(), 0);   // no last project
     EXPECT_EQ(std::string(BASE.base_dir), home.path() + "/.Ardeno/");
     EXPECT_EQ(mode_of(home.file(".Ardeno")), 0755u);
     EXPECT_EQ(mode_of(ardeno(".V7.2")), 0755u);
@@ -64,7 +66,7 @@ TEST_F(UserDir, FirstRunCreatesTheDirectoryAndItsMarker)
 TEST_F(UserDir, AnExistingDirectoryGetsNoMarker)
 {
     mkdir(ardeno().c_str(), 0700);
-    EXPECT_EQ(create_ARDENO_directory(), 0);
+    EXPECT_EQ(Ard_enter_user_directory(), 0);
     EXPECT_EQ(mode_of(ardeno(".V7.2")), 0u);
     EXPECT_EQ(mode_of(home.file(".Ardeno")), 0700u);
 }
@@ -74,7 +76,7 @@ TEST_F(UserDir, TheLastProjectIsReopened)
     mkdir(ardeno().c_str(), 0755);
     mkdir(ardeno("Survey.prj").c_str(), 0755);
     write_file(ardeno(".MyLastProject"), "  Survey.prj\nother words");
-    EXPECT_EQ(create_ARDENO_directory(), 1);
+    EXPECT_EQ(Ard_enter_user_directory(), 1);
     for (int w = 0; w < 12; ++w)
         EXPECT_STREQ(BASE.window_project[w], "Survey.prj") << w;
     EXPECT_STREQ(MainProjName, "Survey.prj");
@@ -104,8 +106,11 @@ TEST_F(UserDir, NoUsableLastProjectOpensTheProjectDialog)
         if (!c.content.empty())
             write_file(ardeno(".MyLastProject"), c.content);
         MainProjName[0] = 0;
+        EXPECT_EQ(Ard_enter_user_directory(), 0) << c.what;
+        EXPECT_STREQ(MainProjName, "") << c.what;
+        EXPECT_LT(std::strlen(BASE.window_project[0]), sizeof BASE.window_project[0]) << c.what;
+        // At start-up the first start's project is made and chosen instead.
         EXPECT_EQ(create_ARDENO_directory(), 0) << c.what;
-        // The first start's project is made and chosen instead.
         EXPECT_STREQ(MainProjName, "MyFirst.prj/") << c.what;
         EXPECT_LT(std::strlen(BASE.window_project[0]), sizeof BASE.window_project[0]) << c.what;
     }
@@ -131,7 +136,7 @@ TEST_F(UserDirDeathTest, AHomeWhereNothingCanBeCreatedEndsTheProgram)
         EXPECT_EXIT(
             {
                 dup2(2, 1);
-                create_ARDENO_directory();
+                Ard_enter_user_directory();
             },
             testing::ExitedWithCode(255),
             "Can't create or open: .*\nYou have to create a directory \\(.Ardeno\\) under your \\$home\n")

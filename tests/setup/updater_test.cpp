@@ -3,9 +3,9 @@
 // place, the installation directory, and the child that is started with
 // its arguments without being waited for.
 #include "test_paths.h"
-#include "stdout_file.h"
+#include "app/stdout_file.h"
 
-#include "app/updater.h"
+#include "setup/updater.h"
 
 #include "support/process.h"
 

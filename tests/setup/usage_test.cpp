@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/dialog_runtime.h"
-#include "app/usage.h"
+#include "app/dialog_usage.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
+#include "setup/usage.h"
 #include "support/process.h"
 
 #include <climits>

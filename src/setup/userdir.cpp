@@ -1,9 +1,7 @@
 // Start-up of the per-user directory: makes sure $HOME/.Ardeno/ exists
 // (with the empty marker directory of this version on the first run),
 // records it in BASE, and reopens the project named in .MyLastProject.
-#include "app/userdir.h"
-
-#include "app/project_dialog.h"
+#include "setup/userdir.h"
 
 #include "base/file.h"
 #include "base/globals.h"
@@ -65,7 +63,7 @@ void read_last_project(char *name)
 
 }  // namespace
 
-int create_ARDENO_directory()
+int Ard_enter_user_directory()
 {
     bool fits = Ard_strlcpy(BASE.base_dir, dirHome) < sizeof BASE.base_dir &&
                 Ard_strlcat(BASE.base_dir, "/.Ardeno/") < sizeof BASE.base_dir;
@@ -91,6 +89,5 @@ int create_ARDENO_directory()
         Load_BASELOC();
         return 1;
     }
-    Plot_drawbase2(0);
     return 0;
 }

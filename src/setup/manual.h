@@ -2,7 +2,7 @@
 // the help viewer and printed by -help. Start-up writes the version and the
 // release date into the "Version" line of the first text of each language.
 //
-// The texts are kept in UTF-8 in src/app/manual/ and converted to Latin-1 at
+// The texts are kept in UTF-8 in src/setup/manual/ and converted to Latin-1 at
 // build time: plain text with line feeds, no tabs, lines of at most 110
 // characters.
 #pragma once

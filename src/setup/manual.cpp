@@ -1,6 +1,6 @@
 // The built-in manual: the six Latin-1 texts generated at build time from
-// src/app/manual/ (manual_texts.cpp in the build folder).
-#include "app/manual.h"
+// src/setup/manual/ (manual_texts.cpp in the build folder).
+#include "setup/manual.h"
 
 extern char *const ard_manual_data[2][3];
 extern const int ard_manual_size[2][3];

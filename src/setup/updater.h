@@ -17,6 +17,9 @@ struct UpdaterPiece {
 extern const UpdaterPiece ard_updater_pieces[];
 extern const int ard_updater_piece_count;
 
+// The program path (argv[0]), set at start-up.
+extern char *argv0;
+
 // "Files" > "Update Ardeno": run_updater with the key "ARDENO" and argv0.
 void Plot_UpdateArdeno();
 // Writes the updater (write_updater) and starts it (exec_updater). 0 when

@@ -2,10 +2,10 @@
 // command-file test and the version line of the manual.
 #include <gtest/gtest.h>
 
-#include "app/manual.h"
-#include "app/options.h"
 #include "app/startup.h"
 #include "base/globals.h"
+#include "setup/manual.h"
+#include "setup/options.h"
 #include "support/process.h"
 
 #include <cstring>

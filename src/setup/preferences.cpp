@@ -4,7 +4,7 @@
 // refreshes SETTING_PREF; writing puts every setting back in a fixed order.
 // Every value is copied into its field with bounds, and numbers are read and
 // written in the "C" locale whatever the user's locale is.
-#include "app/preferences.h"
+#include "setup/preferences.h"
 
 #include "base/file.h"
 #include "base/globals.h"

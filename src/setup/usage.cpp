@@ -1,13 +1,10 @@
 // The usage file .compta of the per-user directory: a header line (login,
 // first and last date of use, run count and print totals) and 40 per-dialog
 // counters. Each run adds itself at exit; start-up checks the 500-run
-// milestone; "User's stats" shows the file in the help viewer. The table
-// kUsageEntries ties each counter position to its dialog state and labels.
-#include "app/usage.h"
-#include "app/dialog_runtime.h"
+// milestone. The table kUsageEntries ties each counter position to its
+// dialog state and labels.
+#include "setup/usage.h"
 
-#include "app/help.h"
-#include "app/preferences.h"
 #include "base/file.h"
 #include "base/globals.h"
 #include "base/numscan.h"
@@ -269,21 +266,16 @@ std::string Ard_usage_milestone_text()
            "It will help us to improve the software";
 }
 
-void Set_Use(int counters[ARD_USAGE_COUNTERS])
+int Ard_usage_dialog(int position)
 {
-    for (int i = 0; i < ARD_USAGE_COUNTERS - 1; ++i) {
-        int d = kUsageEntries[i].dialog;
-        counters[i] = d >= 0 ? W_plotstate[d].use_count : 0;
-    }
+    return position >= 0 && position < ARD_USAGE_COUNTERS ? kUsageEntries[position].dialog : -1;
 }
 
-int ArdenoUpdateCompta()
+int Ard_usage_add_run(const int run[ARD_USAGE_COUNTERS])
 {
     if (BASE.base_dir[0] == 0)
         return 0;   // no per-user directory known
     std::string login = current_login();
-    int run[ARD_USAGE_COUNTERS] = {};
-    Set_Use(run);
 
     int fd = open(usage_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
@@ -323,24 +315,25 @@ int ArdenoUpdateCompta()
     return 1;
 }
 
-void ArdenoCheckCompta()
+std::string Ard_usage_pass_milestone()
 {
     int fd = open(usage_path().c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return {};
     File f(fdopen(fd, "r+"));
     if (!f) {
         close(fd);
-        return;
+        return {};
     }
     UsageHeader h;
     parse_header(read_all(f.get()).c_str(), h);
     if (!milestone(h.runs))
-        return;
+        return {};
     std::string head = Ard_usage_milestone_text();
-    Plot_userstats2(head.c_str());
+    std::string text = Ard_userstats_text(head.c_str());
     int zero[ARD_USAGE_COUNTERS] = {};
     UpdateCompta(f.get(), zero);
+    return text;
 }
 
 std::string Ard_userstats_text(const char *head)
@@ -379,14 +372,3 @@ std::string Ard_userstats_text(const char *head)
     }
     return text;
 }
-
-int Plot_userstats2(const char *head)
-{
-    std::string text = Ard_userstats_text(head);
-    if (text.empty())
-        return 0;
-    Plot_help2(text.c_str());
-    return 1;
-}
-
-void Plot_userstats() { Plot_userstats2(nullptr); }

@@ -3,12 +3,12 @@
 // "Save defaults" read back.
 #include <gtest/gtest.h>
 
-#include "app/preferences.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "print/paper.h"
+#include "setup/preferences.h"
 #include "support/process.h"
 
 #include <charconv>

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "analysis/fit_result.h"
-#include "app/init_vars.h"
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
+#include "setup/init_vars.h"
 
 #include <cstdlib>
 #include <cstring>

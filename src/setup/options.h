@@ -1,5 +1,5 @@
 // Command-line options: the option matcher and its two passes over the
-// command line, the X resource "zoom", and the command-file test of the
+// command line, the dialog zoom, and the command-file test of the
 // stand-alone build.
 //
 // The first pass (before anything touches the display) reads -help, -show,
@@ -27,8 +27,6 @@ void get_plot_param_help(int argc, char **argv);
 // Second pass: fills empty print commands with the built-in defaults, then
 // -B, -G, -C, -Nomem, -inch, -zoom, -help.
 void get_plot_param(int argc, char **argv);
-// The X resource "zoom" of this program, applied unless -zoom changed the zoom.
-void get_more_defaults();
 // Applies a dialog zoom of n percent, as -zoom n does.
 void Ard_set_zoom(int n);
 // 1 when an argument after the program name names a readable file.

@@ -1,18 +1,13 @@
 // Command-line options. The matcher accepts an option whole or as a prefix
 // with its value glued on, without regard to case, and echoes it as the
 // program spells it. Integer values are read in the "C" locale.
-#include "app/options.h"
+#include "setup/options.h"
 
-#include "app/manual.h"
-#include "app/startup.h"
 #include "base/globals.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
-#include "base/variant.h"
+#include "setup/manual.h"
 
-#include <X11/Xlib.h>
-
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,24 +131,6 @@ void get_plot_param(int argc, char **argv)
         if (found)
             Ard_print_manual_and_exit();
     }
-}
-
-void get_more_defaults()
-{
-    if (!display)
-        return;
-    const char *v = XGetDefault(display, Ard_program_name(), "zoom");
-    if (!v)
-        return;
-    int n = 8421;
-    const char *s = v;
-    while (*s == ' ' || *s == '\t')
-        ++s;
-    if (*s == '-' || *s == '+' || std::isdigit(static_cast<unsigned char>(*s)))
-        if (std::isdigit(static_cast<unsigned char>(s[*s == '-' || *s == '+'])))
-            scan_number(s, n);   // beyond the int range: the nearest end
-    if (n != 8421 && n != 100 && WIDGET_ZOOM == 100)
-        Ard_set_zoom(n);
 }
 
 int AnyArgumentFile(int argc, char **argv)
