@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace ardeno_test {
 namespace {
@@ -81,6 +82,25 @@ void watch_and_click(Display *d, const std::string &name, const std::string &tit
     XCloseDisplay(d);
 }
 
+// The watches started, joined when the program ends: before the test's
+// own Xvfb stops (it was started before them, so it is stopped after), so
+// that no watch outlives its server.
+struct Watches {
+    std::vector<std::thread> threads;
+    ~Watches()
+    {
+        for (std::thread &t : threads)
+            if (t.joinable())
+                t.join();
+    }
+};
+
+Watches &watches()
+{
+    static Watches w;
+    return w;
+}
+
 }  // namespace
 
 bool click_while_shown(const std::string &display, const std::string &title, int x, int y)
@@ -91,7 +111,7 @@ bool click_while_shown(const std::string &display, const std::string &title, int
     // Watching before the caller goes on, so that no map is missed.
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     XSync(d, False);
-    std::thread(watch_and_click, d, display, title, x, y).detach();
+    watches().threads.emplace_back(watch_and_click, d, display, title, x, y);
     return true;
 }
 
