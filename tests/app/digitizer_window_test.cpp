@@ -217,11 +217,11 @@ protected:
             const RunResult r = xdotool_on(name, {"mousemove", std::to_string(ox + canvas_x(p.first)),
                                                   std::to_string(oy + canvas_y(p.second)), "click", "1"});
             ASSERT_EQ(r.status, 0) << r.err;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-            while (TRACK.count == before && std::chrono::steady_clock::now() < end) {
+            // Each wait for the server's next word is bounded, for a click
+            // that never comes.
+            pump_with_hook();
+            while (TRACK.count == before && wait_for_x_input())
                 pump_with_hook();
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
             ASSERT_EQ(TRACK.count, before + 1) << text_of(C()->scrolledText12);
         }
     }

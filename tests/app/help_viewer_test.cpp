@@ -250,5 +250,7 @@ TEST(HelpViewer, UpdateArdenoInTheFilesMenuRunsTheUpdater)
     out.restore();
     argv0 = saved_argv0;
     const std::string line = "ARDENO updater: the program in . is updated through the system's package manager.\n";
-    EXPECT_TRUE(pump_until([&] { return read_file(captured) == line; })) << read_file(captured);
+    // The updater runs apart from the program: its line is waited for in
+    // the file, not in the toolkit.
+    EXPECT_TRUE(wait_for_file(captured, [&] { return read_file(captured) == line; })) << read_file(captured);
 }

@@ -7,9 +7,10 @@
 // dragged with xdotool.
 //
 // The pointer is driven by xdotool from a thread while the pick loop runs
-// here. The thread follows the loop by what it draws: it presses, waits
-// until the XOR echo shows under the pointer (so the loop has the press
-// and the grab), then moves and waits for the echo there, then releases.
+// here. The thread follows the loop by what it reports: it presses, waits
+// until the loop has the press and the grab, then has it read a marker
+// event (so it has drawn the XOR echo under the pointer, which the thread
+// then looks for), then moves and does the same there, then releases.
 #include "../page/page_fixture.h"
 
 #include "dialog_driving.h"
@@ -40,8 +41,9 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -116,9 +118,8 @@ Layout layout_now()
 // Events dispatched as the program's main loop does: each also goes to
 // the pointer hook. Counts the button releases in the view.
 int view_releases;
-bool pump_main_until(const std::function<bool()> &cond, int timeout_ms = 30000)
+bool pump_main_until(const std::function<bool()> &cond)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
         XSync(display, False);
         while (XtAppPending(UxAppContext) & XtIMXEvent) {
@@ -132,14 +133,56 @@ bool pump_main_until(const std::function<bool()> &cond, int timeout_ms = 30000)
         }
         if (cond())
             return true;
-        if (std::chrono::steady_clock::now() > end)
+        if (!wait_for_x_input())
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
 
+// A count raised in this thread that the driver's thread waits for.
+class Signal {
+public:
+    void raise()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++count_;
+        }
+        changed_.notify_all();
+    }
+    // Until it has been raised (60 s at most, for a click never handled).
+    bool wait()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return count_ > 0; });
+    }
+    int count()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return count_;
+    }
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        count_ = 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
+
+// The pick loops' reports, for the driver: what this display's connection
+// sent before each report has reached the server (the echo drawn before
+// the loop read the event is on the screen), then the report.
+void seen_on_screen(int kind, unsigned long window, const void *event)
+{
+    XSync(display, False);
+    GrabWatch::seen(kind, window, event);
+}
+
 // The pointer driver: a thread with a display connection of its own that
-// runs xdotool and watches the view's window.
+// runs xdotool and follows the pick loop by its reports.
 class Driver {
 public:
     Driver(const std::string &name, Window view) : name_(name), view_(view)
@@ -147,23 +190,44 @@ public:
         Window child;
         XTranslateCoordinates(display, view, DefaultRootWindow(display), 0, 0, &ox_, &oy_, &child);
     }
-    ~Driver()
-    {
-        if (thread_.joinable())
-            thread_.join();
-    }
+    ~Driver() { finish(); }
     // Runs steps in the thread: "move X Y" (view coordinates), "down",
-    // "up", "click X Y" (root coordinates), "echo X Y" (wait until the
-    // view's pixel there changes from what it was when the step before
-    // was taken), "wait" (until `flag` is set).
-    void start(std::vector<std::string> steps, std::atomic<int> *flag = nullptr)
+    // "up", "click X Y" (root coordinates), "echo" (wait until the loop has
+    // taken its grab and read every event up to now, then look for the
+    // view's pixels at the last move to have changed from what they were
+    // when the step before was taken), "wait" (until `flag` is raised).
+    void start(std::vector<std::string> steps, Signal *flag = nullptr)
     {
+        GrabWatch &watch = GrabWatch::instance();
+        {
+            std::lock_guard<std::mutex> lock(watch.mutex);
+            watch.step_atom = step_marker_atom(display);
+            watch.window = 0;
+            watch.grabbed = false;
+            watch.marker = 0;
+            watch.polls = 0;
+            watch.done = false;
+        }
+        saved_hook_ = shell_hooks.pointer_grab_seen;
+        shell_hooks.pointer_grab_seen = seen_on_screen;
+        hooked_ = true;
         thread_ = std::thread([this, steps, flag] { run_steps(steps, flag); });
     }
+    // Once the pick loop has returned.
     void finish()
     {
+        if (!hooked_)
+            return;
+        GrabWatch &watch = GrabWatch::instance();
+        {
+            std::lock_guard<std::mutex> lock(watch.mutex);
+            watch.done = true;
+        }
+        watch.changed.notify_all();
         if (thread_.joinable())
             thread_.join();
+        shell_hooks.pointer_grab_seen = saved_hook_;
+        hooked_ = false;
     }
     const std::string &error() const { return error_; }
 
@@ -187,7 +251,32 @@ private:
         XDestroyImage(img);
         return out;
     }
-    void run_steps(const std::vector<std::string> &steps, std::atomic<int> *flag)
+    // Until the loop holds its grab and has read a marker sent now to the
+    // grab window, so every event before it; false with the reason when it
+    // did not (or returned first).
+    bool loop_caught_up(Display *d, std::string *why)
+    {
+        WatchedGrabs reports;
+        Window grab = 0;
+        if (!reports.wait_grab(&grab, why))
+            return false;
+        XEvent ev{};
+        ev.xclient.type = ClientMessage;
+        ev.xclient.window = grab;
+        ev.xclient.message_type = step_marker_atom(d);
+        ev.xclient.format = 32;
+        ev.xclient.data.l[0] = ++marker_;
+        XSendEvent(d, grab, False, 0, &ev);
+        XSync(d, False);
+        if (!reports.wait_step(marker_, reports.polls(), why))
+            return false;
+        if (reports.done()) {
+            *why = "the pick loop returned";
+            return false;
+        }
+        return true;
+    }
+    void run_steps(const std::vector<std::string> &steps, Signal *flag)
     {
         Display *d = XOpenDisplay(name_.c_str());
         if (!d) {
@@ -216,19 +305,13 @@ private:
             } else if (verb == "click") {
                 xdo({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
             } else if (verb == "echo") {
-                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (read_pixels(d, bx, by) == before) {
-                    if (std::chrono::steady_clock::now() > end) {
-                        error_ += "no echo at " + std::to_string(bx) + "," + std::to_string(by) + "; ";
-                        break;
-                    }
-                    std::this_thread::yield();
-                }
+                std::string why;
+                if (!loop_caught_up(d, &why))
+                    error_ += why + "; ";
+                else if (read_pixels(d, bx, by) == before)
+                    error_ += "no echo at " + std::to_string(bx) + "," + std::to_string(by) + "; ";
             } else if (verb == "wait") {
-                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                while (flag && !flag->load() && std::chrono::steady_clock::now() < end)
-                    std::this_thread::yield();
-                if (flag && !flag->load())
+                if (flag && !flag->wait())
                     error_ += "the click elsewhere was not handled; ";
             }
         }
@@ -240,6 +323,9 @@ private:
     int ox_ = 0, oy_ = 0;
     std::thread thread_;
     std::string error_;
+    long marker_ = 0;
+    bool hooked_ = false;
+    void (*saved_hook_)(int, unsigned long, const void *) = nullptr;
 };
 
 }  // namespace
@@ -605,8 +691,8 @@ TEST_F(PageViewScreen, AClickPicksTheCellStrictlyUnderIt)
 }
 
 namespace {
-std::atomic<int> elsewhere_clicks{0};
-void count_click(Widget, XtPointer, XtPointer) { elsewhere_clicks += 1; }
+Signal elsewhere_clicks;
+void count_click(Widget, XtPointer, XtPointer) { elsewhere_clicks.raise(); }
 }  // namespace
 
 TEST_F(PageViewScreen, CreateWithMouseMakesTheCellOfTheDraggedPixels)
@@ -653,13 +739,13 @@ TEST_F(PageViewScreen, CreateWithMouseMakesTheCellOfTheDraggedPixels)
     int cell = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        elsewhere_clicks = 0;
+        elsewhere_clicks.reset();
         Driver driver(ardeno_display_name_, Page_area1_window);
         driver.start(c.steps, &elsewhere_clicks);
         Plot_settfillwithm();
         driver.finish();
         EXPECT_EQ(driver.error(), "");
-        EXPECT_EQ(elsewhere_clicks.load(), c.click_elsewhere ? 1 : 0);
+        EXPECT_EQ(elsewhere_clicks.count(), c.click_elsewhere ? 1 : 0);
         ASSERT_EQ(sell_cellnb, cell);
         const PageCell &made = pagebase[0].cell[cell];
         EXPECT_FLOAT_EQ(made.x, cm_x(c.x1));

@@ -3,16 +3,17 @@
 // line selections driven by xdotool.
 //
 // The xdotool driver runs as a child process while the selection loop runs
-// here. It learns that the loop grabbed the pointer from the pointer itself
-// (the grab confines it to the window, which warps it in from outside) and
-// that the loop has read each step of the gesture from the read-out field:
-// every reading the loop shows is passed to the driver through a pipe, with
-// the button state, before the driver takes its next step.
+// here. It learns that the loop grabbed the pointer from the loop itself
+// (the grab's report, a line "grab" on a pipe) and that the loop has read
+// each step of the gesture from the read-out field: every reading the loop
+// shows is passed to the driver through the same pipe, with the button
+// state, before the driver takes its next step.
 #include <gtest/gtest.h>
 
 #include "app/colour_setup.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
+#include "base/hooks.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
 #include "support/needs.h"
@@ -99,20 +100,17 @@ protected:
 // coordinates), "down", "up" and "expect X Y B" (a reading of window
 // coordinates X, Y with B 1 when a button is down). A missing reading
 // fails the driver, which still finishes with two clicks so that the
-// selection loop ends.
+// selection loop ends. Each read waits at most 60 s, a safety net for a
+// loop that never reports.
 const char kDriver[] = R"SH(
-fd=$1 wx=$2 wy=$3 ww=$4 wh=$5; shift 5
+fd=$1; shift
 status=0
 fail() { echo "$*" >&2; status=1; }
-inside=0
-for i in $(seq 500); do
-  eval "$(xdotool getmouselocation --shell)"
-  if [ "$X" -ge "$wx" ] && [ "$X" -lt $((wx + ww)) ] && [ "$Y" -ge "$wy" ] && [ "$Y" -lt $((wy + wh)) ]; then
-    inside=1; break
-  fi
-  sleep 0.01
+grabbed=0
+while read -r -t 60 -u "$fd" line; do
+  if [ "$line" = grab ]; then grabbed=1; break; fi
 done
-[ $inside = 1 ] || fail "the pointer was never grabbed into the window"
+[ $grabbed = 1 ] || fail "the pointer was never grabbed into the window"
 while [ $# -gt 0 ]; do
   case $1 in
     move) xdotool mousemove "$2" "$3"; shift 3 ;;
@@ -120,17 +118,28 @@ while [ $# -gt 0 ]; do
     up) xdotool mouseup 1; shift ;;
     expect)
       want="$2 $3 $4"; shift 4; ok=0
-      while read -r -t 5 -u "$fd" line; do
+      while read -r -t 60 -u "$fd" line; do
         if [ "$line" = "$want" ]; then ok=1; break; fi
       done
       [ $ok = 1 ] || fail "no reading '$want'" ;;
   esac
 done
 if [ $status != 0 ]; then
-  for i in 1 2; do xdotool mousedown 1; sleep 0.2; xdotool mouseup 1; sleep 0.2; done
+  xdotool mousedown 1 mouseup 1 mousedown 1 mouseup 1
 fi
 exit $status
 )SH";
+
+// The pipe to the driver, for the grab's report.
+int driver_fd = -1;
+
+void on_grab(int kind, unsigned long, const void *)
+{
+    if (kind != 0 || driver_fd < 0)
+        return;
+    ssize_t ignored = write(driver_fd, "grab\n", 5);
+    (void)ignored;
+}
 
 // What the read-out field shows during a selection, passed on to the driver.
 struct ReadOut {
@@ -408,9 +417,7 @@ TEST_F(PointerSelectTest, RubberBandSelectionsDrivenByThePointer)
         r.probe_y = g.probe_y;
         XtAddCallback(text, XmNvalueChangedCallback, on_value, &r);
 
-        std::vector<std::string> argv = {"bash", "-c", kDriver, "driver", std::to_string(fds[0]),
-                                         std::to_string(kWinX), std::to_string(kWinY), std::to_string(kWinW),
-                                         std::to_string(kWinH)};
+        std::vector<std::string> argv = {"bash", "-c", kDriver, "driver", std::to_string(fds[0])};
         for (const std::string &s : split(g.steps))
             argv.push_back(s);
         RunResult driver;
@@ -422,8 +429,13 @@ TEST_F(PointerSelectTest, RubberBandSelectionsDrivenByThePointer)
         });
 
         int out[4] = {-1, -1, -1, -1};
+        driver_fd = fds[1];
+        const auto saved = shell_hooks.pointer_grab_seen;
+        shell_hooks.pointer_grab_seen = on_grab;
         const int result = g.line ? ob_get_line(w, &out[0], &out[1], &out[2], &out[3], text)
                                   : ob_get_box(w, &out[0], &out[1], &out[2], &out[3], text);
+        shell_hooks.pointer_grab_seen = saved;
+        driver_fd = -1;
         child.join();
         XtRemoveCallback(text, XmNvalueChangedCallback, on_value, &r);
         close(fds[0]);

@@ -25,10 +25,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <poll.h>
 #include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -41,7 +43,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls cond until it holds or the deadline passes.
+// Polls cond until it holds or the deadline passes: for what another
+// program draws, of which the server says nothing.
 bool wait_for(const std::function<bool()> &cond, int seconds = 60)
 {
     const auto end = Clock::now() + std::chrono::seconds(seconds);
@@ -96,19 +99,20 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
-    // Waits for the exit; its status, or -1 when it did not end in time.
+    // Waits for the exit (its process descriptor becomes readable); its
+    // status, or -1 when it did not end in time.
     int wait_exit(int seconds = 60)
     {
-        int status = -1;
-        bool ended = wait_for(
-            [&] {
-                if (pid_ <= 0)
-                    return true;
-                pid_t r = waitpid(pid_, &status, WNOHANG);
-                return r == pid_;
-            },
-            seconds);
-        if (!ended)
+        if (pid_ <= 0)
+            return -1;
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        if (ended >= 0) {
+            pollfd p{ended, POLLIN, 0};
+            poll(&p, 1, seconds * 1000);
+            close(ended);
+        }
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_)
             return -1;
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -207,6 +211,41 @@ Window find_window(Display *d, const char *name)
             return w;
     }
     return 0;
+}
+
+// Asks the server to report every change of w and the windows under it:
+// maps, unmaps, creations, destructions, moves and property changes (a
+// title set late).
+void watch_tree(Display *d, Window w)
+{
+    XSelectInput(d, w, SubstructureNotifyMask | PropertyChangeMask);
+    for (Window c : children(d, w))
+        watch_tree(d, c);
+}
+
+// Waits until cond holds, looking again each time the server reports a
+// change among the windows of the screen; false when it still does not
+// after the deadline, a safety net for a program that never shows it.
+bool wait_for_windows(Display *d, const std::function<bool()> &cond, int seconds = 60)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        // Windows made since the last look are watched before it.
+        watch_tree(d, DefaultRootWindow(d));
+        while (XPending(d)) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+        }
+        if (cond())
+            return true;
+        if (XPending(d))
+            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left));
+    }
 }
 
 struct Rect {
@@ -419,8 +458,8 @@ Image wait_for_picture(Display *d, const std::function<bool(const Image &)> &rea
 {
     Window plot = 0, area = 0;
     Image shown;
-    if (!wait_for([&] { return (plot = find_window(d, "Ardeno_plot_window")) != 0; }) ||
-        !wait_for([&] { return (area = find_drawing_area(d, plot)) != 0; }))
+    if (!wait_for_windows(d, [&] { return (plot = find_window(d, "Ardeno_plot_window")) != 0; }) ||
+        !wait_for_windows(d, [&] { return (area = find_drawing_area(d, plot)) != 0; }))
         return shown;
     const bool ok = wait_for([&] {
         shown = grab(d, area);
@@ -504,9 +543,9 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
     ASSERT_TRUE(ardeno.started());
 
     Window plot = 0, read = 0;
-    ASSERT_TRUE(wait_for([&] { return (plot = find_window(d.get(), "Ardeno_plot_window")) != 0; }))
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (plot = find_window(d.get(), "Ardeno_plot_window")) != 0; }))
         << read_file(home.file("out.txt"));
-    ASSERT_TRUE(wait_for([&] { return (read = find_window(d.get(), "Ardeno_read")) != 0; }));
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (read = find_window(d.get(), "Ardeno_read")) != 0; }));
 
     // Files > Close: the menu bar lies at the top of the main window; its
     // leftmost entry is "Files". "Close" is the last entry but one of "Files".
@@ -518,7 +557,7 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
     ASSERT_NE(bar, 0u);
     click(name, d.get(), by_position(d.get(), bar, false).at(0));
     Window menu = 0;
-    ASSERT_TRUE(wait_for([&] {
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] {
         for (Window w : children(d.get(), DefaultRootWindow(d.get()))) {
             XWindowAttributes a;
             if (XGetWindowAttributes(d.get(), w, &a) && a.override_redirect && a.map_state == IsViewable &&
@@ -533,7 +572,7 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
 
     // The quit confirmation: "Confirm quit" above "Cancel".
     Window quit = 0;
-    ASSERT_TRUE(wait_for([&] { return (quit = find_window(d.get(), "Ardeno_quit")) != 0; }));
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (quit = find_window(d.get(), "Ardeno_quit")) != 0; }));
     EXPECT_NE(find_window(d.get(), "Ardeno_plot_window"), 0u);
     std::vector<Window> buttons = by_position(d.get(), children(d.get(), quit).at(0), true);
     ASSERT_EQ(buttons.size(), 2u);
@@ -566,11 +605,11 @@ TEST(ArdenoWindows, ZoomResourceUnlessTheOptionChangedTheZoom)
             write_file(home.file(".Xdefaults"), std::string("Ardeno.zoom: ") + c.resource + "\n");
         Program ardeno(c.args, name, home.path(), home.file("out.txt"));
         Window plot = 0;
-        ASSERT_TRUE(wait_for([&] { return (plot = find_window(d.get(), "Ardeno_plot_window")) != 0; }))
+        ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (plot = find_window(d.get(), "Ardeno_plot_window")) != 0; }))
             << read_file(home.file("out.txt"));
         EXPECT_EQ(root_rect(d.get(), plot).width, c.width) << (c.resource ? c.resource : "none");
         ardeno.stop();
-        ASSERT_TRUE(wait_for([&] { return find_window(d.get(), "Ardeno_plot_window") == 0; }));
+        ASSERT_TRUE(wait_for_windows(d.get(), [&] { return find_window(d.get(), "Ardeno_plot_window") == 0; }));
     }
 }
 
@@ -607,7 +646,7 @@ TEST(ArdenoShow, NothingDrawnStartsAsWithoutFiles)
     Program ardeno({"-show", "empty.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
     // The interactive start: the last project's window with the read dialog.
-    ASSERT_TRUE(wait_for([&] { return find_window(d.get(), "Ardeno_read") != 0; }))
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] { return find_window(d.get(), "Ardeno_read") != 0; }))
         << read_file(home.file("out.txt"));
     EXPECT_EQ(count_windows(d.get(), "Ardeno_plot_window"), 1);
     ardeno.stop();
@@ -857,7 +896,7 @@ TEST(ArdenoWindows, DialogsTakeTheProgramsOwnColourMap)
     Program ardeno({"-show", "a.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
     Window panel = 0;
-    ASSERT_TRUE(wait_for([&] { return (panel = find_window(d.get(), "Ardeno_file_read_warning")) != 0; }))
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (panel = find_window(d.get(), "Ardeno_file_read_warning")) != 0; }))
         << read_file(home.file("out.txt"));
     XWindowAttributes a{};
     ASSERT_TRUE(XGetWindowAttributes(d.get(), panel, &a));

@@ -353,12 +353,16 @@ void counted_show(float lo, float hi)
     real_show(lo, hi);
 }
 
-// Lets any further build of the view happen before it is counted.
+// Lets any further build of the view happen before it is counted. The
+// builds come from events (the program sets no timer): round trips to the
+// server and dispatches what they bring until one brings nothing more.
 void let_builds_come()
 {
-    for (int i = 0; i < 20; ++i) {
-        settle();
-        usleep(10000);
+    for (;;) {
+        XSync(display, False);
+        if (!XtAppPending(UxAppContext))
+            return;
+        just_a_look();
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <functional>
+#include <poll.h>
 #include <string>
 #include <thread>
 
@@ -53,19 +54,41 @@ inline bool open_toolkit(const std::string &name)
 
 // Dispatches events until cond holds; false when it does not within the
 // deadline (generous: a loaded two-core machine under the sanitizers is
-// slow, and only a fault uses it up).
+// slow, and only a fault uses it up). Between looks it sleeps in the
+// toolkit until there is something to handle (an X event, an input
+// source, a timer of the program's or the deadline's own), so it wakes on
+// the event itself. cond must only change through what the toolkit
+// handles (events, timers, inputs, or requests the round trip completes).
 inline bool pump_until(const std::function<bool()> &cond, int timeout_ms = 30000)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool expired = false;
+    const XtIntervalId deadline = XtAppAddTimeOut(
+        UxAppContext, static_cast<unsigned long>(timeout_ms),
+        [](XtPointer flag, XtIntervalId *) { *static_cast<bool *>(flag) = true; }, &expired);
     for (;;) {
         XSync(display, False);
         just_a_look();
-        if (cond())
+        if (cond()) {
+            if (!expired)
+                XtRemoveTimeOut(deadline);
             return true;
-        if (std::chrono::steady_clock::now() > end)
+        }
+        if (expired)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        XtAppProcessEvent(UxAppContext, XtIMAll);
     }
+}
+
+// Waits until the display has something for this client (an event
+// queued, or bytes arriving on its connection), at most timeout_ms without
+// a word from the server; false then. For loops that hand each X event to
+// a hook of their own before dispatching it.
+inline bool wait_for_x_input(int timeout_ms = 30000)
+{
+    if (XEventsQueued(display, QueuedAfterFlush) > 0)
+        return true;
+    pollfd p{ConnectionNumber(display), POLLIN, 0};
+    return poll(&p, 1, timeout_ms) > 0;
 }
 
 // Dispatches everything pending after a round trip to the server.

@@ -9,10 +9,8 @@
 #include "client/client.h"
 #include "support/process.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,12 +69,12 @@ protected:
         return r;
     }
 
-    // The record's lines, once `times` of them start with `until` (10 s at
-    // most).
+    // The record's lines, once `times` of them start with `until` (looked
+    // at again each time the stub writes it; 60 s at most).
     std::vector<std::string> lines(const std::string &until = "", int times = 1)
     {
         std::vector<std::string> out;
-        for (int tries = 0; tries < 200; ++tries) {
+        const auto enough = [&] {
             out.clear();
             const std::string text = ardeno_test::read_file(record_);
             size_t at = 0;
@@ -89,11 +87,10 @@ protected:
                 found += !until.empty() && out.back().rfind(until, 0) == 0;
                 at = end + 1;
             }
-            if (found >= times)
-                return out;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        ADD_FAILURE() << "no \"" << until << "\" line in the record";
+            return found >= times;
+        };
+        if (!ardeno_test::wait_for_file(record_, enough))
+            ADD_FAILURE() << "no \"" << until << "\" line in the record";
         return out;
     }
 

@@ -12,12 +12,10 @@
 #include "support/process.h"
 #include "support/xvfb.h"
 
-#include <chrono>
 #include <cstring>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -139,12 +137,10 @@ protected:
         EXPECT_EQ(r.status, 0) << program << ": " << r.out << r.err;
         Record rec;
         std::string text;
-        for (int tries = 0; tries < 200; ++tries) {
+        EXPECT_TRUE(ardeno_test::wait_for_file(file, [&] {
             text = ardeno_test::read_file(file);
-            if (text.find("\neof\n") != std::string::npos)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+            return text.find("\neof\n") != std::string::npos;
+        })) << program << ": the stub never saw the connection end";
         std::istringstream lines(text);
         bool token = false, hello = false;
         for (std::string l; std::getline(lines, l);) {

@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cstring>
 #include <limits>
+#include <poll.h>
 #include <functional>
 #include <sstream>
 
@@ -754,11 +755,17 @@ TEST_F(ClientSenders, AFailedWriteStopsLaterRequests)
     values("closed", "closed");
     const float x[2] = {1, 2};
     testing::internal::CaptureStdout();
-    // The first writes may still go into the socket's buffer; the reset
-    // then fails one of them, and from then on nothing is written.
+    // The first write still goes into the socket's buffer; the peer answers
+    // it with a reset, which fails the next one, and from then on nothing
+    // is written. After each write that went, the reset is waited for
+    // (the socket reports its hang-up).
     for (int k = 0; k < 50 && get_socket(gone) >= 0; ++k) {
+        const int socket = get_socket(gone);
         send_data2(gone, 1, 0, -1, 2, x, x, 0, 0, 0, 1, 1);
-        usleep(10000);
+        if (get_socket(gone) >= 0) {
+            pollfd p{socket, 0, 0};
+            poll(&p, 1, 30000);
+        }
     }
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(get_socket(gone), -1);

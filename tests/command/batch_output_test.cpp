@@ -908,16 +908,18 @@ TEST_F(BatchProgramTest, ViewerInTheBackgroundDoesNotHoldTheRun)
     write("d.txt", "1 2\n2 3\n");
     // The viewer waits until the test lets it go, which it can only do once
     // the program has ended.
+    ardeno_test::Gate go(file("go"));
+    ASSERT_TRUE(go.made());
     ardeno_test::write_script(file("waitview"), "exec >/dev/null 2>&1\n"
-                                                 "i=0; while [ ! -f go ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
-                                                 "echo \"$1\" > viewed\n");
+                                                 "head -n 1 go >/dev/null\n"
+                                                 "echo \"$1\" > viewed.part && mv viewed.part viewed\n");
     write("a.com", "ReadFile \"d.txt\"\nSendToFile File=\"kept\"\nSendToDisplay waitview &\n");
     auto r = ardeno({"a.com"});
     EXPECT_EQ(r.status, 255);
     EXPECT_FALSE(exists(file("viewed")));
-    write("go", "");
-    for (int i = 0; i < 200 && !exists(file("viewed")); ++i)
-        usleep(50000);
+    ASSERT_TRUE(go.open());
+    EXPECT_TRUE(ardeno_test::wait_for_file(file("viewed"), [&] { return exists(file("viewed")); }))
+        << "the viewer never ran";
     EXPECT_EQ(ardeno_test::read_file(file("viewed")), "kept.ps\n");
     EXPECT_TRUE(exists(file("kept.ps")));
 }

@@ -29,6 +29,8 @@
 namespace {
 
 using ardeno_test::captured;
+using ardeno_test::Gate;
+using ardeno_test::wait_for_file;
 
 using ardeno_test::read_file;
 using ardeno_test::TempDir;
@@ -132,16 +134,17 @@ TEST_F(PrintPipelineTest, UserCommandStatus)
     // In the background the call returns with the shell's status while the
     // command goes on: it waits until the test lets it go, which the test
     // can only do once the call has returned.
-    const std::string go = dir_.file("go");
-    const std::string slow =
-        script("slow.sh", "i=0; while [ ! -f \"" + go + "\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done\n"
-                          "echo done > \"" + dir_.file("late") + "\"\n");
+    Gate go(dir_.file("go"));
+    ASSERT_TRUE(go.made());
+    const std::string late = dir_.file("late");
+    const std::string slow = script("slow.sh", "head -n 1 \"" + dir_.file("go") + "\" >/dev/null\n"
+                                               "echo done > \"" + late + ".part\" && mv \"" + late + ".part\" \"" +
+                                               late + "\"\n");
     EXPECT_EQ(Ard_run_user_command(slow.c_str(), "x", true), 0);
-    EXPECT_FALSE(exists(dir_.file("late")));
-    write_file(go, "");
-    for (int i = 0; i < 400 && !exists(dir_.file("late")); ++i)
-        usleep(50000);   // let it finish before the directory goes
-    EXPECT_TRUE(exists(dir_.file("late")));
+    EXPECT_FALSE(exists(late));
+    ASSERT_TRUE(go.open());
+    // Finished before the directory goes.
+    EXPECT_TRUE(wait_for_file(late, [&] { return exists(late); })) << "the command never went on";
 }
 
 TEST_F(PrintPipelineTest, FileOutputNamesAndMessages)

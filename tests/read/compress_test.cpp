@@ -13,7 +13,9 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -241,6 +243,10 @@ TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
         // The decompressor is the child's only child.
         const pid_t decompressor = child_of(child);
         ASSERT_GT(decompressor, 0);
+        // Its end is watched through a descriptor of its own, which does not
+        // follow its number to another process.
+        const int ended = static_cast<int>(syscall(SYS_pidfd_open, decompressor, 0));
+        ASSERT_GE(ended, 0) << std::strerror(errno);
 
         kill(child, sig);
         int status = 0;
@@ -248,12 +254,12 @@ TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
         ASSERT_TRUE(WIFSIGNALED(status));
         EXPECT_EQ(WTERMSIG(status), sig);
         EXPECT_EQ(size_of(temp.c_str()), -1);
-        // Gone (or a zombie awaiting its new parent) within a few seconds.
-        char state = state_of(decompressor);
-        for (int i = 0; i < 100 && state != 0 && state != 'Z'; ++i) {
-            usleep(50000);
-            state = state_of(decompressor);
-        }
+        // Gone (or a zombie awaiting its new parent): the descriptor becomes
+        // readable when it ends (60 s at most, for one that never does).
+        pollfd p{ended, POLLIN, 0};
+        EXPECT_EQ(poll(&p, 1, 60000), 1) << "the decompressor goes on";
+        close(ended);
+        const char state = state_of(decompressor);
         EXPECT_TRUE(state == 0 || state == 'Z') << state;
     }
 }

@@ -14,13 +14,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace ardeno_test;
@@ -33,15 +31,11 @@ bool exists(const std::string &path)
     return stat(path.c_str(), &st) == 0;
 }
 
-// Waits until the file exists and is not empty; false after 30 s.
+// Waits until the file exists and is not empty (looked at again each time
+// its folder changes); false after 60 s.
 bool wait_for_file(const std::string &path)
 {
-    for (int i = 0; i < 3000; ++i) {
-        if (!read_file(path).empty())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return ardeno_test::wait_for_file(path, [&] { return !read_file(path).empty(); });
 }
 
 // Sets PATH for the life of the object.
@@ -209,7 +203,5 @@ TEST(Updater, TheUpdaterSaysHowTheProgramIsUpdatedAndRemovesItself)
     ASSERT_EQ(rc, 0);
     ASSERT_TRUE(wait_for_file(captured));
     EXPECT_EQ(read_file(captured), "ARDENO updater: the program in . is updated through the system's package manager.\n");
-    for (int i = 0; i < 3000 && exists(path); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_FALSE(exists(path)) << path;
+    EXPECT_TRUE(ardeno_test::wait_for_file(path, [&] { return !exists(path); })) << path;
 }

@@ -3,6 +3,7 @@
 #include "support/process.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -186,5 +188,60 @@ std::string write_script(const std::string &path, const std::string &body)
 std::string program_path() { return ARDENO_PROGRAM; }
 std::string server_path() { return ARDENO_OB_PROGRAM; }
 std::string source_path(const std::string &relative) { return std::string(ARDENO_SOURCE_DIR) + "/" + relative; }
+
+bool wait_for_file(const std::string &path, const std::function<bool()> &done, int timeout_seconds)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (fd < 0)
+        return done();
+    // Watched before the first look, so that no change falls between them.
+    const bool watched = inotify_add_watch(fd, folder.c_str(),
+                                           IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE | IN_MOVED_FROM |
+                                               IN_MOVED_TO | IN_ATTRIB) >= 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
+    bool held = done();
+    while (!held && watched) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(std::min<long long>(left, 60000))) < 0 && errno != EINTR)
+            break;
+        char events[4096];
+        while (read(fd, events, sizeof events) > 0) {
+        }
+        held = done();
+    }
+    close(fd);
+    return held;
+}
+
+Gate::Gate(std::string path) : path_(std::move(path)) { made_ = mkfifo(path_.c_str(), 0600) == 0; }
+
+Gate::~Gate()
+{
+    // A child still waiting (a test that stopped early) is let go too.
+    if (fd_ < 0 && made_) {
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0) {
+            ssize_t ignored = write(fd_, "go\n", 3);
+            (void)ignored;
+        }
+    }
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool Gate::open()
+{
+    // Read and write: the open never waits for the reader, and the line
+    // stays in the FIFO until the reader comes.
+    if (fd_ < 0)
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    return fd_ >= 0 && write(fd_, "go\n", 3) == 3;
+}
 
 }  // namespace ardeno_test

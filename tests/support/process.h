@@ -1,6 +1,7 @@
 // Running the programs and external tools from tests.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,6 +56,32 @@ public:
 
 private:
     std::string previous_;
+};
+
+// Waits until done() holds for something another process does to the file
+// at `path`: done() is asked again each time an entry of the folder that
+// holds it is created, written, closed, renamed, changed or removed
+// (inotify). False when it still does not hold after timeout_seconds, a
+// safety net for a child that never acts.
+bool wait_for_file(const std::string &path, const std::function<bool()> &done, int timeout_seconds = 60);
+
+// A FIFO at `path` that a child script waits on with "head -n 1 <path>",
+// until the test opens it. open() lets the child go; the test's end of the
+// FIFO stays open until the object goes, so that the line waits for a
+// child that has not reached its read yet.
+class Gate {
+public:
+    explicit Gate(std::string path);
+    ~Gate();
+    Gate(const Gate &) = delete;
+    Gate &operator=(const Gate &) = delete;
+    bool made() const { return made_; }
+    bool open();   // true when the line was written
+
+private:
+    std::string path_;
+    bool made_ = false;
+    int fd_ = -1;
 };
 
 // Paths of the built programs and of the source tree.

@@ -128,15 +128,4 @@ std::string xvfb_private_display(int depth)
     return start_xvfb(depth, key);
 }
 
-bool click_while_shown(const std::string &display, const std::string &title, int x, int y)
-{
-    const std::string click = "xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1";
-    const std::string script = "seen=0; for i in $(seq -s ' ' 250); do "
-                               "if xdotool search --onlyvisible --name '" +
-                               title + "' >/dev/null; then seen=1; " + click +
-                               "; elif [ \\$seen = 1 ]; then break; fi; sleep 0.1; done";
-    const std::string command = "DISPLAY=" + display + " timeout 60 sh -c \"" + script + "\" >/dev/null 2>&1 &";
-    return std::system(command.c_str()) == 0;
-}
-
 }  // namespace ardeno_test

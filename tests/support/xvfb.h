@@ -39,12 +39,13 @@ std::string xvfb_grayscale_display();
 std::string xvfb_private_display(int depth);
 
 
-// Starts xdotool in the background on `display`: each time a window titled
-// `title` is mapped it clicks button 1 at root position (x, y), until that
-// window has gone (at most about 25 s). A click that lands before the
-// window is up, or while another window covers it, is simply repeated, so
-// a modal loop waiting for the click cannot wait for ever. False when the
-// background command could not be started.
+// Watches `display` from a thread of its own: each time a window titled
+// `title` is mapped on the root window (the server's MapNotify), xdotool
+// clicks button 1 at root position (x, y); the watch ends once that window
+// has gone. A window still shown 20 s after its click is clicked again, a
+// safety net so that a modal loop waiting for the click cannot wait for
+// ever; with nothing mapped for 60 s the watch gives up. False when the
+// display cannot be opened.
 bool click_while_shown(const std::string &display, const std::string &title, int x, int y);
 
 }  // namespace ardeno_test
