@@ -32,8 +32,9 @@ TEST(ZeroedBlock, EverySizeIsZeroedAndWritableToItsEnd)
     for (const BlockCase &c : cases) {
         auto *p = static_cast<unsigned char *>(Ard_alloc_zeroed(c.bytes));
         ASSERT_NE(p, nullptr) << c.name;
-        if (c.aligned)
+        if (c.aligned) {
             EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (2 * kMB), 0u) << c.name;
+        }
         bool zero = true;
         for (size_t i = 0; i < c.bytes; i += 509)
             zero = zero && p[i] == 0;
