@@ -55,6 +55,9 @@ if [ -n "$build" ]; then
   done
 fi
 for f in "$@"; do
+  # A program with a precompiled header of its own lists it among its
+  # objects; it defines nothing and nm cannot read it.
+  case "$f" in *.gch) continue ;; esac
   if [ ! -f "$f" ]; then
     echo "$program: $f is missing" >&2
     exit 1
