@@ -55,6 +55,9 @@ if [ -n "$build" ]; then
   done
 fi
 for f in "$@"; do
+  # A program with a precompiled header of its own lists it among its
+  # objects; it defines nothing and nm cannot read it.
+  case "$f" in *.gch) continue ;; esac
   if [ ! -f "$f" ]; then
     echo "$program: $f is missing" >&2
     exit 1
@@ -63,18 +66,29 @@ for f in "$@"; do
 done
 
 # One line per strong definition: symbol, tab, where (object, or
-# archive(member)).
+# archive(member)). One nm for all the files, as its start-up costs more
+# than reading an object: it heads each object's symbols with "FILE:" and
+# each archive member's with "FILE[MEMBER]:", and prints no heading when
+# given one object alone.
 definitions() {
-  local f
-  for f in "${files[@]}"; do
-    nm --defined-only -P "$f" | awk -v file="$f" '
-      index($0, file "[") == 1 && /\]:$/ {
-        where = file "(" substr($0, length(file) + 2, length($0) - length(file) - 3) ")"
+  printf '%s\n' "${files[@]}" >"$names"
+  nm --defined-only -P "${files[@]}" | awk -v names="$names" '
+    BEGIN {
+      while ((getline f < names) > 0) { is_file[f] = 1; if (where == "") where = f }
+    }
+    /:$/ && substr($0, 1, length($0) - 1) in is_file { where = substr($0, 1, length($0) - 1); next }
+    /\]:$/ {
+      head = substr($0, 1, length($0) - 2)
+      cut = match(head, /\[[^[]*$/)
+      if (cut > 0 && substr(head, 1, cut - 1) in is_file) {
+        where = substr(head, 1, cut - 1) "(" substr(head, cut + 1) ")"
         next
       }
-      NF >= 2 && $2 ~ /^[TDBRGS]$/ && $1 !~ /^__odr_asan/ { print $1 "\t" (where != "" ? where : file) }'
-  done
+    }
+    NF >= 2 && $2 ~ /^[TDBRGS]$/ && $1 !~ /^__odr_asan/ { print $1 "\t" where }'
 }
+names=$(mktemp)
+trap 'rm -f "$names"' EXIT
 
 clashes=$(definitions | sort -t$'\t' -k1,1 -s | awk -F'\t' '
   $1 == last { if (!shown) print last "\t" first; print last "\t" $2; shown = 1; next }
