@@ -9,6 +9,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 #include "support/process.h"
 
 #include <charconv>
