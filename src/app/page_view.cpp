@@ -19,6 +19,7 @@
 #include "page/page_dialogs.h"
 #include "page/page_view_geometry.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>

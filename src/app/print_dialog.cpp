@@ -13,6 +13,7 @@
 #include "page/page_base.h"
 #include "print/paper.h"
 #include "print/print_dialog_logic.h"
+#include "print/print_mode.h"
 #include "print/print_pipeline.h"
 
 #include <Xm/RowColumn.h>

@@ -37,11 +37,13 @@
 #include "page/page_lists.h"
 #include "print/page_print.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 #include "print/print_pipeline.h"
-#include "print/xtoolbox.h"
 #include "read/compress.h"
 #include "view3d/image3d.h"
 #include "view3d/raster.h"
+#include "xdevice/error_box.h"
+#include "xdevice/xtoolbox.h"
 
 void Ard_install_shell_hooks()
 {
@@ -88,6 +90,8 @@ void Ard_install_shell_hooks()
                 xtb_init(static_cast<Display *>(display), screen, foreground, background,
                          static_cast<XFontStruct *>(font));
             },
+        .show_error_box = err_box_modal,
+        .reset_print_mode = Ard_reset_print_mode,
         .formula_list_changed = Ard_formula_list_refresh,
         .pump_events = just_a_look,
         .show_fft_table = Ard_fft_show_table,

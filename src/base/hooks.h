@@ -112,6 +112,14 @@ struct ShellHooks {
     // window calls it each time it is opened or redrawn.
     void (*toolbox_init)(void *display, int screen, unsigned long foreground, unsigned long background,
                          void *font) = [](void *, int, unsigned long, unsigned long, void *) {};
+    // Shows a failure of the drawing or hardcopy path in the modal error
+    // box and returns once the user has closed it; false when no box could
+    // be shown (no display, no fonts yet): the caller then reports the
+    // message as text.
+    bool (*show_error_box)(const char *message) = [](const char *) { return false; };
+    // A new plot (xplot_plot) ends any page print in progress: the print
+    // mode's page flags go back to a single upright plot.
+    void (*reset_print_mode)() = [] {};
 
     // ---- Analysis (src/analysis) -----------------------------------------
     // The formula history list changed: the history viewer, when it is

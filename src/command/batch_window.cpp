@@ -14,6 +14,7 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "model/page_patch.h"
+#include "print/print_mode.h"
 #include "read/colfilter.h"
 #include "read/readers.h"
 

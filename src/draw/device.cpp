@@ -36,16 +36,6 @@ LocalWindow *gra_win_info = &local_win;
 int pixcolor[18] = {2, 6, 7, 0, 3, 8, 9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 1, 5};
 const int pixcolordef[18] = {2, 6, 7, 0, 3, 8, 9, 10, 11, 12, 13, 14, 15, 9, 10, 11, 1, 5};
 
-int EPS = 0;
-int TYPE_PS = 2;
-int ROTATE = 0;
-int SQUARE = 0;
-int PLOT_SETTING = 0;
-int PLOT_SETTING_OPEN = 1;
-int PLOT_SETTING_CLOSE = 0;
-int DRAW_PAGE_ANNOT = 0;
-float Paper_pos[4] = {0, 0, 0, 0};
-
 float device_to_plot_x(const LocalWindow *L, int x)
 {
     return static_cast<float>(x - L->left) * L->x_units + L->ps_low_x;

@@ -4,9 +4,9 @@
 // text, segment, dot, end). The X screen device and the PostScript and HPGL
 // devices fill a DeviceInfo; the drawing steps only call its operations.
 //
-// Also here: the plot-space <-> device conversions, the colour map of curve
-// colours to basic colours (pixcolor) and the print flags the hardcopy
-// devices read.
+// Also here: the plot-space <-> device conversions and the colour map of
+// curve colours to basic colours (pixcolor). The print flags the hardcopy
+// devices read are print's (print/print_mode.h).
 //
 // Devices are filled with designated initialisers; an operation left out
 // draws nothing, and `end` is null unless the device has one:
@@ -148,15 +148,3 @@ float device_to_plot_y(const LocalWindow *L, int y);
 // initial table from which pixcolor entries are restored.
 extern int pixcolor[18];
 extern const int pixcolordef[18];
-
-// Print flags read by the hardcopy devices and set by the print paths.
-extern int EPS;                 // 1: Encapsulated PostScript
-extern int TYPE_PS;             // 0 black and white, 1 grey, 2 colour (initially 2)
-extern int ROTATE;              // 0 upright, 1 turned 90 degrees, 2 a cell turned 180
-extern int SQUARE;              // 1: square plot area
-extern int PLOT_SETTING;        // 1 while the cells of a page are printed
-extern int PLOT_SETTING_OPEN;   // 1: next psInit writes header and prolog (initially 1)
-extern int PLOT_SETTING_CLOSE;  // 1 during the closing pass of a page print
-extern int DRAW_PAGE_ANNOT;     // 1: the closing pass writes the page annotations
-// The page cell being printed: x, y, width, height on the paper, cm.
-extern float Paper_pos[4];

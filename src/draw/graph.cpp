@@ -2,6 +2,7 @@
 // bounding box and the two record resets (start-up and new data).
 #include "draw/graph.h"
 
+#include "base/hooks.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
 #include "draw/graph_internal.h"
@@ -116,10 +117,7 @@ void xplot_plot()
         item.kind = ARD_FREE;
         item.text = nullptr;
     }
-    PLOT_SETTING = 0;
-    ROTATE = 0;
-    PLOT_SETTING_CLOSE = 0;
-    DRAW_PAGE_ANNOT = 0;
+    shell_hooks.reset_print_mode();
 }
 
 void Ard_free_annotation(GraphWindow &g, Annotation &a)

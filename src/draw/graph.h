@@ -280,7 +280,8 @@ void Ard_reset_bound_box();
 
 // Start-up reset of all twelve records (sizes, grid words, legend, axes,
 // per-curve styles, free annotation slots and patches), Bound_box and the
-// page-annotation items and page flags.
+// page-annotation items; the page flags of the print mode are reset through
+// the hook record.
 void xplot_plot();
 
 // Resets one record for new data; the curve data are not touched.

@@ -9,6 +9,7 @@
 #include "base/numscan.h"
 #include "draw/device.h"
 #include "draw/extra_axes.h"
+#include "print/print_mode.h"
 
 #include <utility>
 

@@ -1,4 +1,5 @@
 // Page annotations, signature and logo of PostScript pages (see ps_annot.h).
+#include "print/print_mode.h"
 #include "print/ps_annot.h"
 
 #include <cstdio>

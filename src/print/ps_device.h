@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "draw/device.h"
+#include "print/print_mode.h"
 
 // ---- Hardcopy device table ---------------------------------------------
 

@@ -3,6 +3,7 @@
 // the ISO Latin-1 fonts, the markers m0..m14, the image fallback for
 // interpreters without colorimage). Written once per document, right after
 // the header, by psDefs.
+#include "print/print_mode.h"
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
 

@@ -12,6 +12,7 @@
 #include "draw/setters.h"
 #include "model/surface_sets.h"
 #include "page/cell_icons.h"
+#include "print/print_mode.h"
 #include "project/project_base.h"
 #include "surface/surface_init.h"
 

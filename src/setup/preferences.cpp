@@ -15,6 +15,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 
 #include <cerrno>
 #include <charconv>

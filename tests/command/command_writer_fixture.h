@@ -12,6 +12,7 @@
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 #include "print/print_pipeline.h"
 
 #include <unistd.h>

@@ -9,6 +9,7 @@
 #include "command/tokens.h"
 #include "draw/device.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 
 #include <sys/stat.h>
 

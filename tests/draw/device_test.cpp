@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include "draw/device.h"
+#include "print/print_mode.h"
 #include "support/recording_device.h"
 
 #include <cstdlib>

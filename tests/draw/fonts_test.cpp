@@ -10,6 +10,7 @@
 #include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 
 namespace {
 

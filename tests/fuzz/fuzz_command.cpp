@@ -37,6 +37,7 @@
 #include "model/surface_sets.h"
 #include "model/view3d.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 
 #include <cctype>
 #include <cmath>

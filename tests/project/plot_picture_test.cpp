@@ -12,6 +12,7 @@
 #include "draw/device.h"
 #include "draw/windows.h"
 #include "print/hardcopy.h"
+#include "print/print_mode.h"
 #include "print/ps_device.h"
 #include "project/saved_plots.h"
 #include "support/ghostscript.h"

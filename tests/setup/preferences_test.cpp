@@ -8,6 +8,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 #include "setup/preferences.h"
 #include "support/process.h"
 

@@ -1,7 +1,7 @@
 // The hardcopy options dialog, built from the X toolbox: its layout, the
 // device and disposition rows that move the fields to and from the
 // device table, the checks of Ok, and its modal loop.
-#include "print/hardcopy_dialog.h"
+#include "xdevice/hardcopy_dialog.h"
 
 #include "print/hardcopy.h"
 

@@ -10,13 +10,14 @@
 #include "support/xvfb.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
 #include "draw/xfonts.h"
-#include "print/error_box.h"
 #include "print/ps_device.h"
+#include "xdevice/error_box.h"
 
 #include <X11/Xutil.h>
 
@@ -225,11 +226,15 @@ TEST_F(ErrorBoxScreen, DoErrorReturnsWhenContinueIsPressed)
     err_box_close(probe);
     XSync(disp, False);
 
-    // xdotool presses Continue while the box shows.
+    // xdotool presses Continue while the box shows, which do_error opens
+    // through the hook the programs fill.
     ASSERT_TRUE(ardeno_test::click_while_shown(name_, "Error Dialog", x, y));
+    const ShellHooks saved = shell_hooks;
+    shell_hooks.show_error_box = err_box_modal;
     testing::internal::CaptureStdout();
     EXPECT_EQ(do_error("Drawing area is too small\n"), 2);
     testing::internal::GetCapturedStdout();
+    shell_hooks = saved;
     // The box is gone.
     Window root, parent, *children = nullptr;
     unsigned n = 0;

@@ -5,7 +5,7 @@
 
 #include "support/xvfb.h"
 
-#include "print/xtoolbox.h"
+#include "xdevice/xtoolbox.h"
 
 #include <X11/Xlib.h>
 

@@ -2,7 +2,7 @@
 // the positions it records in the frames.
 #include <gtest/gtest.h>
 
-#include "print/xtoolbox.h"
+#include "xdevice/xtoolbox.h"
 
 #include <vector>
 

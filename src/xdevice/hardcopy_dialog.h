@@ -12,7 +12,7 @@
 #include <X11/Xlib.h>
 
 #include "print/ps_device.h"
-#include "print/xtoolbox.h"
+#include "xdevice/xtoolbox.h"
 
 // The data of the dialog's buttons: what to print and the windows of the
 // fields.

@@ -1,6 +1,7 @@
 // The modal error box of the drawing and hardcopy path (do_error, declared
-// in print/ps_device.h): its lines, its layout, and its steps on a display,
-// which do_error runs as one modal loop and the tests run one by one.
+// in print/ps_device.h, shows it through the hook record): its lines, its
+// layout, and its steps on a display, which err_box_modal runs as one modal
+// loop and the tests run one by one.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -46,3 +47,8 @@ void err_box_close(ErrorBox *box);
 Window err_box_window(const ErrorBox *box);
 Window err_box_button(const ErrorBox *box);
 const ErrBoxLayout &err_box_geometry(const ErrorBox *box);
+
+// Shows `message` in a box titled "ArDeno Error" and returns true once
+// Continue has been pressed; false, showing nothing, without display (or
+// with NODISPLAY set) or fonts.
+bool err_box_modal(const char *message);

@@ -3,13 +3,13 @@
 // fields to and from the device table, the keys of its inputs, HP-GL and
 // PostScript written through it, and its modal loop closed by Cancel
 // (with xdotool).
-#include "engine_fixture.h"
+#include "draw/engine_fixture.h"
 
 #include "base/globals.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
-#include "print/hardcopy_dialog.h"
 #include "print/ps_device.h"
+#include "xdevice/hardcopy_dialog.h"
 #include "support/engine_display.h"
 #include "support/ghostscript.h"
 #include "support/xvfb.h"

@@ -1,17 +1,13 @@
-// The error report of the drawing and hardcopy path. With the engine's
-// display open, do_error shows the message in a modal box (title "ArDeno
+// The modal error box of the drawing and hardcopy path. With the engine's
+// display open, err_box_modal shows the message in a box (title "ArDeno
 // Error", one text line per message line, a Continue button) drawn
 // directly with Xlib, centred on the screen above other windows, and
 // waits until Continue is pressed; events of other windows are dropped
-// meanwhile. Without a display (or before the fonts are loaded) the
-// message goes to the program's message report instead: standard output
-// in headless runs, and no X call is made.
-#include "print/error_box.h"
-
-#include "print/ps_device.h"
+// meanwhile. Without a display (or before the fonts are loaded) it shows
+// nothing and makes no X call.
+#include "xdevice/error_box.h"
 
 #include "base/globals.h"
-#include "base/message.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
 
@@ -230,13 +226,11 @@ Window err_box_window(const ErrorBox *b) { return b ? b->window : 0; }
 Window err_box_button(const ErrorBox *b) { return b ? b->button : 0; }
 const ErrBoxLayout &err_box_geometry(const ErrorBox *b) { return b->layout; }
 
-int do_error(const char *message)
+bool err_box_modal(const char *message)
 {
     ErrorBox *box = NODISPLAY ? nullptr : err_box_open(message, "ArDeno Error");
-    if (!box) {
-        Plot_message(message ? message : "");
-        return 2;
-    }
+    if (!box)
+        return false;
     // The modal loop: events of other windows are taken and dropped.
     XEvent ev;
     int result = 0;
@@ -245,5 +239,5 @@ int do_error(const char *message)
         result = err_box_event(box, &ev);
     }
     err_box_close(box);
-    return 2;
+    return true;
 }

@@ -1,7 +1,7 @@
 // The X toolbox: objects drawn with Xlib, their registry and the layout
 // engine. Owns the toolbox settings, its one graphics context and every
 // object record (freed by the object's delete operation).
-#include "print/xtoolbox.h"
+#include "xdevice/xtoolbox.h"
 
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
