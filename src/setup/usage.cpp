@@ -117,7 +117,7 @@ bool milestone(int runs) { return runs > 500 && runs % 1000 > 500; }
 
 std::string usage_path() { return std::string(BASE.base_dir) + ".compta"; }
 
-// This user's login name cut to 8 characters, or the placeholder.
+// This user's login name cut to 8 characters, or kNoLogin when there is none.
 std::string current_login()
 {
     const char *name = GETLOGIN();

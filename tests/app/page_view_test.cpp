@@ -199,15 +199,7 @@ public:
     void start(std::vector<std::string> steps, Signal *flag = nullptr)
     {
         GrabWatch &watch = GrabWatch::instance();
-        {
-            std::lock_guard<std::mutex> lock(watch.mutex);
-            watch.step_atom = step_marker_atom(display);
-            watch.window = 0;
-            watch.grabbed = false;
-            watch.marker = 0;
-            watch.polls = 0;
-            watch.done = false;
-        }
+        watch.restart(step_marker_atom(display));
         saved_hook_ = shell_hooks.pointer_grab_seen;
         shell_hooks.pointer_grab_seen = seen_on_screen;
         hooked_ = true;

@@ -47,6 +47,17 @@ struct GrabWatch {
     long polls = 0;            // passes of a polling grab loop
     bool done = false;         // the tool has returned
 
+    // Forgets what earlier drives saw, before a new one starts.
+    void restart(Atom step)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        step_atom = step;
+        window = 0;
+        grabbed = false;
+        marker = 0;
+        polls = 0;
+        done = false;
+    }
     static GrabWatch &instance()
     {
         static GrabWatch watch;
@@ -228,15 +239,7 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
     xdotool_on(display_name, {"mousemove", "0", "0"});
 
     GrabWatch &watch = GrabWatch::instance();
-    {
-        std::lock_guard<std::mutex> lock(watch.mutex);
-        watch.step_atom = step_marker_atom(display);
-        watch.window = 0;
-        watch.grabbed = false;
-        watch.marker = 0;
-        watch.polls = 0;
-        watch.done = false;
-    }
+    watch.restart(step_marker_atom(display));
     const auto saved = shell_hooks.pointer_grab_seen;
     shell_hooks.pointer_grab_seen = &GrabWatch::seen;
 
