@@ -104,8 +104,9 @@ static_assert(sizeof(NetColorCell) == 12);
 // record, copied whole when handed on.
 static_assert(sizeof(NetFrame::field) / sizeof(NetField) == NET_MAXFIELD);
 
-// Every call and variable of the codec has C linkage, so that the client
-// library offers them to C and Fortran programs under their plain names.
+// Every call and variable of the codec has C linkage. The client library
+// exports only its public calls (src/client/CMakeLists.txt), so these names
+// stay hidden from the C and Fortran programs that link it.
 extern "C" {
 
 // Codec state, one set per process.
