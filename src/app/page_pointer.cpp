@@ -188,8 +188,10 @@ int ob_grab_cursor(Window, int *x, int *y)
         Ard_next_grab_event(&ev);
         if ((ev.type == ButtonPress || ev.type == ButtonRelease) && is_the_cursor_in_a_drawing(ev.xany.window) > 0)
             break;
+        // Only the event put back goes to the toolkit: a press queued
+        // behind it is this loop's.
         XPutBackEvent(display, &ev);
-        just_a_look();
+        just_a_look_one();
         if (!view_window())
             return -1;
     }

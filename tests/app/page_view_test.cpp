@@ -308,6 +308,20 @@ private:
             }
         }
         XCloseDisplay(d);
+        // A loop still waiting after the last step fails the test instead
+        // of hanging it: clicks end its wait for a press or a release.
+        for (int tries = 0; tries < 2 && !loop_returned(); ++tries) {
+            error_ += "the pick loop did not return after the steps; ";
+            xdo({"click", "1"});
+        }
+    }
+    // Until finish() tells that the pick loop has returned; false when it
+    // has not after a minute.
+    static bool loop_returned()
+    {
+        GrabWatch &w = GrabWatch::instance();
+        std::unique_lock<std::mutex> lock(w.mutex);
+        return w.changed.wait_for(lock, std::chrono::seconds(60), [&] { return w.done; });
     }
 
     std::string name_;
@@ -795,6 +809,68 @@ TEST_F(PageViewScreen, DraggedLinesAndTextBoxes)
     const Image before = grab_window(view_area());
     drawn();
     EXPECT_EQ(compare_images(before, grab_window(view_area())).differing, 0);
+}
+
+namespace {
+// Presses the toolkit took instead of a pick loop; each is answered by a
+// press and a release sent from a second connection, so that the loop that
+// missed its press still ends.
+struct TakenPresses {
+    Display *other = nullptr;
+    Window view = 0;
+    int count = 0;
+};
+
+void press_taken_by_the_toolkit(Widget, XtPointer data, XEvent *ev, Boolean *)
+{
+    auto *taken = static_cast<TakenPresses *>(data);
+    if (ev->type != ButtonPress)
+        return;
+    ++taken->count;
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent again{};
+        again.xbutton.type = type;
+        again.xbutton.window = taken->view;
+        again.xbutton.button = Button1;
+        XSendEvent(taken->other, taken->view, False, 0, &again);
+    }
+    XFlush(taken->other);
+}
+}  // namespace
+
+// A press waiting behind another event of the view (an exposure, a client
+// message) starts the gesture: the loop hands the toolkit only the event
+// it put back, not the press behind it.
+TEST_F(PageViewScreen, APressQueuedBehindAnotherEventStartsTheLine)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    start_view();
+    drawn();
+    TakenPresses taken;
+    taken.other = XOpenDisplay(ardeno_display_name_.c_str());
+    ASSERT_NE(taken.other, nullptr);
+    taken.view = Page_area1_window;
+    XtAddEventHandler(view_area(), ButtonPressMask, False, press_taken_by_the_toolkit, &taken);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = Page_area1_window;
+    ev.xclient.message_type = XInternAtom(display, "_ARDENO_TEST_NOTE", False);
+    ev.xclient.format = 32;
+    XSendEvent(display, Page_area1_window, False, 0, &ev);
+    for (int type : {ButtonPress, ButtonRelease}) {
+        XEvent b{};
+        b.xbutton.type = type;
+        b.xbutton.window = Page_area1_window;
+        b.xbutton.button = Button1;
+        XSendEvent(display, Page_area1_window, False, 0, &b);
+    }
+    // All three are read from the connection before the loop starts.
+    XSync(display, False);
+    float v[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(Ard_page_get_line(&v[0], &v[1], &v[2], &v[3]), 1);
+    EXPECT_EQ(taken.count, 0);
+    XtRemoveEventHandler(view_area(), ButtonPressMask, False, press_taken_by_the_toolkit, &taken);
+    XCloseDisplay(taken.other);
 }
 
 // A page with cells of each kind and a logo, as the view shows it, against

@@ -101,6 +101,8 @@ public:
     virtual bool wait_step(long marker, long polls_before, std::string *why) = 0;
     // The tool has returned.
     virtual bool done() = 0;
+    // Until the tool has returned (true), or no report came for a minute.
+    virtual bool wait_done() = 0;
 };
 
 // The message type of the driver's step markers on display d.
@@ -173,6 +175,13 @@ inline RunResult run_pointer_steps(
         }
     }
     XCloseDisplay(own);
+    // A tool still waiting after the last step fails the run instead of
+    // hanging it: clicks end its wait for a press or a release.
+    for (int tries = 0; tries < 2 && !reports.wait_done(); ++tries) {
+        if (result.status == 0)
+            result = {1, "", "the pointer tool did not return after the steps"};
+        xdotool_on(display_name, {"click", "1"});
+    }
     return result;
 }
 
@@ -211,6 +220,11 @@ public:
         GrabWatch &w = GrabWatch::instance();
         std::lock_guard<std::mutex> lock(w.mutex);
         return w.done;
+    }
+    bool wait_done() override
+    {
+        std::unique_lock<std::mutex> lock(GrabWatch::instance().mutex);
+        return wait(lock, [] { return false; });
     }
 
 private:
@@ -286,6 +300,26 @@ public:
             done_ = poll(&p, 1, 0) > 0;
         }
         return done_;
+    }
+    bool wait_done() override
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done_) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            // Reports are still read, so that a tool sending them is never
+            // held up by a full socket.
+            pollfd p[2] = {{reports_, POLLIN, 0}, {finished_, POLLIN, 0}};
+            if (left <= 0 || poll(p, 2, static_cast<int>(left)) <= 0)
+                return false;
+            if (p[0].revents & POLLIN)
+                read_report();
+            else if (p[0].revents & (POLLHUP | POLLERR))
+                reports_ = -1;   // poll skips it from now on
+            if (p[1].revents)
+                done_ = true;
+        }
+        return true;
     }
 
 private:
