@@ -60,6 +60,24 @@ std::string code_only(const std::string &text)
 
 bool ident_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// The declarator without its template argument lists ("std::map<int,
+// char[4]> m" gives "std::map m"), so that their brackets and commas are
+// not taken for the declarator's own.
+std::string without_template_arguments(const std::string &d)
+{
+    std::string out;
+    int depth = 0;
+    for (char c : d) {
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (depth == 0)
+            out += c;
+    }
+    return out;
+}
+
 // The declared name of one declarator ("*p", "x[12]", "(*hook)(int)",
 // "n = 3"), or "" when the declarator is a function.
 std::string declarator_name(std::string d)
@@ -67,6 +85,7 @@ std::string declarator_name(std::string d)
     const std::size_t eq = d.find('=');
     if (eq != std::string::npos)
         d.resize(eq);
+    d = without_template_arguments(d);
     const std::size_t ptr = d.find("(*");
     if (ptr != std::string::npos) {
         std::size_t b = ptr + 2;
@@ -111,19 +130,24 @@ std::vector<std::string> extern_variables(const std::string &text)
         statement.clear();
         if (first != "extern" || c != ';' || rest.find('"') != std::string::npos)
             continue;
-        // Split the declarators at commas outside brackets; the type goes
-        // with the first one.
+        // Split the declarators at commas outside brackets and template
+        // argument lists; the type goes with the first one. In an
+        // initialiser "<" and ">" are operators.
         int depth = 0;
+        bool initialiser = false;
         std::string part;
         std::vector<std::string> parts;
         for (char r : rest) {
-            if (r == '(' || r == '[')
+            if (r == '(' || r == '[' || (r == '<' && !initialiser))
                 ++depth;
-            else if (r == ')' || r == ']')
+            else if (r == ')' || r == ']' || (r == '>' && !initialiser))
                 --depth;
+            else if (r == '=' && depth == 0)
+                initialiser = true;
             if (r == ',' && depth == 0) {
                 parts.push_back(part);
                 part.clear();
+                initialiser = false;
             } else {
                 part += r;
             }

@@ -41,8 +41,13 @@ TEST(ExternOnce, DeclaratorsOfVariablesAreNamedAndFunctionsAreNot)
                              "}\n"
                              "struct S { int extern_member; };\n"
                              "extern char names[4][8],\n"
-                             "    last;\n";
-    const std::vector<std::string> expected = {"a", "b", "c", "g", "hook", "size", "names", "last"};
+                             "    last;\n"
+                             "extern std::unique_ptr<char[]> owned_text;\n"
+                             "extern std::map<int, std::vector<int>> by_key, *by_key_p;\n"
+                             "extern const bool flag = 1 < 2, other_flag;\n";
+    const std::vector<std::string> expected = {"a",     "b",    "c",          "g",      "hook",     "size",
+                                               "names", "last", "owned_text", "by_key", "by_key_p", "flag",
+                                               "other_flag"};
     EXPECT_EQ(extern_variables(text), expected);
 }
 
