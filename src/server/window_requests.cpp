@@ -17,7 +17,9 @@
 #include "draw/windows.h"
 #include "model/view3d.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +31,29 @@ float implicit_size[12][5] = {{1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1},
                               {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}};
 
 // ---- Checked field access -------------------------------------------------
+
+namespace {
+
+// True when none of the n values is an infinity or NaN (exponent bits all
+// set). The values are looked at a block at a time without a branch per
+// value, so that a curve of millions of points costs about one instruction
+// each; a bad value stops the pass at the end of its block.
+bool all_finite(const float *v, int32_t n)
+{
+    constexpr int32_t kBlock = 1024;
+    constexpr uint32_t kExponent = 0x7f800000u;
+    for (int32_t from = 0; from < n; from += kBlock) {
+        const int32_t to = n - from < kBlock ? n : from + kBlock;
+        uint32_t bad = 0;
+        for (int32_t e = from; e < to; ++e)
+            bad |= (std::bit_cast<uint32_t>(v[e]) & kExponent) == kExponent;
+        if (bad)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool net_fields_match(const NetFrame *frame, const char *signature, int first)
 {
@@ -45,10 +70,8 @@ bool net_fields_match(const NetFrame *frame, const char *signature, int first)
         case 'f': {
             if (f.type != NET_FLOAT || f.count < 1 || !f.data)
                 return false;
-            const float *v = static_cast<const float *>(f.data);
-            for (int32_t e = 0; e < f.count; ++e)
-                if (!std::isfinite(v[e]))
-                    return false;
+            if (!all_finite(static_cast<const float *>(f.data), f.count))
+                return false;
             break;
         }
         case 't':

@@ -392,6 +392,18 @@ TEST_F(Requests, ExtraAxisFieldsByMeaning)
 TEST_F(Requests, MalformedRequestsChangeNothing)
 {
     const std::vector<float> two{1, 2};
+    // A long curve with one value that is not finite: first, last of a
+    // block of values, first of the next, last of the curve.
+    const int32_t n = 2051;
+    const std::vector<float> many(n, 1.0f);
+    auto bad_at = [&](int32_t at, float value) {
+        std::vector<float> v = many;
+        v[static_cast<size_t>(at)] = value;
+        return v;
+    };
+    auto long_curve = [&](const std::vector<float> &x, const std::vector<float> &y) {
+        return Frame(NET_DATA).i(1).i(0).i(0).i(n).i(3).i(0).floats(x).floats(y).i(0);
+    };
     struct Case {
         const char *name;
         Frame frame;
@@ -402,6 +414,10 @@ TEST_F(Requests, MalformedRequestsChangeNothing)
         {"negative count", Frame(NET_DATA).i(1).i(0).i(0).i(-1).i(3).i(0).floats(two).floats(two).i(0)},
         {"slot above 511", Frame(NET_DATA).i(1).i(512).i(0).i(2).i(3).i(0).floats(two).floats(two).i(0)},
         {"not finite", Frame(NET_DATA).i(1).i(0).i(0).i(2).i(3).i(0).floats({1, INFINITY}).floats(two).i(0)},
+        {"long curve, first X infinite", long_curve(bad_at(0, INFINITY), many)},
+        {"long curve, Y NaN ending a block", long_curve(many, bad_at(1023, NAN))},
+        {"long curve, X -infinity opening a block", long_curve(bad_at(1024, -INFINITY), many)},
+        {"long curve, last Y NaN", long_curve(many, bad_at(n - 1, -NAN))},
         {"axis of 13 fields", axis_request(NET_XAXIS, 1, 0, 10).i(3)},
         {"text without its text", Frame(NET_TEXT_ANN).i(1).i(0).i(2).f(0.5f).f(0.5f)},
         {"page text without text", Frame(NET_PAGEITEM).i(0).i(1).i(0).i(0).f(1).f(1).f(0).f(0).f(1).f(0)},
