@@ -21,14 +21,13 @@ build="${ARDENO_TEST_BUILD:-$root/build-test}"
 plain="${ARDENO_PLAIN_BUILD:-$root/build-plain}"
 jobs=$(nproc)
 # The benchmarks are built by scripts/bench.sh, not here.
-# The sanitizer build compiles at -O1 with line tables (-g1): what
-# sanitizers are usually run at; their reports still name file and line,
-# and the build costs a third less than at -O2 -g. The plain build below
-# keeps -O2, as users build it.
+# The sanitizer build keeps line tables only (-g1): its reports still name
+# file and line, and describing every variable and type (-g) was a large
+# part of the build. Warnings do not depend on it.
 stage "sanitizer build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
   -DARDENO_BENCH=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 stage "plain display build"
