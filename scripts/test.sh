@@ -21,9 +21,14 @@ build="${ARDENO_TEST_BUILD:-$root/build-test}"
 plain="${ARDENO_PLAIN_BUILD:-$root/build-plain}"
 jobs=$(nproc)
 # The benchmarks are built by scripts/bench.sh, not here.
+# The sanitizer build keeps line tables only (-g1): its reports still name
+# file and line, and describing every variable and type (-g) was a large
+# part of the build. Warnings do not depend on it.
 stage "sanitizer build"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
-  -DARDENO_BENCH=OFF "${launcher[@]}" >/dev/null
+  -DARDENO_BENCH=OFF \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 stage "plain display build"
 # The plain build: the display test programs and what they run, optimised
