@@ -11,6 +11,7 @@
 
 #include "annotate/fields_internal.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -22,7 +23,6 @@
 #include "draw/fonts.h"
 #include "draw/graph.h"
 #include "draw/markup.h"
-#include "draw/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/titles.h"
@@ -37,17 +37,19 @@
 
 AnnotPlacement annot_placement = {
     .text = [](int width, int height, double angle, int mode, float *x, float *y) {
-        return xplot_set_text(windownum, width, height, x, y, angle, mode) != 0;
+        return shell_hooks.window_place_text(windownum, width, height, x, y, angle, mode) != 0;
     },
-    .symb = [](int mode, float *x, float *y) { return xplot_set_symb(windownum, x, y, mode) != 0; },
+    .symb = [](int mode, float *x, float *y) {
+        return shell_hooks.window_place_symbol(windownum, x, y, mode) != 0;
+    },
     .line = [](int mode, float *x1, float *y1, float *x2, float *y2) {
-        return xplot_set_line(windownum, x1, y1, x2, y2, mode) != 0;
+        return shell_hooks.window_place_line(windownum, x1, y1, x2, y2, mode) != 0;
     },
     .box = [](int mode, float *x1, float *y1, float *x2, float *y2) {
-        return xplot_set_box(windownum, x1, y1, x2, y2, mode) != 0;
+        return shell_hooks.window_place_box(windownum, x1, y1, x2, y2, mode) != 0;
     },
     .arr = [](int mode, float *x1, float *y1, float *x2, float *y2) {
-        return xplot_set_arr(windownum, x1, y1, x2, y2, mode) != 0;
+        return shell_hooks.window_place_arrow(windownum, x1, y1, x2, y2, mode) != 0;
     },
 };
 int plot_relative = 0;

@@ -19,7 +19,7 @@
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/image_convert.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "read/filetype.h"

@@ -14,7 +14,7 @@
 #include "draw/graph.h"
 #include "draw/image_convert.h"
 #include "draw/markup.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/stack_colors.h"

@@ -7,7 +7,7 @@
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/masks.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"

@@ -8,7 +8,7 @@
 #include "base/hooks.h"
 #include "draw/annot_geometry.h"
 #include "draw/expose.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
 #include "draw/xdefaults.h"
 #include "page/page_dialogs.h"

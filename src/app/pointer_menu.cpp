@@ -10,7 +10,7 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "print/ps_device.h"

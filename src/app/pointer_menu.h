@@ -2,7 +2,7 @@
 // "Zoom" (and the red button), "Clear area", "Show values" and "Extract
 // values..." with its dialog (dialog state 14), which asks for the file
 // the picked values go to. The pointer work itself is the engine's
-// (draw/pointer_tools.h); the file naming is a plain function.
+// (xdevice/pointer_tools.h); the file naming is a plain function.
 #pragma once
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "app/colour_setup.h"
 #include "app/startup.h"
 #include "base/hooks.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
 

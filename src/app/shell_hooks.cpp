@@ -43,6 +43,7 @@
 #include "view3d/image3d.h"
 #include "view3d/raster.h"
 #include "xdevice/error_box.h"
+#include "xdevice/pointer_tools.h"
 #include "xdevice/xtoolbox.h"
 
 void Ard_install_shell_hooks()
@@ -80,6 +81,11 @@ void Ard_install_shell_hooks()
         .draw_image3d = Ard_draw_image3d,
         .view3d_off = Ard_view3d_off,
         .view3d_on = gra_unsensitive3D,
+        .window_place_text = xplot_set_text,
+        .window_place_symbol = xplot_set_symb,
+        .window_place_line = xplot_set_line,
+        .window_place_arrow = xplot_set_arr,
+        .window_place_box = xplot_set_box,
         .axis_formula_calc = Ard_axis_formula_calc,
         .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {

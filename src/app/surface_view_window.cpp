@@ -9,7 +9,7 @@
 #include "app/surface_geometry_dialog.h"
 #include "base/hooks.h"
 #include "draw/image_convert.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"

@@ -93,6 +93,25 @@ struct ShellHooks {
     // become insensitive.
     void (*view3d_on)(int window) = [](int) {};
 
+    // The pointer placements on plot window w (the X device's pointer
+    // tools), in coordinate mode 0 (fractions of the plot area), 1 or 2
+    // (data coordinates). Each gives 1 with its outputs written; 0, writing
+    // nothing, when nothing was placed (no X window, refused grab, no
+    // drawing target, another mode). The defaults place nothing. A text
+    // box of width x height pixels turned by angle degrees, by its anchor:
+    int (*window_place_text)(int window, int width, int height, float *x, float *y, double angle, int mode) =
+        [](int, int, int, float *, float *, double, int) { return 0; };
+    // A symbol, by its centre:
+    int (*window_place_symbol)(int window, float *x, float *y, int mode) =
+        [](int, float *, float *, int) { return 0; };
+    // A line, an arrow (tail to head) and a box (top-left corner first):
+    int (*window_place_line)(int window, float *x1, float *y1, float *x2, float *y2, int mode) =
+        [](int, float *, float *, float *, float *, int) { return 0; };
+    int (*window_place_arrow)(int window, float *x1, float *y1, float *x2, float *y2, int mode) =
+        [](int, float *, float *, float *, float *, int) { return 0; };
+    int (*window_place_box)(int window, float *x1, float *y1, float *x2, float *y2, int mode) =
+        [](int, float *, float *, float *, float *, int) { return 0; };
+
     // ---- Axis formulas (src/analysis) -------------------------------------
     // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the
     // formula does not compile (result untouched). The default compiles

@@ -5,12 +5,12 @@
 // checked formatter; a refused format draws "%.1f".
 #include "draw/colour_scales.h"
 
+#include "base/hooks.h"
 #include "draw/axis_formula.h"
 #include "draw/draw_steps.h"
 #include "draw/fonts.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
-#include "draw/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
@@ -74,7 +74,7 @@ void drag(int w, ColourScalePlacement GraphWindow::*which)
         return;
     xplot_init_empty_window(w);
     float x1, y1, x2, y2;
-    if (!xplot_set_box(w, &x1, &y1, &x2, &y2, 0))
+    if (!shell_hooks.window_place_box(w, &x1, &y1, &x2, &y2, 0))
         return;
     ColourScalePlacement &p = GRAPH[w].*which;
     p.x1 = x1;

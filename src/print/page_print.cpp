@@ -11,7 +11,6 @@
 #include "draw/layout.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdevice.h"
 #include "model/limits.h"
 #include "model/page_patch.h"
 #include "page/page_base.h"
@@ -176,14 +175,7 @@ void Ard_local_target(int window, int width, int height)
     const int w = Ard_valid_window(window) ? window : 0;
     // The target has a plot window's metrics; it never draws itself (the
     // hardcopy draws a copy of it on the PostScript device).
-    DeviceInfo screen;
-    set_X(0, &screen);
-    release_X(&screen);
-    screen.image = dev_no_image;
-    screen.text = dev_no_text;
-    screen.seg = dev_no_seg;
-    screen.dot = dev_no_dot;
-    local_win.dev = screen;
+    local_win.dev = screen_metrics(0, 0);
     local_win.dev.area_width = width;
     local_win.dev.area_height = height;
     const GraphWindow &g = GRAPH[w];

@@ -23,7 +23,7 @@
 #include "draw/colour_scales.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"

@@ -18,7 +18,7 @@
 #include "app/pointer_select.h"
 #include "base/hooks.h"
 #include "draw/graph.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"

@@ -26,13 +26,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kBlack = 3;  // curve colour index drawn in basic colour 0
 constexpr int kRed = 0;    // curve colour index drawn in basic colour 2
 
@@ -433,7 +433,7 @@ TEST_F(ScreenDevice, TextsAtEveryEighthTurnAndJustification)
             int align = kAlign[just];
             double hx = (align - 1) % 3 == 0 ? -W / 2.0 : (align - 1) % 3 == 1 ? 0 : W / 2.0;
             double hy = align <= 3 ? H / 2.0 : align <= 6 ? 0 : -H / 2.0;
-            double a = angle * kPi / 180, c = std::cos(a), s = std::sin(a);
+            double a = angle * std::numbers::pi / 180, c = std::cos(a), s = std::sin(a);
             EXPECT_NEAR((box.x0 + box.x1) / 2.0, 120 - (hx * c - hy * s), 2.0);
             EXPECT_NEAR((box.y0 + box.y1) / 2.0, 120 + (hx * s + hy * c), 2.0);
         }

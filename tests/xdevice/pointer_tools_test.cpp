@@ -7,7 +7,7 @@
 #include "base/hooks.h"
 #include "draw/graph.h"
 #include "draw/device.h"
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 #include "draw/setters.h"
 #include "model/funct_domain.h"
 

@@ -1,5 +1,5 @@
 // Pointer tools of the plot windows (see pointer_tools.h).
-#include "draw/pointer_tools.h"
+#include "xdevice/pointer_tools.h"
 
 #include "base/file.h"
 #include "base/hooks.h"
