@@ -45,24 +45,20 @@ cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 start_xvfb() {  # depth variable [Xvfb arguments] -> sets the variable to the display name
-  local depth=$1 var=$2 n
+  local depth=$1 var=$2 ready n
   shift 2
-  for n in $(seq $((100 + depth)) 400); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "1280x1024x$depth" -nolisten tcp -noreset "$@" >/dev/null 2>&1 &
-    local pid=$!
-    for _ in $(seq 50); do
-      # Ours only when the lock file names our server (another program may
-      # have taken the number meanwhile).
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ]; then
-        pids+=("$pid"); printf -v "$var" ':%s' "$n"; return 0
-      fi
-      kill -0 "$pid" 2>/dev/null || break
-      sleep 0.1
-    done
+  # The server takes a free display number of its own and writes it once it
+  # accepts connections; end of file there when it could not start.
+  ready=$(mktemp -u) && mkfifo -m 600 "$ready" || return 1
+  Xvfb -displayfd 3 -screen 0 "1280x1024x$depth" -nolisten tcp -noreset "$@" 3>"$ready" >/dev/null 2>&1 &
+  local pid=$!
+  read -r n <"$ready" || n=
+  rm -f "$ready"
+  if [ -z "$n" ]; then
     kill "$pid" 2>/dev/null || true
-  done
-  return 1
+    return 1
+  fi
+  pids+=("$pid"); printf -v "$var" ':%s' "$n"
 }
 start_xvfb 24 ARDENO_XVFB24
 start_xvfb 8 ARDENO_XVFB8

@@ -34,6 +34,7 @@ int NB_WAITINGFRAME;
 int NET_INPUT_HOLD;
 int STEPANIM;
 NetFrame param;
+long Ard_frames_read = 0;
 
 namespace {
 

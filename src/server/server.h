@@ -21,27 +21,9 @@ extern NetFrame param;
 // connection; the first thing main does, before anything can start a child.
 void Ard_take_launch_token();
 
-// Takes ARDENO_REPORT_FD out of the environment. When it names a
-// sequenced-packet socket this process inherited, the program reports to
-// it, one packet of text per report, what a test driving it from outside
-// waits on:
-//   "grab KIND WINDOW TYPE MESSAGE DATUM": a pointer grab loop saw
-//     something (shell_hooks.pointer_grab_seen's kind and window; the
-//     event's type, and for a client message its message type and first
-//     datum; 0 where there is none);
-//   "idle FRAMES WINDOW": the main loop found nothing pending and has
-//     done its idle work (an animation asked for starts there), with
-//     FRAMES frames read from the client so far and their drawing on the
-//     screen. The main loop looks for idle work after an X event only: an
-//     event sent to WINDOW, an unmapped window of the program that nothing
-//     else uses (0 without a display), brings the next pass.
-// The socket is not passed on to programs the server starts, and a report
-// the reader has no room for is dropped.
-void Ard_take_report_fd();
-// Frames read from the client since the start.
+// Frames read from the client since the start; the server build's idle
+// report (draw/driver_report.h) carries it.
 extern long Ard_frames_read;
-// Sends the "idle" report when there is a reader.
-void Ard_report_idle();
 
 // Display build: connects to host argv[2] at port argv[1] and registers the
 // socket with the toolkit. 1, or 0 after "Server socket error" or "Bind

@@ -4,6 +4,7 @@
 
 #include "app/shell_hooks.h"
 #include "base/globals.h"
+#include "draw/driver_report.h"
 #include "draw/graph.h"
 #include "server/server.h"
 
@@ -45,5 +46,5 @@ void Ard_variant_idle()
 {
     if (windownum >= 0 && windownum < 12 && SEND_ANIMATE[windownum])
         SEND_ANIMATE_PROG(windownum);
-    Ard_report_idle();
+    Ard_report_idle(Ard_frames_read);
 }

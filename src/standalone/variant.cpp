@@ -9,6 +9,7 @@
 #include "app/shell_hooks.h"
 #include "base/globals.h"
 #include "command/command.h"
+#include "draw/driver_report.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "project/project_base.h"
@@ -75,7 +76,7 @@ void Ard_variant_project_found()
     SHOW = 0;
 }
 
-void Ard_variant_idle() {}
+void Ard_variant_idle() { Ard_report_idle(0); }
 
 int Ard_signal_fd() { return -1; }
 

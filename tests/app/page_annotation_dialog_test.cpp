@@ -234,9 +234,12 @@ protected:
         const auto [ix, iy] = middle(item);
         ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", std::to_string(ix), std::to_string(iy)}));
         ASSERT_NO_FATAL_FAILURE(xdotool({"mouseup", "1"}));
-        // A release soon after the press is a click, which leaves the pane
-        // posted: the item is then clicked.
-        if (!pump_until([&] { return !window_viewable(pane); }, 1000)) {
+        // The release is handled once xdotool is gone (it ends with a round
+        // trip) and so is this process's own. A release soon after the
+        // press is a click, which leaves the pane posted: the item is then
+        // clicked.
+        settle();
+        if (window_viewable(pane)) {
             ASSERT_NO_FATAL_FAILURE(xdotool({"click", "1"}));
         }
         ASSERT_TRUE(pump_until([&] { return !window_viewable(pane) && menu_history(option_menu) == item; }))

@@ -5,7 +5,8 @@
 // files shown with -show and column data piped on standard input.
 //
 // The tests wait on the program's own state: its windows, found on the
-// display by name, and its exit.
+// display by name, its reports of an idle pass (what it drew is then on
+// the screen) and its exit.
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <csignal>
@@ -29,10 +33,10 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -43,20 +47,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Polls cond until it holds or the deadline passes: for what another
-// program draws, of which the server says nothing.
-bool wait_for(const std::function<bool()> &cond, int seconds = 60)
-{
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!cond()) {
-        if (Clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 // The program running in the background, killed when the test ends early.
+// It reports its idle passes on a socket of the test's (ARDENO_REPORT_FD).
 class Program {
 public:
     Program(const std::vector<std::string> &args, const std::string &display, const std::string &home,
@@ -70,6 +62,16 @@ public:
         }
         env_strings.push_back("DISPLAY=" + display);
         env_strings.push_back("HOME=" + home);
+        // The child's end moves to a number of its own, where it is
+        // inherited; every other process of the test is spared it.
+        int reports[2] = {-1, -1};
+        if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, reports) == 0) {
+            report_at_ = reports[1] == 3 ? 4 : 3;
+            env_strings.push_back("ARDENO_REPORT_FD=" + std::to_string(report_at_));
+            reports_ = reports[0];
+        } else {
+            ADD_FAILURE() << "no socket for the reports: " << std::strerror(errno);
+        }
         std::vector<char *> env;
         for (auto &s : env_strings)
             env.push_back(s.data());
@@ -87,9 +89,13 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
+        if (reports[1] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, reports[1], report_at_);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()) != 0)
             pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
+        if (reports[1] >= 0)
+            close(reports[1]);
     }
     ~Program()
     {
@@ -97,7 +103,11 @@ public:
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
         }
+        if (reports_ >= 0)
+            close(reports_);
     }
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
     bool started() const { return pid_ > 0; }
     // Waits for the exit (its process descriptor becomes readable); its
     // status, or -1 when it did not end in time.
@@ -125,9 +135,44 @@ public:
             pid_ = -1;
         }
     }
+    // Waits for the program's report of an idle pass: every event it was
+    // sent before handled, and what it drew on the screen. An event to the
+    // window it named for this brings a pass even when nothing else
+    // happens; it is sent first once that window is known. Each call takes
+    // a report of its own. False when none came before `until` (a safety
+    // net for a program that hangs) or the program ended.
+    bool wait_idle(Display *d, Clock::time_point until = Clock::now() + std::chrono::seconds(60))
+    {
+        if (nudge_window_) {
+            XEvent ev{};
+            ev.xclient.type = ClientMessage;
+            ev.xclient.window = nudge_window_;
+            ev.xclient.message_type = XInternAtom(d, "_ARDENO_IDLE_NUDGE", False);
+            ev.xclient.format = 32;
+            XSendEvent(d, nudge_window_, False, 0, &ev);
+            XFlush(d);
+        }
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            pollfd p{reports_, POLLIN, 0};
+            if (reports_ < 0 || left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0)
+                return false;
+            char text[64] = {};
+            if (recv(reports_, text, sizeof text - 1, 0) <= 0)
+                return false;
+            long count = 0;
+            unsigned long window = 0;
+            if (std::sscanf(text, "idle %ld %lu", &count, &window) == 2) {
+                nudge_window_ = window;
+                return true;
+            }
+        }
+    }
 
 private:
     pid_t pid_ = -1;
+    int reports_ = -1, report_at_ = -1;
+    Window nudge_window_ = 0;
 };
 
 // An Xvfb of this test alone, so that no other program's windows are
@@ -452,33 +497,33 @@ FrameTicks frame_ticks(const Image &img)
     return t;
 }
 
-// Waits for the plot window and for its drawing area to show a picture
-// that `ready` accepts; that picture, or an empty one after the deadline.
-Image wait_for_picture(Display *d, const std::function<bool(const Image &)> &ready)
+// Waits for an idle pass of the program where its plot window's drawing
+// area shows a picture that `ready` accepts; that picture, or an empty one
+// when none did within a minute. What it shows then is all the program drew.
+Image wait_for_picture(Display *d, Program &program, const std::function<bool(const Image &)> &ready)
 {
-    Window plot = 0, area = 0;
+    const auto until = Clock::now() + std::chrono::seconds(60);
     Image shown;
-    if (!wait_for_windows(d, [&] { return (plot = find_window(d, "Ardeno_plot_window")) != 0; }) ||
-        !wait_for_windows(d, [&] { return (area = find_drawing_area(d, plot)) != 0; }))
-        return shown;
-    const bool ok = wait_for([&] {
+    bool ok = false;
+    while (!ok && program.wait_idle(d, until)) {
+        const Window plot = find_window(d, "Ardeno_plot_window");
+        const Window area = plot ? find_drawing_area(d, plot) : 0;
+        if (!area)
+            continue;
         shown = grab(d, area);
-        return ready(shown);
-    });
+        ok = ready(shown);
+    }
     // Left beside the build for a person to look at.
     write_png(shown, std::string(ARDENO_BINARY_DIR) + "/" +
                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
     return ok ? shown : Image{};
 }
 
-// Waits until the program has handled the events sent to it before the
-// call, by a round trip through its own event loop: the plot window's
-// drawing area is painted over in a colour no picture holds, then sent an
-// Expose; the program repaints it when it reaches that event. An Expose
-// that comes while the program still sets up its windows is dropped, so
-// it is sent again every half second until the repaint. False when none
-// came within the deadline.
-bool program_round_trip(Display *d)
+// Paints the plot window's drawing area over in a colour no picture holds
+// and sends it an Expose, once the program has set up its windows (an
+// Expose before is dropped); true at the program's first idle pass where
+// no painted pixel is left, false when none came within a minute.
+bool repainted_on_expose(Display *d, Program &program)
 {
     const Window plot = find_window(d, "Ardeno_plot_window");
     const Window area = plot ? find_drawing_area(d, plot) : 0;
@@ -499,13 +544,9 @@ bool program_round_trip(Display *d)
     expose.xexpose.window = area;
     expose.xexpose.width = a.width;
     expose.xexpose.height = a.height;
+    XSendEvent(d, area, False, ExposureMask, &expose);
     const uint8_t painted[3] = {1, 2, 3};
-    auto next_send = Clock::now();
-    return wait_for([&] {
-        if (Clock::now() >= next_send) {
-            XSendEvent(d, area, False, ExposureMask, &expose);
-            next_send = Clock::now() + std::chrono::milliseconds(500);
-        }
+    auto repainted = [&] {
         const Image now = grab(d, area);
         if (now.width == 0)
             return false;
@@ -514,13 +555,20 @@ bool program_round_trip(Display *d)
                 if (std::equal(painted, painted + 3, now.at(x, y)))
                     return false;
         return true;
-    });
+    };
+    // A report of a pass from before the Expose may come first.
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (program.wait_idle(d, until))
+        if (repainted())
+            return true;
+    return false;
 }
 
-// One plot window and no read dialog: a shown result opens no more.
-void expect_result_window_alone(Display *d)
+// One plot window and no read dialog, at an idle pass: a shown result
+// opens no more.
+void expect_result_window_alone(Display *d, Program &program)
 {
-    ASSERT_TRUE(program_round_trip(d));
+    ASSERT_TRUE(program.wait_idle(d));
     EXPECT_EQ(count_windows(d, "Ardeno_plot_window"), 1);
     EXPECT_EQ(find_window(d, "Ardeno_read"), 0u);
 }
@@ -626,12 +674,12 @@ TEST(ArdenoShow, ShowOpensOneWindowWithTheLastFilesPlot)
     Program ardeno({"-show", "a.com", "b.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
 
-    const Image shown = wait_for_picture(d.get(), [](const Image &i) { return hue_extents(i)[BLUE].count > 100; });
+    const Image shown = wait_for_picture(d.get(), ardeno, [](const Image &i) { return hue_extents(i)[BLUE].count > 100; });
     ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
     // b.com's blue curve, not a.com's red one; frame and labels drawn.
     EXPECT_EQ(hue_extents(shown)[RED].count, 0);
     EXPECT_GT(dark_pixels(shown), 500);
-    expect_result_window_alone(d.get());
+    expect_result_window_alone(d.get(), ardeno);
     ardeno.stop();
 }
 
@@ -661,13 +709,13 @@ TEST(ArdenoShow, PipedColumnsShowInTheFirstWindow)
     write_file(home.file("in.txt"), "1 1\n2 4\n3 9\n4 16\n5 25\n");
     Program ardeno({}, name, home.path(), home.file("out.txt"), home.file("in.txt"));
     ASSERT_TRUE(ardeno.started());
-    const Image shown = wait_for_picture(d.get(), [](const Image &i) { return hue_extents(i)[OTHER].count > 50; });
+    const Image shown = wait_for_picture(d.get(), ardeno, [](const Image &i) { return hue_extents(i)[OTHER].count > 50; });
     ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
     // The parabola rises from the bottom left to the top right.
     const Extent curve = hue_extents(shown)[OTHER];
     EXPECT_GT(curve.x1 - curve.x0, shown.width / 2);
     EXPECT_GT(curve.y1 - curve.y0, shown.height / 2);
-    expect_result_window_alone(d.get());
+    expect_result_window_alone(d.get(), ardeno);
     ardeno.stop();
 }
 
@@ -684,7 +732,7 @@ TEST(ArdenoShow, ScreenPictureMatchesThePostScriptOfTheSameFile)
     copy_example("curves.com", home);
     Program ardeno({"-show", "curves.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
-    const Image screen = wait_for_picture(d.get(), [](const Image &i) {
+    const Image screen = wait_for_picture(d.get(), ardeno, [](const Image &i) {
         std::vector<Extent> e = hue_extents(i);
         return e[RED].count > 100 && e[BLUE].count > 100 && e[GREEN].count > 100 && e[MAGENTA].count > 100;
     });
@@ -755,12 +803,8 @@ TEST(ArdenoShow, ThreeDViewMatchesItsPostScript)
     };
     Program ardeno({"-show", "v.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
-    Image last;
-    const Image screen = wait_for_picture(d.get(), [&](const Image &i) {
-        const bool same = i.width == last.width && i.rgb == last.rgb;
-        last = i;
-        return surface_extent(i, true).count > 5000 && same;
-    });
+    const Image screen =
+        wait_for_picture(d.get(), ardeno, [&](const Image &i) { return surface_extent(i, true).count > 5000; });
     ASSERT_GT(screen.width, 0) << read_file(home.file("out.txt"));
     ardeno.stop();
     auto paper = gs_render(home.file("v.ps"), 72);
@@ -805,19 +849,16 @@ TEST(ArdenoShow, ContourLevelsAndLabelsAreRedrawnInPlace)
                                            "DrawContour Value=55 Blue" + label);
         Program ardeno({"-show", "c.com"}, name, home.path(), home.file("out.txt"));
         ASSERT_TRUE(ardeno.started());
-        // Both levels drawn, and the picture no longer changing.
-        Image last;
-        const Image shown = wait_for_picture(d.get(), [&](const Image &i) {
+        // Both levels drawn, at an idle pass: the whole picture.
+        const Image shown = wait_for_picture(d.get(), ardeno, [&](const Image &i) {
             const std::vector<Extent> e = hue_extents(i);
-            const bool same = i.width == last.width && i.rgb == last.rgb;
-            last = i;
-            return e[GREEN].count > 100 && e[BLUE].count > 100 && same;
+            return e[GREEN].count > 100 && e[BLUE].count > 100;
         });
         ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
         level_ink[labelled] = hue_extents(shown)[GREEN].count + hue_extents(shown)[BLUE].count;
         EXPECT_EQ(hue_extents(shown)[RED].count, 0) << "no label in colour 0";
 
-        ASSERT_TRUE(program_round_trip(d.get()));
+        ASSERT_TRUE(repainted_on_expose(d.get(), ardeno));
         const Window area = find_drawing_area(d.get(), find_window(d.get(), "Ardeno_plot_window"));
         const Image again = grab(d.get(), area);
         ASSERT_EQ(again.width, shown.width);
@@ -869,7 +910,7 @@ TEST(ArdenoShow, ReadWarningPanelFollowsSkippedLines)
         }
         Program ardeno(args, name, home.path(), home.file("out.txt"), input);
         ASSERT_TRUE(ardeno.started());
-        const Image shown = wait_for_picture(d.get(), [](const Image &i) {
+        const Image shown = wait_for_picture(d.get(), ardeno, [](const Image &i) {
             const std::vector<Extent> e = hue_extents(i);
             return e[BLUE].count + e[OTHER].count > 50;
         });
@@ -898,6 +939,8 @@ TEST(ArdenoWindows, DialogsTakeTheProgramsOwnColourMap)
     Window panel = 0;
     ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (panel = find_window(d.get(), "Ardeno_file_read_warning")) != 0; }))
         << read_file(home.file("out.txt"));
+    // The panel drawn.
+    ASSERT_TRUE(ardeno.wait_idle(d.get()));
     XWindowAttributes a{};
     ASSERT_TRUE(XGetWindowAttributes(d.get(), panel, &a));
     const Colormap screen_map = DefaultColormap(d.get(), DefaultScreen(d.get()));

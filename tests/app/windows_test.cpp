@@ -647,18 +647,9 @@ protected:
         XtVaSetValues(XtParent(mainplotwindow[n].top), XtNx, 0, XtNy, 0, nullptr);
         set_windowWH(7000700);
         ASSERT_TRUE(pump_until([] { return packed_size() == 7000700; }));
+        // The Exposes of the resize and the raise handled: the window shows
+        // the picture (or, with -Nomem, none).
         ASSERT_TRUE(raise_unobscured(mainplotwindow[n].drawing_area));
-        // The Expose of the resize shows the picture (or, with -Nomem, none).
-        pump_until(
-            [n] {
-                XImage *point = XGetImage(display, XtWindow(mainplotwindow[n].drawing_area), 320, 320, 1, 1,
-                                          AllPlanes, ZPixmap);
-                const bool white = !point || XGetPixel(point, 0, 0) == WhitePixel(display, screen);
-                if (point)
-                    XDestroyImage(point);
-                return !white;
-            },
-            NOMEMORY ? 300 : 5000);
     }
 };
 
@@ -674,21 +665,15 @@ TEST_P(BackgroundWindows, EmptyWindowsShowThePicture)
     long shown = 0;
     ASSERT_NO_FATAL_FAILURE(open_window(1));
     ASSERT_EQ(MAIN_PIXMAP_DONE, 1);
-    // Exposures can arrive in pieces on a busy server: the window is read
-    // again until it is whole or the wait is over.
-    const auto settled = [&](int n) {
-        const Window win = XtWindow(mainplotwindow[n].drawing_area);
-        pump_until([&] { return wrong_pixels(win, grey, &s, &shown) == 0; }, 3000);
-        return wrong_pixels(win, grey, &s, &shown);
-    };
-    EXPECT_EQ(settled(1), 0);
+    const auto wrong_in = [&](int n) { return wrong_pixels(XtWindow(mainplotwindow[n].drawing_area), grey, &s, &shown); };
+    EXPECT_EQ(wrong_in(1), 0);
     ASSERT_GE(s, 0);
     EXPECT_GT(shown, 620 * 620);
     const unsigned long built = MAIN_PIXMAP;
     // The second window: the same picture, not built again.
     ASSERT_NO_FATAL_FAILURE(open_window(2));
     EXPECT_EQ(MAIN_PIXMAP, built);
-    EXPECT_EQ(settled(2), 0);
+    EXPECT_EQ(wrong_in(2), 0);
     EXPECT_GT(shown, 620 * 620);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "base/hooks.h"
+#include "base/variant.h"
+#include "draw/driver_report.h"
 #include "server/server.h"
 #include "frame_clock.h"
 
@@ -238,8 +240,9 @@ TEST(ServerConnection, ReportsGoOnlyToAnInheritedPacketSocket)
     ev.xclient.data.l[0] = 9;
     shell_hooks.pointer_grab_seen(1, 78, &ev);
     shell_hooks.pointer_grab_seen = saved;
+    // The server's idle pass reports the frames read so far.
     Ard_frames_read = 12;
-    Ard_report_idle();
+    Ard_variant_idle();
     for (const char *expected : {"grab 0 77 0 0 0", "grab 1 78 33 5 9", "idle 12 0"}) {
         char got[64] = {};
         ASSERT_GT(recv(fds.packets[0], got, sizeof got - 1, MSG_DONTWAIT), 0);

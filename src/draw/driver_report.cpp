@@ -1,7 +1,6 @@
-// Reports to a driver outside the process (see Ard_take_report_fd in
-// server.h). The process owns the socket from the moment the variable is
-// taken until it ends.
-#include "server/server.h"
+// Reports to a driver outside the process. The process owns the socket
+// from the moment the variable is taken until it ends.
+#include "draw/driver_report.h"
 
 #include "base/hooks.h"
 #include "draw/screen.h"
@@ -46,9 +45,7 @@ void report_grab(int kind, unsigned long window, const void *event)
 
 }  // namespace
 
-long Ard_frames_read = 0;
-
-void Ard_report_idle()
+void Ard_report_idle(long count)
 {
     if (report_fd < 0)
         return;
@@ -60,9 +57,14 @@ void Ard_report_idle()
         if (!nudge)
             nudge = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
         XSync(display, False);
+        // The round trip brought the events of what was asked before it
+        // (the Expose of a window just mapped): the loop handles them and
+        // comes back here.
+        if (XPending(display))
+            return;
     }
     char line[64];
-    send_report(line, std::snprintf(line, sizeof line, "idle %ld %lu", Ard_frames_read, nudge));
+    send_report(line, std::snprintf(line, sizeof line, "idle %ld %lu", count, nudge));
 }
 
 void Ard_take_report_fd()
