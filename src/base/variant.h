@@ -54,7 +54,7 @@ int Ard_signal_fd();
 void Ard_signal_ready();
 // Main loop, when no event is pending: the server build runs a client's
 // animation request; both builds then send the idle report to a driver
-// that asked for reports (draw/driver_report.h).
+// that asked for reports (xdevice/driver_report.h).
 void Ard_variant_idle();
 
 // ---- Colours ------------------------------------------------------------

@@ -1,6 +1,6 @@
 // Entry point of the socket-server program Ardeno_ob.
 #include "app/startup.h"
-#include "draw/driver_report.h"
+#include "xdevice/driver_report.h"
 #include "server/server.h"
 
 int main(int argc, char **argv)

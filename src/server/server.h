@@ -22,7 +22,7 @@ extern NetFrame param;
 void Ard_take_launch_token();
 
 // Frames read from the client since the start; the server build's idle
-// report (draw/driver_report.h) carries it.
+// report (xdevice/driver_report.h) carries it.
 extern long Ard_frames_read;
 
 // Display build: connects to host argv[2] at port argv[1] and registers the

@@ -4,7 +4,7 @@
 
 #include "app/shell_hooks.h"
 #include "base/globals.h"
-#include "draw/driver_report.h"
+#include "xdevice/driver_report.h"
 #include "draw/graph.h"
 #include "server/server.h"
 

@@ -1,6 +1,6 @@
 // Entry point of the stand-alone program Ardeno.
 #include "app/startup.h"
-#include "draw/driver_report.h"
+#include "xdevice/driver_report.h"
 
 int main(int argc, char **argv)
 {

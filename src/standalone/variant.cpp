@@ -9,7 +9,7 @@
 #include "app/shell_hooks.h"
 #include "base/globals.h"
 #include "command/command.h"
-#include "draw/driver_report.h"
+#include "xdevice/driver_report.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "project/project_base.h"

@@ -6,7 +6,7 @@
 
 #include "base/hooks.h"
 #include "base/variant.h"
-#include "draw/driver_report.h"
+#include "xdevice/driver_report.h"
 #include "server/server.h"
 #include "frame_clock.h"
 

@@ -1,6 +1,6 @@
 // Reports to a driver outside the process. The process owns the socket
 // from the moment the variable is taken until it ends.
-#include "draw/driver_report.h"
+#include "xdevice/driver_report.h"
 
 #include "base/hooks.h"
 #include "draw/screen.h"
