@@ -220,6 +220,166 @@ bool in_filter(float x)
     return formula_x.xstart == formula_x.xend || (x >= formula_x.xstart && x <= formula_x.xend);
 }
 
+constexpr const char *kNoDomain = "Error: with the x operator fill the x domain editors";
+constexpr const char *kOutOfRange = "Error:  x domain out of range";
+constexpr const char *kNoMemory = "Not enough memory for the formula";
+
+// The references of the program: every operand after the target. False
+// (message set) for a domain reference without a domain or a curve that
+// does not exist; *source becomes the longest curve referenced.
+bool collect_references(const FormulaProgram &prog, const GraphWindow &g, bool domain, std::vector<Reference> &refs,
+                        int *source, char *message)
+{
+    for (int r = 2; r <= prog.operands; ++r) {
+        Reference ref{r, prog.ims_If[r], prog.opcurve[r], {}, false};
+        if (ref.curve < 0) {
+            if (!domain) {
+                set_message(message, kNoDomain);
+                return false;
+            }
+        } else if (g.curves[ref.curve].held == 0) {
+            std::snprintf(message, kFormulaMessageLen, "Error: curve nb %d does not exist", ref.curve + 1);
+            return false;
+        } else if (*source < 0 || g.curves[ref.curve].held > g.curves[*source].held) {
+            *source = ref.curve;
+        }
+        refs.push_back(ref);
+    }
+    return true;
+}
+
+// The target's points before evaluation, *n of them: the source curve's
+// (no domain), the domain's (no source), or the source curve read at the
+// domain's abscissae, where those outside the curve are left out and a
+// break stays a break. False (message set) when memory runs out or no
+// domain abscissa falls on the curve.
+bool target_points(const CurveData *src, bool domain, long ndom, FloatArray &tx, FloatArray &ty, long *n,
+                   char *message)
+{
+    *n = domain ? ndom : src->held;
+    tx = new_array(*n);
+    ty = new_array(*n);
+    if (!tx || !ty) {
+        set_message(message, kNoMemory);
+        return false;
+    }
+    if (!domain) {
+        std::memcpy(tx.get(), src->X, sizeof(float) * *n);
+        std::memcpy(ty.get(), src->Y, sizeof(float) * *n);
+        return true;
+    }
+    if (!src) {
+        std::memcpy(tx.get(), formula_x.values, sizeof(float) * *n);
+        std::memcpy(ty.get(), formula_x.values, sizeof(float) * *n);
+        return true;
+    }
+    OperandCurve s;
+    s.set(src->Y, src->X, src->held);
+    long kept = 0;
+    for (long k = 0; k < ndom; ++k) {
+        bool outside = false, brk = false;
+        const float y = s.read(formula_x.values, k, false, outside, brk);
+        if (brk) {
+            tx[kept] = ty[kept] = kBreak;
+            ++kept;
+        } else if (!outside) {
+            tx[kept] = formula_x.values[k];
+            ty[kept] = y;
+            ++kept;
+        }
+    }
+    *n = kept;
+    if (*n == 0) {
+        set_message(message, kOutOfRange);
+        return false;
+    }
+    return true;
+}
+
+// Where each reference reads: the domain, or its curve (the target's
+// prepared points, n of them, when it names the target), by abscissa or,
+// for an "x" with a curve, by ordinate.
+void bind_references(std::vector<Reference> &refs, const GraphWindow &g, int t, const float *tx, const float *ty,
+                     long n, long ndom)
+{
+    for (Reference &ref : refs) {
+        if (ref.curve < 0) {
+            ref.data.set(formula_x.values, formula_x.values, ndom);
+            continue;
+        }
+        const CurveData &d = g.curves[ref.curve];
+        const float *X = ref.curve == t ? tx : d.X;
+        const float *Y = ref.curve == t ? ty : d.Y;
+        const long count = ref.curve == t ? n : d.held;
+        ref.by_y = ref.kind == FORMULA_X;
+        if (ref.by_y)
+            ref.data.set(X, Y, count);
+        else
+            ref.data.set(Y, X, count);
+    }
+}
+
+// The program run at each of the n target points (tx, ty): the result goes
+// into the target's coordinate and the other coordinate is copied. A point
+// where a reference falls outside its curve, or whose abscissa the domain
+// filter refuses, is left out; a break stays a break. The count of points
+// kept into ox, oy.
+long evaluate_points(FormulaProgram &prog, std::vector<Reference> &refs, const float *tx, const float *ty, long n,
+                     bool xflag, bool yflag, float *ox, float *oy, char *message)
+{
+    const bool target_x = prog.ims_If[1] == FORMULA_X;
+    float *result = target_x ? ox : oy;
+    float *partner = target_x ? oy : ox;
+    const float *partner_in = target_x ? ty : tx;
+    long kept = 0;
+    for (long i = 0; i < n; ++i) {
+        bool outside = false, brk = false;
+        for (Reference &ref : refs) {
+            const float *W = ref.by_y ? ty : tx;
+            const bool nearest = ref.by_y ? yflag : xflag;
+            prog.cons[ref.slot] = ref.data.read(W, i, nearest, outside, brk);
+            if (outside)
+                break;
+        }
+        if (outside)
+            continue;
+        if (brk) {
+            ox[kept] = oy[kept] = kBreak;
+        } else {
+            result[kept] = Ard_formula_run(prog, message);
+            partner[kept] = partner_in[i];
+            if (!in_filter(ox[kept]))
+                continue;
+        }
+        if (brk && !in_filter(kBreak))
+            continue;
+        ++kept;
+    }
+    return kept;
+}
+
+// A new curve made by a formula: a thin solid line in the next colour (the
+// source's line style), or plain dots when its abscissae are not monotonic.
+void style_new_curve(GraphWindow &g, int t, int source, bool xflag)
+{
+    LASTFOR = t;
+    g.line_off[t] = 0;
+    g.marker_on[t] = 0;
+    g.marker_type[t] = 0;
+    if (source >= 0)
+        g.line_style[t] = g.line_style[source];
+    g.line_width[t] = 2;
+    ++LASTCOL;
+    g.color[t] = LASTCOL % 5;
+    if (xflag) {
+        g.line_off[t] = 1;
+        g.marker_on[t] = 1;
+        g.marker_type[t] = 1;
+    }
+    g.exist[t] = g.shown[t] = g.kept_shown[t] = 1;
+    g.curve_type[t] = CURVE_DATA;
+}
+
 }  // namespace
 
 int Plot_formula_solving(char *text, char *message)
@@ -233,33 +393,18 @@ int Plot_formula_solving(char *text, char *message)
     GraphWindow &g = *GRWIN;
     const bool domain = formula_x.values && formula_x.npoints > 0;
     const long ndom = domain ? formula_x.npoints : 0;
-    const char *no_domain = "Error: with the x operator fill the x domain editors";
 
-    // References: every operand after the target.
     std::vector<Reference> refs;
     int source = -1;
-    for (int r = 2; r <= prog.operands; ++r) {
-        Reference ref{r, prog.ims_If[r], prog.opcurve[r], {}, false};
-        if (ref.curve < 0) {
-            if (!domain) {
-                set_message(message, no_domain);
-                return 0;
-            }
-        } else if (g.curves[ref.curve].held == 0) {
-            std::snprintf(message, kFormulaMessageLen, "Error: curve nb %d does not exist", ref.curve + 1);
-            return 0;
-        } else if (source < 0 || g.curves[ref.curve].held > g.curves[source].held) {
-            source = ref.curve;
-        }
-        refs.push_back(ref);
-    }
+    if (!collect_references(prog, g, domain, refs, &source, message))
+        return 0;
 
     // The target: created, or replaced (its own source).
     int t = prog.opcurve[1];
     const bool create = t < 0 || g.curves[t].held == 0;
     if (create) {
         if (source < 0 && !domain) {
-            set_message(message, no_domain);
+            set_message(message, kNoDomain);
             return 0;
         }
         if (t < 0) {
@@ -273,74 +418,24 @@ int Plot_formula_solving(char *text, char *message)
         source = t;
     }
 
-    // The target's points before evaluation.
-    const CurveData *src = source >= 0 ? &g.curves[source] : nullptr;
-    long n = domain ? ndom : src->held;
-    FloatArray tx = new_array(n), ty = new_array(n);
-    if (!tx || !ty) {
-        set_message(message, "Not enough memory for the formula");
+    FloatArray tx, ty;
+    long n = 0;
+    if (!target_points(source >= 0 ? &g.curves[source] : nullptr, domain, ndom, tx, ty, &n, message))
         return 0;
-    }
-    const char *out_of_range = "Error:  x domain out of range";
-    if (!domain) {
-        std::memcpy(tx.get(), src->X, sizeof(float) * n);
-        std::memcpy(ty.get(), src->Y, sizeof(float) * n);
-    } else if (!src) {
-        std::memcpy(tx.get(), formula_x.values, sizeof(float) * n);
-        std::memcpy(ty.get(), formula_x.values, sizeof(float) * n);
-    } else {
-        OperandCurve s;
-        s.set(src->Y, src->X, src->held);
-        long kept = 0;
-        for (long k = 0; k < ndom; ++k) {
-            bool outside = false, brk = false;
-            const float y = s.read(formula_x.values, k, false, outside, brk);
-            if (brk) {
-                tx[kept] = ty[kept] = kBreak;
-                ++kept;
-            } else if (!outside) {
-                tx[kept] = formula_x.values[k];
-                ty[kept] = y;
-                ++kept;
-            }
-        }
-        n = kept;
-        if (n == 0) {
-            set_message(message, out_of_range);
-            return 0;
-        }
-    }
     const bool xflag = not_monotonic(tx.get(), n), yflag = not_monotonic(ty.get(), n);
+    bind_references(refs, g, t, tx.get(), ty.get(), n, ndom);
 
-    // Operand sources: a reference to the target reads its prepared points.
-    for (Reference &ref : refs) {
-        if (ref.curve < 0) {
-            ref.data.set(formula_x.values, formula_x.values, ndom);
-            continue;
-        }
-        const CurveData &d = g.curves[ref.curve];
-        const float *X = ref.curve == t ? tx.get() : d.X;
-        const float *Y = ref.curve == t ? ty.get() : d.Y;
-        const long count = ref.curve == t ? n : d.held;
-        ref.by_y = ref.kind == FORMULA_X;
-        if (ref.by_y)
-            ref.data.set(X, Y, count);
-        else
-            ref.data.set(Y, X, count);
-    }
-
-    const bool target_x = prog.ims_If[1] == FORMULA_X;
     FloatArray ox = new_array(n), oy = new_array(n);
     if (!ox || !oy) {
-        set_message(message, "Not enough memory for the formula");
+        set_message(message, kNoMemory);
         return 0;
     }
-    float *result = target_x ? ox.get() : oy.get();
-    float *partner = target_x ? oy.get() : ox.get();
-    const float *partner_in = target_x ? ty.get() : tx.get();
     long kept = 0;
-
     if (Ard_formula_constant(prog)) {
+        const bool target_x = prog.ims_If[1] == FORMULA_X;
+        float *result = target_x ? ox.get() : oy.get();
+        float *partner = target_x ? oy.get() : ox.get();
+        const float *partner_in = target_x ? ty.get() : tx.get();
         const float v = Ard_formula_run(prog, nullptr);
         std::snprintf(message, kFormulaMessageLen, "Result= %g ", v);
         for (long i = 0; i < n; ++i) {
@@ -351,31 +446,9 @@ int Plot_formula_solving(char *text, char *message)
         append_message(message, "New plot: %d (Constant)", t + 1);
     } else {
         message[0] = 0;
-        for (long i = 0; i < n; ++i) {
-            bool outside = false, brk = false;
-            for (Reference &ref : refs) {
-                const float *W = ref.by_y ? ty.get() : tx.get();
-                const bool nearest = ref.by_y ? yflag : xflag;
-                prog.cons[ref.slot] = ref.data.read(W, i, nearest, outside, brk);
-                if (outside)
-                    break;
-            }
-            if (outside)
-                continue;
-            if (brk) {
-                ox[kept] = oy[kept] = kBreak;
-            } else {
-                result[kept] = Ard_formula_run(prog, message);
-                partner[kept] = partner_in[i];
-                if (!in_filter(ox[kept]))
-                    continue;
-            }
-            if (brk && !in_filter(kBreak))
-                continue;
-            ++kept;
-        }
+        kept = evaluate_points(prog, refs, tx.get(), ty.get(), n, xflag, yflag, ox.get(), oy.get(), message);
         if (kept == 0) {
-            set_message(message, out_of_range);
+            set_message(message, kOutOfRange);
             return 0;
         }
         append_message(message, "New plot  %d ", t + 1);
@@ -388,24 +461,8 @@ int Plot_formula_solving(char *text, char *message)
     d.X = ox.release();
     d.Y = oy.release();
     d.held = d.drawn = static_cast<int32_t>(kept);
-    if (create) {
-        LASTFOR = t;
-        g.line_off[t] = 0;
-        g.marker_on[t] = 0;
-        g.marker_type[t] = 0;
-        if (source >= 0)
-            g.line_style[t] = g.line_style[source];
-        g.line_width[t] = 2;
-        ++LASTCOL;
-        g.color[t] = LASTCOL % 5;
-        if (xflag) {
-            g.line_off[t] = 1;
-            g.marker_on[t] = 1;
-            g.marker_type[t] = 1;
-        }
-        g.exist[t] = g.shown[t] = g.kept_shown[t] = 1;
-        g.curve_type[t] = CURVE_DATA;
-    }
+    if (create)
+        style_new_curve(g, t, source, xflag);
     xplot_data_stale(windownum);
     return 1;
 }

@@ -86,6 +86,11 @@ const PrintPaperControls kPaperControls = {
 
 }  // namespace
 
+const PrintPaperControls *Ard_print_paper_controls()
+{
+    return print_dialog ? &kPaperControls : nullptr;
+}
+
 void Plot_print(_WidgetRec *drawing_area)
 {
     Ard_make_current(drawing_area);
@@ -99,7 +104,6 @@ void Plot_print(_WidgetRec *drawing_area)
         return;
     print_dialog = c;
     if (build) {
-        print_paper_controls = &kPaperControls;
         Plot_set_label(c->label21, "Plot size");
         Set_Plot_size();
     }
@@ -219,7 +223,6 @@ void Plot_printexit() { Ard_dialog_close(ARD_DLG_PRINT); }
 
 void Plot_Print_destroy()
 {
-    print_paper_controls = nullptr;
     print_dialog = nullptr;
     Ard_dialog_destroyed(ARD_DLG_PRINT);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 struct _WidgetRec;
+struct PrintPaperControls;
 
 // "Print plot..." of a plot window: makes that window current and, when it
 // has something to draw (or a page is current), opens the dialog.
@@ -26,6 +27,9 @@ void Plot_miterjoin();
 void Plot_QUICKLOGO();
 void Plot_printexit();
 void Plot_Print_destroy();
+// The paper controls of the dialog while it exists, else null (the shell
+// hook print_paper_controls).
+const PrintPaperControls *Ard_print_paper_controls();
 // "Apply": the fields as a print request for Plot_start_print.
 void Plot_start_print_dialog();
 

@@ -21,6 +21,7 @@
 #include "app/column_filter_dialog.h"
 #include "app/recovery_dialog.h"
 #include "app/pointer_select.h"
+#include "app/print_dialog.h"
 #include "app/startup.h"
 #include "app/stretch_dialog.h"
 #include "app/surface_geometry_dialog.h"
@@ -161,6 +162,7 @@ void Ard_install_shell_hooks()
         .draw_page_view = Ard_draw_page_view,
         .redraw_page_view = Plot_drawsettbigpage,
         .page_paper_shown = Ard_page_setting_paper,
+        .print_paper_controls = Ard_print_paper_controls,
         .upload_settings = upload_settings,
         .print_command_file = Plot_toshell,
     };

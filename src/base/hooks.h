@@ -12,6 +12,7 @@
 #pragma once
 
 struct LocalWindow;
+struct PrintPaperControls;
 struct PrintRequest;
 
 struct ShellHooks {
@@ -283,6 +284,10 @@ struct ShellHooks {
     // The page-setting dialog's paper menu and size labels follow paper
     // type 0..5, when that dialog exists.
     void (*page_paper_shown)(int type) = [](int) {};
+    // The paper controls of the print dialog (print/paper.h) while that
+    // dialog exists; null before it is built and once it is destroyed.
+    const PrintPaperControls *(*print_paper_controls)() =
+        []() -> const PrintPaperControls * { return nullptr; };
     // A page cell was filled from the current window: the window's curve
     // count and limits are recorded in its saved settings.
     void (*upload_settings)() = [] {};

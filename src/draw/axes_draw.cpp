@@ -201,53 +201,205 @@ std::string title_with_exponent(const char *title, int exponent, const AxisSetti
     return t;
 }
 
+// How one axis puts down its ticks and labels.
+struct AxisMarks {
+    const Axis &ax;
+    int c;                 // mean character size of the device
+    int just;              // justification of the labels
+    bool near_taken;       // an extra axis on the labelled side
+    bool far_drawn;        // ticks on the opposite side
+    int long_len, short_len;
+
+    // Ticks of length n at position p: on the labelled side (near) and on
+    // the opposite side (far).
+    void near_tick(int p, int n) const
+    {
+        if (ax.isx)
+            segment(ax.L, p, ax.L.bottom - n, p, ax.L.bottom, 0);
+        else
+            segment(ax.L, ax.L.left, p, ax.L.left + n, p, 0);
+    }
+    void far_tick(int p, int n) const
+    {
+        if (ax.isx)
+            segment(ax.L, p, ax.L.top, p, ax.L.top + n, 0);
+        else
+            segment(ax.L, ax.L.right - n, p, ax.L.right, p, 0);
+    }
+    // The ticks of length n of value v, at p on the labelled side.
+    void ticks(float v, int p, int n) const
+    {
+        if (!near_taken)
+            near_tick(p, n);
+        if (far_drawn)
+            far_tick(ax.pixel(v, true), n);
+    }
+    // A label at position p, `offset` away from the axis line; a Y label
+    // counts for the longest.
+    void label_at(int p, int offset, const char *converted, int *longest) const
+    {
+        const LocalWindow &L = ax.L;
+        if (ax.isx) {
+            text(L, p, L.bottom + offset, converted, just, ax.A.label_angle);
+        } else {
+            text(L, L.left - offset, p, converted, just, ax.A.label_angle);
+            *longest = std::max(*longest, static_cast<int>(std::strlen(converted)));
+        }
+    }
+};
+
+// The exponent the labels of every label_step-th tick share and, without
+// free labels, those labels with their long ticks (without a grid).
+void draw_value_labels(const AxisMarks &m, float step, int label_step, int *exponent, int *longest)
+{
+    const Axis &ax = m.ax;
+    const AxisSettings &A = ax.A;
+    int digits = 0;
+    const float first = initGridLbl(ax.low, step, A.type, A.tick_origin, label_step);
+    define_labelsize(static_cast<float>(label_step) * step, first, ax.high, exponent, A.type, &digits);
+    if (A.free.count > 0)
+        return;
+    char label[kLabelOut];
+    Ard_for_each_tick(first, ax.high, step, [&](float v) {
+        const int p = ax.pixel(v);
+        if (!m.near_taken && !A.no_label) {
+            WriteValue(label, Ard_label_value(v, step), *exponent, A.type, digits, A.format);
+            m.label_at(p, m.c, label, longest);
+        }
+        if (A.grid == kNoGrid)
+            m.ticks(v, p, m.long_len);
+    });
+}
+
+// The short ticks, or the grid lines, of every step; whether the axis
+// counts as ticked.
+bool draw_ticks_or_grid(const AxisMarks &m, float step)
+{
+    const Axis &ax = m.ax;
+    const AxisSettings &A = ax.A;
+    const LocalWindow &L = ax.L;
+    const float first = initGrid(ax.low, step, A.type, A.tick_origin);
+    const float tol = Ard_tick_tolerance(ax.high, step);
+    bool ticked = first >= ax.low - std::fabs(tol) && first - ax.high < tol;
+    const int dash = A.grid == kLightGrid ? 1 : 0;
+    if (A.type == AXIS_FORMULA && A.grid != kNoGrid) {
+        ticked = true;
+        Ard_for_each_tick(first, ax.high, step, [&](float v) { formula_grid_line(ax, v, dash); });
+        return ticked;
+    }
+    Ard_for_each_tick(first, ax.high, step, [&](float v) {
+        const int p = ax.pixel(v);
+        if (A.grid == kNoGrid) {
+            m.ticks(v, p, m.short_len);
+        } else if (ax.isx ? m.far_drawn : !m.near_taken) {
+            if (ax.isx)
+                segment(L, p, L.top, p, L.bottom, dash);
+            else
+                segment(L, L.left, p, L.right, p, dash);
+        }
+    });
+    return ticked;
+}
+
+// Free labels: a tick and a label at each listed position (no tick for a
+// text starting with '!').
+void draw_free_labels(const AxisMarks &m, int *longest)
+{
+    const Axis &ax = m.ax;
+    const AxisSettings &A = ax.A;
+    const DeviceInfo &d = ax.L.dev;
+    for (int i = 0; i < A.free.count; ++i) {
+        const float v = ax.free_position(A.free.pos[i]);
+        const int p = ax.pixel(v);
+        const char *own = A.free.text ? A.free.text[i] : nullptr;
+        const bool no_tick = own && std::strlen(own) > 1 && own[0] == '!';
+        if (!no_tick)
+            m.ticks(v, p, m.long_len);
+        if (!A.no_label) {
+            char raw[ARD_TITLE_LEN];
+            Ard_free_label_text(raw, sizeof raw, A.free, i, A.format, true);
+            FilteredText t(raw);
+            m.label_at(p, ax.isx ? d.axis_char_height : d.axis_char_width, t.c_str(), longest);
+        }
+    }
+}
+
+// The bottom frame line, the X title below the labels (unless an extra
+// axis takes the bottom) and the top frame line.
+void finish_x_axis(const AxisMarks &m, bool ticked, int exponent)
+{
+    const LocalWindow &L = m.ax.L;
+    const GraphWindow &g = m.ax.g;
+    const DeviceInfo &d = L.dev;
+    const int c = m.c;
+    if (g.frame || ticked)
+        segment(L, L.left, L.bottom, L.right, L.bottom, 0);
+    if (!ax_b) {
+        magnify = Ard_size_factor(g.label_size[AXIS_X]);
+        const int y0 = L.bottom + static_cast<int>(2.0f * c * magnify);
+        const int x = (L.left + L.right) / 2;
+        FilteredText t(title_with_exponent(g.xunits, exponent, m.ax.A).c_str());
+        if (!t.empty()) {
+            magnify = Ard_size_factor(g.axis_title_size[AXIS_X]);
+            const int down = static_cast<int>(magnify * c);
+            int y = y0 + down;
+            if (HARDCOPY)
+                y += down;
+            else
+                y = std::min(y, d.area_height - down);
+            text(L, x, y, t.c_str(), JUST_CENTER_TOP, 0.0);
+        }
+    }
+    if (g.frame && !ax_t)
+        segment(L, L.left, L.top, L.right, L.top, 0);
+}
+
+// The Y title left of the longest label (unless an extra axis takes the
+// left side).
+void draw_y_title(const AxisMarks &m, int exponent, int longest)
+{
+    if (ax_l)
+        return;
+    const LocalWindow &L = m.ax.L;
+    const GraphWindow &g = m.ax.g;
+    magnify = Ard_size_factor(g.label_size[AXIS_Y]);
+    int x = L.left - static_cast<int>(m.c * (longest + 1) * magnify * my_magnify_x);
+    const int y = (L.top + L.bottom) / 2;
+    FilteredText t(title_with_exponent(g.yunits, exponent, m.ax.A).c_str());
+    if (!t.empty()) {
+        magnify = Ard_size_factor(g.axis_title_size[AXIS_Y]);
+        if (x < 0)
+            x = L.dev.border_pad;
+        text(L, x, y, t.c_str(), JUST_CENTER_BOTTOM, 90.0);
+    }
+}
+
 // Draws one axis; returns whether it counts as ticked.
 bool draw_axis(Axis &ax)
 {
-    LocalWindow &L = ax.L;
-    GraphWindow &g = ax.g;
-    AxisSettings &A = ax.A;
-    const DeviceInfo &d = L.dev;
+    const GraphWindow &g = ax.g;
+    const AxisSettings &A = ax.A;
+    const DeviceInfo &d = ax.L.dev;
     const bool isx = ax.isx;
     const int axis = isx ? AXIS_X : AXIS_Y;
-    const int c = (d.axis_char_width + d.axis_char_height) / 2;
-    const bool near_taken = isx ? ax_b : ax_l;           // an extra axis on the labelled side
-    const bool far_drawn = !(isx ? ax_t : ax_r) && g.frame;  // ticks on the opposite side
 
     axisLineFactor = A.line_factor;
     axisColor = A.color;
     float angle = A.label_angle;
     if (angle < 0)
         angle += 360;
-    const int just = isx ? x_label_just(angle) : y_label_just(angle);
     magnify = Ard_size_factor(g.label_size[axis]);
     const int long_len = isx ? static_cast<int>(1.8 * d.legend_pad * my_magnify_y)
                              : static_cast<int>(1.8 * d.tick_length * my_magnify_x);
     const int short_len = isx ? static_cast<int>(d.legend_pad * my_magnify_y)
                               : static_cast<int>(d.tick_length * my_magnify_x);
-
-    // Ticks of length n at position p: on the labelled side (near) and on
-    // the opposite side (far).
-    auto near_tick = [&](int p, int n) {
-        if (isx)
-            segment(L, p, L.bottom - n, p, L.bottom, 0);
-        else
-            segment(L, L.left, p, L.left + n, p, 0);
-    };
-    auto far_tick = [&](int p, int n) {
-        if (isx)
-            segment(L, p, L.top, p, L.top + n, 0);
-        else
-            segment(L, L.right - n, p, L.right, p, 0);
-    };
-    auto label_at = [&](int p, const char *converted, int *longest) {
-        if (isx) {
-            text(L, p, L.bottom + c, converted, just, A.label_angle);
-        } else {
-            text(L, L.left - c, p, converted, just, A.label_angle);
-            *longest = std::max(*longest, static_cast<int>(std::strlen(converted)));
-        }
-    };
+    const AxisMarks m{.ax = ax,
+                      .c = (d.axis_char_width + d.axis_char_height) / 2,
+                      .just = isx ? x_label_just(angle) : y_label_just(angle),
+                      .near_taken = (isx ? ax_b : ax_l) != 0,
+                      .far_drawn = !(isx ? ax_t : ax_r) && g.frame,
+                      .long_len = long_len,
+                      .short_len = short_len};
 
     int exponent = 0;
     int longest = 1;
@@ -256,112 +408,15 @@ bool draw_axis(Axis &ax)
         float step = 0;
         int label_step = A.label_step;
         set_incr(A.type, ax.low, ax.high, A.tick_step, &step, &label_step);
-        if (label_step != 0) {
-            int digits = 0;
-            const float first = initGridLbl(ax.low, step, A.type, A.tick_origin, label_step);
-            define_labelsize(static_cast<float>(label_step) * step, first, ax.high, &exponent, A.type,
-                             &digits);
-            if (A.free.count <= 0) {
-                char label[kLabelOut];
-                Ard_for_each_tick(first, ax.high, step, [&](float v) {
-                    const int p = ax.pixel(v);
-                    if (!near_taken && !A.no_label) {
-                        WriteValue(label, Ard_label_value(v, step), exponent, A.type, digits, A.format);
-                        label_at(p, label, &longest);
-                    }
-                    if (A.grid == kNoGrid) {
-                        if (!near_taken)
-                            near_tick(p, long_len);
-                        if (far_drawn)
-                            far_tick(ax.pixel(v, true), long_len);
-                    }
-                });
-            }
-        }
-
-        const float first = initGrid(ax.low, step, A.type, A.tick_origin);
-        const float tol = Ard_tick_tolerance(ax.high, step);
-        ticked = first >= ax.low - std::fabs(tol) && first - ax.high < tol;
-        const int dash = A.grid == kLightGrid ? 1 : 0;
-        if (A.type == AXIS_FORMULA && A.grid != kNoGrid) {
-            ticked = true;
-            Ard_for_each_tick(first, ax.high, step, [&](float v) { formula_grid_line(ax, v, dash); });
-        } else {
-            Ard_for_each_tick(first, ax.high, step, [&](float v) {
-                const int p = ax.pixel(v);
-                if (A.grid == kNoGrid) {
-                    if (!near_taken)
-                        near_tick(p, short_len);
-                    if (far_drawn)
-                        far_tick(ax.pixel(v, true), short_len);
-                } else if (isx ? far_drawn : !near_taken) {
-                    if (isx)
-                        segment(L, p, L.top, p, L.bottom, dash);
-                    else
-                        segment(L, L.left, p, L.right, p, dash);
-                }
-            });
-        }
+        if (label_step != 0)
+            draw_value_labels(m, step, label_step, &exponent, &longest);
+        ticked = draw_ticks_or_grid(m, step);
     }
-
-    // Free labels: a tick and a label at each listed position.
-    for (int i = 0; i < A.free.count; ++i) {
-        const float v = ax.free_position(A.free.pos[i]);
-        const int p = ax.pixel(v);
-        const char *own = A.free.text ? A.free.text[i] : nullptr;
-        const bool no_tick = own && std::strlen(own) > 1 && own[0] == '!';
-        if (!no_tick) {
-            if (!near_taken)
-                near_tick(p, long_len);
-            if (far_drawn)
-                far_tick(ax.pixel(v, true), long_len);
-        }
-        if (!A.no_label) {
-            char raw[ARD_TITLE_LEN];
-            Ard_free_label_text(raw, sizeof raw, A.free, i, A.format, true);
-            FilteredText t(raw);
-            if (isx) {
-                text(L, p, L.bottom + d.axis_char_height, t.c_str(), just, A.label_angle);
-            } else {
-                text(L, L.left - d.axis_char_width, p, t.c_str(), just, A.label_angle);
-                longest = std::max(longest, static_cast<int>(std::strlen(t.c_str())));
-            }
-        }
-    }
-
-    if (isx) {
-        if (g.frame || ticked)
-            segment(L, L.left, L.bottom, L.right, L.bottom, 0);
-        if (!ax_b) {
-            magnify = Ard_size_factor(g.label_size[AXIS_X]);
-            const int y0 = L.bottom + static_cast<int>(2.0f * c * magnify);
-            const int x = (L.left + L.right) / 2;
-            FilteredText t(title_with_exponent(g.xunits, exponent, A).c_str());
-            if (!t.empty()) {
-                magnify = Ard_size_factor(g.axis_title_size[AXIS_X]);
-                const int down = static_cast<int>(magnify * c);
-                int y = y0 + down;
-                if (HARDCOPY)
-                    y += down;
-                else
-                    y = std::min(y, d.area_height - down);
-                text(L, x, y, t.c_str(), JUST_CENTER_TOP, 0.0);
-            }
-        }
-        if (g.frame && !ax_t)
-            segment(L, L.left, L.top, L.right, L.top, 0);
-    } else if (!ax_l) {
-        magnify = Ard_size_factor(g.label_size[AXIS_Y]);
-        int x = L.left - static_cast<int>(c * (longest + 1) * magnify * my_magnify_x);
-        const int y = (L.top + L.bottom) / 2;
-        FilteredText t(title_with_exponent(g.yunits, exponent, A).c_str());
-        if (!t.empty()) {
-            magnify = Ard_size_factor(g.axis_title_size[AXIS_Y]);
-            if (x < 0)
-                x = d.border_pad;
-            text(L, x, y, t.c_str(), JUST_CENTER_BOTTOM, 90.0);
-        }
-    }
+    draw_free_labels(m, &longest);
+    if (isx)
+        finish_x_axis(m, ticked, exponent);
+    else
+        draw_y_title(m, exponent, longest);
     return ticked;
 }
 

@@ -271,6 +271,145 @@ void xplot_default_circ()
     p.radius = (hix - lox) / 2;
 }
 
+namespace {
+
+// The circles, diameters and labels of a polar grid, drawn through c around
+// (cx, cy) with radius R.
+struct PolarGrid {
+    const Circ &c;
+    const PolarSettings &p;
+    double R, cx, cy;
+    double pos;              // azimuth of the radial labels
+    double text_r;           // their angle
+    int just_r;              // their justification
+    double hr, ha;           // heights of the radial and azimuth labels
+    bool ps;                 // PostScript: degree signs in the labels
+    bool clockwise;          // azimuth runs clockwise
+    bool left_origin;        // azimuth 0 on the left
+
+    // A circle of radius r and, with a text, its label.
+    void circle(double r) const { c.ellipse(cx, cy, r, r); }
+    void radial_label(double r, const char *text) const
+    {
+        c.label(pos, r, cx, cy, text, text_r, just_r, p.color_r, hr);
+    }
+    void azimuth_label(double a, const char *text) const
+    {
+        c.label(a, R, cx, cy, text, 0, posit_circ(a), p.color_az, ha);
+    }
+};
+
+// A step of thousands of circles is a picture no one reads; the bounds
+// keep a tiny step from running away.
+constexpr int kMaxSteps = 10000;
+
+bool list_entry(const float *list, int i) { return list && list[i] != ARD_MISSING; }
+
+// Circles of the view angles delta_theta, 2 delta_theta, ... below 90
+// degrees (radius R sin theta), labelled every step_r-th.
+void theta_step_circles(const PolarGrid &G)
+{
+    const PolarSettings &p = G.p;
+    const double d = std::fabs(p.delta_theta);
+    if (!(d > 0 && d < 90))
+        return;
+    for (int k = 1; k * d < 90 && k < kMaxSteps; ++k)
+        G.circle(G.R * std::sin(k * d * kDeg));
+    if (p.no_label_r)
+        return;
+    char text[64];
+    int n = 0;
+    for (double t = d; t < 90 && n < kMaxSteps; t += p.step_r * d, ++n) {
+        value_text(text, sizeof text, p.upper_view ? t : 180 - t, G.ps);
+        G.radial_label(G.R * std::sin(t * kDeg), text);
+    }
+}
+
+// Circles of radius delta_radius, 2 delta_radius, ... below R, labelled
+// every step_r-th.
+void radius_step_circles(const PolarGrid &G)
+{
+    const PolarSettings &p = G.p;
+    const double d = std::fabs(p.delta_radius);
+    if (!(d > 0))
+        return;
+    for (int k = 1; k * d < std::fabs(G.R) && k < kMaxSteps; ++k)
+        G.circle(k * d);
+    if (p.no_label_r || !(d < G.R))
+        return;
+    char text[64];
+    int n = 0;
+    for (double r = d; r < G.R && n < kMaxSteps; r += p.step_r * d, ++n) {
+        value_text(text, sizeof text, r, false);
+        G.radial_label(r, text);
+    }
+}
+
+// Diameters every delta_phi degrees, and azimuth labels around the circle
+// every step_az-th.
+void phi_step_diameters(const PolarGrid &G)
+{
+    const PolarSettings &p = G.p;
+    const double d = std::fabs(p.delta_phi);
+    if (!(d > 0))
+        return;
+    int n = 0;
+    for (double phi = 0; phi < 180 && n < kMaxSteps; phi += d, ++n)
+        G.c.diameter(G.clockwise ? -phi : phi, G.R, G.cx, G.cy);
+    if (p.no_label_az)
+        return;
+    char text[64];
+    n = 0;
+    for (double phi = 0; phi < 360 && n < kMaxSteps; phi += p.step_az * d, ++n) {
+        const double shown = G.left_origin ? (phi < 180 ? phi + 180 : phi - 180) : phi;
+        value_text(text, sizeof text, shown, G.ps);
+        G.azimuth_label(G.clockwise ? -phi : phi, text);
+    }
+}
+
+// The circles, and diameters, of the user's own lists of view angles,
+// radii and azimuths, labelled every step_r-th (step_az-th) entry.
+void listed_circles(const PolarGrid &G)
+{
+    const PolarSettings &p = G.p;
+    char text[64];
+    if (p.theta) {
+        for (int i = 0; i < kListSize; ++i)
+            if (list_entry(p.theta, i))
+                G.circle(G.R * std::sin(p.theta[i] * kDeg));
+        if (!p.no_label_r)
+            for (int i = 0; i < kListSize; i += p.step_r)
+                if (list_entry(p.theta, i)) {
+                    value_text(text, sizeof text, p.theta[i], G.ps);
+                    G.radial_label(G.R * std::sin(p.theta[i] * kDeg), text);
+                }
+    }
+    if (p.radius_list) {
+        for (int i = 0; i < kListSize; ++i)
+            if (list_entry(p.radius_list, i))
+                G.circle(p.radius_list[i]);
+        if (!p.no_label_r)
+            for (int i = 0; i < kListSize; i += p.step_r)
+                if (list_entry(p.radius_list, i)) {
+                    value_text(text, sizeof text, p.radius_list[i], false);
+                    G.radial_label(p.radius_list[i], text);
+                }
+    }
+    if (p.phi) {
+        for (int i = 0; i < kListSize; ++i)
+            if (list_entry(p.phi, i))
+                G.c.diameter(G.clockwise ? -p.phi[i] : p.phi[i], G.R, G.cx, G.cy);
+        if (!p.no_label_az)
+            for (int i = 0; i < kListSize; i += p.step_az)
+                if (list_entry(p.phi, i)) {
+                    value_text(text, sizeof text, p.phi[i], G.ps);
+                    G.azimuth_label(G.clockwise ? -p.phi[i] : p.phi[i], text);
+                }
+    }
+}
+
+}  // namespace
+
 void DrawGridCircular(LocalWindow *target, int postscript)
 {
     if (!target)
@@ -308,100 +447,24 @@ void DrawGridCircular(LocalWindow *target, int postscript)
     const Circ c{L, g, p};
     c.ellipse(cx, cy, R, R);
 
-    const double hr = p.height_r > 0 ? p.height_r : 1, ha = p.height_az > 0 ? p.height_az : 1;
-    const double pos = p.label_pos;
-    const int just_r = posit_circ(pos);
-    const double text_r = pos - 90;
-    const bool ps = postscript != 0;
-    const bool clockwise = p.orientation % 10 == 1;
-    const bool left_origin = (p.orientation / 10) % 10 == 1;
-    char text[64];
-
-    // A step of thousands of circles is a picture no one reads; the bounds
-    // keep a tiny step from running away.
-    constexpr int kMaxSteps = 10000;
-    if (!unset(p.delta_theta)) {
-        const double d = std::fabs(p.delta_theta);
-        if (d > 0 && d < 90) {
-            for (int k = 1; k * d < 90 && k < kMaxSteps; ++k) {
-                const double r = R * std::sin(k * d * kDeg);
-                c.ellipse(cx, cy, r, r);
-            }
-            if (!p.no_label_r) {
-                int n = 0;
-                for (double t = d; t < 90 && n < kMaxSteps; t += p.step_r * d, ++n) {
-                    value_text(text, sizeof text, p.upper_view ? t : 180 - t, ps);
-                    c.label(pos, R * std::sin(t * kDeg), cx, cy, text, text_r, just_r, p.color_r, hr);
-                }
-            }
-        }
-    }
-    if (!unset(p.delta_radius)) {
-        const double d = std::fabs(p.delta_radius);
-        if (d > 0) {
-            for (int k = 1; k * d < std::fabs(R) && k < kMaxSteps; ++k)
-                c.ellipse(cx, cy, k * d, k * d);
-            if (!p.no_label_r && d < R) {
-                int n = 0;
-                for (double r = d; r < R && n < kMaxSteps; r += p.step_r * d, ++n) {
-                    value_text(text, sizeof text, r, false);
-                    c.label(pos, r, cx, cy, text, text_r, just_r, p.color_r, hr);
-                }
-            }
-        }
-    }
-    if (!unset(p.delta_phi)) {
-        const double d = std::fabs(p.delta_phi);
-        if (d > 0) {
-            int n = 0;
-            for (double phi = 0; phi < 180 && n < kMaxSteps; phi += d, ++n)
-                c.diameter(clockwise ? -phi : phi, R, cx, cy);
-            if (!p.no_label_az) {
-                n = 0;
-                for (double phi = 0; phi < 360 && n < kMaxSteps; phi += p.step_az * d, ++n) {
-                    const double a = clockwise ? -phi : phi;
-                    const double shown = left_origin ? (phi < 180 ? phi + 180 : phi - 180) : phi;
-                    value_text(text, sizeof text, shown, ps);
-                    c.label(a, R, cx, cy, text, 0, posit_circ(a), p.color_az, ha);
-                }
-            }
-        }
-    }
-    auto entry = [](const float *list, int i) { return list && list[i] != ARD_MISSING; };
-    if (p.theta) {
-        for (int i = 0; i < kListSize; ++i)
-            if (entry(p.theta, i)) {
-                const double r = R * std::sin(p.theta[i] * kDeg);
-                c.ellipse(cx, cy, r, r);
-            }
-        if (!p.no_label_r)
-            for (int i = 0; i < kListSize; i += p.step_r)
-                if (entry(p.theta, i)) {
-                    value_text(text, sizeof text, p.theta[i], ps);
-                    c.label(pos, R * std::sin(p.theta[i] * kDeg), cx, cy, text, text_r, just_r, p.color_r, hr);
-                }
-    }
-    if (p.radius_list) {
-        for (int i = 0; i < kListSize; ++i)
-            if (entry(p.radius_list, i))
-                c.ellipse(cx, cy, p.radius_list[i], p.radius_list[i]);
-        if (!p.no_label_r)
-            for (int i = 0; i < kListSize; i += p.step_r)
-                if (entry(p.radius_list, i)) {
-                    value_text(text, sizeof text, p.radius_list[i], false);
-                    c.label(pos, p.radius_list[i], cx, cy, text, text_r, just_r, p.color_r, hr);
-                }
-    }
-    if (p.phi) {
-        for (int i = 0; i < kListSize; ++i)
-            if (entry(p.phi, i))
-                c.diameter(clockwise ? -p.phi[i] : p.phi[i], R, cx, cy);
-        if (!p.no_label_az)
-            for (int i = 0; i < kListSize; i += p.step_az)
-                if (entry(p.phi, i)) {
-                    const double a = clockwise ? -p.phi[i] : p.phi[i];
-                    value_text(text, sizeof text, p.phi[i], ps);
-                    c.label(a, R, cx, cy, text, 0, posit_circ(a), p.color_az, ha);
-                }
-    }
+    const PolarGrid G{.c = c,
+                      .p = p,
+                      .R = R,
+                      .cx = cx,
+                      .cy = cy,
+                      .pos = p.label_pos,
+                      .text_r = static_cast<double>(p.label_pos) - 90,
+                      .just_r = posit_circ(p.label_pos),
+                      .hr = p.height_r > 0 ? p.height_r : 1,
+                      .ha = p.height_az > 0 ? p.height_az : 1,
+                      .ps = postscript != 0,
+                      .clockwise = p.orientation % 10 == 1,
+                      .left_origin = (p.orientation / 10) % 10 == 1};
+    if (!unset(p.delta_theta))
+        theta_step_circles(G);
+    if (!unset(p.delta_radius))
+        radius_step_circles(G);
+    if (!unset(p.delta_phi))
+        phi_step_diameters(G);
+    listed_circles(G);
 }

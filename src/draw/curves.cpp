@@ -346,6 +346,371 @@ void handle_last_mark(LocalWindow *T, int curve, int count, int *segs, int index
 
 namespace {
 
+// How one curve is walked, fixed before its points are read.
+struct CurvePlan {
+    int type = 0;
+    long step = 1;          // points from the start of a segment to its end
+    long limit = 0;         // steps start before this point
+    long start = 0;         // first point (a vector curve's point 0 holds its scale)
+    float factor = 0;       // vector length factor
+    double head = 0;        // vector arrow-head size
+    bool bars = false;      // error bars: points go in pairs
+    bool vector = false;
+    bool ends = false;      // vectors held as pairs of end points
+    int hist = 0;           // histogram style, 0 for none
+    // A plain line: no marks, bars, histogram or arrows.
+    bool plain = false;
+    // Marks without a line: the run's segments are never sent, only its
+    // last one counts (its end gets the closing mark).
+    bool marks_only = false;
+    // The end of one segment is the start of the next: its plot-space and
+    // device coordinates are kept for it (not on formula axes, whose
+    // clamping takes both ends into account).
+    bool reuse = false;
+    // Points inside the plot area may skip clipping and conversion.
+    bool straight = false;
+};
+
+CurvePlan plan_curve(const GraphWindow &g, int c, int n, bool three_d, const Pen &pen)
+{
+    CurvePlan p;
+    const CurveData &d = g.curves[c];
+    p.type = g.curve_type[c];
+    p.bars = !three_d && g.error_bars[c] != 0;
+    p.step = std::max(g.point_step[c], 1);
+    if (p.bars)
+        p.step *= 2;
+    p.limit = p.bars ? (n / 2) * 2 - 1 : n - p.step;
+    p.vector = p.type == CURVE_VECTOR || p.type == CURVE_VECTOR3D;
+    p.ends = p.type == CURVE_VECTOR3D;
+    if (p.vector) {
+        p.factor = d.X[0];
+        p.head = d.Y[0];
+        p.step *= 2;
+        p.start = 1;
+    }
+    const int xtype = g.axis[AXIS_X].type, ytype = g.axis[AXIS_Y].type;
+    p.hist = three_d ? 0 : g.hist_style[c];
+    const bool lone_marks = pen.mark_on && !p.bars && p.hist == 0 && !p.vector;
+    p.plain = !pen.mark_on && !p.bars && p.hist == 0 && !p.vector && !g.line_off[c];
+    p.marks_only = lone_marks && g.line_off[c];
+    p.reuse = !p.bars && !p.vector && xtype != AXIS_FORMULA && ytype != AXIS_FORMULA;
+    p.straight = (p.plain || lone_marks) && p.reuse && xtype != AXIS_LOG && ytype != AXIS_LOG;
+    return p;
+}
+
+// The end of the last step, kept for the start of the next.
+struct KeptEnd {
+    long index = -1;        // point it belongs to
+    float px = 0, py = 0;   // plot space
+    bool device = false;    // x, y hold its device coordinates
+    int x = 0, y = 0;
+};
+
+// One curve on its way to the device: the run of segments being buffered,
+// its histogram and the end kept from the step before.
+class CurveWalk {
+public:
+    CurveWalk(LocalWindow *T, GraphWindow &g, int c, const CurvePlan &plan, SegmentStore &storage, int capacity,
+              int batch, int window)
+        : T_(T), g_(g), d_(g.curves[c]), c_(c), plan_(plan), pen_(pen_of(g, c)), storage_(storage),
+          batch_(batch), window_(window)
+    {
+        run_.buf = storage.data();
+        run_.capacity = capacity;
+    }
+
+    void walk();
+
+private:
+    void flush();
+    void make_room();
+    void push_segment(int x1, int y1, int x2, int y2, long i);
+    void mark_last(int xc, int yc);
+    long follow_straight(long i);
+    long first_gap(long i) const;
+    bool into_axis_range(float &Px, float &Py, float &Qx, float &Qy) const;
+    void draw_step(long i, float Px, float Py, float Qx, float Qy);
+
+    LocalWindow *T_;
+    GraphWindow &g_;
+    const CurveData &d_;
+    const int c_;
+    const CurvePlan &plan_;
+    const Pen pen_;
+    SegmentStore &storage_;
+    const int batch_, window_;
+    Run run_;
+    Histogram histo_;
+    KeptEnd kept_;
+};
+
+void CurveWalk::flush()
+{
+    if (run_.count > 0)
+        handle_last_mark(T_, c_, run_.count, run_.buf, run_.last_index, plan_.type, plan_.head);
+    run_.reset();
+}
+
+// Makes room for one more segment of the run: sends the complete batches
+// of a plain line, grows the store, or ends the run when it is full (or no
+// memory is left for it).
+void CurveWalk::make_room()
+{
+    if (plan_.plain && run_.count >= window_) {
+        for (int done = 0; done < run_.count; done += batch_)
+            send_segments(T_, batch_, run_.buf + 4 * done, pen_);
+        run_.count = 0;
+        return;
+    }
+    if (plan_.marks_only && run_.count >= window_) {
+        // Only the last segment is kept, with its marked state.
+        std::copy(run_.buf + 4 * (run_.count - 1), run_.buf + 4 * run_.count, run_.buf);
+        run_.marked = run_.marked == run_.count - 1 ? 0 : -1;
+        run_.count = 1;
+        return;
+    }
+    if (run_.count < storage_.room())
+        return;
+    if (run_.count == run_.capacity ||
+        !storage_.reserve(std::min(run_.capacity, std::max(2 * storage_.room(), 4096)))) {
+        flush();
+        return;
+    }
+    run_.buf = storage_.data();
+}
+
+// Buffers the device segment (x1, y1)-(x2, y2) that starts at point i.
+void CurveWalk::push_segment(int x1, int y1, int x2, int y2, long i)
+{
+    make_room();
+    int *seg = run_.buf + 4 * run_.count;
+    seg[0] = x1, seg[1] = y1, seg[2] = x2, seg[3] = y2;
+    ++run_.count;
+    run_.last_index = static_cast<int>(i);
+}
+
+// The marks of the last buffered segment, unless it has them: its start
+// (and its end for error bars), except an end cut by the plot area (xc, yc
+// as clamp_bar gives them), and unless the thinning map of a dense curve
+// has a mark near it.
+void CurveWalk::mark_last(int xc, int yc)
+{
+    run_.marked = run_.count - 1;
+    const int *seg = run_.last();
+    const bool thinned = ANALHISTO.present && AnalTestMem(seg[0] - ANALHISTO.low_x + 1, seg[1] - ANALHISTO.low_y + 1,
+                                                          pen_.mark_type) == 0;
+    if (thinned)
+        return;
+    const bool cut_first = xc >= 2 || yc >= 2;
+    const bool cut_second = (xc & 1) || (yc & 1);
+    if (pen_.mark_type == 1 || !cut_first)
+        draw_mark(T_, seg[0], seg[1], pen_);
+    if (plan_.bars && (pen_.mark_type == 1 || !cut_second))
+        draw_mark(T_, seg[2], seg[3], pen_);
+}
+
+// A plain line or a marked curve on linear axes whose last point (i) fell
+// inside the plot area: the following points that stay inside need neither
+// clipping nor conversion to plot space, and each start is the end of the
+// segment before. Their marks are made as draw_step makes them. Gives the
+// point where the stretch ends (i when it has none).
+long CurveWalk::follow_straight(long i)
+{
+    const long s = plan_.step;
+    long j = i;
+    int kx = kept_.x, ky = kept_.y;
+    while (j < plan_.limit) {
+        const long q = j + s;
+        bool gap = false;
+        for (long k = j + 1; k <= q && !gap; ++k)
+            gap = undefined_point(d_, k);
+        if (gap)
+            break;
+        const float Qx = d_.X[q], Qy = d_.Y[q];
+        if (!(Qx >= T_->ps_low_x && Qx <= T_->ps_high_x && Qy >= T_->ps_low_y && Qy <= T_->ps_high_y))
+            break;
+        const int x2 = plot_to_device_x(T_, Qx), y2 = plot_to_device_y(T_, Qy);
+        if (x2 != kx || y2 != ky) {
+            push_segment(kx, ky, x2, y2, j);
+            if (pen_.mark_on)
+                mark_last(0, 0);
+        }
+        kx = x2, ky = y2;
+        j = q;
+    }
+    if (j != i) {
+        kept_.index = j;
+        kept_.px = d_.X[j];
+        kept_.py = d_.Y[j];
+        kept_.x = kx;
+        kept_.y = ky;
+    }
+    return j;
+}
+
+// The first undefined point after i up to the end of its step; -1 when
+// there is none.
+long CurveWalk::first_gap(long i) const
+{
+    for (long k = i + 1; k <= i + plan_.step; ++k)
+        if (undefined_point(d_, k))
+            return k;
+    return -1;
+}
+
+// Non-positive values on logarithmic axes go to the low limit; formula
+// axes clamp one end into the limits, or drop both (false: the step draws
+// nothing).
+bool CurveWalk::into_axis_range(float &Px, float &Py, float &Qx, float &Qy) const
+{
+    const int xtype = g_.axis[AXIS_X].type, ytype = g_.axis[AXIS_Y].type;
+    if (xtype == AXIS_LOG) {
+        Px = bar_test_value(Px, T_->ps_low_x);
+        Qx = bar_test_value(Qx, T_->ps_low_x);
+    }
+    if (ytype == AXIS_LOG) {
+        Py = bar_test_value(Py, T_->ps_low_y);
+        Qy = bar_test_value(Qy, T_->ps_low_y);
+    }
+    auto formula_clamp = [](float &a, float &b, float lo, float hi) {
+        const bool out_a = a < lo || a > hi, out_b = b < lo || b > hi;
+        if (out_a && out_b)
+            return false;
+        if (out_a)
+            a = a < lo ? lo : hi;
+        if (out_b)
+            b = b < lo ? lo : hi;
+        return true;
+    };
+    if (xtype == AXIS_FORMULA && !formula_clamp(Px, Qx, T_->low_x, T_->high_x))
+        return false;
+    if (ytype == AXIS_FORMULA && !formula_clamp(Py, Qy, T_->low_y, T_->high_y))
+        return false;
+    return true;
+}
+
+// The step from point i, (Px, Py) to (Qx, Qy) in data space: its clipped
+// segment goes into the run, with its marks, error-bar line and histogram
+// bar.
+void CurveWalk::draw_step(long i, float Px, float Py, float Qx, float Qy)
+{
+    const bool bars = plan_.bars, reuse = plan_.reuse;
+    float px, py, qx, qy;
+    const bool have_p = reuse && kept_.index == i;
+    if (have_p) {
+        px = kept_.px;
+        py = kept_.py;
+    } else {
+        to_plot_space(g_, Px, Py, &px, &py);
+    }
+    to_plot_space(g_, Qx, Qy, &qx, &qy);
+    const bool p_device = have_p && kept_.device;
+    const int kept_x = kept_.x, kept_y = kept_.y;
+    if (reuse) {
+        kept_.index = i + plan_.step;
+        kept_.px = qx;
+        kept_.py = qy;
+        kept_.device = false;
+    }
+
+    // Error bars cut by the plot area lose the cap at the cut end.
+    int xc = 0, yc = 0;
+    if (bars) {
+        xc = clamp_bar(px, qx, T_->ps_low_x, T_->ps_high_x);
+        yc = clamp_bar(py, qy, T_->ps_low_y, T_->ps_high_y);
+    }
+
+    if (!inside_plot_space(T_, px, py) && !inside_plot_space(T_, qx, qy))
+        return;
+    bool added = false;   // a segment was buffered by this step
+    const int p_code = outcode(T_, px, py);
+    const int q_code = outcode(T_, qx, qy);
+    if (clip_segment(T_, px, py, qx, qy)) {
+        // An end inside the plot space is not moved by the clipping.
+        const bool p_kept = p_device && p_code == 0;
+        const int x1 = p_kept ? kept_x : plot_to_device_x(T_, px);
+        const int y1 = p_kept ? kept_y : plot_to_device_y(T_, py);
+        const int x2 = plot_to_device_x(T_, qx), y2 = plot_to_device_y(T_, qy);
+        if (reuse && q_code == 0) {
+            kept_.device = true;
+            kept_.x = x2;
+            kept_.y = y2;
+        }
+        if (x1 != x2 || y1 != y2) {
+            push_segment(x1, y1, x2, y2, i);
+            added = true;
+        }
+    }
+
+    const int last = run_.count - 1;
+    // A step that stays on one device point adds no mark: the last
+    // segment may have come in from outside, and its start is then
+    // a point on the edge, not a point of the curve.
+    if (pen_.mark_on && p_code == 0 && run_.count > 0 && run_.marked != last && (added || bars))
+        mark_last(xc, yc);
+    if (bars && run_.count > 0 && run_.barred != last) {
+        run_.barred = last;
+        const int *seg = run_.last();
+        const int bar[4] = {seg[0], seg[1], seg[0], seg[3]};
+        send_segments(T_, 1, bar, pen_);
+    }
+    if (plan_.hist >= 1 && plan_.hist <= 3 && run_.count > 0 && run_.histo != last) {
+        run_.histo = last;
+        histogram_bar(T_, run_, histo_, plan_.hist, px, qx, pen_);
+    }
+}
+
+// Walks the curve's points step by step, then closes its histogram and
+// sends what its run still holds.
+void CurveWalk::walk()
+{
+    const CurveData &d = d_;
+    const long s = plan_.step, limit = plan_.limit;
+    long i = plan_.start;
+    while (i < limit) {
+        float Px, Py, Qx, Qy;
+        if (plan_.bars) {
+            Px = d.X[i], Py = d.Y[i], Qx = d.X[i + 1], Qy = d.Y[i + 1];
+        } else if (plan_.vector) {
+            flush();
+            if (undefined_point(d, i)) {
+                ++i;
+                continue;
+            }
+            Px = d.X[i], Py = d.Y[i];
+            Qx = plan_.ends ? d.X[i + 1] : Px + plan_.factor * d.X[i + 1];
+            Qy = plan_.ends ? d.Y[i + 1] : Py + plan_.factor * d.Y[i + 1];
+        } else {
+            if (plan_.straight && kept_.index == i && kept_.device) {
+                const long j = follow_straight(i);
+                if (j != i) {
+                    i = j;
+                    continue;
+                }
+            }
+            if (undefined_point(d, i)) {
+                if (++i >= limit)
+                    break;
+                flush();
+                continue;
+            }
+            const long gap = first_gap(i);
+            if (gap >= 0) {
+                flush();
+                i = gap;
+                continue;
+            }
+            Px = d.X[i], Py = d.Y[i], Qx = d.X[i + s], Qy = d.Y[i + s];
+        }
+        if (into_axis_range(Px, Py, Qx, Qy))
+            draw_step(i, Px, Py, Qx, Qy);
+        i += s;
+    }
+    histogram_close(T_, histo_, pen_);
+    handle_last_mark(T_, c_, run_.count, run_.buf, static_cast<int>(limit), plan_.type, plan_.head);
+}
+
 // The 2-D curves, or (three_d) the grid and face curves of a 3-D view:
 // those are already projected, carry no error bars, histograms or arrow
 // heads, and a type-5 curve holds its vectors as pairs of end points.
@@ -366,289 +731,17 @@ void draw_curves(LocalWindow *T, bool three_d)
     if (!storage.reserve(std::min(capacity, 4096)))
         return;   // no memory for the run buffer: the curves are not drawn
 
-    const int xtype = g.axis[AXIS_X].type, ytype = g.axis[AXIS_Y].type;
     for (int c = 0; c < ARD_MAXCURVES; ++c) {
-        const int type = g.curve_type[c];
-        if (is3dtype(type) != (three_d ? 1 : 0))
+        if (is3dtype(g.curve_type[c]) != (three_d ? 1 : 0))
             continue;
         const CurveData &d = g.curves[c];
         const int n = std::min(d.drawn, d.held);
-        const bool bars = !three_d && g.error_bars[c] != 0;
-        long s = std::max(g.point_step[c], 1);
-        if (bars)
-            s *= 2;
-        long limit = n - s;
-        if (bars)
-            limit = (n / 2) * 2 - 1;
         if (!is_a_curve(c, w) || !d.X || !d.Y || n <= 0)
             continue;
-        int start = 0;
-        float f = 0;
-        double head = 0;
-        const bool vector = type == CURVE_VECTOR || type == CURVE_VECTOR3D;
-        const bool ends = type == CURVE_VECTOR3D;   // pairs of end points
-        if (vector) {
-            f = d.X[0];
-            head = d.Y[0];
-            s *= 2;
-            start = 1;
-        }
+        const CurvePlan plan = plan_curve(g, c, n, three_d, pen_of(g, c));
         if (!three_d)
             AnalDataHisto(c, T);
-
-        const Pen pen = pen_of(g, c);
-        const int hist = three_d ? 0 : g.hist_style[c];
-        const bool plain = !pen.mark_on && !bars && hist == 0 && !vector && !g.line_off[c];
-        // Marks without a line: the run's segments are never sent, only its
-        // last one counts (its end gets the closing mark).
-        const bool marks_only = pen.mark_on && !bars && hist == 0 && !vector && g.line_off[c];
-        // The end of one segment is the start of the next: its plot-space
-        // and device coordinates are kept for it (not on formula axes, whose
-        // clamping takes both ends into account).
-        const bool reuse = !bars && !vector && xtype != AXIS_FORMULA && ytype != AXIS_FORMULA;
-        const bool straight = (plain || (pen.mark_on && !bars && hist == 0 && !vector)) && reuse &&
-                              xtype != AXIS_LOG && ytype != AXIS_LOG;
-        struct {
-            long index = -1;        // point they belong to
-            float px = 0, py = 0;   // plot space
-            bool device = false;    // x, y hold its device coordinates
-            int x = 0, y = 0;
-        } kept;
-        Run run;
-        run.buf = storage.data();
-        run.capacity = capacity;
-        Histogram histo;
-        auto flush = [&] {
-            if (run.count > 0)
-                handle_last_mark(T, c, run.count, run.buf, run.last_index, type, head);
-            run.reset();
-        };
-        // Makes room for one more segment of the run: sends the complete
-        // batches of a plain line, grows the store, or ends the run when it
-        // is full (or no memory is left for it).
-        auto make_room = [&] {
-            if (plain && run.count >= window) {
-                for (int done = 0; done < run.count; done += batch)
-                    send_segments(T, batch, run.buf + 4 * done, pen);
-                run.count = 0;
-                return;
-            }
-            if (marks_only && run.count >= window) {
-                // Only the last segment is kept, with its marked state.
-                std::copy(run.buf + 4 * (run.count - 1), run.buf + 4 * run.count, run.buf);
-                run.marked = run.marked == run.count - 1 ? 0 : -1;
-                run.count = 1;
-                return;
-            }
-            if (run.count < storage.room())
-                return;
-            if (run.count == run.capacity ||
-                !storage.reserve(std::min(run.capacity, std::max(2 * storage.room(), 4096)))) {
-                flush();
-                return;
-            }
-            run.buf = storage.data();
-        };
-
-        // The marks of the last buffered segment, unless it has them: its
-        // start (and its end for error bars), except an end cut by the plot
-        // area (xc, yc as clamp_bar gives them), and unless the thinning map
-        // of a dense curve has a mark near it.
-        auto mark_last = [&](int xc, int yc) {
-            run.marked = run.count - 1;
-            const int *seg = run.last();
-            const bool thinned =
-                ANALHISTO.present &&
-                AnalTestMem(seg[0] - ANALHISTO.low_x + 1, seg[1] - ANALHISTO.low_y + 1, pen.mark_type) == 0;
-            if (thinned)
-                return;
-            const bool cut_first = xc >= 2 || yc >= 2;
-            const bool cut_second = (xc & 1) || (yc & 1);
-            if (pen.mark_type == 1 || !cut_first)
-                draw_mark(T, seg[0], seg[1], pen);
-            if (bars && (pen.mark_type == 1 || !cut_second))
-                draw_mark(T, seg[2], seg[3], pen);
-        };
-
-        long i = start;
-        while (i < limit) {
-            float Px, Py, Qx, Qy;
-            if (bars) {
-                Px = d.X[i], Py = d.Y[i], Qx = d.X[i + 1], Qy = d.Y[i + 1];
-            } else if (vector) {
-                flush();
-                if (undefined_point(d, i)) {
-                    ++i;
-                    continue;
-                }
-                Px = d.X[i], Py = d.Y[i];
-                Qx = ends ? d.X[i + 1] : Px + f * d.X[i + 1];
-                Qy = ends ? d.Y[i + 1] : Py + f * d.Y[i + 1];
-            } else {
-                // A plain line or a marked curve on linear axes whose last
-                // point fell inside the plot area: the following points that
-                // stay inside need neither clipping nor conversion to plot
-                // space, and each start is the end of the segment before.
-                // Their marks are made as the general step below makes them.
-                if (straight && kept.index == i && kept.device) {
-                    long j = i;
-                    int kx = kept.x, ky = kept.y;
-                    while (j < limit) {
-                        const long q = j + s;
-                        bool gap = false;
-                        for (long k = j + 1; k <= q && !gap; ++k)
-                            gap = undefined_point(d, k);
-                        if (gap)
-                            break;
-                        const float Qx = d.X[q], Qy = d.Y[q];
-                        if (!(Qx >= T->ps_low_x && Qx <= T->ps_high_x && Qy >= T->ps_low_y && Qy <= T->ps_high_y))
-                            break;
-                        const int x2 = plot_to_device_x(T, Qx), y2 = plot_to_device_y(T, Qy);
-                        if (x2 != kx || y2 != ky) {
-                            make_room();
-                            int *seg = run.buf + 4 * run.count;
-                            seg[0] = kx, seg[1] = ky, seg[2] = x2, seg[3] = y2;
-                            ++run.count;
-                            run.last_index = static_cast<int>(j);
-                            if (pen.mark_on)
-                                mark_last(0, 0);
-                        }
-                        kx = x2, ky = y2;
-                        j = q;
-                    }
-                    if (j != i) {
-                        kept.index = j;
-                        kept.px = d.X[j];
-                        kept.py = d.Y[j];
-                        kept.x = kx;
-                        kept.y = ky;
-                        i = j;
-                        continue;
-                    }
-                }
-                if (undefined_point(d, i)) {
-                    if (++i >= limit)
-                        break;
-                    flush();
-                    continue;
-                }
-                long gap = -1;
-                for (long k = i + 1; k <= i + s; ++k)
-                    if (undefined_point(d, k)) {
-                        gap = k;
-                        break;
-                    }
-                if (gap >= 0) {
-                    flush();
-                    i = gap;
-                    continue;
-                }
-                Px = d.X[i], Py = d.Y[i], Qx = d.X[i + s], Qy = d.Y[i + s];
-            }
-
-            // Non-positive values on logarithmic axes go to the low limit;
-            // formula axes clamp one end into the limits, or drop both.
-            if (xtype == AXIS_LOG) {
-                Px = bar_test_value(Px, T->ps_low_x);
-                Qx = bar_test_value(Qx, T->ps_low_x);
-            }
-            if (ytype == AXIS_LOG) {
-                Py = bar_test_value(Py, T->ps_low_y);
-                Qy = bar_test_value(Qy, T->ps_low_y);
-            }
-            bool skip = false;
-            auto formula_clamp = [&](float &a, float &b, float lo, float hi) {
-                const bool out_a = a < lo || a > hi, out_b = b < lo || b > hi;
-                if (out_a && out_b) {
-                    skip = true;
-                    return;
-                }
-                if (out_a)
-                    a = a < lo ? lo : hi;
-                if (out_b)
-                    b = b < lo ? lo : hi;
-            };
-            if (xtype == AXIS_FORMULA)
-                formula_clamp(Px, Qx, T->low_x, T->high_x);
-            if (ytype == AXIS_FORMULA && !skip)
-                formula_clamp(Py, Qy, T->low_y, T->high_y);
-            if (skip) {
-                i += s;
-                continue;
-            }
-            float px, py, qx, qy;
-            const bool have_p = reuse && kept.index == i;
-            if (have_p) {
-                px = kept.px;
-                py = kept.py;
-            } else {
-                to_plot_space(g, Px, Py, &px, &py);
-            }
-            to_plot_space(g, Qx, Qy, &qx, &qy);
-            const bool p_device = have_p && kept.device;
-            const int kept_x = kept.x, kept_y = kept.y;
-            if (reuse) {
-                kept.index = i + s;
-                kept.px = qx;
-                kept.py = qy;
-                kept.device = false;
-            }
-
-            // Error bars cut by the plot area lose the cap at the cut end.
-            int xc = 0, yc = 0;
-            if (bars) {
-                xc = clamp_bar(px, qx, T->ps_low_x, T->ps_high_x);
-                yc = clamp_bar(py, qy, T->ps_low_y, T->ps_high_y);
-            }
-
-            if (!inside_plot_space(T, px, py) && !inside_plot_space(T, qx, qy)) {
-                i += s;
-                continue;
-            }
-            bool added = false;   // a segment was buffered by this step
-            const int p_code = outcode(T, px, py);
-            const int q_code = outcode(T, qx, qy);
-            if (clip_segment(T, px, py, qx, qy)) {
-                // An end inside the plot space is not moved by the clipping.
-                const bool p_kept = p_device && p_code == 0;
-                const int x1 = p_kept ? kept_x : plot_to_device_x(T, px);
-                const int y1 = p_kept ? kept_y : plot_to_device_y(T, py);
-                const int x2 = plot_to_device_x(T, qx), y2 = plot_to_device_y(T, qy);
-                if (reuse && q_code == 0) {
-                    kept.device = true;
-                    kept.x = x2;
-                    kept.y = y2;
-                }
-                if (x1 != x2 || y1 != y2) {
-                    make_room();
-                    int *seg = run.buf + 4 * run.count;
-                    seg[0] = x1, seg[1] = y1, seg[2] = x2, seg[3] = y2;
-                    ++run.count;
-                    run.last_index = static_cast<int>(i);
-                    added = true;
-                }
-            }
-
-            const int last = run.count - 1;
-            // A step that stays on one device point adds no mark: the last
-            // segment may have come in from outside, and its start is then
-            // a point on the edge, not a point of the curve.
-            if (pen.mark_on && p_code == 0 && run.count > 0 && run.marked != last && (added || bars))
-                mark_last(xc, yc);
-            if (bars && run.count > 0 && run.barred != last) {
-                run.barred = last;
-                const int *seg = run.last();
-                const int bar[4] = {seg[0], seg[1], seg[0], seg[3]};
-                send_segments(T, 1, bar, pen);
-            }
-            if (hist >= 1 && hist <= 3 && run.count > 0 && run.histo != last) {
-                run.histo = last;
-                histogram_bar(T, run, histo, hist, px, qx, pen);
-            }
-            i += s;
-        }
-        histogram_close(T, histo, pen);
-        handle_last_mark(T, c, run.count, run.buf, static_cast<int>(limit), type, head);
+        CurveWalk(T, g, c, plan, storage, capacity, batch, window).walk();
     }
 }
 

@@ -172,6 +172,34 @@ namespace {
 // Bytes of the map of h, as allocated.
 size_t map_bytes(const AnalHisto &h) { return static_cast<size_t>(h.rows) * (h.row_bits / 8); }
 
+constexpr int kBins = 512;
+
+// The device range (lo..hi) of the bins holding the central 96 % of the
+// count points; bin b starts at device position b / s + lowest.
+void central_bins(const std::vector<long> &bins, long count, double s, int lowest, int *lo, int *hi)
+{
+    double sum = 0;
+    int j = kBins - 1;
+    for (int b = 0; b < kBins; ++b) {
+        sum += static_cast<double>(bins[b]) / count;
+        if (sum > 0.02) {
+            j = b > 0 ? b - 1 : 0;
+            break;
+        }
+    }
+    sum = 0;
+    int k = kBins;
+    for (int b = 0; b < kBins; ++b) {
+        sum += static_cast<double>(bins[b]) / count;
+        if (sum > 0.98) {
+            k = b;
+            break;
+        }
+    }
+    *lo = static_cast<int>(j / s + lowest);
+    *hi = static_cast<int>((k + 1) / s + lowest);
+}
+
 }  // namespace
 
 void AnalDataHisto(int curve, const LocalWindow *target)
@@ -244,7 +272,6 @@ void AnalDataHisto(int curve, const LocalWindow *target)
     });
     if (count < kThinningPoints) return;
 
-    constexpr int kBins = 512;
     std::vector<long> bx(kBins), by(kBins);
     const double sx = kBins / (static_cast<double>(max_x) - min_x + 1);
     const double sy = kBins / (static_cast<double>(max_y) - min_y + 1);
@@ -260,31 +287,8 @@ void AnalDataHisto(int curve, const LocalWindow *target)
         });
     }
 
-    // The bins holding the central 96 % of the points.
-    auto central = [&](const std::vector<long> &bins, double s, int lowest, int *lo, int *hi) {
-        double sum = 0;
-        int j = kBins - 1;
-        for (int b = 0; b < kBins; ++b) {
-            sum += static_cast<double>(bins[b]) / count;
-            if (sum > 0.02) {
-                j = b > 0 ? b - 1 : 0;
-                break;
-            }
-        }
-        sum = 0;
-        int k = kBins;
-        for (int b = 0; b < kBins; ++b) {
-            sum += static_cast<double>(bins[b]) / count;
-            if (sum > 0.98) {
-                k = b;
-                break;
-            }
-        }
-        *lo = static_cast<int>(j / s + lowest);
-        *hi = static_cast<int>((k + 1) / s + lowest);
-    };
-    central(bx, sx, min_x, &h.low_x, &h.high_x);
-    central(by, sy, min_y, &h.low_y, &h.high_y);
+    central_bins(bx, count, sx, min_x, &h.low_x, &h.high_x);
+    central_bins(by, count, sy, min_y, &h.low_y, &h.high_y);
 
     const int row_bits = 8 * ((h.high_x - h.low_x + 1) / 8) + 16;
     const int rows = h.high_y - h.low_y + 2 > 7 ? h.high_y - h.low_y + 2 : 16;

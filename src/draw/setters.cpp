@@ -522,6 +522,15 @@ void destroy_mapping(int w)
     forget_mapping(m);
 }
 
+void copy_mapping_triangulation(SurfaceMapping &m, const SurfaceData &s)
+{
+    m.x = dup_array(s.x, s.point_count);
+    m.y = dup_array(s.y, s.point_count);
+    m.triangles = dup_array(s.triangles, 3LL * s.triangle_count);
+    m.neighbours = dup_array(s.neighbours, 3LL * s.triangle_count);
+    m.valid = dup_array(s.excluded, (s.triangle_count + 8LL) / 8);
+}
+
 void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
 {
     GraphWindow *g = window_record(w);
@@ -556,11 +565,7 @@ void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
     // triangles from the grid.
     if (set.mode == 0)
         return;
-    m.x = dup_array(s.x, s.point_count);
-    m.y = dup_array(s.y, s.point_count);
-    m.triangles = dup_array(s.triangles, 3L * s.triangle_count);
-    m.neighbours = dup_array(s.neighbours, 3L * s.triangle_count);
-    m.valid = s.triangle_count >= 0 ? dup_array(s.excluded, (s.triangle_count + 8L) / 8) : nullptr;
+    copy_mapping_triangulation(m, s);
 }
 
 void xplot_do_mapping(int w, int shown)

@@ -104,6 +104,11 @@ void clear_free_labels(FreeLabels *labels);
 
 void xplot_update_mapping(int w, const SurfaceData &surface, const ContourSet &set);
 void destroy_mapping(int w);
+// Gives the mapping malloc'd copies of the set's triangulation: the point
+// positions (point_count each), the triangles and their neighbours (3 *
+// triangle_count each) and the excluded-triangle mask. The mapping holds
+// none of them yet; destroy_mapping frees them.
+void copy_mapping_triangulation(SurfaceMapping &m, const SurfaceData &s);
 void xplot_do_mapping(int w, int shown);
 void xplot_redraw_mapping(int w);
 void xplot_force_mapping(int w);

@@ -20,8 +20,6 @@ const PaperEntry paper_table[6] = {
     {"US Letter", 21.6f, 27.94f}, {"US Legal", 21.6f, 35.56f}, {"Custom", 0.0f, 0.0f},
 };
 
-const PrintPaperControls *print_paper_controls = nullptr;
-
 namespace {
 
 std::string two_decimals(double v)
@@ -61,7 +59,8 @@ void take_custom_size()
 
 void Plot_widget_print_paper(int type)
 {
-    if (print_paper_controls && type >= 0 && type <= PAPER_CUSTOM) print_paper_controls->set_paper_menu(type);
+    const PrintPaperControls *c = shell_hooks.print_paper_controls();
+    if (c && type >= 0 && type <= PAPER_CUSTOM) c->set_paper_menu(type);
 }
 
 void Set_Plot_size()
@@ -69,13 +68,14 @@ void Set_Plot_size()
     float x = PAPER.plot_size;
     if (x < 0) x = kDefaultPlotSize;
     if (x > PAPER.height && x > PAPER.width) x = kDefaultPlotSize;
-    if (print_paper_controls) print_paper_controls->set_plot_size_field(two_decimals(INCH ? x / 2.54 : x));
+    if (const PrintPaperControls *c = shell_hooks.print_paper_controls())
+        c->set_plot_size_field(two_decimals(INCH ? x / 2.54 : x));
     PAPER.plot_size = x;
 }
 
 void Plot_change_widget_papersize(int type)
 {
-    if (const PrintPaperControls *c = print_paper_controls) {
+    if (const PrintPaperControls *c = shell_hooks.print_paper_controls()) {
         Plot_widget_print_paper(type);
         if (type == PAPER_CUSTOM) {
             fill_custom_fields(c);
@@ -99,7 +99,7 @@ void Plot_paper(int code)
         take_custom_size();
     }
 
-    if (const PrintPaperControls *c = print_paper_controls) {
+    if (const PrintPaperControls *c = shell_hooks.print_paper_controls()) {
         if (type == PAPER_CUSTOM) fill_custom_fields(c);
         else c->show_custom(false);
         // The field shows inches with -inch; the record keeps centimetres.
@@ -113,7 +113,7 @@ void Plot_paper(int code)
 
 void read_paper_custom_size()
 {
-    const PrintPaperControls *c = print_paper_controls;
+    const PrintPaperControls *c = shell_hooks.print_paper_controls();
     if (!c || PAPER.type != PAPER_CUSTOM) return;
     read_number(c->custom_width_text(), &PAPER.custom_width);
     read_number(c->custom_height_text(), &PAPER.custom_height);

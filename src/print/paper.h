@@ -4,9 +4,10 @@
 // page-setting dialog in line with it.
 //
 // The dialogs themselves are built elsewhere; they hand their paper
-// controls to this module through `print_paper_controls` (the print
-// dialog, once created) and the two page hooks (the page subsystem). While
-// a dialog does not exist, nothing is shown and nothing is read from it.
+// controls to this module through the hooks (base/hooks.h)
+// `print_paper_controls` (the print dialog, once created) and the two page
+// hooks (the page subsystem). While a dialog does not exist, nothing is
+// shown and nothing is read from it.
 #pragma once
 
 #include <cstdint>
@@ -35,8 +36,9 @@ extern const PaperEntry paper_table[6];
 // The plot size used when none is set or when it exceeds both sides.
 inline constexpr float kDefaultPlotSize = 15.0f;
 
-// The paper controls of the print dialog, given by the dialog once it is
-// created (null before). Texts are those of the text fields.
+// The paper controls of the print dialog, which the shell hook
+// `print_paper_controls` (base/hooks.h) gives while the dialog exists.
+// Texts are those of the text fields.
 struct PrintPaperControls {
     // Shows or hides the labels "Cm", "Width ", "Height " and the two custom fields.
     void (*show_custom)(bool shown);
@@ -48,7 +50,6 @@ struct PrintPaperControls {
     // Sets the paper option menu's current item without running its callback.
     void (*set_paper_menu)(int type);
 };
-extern const PrintPaperControls *print_paper_controls;
 
 // Puts the paper size back to A4 (type and custom size are kept).
 void Paper_reset_size();

@@ -693,12 +693,8 @@ void apply_surface_data(SurfaceSection &s, int set, GraphWindow &g)
     float *mbox[6] = {&m.xmin, &m.xmax, &m.ymin, &m.ymax, &m.zmin, &m.zmax};
     for (int i = 0; i < 6; ++i)
         *mbox[i] = s.box[i];
-    m.x = dup_array(t.x, t.point_count);
-    m.y = dup_array(t.y, t.point_count);
     m.z = dup_array(t.z, t.point_count);
-    m.triangles = dup_array(t.triangles, 3 * static_cast<int64_t>(t.triangle_count));
-    m.neighbours = dup_array(t.neighbours, 3 * static_cast<int64_t>(t.triangle_count));
-    m.valid = dup_array(t.excluded, (static_cast<int64_t>(t.triangle_count) + 8) / 8);
+    copy_mapping_triangulation(m, t);
     if (t.outline_x && t.outline_y) {
         m.outline_x = dup_array(t.outline_x, t.outline_count);
         m.outline_y = dup_array(t.outline_y, t.outline_count);

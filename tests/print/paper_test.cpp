@@ -29,18 +29,24 @@ const PrintPaperControls kControls = {
     [](int type) { dlg.menu = type; },
 };
 
+// The print dialog exists from now on, with the controls above.
+void open_dialog()
+{
+    shell_hooks.print_paper_controls = []() -> const PrintPaperControls * { return &kControls; };
+}
+
 class Paper : public testing::Test {
   protected:
     void SetUp() override
     {
         PAPER = {PAPER_A4, 21.0f, 29.7f, 100.0f, 30.0f, -1.0f};
-        print_paper_controls = nullptr;
+        shell_hooks.print_paper_controls = ShellHooks{}.print_paper_controls;
         dlg = FakeDialog{};
         INCH = 0;
     }
     void TearDown() override
     {
-        print_paper_controls = nullptr;
+        shell_hooks.print_paper_controls = ShellHooks{}.print_paper_controls;
         shell_hooks.page_paper_shown = ShellHooks{}.page_paper_shown;
         shell_hooks.redraw_page_view = ShellHooks{}.redraw_page_view;
         INCH = 0;
@@ -78,7 +84,7 @@ TEST_F(Paper, PlotSizeClamp)
         EXPECT_FLOAT_EQ(PAPER.plot_size, c.want) << c.size;
     }
 
-    print_paper_controls = &kControls;
+    open_dialog();
     PAPER.plot_size = -1;
     Set_Plot_size();
     EXPECT_EQ(dlg.plot_size, "15.00");
@@ -97,7 +103,7 @@ TEST_F(Paper, CustomPaperWithoutAndWithTheDialog)
     EXPECT_FLOAT_EQ(PAPER.width, 29.7f);  // kept: the custom width is not positive
     EXPECT_FLOAT_EQ(PAPER.height, 42.0f);
 
-    print_paper_controls = &kControls;
+    open_dialog();
     Plot_paper(6);
     EXPECT_FLOAT_EQ(PAPER.width, 29.7f);  // the dialog update applies the same test
     EXPECT_FLOAT_EQ(PAPER.height, 42.0f);
@@ -113,7 +119,7 @@ TEST_F(Paper, CustomPaperWithoutAndWithTheDialog)
 
 TEST_F(Paper, PlotSizeFieldIsReadBack)
 {
-    print_paper_controls = &kControls;
+    open_dialog();
     dlg.plot_size = " 12.5";
     Plot_paper(1);
     EXPECT_FLOAT_EQ(PAPER.plot_size, 12.5f);
@@ -135,7 +141,7 @@ TEST_F(Paper, CustomFieldsAreRead)
     read_paper_custom_size();  // no dialog: nothing
     EXPECT_FLOAT_EQ(PAPER.custom_width, 100.0f);
 
-    print_paper_controls = &kControls;
+    open_dialog();
     PAPER.type = PAPER_A4;
     dlg.width = "-5";
     dlg.height = "12";
