@@ -163,8 +163,10 @@ struct PolarSettings {
     float *phi;
 };
 
-// The surface or image shown under the curves. The arrays are copies the
-// window owns (malloc'd). For a complete regular grid (contour mode 0) only
+// The surface or image shown under the curves. The window is one holder of
+// each array (base/shared_block.h): x, y, z, triangles, neighbours and valid
+// are those of the set it shows, outline_x and outline_y its own; all are
+// let go through ard_release. For a complete regular grid (contour mode 0) only
 // z may be held: x, y, triangles, neighbours and valid may then be null,
 // point k standing at column k % columns and row k / columns (row 0 on top).
 struct SurfaceMapping {

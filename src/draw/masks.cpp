@@ -2,6 +2,7 @@
 // value-table line fill (see masks.h).
 #include "draw/masks.h"
 
+#include "base/shared_block.h"
 #include "draw/graph.h"
 
 #include <algorithm>
@@ -238,7 +239,7 @@ int xplot_interpolate(SurfaceMapping *map, float **raster, int W, int H, double 
     const bool sound = indices_sound(*map);
     if (rebuild && sound) {
         const int T = map->triangle_count;
-        std::free(map->valid);
+        ard_release(map->valid);
         map->valid = static_cast<uint8_t *>(std::calloc(static_cast<size_t>(T + 8) / 8, 1));
         if (!map->valid)
             return 0;

@@ -5,6 +5,7 @@
 #include "base/exit.h"
 #include "base/message.h"
 #include "base/dup_array.h"
+#include "base/shared_block.h"
 #include "base/sysutil.h"
 #include "draw/colour_scales.h"
 #include "draw/contour_labels.h"
@@ -518,7 +519,7 @@ void destroy_mapping(int w)
                     static_cast<void *>(m.outline_x), static_cast<void *>(m.outline_y),
                     static_cast<void *>(m.triangles), static_cast<void *>(m.neighbours),
                     static_cast<void *>(m.valid)})
-        std::free(p);
+        ard_release(p);
     forget_mapping(m);
 }
 
@@ -557,7 +558,11 @@ void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
     m.ymax = s.ymax;
     m.zmin = s.zmin;
     m.zmax = s.zmax;
-    m.z = dup_array(s.z, s.point_count);
+    // The window holds the set's own arrays, not copies: they are replaced,
+    // never written, so what the window shows cannot change under it, and
+    // they stay until both the set and the window let go.
+    const bool points = s.point_count > 0, triangles = s.triangle_count > 0;
+    m.z = points ? ard_share(s.z) : nullptr;
     m.outline_x = nullptr;
     m.outline_y = nullptr;
     // A complete regular grid is drawn, saved and extracted from its values
@@ -565,7 +570,11 @@ void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
     // triangles from the grid.
     if (set.mode == 0)
         return;
-    copy_mapping_triangulation(m, s);
+    m.x = points ? ard_share(s.x) : nullptr;
+    m.y = points ? ard_share(s.y) : nullptr;
+    m.triangles = triangles ? ard_share(s.triangles) : nullptr;
+    m.neighbours = triangles ? ard_share(s.neighbours) : nullptr;
+    m.valid = s.triangle_count >= 0 ? ard_share(s.excluded) : nullptr;
 }
 
 void xplot_do_mapping(int w, int shown)

@@ -1,6 +1,7 @@
 // Storage of the surface-set tables and the defaults of one set.
 #include "model/surface_sets.h"
 
+#include "base/shared_block.h"
 #include "model/limits.h"
 
 #include <cstdlib>
@@ -35,9 +36,9 @@ void clear_GfxStructure(int set)
 
 void Ard_free_triangulation(SurfaceData &t)
 {
-    std::free(t.triangles);
-    std::free(t.neighbours);
-    std::free(t.excluded);
+    ard_release(t.triangles);
+    ard_release(t.neighbours);
+    ard_release(t.excluded);
     std::free(t.outline_x);
     std::free(t.outline_y);
     t.triangles = t.neighbours = nullptr;
@@ -54,9 +55,9 @@ void clear_DataStructure(int set)
         return;
     SurfaceData &t = Tria[set];
     Ard_free_triangulation(t);
-    std::free(t.x);
-    std::free(t.y);
-    std::free(t.z);
+    ard_release(t.x);
+    ard_release(t.y);
+    ard_release(t.z);
     std::free(t.traced_x);
     std::free(t.traced_y);
     std::free(t.spans);

@@ -3,7 +3,9 @@
 // number, the overlays of the current set that the window shows.
 //
 // A ContourSet owns nothing and is copied whole into window records; a
-// SurfaceData owns every array it points to (malloc'd).
+// SurfaceData holds every array it points to (malloc'd), its points,
+// triangles, neighbours and excluded mask shared with the windows that show
+// it (base/shared_block.h): those are let go through ard_release.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,7 @@ struct ContourLabelSpan {
     char text[12];    // the level printed with the window's label format
 };
 
-// The data of one set; owns every array (malloc'd).
+// The data of one set; holds every array (malloc'd; see above).
 struct SurfaceData {
     int32_t in_use;
     int32_t columns, lines;

@@ -10,6 +10,7 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/shared_block.h"
 #include "base/sysutil.h"
 #include "image/gif_file.h"
 #include "image/tiff_file.h"
@@ -229,9 +230,9 @@ bool open_text(const char *path, File &f)
 // Drops the current set's points and triangulation arrays.
 void drop_set_points(SurfaceData &t)
 {
-    std::free(t.x);
-    std::free(t.y);
-    std::free(t.z);
+    ard_release(t.x);
+    ard_release(t.y);
+    ard_release(t.z);
     t.x = t.y = t.z = nullptr;
     t.point_count = 0;
 }

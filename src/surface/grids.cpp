@@ -2,6 +2,7 @@
 // set from a grid in memory.
 #include "surface/grids.h"
 
+#include "base/shared_block.h"
 #include "draw/graph.h"
 #include "model/surface_sets.h"
 #include "surface/triangulate.h"
@@ -51,16 +52,16 @@ int shrinkImage(float **grid, int *columns, int *lines)
     return 1;
 }
 
-int interparraybi(float **grid, int columns, int lines, int new_columns, int new_lines, double x0, double y0,
-                  double xe, double ye, float undefined, int nearest)
+float *interparraybi(const float *grid, int columns, int lines, int new_columns, int new_lines, double x0,
+                     double y0, double xe, double ye, float undefined, int nearest)
 {
-    if (!grid || !*grid || columns < 1 || lines < 1 || new_columns < 2 || new_lines < 2)
-        return 0;
+    if (!grid || columns < 1 || lines < 1 || new_columns < 2 || new_lines < 2)
+        return nullptr;
     auto *out = static_cast<float *>(
         std::malloc(static_cast<size_t>(new_columns) * static_cast<size_t>(new_lines) * sizeof(float)));
     if (!out)
-        return 0;
-    const float *in = *grid;
+        return nullptr;
+    const float *in = grid;
     auto at = [&](int64_t r, int64_t c) { return in[r * columns + c]; };
     auto inside = [&](double v, int64_t n) { return std::isfinite(v) && v > -1.0 && v < static_cast<double>(n); };
     for (int64_t r = 0; r < new_lines; ++r) {
@@ -94,9 +95,7 @@ int interparraybi(float **grid, int columns, int lines, int new_columns, int new
                 v = static_cast<float>((1 - tx) * p00 + (tx - ty) * p01 + ty * p11);
         }
     }
-    std::free(*grid);
-    *grid = out;
-    return 1;
+    return out;
 }
 
 int Ard_triangulate_set(int set)
@@ -141,19 +140,20 @@ int read_cont_from_net(float *grid, int columns, int lines, float undefined, flo
         return 0;
     }
     SurfaceData &t = Tria[set];
-    std::free(t.x);
-    std::free(t.y);
-    std::free(t.z);
+    ard_release(t.x);
+    ard_release(t.y);
+    ard_release(t.z);
     t.x = t.y = t.z = nullptr;
     t.point_count = 0;
     const size_t n = static_cast<size_t>(columns) * static_cast<size_t>(lines);
     t.x = static_cast<float *>(std::malloc(n * sizeof(float)));
     t.y = static_cast<float *>(std::malloc(n * sizeof(float)));
-    t.z = static_cast<float *>(std::malloc(n * sizeof(float)));
-    if (!t.x || !t.y || !t.z) {
+    if (!t.x || !t.y) {
         std::free(grid);
         return 0;
     }
+    // The grid becomes the set's values where it lies: the defined values
+    // move toward its start (point k never lies after grid entry k).
     float zmin = FLT_MAX, zmax = -FLT_MAX;
     size_t k = 0;
     const double cx = columns - 1, cy = lines - 1;
@@ -163,13 +163,17 @@ int read_cont_from_net(float *grid, int columns, int lines, float undefined, flo
             if (v == undefined) continue;
             t.x[k] = static_cast<float>(c / cx);
             t.y[k] = static_cast<float>((lines - 1 - r) / cy);
-            t.z[k] = v;
+            grid[k] = v;
             if (v < zmin) zmin = v;
             if (v > zmax) zmax = v;
             ++k;
         }
     }
-    std::free(grid);
+    if (k < n) {
+        if (auto *fit = static_cast<float *>(std::realloc(grid, (k ? k : 1) * sizeof(float))))
+            grid = fit;
+    }
+    t.z = grid;
     Gfx[set].mode = k == n ? 0 : 2;
     t.point_count = static_cast<int32_t>(k);
     t.columns = columns;

@@ -18,14 +18,14 @@ void shrink_size(int64_t columns, int64_t lines, int *new_columns, int *new_line
 // 1, or 0 when memory runs out (the grid is then left as it was).
 int shrinkImage(float **grid, int *columns, int *lines);
 
-// Resamples *grid (malloc'd) to new_columns x new_lines (both at least 2):
-// origin and extent are fractions of the grid (extents may be negative);
-// nearest picks the truncated source point, else the two-triangle
-// interpolation of the cell; a source outside the grid or a missing corner
-// gives `undefined`. The old grid is freed. 1, or 0 (grid untouched) for
+// Resamples grid (columns x lines, read where it lies) into a new malloc'd
+// new_columns x new_lines raster (both at least 2): origin and extent are
+// fractions of the grid (extents may be negative); nearest picks the
+// truncated source point, else the two-triangle interpolation of the cell;
+// a source outside the grid or a missing corner gives `undefined`. Null for
 // sizes below 2 or when memory runs out.
-int interparraybi(float **grid, int columns, int lines, int new_columns, int new_lines, double x0, double y0,
-                  double xe, double ye, float undefined, int nearest);
+float *interparraybi(const float *grid, int columns, int lines, int new_columns, int new_lines, double x0,
+                     double y0, double xe, double ye, float undefined, int nearest);
 
 // Builds the current set (setpointer) from a grid of columns x lines floats
 // (line order, first line on top): each value other than `undefined` is a

@@ -2,6 +2,7 @@
 #include "surface/surface_view.h"
 
 #include "base/hooks.h"
+#include "base/shared_block.h"
 #include "draw/graph.h"
 #include "draw/masks.h"
 #include "draw/setters.h"
@@ -37,8 +38,8 @@ T *dup(const T *p, int64_t n)
 }
 
 // Resamples a Delaunay set into image->values through a mapping record
-// built from copies of its arrays; with rebuild the set takes the new mask
-// and outline.
+// that holds the set's own arrays (its outline is a copy: the resampling
+// may trace it anew); with rebuild the set takes the new mask and outline.
 void interpolate_set(int s, SurfaceViewImage &image, int W, int H, double x0, double y0, double wx, double hy,
                      int rebuild)
 {
@@ -52,11 +53,16 @@ void interpolate_set(int s, SurfaceViewImage &image, int W, int H, double x0, do
     m.regdist = t.regdist;
     m.aspect = t.aspect;
     m.edge_scale = t.threshold;
-    m.x = dup(t.x, t.point_count);
-    m.y = dup(t.y, t.point_count);
-    m.z = dup(t.z, t.point_count);
-    Ard_copy_triangles(t, &m.triangles, &m.neighbours);
-    m.valid = dup(t.excluded, (t.triangle_count + 8LL) / 8);
+    m.x = ard_share(t.x);
+    m.y = ard_share(t.y);
+    m.z = ard_share(t.z);
+    if (t.regular) {
+        Ard_copy_triangles(t, &m.triangles, &m.neighbours);
+    } else if (t.triangle_count > 0) {
+        m.triangles = ard_share(t.triangles);
+        m.neighbours = ard_share(t.neighbours);
+    }
+    m.valid = ard_share(t.excluded);
     m.outline_count = t.outline_count;
     m.outline_x = dup(t.outline_x, t.outline_count);
     m.outline_y = dup(t.outline_y, t.outline_count);
@@ -71,7 +77,7 @@ void interpolate_set(int s, SurfaceViewImage &image, int W, int H, double x0, do
                     static_cast<void *>(m.triangles), static_cast<void *>(m.neighbours),
                     static_cast<void *>(m.valid), static_cast<void *>(m.outline_x),
                     static_cast<void *>(m.outline_y)})
-        std::free(p);
+        ard_release(p);
 }
 
 bool all_missing(const SurfaceViewImage &image)
@@ -190,7 +196,7 @@ void Plot_resizesurfaceview(int display)
             }
         } else {
             std::free(img.values);
-            img.values = dup(t.z, static_cast<int64_t>(t.columns) * t.lines);
+            img.values = nullptr;
             double y0, hy;
             if (v.extent_y > 0) {
                 y0 = v.origin_y;
@@ -199,11 +205,8 @@ void Plot_resizesurfaceview(int display)
                 y0 = 1 - v.origin_y;
                 hy = -v.extent_y;
             }
-            if (img.values &&
-                !interparraybi(&img.values, t.columns, t.lines, W, H, x0, y0, wx, hy, kMissing, NEAR_PIXEL[s])) {
-                std::free(img.values);
-                img.values = nullptr;
-            }
+            if (static_cast<int64_t>(t.columns) * t.lines <= t.point_count)
+                img.values = interparraybi(t.z, t.columns, t.lines, W, H, x0, y0, wx, hy, kMissing, NEAR_PIXEL[s]);
         }
         img.width = W;
         img.height = H;

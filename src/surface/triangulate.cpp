@@ -2,6 +2,7 @@
 // triangulation into a set, and copies of a set's triangles.
 #include "surface/triangulate.h"
 
+#include "base/shared_block.h"
 #include "model/surface_sets.h"
 
 #include <cstdlib>
@@ -31,7 +32,7 @@ int triangulate_reg(SurfaceData &set)
     std::memcpy(oy, ky, sizeof ky);
     std::free(set.outline_x);
     std::free(set.outline_y);
-    std::free(set.excluded);
+    ard_release(set.excluded);
     set.excluded = mask;
     set.outline_x = ox;
     set.outline_y = oy;

@@ -5,6 +5,7 @@
 
 #include "analysis/axis_formula_eval.h"
 #include "base/hooks.h"
+#include "base/shared_block.h"
 #include "base/sysutil.h"
 #include "draw/draw_steps.h"
 #include "draw/expose.h"
@@ -67,15 +68,17 @@ protected:
         s.lines = ny;
         s.point_count = nx * ny;
         s.xmin = 0, s.xmax = 255, s.ymin = 0, s.ymax = 100;
-        std::vector<float> v(static_cast<size_t>(nx) * ny);
+        // The window holds the values after the set lets go of them.
+        auto *v = static_cast<float *>(std::malloc(sizeof(float) * static_cast<size_t>(nx) * ny));
         for (int r = 0; r < ny; ++r)
             for (int c = 0; c < nx; ++c)
                 v[static_cast<size_t>(r) * nx + c] = z(255.0 * c / (nx - 1));
-        s.z = v.data();
+        s.z = v;
         ContourSet set{};
         set.mode = 0;
         set.xmin = 0, set.xmax = 255, set.ymin = 0, set.ymax = 100;
         xplot_update_mapping(1, s, set);
+        ard_release(v);
         GraphWindow &g = GRAPH[1];
         g.mapping.shown = 1;
         g.stretch_min = 0, g.stretch_max = 255, g.stretch_first = 0, g.stretch_last = 255;

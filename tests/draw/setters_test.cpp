@@ -5,10 +5,13 @@
 #include "base/globals.h"
 #include "draw/contour_labels.h"
 #include "model/page_patch.h"
+#include "model/surface_sets.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <unistd.h>
 
@@ -377,7 +380,7 @@ TEST_F(Setters, FreeLabelsClear)
     EXPECT_EQ(a.free.val, nullptr);
 }
 
-TEST_F(Setters, SurfaceMappingCopiesAndLimits)
+TEST_F(Setters, SurfaceMappingAndLimits)
 {
     float xs[] = {0, 1, 0, 1}, ys[] = {0, 0, 1, 1}, zs[] = {1, 2, 3, 4};
     int32_t tri[] = {0, 1, 2, 1, 3, 2}, nb[] = {-1, 1, -1, 0, -1, -1};
@@ -406,7 +409,7 @@ TEST_F(Setters, SurfaceMappingCopiesAndLimits)
     EXPECT_EQ(is_a_surface(1), 1);
     EXPECT_EQ(g.contour.mode, 2);
     ASSERT_NE(g.mapping.z, nullptr);
-    EXPECT_NE(g.mapping.z, zs);
+    EXPECT_EQ(g.mapping.z, zs);   // the set's own values
     EXPECT_EQ(g.mapping.z[3], 4.0f);
     EXPECT_EQ(g.mapping.triangles[4], 3);
     EXPECT_EQ(g.mapping.valid[0], 0x40);
@@ -462,7 +465,7 @@ TEST_F(Setters, RegularGridMappingHoldsTheValuesAlone)
     const SurfaceMapping &m = GRAPH[1].mapping;
     EXPECT_EQ(is_a_surface(1), 1);
     ASSERT_NE(m.z, nullptr);
-    EXPECT_NE(m.z, zs);
+    EXPECT_EQ(m.z, zs);   // the set's own values
     EXPECT_EQ(m.z[5], 6.0f);
     EXPECT_EQ(m.point_count, 6);
     EXPECT_EQ(m.triangle_count, 4);
@@ -472,6 +475,64 @@ TEST_F(Setters, RegularGridMappingHoldsTheValuesAlone)
     EXPECT_EQ(m.neighbours, nullptr);
     EXPECT_EQ(m.valid, nullptr);
     destroy_mapping(1);
+}
+
+// The window shows the set's own arrays, not copies of them, and keeps them
+// after the set lets go: a 1000 x 1000 grid is held once.
+TEST_F(Setters, SurfaceMappingHoldsTheSetsArrays)
+{
+    struct Case {
+        const char *what;
+        int mode;
+        bool positions;   // the window needs the positions and triangles too
+    };
+    const Case cases[] = {
+        {"complete regular grid", 0, false},
+        {"scattered points", 1, true},
+        {"grid with holes", 2, true},
+    };
+    for (const Case &k : cases) {
+        auto floats = [](std::initializer_list<float> v) {
+            auto *p = static_cast<float *>(std::malloc(v.size() * sizeof(float)));
+            std::copy(v.begin(), v.end(), p);
+            return p;
+        };
+        auto ints = [](std::initializer_list<int32_t> v) {
+            auto *p = static_cast<int32_t *>(std::malloc(v.size() * sizeof(int32_t)));
+            std::copy(v.begin(), v.end(), p);
+            return p;
+        };
+        SurfaceData &t = Tria[3];
+        t = SurfaceData{};
+        t.in_use = 1;
+        t.columns = t.lines = 2;
+        t.point_count = 4;
+        t.triangle_count = 2;
+        t.x = floats({0, 1, 0, 1});
+        t.y = floats({1, 1, 0, 0});
+        t.z = floats({1, 2, 3, 4});
+        t.triangles = ints({0, 2, 1, 3, 1, 2});
+        t.neighbours = ints({1, -1, -1, 0, -1, -1});
+        t.excluded = static_cast<uint8_t *>(std::calloc(1, 1));
+        ContourSet set{};
+        set.mode = k.mode;
+        xplot_update_mapping(1, t, set);
+        const SurfaceMapping &m = GRAPH[1].mapping;
+        EXPECT_EQ(m.z, t.z) << k.what;
+        EXPECT_EQ(m.x, k.positions ? t.x : nullptr) << k.what;
+        EXPECT_EQ(m.y, k.positions ? t.y : nullptr) << k.what;
+        EXPECT_EQ(m.triangles, k.positions ? t.triangles : nullptr) << k.what;
+        EXPECT_EQ(m.neighbours, k.positions ? t.neighbours : nullptr) << k.what;
+
+        clear_DataStructure(3);   // the set lets go; the window still reads
+        ASSERT_NE(m.z, nullptr) << k.what;
+        EXPECT_EQ(m.z[0] + m.z[1] + m.z[2] + m.z[3], 10.0f) << k.what;
+        if (k.positions) {
+            EXPECT_EQ(m.x[1] + m.y[0], 2.0f) << k.what;
+            EXPECT_EQ(m.triangles[3] + m.neighbours[0], 4) << k.what;
+        }
+        destroy_mapping(1);   // the last holder frees them
+    }
 }
 
 TEST_F(Setters, ExpandPlotsRescalesShownCurvesOfOneType)
