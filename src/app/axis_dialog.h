@@ -5,6 +5,10 @@
 // answers.
 #pragma once
 
+// Plot_axesettingsensitive, which the server or the programs call too, is in
+// app/shell_calls.h.
+#include "app/shell_calls.h"
+
 struct _WidgetRec;
 
 inline constexpr int ARD_DLG_AXIS = 4;
@@ -21,9 +25,6 @@ void Plot_gridaxix(int axis);
 void Plot_axesapplyX();
 void Plot_axesexitX();
 void Plot_destroyaxesX();
-// Panels and sensitivity for the current window (switches a Z axis to X
-// without 3-D view).
-void Plot_axesettingsensitive();
 
 // Refreshes of the shown dialog (nothing while it is not shown): the
 // limit editors, the domain editors, the scale menu.

@@ -2,6 +2,7 @@
 // colour scales: each makes its window current and calls the window's
 // colour-scale setter.
 #include "app/colour_scale_menu.h"
+#include "app/dialog_runtime.h"
 
 #include "app/plot_window.h"
 #include "draw/colour_scales.h"

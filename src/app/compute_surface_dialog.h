@@ -4,6 +4,10 @@
 // (read/compute_surface.h); these handlers copy the fields in and out.
 #pragma once
 
+// Ard_compute_surface_refresh, which the server or the programs call too, is in
+// app/shell_calls.h.
+#include "app/shell_calls.h"
+
 struct _WidgetRec;
 
 inline constexpr int ARD_DLG_COMPUTE_SURFACE = 35;
@@ -31,6 +35,3 @@ void Plot_applycompsurf();
 void Plot_surfacetype();
 void Plot_quitcompsurf();
 void Plot_compsurfdestroy();
-// After a client's build: the box used and the points counted into the
-// dialog, when it is shown.
-void Ard_compute_surface_refresh(const float box[6], int total);

@@ -154,6 +154,15 @@ void Ard_dialog_close(int index);
 void Ard_dialog_destroyed(int index);
 // Shown flag of dialog `index` (0 for an index out of range).
 int Ard_dialog_shown(int index);
+// What every menu handler that takes a drawing area does first: makes
+// that area's plot window current (set_windownum); nothing for a null or
+// unrealized widget. Defined with the plot windows (plot_window.cpp).
+void Ard_make_current(Widget drawing_area);
+// The end of every handler that changes what a plot window holds: when
+// the window's picture is behind its record (its data layer is marked
+// stale and no full redraw followed), it is redrawn now, so that it never
+// goes on showing what is gone. Nothing without the display.
+void Ard_show_window_changes(int window);
 
 // Runs handler with the context attached to `widget` current in the
 // dialog kind's current-context global and widget's dialog in use, then

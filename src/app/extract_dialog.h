@@ -6,6 +6,8 @@
 // plain functions; the widgets are built in src/dialogs.
 #pragma once
 
+#include "app/shell_calls.h"
+
 #include <cstddef>
 
 struct _WidgetRec;
@@ -57,23 +59,8 @@ void Plot_datapreview();
 // then in Plot_extractname or Plot_extracttif), whether or not writing it
 // then succeeded.
 int Ard_extract_create(const char *typed);
-
-// Image file name: a trailing ".gif" or ".tif" (any case) cut once, blanks
-// removed, "./drawing" for nothing; then the name test with ".gif"
-// (format 0) or ".tif" (format 1) creates the first free name among it and
-// its numbered variants. Returns 1 with the name in `name`; 0 ("Unable to
-// open file!!") when the typed name is longer than 351 characters or no
-// name can be made.
-int Ard_image_file_name(const char *typed, int format, char *name, size_t size);
-
-// Renders the current window off screen and writes it to `path` (made by
-// the name test) as GIF (format 0) or TIFF (format 1), 8-bit with a
-// 256-entry palette from the window's own colour table when it shows an
-// image or mapped surface, else from COLORMAP, with the login name as
-// artist or comment. Returns 1 when written. Without a picture, "Unable to
-// create a pixmap!!"; when the write fails, "Unable to write: <path>"; in
-// both cases the file is removed. Also the server's image export.
-int Ard_export_window_image(const char *path, int format);
+// The image file name and the export of a rendered window are in
+// app/shell_calls.h.
 
 // Widget handles of the dialog, in creation order.
 struct ArdenoExtractContext {

@@ -6,6 +6,10 @@
 // them.
 #pragma once
 
+// init_lutbase, which the server or the programs call too, is in
+// app/shell_calls.h.
+#include "app/shell_calls.h"
+
 #include <string>
 #include <vector>
 
@@ -29,8 +33,6 @@ _WidgetRec *create_Ardeno_lut_base();
 // The entries of the LUT base directory as last listed (at most 512).
 extern std::vector<std::string> ldirlut;
 
-// Start-up: the list is empty.
-void init_lutbase();
 // The palette menu: makes the window of the drawing area current, then
 // opens the LUT base dialog (n = 0) or installs built-in table n (1 .. 14).
 void Set_newlut(_WidgetRec *drawing_area, int n);

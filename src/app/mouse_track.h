@@ -3,16 +3,8 @@
 // under the pointer are shown in a text field of the caller's.
 #pragma once
 
-struct _WidgetRec;
-
-// Lets the user draw into table (size entries) on plot window w: in line
-// mode each release of button 3 draws the straight line from where the
-// drag started and writes it into the table, the next drag starting from
-// its end; in free mode the pointer's path while button 3 is held is
-// written as it goes. A press of another button ends it. Nothing happens
-// (a bell rings) when the pointer cannot be grabbed, nor on a window
-// without a drawing target.
-void xplot_gettrack(int w, float *table, int size, _WidgetRec *text, int line_mode);
+// The track itself, xplot_gettrack, is in app/shell_calls.h.
+#include "app/shell_calls.h"
 
 // Data values under the device point (px, py) of window w's target, as
 // the track writes them: the target's plot space, raised to a power of ten

@@ -4,10 +4,12 @@
 // widget, change nothing.
 #pragma once
 
+// Ard_map_readout, which the server or the programs call too, is in
+// app/shell_calls.h.
+#include "app/shell_calls.h"
+
 // Shows the text in the window's coordinate read-out field.
 void Ard_show_readout(int window, const char *text);
-// Maps (on != 0) or unmaps the window's read-out field, when realised.
-void Ard_map_readout(int window, int on);
 // Maps (on != 0) or unmaps the window's two drawn buttons, when realised.
 void Ard_map_controls(int window, int on);
 // Unmaps and maps again the label and the drawn buttons lying on the

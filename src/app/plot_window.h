@@ -16,11 +16,6 @@ extern _WidgetRec *mainplotwindow3D[12][5];
 // Opens plot window n, or the first free number for n < 0, and makes it
 // current. Returns the number; -1 without display or with no free number.
 int main_plot_sub(int n);
-// The end of every handler that changes what a plot window holds: when
-// the window's picture is behind its record (its data layer is marked
-// stale and no full redraw followed), it is redrawn now, so that it never
-// goes on showing what is gone. Nothing without the display.
-void Ard_show_window_changes(int window);
 // "New window": main_plot_sub(-1).
 void Plot_newwindow();
 // "Close" (the drawing area of the window whose menu was used): asks to
@@ -30,10 +25,6 @@ void Plot_close(_WidgetRec *drawing_area);
 // clears its record, makes the lowest open window current, and ends the
 // program when no window is left.
 void Plot_destroyplotwindow(_WidgetRec *top, void *client_data, void *call_data);
-// What every menu handler that takes a drawing area does first: makes
-// that area's plot window current (set_windownum); nothing for a null or
-// unrealized widget.
-void Ard_make_current(_WidgetRec *drawing_area);
 // Create callback of a plot window: nothing.
 void Plot_createplotwindow();
 // Resize callback of a drawing area: once the pointer button is up,

@@ -9,6 +9,10 @@
 // they dispatch.
 #pragma once
 
+// The modal loops ob_get_box and ob_get_line, which the server or the programs call too, are in
+// app/shell_calls.h.
+#include "app/shell_calls.h"
+
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -35,13 +39,6 @@ void create_echoGC(GC *gc);
 void drawmarkers(int kind, int rotate, Drawable d, GC gc, int x0, int y0, int x1, int y1);
 // Writes "%5d  %5d\n" with y then x into the text field, when given.
 void draw_values(_WidgetRec *text, int x, int y);
-// Modal box selection on window: result 1 with the corners ordered (low <=
-// high, window-relative pixels); 0 with the outputs untouched when the
-// pointer cannot be grabbed (a bell rings).
-int ob_get_box(Window window, int *y_low, int *y_high, int *x_low, int *x_high, _WidgetRec *text);
-// Modal line selection: the press point and the last pointer position,
-// unordered; result as ob_get_box.
-int ob_get_line(Window window, int *y_start, int *y_end, int *x_start, int *x_end, _WidgetRec *text);
 // One solid line in graphic colour `colour` (0 .. 15) with graphG2. Flushes.
 void ob_draw_line(Drawable d, int x0, int y0, int x1, int y1, int colour, int width);
 // A cross of two diagonals 3 pixels each way, colour 2, width 2.

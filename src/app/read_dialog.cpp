@@ -10,7 +10,6 @@
 #include "app/digitizer_window.h"
 #include "app/plot_setting_dialog.h"
 #include "app/lut_base.h"
-#include "app/plot_window.h"
 #include "app/preview_dialog.h"
 #include "app/project_dialog.h"
 #include "app/read_warning_dialog.h"

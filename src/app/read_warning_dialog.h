@@ -2,6 +2,10 @@
 // over, shown after a read when the panel is wanted.
 #pragma once
 
+// Plot_SetWarnPanel, which the server or the programs call too, is in
+// app/shell_calls.h.
+#include "app/shell_calls.h"
+
 struct _WidgetRec;
 
 // Builder (src/dialogs).
@@ -11,7 +15,6 @@ struct ArdenoWarningContext {
     _WidgetRec *w[10];
 };
 extern ArdenoWarningContext *UxArdeno_file_read_warningContext;
-void Plot_SetWarnPanel();
 void Plot_frwcreate();
 void Plot_frwok();
 void Plot_frwdestroy();

@@ -1,5 +1,6 @@
 // The 3-D view entries of the plot window (see view3d_menu.h).
 #include "app/view3d_menu.h"
+#include "app/dialog_runtime.h"
 
 #include "app/axis_dialog.h"
 #include "app/plot_window.h"

@@ -9,7 +9,7 @@
 #include "server/server.h"
 
 #include "app/plot_window.h"
-#include "app/pointer_select.h"
+#include "app/shell_calls.h"
 #include "base/exit.h"
 #include "base/globals.h"
 #include "base/sysutil.h"

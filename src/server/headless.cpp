@@ -4,7 +4,7 @@
 #include "server/server.h"
 
 #include "app/colour_setup.h"
-#include "app/lut_base.h"
+#include "app/shell_calls.h"
 #include "app/window_services.h"
 #include "base/exit.h"
 #include "base/globals.h"

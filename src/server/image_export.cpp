@@ -5,7 +5,7 @@
 // or write fails is not left behind.
 #include "server/requests.h"
 
-#include "app/extract_dialog.h"
+#include "app/shell_calls.h"
 #include "base/globals.h"
 #include "draw/screen.h"
 

@@ -4,8 +4,7 @@
 #include "server/sibling.h"
 
 #include "app/colour_setup.h"
-#include "app/plot_widgets.h"
-#include "app/mouse_track.h"
+#include "app/shell_calls.h"
 #include "app/rgb_drawing.h"
 #include "base/globals.h"
 #include "base/message.h"

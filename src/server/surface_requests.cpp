@@ -7,7 +7,7 @@
 
 #include "server/server.h"
 
-#include "app/compute_surface_dialog.h"
+#include "app/shell_calls.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "draw/colour_scales.h"

@@ -5,7 +5,7 @@
 // computed surface is left alone unless the server runs with -NODISPLAY2.
 #include "server/requests.h"
 
-#include "app/axis_dialog.h"
+#include "app/shell_calls.h"
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"

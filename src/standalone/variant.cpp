@@ -5,7 +5,7 @@
 
 #include "app/window_services.h"
 #include "app/plot_window.h"
-#include "app/read_warning_dialog.h"
+#include "app/shell_calls.h"
 #include "app/shell_hooks.h"
 #include "base/globals.h"
 #include "command/command.h"

@@ -52,14 +52,43 @@ FloorTable read_floor_table(const std::string &path, std::vector<std::string> *p
         problems->push_back(path + ": cannot be read");
         return table;
     }
+    // Public and friends lines, checked against the folders once all are read.
+    std::vector<std::pair<int, std::string>> named_folders;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::string body = trim(line.substr(0, line.find('#')));
         if (body.empty())
             continue;
         const auto colon = body.find(':');
-        const std::string folder = colon == std::string::npos ? "" : trim(body.substr(0, colon));
-        if (folder.empty() || folder.find_first_of(" \t") != std::string::npos) {
+        std::string folder = colon == std::string::npos ? "" : trim(body.substr(0, colon));
+        std::vector<std::string> head;
+        std::istringstream head_words(folder);
+        for (std::string w; head_words >> w;)
+            head.push_back(w);
+        if (head.size() == 2) {
+            const std::string kind = head[1];
+            folder = head[0];
+            auto *lists = kind == "public" ? &table.public_headers : kind == "friends" ? &table.friends : nullptr;
+            const std::string where = path + ":" + std::to_string(number) + ": ";
+            if (!lists) {
+                problems->push_back(where + "not \"folder public: headers\" or \"folder friends: folders\": " + body);
+                continue;
+            }
+            if (lists->count(folder)) {
+                problems->push_back(where + kind + " list of " + folder + " given twice");
+                continue;
+            }
+            named_folders.emplace_back(number, kind + " list of " + folder + ": " + folder);
+            std::set<std::string> &names = (*lists)[folder];
+            std::istringstream words(body.substr(colon + 1));
+            for (std::string w; words >> w;) {
+                names.insert(w);
+                if (kind == "friends")
+                    named_folders.emplace_back(number, "friends list of " + folder + ": " + w);
+            }
+            continue;
+        }
+        if (head.size() != 1) {
             problems->push_back(path + ":" + std::to_string(number) + ": not \"folder: folders\": " + body);
             continue;
         }
@@ -71,6 +100,11 @@ FloorTable read_floor_table(const std::string &path, std::vector<std::string> *p
         std::istringstream words(body.substr(colon + 1));
         for (std::string w; words >> w;)
             allowed.insert(w);
+    }
+    for (const auto &[number, named] : named_folders) {
+        const std::string folder = named.substr(named.rfind(' ') + 1);
+        if (!table.may_include.count(folder))
+            problems->push_back(path + ":" + std::to_string(number) + ": " + named + " is not in the table");
     }
     return table;
 }
@@ -124,9 +158,16 @@ std::vector<std::string> forbidden_includes(const FloorTable &table, const std::
         }
     }
     std::sort(files.begin(), files.end());
+    const fs::path shown_root = fs::path(src_root).parent_path();
+    for (const auto &[folder, names] : table.public_headers)
+        for (const std::string &name : names)
+            if (!fs::is_regular_file(fs::path(src_root) / folder / name))
+                found.push_back(fs::relative(fs::path(src_root) / "floors.txt", shown_root).string() + ": " + folder +
+                                " public: " + name + " is not in " +
+                                fs::relative(fs::path(src_root) / folder, shown_root).string());
     for (const fs::path &file : files) {
         const std::string folder = file.parent_path().filename().string();
-        const std::string shown = fs::relative(file, fs::path(src_root).parent_path()).string();
+        const std::string shown = fs::relative(file, shown_root).string();
         const auto own = table.may_include.find(folder);
         if (own == table.may_include.end()) {
             found.push_back(shown + ": folder " + folder + " is not in the floor table");
@@ -136,9 +177,18 @@ std::vector<std::string> forbidden_includes(const FloorTable &table, const std::
         std::string line, target;
         for (int number = 1; std::getline(in, line); ++number) {
             const std::string to = included_folder(line, &target);
-            if (to.empty() || to == folder || own->second.count(to))
+            if (to.empty() || to == folder)
                 continue;
             const std::string where = shown + ":" + std::to_string(number) + ": ";
+            if (own->second.count(to)) {
+                const auto open = table.public_headers.find(to);
+                const auto friends = table.friends.find(to);
+                const std::string header = target.substr(to.size() + 1);
+                if (open != table.public_headers.end() && !open->second.count(header) &&
+                    (friends == table.friends.end() || !friends->second.count(folder)))
+                    found.push_back(where + "includes " + target + ", but " + header + " is not public in " + to);
+                continue;
+            }
             if (!table.may_include.count(to))
                 found.push_back(where + "includes " + target + ", folder " + to + " is not in the floor table");
             else

@@ -1,6 +1,7 @@
 // The floor check: a table of folders and the folders each may include
-// must hold no circle, and no file may include a folder its folder may not
-// include. The fixture trees show the check failing on both faults.
+// must hold no circle, no file may include a folder its folder may not
+// include, nor a header another floor keeps inside (not on its public
+// list). The fixture trees show the check failing on each fault.
 #include "test_paths.h"
 #include <gtest/gtest.h>
 
@@ -24,15 +25,22 @@ std::string joined(const std::vector<std::string> &lines)
 const std::string kSource = ARDENO_SOURCE_DIR;
 const std::string kFixtures = kSource + "/tests/floors/fixtures";
 
+// The faults of the tree under src_root by its own table (src_root/floors.txt),
+// which must read cleanly and hold no circle.
+std::vector<std::string> faults_of_tree(const std::string &src_root)
+{
+    std::vector<std::string> problems;
+    const FloorTable table = read_floor_table(src_root + "/floors.txt", &problems);
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+    EXPECT_EQ(find_circle(table), "");
+    return forbidden_includes(table, src_root);
+}
+
 }  // namespace
 
 TEST(Floors, ForbiddenIncludeIsNamedWithFileAndLine)
 {
-    std::vector<std::string> problems;
-    const FloorTable table = read_floor_table(kFixtures + "/forbidden/src/floors.txt", &problems);
-    ASSERT_TRUE(problems.empty()) << joined(problems);
-    EXPECT_EQ(find_circle(table), "");
-    const std::vector<std::string> bad = forbidden_includes(table, kFixtures + "/forbidden/src");
+    const std::vector<std::string> bad = faults_of_tree(kFixtures + "/forbidden/src");
     const std::vector<std::string> expected = {
         "src/low/low.cpp:4: includes high/high.h, but low may not include high",
         "src/low/low.cpp:5: includes nowhere/x.h, folder nowhere is not in the floor table",
@@ -48,23 +56,38 @@ TEST(Floors, CircleInTheTableIsNamed)
     ASSERT_TRUE(problems.empty()) << joined(problems);
     EXPECT_EQ(find_circle(table), "draw -> read -> surface -> draw");
 
+    // The folders that public and friends lines name are checked once the
+    // whole table is read, so their faults come last.
     const FloorTable broken = read_floor_table(kFixtures + "/circle/malformed.txt", &problems);
     const std::vector<std::string> expected = {
         kFixtures + "/circle/malformed.txt:3: not \"folder: folders\": no colon here",
         kFixtures + "/circle/malformed.txt:4: base listed twice",
+        kFixtures + "/circle/malformed.txt:6: public list of base given twice",
+        kFixtures + "/circle/malformed.txt:8: not \"folder public: headers\" or \"folder friends: folders\": " +
+            "base secret: a.h",
+        kFixtures + "/circle/malformed.txt:7: friends list of ghost: ghost is not in the table",
     };
     EXPECT_EQ(problems, expected);
     EXPECT_EQ(broken.may_include.size(), 1u);
+}
+
+// A floor with a public list: another floor may include only those of its
+// headers, its friend any of them, and a public header that is not there
+// is named too.
+TEST(Floors, InnerHeaderOfAnotherFloorIsNamed)
+{
+    const std::vector<std::string> bad = faults_of_tree(kFixtures + "/public/src");
+    const std::vector<std::string> expected = {
+        "src/floors.txt: low public: gone.h is not in src/low",
+        "src/high/high.cpp:3: includes low/inner.h, but inner.h is not public in low",
+    };
+    EXPECT_EQ(bad, expected) << joined(bad);
 }
 
 // The source tree itself: its table holds no circle and every include of
 // every file under src/ is one the table allows.
 TEST(Floors, SourceTreeKeepsItsFloors)
 {
-    std::vector<std::string> problems;
-    const FloorTable table = read_floor_table(kSource + "/src/floors.txt", &problems);
-    ASSERT_TRUE(problems.empty()) << joined(problems);
-    EXPECT_EQ(find_circle(table), "");
-    const std::vector<std::string> bad = forbidden_includes(table, kSource + "/src");
+    const std::vector<std::string> bad = faults_of_tree(kSource + "/src");
     EXPECT_TRUE(bad.empty()) << joined(bad);
 }
