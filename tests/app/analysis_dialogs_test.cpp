@@ -22,15 +22,10 @@
 #include <string>
 #include <vector>
 
+using ardeno_test::text_of;
+
 namespace {
 
-std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
 
 void wave(int window, int slot, int n)
 {

@@ -43,20 +43,14 @@ using namespace ardeno_test;
 
 namespace {
 
-constexpr int kWidgets = 140;
+constexpr int kAnnotWidgets = 140;
 
-ArdenoPlotAnnotationContext *ctx()
+ArdenoPlotAnnotationContext *annot_ctx()
 {
     return static_cast<ArdenoPlotAnnotationContext *>(UxGetContext(W_plotstate[ARD_DLG_ANNOT].interface));
 }
-Widget W(int pos) { return (&ctx()->Ardeno_plot_annotation)[pos]; }
+Widget annot_w(int pos) { return (&annot_ctx()->Ardeno_plot_annotation)[pos]; }
 
-bool mapped(Widget w)
-{
-    Boolean on = False;
-    XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
-    return on == True;
-}
 
 Widget current_item(Widget menu)
 {
@@ -65,10 +59,6 @@ Widget current_item(Widget menu)
     return item;
 }
 
-std::string message_shown()
-{
-    return UxArdeno_messContext ? label_of(UxArdeno_messContext->label63) : "";
-}
 
 // The pixels of window 1's drawing area.
 std::vector<unsigned long> area_pixels()
@@ -169,10 +159,10 @@ TEST_F(AnnotDialog, WidgetTreeSizeAndDefaultsOnAWindowWithoutAnnotations)
     ASSERT_NO_FATAL_FAILURE(open_window());
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    ASSERT_NE(ctx(), nullptr);
+    ASSERT_NE(annot_ctx(), nullptr);
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *RC = "XmRowColumn", *AB = "XmArrowButton";
-    const WidgetRow rows[kWidgets] = {
+    const WidgetRow rows[kAnnotWidgets] = {
         {"Ardeno_plot_annotation", BB, -1, nullptr},
         {"pushButton33", PB, 0, "Add"},
         {"menu10_p1", RC, 0, nullptr},
@@ -314,8 +304,8 @@ TEST_F(AnnotDialog, WidgetTreeSizeAndDefaultsOnAWindowWithoutAnnotations)
         {"menu10_p1_b40", PB, 136, "Position relative to real coordinates"},
         {"menu52", RC, 0, nullptr},
     };
-    expect_widget_tree(rows, kWidgets, W);
-    ArdenoPlotAnnotationContext *c = ctx();
+    expect_widget_tree(rows, kAnnotWidgets, annot_w);
+    ArdenoPlotAnnotationContext *c = annot_ctx();
     Dimension width = 0, height = 0;
     XtVaGetValues(c->Ardeno_plot_annotation, XmNwidth, &width, XmNheight, &height, nullptr);
     EXPECT_EQ(width, 329);
@@ -338,9 +328,9 @@ TEST_F(AnnotDialog, WidgetTreeSizeAndDefaultsOnAWindowWithoutAnnotations)
     };
     for (const auto &[w, v] : defaults)
         EXPECT_EQ(text_of(w), v) << XtName(w);
-    EXPECT_TRUE(mapped(c->bulletinBoard32));
-    EXPECT_TRUE(mapped(c->bulletinBoard19));
-    EXPECT_FALSE(mapped(c->bulletinBoard40));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard32));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard19));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard40));
     EXPECT_EQ(current_item(c->menu10), c->type[0]);
 
     // Opening again pops it down and up; a destroyed one is built anew.
@@ -353,7 +343,7 @@ TEST_F(AnnotDialog, WidgetTreeSizeAndDefaultsOnAWindowWithoutAnnotations)
     EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].created, 0);
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    EXPECT_EQ(label_of(ctx()->label52), "No annotation");
+    EXPECT_EQ(label_of(annot_ctx()->label52), "No annotation");
     Plot_plotannoexit();
     XtDestroyWidget(XtParent(W_plotstate[ARD_DLG_ANNOT].interface));
     settle();
@@ -362,7 +352,7 @@ TEST_F(AnnotDialog, WidgetTreeSizeAndDefaultsOnAWindowWithoutAnnotations)
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1.5f;
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    XtVaGetValues(ctx()->Ardeno_plot_annotation, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(annot_ctx()->Ardeno_plot_annotation, XmNwidth, &width, XmNheight, &height, nullptr);
     EXPECT_EQ(width, 493);
     EXPECT_EQ(height, 1008);
     Plot_plotannoexit();
@@ -401,7 +391,7 @@ TEST_F(AnnotDialog, PlacedTextIsCountedDrawnAndPrinted)
     TempDir dir;
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    ArdenoPlotAnnotationContext *c = ctx();
+    ArdenoPlotAnnotationContext *c = annot_ctx();
     settle();
     const std::vector<unsigned long> before = area_pixels();
     type(c->scrolledText4, "Peak pressure");
@@ -426,12 +416,12 @@ TEST_F(AnnotDialog, PlacedTextIsCountedDrawnAndPrinted)
     EXPECT_EQ(label_of(c->label52), "No : 1  Total: 2");
     EXPECT_EQ(current_item(c->menu10), c->type[0]);
     EXPECT_EQ(current_item(c->menu52), c->relative[0]);
-    EXPECT_TRUE(mapped(c->bulletinBoard32));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard32));
     press(c->arrowButton9);
     EXPECT_EQ(label_of(c->label52), "No : 2  Total: 2");
     EXPECT_EQ(current_item(c->menu10), c->type[3]);
     EXPECT_EQ(current_item(c->menu52), c->relative[1]);
-    EXPECT_FALSE(mapped(c->bulletinBoard32));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard32));
 
     // Delete the box: the text is shown; delete it too: "No annotation".
     press(c->pushButton80);
@@ -447,7 +437,7 @@ TEST_F(AnnotDialog, PanelsFollowTypePositionAndScale)
     ASSERT_NO_FATAL_FAILURE(open_window());
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    ArdenoPlotAnnotationContext *c = ctx();
+    ArdenoPlotAnnotationContext *c = annot_ctx();
     struct Case {
         int item;   // type menu item 0..5
         bool text_panel, style, axis, rotation, line_menu, thickness, mark_menu, mark_size, coordinate;
@@ -463,20 +453,22 @@ TEST_F(AnnotDialog, PanelsFollowTypePositionAndScale)
     for (const Case &k : cases) {
         press(c->type[k.item]);
         EXPECT_EQ(plot_typeanno, k.item);
-        EXPECT_EQ(mapped(c->bulletinBoard32), k.text_panel) << k.item;
-        EXPECT_EQ(mapped(c->bulletinBoard19), k.style) << k.item;
-        EXPECT_EQ(mapped(c->bulletinBoard40), k.axis) << k.item;
-        EXPECT_EQ(mapped(c->text77), k.rotation) << k.item;
-        EXPECT_EQ(mapped(c->text76), k.rotation) << k.item;
-        EXPECT_EQ(mapped(c->menu7), k.line_menu) << k.item;
-        EXPECT_EQ(mapped(c->text43), k.thickness) << k.item;
-        EXPECT_EQ(mapped(c->menu8), k.mark_menu) << k.item;
-        EXPECT_EQ(mapped(c->text45), k.mark_size) << k.item;
-        EXPECT_EQ(mapped(c->menu52), k.coordinate) << k.item;
-        EXPECT_TRUE(mapped(c->label49) && mapped(c->label50) && mapped(c->label51)) << "labels stay";
+        EXPECT_EQ(mapped_when_managed(c->bulletinBoard32), k.text_panel) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->bulletinBoard19), k.style) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->bulletinBoard40), k.axis) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->text77), k.rotation) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->text76), k.rotation) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->menu7), k.line_menu) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->text43), k.thickness) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->menu8), k.mark_menu) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->text45), k.mark_size) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->menu52), k.coordinate) << k.item;
+        EXPECT_TRUE(mapped_when_managed(c->label49) && mapped_when_managed(c->label50) &&
+                    mapped_when_managed(c->label51))
+            << "labels stay";
     }
     // Extra axis: the formula field waits for a scale kind.
-    EXPECT_FALSE(mapped(c->text116));
+    EXPECT_FALSE(mapped_when_managed(c->text116));
     // Positions: "Mouse defined" is listed last and passes 3.
     const struct {
         int item, axispos;
@@ -485,9 +477,9 @@ TEST_F(AnnotDialog, PanelsFollowTypePositionAndScale)
     for (const auto &k : positions) {
         press(c->position[k.item]);
         EXPECT_EQ(plot_axispos, k.axispos) << k.item;
-        EXPECT_EQ(mapped(c->label178), k.mouse) << k.item;
-        EXPECT_EQ(mapped(c->toggleButton58), k.mouse) << k.item;
-        EXPECT_EQ(mapped(c->menu52), k.mouse) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->label178), k.mouse) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->toggleButton58), k.mouse) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->menu52), k.mouse) << k.item;
     }
     // Scales: the formula field only with "User formula".
     const struct {
@@ -496,7 +488,7 @@ TEST_F(AnnotDialog, PanelsFollowTypePositionAndScale)
     for (const auto &k : scales) {
         press(c->scale[k.item]);
         EXPECT_EQ(dolog, k.kind) << k.item;
-        EXPECT_EQ(mapped(c->text116), k.kind == 2) << k.item;
+        EXPECT_EQ(mapped_when_managed(c->text116), k.kind == 2) << k.item;
     }
     // Marks: the filled circle passes 15; the "Filled" line is a label.
     press(c->filled[4]);
@@ -518,21 +510,21 @@ TEST_F(AnnotDialog, PanelsFollowTypePositionAndScale)
     EXPECT_EQ(FREETEXT, 1);
     EXPECT_FALSE(XmToggleButtonGetState(c->toggleButton57)) << "free labels turn No label off";
     EXPECT_FALSE(text_of(c->scrolledText21).empty());
-    EXPECT_TRUE(mapped(c->bulletinBoard14));
-    EXPECT_FALSE(mapped(c->bulletinBoard41));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard14));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard41));
     // Added, the axis is kind 25; browsing it back keeps the free-label panel.
     press(c->pushButton33);
     const Annotation &axis = GRAPH[1].annot[0];
     EXPECT_EQ(axis.kind, ANNOT_AXIS + 20);
     toggle(c->toggleButton29, false);
-    EXPECT_TRUE(mapped(c->bulletinBoard41));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard41));
     press(c->type[0]);
     press(c->arrowButton10);
     EXPECT_EQ(current_item(c->menu10), c->type[5]);
     EXPECT_TRUE(XmToggleButtonGetState(c->toggleButton29));
-    EXPECT_TRUE(mapped(c->bulletinBoard40));
-    EXPECT_TRUE(mapped(c->bulletinBoard14));
-    EXPECT_FALSE(mapped(c->bulletinBoard41));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard40));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard14));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard41));
     EXPECT_EQ(current_item(c->menu52), c->relative[1]);
 }
 
@@ -558,7 +550,7 @@ TEST_F(AnnotDialog, ShownAnnotationIsLitWithXorUntilAnExpose)
     Plot_annot(1, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
     settle();
-    EXPECT_EQ(label_of(ctx()->label52), "No : 1  Total: 1");
+    EXPECT_EQ(label_of(annot_ctx()->label52), "No : 1  Total: 1");
     EXPECT_EQ(annoexist, 1);
     const std::vector<unsigned long> lit = area_pixels();
     const int box = (annoEcho.right - annoEcho.left) * (annoEcho.bottom - annoEcho.top);
@@ -571,10 +563,10 @@ TEST_F(AnnotDialog, ShownAnnotationIsLitWithXorUntilAnExpose)
         << differing(plain, area_pixels()) << " pixels still differ";
     EXPECT_EQ(annoexist, 0);
     // Browsing lights it again; Close puts it out.
-    press(ctx()->arrowButton10);
+    press(annot_ctx()->arrowButton10);
     settle();
     EXPECT_GT(differing(plain, area_pixels()), 0u);
-    press(ctx()->pushButton43);
+    press(annot_ctx()->pushButton43);
     settle();
     EXPECT_EQ(differing(plain, area_pixels()), 0u);
     EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 0);
@@ -586,7 +578,7 @@ TEST_F(AnnotDialog, FailuresThroughTheDialogKeepThePlot)
     ASSERT_NO_FATAL_FAILURE(open_window());
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    ArdenoPlotAnnotationContext *c = ctx();
+    ArdenoPlotAnnotationContext *c = annot_ctx();
     type(c->scrolledText4, "Old");
     press(c->pushButton33);
     ASSERT_STREQ(GRAPH[1].annot[0].text, "Old");
@@ -633,7 +625,7 @@ TEST_F(AnnotDialog, VeryLongTextsInEveryEditor)
     annot_placement.line = annot_placement.arr = annot_placement.box;
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    ArdenoPlotAnnotationContext *c = ctx();
+    ArdenoPlotAnnotationContext *c = annot_ctx();
     const std::string big(100 * 1024, '7');
     const std::string lines = [] {
         std::string s;
@@ -698,7 +690,7 @@ TEST_F(AnnotDialog, EveryKindAddedThroughTheDialogPrintsAsItsReference)
     };
     Plot_annot(0, nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
-    ArdenoPlotAnnotationContext *c = ctx();
+    ArdenoPlotAnnotationContext *c = annot_ctx();
     settle();
 
     // The dialog as a person sees it on a window without annotations.

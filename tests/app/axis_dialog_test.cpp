@@ -39,25 +39,19 @@ using namespace ardeno_test;
 
 namespace {
 
-constexpr int kWidgets = 70;
+constexpr int kAxisWidgets = 70;
 
-ArdenoXAxisContext *ctx()
+ArdenoXAxisContext *x_axis_ctx()
 {
     return static_cast<ArdenoXAxisContext *>(UxGetContext(W_plotstate[ARD_DLG_AXIS].interface));
 }
-Widget W(int pos) { return (&ctx()->Ardeno_X_axis)[pos]; }
+Widget axis_w(int pos) { return (&x_axis_ctx()->Ardeno_X_axis)[pos]; }
 
-bool mapped(Widget w)
-{
-    Boolean on = False;
-    XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
-    return on;
-}
 
 std::string shell_title()
 {
     char *t = nullptr;
-    XtVaGetValues(XtParent(W(0)), XtNtitle, &t, nullptr);
+    XtVaGetValues(XtParent(axis_w(0)), XtNtitle, &t, nullptr);
     return t ? t : "";
 }
 
@@ -104,11 +98,11 @@ TEST_F(AxisDialog, WidgetTreeAndShell)
     ASSERT_NO_FATAL_FAILURE(window_with_curve());
     Plot_axesettingX(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
-    ASSERT_NE(ctx(), nullptr);
+    ASSERT_NE(x_axis_ctx(), nullptr);
 
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *RC = "XmRowColumn";
-    const WidgetRow rows[kWidgets] = {
+    const WidgetRow rows[kAxisWidgets] = {
         {"Ardeno_X_axis", BB, -1, nullptr},
         {"bulletinBoard29", BB, 0, nullptr},
         {"text59", TF, 1, nullptr},
@@ -180,23 +174,23 @@ TEST_F(AxisDialog, WidgetTreeAndShell)
         {"scrolledWindow29", "XmScrolledWindow", 66, nullptr},
         {"scrolledText22", "XmText", 68, nullptr},
     };
-    expect_widget_tree(rows, kWidgets, W);
-    for (int p = 0; p < kWidgets; ++p)
-        EXPECT_EQ(UxGetContext(W(p)), ctx()) << p;
+    expect_widget_tree(rows, kAxisWidgets, axis_w);
+    for (int p = 0; p < kAxisWidgets; ++p)
+        EXPECT_EQ(UxGetContext(axis_w(p)), x_axis_ctx()) << p;
 
     Position x = 0, y = 0;
     Dimension width = 0, height = 0;
-    XtVaGetValues(W(0), XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(axis_w(0), XmNx, &x, XmNy, &y, XmNwidth, &width, XmNheight, &height, nullptr);
     EXPECT_EQ(width, 303);
     EXPECT_EQ(height, 649);
-    XtVaGetValues(XtParent(W(0)), XmNx, &x, XmNy, &y, nullptr);
+    XtVaGetValues(XtParent(axis_w(0)), XmNx, &x, XmNy, &y, nullptr);
     EXPECT_EQ(x, 264);
     EXPECT_EQ(y, 155);
     EXPECT_EQ(shell_title(), "Ardeno_X_axis");
     // The tick panel shows; the free-label panel does not.
-    EXPECT_TRUE(mapped(ctx()->bulletinBoard29));
-    EXPECT_FALSE(mapped(ctx()->bulletinBoard15));
-    EXPECT_FALSE(mapped(ctx()->bulletinBoard56)) << "no formula panel on a linear axis";
+    EXPECT_TRUE(mapped_when_managed(x_axis_ctx()->bulletinBoard29));
+    EXPECT_FALSE(mapped_when_managed(x_axis_ctx()->bulletinBoard15));
+    EXPECT_FALSE(mapped_when_managed(x_axis_ctx()->bulletinBoard56)) << "no formula panel on a linear axis";
 }
 
 TEST_F(AxisDialog, OpeningSwitchingAndClosing)
@@ -219,50 +213,50 @@ TEST_F(AxisDialog, OpeningSwitchingAndClosing)
     Plot_axesettingX(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
     EXPECT_EQ(shell_title(), "Ardeno_Y_axis");
-    EXPECT_EQ(text_of(ctx()->text60), "4");
+    EXPECT_EQ(text_of(x_axis_ctx()->text60), "4");
     const int uses = W_plotstate[ARD_DLG_AXIS].use_count;
     Plot_axesettingX(nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_AXIS].use_count, uses + 1);
 
     // Edits of Y, then ".... X axis ....": Y keeps them, the dialog shows X.
-    type(ctx()->text17, "5");
-    type(ctx()->text66, "Height");
-    press(ctx()->menu10_p1_b44);
+    type(x_axis_ctx()->text17, "5");
+    type(x_axis_ctx()->text66, "Height");
+    press(x_axis_ctx()->menu10_p1_b44);
     EXPECT_EQ(GRAPH[1].axis[AXIS_Y].line_factor, 5);
     EXPECT_STREQ(GRAPH[1].yunits, "Height");
     EXPECT_EQ(AXIS_TYPE, AXIS_X);
     EXPECT_EQ(shell_title(), "Ardeno_X_axis");
-    EXPECT_EQ(text_of(ctx()->text60), "2");
+    EXPECT_EQ(text_of(x_axis_ctx()->text60), "2");
 
     // Controls that act at once, through the codes their items pass.
-    press(ctx()->menu6_p1_b112);
+    press(x_axis_ctx()->menu6_p1_b112);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].color, 3);
-    press(ctx()->menu10_p1_b28);
+    press(x_axis_ctx()->menu10_p1_b28);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].grid, 11);
-    toggle(ctx()->toggleButton28, true);
+    toggle(x_axis_ctx()->toggleButton28, true);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].hidden, 1);
-    toggle(ctx()->toggleButton30, true);
+    toggle(x_axis_ctx()->toggleButton30, true);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].no_label, 1);
-    toggle(ctx()->toggleButton32, true);
+    toggle(x_axis_ctx()->toggleButton32, true);
     EXPECT_EQ(GRAPH[1].fit_frame, 0);
-    press(ctx()->menu10_p1_b19);
+    press(x_axis_ctx()->menu10_p1_b19);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].type, AXIS_LOG);
-    EXPECT_EQ(label_of(ctx()->label96), "Minor tick number");
-    press(ctx()->menu10_p1_b20);
+    EXPECT_EQ(label_of(x_axis_ctx()->label96), "Minor tick number");
+    press(x_axis_ctx()->menu10_p1_b20);
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].type, AXIS_FORMULA);
-    EXPECT_TRUE(mapped(ctx()->bulletinBoard56));
+    EXPECT_TRUE(mapped_when_managed(x_axis_ctx()->bulletinBoard56));
 
     // Close keeps the dialog; a destroyed one is built anew.
-    press(ctx()->pushButton72);
+    press(x_axis_ctx()->pushButton72);
     EXPECT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 0);
     XtDestroyWidget(XtParent(W_plotstate[ARD_DLG_AXIS].interface));
     settle();
     EXPECT_EQ(W_plotstate[ARD_DLG_AXIS].created, 0);
     Plot_axesettingX(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
-    EXPECT_EQ(text_of(ctx()->text17), "1");
-    EXPECT_TRUE(mapped(ctx()->bulletinBoard56)) << "refilled from the formula axis";
+    EXPECT_EQ(text_of(x_axis_ctx()->text17), "1");
+    EXPECT_TRUE(mapped_when_managed(x_axis_ctx()->bulletinBoard56)) << "refilled from the formula axis";
 }
 
 TEST_F(AxisDialog, TypedCasesReachTheRecordAndThePrintedPlot)
@@ -272,7 +266,7 @@ TEST_F(AxisDialog, TypedCasesReachTheRecordAndThePrintedPlot)
     TempDir dir;
     Plot_axesettingX(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
-    ArdenoXAxisContext *c = ctx();
+    ArdenoXAxisContext *c = x_axis_ctx();
 
     struct Case {
         const char *thickness, *rotation, *format;
@@ -319,8 +313,8 @@ TEST_F(AxisDialog, TypedCasesReachTheRecordAndThePrintedPlot)
     // quoted texts puts them in the printed plot.
     type(c->scrolledText22, "");
     toggle(c->toggleButton33, true);
-    EXPECT_FALSE(mapped(c->bulletinBoard29));
-    EXPECT_TRUE(mapped(c->bulletinBoard15));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard29));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard15));
     EXPECT_NE(text_of(c->scrolledText22).find("\""), std::string::npos) << text_of(c->scrolledText22);
     type(c->scrolledText22, "0.5 \"low\"\n1.5 \"high\"\n");
     press(c->pushButton71);
@@ -329,16 +323,16 @@ TEST_F(AxisDialog, TypedCasesReachTheRecordAndThePrintedPlot)
     EXPECT_NE(labelled.find("(low)"), std::string::npos);
     EXPECT_NE(labelled.find("(high)"), std::string::npos);
     toggle(c->toggleButton33, false);
-    EXPECT_TRUE(mapped(c->bulletinBoard29));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard29));
     EXPECT_EQ(GRAPH[1].axis[AXIS_X].free.count, 2) << "turning the toggle off keeps the labels";
 
     // With the 3-D view flag: scale menu, "Scale to frame" and formula panel
     // hidden, the grid menu insensitive.
     VIEW3D[1].on = 1;
     Plot_axesettingX(nullptr);
-    EXPECT_FALSE(mapped(c->menu22));
-    EXPECT_FALSE(mapped(c->toggleButton32));
-    EXPECT_FALSE(mapped(c->bulletinBoard56));
+    EXPECT_FALSE(mapped_when_managed(c->menu22));
+    EXPECT_FALSE(mapped_when_managed(c->toggleButton32));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard56));
     EXPECT_FALSE(XtIsSensitive(c->menu27));
     EXPECT_TRUE(XtIsSensitive(c->menu10_p18_b5));
     VIEW3D[1].on = 0;
@@ -350,7 +344,7 @@ TEST_F(AxisDialog, VeryLongTextsInEveryEditor)
     ASSERT_NO_FATAL_FAILURE(window_with_curve());
     Plot_axesettingX(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_AXIS].shown, 1);
-    ArdenoXAxisContext *c = ctx();
+    ArdenoXAxisContext *c = x_axis_ctx();
     press(c->menu10_p1_b20);
     const std::string big(100 * 1024, '7');
     const std::string lines = [] {
@@ -386,8 +380,8 @@ TEST_F(AxisDialog, ScreenshotMatchesTheReference)
     ASSERT_NO_FATAL_FAILURE(window_with_curve());
     xplot_xunits(1, "Distance");
     Plot_axesettingX(nullptr);
-    ASSERT_NE(ctx(), nullptr);
-    const Image shot = grab_dialog(ctx()->Ardeno_X_axis);
+    ASSERT_NE(x_axis_ctx(), nullptr);
+    const Image shot = grab_dialog(x_axis_ctx()->Ardeno_X_axis);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "axis_dialog"), "");
 }

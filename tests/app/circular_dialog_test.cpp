@@ -30,13 +30,13 @@ using namespace ardeno_test;
 
 namespace {
 
-constexpr int kWidgets = 87;
+constexpr int kCircularWidgets = 87;
 
-ArdenoCircularDiagramContext *ctx()
+ArdenoCircularDiagramContext *circular_ctx()
 {
     return static_cast<ArdenoCircularDiagramContext *>(UxGetContext(W_plotstate[ARD_DLG_CIRCULAR].interface));
 }
-Widget W(int pos) { return (&ctx()->Ardeno_circular_diagram)[pos]; }
+Widget circular_w(int pos) { return (&circular_ctx()->Ardeno_circular_diagram)[pos]; }
 
 std::string field_g(float v)
 {
@@ -45,7 +45,6 @@ std::string field_g(float v)
     return buf;
 }
 
-std::string message_shown() { return UxArdeno_messContext ? label_of(UxArdeno_messContext->label63) : ""; }
 
 class CircularDialog : public ::testing::Test {
 protected:
@@ -85,11 +84,11 @@ TEST_F(CircularDialog, WidgetTreeFirstShowingAndOpening)
     ASSERT_NO_FATAL_FAILURE(open_window());
     Plot_circular_dia();
     ASSERT_EQ(W_plotstate[ARD_DLG_CIRCULAR].shown, 1);
-    ASSERT_NE(ctx(), nullptr);
+    ASSERT_NE(circular_ctx(), nullptr);
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *G = "XmPushButtonGadget", *RC = "XmRowColumn", *SW = "XmScrolledWindow",
                *TX = "XmText";
-    WidgetRow rows[kWidgets] = {
+    WidgetRow rows[kCircularWidgets] = {
         {"Ardeno_circular_diagram", BB, -1, nullptr},
         {"pushButton133", PB, 0, "Close"},
         {"pushButton132", PB, 0, "Draw diagram"},
@@ -167,13 +166,13 @@ TEST_F(CircularDialog, WidgetTreeFirstShowingAndOpening)
     };
     for (int i = 0; i < 8; ++i)
         rows[79 + i] = tail[i];
-    expect_widget_tree(rows, kWidgets, W);
+    expect_widget_tree(rows, kCircularWidgets, circular_w);
 
-    expect_shell(W(0), "Ardeno_circular_diagram", 602, 516, 211, 138);
+    expect_shell(circular_w(0), "Ardeno_circular_diagram", 602, 516, 211, 138);
 
     // A fresh window: "Std grid", both colours "Black", "Upper view" and
     // "Clock wise" set, steps and heights 1, position 45, the rest empty.
-    ArdenoCircularDiagramContext *c = ctx();
+    ArdenoCircularDiagramContext *c = circular_ctx();
     EXPECT_EQ(menu_history(c->menu45), c->menu10_p1_b37);
     EXPECT_EQ(menu_history(c->menu46), c->colour_r[4]);
     EXPECT_EQ(menu_history(c->menu47), c->colour_az[4]);
@@ -224,7 +223,7 @@ TEST_F(CircularDialog, WidgetTreeFirstShowingAndOpening)
     EXPECT_EQ(W_plotstate[ARD_DLG_CIRCULAR].created, 0);
     Plot_circular_dia();
     ASSERT_EQ(W_plotstate[ARD_DLG_CIRCULAR].shown, 1);
-    c = ctx();
+    c = circular_ctx();
     EXPECT_EQ(menu_history(c->menu46), c->colour_r[3]);
     EXPECT_EQ(menu_history(c->menu47), c->colour_az[0]);
     EXPECT_EQ(menu_history(c->menu45), c->menu10_p1_b38);
@@ -241,7 +240,7 @@ TEST_F(CircularDialog, DrawDefaultAndClearReachThePlot)
     curve();
     const std::string plain = window1_postscript(dir);
     Plot_circular_dia();
-    ArdenoCircularDiagramContext *c = ctx();
+    ArdenoCircularDiagramContext *c = circular_ctx();
     ASSERT_NE(c, nullptr);
 
     // A radius of 0 is refused; the centre read stays, nothing is drawn.
@@ -295,7 +294,7 @@ TEST_F(CircularDialog, VeryLongTextsInEveryEditor)
     ASSERT_NO_FATAL_FAILURE(open_window());
     curve();
     Plot_circular_dia();
-    ArdenoCircularDiagramContext *c = ctx();
+    ArdenoCircularDiagramContext *c = circular_ctx();
     ASSERT_NE(c, nullptr);
     const std::string junk(100 * 1024, '7');
     for (Widget t : {c->text178, c->text179, c->text182, c->text183, c->text185, c->text187, c->text184, c->text186,
@@ -331,11 +330,11 @@ TEST(CircularDialogPicture, ScreenshotMatchesTheReference)
     const ShellHooksInstalled hooks;
     ASSERT_NO_FATAL_FAILURE(open_window1());
     Plot_circular_dia();
-    ASSERT_NE(ctx(), nullptr);
-    const Image shot = grab_dialog(ctx()->Ardeno_circular_diagram);
+    ASSERT_NE(circular_ctx(), nullptr);
+    const Image shot = grab_dialog(circular_ctx()->Ardeno_circular_diagram);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "circular_dialog"), "");
-    XtDestroyWidget(XtParent(ctx()->Ardeno_circular_diagram));
+    XtDestroyWidget(XtParent(circular_ctx()->Ardeno_circular_diagram));
     settle();
     clear_all_all(1);
 }

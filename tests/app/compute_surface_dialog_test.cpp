@@ -28,7 +28,7 @@ using namespace ardeno_test;
 
 namespace {
 
-Widget W(int pos) { return UxArdeno_compute_surfaceContext->w[pos]; }
+Widget compute_w(int pos) { return UxArdeno_compute_surfaceContext->w[pos]; }
 
 ArdenoPlotWindowContext *window_context(int n)
 {
@@ -134,13 +134,13 @@ TEST_F(ComputeSurfaceDialogTest, MenuEntryBuildsOnTheCurvesFreezeAndPercentFollo
         {"label197", LB, 0, nullptr},
         {"toggleButton18", TB, 0, "Z units (% of dots within a box)"},
     };
-    expect_widget_tree(rows, 19, W);
+    expect_widget_tree(rows, 19, compute_w);
     Dimension width = 0, height = 0;
-    XtVaGetValues(W(CS_TOP), XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(compute_w(CS_TOP), XmNwidth, &width, XmNheight, &height, nullptr);
     EXPECT_EQ(width, 247);
     EXPECT_EQ(height, 332);
-    EXPECT_TRUE(XmToggleButtonGetState(W(CS_PERCENT)));
-    EXPECT_FALSE(XmToggleButtonGetState(W(CS_FREEZE)));
+    EXPECT_TRUE(XmToggleButtonGetState(compute_w(CS_PERCENT)));
+    EXPECT_FALSE(XmToggleButtonGetState(compute_w(CS_FREEZE)));
 
     // Built at once over the displayed range in 21 x 21 boxes, as
     // percentages of every point.
@@ -150,55 +150,55 @@ TEST_F(ComputeSurfaceDialogTest, MenuEntryBuildsOnTheCurvesFreezeAndPercentFollo
     EXPECT_EQ(Tria[set].columns, 21);
     EXPECT_EQ(Tria[set].lines, 21);
     EXPECT_NEAR(z_sum(set), 100.0, 1e-3);
-    EXPECT_EQ(text_of(W(CS_XMIN)), Ard_fmt_g(ax.drawn_low));
-    EXPECT_EQ(text_of(W(CS_XMAX)), Ard_fmt_g(ax.drawn_high));
-    EXPECT_EQ(text_of(W(CS_XSTEP)), Ard_fmt_g((ax.drawn_high - ax.drawn_low) / 20));
-    EXPECT_EQ(text_of(W(CS_YMIN)), Ard_fmt_g(ay.drawn_low));
-    EXPECT_EQ(text_of(W(CS_YMAX)), Ard_fmt_g(ay.drawn_high));
-    EXPECT_EQ(label_of(W(CS_COUNT)), "Total points: 1002");
+    EXPECT_EQ(text_of(compute_w(CS_XMIN)), Ard_fmt_g(ax.drawn_low));
+    EXPECT_EQ(text_of(compute_w(CS_XMAX)), Ard_fmt_g(ax.drawn_high));
+    EXPECT_EQ(text_of(compute_w(CS_XSTEP)), Ard_fmt_g((ax.drawn_high - ax.drawn_low) / 20));
+    EXPECT_EQ(text_of(compute_w(CS_YMIN)), Ard_fmt_g(ay.drawn_low));
+    EXPECT_EQ(text_of(compute_w(CS_YMAX)), Ard_fmt_g(ay.drawn_high));
+    EXPECT_EQ(label_of(compute_w(CS_COUNT)), "Total points: 1002");
     EXPECT_EQ(GRAPH[1].shown[0], 1);   // the curve stays
 
     // Freeze off: typed values give way to the automatic box.
-    const std::string autoXmin = text_of(W(CS_XMIN)), autoYstep = text_of(W(CS_YSTEP));
-    type(W(CS_XMIN), "2");
-    type(W(CS_YSTEP), "2");
-    press(W(CS_APPLY));
-    EXPECT_EQ(text_of(W(CS_XMIN)), autoXmin);
-    EXPECT_EQ(text_of(W(CS_YSTEP)), autoYstep);
+    const std::string autoXmin = text_of(compute_w(CS_XMIN)), autoYstep = text_of(compute_w(CS_YSTEP));
+    type(compute_w(CS_XMIN), "2");
+    type(compute_w(CS_YSTEP), "2");
+    press(compute_w(CS_APPLY));
+    EXPECT_EQ(text_of(compute_w(CS_XMIN)), autoXmin);
+    EXPECT_EQ(text_of(compute_w(CS_YSTEP)), autoYstep);
 
     // Freeze on: typed values hold; X start = X end makes X automatic.
-    toggle(W(CS_FREEZE), true);
-    type(W(CS_XMIN), "5");
-    type(W(CS_XMAX), "5");
-    type(W(CS_YMIN), "1");
-    type(W(CS_YMAX), "9");
-    type(W(CS_YSTEP), "0.5");
-    press(W(CS_APPLY));
-    EXPECT_EQ(text_of(W(CS_XMIN)), autoXmin);
-    EXPECT_EQ(text_of(W(CS_YMIN)), "1");
-    EXPECT_EQ(text_of(W(CS_YMAX)), "9");
-    EXPECT_EQ(text_of(W(CS_YSTEP)), "0.5");
+    toggle(compute_w(CS_FREEZE), true);
+    type(compute_w(CS_XMIN), "5");
+    type(compute_w(CS_XMAX), "5");
+    type(compute_w(CS_YMIN), "1");
+    type(compute_w(CS_YMAX), "9");
+    type(compute_w(CS_YSTEP), "0.5");
+    press(compute_w(CS_APPLY));
+    EXPECT_EQ(text_of(compute_w(CS_XMIN)), autoXmin);
+    EXPECT_EQ(text_of(compute_w(CS_YMIN)), "1");
+    EXPECT_EQ(text_of(compute_w(CS_YMAX)), "9");
+    EXPECT_EQ(text_of(compute_w(CS_YSTEP)), "0.5");
     EXPECT_EQ(Tria[setpointer].columns, 21);
     EXPECT_EQ(Tria[setpointer].lines, 17);
-    const std::string frozenCount = label_of(W(CS_COUNT));
+    const std::string frozenCount = label_of(compute_w(CS_COUNT));
 
     // "Z units" off: counts per box at the next Apply, the box unchanged.
-    toggle(W(CS_PERCENT), false);
+    toggle(compute_w(CS_PERCENT), false);
     EXPECT_EQ(RESULTYPE, 0);
-    press(W(CS_APPLY));
-    EXPECT_EQ(text_of(W(CS_YMIN)), "1");
-    EXPECT_EQ(label_of(W(CS_COUNT)), frozenCount);
+    press(compute_w(CS_APPLY));
+    EXPECT_EQ(text_of(compute_w(CS_YMIN)), "1");
+    EXPECT_EQ(label_of(compute_w(CS_COUNT)), frozenCount);
     const int counted = std::stoi(frozenCount.substr(std::string("Total points: ").size()));
     EXPECT_EQ(z_sum(setpointer), counted);
 
     // Close pops it down; reopening keeps the result type and builds again.
-    press(W(CS_CLOSE));
+    press(compute_w(CS_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 0);
     press(window_context(1)->word[66]);
     EXPECT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 1);
     EXPECT_EQ(RESULTYPE, 0);
-    EXPECT_FALSE(XmToggleButtonGetState(W(CS_PERCENT)));
-    press(W(CS_CLOSE));
+    EXPECT_FALSE(XmToggleButtonGetState(compute_w(CS_PERCENT)));
+    press(compute_w(CS_CLOSE));
     clear_all_all(1);
 }
 
@@ -227,10 +227,10 @@ TEST_F(ComputeSurfaceDialogTest, ReadDialogActionGridsItsFileRecordsTheLineAndAn
 
     ASSERT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 1);
     EXPECT_EQ(filenameCSURF, data.file("xy.txt"));
-    EXPECT_EQ(text_of(W(CS_XMIN)), "0");
-    EXPECT_EQ(text_of(W(CS_XMAX)), "16");
-    EXPECT_EQ(text_of(W(CS_XSTEP)), "0.8");
-    EXPECT_EQ(label_of(W(CS_COUNT)), "Total points: 300");
+    EXPECT_EQ(text_of(compute_w(CS_XMIN)), "0");
+    EXPECT_EQ(text_of(compute_w(CS_XMAX)), "16");
+    EXPECT_EQ(text_of(compute_w(CS_XSTEP)), "0.8");
+    EXPECT_EQ(label_of(compute_w(CS_COUNT)), "Total points: 300");
     EXPECT_EQ(text_of(r[RD_NCOLUMNS]), "2");   // detected
     const std::string &line = FILESTACK[1].surfaces;
     EXPECT_EQ(line.rfind("ReadXYandBuildSurface File=\"" + data.file("xy.txt") +
@@ -243,7 +243,7 @@ TEST_F(ComputeSurfaceDialogTest, ReadDialogActionGridsItsFileRecordsTheLineAndAn
 
     // Apply of the dialog grids the same file again.
     FILESTACK[1].surfaces.clear();
-    press(W(CS_APPLY));
+    press(compute_w(CS_APPLY));
     EXPECT_NE(FILESTACK[1].surfaces.find(data.file("xy.txt")), std::string::npos);
 
     // Any other action of the read dialog closes it and forgets the file.
@@ -268,27 +268,27 @@ TEST_F(ComputeSurfaceDialogTest, ClicksOnTheTogglesAndButtonsReachTheirHandlers)
     xplot_redrawindow(1);
     press(window_context(1)->word[66]);
     ASSERT_EQ(W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown, 1);
-    Widget shell = XtParent(W(CS_TOP));
+    Widget shell = XtParent(compute_w(CS_TOP));
     ASSERT_TRUE(pump_until([&] { return window_viewable(shell); }));
     // The build opened the contour dialogs over part of this one.
     XRaiseWindow(XtDisplay(shell), XtWindow(shell));
     settle();
 
-    ASSERT_EQ(click_middle(name, W(CS_PERCENT)), "");
+    ASSERT_EQ(click_middle(name, compute_w(CS_PERCENT)), "");
     ASSERT_TRUE(pump_until([] { return RESULTYPE == 0; }));
-    ASSERT_EQ(click_middle(name, W(CS_FREEZE)), "");
-    ASSERT_TRUE(pump_until([] { return XmToggleButtonGetState(W(CS_FREEZE)) == True; }));
-    type(W(CS_XMIN), "0");
-    type(W(CS_XMAX), "10");
-    type(W(CS_XSTEP), "1");
-    ASSERT_EQ(click_middle(name, W(CS_APPLY)), "");
+    ASSERT_EQ(click_middle(name, compute_w(CS_FREEZE)), "");
+    ASSERT_TRUE(pump_until([] { return XmToggleButtonGetState(compute_w(CS_FREEZE)) == True; }));
+    type(compute_w(CS_XMIN), "0");
+    type(compute_w(CS_XMAX), "10");
+    type(compute_w(CS_XSTEP), "1");
+    ASSERT_EQ(click_middle(name, compute_w(CS_APPLY)), "");
     ASSERT_TRUE(pump_until([] { return setpointer >= 0 && Tria[setpointer].columns == 11; }));
-    const std::string count = label_of(W(CS_COUNT));
+    const std::string count = label_of(compute_w(CS_COUNT));
     ASSERT_EQ(count.rfind("Total points: ", 0), 0u) << count;
     EXPECT_EQ(z_sum(setpointer), std::stoi(count.substr(14)));   // counts, not percentages
-    EXPECT_EQ(text_of(W(CS_XSTEP)), "1");
+    EXPECT_EQ(text_of(compute_w(CS_XSTEP)), "1");
 
-    ASSERT_EQ(click_middle(name, W(CS_CLOSE)), "");
+    ASSERT_EQ(click_middle(name, compute_w(CS_CLOSE)), "");
     ASSERT_TRUE(pump_until([&] { return W_plotstate[ARD_DLG_COMPUTE_SURFACE].shown == 0; }));
     EXPECT_TRUE(pump_until([&] { return !window_viewable(shell); }));
     clear_all_all(1);

@@ -40,21 +40,17 @@ using namespace ardeno_test;
 
 namespace {
 
-Widget W(int pos) { return UxArdeno_contourContext->w[pos]; }
+Widget contour_w(int pos) { return UxArdeno_contourContext->w[pos]; }
 Widget G(int pos) { return UxArdeno_surface_geometryContext->w[pos]; }
 
 // Shown: mapped when managed.
-bool mapped(int pos)
+bool contour_mapped(int pos)
 {
     Boolean m = False;
-    XtVaGetValues(W(pos), XmNmappedWhenManaged, &m, nullptr);
+    XtVaGetValues(contour_w(pos), XmNmappedWhenManaged, &m, nullptr);
     return m;
 }
 
-std::string message_text()
-{
-    return UxArdeno_messContext ? label_of(UxArdeno_messContext->label63) : std::string();
-}
 
 // One more set in use beside the current one: z = 100 y over 11 x 11.
 int add_set()
@@ -216,30 +212,30 @@ TEST_F(ContourDialogTest, WidgetTreeAndGeometry)
     rows.push_back({"text208", TF, 82, nullptr});
     rows.push_back({"label321", L, 82, "Size"});
     ASSERT_EQ(rows.size(), static_cast<size_t>(ARD_CONTOUR_WIDGETS));
-    expect_widget_tree(rows.data(), ARD_CONTOUR_WIDGETS, [](int p) { return W(p); });
-    expect_shell(W(CT_TOP), "Ardeno_contour", 466, 559, 651, 89);
+    expect_widget_tree(rows.data(), ARD_CONTOUR_WIDGETS, [](int p) { return contour_w(p); });
+    expect_shell(contour_w(CT_TOP), "Ardeno_contour", 466, 559, 651, 89);
     // The mark pulldown: 17 entries, 16 of them act.
     int actions = 0;
     for (int p = CT_MARK_ITEMS; p < CT_MARK_ITEMS + 17; ++p)
-        actions += XtHasCallbacks(W(p), XmNactivateCallback) == XtCallbackHasSome ? 1 : 0;
+        actions += XtHasCallbacks(contour_w(p), XmNactivateCallback) == XtCallbackHasSome ? 1 : 0;
     EXPECT_EQ(actions, 16);
     Position x = 0, y = 0;
     Dimension w = 0, h = 0;
-    XtVaGetValues(W(CT_APPLY), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
+    XtVaGetValues(contour_w(CT_APPLY), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 502);
     EXPECT_EQ(w, 450);
     EXPECT_EQ(h, 25);
 
     // Built again at zoom 2.
-    UxDestroyInterface(W(CT_TOP));
+    UxDestroyInterface(contour_w(CT_TOP));
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].created, 0);
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 2;
     Plot_surfintercontpanel();
     // Taller than the 1024 lines of the screen: cut to them and moved onto
     // it, to its left edge, where it covers least of the plot window.
-    expect_shell(W(CT_TOP), "Ardeno_contour", 932, 1024, 0, 0);
-    UxDestroyInterface(W(CT_TOP));
+    expect_shell(contour_w(CT_TOP), "Ardeno_contour", 932, 1024, 0, 0);
+    UxDestroyInterface(contour_w(CT_TOP));
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1;
 }
 
@@ -251,7 +247,7 @@ TEST_F(ContourDialogTest, OpeningFromTheMenu)
     surface_test::reset_sets();
     NODISPLAY = 0;
     Iso_Contour_create();
-    EXPECT_EQ(message_text(), "Empty set. Read a new set!");
+    EXPECT_EQ(message_shown(), "Empty set. Read a new set!");
     EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 0);
 
     // A set without levels: the geometry dialog and the surface view, not
@@ -274,8 +270,8 @@ TEST_F(ContourDialogTest, OpeningFromTheMenu)
     Gfx[setpointer].level_curves[0] = -1;
     Iso_Contour_create();
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
-    EXPECT_EQ(text_of(W(CT_LEVELS)).rfind("  50\t [Blue Solid", 0), 0u) << text_of(W(CT_LEVELS));
-    press(W(CT_CLOSE));
+    EXPECT_EQ(text_of(contour_w(CT_LEVELS)).rfind("  50\t [Blue Solid", 0), 0u) << text_of(contour_w(CT_LEVELS));
+    press(contour_w(CT_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].created, 1);
 }
@@ -286,19 +282,19 @@ TEST_F(ContourDialogTest, ApplyDrawsExactlyTheListedLevels)
     ramp_window();
     Plot_surfintercontpanel();
     // The default list of z 0..100 and the four "Current ..." menus.
-    const std::string first = text_of(W(CT_LEVELS));
+    const std::string first = text_of(contour_w(CT_LEVELS));
     EXPECT_EQ(first.rfind("    0.00000  [Red Solid NoMark NoLabel]\n    10.00000  [Blue Solid NoMark NoLabel]\n", 0),
               0u)
         << first;
     EXPECT_NE(first.find("    100.00000  [Plum Solid NoMark NoLabel]\n"), std::string::npos) << first;
-    EXPECT_EQ(menu_history(W(CT_COLOUR_MENU)), W(CT_COLOUR_ITEMS + 14));
-    EXPECT_EQ(menu_history(W(CT_LINE_MENU)), W(CT_LINE_ITEMS + 8));
-    EXPECT_EQ(menu_history(W(CT_MARK_MENU)), W(CT_MARK_ITEMS + 16));
-    EXPECT_EQ(menu_history(W(CT_LABEL_MENU)), W(CT_LABEL_ITEMS + 2));
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 1");
+    EXPECT_EQ(menu_history(contour_w(CT_COLOUR_MENU)), contour_w(CT_COLOUR_ITEMS + 14));
+    EXPECT_EQ(menu_history(contour_w(CT_LINE_MENU)), contour_w(CT_LINE_ITEMS + 8));
+    EXPECT_EQ(menu_history(contour_w(CT_MARK_MENU)), contour_w(CT_MARK_ITEMS + 16));
+    EXPECT_EQ(menu_history(contour_w(CT_LABEL_MENU)), contour_w(CT_LABEL_ITEMS + 2));
+    EXPECT_EQ(label_of(contour_w(CT_SET_COUNTER)), "Set no: 1 of 1");
 
-    type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
+    press(contour_w(CT_APPLY));
     ASSERT_EQ(levels(), (std::vector<float>{25, 75}));
     const int blue = Gfx[setpointer].level_curves[0], forest = Gfx[setpointer].level_curves[1];
     ASSERT_GE(blue, 0);
@@ -306,35 +302,35 @@ TEST_F(ContourDialogTest, ApplyDrawsExactlyTheListedLevels)
     EXPECT_EQ(get_plotwin_no(1), 2);
     EXPECT_EQ(GRAPH[1].color[blue], 1);
     EXPECT_EQ(GRAPH[1].color[forest], 5);
-    EXPECT_EQ(text_of(W(CT_LEVELS)).rfind("  25\t [Blue Solid", 0), 0u) << text_of(W(CT_LEVELS));
+    EXPECT_EQ(text_of(contour_w(CT_LEVELS)).rfind("  25\t [Blue Solid", 0), 0u) << text_of(contour_w(CT_LEVELS));
 
     // 75 removed: exactly its curve goes, 25 keeps its own.
-    type(W(CT_LEVELS), "25 [Blue]\n");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "25 [Blue]\n");
+    press(contour_w(CT_APPLY));
     EXPECT_EQ(levels(), (std::vector<float>{25}));
     EXPECT_EQ(Gfx[setpointer].level_curves[0], blue);
     EXPECT_EQ(get_plotwin_no(1), 1);
 
     // A second Apply while one runs does nothing.
-    type(W(CT_LEVELS), "25 [Blue]\n50 [Red]\n");
+    type(contour_w(CT_LEVELS), "25 [Blue]\n50 [Red]\n");
     Plot_contourapply_run = 1;
-    press(W(CT_APPLY));
+    press(contour_w(CT_APPLY));
     Plot_contourapply_run = 0;
     EXPECT_EQ(levels(), (std::vector<float>{25}));
 
     // "Bezier smooth" removes the curves at once; the next Apply draws the
     // listed levels smoothed.
-    press(W(CT_SMOOTH_ITEMS + 1));
+    press(contour_w(CT_SMOOTH_ITEMS + 1));
     EXPECT_EQ(SMOOTH, 1);
     EXPECT_EQ(get_plotwin_no(1), 0);
     EXPECT_EQ(Gfx[setpointer].nlevels, 0);
-    press(W(CT_APPLY));
+    press(contour_w(CT_APPLY));
     EXPECT_EQ(levels(), (std::vector<float>{25, 50}));
     EXPECT_EQ(get_plotwin_no(1), 2);
 
     // An empty text clears every curve of the window.
-    type(W(CT_LEVELS), "");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "");
+    press(contour_w(CT_APPLY));
     EXPECT_EQ(get_plotwin_no(1), 0);
 }
 
@@ -346,11 +342,11 @@ TEST_F(ContourDialogTest, AppliedLevelsArePrintedInTheirColours)
     ramp_window();
     Plot_surfintercontpanel();
     const std::string forest_rgb = "0.314 0.624 0.412 setrgbcolor";
-    type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
+    press(contour_w(CT_APPLY));
     EXPECT_NE(window1_postscript(dir_).find(forest_rgb), std::string::npos);
-    type(W(CT_LEVELS), "25 [Blue]\n");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "25 [Blue]\n");
+    press(contour_w(CT_APPLY));
     EXPECT_EQ(window1_postscript(dir_).find(forest_rgb), std::string::npos);
 }
 
@@ -359,24 +355,24 @@ TEST_F(ContourDialogTest, AddIsolinesStyleMenusAndLabelPanel)
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ramp_window();
     Plot_surfintercontpanel();
-    type(W(CT_LEVELS), "");
-    type(W(CT_ZMIN), "0");
-    type(W(CT_ZMAX), "10");
-    type(W(CT_INTERVALS), "3");
-    press(W(CT_ADD_APPLY));
-    EXPECT_EQ(text_of(W(CT_LEVELS)),
+    type(contour_w(CT_LEVELS), "");
+    type(contour_w(CT_ZMIN), "0");
+    type(contour_w(CT_ZMAX), "10");
+    type(contour_w(CT_INTERVALS), "3");
+    press(contour_w(CT_ADD_APPLY));
+    EXPECT_EQ(text_of(contour_w(CT_LEVELS)),
               "    0.00000  [Red Solid NoMark NoLabel]\n    5.00000  [Blue Solid NoMark NoLabel]\n"
               "    10.00000  [Magenta Solid NoMark NoLabel]\n");
-    type(W(CT_INTERVALS), "");
-    type(W(CT_ZMAX), "");
-    press(W(CT_ADD_APPLY));
-    EXPECT_EQ(text_of(W(CT_ZMIN)), "");
+    type(contour_w(CT_INTERVALS), "");
+    type(contour_w(CT_ZMAX), "");
+    press(contour_w(CT_ADD_APPLY));
+    EXPECT_EQ(text_of(contour_w(CT_ZMIN)), "");
 
     // The style menus store their codes in the set.
-    press(W(CT_COLOUR_ITEMS + 3));   // "White"
-    press(W(CT_LINE_ITEMS + 4));     // "Dash"
-    press(W(CT_MARK_ITEMS + 11));    // filled "Square"
-    press(W(CT_LABEL_ITEMS + 1));    // "Label"
+    press(contour_w(CT_COLOUR_ITEMS + 3));   // "White"
+    press(contour_w(CT_LINE_ITEMS + 4));     // "Dash"
+    press(contour_w(CT_MARK_ITEMS + 11));    // filled "Square"
+    press(contour_w(CT_LABEL_ITEMS + 1));    // "Label"
     const ContourSet &c = Gfx[setpointer];
     EXPECT_EQ(c.def_color, 16);
     EXPECT_EQ(c.def_line, 4);
@@ -384,30 +380,30 @@ TEST_F(ContourDialogTest, AddIsolinesStyleMenusAndLabelPanel)
     EXPECT_EQ(c.def_label, 1);
 
     // The label panel into the window.
-    type(W(CT_IDEAL_DISTANCE), "-2");
-    type(W(CT_SIZE), "");
-    type(W(CT_FORMAT), "%.2f");
-    toggle(W(CT_SHOW_LABELS), true);
+    type(contour_w(CT_IDEAL_DISTANCE), "-2");
+    type(contour_w(CT_SIZE), "");
+    type(contour_w(CT_FORMAT), "%.2f");
+    toggle(contour_w(CT_SHOW_LABELS), true);
     EXPECT_EQ(GRAPH[1].clabel_scale, 1.0f);
     EXPECT_EQ(GRAPH[1].clabel_height, 1.0f);
     EXPECT_STREQ(GRAPH[1].clabel_format, "%.2f");
     EXPECT_EQ(GRAPH[1].clabels_drawn, 1);
-    type(W(CT_IDEAL_DISTANCE), "0.5");
-    type(W(CT_FORMAT), "no conversion");
-    toggle(W(CT_SHOW_LABELS), false);
+    type(contour_w(CT_IDEAL_DISTANCE), "0.5");
+    type(contour_w(CT_FORMAT), "no conversion");
+    toggle(contour_w(CT_SHOW_LABELS), false);
     EXPECT_EQ(GRAPH[1].clabel_scale, 0.5f);
     EXPECT_STREQ(GRAPH[1].clabel_format, "%.2f");
     EXPECT_EQ(GRAPH[1].clabels_drawn, 0);
-    toggle(W(CT_WHITE_BACKGROUND), true);
-    press(W(CT_LABEL_COLOUR_ITEMS + 2));   // "Black labels"
+    toggle(contour_w(CT_WHITE_BACKGROUND), true);
+    press(contour_w(CT_LABEL_COLOUR_ITEMS + 2));   // "Black labels"
     EXPECT_EQ(GRAPH[1].clabel_background, 31);
 
     // 100 KB typed into the level text and a field: no crash, the text kept.
     const std::string big(100000, '7');
-    type(W(CT_LEVELS), big);
-    type(W(CT_FORMAT), big);
-    press(W(CT_APPLY));
-    press(W(CT_ADD_APPLY));
+    type(contour_w(CT_LEVELS), big);
+    type(contour_w(CT_FORMAT), big);
+    press(contour_w(CT_APPLY));
+    press(contour_w(CT_ADD_APPLY));
     EXPECT_STREQ(GRAPH[1].clabel_format, "%.2f");
 }
 
@@ -418,32 +414,32 @@ TEST_F(ContourDialogTest, SetArrowsDeleteSetAndClose)
     const int second = add_set();
     ASSERT_EQ(get_contsetnb(), 2);
     Plot_surfintercontpanel();
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 1 of 2");
-    press(W(CT_SET_RIGHT));
+    EXPECT_EQ(label_of(contour_w(CT_SET_COUNTER)), "Set no: 1 of 2");
+    press(contour_w(CT_SET_RIGHT));
     EXPECT_EQ(setpointer, second);
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Set no: 2 of 2");
-    press(W(CT_SET_LEFT));   // both arrows step forward: back to the first
+    EXPECT_EQ(label_of(contour_w(CT_SET_COUNTER)), "Set no: 2 of 2");
+    press(contour_w(CT_SET_LEFT));   // both arrows step forward: back to the first
     EXPECT_EQ(setpointer, 0);
 
     // While an Apply traces, stepping and deleting are refused.
     Plot_contourapply_run = 1;
-    press(W(CT_SET_RIGHT));
-    press(W(CT_DELETE_SET));
+    press(contour_w(CT_SET_RIGHT));
+    press(contour_w(CT_DELETE_SET));
     Plot_contourapply_run = 0;
     EXPECT_EQ(setpointer, 0);
     EXPECT_EQ(get_contsetnb(), 2);
 
-    press(W(CT_DELETE_SET));
+    press(contour_w(CT_DELETE_SET));
     EXPECT_EQ(get_contsetnb(), 1);
     EXPECT_EQ(setpointer, second);
-    EXPECT_TRUE(mapped(CT_SET_PANEL));
-    press(W(CT_DELETE_SET));
+    EXPECT_TRUE(contour_mapped(CT_SET_PANEL));
+    press(contour_w(CT_DELETE_SET));
     EXPECT_EQ(get_contsetnb(), 0);
     EXPECT_EQ(setpointer, -1);
-    EXPECT_EQ(label_of(W(CT_SET_COUNTER)), "Empty sets   ");
-    EXPECT_FALSE(mapped(CT_SET_PANEL));
+    EXPECT_EQ(label_of(contour_w(CT_SET_COUNTER)), "Empty sets   ");
+    EXPECT_FALSE(contour_mapped(CT_SET_PANEL));
 
-    press(W(CT_CLOSE));
+    press(contour_w(CT_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
 }
 
@@ -508,17 +504,17 @@ TEST_F(ContourDialogTest, RestoredPlotOpensTheDialogsOnItsLevels)
     const ShellHooksInstalled hooks;
     ramp_window();
     Plot_surfintercontpanel();
-    type(W(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "25 [Blue]\n75 [Forest Dash]\n");
+    press(contour_w(CT_APPLY));
     ASSERT_EQ(get_plotwin_no(1), 2);
-    const std::string applied = text_of(W(CT_LEVELS));
+    const std::string applied = text_of(contour_w(CT_LEVELS));
     const std::vector<uint8_t> bytes = Plot_encode_window();
 
     clear_all_all(1);
     xplot_init_winmcurve(1);
     for (int &r : LAST_READ)
         r = -1;
-    type(W(CT_LEVELS), "");
+    type(contour_w(CT_LEVELS), "");
     Plot_surfgeomclose();
     Plot_surfintercontpanel();
     ASSERT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
@@ -527,7 +523,7 @@ TEST_F(ContourDialogTest, RestoredPlotOpensTheDialogsOnItsLevels)
 
     EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 1);
-    EXPECT_EQ(text_of(W(CT_LEVELS)), applied);
+    EXPECT_EQ(text_of(contour_w(CT_LEVELS)), applied);
     EXPECT_EQ(levels(), (std::vector<float>{25, 75}));
     EXPECT_EQ(get_plotwin_no(1), 2);
     const int forest = Gfx[setpointer].level_curves[1];
@@ -537,7 +533,7 @@ TEST_F(ContourDialogTest, RestoredPlotOpensTheDialogsOnItsLevels)
     EXPECT_EQ(SEND_DONE[1], 1);
 
     // Applying the shown text again traces nothing: the curves stay.
-    press(W(CT_APPLY));
+    press(contour_w(CT_APPLY));
     EXPECT_EQ(Gfx[setpointer].level_curves[1], forest);
     EXPECT_EQ(get_plotwin_no(1), 2);
 }
@@ -557,16 +553,16 @@ TEST_F(ContourDialogTest, DialogAndItsPrintedResultMatchTheReferences)
     // The surface view it opens beside it would cover part of it.
     Plot_closesurfaceview();
     XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
-    const Image shot = grab_dialog(W(CT_TOP));
+    const Image shot = grab_dialog(contour_w(CT_TOP));
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "contour_dialog"), "");
 
-    type(W(CT_LEVELS), "30 [Red]\n50 [Blue Dash]\n70 [Forest Solid Cross]\n90 [Violet Solid NoMark Label]\n");
-    press(W(CT_APPLY));
+    type(contour_w(CT_LEVELS), "30 [Red]\n50 [Blue Dash]\n70 [Forest Solid Cross]\n90 [Violet Solid NoMark Label]\n");
+    press(contour_w(CT_APPLY));
     ASSERT_EQ(levels(), (std::vector<float>{30, 50, 70, 90}));
-    type(W(CT_FORMAT), "%.0f");
-    type(W(CT_SIZE), "1.5");
-    toggle(W(CT_SHOW_LABELS), true);
+    type(contour_w(CT_FORMAT), "%.0f");
+    type(contour_w(CT_SIZE), "1.5");
+    toggle(contour_w(CT_SHOW_LABELS), true);
     ASSERT_GT(GRAPH[1].clabel_count, 0);
     // The geometry dialog opens beside it on the set, now with levels.
     Iso_Contour_create();

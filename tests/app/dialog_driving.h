@@ -8,6 +8,7 @@
 
 #include "app/annot_dialog.h"
 #include "app/colour_setup.h"
+#include "app/message.h"
 #include "app/plot_window.h"
 #include "app/shell_hooks.h"
 #include "base/hooks.h"
@@ -37,13 +38,6 @@
 
 namespace ardeno_test {
 
-inline std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
 inline void type(Widget w, const std::string &v) { XmTextSetString(w, const_cast<char *>(v.c_str())); }
 inline void press(Widget w) { XtCallCallbacks(w, XmNactivateCallback, nullptr); }
 inline void toggle(Widget w, bool on) { XmToggleButtonSetState(w, on ? True : False, True); }
@@ -71,6 +65,12 @@ inline std::string label_of(Widget w)
     if (s)
         XmStringFree(s);
     return v;
+}
+
+// The text of the message box, "" when none was opened.
+inline std::string message_shown()
+{
+    return UxArdeno_messContext ? label_of(UxArdeno_messContext->label63) : "";
 }
 
 // One widget of a dialog's tree: its name, class, the position of its

@@ -225,7 +225,7 @@ const Opening kOpenings[] = {
      }},
 };
 
-Widget shell_of(int index)
+Widget dialog_shell(int index)
 {
     Widget top = W_plotstate[index].interface;
     return top ? GetTrueToplevel(top) : nullptr;
@@ -418,7 +418,7 @@ protected:
         for (const Opening &o : kOpenings) {
             o.open();
             settle();
-            EXPECT_TRUE(shell_of(o.index) && XtIsRealized(shell_of(o.index)) && viewable(shell_of(o.index)))
+            EXPECT_TRUE(dialog_shell(o.index) && XtIsRealized(dialog_shell(o.index)) && viewable(dialog_shell(o.index)))
                 << o.name << " did not open";
         }
     }
@@ -436,7 +436,7 @@ TEST_F(EveryDialog, OpensWhollyOnA1024By768Screen)
     ASSERT_EQ(width, 1024);
     ASSERT_EQ(height, 768);
     for (const Opening &o : kOpenings) {
-        Widget shell = shell_of(o.index);
+        Widget shell = dialog_shell(o.index);
         if (!shell || !XtIsRealized(shell))
             continue;
         const ShellBox b = on_root(shell);
@@ -469,7 +469,7 @@ TEST_F(EveryDialog, LabelsShowTheirWholeTextAndShownSiblingsDoNotOverlap)
 
 namespace {
 
-ShellBox shell_box_of(int index) { return on_root(shell_of(index)); }
+ShellBox shell_box_of(int index) { return on_root(dialog_shell(index)); }
 
 }  // namespace
 
@@ -480,7 +480,7 @@ TEST_F(EveryDialog, TheFormulaListOpensBesideTheFormulaDialog)
     Plot_formula(area1());
     settle();
     ASSERT_TRUE(pump_until([] {
-        return viewable(shell_of(ARD_DLG_FORMULA)) && viewable(shell_of(ARD_DLG_FORMULA_LIST));
+        return viewable(dialog_shell(ARD_DLG_FORMULA)) && viewable(dialog_shell(ARD_DLG_FORMULA_LIST));
     }));
     const ShellBox dialog = shell_box_of(ARD_DLG_FORMULA), list = shell_box_of(ARD_DLG_FORMULA_LIST);
     EXPECT_FALSE(cross(dialog, list)) << "list at " << list.x << "," << list.y << " " << list.width << "x"
@@ -497,10 +497,10 @@ TEST_F(EveryDialog, TheSurfaceViewOpensBesideTheComputeSurfaceDialog)
     settle();
     Plot_computesurfacefdots();
     settle();
-    ASSERT_TRUE(pump_until([] { return viewable(shell_of(ARD_DLG_COMPUTE_SURFACE)); }));
+    ASSERT_TRUE(pump_until([] { return viewable(dialog_shell(ARD_DLG_COMPUTE_SURFACE)); }));
     // Apply, as the user presses it.
     press(UxArdeno_compute_surfaceContext->w[CS_APPLY]);
-    ASSERT_TRUE(pump_until([] { return viewable(shell_of(ARD_DLG_SURFACE_VIEW)); }));
+    ASSERT_TRUE(pump_until([] { return viewable(dialog_shell(ARD_DLG_SURFACE_VIEW)); }));
     const ShellBox dialog = shell_box_of(ARD_DLG_COMPUTE_SURFACE), view = shell_box_of(ARD_DLG_SURFACE_VIEW);
     EXPECT_FALSE(cross(dialog, view)) << "view at " << view.x << "," << view.y << " " << view.width << "x"
                                       << view.height << ", dialog at " << dialog.x << "," << dialog.y << " "

@@ -114,7 +114,7 @@ struct Scan {
     }
 };
 
-ArdenoDigitizerContext *C() { return UxArdeno_digitizerContext; }
+ArdenoDigitizerContext *digitizer_ctx() { return UxArdeno_digitizerContext; }
 
 // The main loop's steps for the events pending now: dispatch, then the
 // digitizer's hook.
@@ -181,12 +181,12 @@ protected:
         Plot_Action(5);
         press(r[RD_APPLY]);
         ASSERT_EQ(W_plotstate[ARD_DLG_DIGITIZER].shown, 1);
-        ASSERT_TRUE(pump_until([] { return window_viewable(C()->drawingArea3) && digit.pixmap; }));
+        ASSERT_TRUE(pump_until([] { return window_viewable(digitizer_ctx()->drawingArea3) && digit.pixmap; }));
         // The help window would cover the canvas.
         help_shown = W_plotstate[ARD_DLG_HELP].shown;
         if (help_shown)
             Ard_dialog_close(ARD_DLG_HELP);
-        XRaiseWindow(display, XtWindow(XtParent(C()->Ardeno_digitizer)));
+        XRaiseWindow(display, XtWindow(XtParent(digitizer_ctx()->Ardeno_digitizer)));
         settle();
         Plot_exposedigiwindow();
         settle();
@@ -196,8 +196,9 @@ protected:
     // One calibration click at a picture position through its button.
     void calibrate(const std::string &name, int which, double px, double py)
     {
-        Widget buttons[3] = {C()->pushButton110, C()->pushButton113, C()->pushButton114};
-        const RunResult r = drive_pointer(display, name, XtWindow(C()->drawingArea3),
+        Widget buttons[3] = {digitizer_ctx()->pushButton110, digitizer_ctx()->pushButton113,
+                             digitizer_ctx()->pushButton114};
+        const RunResult r = drive_pointer(display, name, XtWindow(digitizer_ctx()->drawingArea3),
                                           {"move " + std::to_string(canvas_x(px)) + " " + std::to_string(canvas_y(py)),
                                            "click 1"},
                                           [&] { press(buttons[which]); });
@@ -210,8 +211,8 @@ protected:
     {
         int ox = 0, oy = 0;
         Window child;
-        XTranslateCoordinates(display, XtWindow(C()->drawingArea3), DefaultRootWindow(display), 0, 0, &ox, &oy,
-                              &child);
+        XTranslateCoordinates(display, XtWindow(digitizer_ctx()->drawingArea3), DefaultRootWindow(display), 0, 0,
+                              &ox, &oy, &child);
         for (const auto &p : pts) {
             const int before = TRACK.count;
             const RunResult r = xdotool_on(name, {"mousemove", std::to_string(ox + canvas_x(p.first)),
@@ -222,7 +223,7 @@ protected:
             pump_with_hook();
             while (TRACK.count == before && wait_for_x_input())
                 pump_with_hook();
-            ASSERT_EQ(TRACK.count, before + 1) << text_of(C()->scrolledText12);
+            ASSERT_EQ(TRACK.count, before + 1) << text_of(digitizer_ctx()->scrolledText12);
         }
     }
 
@@ -310,15 +311,15 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
                 "label216", "bulletinBoard48", "pushButton115", "pushButton116", "pushButton117", "pushButton118",
                 "pushButton74", "scrolledWindow15", "scrolledText12", "drawingArea3", "toggleButton10",
                 "toggleButton11", "pushButton44", "pushButton73"};
-            Widget *w = &C()->Ardeno_digitizer;
+            Widget *w = &digitizer_ctx()->Ardeno_digitizer;
             for (int k = 0; k < 55; ++k) {
                 ASSERT_NE(w[k], nullptr) << k;
                 EXPECT_STREQ(XtName(w[k]), names[k]) << k;
             }
-            EXPECT_EQ(label_of(C()->pushButton73), "Stopdigitalization");
-            EXPECT_EQ(label_of(C()->toggleButton10), "X log");
-            EXPECT_EQ(text_of(C()->text133), "5.0");
-            EXPECT_EQ(label_of(C()->label241), "         ");
+            EXPECT_EQ(label_of(digitizer_ctx()->pushButton73), "Stopdigitalization");
+            EXPECT_EQ(label_of(digitizer_ctx()->toggleButton10), "X log");
+            EXPECT_EQ(text_of(digitizer_ctx()->text133), "5.0");
+            EXPECT_EQ(label_of(digitizer_ctx()->label241), "         ");
             ASSERT_EQ(help_shown, 1);
             EXPECT_EQ(text_of(UxArdeno_helpContext->scrolledText2), helpdigAN);
             first = false;
@@ -334,13 +335,13 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
         char want[64];
         std::snprintf(want, sizeof want, "%.2f,%.2f", static_cast<double>(digit.originX),
                       static_cast<double>(digit.originY));
-        EXPECT_EQ(label_of(C()->label242), want);
-        type(C()->text140, "0");
-        type(C()->text141, "7");
-        type(C()->text142, "0");
-        type(C()->text143, "2.5");
-        press(C()->pushButton112);
-        ASSERT_EQ(TRACK.active, 1) << text_of(C()->scrolledText12);
+        EXPECT_EQ(label_of(digitizer_ctx()->label242), want);
+        type(digitizer_ctx()->text140, "0");
+        type(digitizer_ctx()->text141, "7");
+        type(digitizer_ctx()->text142, "0");
+        type(digitizer_ctx()->text143, "2.5");
+        press(digitizer_ctx()->pushButton112);
+        ASSERT_EQ(TRACK.active, 1) << text_of(digitizer_ctx()->scrolledText12);
 
         // 20 points of the curve, right to left.
         std::vector<std::pair<double, double>> pts;
@@ -351,9 +352,9 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
         }
         click_points(name, pts);
         ASSERT_EQ(TRACK.count, 20);
-        press(C()->pushButton73);
+        press(digitizer_ctx()->pushButton73);
         ASSERT_EQ(TRACK.active, 0);
-        const std::string said = text_of(C()->scrolledText12);
+        const std::string said = text_of(digitizer_ctx()->scrolledText12);
         EXPECT_EQ(said.find("A rotation of") != std::string::npos, c.scan.a != 0) << said;
         const int slot = digit.curveSlot;
         ASSERT_GE(slot, 0);
@@ -368,7 +369,7 @@ TEST_F(DigitizerWindowTest, DigitisesTheCurveOfStraightAndTurnedGifAndTiffPictur
             const double want_y = 1 + std::sin(d.X[i]);
             EXPECT_NEAR(d.Y[i], want_y, ty + tx * std::fabs(std::cos(d.X[i])) + 0.005) << "point " << i;
         }
-        EXPECT_TRUE(window_viewable(C()->bulletinBoard44));
+        EXPECT_TRUE(window_viewable(digitizer_ctx()->bulletinBoard44));
     }
     Plot_digiexit();
     Plot_readexit();
@@ -421,37 +422,37 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     // Where the cross is drawn.
     const int cx = ImageXToScreen(digit.originX) - 1, cy = ImageYToScreen(digit.originY) - 1;
     settle();
-    const Window canvas = XtWindow(C()->drawingArea3);
+    const Window canvas = XtWindow(digitizer_ctx()->drawingArea3);
     EXPECT_EQ(window_pixel(canvas, cx + 2, cy + 2), graphic_colors[2].pixel);
-    press(C()->pushButton117);
+    press(digitizer_ctx()->pushButton117);
     settle();
     EXPECT_NEAR(dark_in_rows(0, rows - half), lower, lower / 10 + 50);
     EXPECT_NEAR(dark_in_rows(rows - half, rows), upper, upper / 10 + 50);
     // The cross stays where it was on the canvas.
     EXPECT_EQ(window_pixel(canvas, cx + 2, cy + 2), graphic_colors[2].pixel);
-    press(C()->pushButton117);
-    press(C()->pushButton118);
+    press(digitizer_ctx()->pushButton117);
+    press(digitizer_ctx()->pushButton118);
     settle();
     EXPECT_NEAR(dark_in_rows(half, rows), lower, lower / 10 + 50);
-    press(C()->pushButton118);
+    press(digitizer_ctx()->pushButton118);
 
     // Zoom on a box, then UnZoom.
     const float scale = digit.scaleX;
     const RunResult z = drive_pointer(display, name, canvas, {"move 40 30", "down 1", "move 240 180", "up 1"},
-                                      [&] { press(C()->pushButton115); });
+                                      [&] { press(digitizer_ctx()->pushButton115); });
     ASSERT_EQ(z.status, 0) << z.err;
     EXPECT_EQ(digit.viewX, static_cast<int>(scale * 40));
     EXPECT_EQ(digit.viewWidth, static_cast<int>((240 - 40 + 1) * scale));
     EXPECT_LT(digit.scaleX, scale);
-    press(C()->pushButton116);
+    press(digitizer_ctx()->pushButton116);
     EXPECT_EQ(digit.viewWidth, Scan::W);
     EXPECT_FLOAT_EQ(digit.scaleX, scale);
 
     // Colour switch reloads the file in colour mode, and back.
-    press(C()->pushButton111);
+    press(digitizer_ctx()->pushButton111);
     EXPECT_EQ(COLORMODE, 1);
     EXPECT_NE(digit.pixmap, 0u);
-    press(C()->pushButton111);
+    press(digitizer_ctx()->pushButton111);
     EXPECT_EQ(COLORMODE, 0);
 
     // Reopening while shown: no help again.
@@ -460,7 +461,7 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     EXPECT_GE(digit.originX, 0);
     // Close and reopen: no calibration, colour 0 and the help again.
     digit.colorCount = 3;
-    press(C()->pushButton107);
+    press(digitizer_ctx()->pushButton107);
     EXPECT_EQ(W_plotstate[ARD_DLG_DIGITIZER].shown, 0);
     EXPECT_EQ(digit.pixmap, 0u);
     frenchmanual = 1;
@@ -500,7 +501,7 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     EXPECT_EQ(Try_to_read_file(), 0);
     EXPECT_EQ(label_of(UxArdeno_messContext->label63), "-");
     EXPECT_EQ(digit.imageWidth, 32767);
-    XtVaSetValues(C()->drawingArea3, XmNwidth, 3, nullptr);
+    XtVaSetValues(digitizer_ctx()->drawingArea3, XmNwidth, 3, nullptr);
     settle();
     Plot_resizedigiwindow();
     EXPECT_EQ(digit.canvasWidth % 4, 0);
@@ -523,7 +524,7 @@ TEST_F(DigitizerWindowTest, GrabImageFromDisplayTakesTheScreenPixelsOfTheBox)
     open_on(data, "scan.gif");
     digit_server_grab = no_server_grab;
     // A box of 103 x 60 over the canvas's top-left part.
-    const Window canvas = XtWindow(C()->drawingArea3);
+    const Window canvas = XtWindow(digitizer_ctx()->drawingArea3);
     int ox = 0, oy = 0;
     Window child;
     XTranslateCoordinates(display, canvas, DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
@@ -532,7 +533,7 @@ TEST_F(DigitizerWindowTest, GrabImageFromDisplayTakesTheScreenPixelsOfTheBox)
     const RunResult r = drive_pointer(display, name, DefaultRootWindow(display),
                                       {"move " + std::to_string(ox + 10) + " " + std::to_string(oy + 10), "down 1",
                                        "move " + std::to_string(ox + 112) + " " + std::to_string(oy + 70), "up 1"},
-                                      [&] { press(C()->pushButton44); });
+                                      [&] { press(digitizer_ctx()->pushButton44); });
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(digit.imageWidth, 100);
     ASSERT_EQ(digit.imageHeight, 61);

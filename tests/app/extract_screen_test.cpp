@@ -47,7 +47,7 @@ std::string field_text()
     return v;
 }
 
-bool viewable(Widget w)
+bool extract_viewable(Widget w)
 {
     XWindowAttributes a{};
     return XGetWindowAttributes(display, XtWindow(w), &a) && a.map_state != IsUnmapped;
@@ -150,7 +150,7 @@ TEST_F(ExtractScreen, EachOpeningShowsAndChoosesItsKind)
     EXPECT_EQ(field_text(), "./extract");
     EXPECT_EQ(BOX_EXTR[0], 0);
     for (Widget w : {c->label5, c->text42, c->pushButton5, c->pushButton87, c->pushButton99, c->menu53})
-        EXPECT_TRUE(viewable(w)) << XtName(w);
+        EXPECT_TRUE(extract_viewable(w)) << XtName(w);
     EXPECT_TRUE(XtIsSensitive(c->menu10_p1_b41));
     EXPECT_FALSE(XtIsSensitive(c->menu10_p1_b42));
 
@@ -170,9 +170,9 @@ TEST_F(ExtractScreen, EachOpeningShowsAndChoosesItsKind)
     EXPECT_EQ(ACTIONEX, ARD_EXPORT_TIFF);
     EXPECT_EQ(field_text(), "./drawing");
     for (Widget w : {c->label5, c->text42, c->pushButton5})
-        EXPECT_TRUE(viewable(w)) << XtName(w);
+        EXPECT_TRUE(extract_viewable(w)) << XtName(w);
     for (Widget w : {c->pushButton87, c->pushButton99, c->menu53})
-        EXPECT_FALSE(viewable(w)) << XtName(w);
+        EXPECT_FALSE(extract_viewable(w)) << XtName(w);
     Plot_showextract4(mainplotwindow[1].drawing_area);
     EXPECT_EQ(ACTIONEX, ARD_EXPORT_GIF);
     Plot_extractexit();
@@ -190,7 +190,7 @@ TEST_F(ExtractScreen, EachOpeningShowsAndChoosesItsKind)
     EXPECT_EQ(chosen, c->menu10_p1_b42);
     EXPECT_FALSE(XtIsSensitive(c->menu10_p1_b41));
     EXPECT_TRUE(XtIsSensitive(c->menu10_p1_b42));
-    EXPECT_FALSE(viewable(c->pushButton99));
+    EXPECT_FALSE(extract_viewable(c->pushButton99));
 
     // Destroyed, the dialog is built anew with the curves kind.
     UxDestroyInterface(W_plotstate[ARD_DLG_EXTRACT].interface);

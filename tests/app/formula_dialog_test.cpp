@@ -31,15 +31,8 @@ using namespace ardeno_test;
 
 namespace {
 
-std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
 
-bool mapped(Widget w)
+bool formula_mapped(Widget w)
 {
     if (!XtIsRealized(w))
         return false;
@@ -65,7 +58,7 @@ TEST(FormulaDialog, OpensBesideTheHistoryAndItsButtonsAct)
     ASSERT_NE(c, nullptr);
     for (Widget *w = &c->Ardeno_formula; w <= &c->scrolledText9; ++w)
         EXPECT_NE(*w, nullptr);
-    EXPECT_TRUE(pump_until([&] { return mapped(c->Ardeno_formula) && mapped(l.interface); }));
+    EXPECT_TRUE(pump_until([&] { return formula_mapped(c->Ardeno_formula) && formula_mapped(l.interface); }));
     EXPECT_EQ(text_of(c->text94), "-1");
     EXPECT_EQ(text_of(c->text93), "-1");
     EXPECT_EQ(label_text(c->label4), "No curves");
@@ -128,7 +121,8 @@ TEST(FormulaDialog, ScreenshotMatchesTheReference)
         XtVaSetValues(t, XmNcursorPositionVisible, False, nullptr);
     XtVaSetValues(c->scrolledText9, XmNcursorPositionVisible, False, nullptr);
     Widget shell = XtParent(c->Ardeno_formula);
-    ASSERT_TRUE(pump_until([&] { return mapped(shell) && !mapped(W_plotstate[ARD_DLG_FORMULA_LIST].interface); }));
+    ASSERT_TRUE(pump_until(
+        [&] { return formula_mapped(shell) && !formula_mapped(W_plotstate[ARD_DLG_FORMULA_LIST].interface); }));
     settle();
     EXPECT_EQ(label_text(c->label4), "  1   2 ");
 
@@ -193,7 +187,10 @@ TEST(ZEquation, ModifyZSwitchesPanelAndFileFields)
             EXPECT_EQ(text_of(z.equation), "log(z)*100");
         }
         EXPECT_TRUE(pump_until(
-            [&] { return mapped(z.panel) == on && mapped(z.name) == !on && mapped(z.filter) == !on; }));
+            [&] {
+                return formula_mapped(z.panel) == on && formula_mapped(z.name) == !on &&
+                       formula_mapped(z.filter) == !on;
+            }));
     }
     ZEQUATION_PANEL = nullptr;
     XtDestroyWidget(shell);

@@ -51,7 +51,7 @@ std::wstring latin1_characters(const std::string &text)
     return out;
 }
 
-void press(int word)
+void press_word(int word)
 {
     auto *c = static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[1].top));
     XtCallCallbacks(c->word[word], XmNactivateCallback, nullptr);
@@ -79,7 +79,7 @@ TEST_P(HelpLocale, TheFrenchManualIsShownWholeWithItsAccents)
     oldmanual = -1;
     helpointer = 0;
 
-    press(kHelpAll);
+    press_word(kHelpAll);
     ASSERT_EQ(W_plotstate[ARD_DLG_HELP].shown, 1);
     Widget text = UxArdeno_helpContext->scrolledText2;
     const std::string manual = Ard_manual_joined(1);
@@ -107,7 +107,7 @@ TEST_P(HelpLocale, TheFrenchManualIsShownWholeWithItsAccents)
         XtFree(shown);
     }
 
-    press(kHelpAuthors);
+    press_word(kHelpAuthors);
     const long authors = static_cast<long>(manual.find("AUTEURS"));
     ASSERT_GT(authors, 0);
     const long top = XmTextGetTopCharacter(text);

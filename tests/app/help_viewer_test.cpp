@@ -23,10 +23,10 @@ using namespace ardeno_test;
 
 namespace {
 
-constexpr int kHelpAll = 81, kHelpRead = 85, kHelpSurfacePerspective = 90, kHelpFrench = 121;
+constexpr int kViewerHelpAll = 81, kHelpRead = 85, kHelpSurfacePerspective = 90, kHelpFrench = 121;
 constexpr int kUpdate = 24;
 
-void press(int window, int word)
+void press_menu_word(int window, int word)
 {
     auto *c = static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[window].top));
     XtCallCallbacks(c->word[word], XmNactivateCallback, nullptr);
@@ -60,7 +60,7 @@ std::string field()
     return out;
 }
 
-bool mapped(Widget w)
+bool viewer_mapped(Widget w)
 {
     XWindowAttributes a{};
     return XtIsRealized(w) && XGetWindowAttributes(display, XtWindow(w), &a) && a.map_state == IsViewable;
@@ -87,7 +87,7 @@ TEST(HelpViewer, AllOpensTheManualAtItsFirstCharacter)
     ARDENO_OPEN_TOOLKIT(24);
     TempDir home;
     start(home.path());
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     ASSERT_EQ(W_plotstate[ARD_DLG_HELP].shown, 1);
     Widget shell = XtParent(UxArdeno_helpContext->Ardeno_help);
     String title = nullptr;
@@ -97,7 +97,7 @@ TEST(HelpViewer, AllOpensTheManualAtItsFirstCharacter)
     EXPECT_STREQ(XtName(shell), "Ardeno_help_shell");
     EXPECT_EQ(width, 563);
     EXPECT_EQ(height, 662);
-    EXPECT_TRUE(pump_until([&] { return mapped(shell); }));
+    EXPECT_TRUE(pump_until([&] { return viewer_mapped(shell); }));
     EXPECT_EQ(top(), 0);
     EXPECT_EQ(shown_text(), Ard_manual_joined(0));
     Boolean editable = True;
@@ -115,12 +115,12 @@ TEST(HelpViewer, ATopicChosenThreeTimesCyclesThroughItsKeyword)
     const long second = static_cast<long>(manual.find("Menu Surface perspective", first + 1));
     ASSERT_GT(second, first);
     for (long expected : {first, second, first}) {
-        press(1, kHelpSurfacePerspective);
+        press_menu_word(1, kHelpSurfacePerspective);
         EXPECT_TRUE(on_top_line(manual, expected)) << top() << " for " << expected;
     }
     // "All" goes back to the start and keeps where the searches stand.
     const int pointer = helpointer;
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     EXPECT_EQ(top(), 0);
     EXPECT_EQ(helpointer, pointer);
 }
@@ -132,9 +132,9 @@ TEST(HelpViewer, FindIgnoresCaseInEnglishOnlyAndReturnSearchesTheTypedWord)
         ARDENO_MISSING("xdotool");
     TempDir home;
     start(home.path());
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     Widget shell = XtParent(UxArdeno_helpContext->Ardeno_help);
-    ASSERT_TRUE(pump_until([&] { return mapped(shell); }));
+    ASSERT_TRUE(pump_until([&] { return viewer_mapped(shell); }));
 
     // Typed into the field with Return: searched, and the line feed goes.
     Widget f = UxArdeno_helpContext->text69;
@@ -159,7 +159,7 @@ TEST(HelpViewer, FindIgnoresCaseInEnglishOnlyAndReturnSearchesTheTypedWord)
 
     // The same word in French is written in capitals only: not found.
     frenchmanual = 1;
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     helpointer = 0;
     XmTextSetString(f, const_cast<char *>("unknown option"));
     XtCallCallbacks(UxArdeno_helpContext->pushButton75, XmNactivateCallback, nullptr);
@@ -183,8 +183,8 @@ TEST(HelpViewer, TheLanguageSwitchIsSavedAndTopicsFindTheirKeywordAfterwards)
     TempDir home;
     start(home.path());
     const std::string en = Ard_manual_joined(0), fr = Ard_manual_joined(1);
-    press(1, kHelpAll);
-    press(1, kHelpFrench);
+    press_menu_word(1, kViewerHelpAll);
+    press_menu_word(1, kHelpFrench);
     EXPECT_EQ(frenchmanual, 1);
     EXPECT_EQ(shown_text(), fr);
     EXPECT_NE(read_file(home.file(".Ardeno/ArdenoDefaults")).find("FRENCHMANUAL     1\n"), std::string::npos);
@@ -197,11 +197,11 @@ TEST(HelpViewer, TheLanguageSwitchIsSavedAndTopicsFindTheirKeywordAfterwards)
     EXPECT_TRUE(on_top_line(fr, static_cast<long>(fr.find(last))));
     ASSERT_GT(helpointer, static_cast<int>(en.size()));
 
-    press(1, kHelpFrench);
+    press_menu_word(1, kHelpFrench);
     EXPECT_EQ(frenchmanual, 0);
     EXPECT_EQ(shown_text(), en);
     EXPECT_NE(read_file(home.file(".Ardeno/ArdenoDefaults")).find("FRENCHMANUAL     0\n"), std::string::npos);
-    press(1, kHelpRead);
+    press_menu_word(1, kHelpRead);
     EXPECT_TRUE(on_top_line(en, static_cast<long>(en.find("->READ FILES"))));
 }
 
@@ -213,24 +213,24 @@ TEST(HelpViewer, AnotherTextGivesWayToTheManualCloseHidesAndADestroyedWindowIsRe
     Plot_help2("Statistics of this user");
     EXPECT_EQ(shown_text(), "Statistics of this user");
     EXPECT_EQ(oldmanual, -1);
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     EXPECT_EQ(shown_text(), Ard_manual_joined(0));
 
     Widget shell = XtParent(UxArdeno_helpContext->Ardeno_help);
-    ASSERT_TRUE(pump_until([&] { return mapped(shell); }));
+    ASSERT_TRUE(pump_until([&] { return viewer_mapped(shell); }));
     XtCallCallbacks(UxArdeno_helpContext->pushButton48, XmNactivateCallback, nullptr);
     settle();
     EXPECT_EQ(W_plotstate[ARD_DLG_HELP].shown, 0);
-    EXPECT_TRUE(pump_until([&] { return !mapped(shell); }));
+    EXPECT_TRUE(pump_until([&] { return !viewer_mapped(shell); }));
     // Reopened, it is the same window with the same text.
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     EXPECT_EQ(XtParent(UxArdeno_helpContext->Ardeno_help), shell);
 
     XtDestroyWidget(shell);
     settle();
     EXPECT_EQ(W_plotstate[ARD_DLG_HELP].created, 0);
     EXPECT_EQ(oldmanual, -1);
-    press(1, kHelpAll);
+    press_menu_word(1, kViewerHelpAll);
     EXPECT_EQ(W_plotstate[ARD_DLG_HELP].created, 1);
     EXPECT_EQ(shown_text(), Ard_manual_joined(0));
 }
@@ -246,7 +246,7 @@ TEST(HelpViewer, UpdateArdenoInTheFilesMenuRunsTheUpdater)
     const std::string captured = home.file("stdout");
     StdoutToFile out(captured);
     ASSERT_TRUE(out.ok());
-    press(1, kUpdate);
+    press_menu_word(1, kUpdate);
     out.restore();
     argv0 = saved_argv0;
     const std::string line = "ARDENO updater: the program in . is updated through the system's package manager.\n";

@@ -39,13 +39,13 @@ using namespace ardeno_test;
 
 namespace {
 
-constexpr int kWidgets = 34;
+constexpr int kLegendWidgets = 34;
 
-ArdenoPlotLegendContext *ctx()
+ArdenoPlotLegendContext *legend_ctx()
 {
     return static_cast<ArdenoPlotLegendContext *>(UxGetContext(W_plotstate[ARD_DLG_LEGEND].interface));
 }
-Widget W(int pos) { return (&ctx()->Ardeno_plot_legend)[pos]; }
+Widget legend_w(int pos) { return (&legend_ctx()->Ardeno_plot_legend)[pos]; }
 
 class LegendDialog : public ::testing::Test {
 protected:
@@ -94,10 +94,10 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
     GRAPH[1].legend_shown = 0;
     Plot_crealegend(static_cast<_WidgetRec *>(nullptr));
     ASSERT_EQ(W_plotstate[ARD_DLG_LEGEND].shown, 1);
-    ASSERT_NE(ctx(), nullptr);
+    ASSERT_NE(legend_ctx(), nullptr);
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *G = "XmPushButtonGadget";
-    const WidgetRow rows[kWidgets] = {
+    const WidgetRow rows[kLegendWidgets] = {
         {"Ardeno_plot_legend", BB, -1, nullptr},
         {"pushButton89", PB, 0, "Close"},
         {"bulletinBoard28", BB, 0, nullptr},
@@ -133,31 +133,31 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
         {"arrowButton12", "XmArrowButton", 28, nullptr},
         {"label225", LB, 28, "Show next label"},
     };
-    expect_widget_tree(rows, kWidgets, W);
+    expect_widget_tree(rows, kLegendWidgets, legend_w);
     Dimension width = 0, height = 0;
-    XtVaGetValues(W(0), XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaGetValues(legend_w(0), XmNwidth, &width, XmNheight, &height, nullptr);
     EXPECT_EQ(width, 317);
     EXPECT_EQ(height, 340);
     Position x = -1, y = -1;
-    XtVaGetValues(XtParent(W(0)), XmNx, &x, XmNy, &y, nullptr);
+    XtVaGetValues(XtParent(legend_w(0)), XmNx, &x, XmNy, &y, nullptr);
     EXPECT_EQ(x, 552);
     EXPECT_EQ(y, 0);
 
     // Curves 0, 5 and 7 with the legend off: the first curve, the reference
     // height, rotation 0.
-    EXPECT_EQ(label_of(ctx()->label140), "Curve no:  1");
+    EXPECT_EQ(label_of(legend_ctx()->label140), "Curve no:  1");
     char h[32];
     std::snprintf(h, sizeof h, "%.2f", static_cast<double>(SETTING_PREF.legend_size));
-    EXPECT_EQ(text_of(ctx()->text90), h);
-    EXPECT_EQ(text_of(ctx()->text91), "0") << "the new entry's rotation, in %g";
+    EXPECT_EQ(text_of(legend_ctx()->text90), h);
+    EXPECT_EQ(text_of(legend_ctx()->text91), "0") << "the new entry's rotation, in %g";
     EXPECT_EQ(GRAPH[1].legend_shown, 1);
     // Browsing shows the legend row of the curve.
-    press(ctx()->arrowButton12);
-    EXPECT_EQ(label_of(ctx()->label140), "Curve no:  2");
+    press(legend_ctx()->arrowButton12);
+    EXPECT_EQ(label_of(legend_ctx()->label140), "Curve no:  2");
     EXPECT_EQ(legendshowplotno, 5);
-    press(ctx()->arrowButton11);
-    press(ctx()->arrowButton11);
-    EXPECT_EQ(label_of(ctx()->label140), "Curve no:  3");
+    press(legend_ctx()->arrowButton11);
+    press(legend_ctx()->arrowButton11);
+    EXPECT_EQ(label_of(legend_ctx()->label140), "Curve no:  3");
     EXPECT_EQ(legendshowplotno, 7);
 
     // Opening again pops it down and up; a destroyed one is built anew.
@@ -170,7 +170,7 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
     EXPECT_EQ(W_plotstate[ARD_DLG_LEGEND].created, 0);
     Plot_crealegend(static_cast<_WidgetRec *>(nullptr));
     ASSERT_EQ(W_plotstate[ARD_DLG_LEGEND].shown, 1);
-    EXPECT_EQ(label_of(ctx()->label140), "Curve no:  1");
+    EXPECT_EQ(label_of(legend_ctx()->label140), "Curve no:  1");
 }
 
 TEST_F(LegendDialog, AddReplaceAndMoveReachThePrintedLegend)
@@ -181,11 +181,11 @@ TEST_F(LegendDialog, AddReplaceAndMoveReachThePrintedLegend)
     curves({0, 1});
     Plot_crealegend(static_cast<_WidgetRec *>(nullptr));
     ASSERT_EQ(W_plotstate[ARD_DLG_LEGEND].shown, 1);
-    type(ctx()->text92, "Pressure");
-    press(ctx()->pushButton88);
-    press(ctx()->arrowButton12);
-    type(ctx()->text92, "Flow");
-    press(ctx()->pushButton88);
+    type(legend_ctx()->text92, "Pressure");
+    press(legend_ctx()->pushButton88);
+    press(legend_ctx()->arrowButton12);
+    type(legend_ctx()->text92, "Flow");
+    press(legend_ctx()->pushButton88);
     const std::string ps = window1_postscript(dir);
     EXPECT_NE(ps.find("(Pressure)"), std::string::npos);
     EXPECT_NE(ps.find("(Flow)"), std::string::npos);
@@ -198,18 +198,18 @@ TEST_F(LegendDialog, AddReplaceAndMoveReachThePrintedLegend)
         *y2 = 0.1f;
         return true;
     };
-    press(ctx()->pushButton90);
+    press(legend_ctx()->pushButton90);
     EXPECT_FLOAT_EQ(GRAPH[1].legend_x, 0.5f);
     EXPECT_FLOAT_EQ(GRAPH[1].legend_y, 0.1f);
     EXPECT_FLOAT_EQ(GRAPH[1].legend_len, 0.4f);
     // A refused drag leaves the legend where it is.
     annot_placement.box = [](int, float *, float *, float *, float *) { return false; };
-    press(ctx()->pushButton90);
+    press(legend_ctx()->pushButton90);
     EXPECT_FLOAT_EQ(GRAPH[1].legend_x, 0.5f);
 
     // A label of 100 KB is stored bounded and printed without fault.
-    type(ctx()->text92, std::string(100 * 1024, 'L'));
-    press(ctx()->pushButton88);
+    type(legend_ctx()->text92, std::string(100 * 1024, 'L'));
+    press(legend_ctx()->pushButton88);
     EXPECT_NE(window1_postscript(dir).find("showpage"), std::string::npos);
 }
 
@@ -220,8 +220,8 @@ TEST_F(LegendDialog, ScreenshotMatchesTheReference)
     ASSERT_NO_FATAL_FAILURE(open_window());
     curves({0, 1});
     Plot_crealegend(static_cast<_WidgetRec *>(nullptr));
-    ASSERT_NE(ctx(), nullptr);
-    const Image shot = grab_dialog(ctx()->Ardeno_plot_legend);
+    ASSERT_NE(legend_ctx(), nullptr);
+    const Image shot = grab_dialog(legend_ctx()->Ardeno_plot_legend);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "legend_dialog"), "");
 }

@@ -38,13 +38,9 @@ using namespace ardeno_test;
 
 namespace {
 
-ArdenoPlotWindowContext *context_of(int n)
-{
-    return static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[n].top));
-}
 
 // Palette item n (0 "User LUT base", 1 .. 14 the tables) of window w.
-void palette(int w, int n) { XtCallCallbacks(context_of(w)->word[44 + n], XmNactivateCallback, nullptr); }
+void palette(int w, int n) { XtCallCallbacks(plot_window_context(w)->word[44 + n], XmNactivateCallback, nullptr); }
 
 class PaletteTest : public ::testing::Test {
 protected:

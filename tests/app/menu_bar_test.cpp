@@ -23,13 +23,9 @@ using namespace ardeno_test;
 
 namespace {
 
-ArdenoPlotWindowContext *context_of(int n)
-{
-    return static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[n].top));
-}
 
 // The text the message window shows; "" when it was never opened.
-std::string message_text()
+std::string menu_message_text()
 {
     if (!UxArdeno_messContext)
         return "";
@@ -38,10 +34,10 @@ std::string message_text()
 
 void activate(int n, int word)
 {
-    XtCallCallbacks(context_of(n)->word[word], XmNactivateCallback, nullptr);
+    XtCallCallbacks(plot_window_context(n)->word[word], XmNactivateCallback, nullptr);
 }
 
-bool viewable(Widget w)
+bool menu_viewable(Widget w)
 {
     XWindowAttributes a{};
     return w && XtIsRealized(w) && XGetWindowAttributes(display, XtWindow(w), &a) && a.map_state == IsViewable;
@@ -55,7 +51,7 @@ TEST(MenuBar, WidgetTreeMatchesTheDesign)
     ASSERT_EQ(Ard_is_server_build(), 0);
     ASSERT_EQ(main_plot_sub(-1), 1);
     settle();
-    const ArdenoPlotWindowContext *c = context_of(1);
+    const ArdenoPlotWindowContext *c = plot_window_context(1);
     // No sibling program: "Morbeta" and its entry are greyed out.
     EXPECT_EQ(dump_plot_window(c), expected_dump({124, 125}));
     expect_children_in_table_order(c);
@@ -83,7 +79,7 @@ TEST(MenuBar, HalfZoomScalesTheShellAndTheButtons)
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 1.0f;
     ASSERT_EQ(n, 1);
     settle();
-    const ArdenoPlotWindowContext *c = context_of(1);
+    const ArdenoPlotWindowContext *c = plot_window_context(1);
     Widget shell = XtParent(c->word[PW_MAIN]);
     const Rect s = screen_rect(shell);
     EXPECT_EQ(s.x, 277);
@@ -138,7 +134,7 @@ TEST(MenuBar, EntriesWithTheAreaActOnTheirWindowOthersOnTheCurrentOne)
         activate(k.window, k.word);
         EXPECT_EQ(windownum, k.current_after) << k.word;
         if (k.message) {
-            EXPECT_EQ(message_text(), k.message) << k.word;
+            EXPECT_EQ(menu_message_text(), k.message) << k.word;
         }
     }
     EXPECT_EQ(W_plotstate[ARD_DLG_ANNOT].shown, 1);
@@ -197,15 +193,15 @@ TEST(MenuBar, ScreenshotWithTheFilesMenuAndItsExportSubMenuPosted)
     SHOW = 1;
     ASSERT_EQ(main_plot_sub(-1), 1);
     SHOW = 0;
-    const ArdenoPlotWindowContext *c = context_of(1);
+    const ArdenoPlotWindowContext *c = plot_window_context(1);
     Widget shell = XtParent(c->word[PW_MAIN]);
-    ASSERT_TRUE(pump_until([&] { return viewable(c->word[PW_FILES]); }));
+    ASSERT_TRUE(pump_until([&] { return menu_viewable(c->word[PW_FILES]); }));
 
     auto click = [&](Widget w) { ASSERT_EQ(click_middle(name, w), ""); };
     click(c->word[PW_FILES]);
-    ASSERT_TRUE(pump_until([&] { return viewable(c->word[PW_FILES_PANE]); }));
+    ASSERT_TRUE(pump_until([&] { return menu_viewable(c->word[PW_FILES_PANE]); }));
     click(c->word[18]);   // "Export data"
-    ASSERT_TRUE(pump_until([&] { return viewable(c->word[12]); }));
+    ASSERT_TRUE(pump_until([&] { return menu_viewable(c->word[12]); }));
     settle();
 
     const Rect s = screen_rect(shell);

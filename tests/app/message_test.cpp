@@ -16,7 +16,7 @@ using namespace ardeno_test;
 
 namespace {
 
-std::string label_text(Widget label)
+std::string message_label_text(Widget label)
 {
     XmString s = nullptr;
     XtVaGetValues(label, XmNlabelString, &s, nullptr);
@@ -52,7 +52,7 @@ ArdenoMessContext *message_context()
     return static_cast<ArdenoMessContext *>(UxGetContext(W_plotstate[ARD_DLG_MESSAGE].interface));
 }
 
-bool mapped(Widget w)
+bool message_mapped(Widget w)
 {
     XWindowAttributes a;
     return XtIsRealized(w) && XGetWindowAttributes(display, XtWindow(w), &a) && a.map_state == IsViewable;
@@ -85,18 +85,18 @@ TEST(Message, TwoMessagesOneWindowShowingTheSecond)
     EXPECT_EQ(d.created, 1);
     EXPECT_EQ(d.shown, 1);
     ASSERT_NE(message_context(), nullptr);
-    EXPECT_EQ(label_text(message_context()->label63), "second");
-    EXPECT_TRUE(pump_until([&] { return mapped(XtParent(first)); }));
+    EXPECT_EQ(message_label_text(message_context()->label63), "second");
+    EXPECT_TRUE(pump_until([&] { return message_mapped(XtParent(first)); }));
 
     // Close hides it; the next message shows the same window again.
     Plot_messok();
     EXPECT_EQ(d.shown, 0);
-    EXPECT_TRUE(pump_until([&] { return !mapped(XtParent(first)); }));
+    EXPECT_TRUE(pump_until([&] { return !message_mapped(XtParent(first)); }));
     Plot_message("third");
     EXPECT_EQ(d.interface, first);
     EXPECT_EQ(d.shown, 1);
-    EXPECT_EQ(label_text(message_context()->label63), "third");
-    EXPECT_TRUE(pump_until([&] { return mapped(XtParent(first)); }));
+    EXPECT_EQ(message_label_text(message_context()->label63), "third");
+    EXPECT_TRUE(pump_until([&] { return message_mapped(XtParent(first)); }));
 
     // After a destroy the next message builds a new window.
     XtDestroyWidget(XtParent(first));
@@ -105,7 +105,7 @@ TEST(Message, TwoMessagesOneWindowShowingTheSecond)
     EXPECT_EQ(d.shown, 0);
     Plot_message("fourth");
     EXPECT_EQ(d.created, 1);
-    EXPECT_EQ(label_text(message_context()->label63), "fourth");
+    EXPECT_EQ(message_label_text(message_context()->label63), "fourth");
 }
 
 TEST(Message, LineFeedStaysInOneSegment)
@@ -123,10 +123,10 @@ TEST(QuitConfirmation, CancelHidesItAndTheProgramGoesOn)
     Plot_exit();
     ASSERT_EQ(d.shown, 1);
     Widget shell = XtParent(d.interface);
-    EXPECT_TRUE(pump_until([&] { return mapped(shell); }));
+    EXPECT_TRUE(pump_until([&] { return message_mapped(shell); }));
     auto *c = static_cast<ArdenoQuitContext *>(UxGetContext(d.interface));
     ASSERT_NE(c, nullptr);
     XtCallCallbacks(c->pushButton53, XmNactivateCallback, nullptr);
     EXPECT_EQ(d.shown, 0);
-    EXPECT_TRUE(pump_until([&] { return !mapped(shell); }));
+    EXPECT_TRUE(pump_until([&] { return !message_mapped(shell); }));
 }

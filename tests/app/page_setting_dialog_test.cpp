@@ -44,27 +44,27 @@
 #include <vector>
 
 using namespace ardeno_test;
+using page_test::setting_view;
 
 namespace {
 
-Widget W(int pos) { return UxArdeno_page_settingContext ? UxArdeno_page_settingContext->w[pos] : nullptr; }
-
-PageSettingView &view() { return page_dialogs.setting; }
+Widget setting_w(int pos) { return UxArdeno_page_settingContext ? UxArdeno_page_settingContext->w[pos] : nullptr; }
 
 // Whether the widget's window is mapped (the dialog hides groups by
 // unmapping their windows).
-bool mapped(int pos)
+bool setting_mapped(int pos)
 {
     XSync(display, False);
     XWindowAttributes a{};
-    return XtWindow(W(pos)) && XGetWindowAttributes(display, XtWindow(W(pos)), &a) && a.map_state != IsUnmapped;
+    return XtWindow(setting_w(pos)) && XGetWindowAttributes(display, XtWindow(setting_w(pos)), &a) &&
+           a.map_state != IsUnmapped;
 }
 
 std::vector<std::string> items(int pos)
 {
     XmString *list = nullptr;
     int n = 0;
-    XtVaGetValues(W(pos), XmNitems, &list, XmNitemCount, &n, nullptr);
+    XtVaGetValues(setting_w(pos), XmNitems, &list, XmNitemCount, &n, nullptr);
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i) {
         char *s = nullptr;
@@ -78,7 +78,7 @@ std::vector<std::string> items(int pos)
 int top_item(int pos)
 {
     int top = 0;
-    XtVaGetValues(W(pos), XmNtopItemPosition, &top, nullptr);
+    XtVaGetValues(setting_w(pos), XmNtopItemPosition, &top, nullptr);
     return top;
 }
 
@@ -87,7 +87,7 @@ void choose(int list, const std::string &text)
     const std::vector<std::string> all = items(list);
     for (size_t i = 0; i < all.size(); ++i)
         if (all[i] == text) {
-            XmListSelectPos(W(list), static_cast<int>(i) + 1, True);
+            XmListSelectPos(setting_w(list), static_cast<int>(i) + 1, True);
             return;
         }
     ADD_FAILURE() << "no item " << text;
@@ -208,7 +208,7 @@ protected:
     {
         Plot_pageset(mainplotwindow[1].drawing_area);
         ASSERT_EQ(W_plotstate[ARD_DLG_PAGE_SETTING].shown, 1);
-        ASSERT_NE(W(PS_TOP), nullptr);
+        ASSERT_NE(setting_w(PS_TOP), nullptr);
         // The page view opens beside the dialog, over its top-left part:
         // moved below it, so that clicks and pictures find the dialog whole.
         if (Widget view = W_plotstate[ARD_DLG_PAGE_VIEW].interface) {
@@ -314,9 +314,9 @@ TEST_F(PageSettingDialog, WidgetTreeGeometryAndRebuilding)
         {"label117", LB, 0, nullptr},
         {"label119", LB, 0, nullptr},
     };
-    expect_widget_tree(rows, ARD_PAGE_SETTING_WIDGETS, W);
-    EXPECT_STREQ(XtName(XtParent(W(PS_PAPER_PANE))), "menu3_p4_shell");
-    EXPECT_EQ(label_of(W(PS_LINK_LABEL)), std::string(53, ' '));
+    expect_widget_tree(rows, ARD_PAGE_SETTING_WIDGETS, setting_w);
+    EXPECT_STREQ(XtName(XtParent(setting_w(PS_PAPER_PANE))), "menu3_p4_shell");
+    EXPECT_EQ(label_of(setting_w(PS_LINK_LABEL)), std::string(53, ' '));
 
     // Each control reaches an operation through its callback.
     const std::pair<int, const char *> wired[] = {
@@ -329,27 +329,27 @@ TEST_F(PageSettingDialog, WidgetTreeGeometryAndRebuilding)
         {PS_PAGE_LANDSCAPE, XmNvalueChangedCallback},
     };
     for (const auto &[pos, list] : wired)
-        EXPECT_EQ(XtHasCallbacks(W(pos), list), XtCallbackHasSome) << pos;
+        EXPECT_EQ(XtHasCallbacks(setting_w(pos), list), XtCallbackHasSome) << pos;
     for (int pos : std::initializer_list<int>{PS_NEW_MAIN, PS_DELETE_CELL, PS_CLEAR_CELLS, PS_CELL_LEFT, PS_CELL_RIGHT, PS_REPLACE_CELL,
                     PS_CREATE_CELL, PS_CREATE_MOUSE, PS_CLOSE, PS_DELETE_PAGE, PS_DUPLICATE_PAGE, PS_PAGE_LEFT,
                     PS_PAGE_RIGHT, PS_FILL_MAIN, PS_FILL_SELECTED, 49, 50, 51, 52, 53, 54, PS_DRAW_LOGO,
                     PS_CLEAR_LOGO, PS_DO_IT, PS_CANCEL})
-        EXPECT_EQ(XtHasCallbacks(W(pos), XmNactivateCallback), XtCallbackHasSome) << pos;
+        EXPECT_EQ(XtHasCallbacks(setting_w(pos), XmNactivateCallback), XtCallbackHasSome) << pos;
 
-    expect_shell(W(PS_TOP), "Ardeno_page_setting", 610, 595, 181, 42);
+    expect_shell(setting_w(PS_TOP), "Ardeno_page_setting", 610, 595, 181, 42);
     Dimension w = 0, h = 0;
-    XtVaGetValues(W(PS_CONFIRM_BOX), XmNwidth, &w, XmNheight, &h, nullptr);
+    XtVaGetValues(setting_w(PS_CONFIRM_BOX), XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(w, 591);
     EXPECT_EQ(h, 151);
     // Hidden at the first opening: the confirmation box, the logo editors
     // and their labels, the custom paper size.
-    EXPECT_FALSE(mapped(PS_CONFIRM_BOX));
+    EXPECT_FALSE(setting_mapped(PS_CONFIRM_BOX));
     for (int pos : {PS_LOGO_X, PS_LOGO_Y, PS_LOGO_X_LABEL, PS_LOGO_Y_LABEL, PS_LOGO_W, PS_LOGO_H, PS_LOGO_W_LABEL,
                     PS_LOGO_H_LABEL, PS_PAPER_WIDTH, PS_PAPER_HEIGHT})
-        EXPECT_FALSE(mapped(pos)) << pos;
-    EXPECT_TRUE(mapped(PS_CONTENT_BOX));
+        EXPECT_FALSE(setting_mapped(pos)) << pos;
+    EXPECT_TRUE(setting_mapped(PS_CONTENT_BOX));
     Boolean editable = True;
-    XtVaGetValues(W(PS_CHOSEN_PLOT), XmNeditable, &editable, nullptr);
+    XtVaGetValues(setting_w(PS_CHOSEN_PLOT), XmNeditable, &editable, nullptr);
     EXPECT_FALSE(editable);
 
     // Destroyed by the window manager, it is built anew at the next opening.
@@ -359,20 +359,20 @@ TEST_F(PageSettingDialog, WidgetTreeGeometryAndRebuilding)
     EXPECT_EQ(UxArdeno_page_settingContext, nullptr);
     ASSERT_NO_FATAL_FAILURE(open());
     EXPECT_EQ(W_plotstate[ARD_DLG_PAGE_SETTING].created, 1);
-    EXPECT_EQ(label_of(W(PS_PAGE_LABEL)), "Page number: 1  Total: 1");
-    EXPECT_EQ(label_of(W(PS_MAIN_PROJECT)), "MyFirst.prj/");
-    EXPECT_FALSE(mapped(PS_CONFIRM_BOX));
+    EXPECT_EQ(label_of(setting_w(PS_PAGE_LABEL)), "Page number: 1  Total: 1");
+    EXPECT_EQ(label_of(setting_w(PS_MAIN_PROJECT)), "MyFirst.prj/");
+    EXPECT_FALSE(setting_mapped(PS_CONFIRM_BOX));
 
     // At half size every geometry is halved.
     destroy();
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 0.5f;
     ASSERT_NO_FATAL_FAILURE(open());
-    expect_shell(W(PS_TOP), "Ardeno_page_setting", 305, 297, 90, 21);
-    XtVaGetValues(W(PS_CONFIRM_BOX), XmNwidth, &w, XmNheight, &h, nullptr);
+    expect_shell(setting_w(PS_TOP), "Ardeno_page_setting", 305, 297, 90, 21);
+    XtVaGetValues(setting_w(PS_CONFIRM_BOX), XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(w, 295);
     EXPECT_EQ(h, 75);
     Position x = 0, y = 0;
-    XtVaGetValues(W(PS_CLOSE), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
+    XtVaGetValues(setting_w(PS_CLOSE), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(x, 5);
     EXPECT_EQ(y, 275);
     EXPECT_EQ(w, 295);
@@ -391,43 +391,43 @@ TEST_F(PageSettingDialog, InchLabelsAndThePaperMenu)
         {PS_LOGO_W_LABEL, "W. (factor)"},   {PS_LOGO_H_LABEL, "H. (factor)"},
     };
     for (const auto &[pos, text] : labels)
-        EXPECT_EQ(label_of(W(pos)), text) << pos;
-    EXPECT_EQ(menu_history(W(PS_PAPER_MENU)), W(PS_PAPER_A4));
+        EXPECT_EQ(label_of(setting_w(pos)), text) << pos;
+    EXPECT_EQ(menu_history(setting_w(PS_PAPER_MENU)), setting_w(PS_PAPER_A4));
 
     // The custom paper shows its size; A4 hides it; each redraws the view.
-    press(W(PS_PAPER_CUSTOM));
+    press(setting_w(PS_PAPER_CUSTOM));
     EXPECT_EQ(PAPER.type, PAPER_CUSTOM);
-    EXPECT_EQ(menu_history(W(PS_PAPER_MENU)), W(PS_PAPER_CUSTOM));
-    EXPECT_EQ(label_of(W(PS_PAPER_WIDTH)), "Page width : 100.00");
-    EXPECT_EQ(label_of(W(PS_PAPER_HEIGHT)), "     height: 30.00");
-    EXPECT_TRUE(mapped(PS_PAPER_WIDTH));
-    EXPECT_TRUE(mapped(PS_PAPER_HEIGHT));
+    EXPECT_EQ(menu_history(setting_w(PS_PAPER_MENU)), setting_w(PS_PAPER_CUSTOM));
+    EXPECT_EQ(label_of(setting_w(PS_PAPER_WIDTH)), "Page width : 100.00");
+    EXPECT_EQ(label_of(setting_w(PS_PAPER_HEIGHT)), "     height: 30.00");
+    EXPECT_TRUE(setting_mapped(PS_PAPER_WIDTH));
+    EXPECT_TRUE(setting_mapped(PS_PAPER_HEIGHT));
     EXPECT_EQ(redraws, 1);
-    press(W(PS_PAPER_A4));
+    press(setting_w(PS_PAPER_A4));
     EXPECT_EQ(PAPER.type, PAPER_A4);
-    EXPECT_FALSE(mapped(PS_PAPER_WIDTH));
-    EXPECT_FALSE(mapped(PS_PAPER_HEIGHT));
+    EXPECT_FALSE(setting_mapped(PS_PAPER_WIDTH));
+    EXPECT_FALSE(setting_mapped(PS_PAPER_HEIGHT));
     EXPECT_EQ(redraws, 2);
     EXPECT_FLOAT_EQ(PAPER.width, 21.0f);
 
     // The paper changed elsewhere shows here too; a paper of 200 x 30 cm.
     PAPER.custom_width = 200;
     Plot_paper(6);
-    EXPECT_EQ(menu_history(W(PS_PAPER_MENU)), W(PS_PAPER_CUSTOM));
-    EXPECT_EQ(label_of(W(PS_PAPER_WIDTH)), "Page width : 200.00");
+    EXPECT_EQ(menu_history(setting_w(PS_PAPER_MENU)), setting_w(PS_PAPER_CUSTOM));
+    EXPECT_EQ(label_of(setting_w(PS_PAPER_WIDTH)), "Page width : 200.00");
     EXPECT_FLOAT_EQ(PAPER.width, 200.0f);
 
     // Inches in the editors: 1 typed is 2.54 cm, shown back as 1.00.
-    type(W(PS_X_START), "1");
-    type(W(PS_Y_START), "1");
-    type(W(PS_WIDTH), "2");
-    type(W(PS_HEIGHT), "2");
-    press(W(PS_CREATE_CELL));
+    type(setting_w(PS_X_START), "1");
+    type(setting_w(PS_Y_START), "1");
+    type(setting_w(PS_WIDTH), "2");
+    type(setting_w(PS_HEIGHT), "2");
+    press(setting_w(PS_CREATE_CELL));
     const PageLayout &p = pagebase[currentPageA];
     EXPECT_FLOAT_EQ(p.cell[0].x, 2.54f);
     EXPECT_FLOAT_EQ(p.cell[0].width, 5.08f);
-    EXPECT_EQ(text_of(W(PS_X_START)), "1.00");
-    EXPECT_EQ(label_of(W(PS_CELL_LABEL)), "Cell number: 1  Total: 1");
+    EXPECT_EQ(text_of(setting_w(PS_X_START)), "1.00");
+    EXPECT_EQ(label_of(setting_w(PS_CELL_LABEL)), "Cell number: 1  Total: 1");
 }
 
 TEST_F(PageSettingDialog, TheProjectAndPlotLists)
@@ -462,18 +462,18 @@ TEST_F(PageSettingDialog, TheProjectAndPlotLists)
                                                            ".Ardeno/Other.prj/", ".Ardeno/Second.prj/"}));
 
     // The header chooses no plot; a plot line chooses its entry.
-    XmListSelectPos(W(PS_PLOTS), 1, True);
+    XmListSelectPos(setting_w(PS_PLOTS), 1, True);
     EXPECT_EQ(currentLOCPlotSel, -1);
-    EXPECT_EQ(text_of(W(PS_CHOSEN_PLOT)), kHeader);
-    XmListSelectPos(W(PS_PLOTS), 3, True);
+    EXPECT_EQ(text_of(setting_w(PS_CHOSEN_PLOT)), kHeader);
+    XmListSelectPos(setting_w(PS_PLOTS), 3, True);
     EXPECT_EQ(currentLOCPlotSel, 1);
-    EXPECT_EQ(text_of(W(PS_CHOSEN_PLOT)), plots[2]);
+    EXPECT_EQ(text_of(setting_w(PS_CHOSEN_PLOT)), plots[2]);
 
     // Another project: its plots, its name in the title, no plot chosen.
     choose(PS_PROJECTS, ".Ardeno/Other.prj/");
-    EXPECT_EQ(label_of(W(PS_PLOTS_TITLE)), "Selected (Other.prj/) plot files");
+    EXPECT_EQ(label_of(setting_w(PS_PLOTS_TITLE)), "Selected (Other.prj/) plot files");
     EXPECT_EQ(items(PS_PLOTS).size(), 3u);
-    EXPECT_EQ(text_of(W(PS_CHOSEN_PLOT)), "");
+    EXPECT_EQ(text_of(setting_w(PS_CHOSEN_PLOT)), "");
     EXPECT_EQ(currentLOCPlotSel, -1);
 
     // Plot files without an index: the recovery dialog, "Empty base".
@@ -483,10 +483,10 @@ TEST_F(PageSettingDialog, TheProjectAndPlotLists)
     Ard_dialog_close(ARD_DLG_RECOVERY);
 
     // Reopened, the main project is listed again.
-    press(W(PS_CLOSE));
+    press(setting_w(PS_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_PAGE_SETTING].shown, 0);
     ASSERT_NO_FATAL_FAILURE(open());
-    EXPECT_EQ(label_of(W(PS_PLOTS_TITLE)), "Selected (MyFirst.prj/) plot files");
+    EXPECT_EQ(label_of(setting_w(PS_PLOTS_TITLE)), "Selected (MyFirst.prj/) plot files");
     EXPECT_EQ(items(PS_PLOTS).size(), 16u);
 
     // A plot saved into the main project shows at once.
@@ -500,7 +500,7 @@ TEST_F(PageSettingDialog, TheProjectAndPlotLists)
 
     // "Select a new main project": the save and restore dialog makes a
     // project; the dialog shows it as the main one with its pages.
-    press(W(PS_NEW_MAIN));
+    press(setting_w(PS_NEW_MAIN));
     ASSERT_EQ(W_plotstate[ARD_DLG_PROJECT].shown, 1);
     EXPECT_EQ(MYLASTPROJECT, 2);
     Widget *sr = UxArdeno_save_restoreContext->w;
@@ -511,8 +511,8 @@ TEST_F(PageSettingDialog, TheProjectAndPlotLists)
     press(sr[SR_CREATE]);
     EXPECT_EQ(W_plotstate[ARD_DLG_PROJECT].shown, 0);
     EXPECT_STREQ(MainProjName, "Second.prj/");
-    EXPECT_EQ(label_of(W(PS_MAIN_PROJECT)), "Second.prj/");
-    EXPECT_EQ(label_of(W(PS_PAGE_LABEL)), "Page number: 1  Total: 2");
+    EXPECT_EQ(label_of(setting_w(PS_MAIN_PROJECT)), "Second.prj/");
+    EXPECT_EQ(label_of(setting_w(PS_PAGE_LABEL)), "Page number: 1  Total: 2");
 }
 
 TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
@@ -529,7 +529,7 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
         return 1;
     };
     ASSERT_NO_FATAL_FAILURE(open());
-    XRaiseWindow(display, XtWindow(XtParent(W(PS_TOP))));
+    XRaiseWindow(display, XtWindow(XtParent(setting_w(PS_TOP))));
     // The view's scale is the test's own: the view draws nothing here.
     shell_hooks.draw_page_view = [] {};
     Pageannot = PageViewGeometry{300, 400, 0, 0, 0.5f, 0.5f};
@@ -537,15 +537,15 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
 
     // One step: what is typed, the control clicked, the state it leads to.
     auto click = [&](int pos, const std::function<bool()> &done) {
-        ASSERT_TRUE(pump_until([&] { return window_viewable(W(pos)); })) << pos;
-        ASSERT_EQ(click_middle(name, W(pos)), "");
-        ASSERT_TRUE(pump_until(done)) << "clicking " << XtName(W(pos));
+        ASSERT_TRUE(pump_until([&] { return window_viewable(setting_w(pos)); })) << pos;
+        ASSERT_EQ(click_middle(name, setting_w(pos)), "");
+        ASSERT_TRUE(pump_until(done)) << "clicking " << XtName(setting_w(pos));
     };
     auto editors = [](const char *x, const char *y, const char *w, const char *h) {
-        type(W(PS_X_START), x);
-        type(W(PS_Y_START), y);
-        type(W(PS_WIDTH), w);
-        type(W(PS_HEIGHT), h);
+        type(setting_w(PS_X_START), x);
+        type(setting_w(PS_Y_START), y);
+        type(setting_w(PS_WIDTH), w);
+        type(setting_w(PS_HEIGHT), h);
     };
     const PageLayout *pages = pagebase;
     auto cell = [&](int page, int c) -> const PageCell & { return pages[page].cell[c]; };
@@ -555,45 +555,45 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
     editors("10", "3", "6", "5");
     click(PS_CREATE_CELL, [&] { return cell(0, 1).width == 6; });
     click(PS_CELL_LEFT, [] { return sell_cellnb == 0; });
-    type(W(PS_X_START), "1");
+    type(setting_w(PS_X_START), "1");
     click(PS_REPLACE_CELL, [&] { return cell(0, 0).x == 1; });
     click(PS_CELL_LANDSCAPE, [&] { return cell(0, 0).flags == 1; });
     click(PS_CELL_FIT, [&] { return cell(0, 0).flags == 3; });
     click(PS_CREATE_MOUSE, [&] { return cell(0, 2).width != 0; });
-    EXPECT_EQ(text_of(W(PS_WIDTH)), "2.00");
+    EXPECT_EQ(text_of(setting_w(PS_WIDTH)), "2.00");
     choose(PS_PROJECTS, ".Ardeno/Other.prj/");
-    XmListSelectPos(W(PS_PLOTS), 3, True);
+    XmListSelectPos(setting_w(PS_PLOTS), 3, True);
     click(PS_FILL_SELECTED, [&] { return cell(0, 2).plot != nullptr; });
     EXPECT_STREQ(cell(0, 2).plot, "Other.prj/PlotFile001");
-    EXPECT_NE(label_of(W(PS_LINK_LABEL)).find("PLink: Other.prj/PlotFile001"), std::string::npos);
+    EXPECT_NE(label_of(setting_w(PS_LINK_LABEL)).find("PLink: Other.prj/PlotFile001"), std::string::npos);
     click(PS_FILL_MAIN, [&] { return cell(0, 2).plot && std::strcmp(cell(0, 2).plot, "MyFirst.prj/PlotFile000") == 0; });
     click(PS_PAGE_LANDSCAPE, [&] { return pages[0].landscape == 1; });
     click(PS_DRAW_LOGO, [&] { return pages[0].logo_shown == 1; });
-    EXPECT_TRUE(mapped(PS_LOGO_X));
-    type(W(PS_LOGO_X), "3");
-    type(W(PS_LOGO_H), "2");
+    EXPECT_TRUE(setting_mapped(PS_LOGO_X));
+    type(setting_w(PS_LOGO_X), "3");
+    type(setting_w(PS_LOGO_H), "2");
     click(PS_DRAW_LOGO, [&] { return pages[0].logo_x == 3; });
     click(PS_CLEAR_LOGO, [&] { return pages[0].logo_shown == 0; });
-    EXPECT_FALSE(mapped(PS_LOGO_X));
+    EXPECT_FALSE(setting_mapped(PS_LOGO_X));
     click(PS_DUPLICATE_PAGE, [] { return get_page_no() == 2 && currentPageA == 1; });
-    EXPECT_EQ(label_of(W(PS_PAGE_LABEL)), "Page number: 2  Total: 2");
+    EXPECT_EQ(label_of(setting_w(PS_PAGE_LABEL)), "Page number: 2  Total: 2");
     click(PS_PAGE_RIGHT, [] { return currentPageA == 0; });
     click(PS_PAGE_LEFT, [] { return currentPageA == 1; });
     click(PS_CELL_RIGHT, [] { return sell_cellnb == 1; });
     click(PS_DELETE_CELL, [&] { return cell(1, 1).width == 0; });
-    click(PS_CLEAR_CELLS, [] { return view().confirm_shown; });
-    EXPECT_TRUE(mapped(PS_CONFIRM_BOX));
-    EXPECT_FALSE(mapped(PS_CLOSE));
-    EXPECT_EQ(label_of(W(PS_CONFIRM_LABEL)), "Delete all cells!!");
-    click(PS_CANCEL, [] { return !view().confirm_shown; });
+    click(PS_CLEAR_CELLS, [] { return setting_view().confirm_shown; });
+    EXPECT_TRUE(setting_mapped(PS_CONFIRM_BOX));
+    EXPECT_FALSE(setting_mapped(PS_CLOSE));
+    EXPECT_EQ(label_of(setting_w(PS_CONFIRM_LABEL)), "Delete all cells!!");
+    click(PS_CANCEL, [] { return !setting_view().confirm_shown; });
     EXPECT_EQ(get_cell_no(), 2);
-    EXPECT_TRUE(mapped(PS_CLOSE));
-    click(PS_CLEAR_CELLS, [] { return view().confirm_shown; });
+    EXPECT_TRUE(setting_mapped(PS_CLOSE));
+    click(PS_CLEAR_CELLS, [] { return setting_view().confirm_shown; });
     click(PS_DO_IT, [] { return get_cell_no() == 0; });
-    click(PS_DELETE_PAGE, [] { return view().confirm_shown; });
-    EXPECT_EQ(label_of(W(PS_CONFIRM_LABEL)), "Delete the current Page setting!!");
+    click(PS_DELETE_PAGE, [] { return setting_view().confirm_shown; });
+    EXPECT_EQ(label_of(setting_w(PS_CONFIRM_LABEL)), "Delete the current Page setting!!");
     click(PS_DO_IT, [] { return get_page_no() == 1; });
-    press(W(PS_PAPER_A4 + 2));   // B5, from the menu
+    press(setting_w(PS_PAPER_A4 + 2));   // B5, from the menu
     EXPECT_EQ(PAPER.type, PAPER_B5);
     click(PS_CELL_RIGHT, [] { return sell_cellnb == 1; });
     click(PS_CELL_FIT, [&] { return cell(0, 1).flags == 2; });
@@ -614,7 +614,7 @@ TEST_F(PageSettingDialog, EveryControlWritesThePageFilesAsTheOperationsDo)
         *x1 = 2, *y1 = 4, *x2 = 5, *y2 = 9;
         return 1;
     };
-    PageSettingView &v = view();
+    PageSettingView &v = setting_view();
     v.shown = true;
     Ard_page_setting_opening(true);
     Plot_setpageshow();
@@ -672,24 +672,24 @@ TEST_F(PageSettingDialog, HugeEditorTextsAndAPaperOf200Centimetres)
     const std::string big(100 * 1024, '9');
     const int editors[] = {PS_X_START, PS_Y_START, PS_WIDTH, PS_HEIGHT, PS_LOGO_X, PS_LOGO_Y, PS_LOGO_W, PS_LOGO_H};
     for (int pos : editors)
-        type(W(pos), big);
+        type(setting_w(pos), big);
     PAPER.custom_width = 200;
-    press(W(PS_PAPER_CUSTOM));
-    EXPECT_EQ(label_of(W(PS_PAPER_WIDTH)), "Page width : 200.00");
+    press(setting_w(PS_PAPER_CUSTOM));
+    EXPECT_EQ(label_of(setting_w(PS_PAPER_WIDTH)), "Page width : 200.00");
     for (int pos : {PS_CREATE_CELL, PS_REPLACE_CELL, PS_DRAW_LOGO, PS_CREATE_CELL, PS_DUPLICATE_PAGE, PS_CELL_RIGHT,
                     PS_PAGE_RIGHT, PS_FILL_SELECTED, PS_CLEAR_LOGO, PS_DELETE_CELL})
-        press(W(pos));
-    toggle(W(PS_PAGE_LANDSCAPE), true);
-    toggle(W(PS_CELL_LANDSCAPE), true);
+        press(setting_w(pos));
+    toggle(setting_w(PS_PAGE_LANDSCAPE), true);
+    toggle(setting_w(PS_CELL_LANDSCAPE), true);
     // A number of 100 K digits reads as infinity, which no length takes.
     const std::string stored = home->file("PageSetting");
     EXPECT_EQ(stored.find("inf"), std::string::npos) << stored;
     EXPECT_EQ(stored.find("nan"), std::string::npos) << stored;
     EXPECT_EQ(get_page_no(), 2);
     for (int pos : editors)
-        type(W(pos), std::string(100 * 1024, 'x'));
-    press(W(PS_CREATE_CELL));
-    press(W(PS_DRAW_LOGO));
+        type(setting_w(pos), std::string(100 * 1024, 'x'));
+    press(setting_w(PS_CREATE_CELL));
+    press(setting_w(PS_DRAW_LOGO));
     EXPECT_EQ(W_plotstate[ARD_DLG_PAGE_SETTING].shown, 1);
 }
 
@@ -700,17 +700,17 @@ TEST_F(PageSettingDialog, TheDialogMatchesItsReference)
     ASSERT_NO_FATAL_FAILURE(home->save_plots("MyFirst.prj/", 3));
     PAPER.type = PAPER_CUSTOM;
     ASSERT_NO_FATAL_FAILURE(open());
-    type(W(PS_X_START), "2");
-    type(W(PS_Y_START), "3");
-    type(W(PS_WIDTH), "8");
-    type(W(PS_HEIGHT), "6");
-    press(W(PS_CREATE_CELL));
-    press(W(PS_DRAW_LOGO));
-    XmListSelectPos(W(PS_PLOTS), 2, True);
-    press(W(PS_FILL_SELECTED));
-    XRaiseWindow(display, XtWindow(XtParent(W(PS_TOP))));
+    type(setting_w(PS_X_START), "2");
+    type(setting_w(PS_Y_START), "3");
+    type(setting_w(PS_WIDTH), "8");
+    type(setting_w(PS_HEIGHT), "6");
+    press(setting_w(PS_CREATE_CELL));
+    press(setting_w(PS_DRAW_LOGO));
+    XmListSelectPos(setting_w(PS_PLOTS), 2, True);
+    press(setting_w(PS_FILL_SELECTED));
+    XRaiseWindow(display, XtWindow(XtParent(setting_w(PS_TOP))));
     XSetInputFocus(display, DefaultRootWindow(display), RevertToPointerRoot, CurrentTime);
-    const Image shot = grab_dialog(W(PS_TOP));
+    const Image shot = grab_dialog(setting_w(PS_TOP));
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "page_setting_dialog"), "");
 }

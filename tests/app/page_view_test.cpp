@@ -59,19 +59,19 @@ using page_test::PageTest;
 
 namespace {
 
-struct Rgb {
+struct PixelRgb {
     int r, g, b;
 };
-Rgb pixel(const Image &img, int x, int y)
+PixelRgb pixel(const Image &img, int x, int y)
 {
     const uint8_t *p = img.at(x, y);
     return {p[0], p[1], p[2]};
 }
-bool is_white(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
-bool is_black(Rgb c) { return c.r < 40 && c.g < 40 && c.b < 40; }
-bool is_red(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
-bool is_blue(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
-std::string show(Rgb c)
+bool is_white(PixelRgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+bool is_black(PixelRgb c) { return c.r < 40 && c.g < 40 && c.b < 40; }
+bool is_red(PixelRgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+bool is_blue(PixelRgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
+std::string show(PixelRgb c)
 {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }

@@ -39,9 +39,9 @@ using namespace ardeno_test;
 
 namespace {
 
-constexpr int kWidgets = 91;
+constexpr int kPlotSettingWidgets = 91;
 
-ArdenoPlotSettingContext *ctx()
+ArdenoPlotSettingContext *plot_setting_ctx()
 {
     return static_cast<ArdenoPlotSettingContext *>(UxGetContext(W_plotstate[ARD_DLG_PLOTSET].interface));
 }
@@ -49,7 +49,7 @@ ArdenoXAxisContext *axis_ctx()
 {
     return static_cast<ArdenoXAxisContext *>(UxGetContext(W_plotstate[ARD_DLG_AXIS].interface));
 }
-Widget W(int pos) { return (&ctx()->Ardeno_plot_setting)[pos]; }
+Widget plot_setting_w(int pos) { return (&plot_setting_ctx()->Ardeno_plot_setting)[pos]; }
 
 // The PostScript colour line of a colour index.
 std::string rgb_line(int colour)
@@ -63,12 +63,6 @@ std::string rgb_line(int colour)
 
 bool on(Widget toggle) { return XmToggleButtonGetState(toggle) == True; }
 
-bool mapped(Widget w)
-{
-    Boolean m = False;
-    XtVaGetValues(w, XmNmappedWhenManaged, &m, nullptr);
-    return m == True;
-}
 
 void destroy(int index)
 {
@@ -136,11 +130,11 @@ TEST_F(PlotSettingDialog, WidgetTreeAndOpening)
     Plot_plotsetting(nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_TITLE].shown, 0);
     ASSERT_EQ(W_plotstate[ARD_DLG_PLOTSET].shown, 1);
-    ASSERT_NE(ctx(), nullptr);
+    ASSERT_NE(plot_setting_ctx(), nullptr);
 
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
                *TB = "XmToggleButton", *G = "XmPushButtonGadget", *RC = "XmRowColumn", *SP = "XmSeparator";
-    WidgetRow rows[kWidgets] = {
+    WidgetRow rows[kPlotSettingWidgets] = {
         {"Ardeno_plot_setting", BB, -1, nullptr},
         {"label1", LB, 0, "Plot title"},
         {"text1", TF, 0, nullptr},
@@ -233,20 +227,20 @@ TEST_F(PlotSettingDialog, WidgetTreeAndOpening)
         {"label116", LB, 0, "Text height (factor)"},
         {"pushButton3", PB, 0, "Clear title"},
     };
-    expect_widget_tree(rows, kWidgets, W);
-    expect_shell(W(0), "Ardeno_plot_setting", 378, 660, 774, 0);
+    expect_widget_tree(rows, kPlotSettingWidgets, plot_setting_w);
+    expect_shell(plot_setting_w(0), "Ardeno_plot_setting", 378, 660, 774, 0);
 
     // The first opening: the toggles from the window, overlap mode, the
     // menus on "Current", the title with its factor raised to 1.
-    ArdenoPlotSettingContext *c = ctx();
+    ArdenoPlotSettingContext *c = plot_setting_ctx();
     EXPECT_TRUE(on(c->toggleButton42));
     EXPECT_TRUE(on(c->toggleButton17)) << "no frame";
     for (Widget t : {c->toggleButton4, c->toggleButton15, c->toggleButton41, c->toggleButton7, c->toggleButton16})
         EXPECT_FALSE(on(t)) << XtName(t);
     EXPECT_TRUE(on(c->toggleButton3));
     EXPECT_EQ(label_of(c->label27), "Curve(s):   2         ");
-    EXPECT_FALSE(mapped(c->arrowButton3));
-    EXPECT_FALSE(mapped(c->bulletinBoard16));
+    EXPECT_FALSE(mapped_when_managed(c->arrowButton3));
+    EXPECT_FALSE(mapped_when_managed(c->bulletinBoard16));
     EXPECT_EQ(menu_history(c->menu4), c->menu4_p1_b9);
     EXPECT_EQ(menu_history(c->menu5), c->menu5_p1_b20);
     EXPECT_EQ(menu_history(c->menu6), c->menu6_p1_b16);
@@ -269,7 +263,7 @@ TEST_F(PlotSettingDialog, WidgetTreeAndOpening)
     GRAPH[1].axis[AXIS_X].no_label = 1;
     Plot_plotsetting(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_PLOTSET].shown, 1);
-    c = ctx();
+    c = plot_setting_ctx();
     EXPECT_TRUE(on(c->toggleButton4));
     EXPECT_TRUE(on(c->toggleButton7));
     EXPECT_TRUE(on(c->toggleButton42));
@@ -283,7 +277,7 @@ TEST_F(PlotSettingDialog, GridAndLabelTogglesFollowTheAxisDialog)
     ASSERT_NO_FATAL_FAILURE(open_window());
     curves({0});
     Plot_plotsetting(nullptr);
-    ArdenoPlotSettingContext *c = ctx();
+    ArdenoPlotSettingContext *c = plot_setting_ctx();
     ASSERT_NE(c, nullptr);
     Plot_gridaxixblind(0);
     Plot_axesettingX(nullptr);
@@ -331,7 +325,7 @@ TEST_F(PlotSettingDialog, StyleMenusAndOneBrowsedCurveRestyled)
     ASSERT_NO_FATAL_FAILURE(open_window());
     curves({0, 1, 2});
     Plot_plotsetting(nullptr);
-    ArdenoPlotSettingContext *c = ctx();
+    ArdenoPlotSettingContext *c = plot_setting_ctx();
     ASSERT_NE(c, nullptr);
 
     // "White" passes 17, "Black" 4; "--Filled--" is no item; the filled
@@ -349,7 +343,7 @@ TEST_F(PlotSettingDialog, StyleMenusAndOneBrowsedCurveRestyled)
     // Browse to curve 1 and make it red.
     toggle(c->toggleButton3, false);
     EXPECT_EQ(GRAPH[1].selected_curve, 0);
-    EXPECT_TRUE(mapped(c->arrowButton4));
+    EXPECT_TRUE(mapped_when_managed(c->arrowButton4));
     EXPECT_EQ(label_of(c->label27), "Curve nb:  1 Total   3");
     press(c->arrowButton4);
     EXPECT_EQ(GRAPH[1].selected_curve, 1);
@@ -397,7 +391,7 @@ TEST_F(PlotSettingDialog, VeryLongTextsInEveryEditor)
     ASSERT_NO_FATAL_FAILURE(open_window());
     curves({0});
     Plot_plotsetting(nullptr);
-    ArdenoPlotSettingContext *c = ctx();
+    ArdenoPlotSettingContext *c = plot_setting_ctx();
     ASSERT_NE(c, nullptr);
     std::string junk(100 * 1024, '(');
     junk[5000] = '\n';
@@ -423,11 +417,11 @@ TEST(PlotSettingDialogPicture, ScreenshotMatchesTheReference)
     fill_data(1, x, y, 3, 0, CURVE_DATA);
     xplot_title(1, "Pressure");
     Plot_plotsetting(nullptr);
-    ASSERT_NE(ctx(), nullptr);
-    const Image shot = grab_dialog(ctx()->Ardeno_plot_setting);
+    ASSERT_NE(plot_setting_ctx(), nullptr);
+    const Image shot = grab_dialog(plot_setting_ctx()->Ardeno_plot_setting);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "plot_setting_dialog"), "");
-    XtDestroyWidget(XtParent(ctx()->Ardeno_plot_setting));
+    XtDestroyWidget(XtParent(plot_setting_ctx()->Ardeno_plot_setting));
     settle();
     clear_all_all(1);
 }
@@ -444,7 +438,7 @@ TEST_F(PlotSettingDialog, ShowLegendOpensTheLegendEditorWhenNoEntryExists)
     curves({0, 3});
     GRAPH[1].legend_shown = 0;
     Plot_plotsetting(nullptr);
-    ArdenoPlotSettingContext *c = ctx();
+    ArdenoPlotSettingContext *c = plot_setting_ctx();
     ASSERT_NE(c, nullptr);
     const auto entries = [] {
         int n = 0;

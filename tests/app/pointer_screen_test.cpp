@@ -51,7 +51,6 @@ using namespace ardeno_test;
 
 namespace {
 
-Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
 
 // The root position of the drawing area's top-left pixel.
 void area_origin(int n, int *x, int *y)

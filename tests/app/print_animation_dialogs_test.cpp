@@ -27,12 +27,6 @@ using namespace ardeno_test;
 
 namespace {
 
-bool mapped(Widget w)
-{
-    Boolean on = False;
-    XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
-    return on;
-}
 
 bool exists(const std::string &path)
 {
@@ -137,17 +131,17 @@ TEST_F(Dialogs, PrintDialogTreeModesAndApply)
     // and the paper menu hidden.
     EXPECT_EQ(text_of(c->text16), "./print.eps");
     EXPECT_FALSE(exists("print.eps"));
-    EXPECT_FALSE(mapped(c->menu11));
-    EXPECT_FALSE(mapped(c->text13));
-    EXPECT_FALSE(mapped(c->toggleButton35));
-    EXPECT_TRUE(mapped(c->text16));
-    EXPECT_FALSE(mapped(c->text15));
+    EXPECT_FALSE(mapped_when_managed(c->menu11));
+    EXPECT_FALSE(mapped_when_managed(c->text13));
+    EXPECT_FALSE(mapped_when_managed(c->toggleButton35));
+    EXPECT_TRUE(mapped_when_managed(c->text16));
+    EXPECT_FALSE(mapped_when_managed(c->text15));
 
     // Printer mode shows the spooler; "Gray scale" its command.
     press(c->menu3_p1_b7);
     EXPECT_EQ(PLOT_MODE_PRINT, 0);
-    EXPECT_TRUE(mapped(c->text15) && mapped(c->menu11) && mapped(c->text13));
-    EXPECT_FALSE(mapped(c->text16));
+    EXPECT_TRUE(mapped_when_managed(c->text15) && mapped_when_managed(c->menu11) && mapped_when_managed(c->text13));
+    EXPECT_FALSE(mapped_when_managed(c->text16));
     press(c->menu3_p1_b2);
     EXPECT_EQ(text_of(c->text15), "lpr -Pgrey");
     EXPECT_EQ(post_sw[1], 1);
@@ -215,7 +209,7 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
     expect_widget_tree(rows, 12, [&](int p) { return first[p]; });
     EXPECT_EQ(text_of(c->text100), "4");
     EXPECT_EQ(text_of(c->text202), "Frame");
-    EXPECT_FALSE(mapped(c->scrollBar1));
+    EXPECT_FALSE(mapped_when_managed(c->scrollBar1));
 
     XmScrollBarSetValues(c->scrollBar1, 10, 10, 1, 10, True);
     EXPECT_EQ(ANIM_ELAPSE, 200);
@@ -223,8 +217,8 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
     // One curve: Start returns at once, the dialog idle again.
     press(c->pushButton35);
     EXPECT_EQ(ANIMATION, 0);
-    EXPECT_TRUE(mapped(c->bulletinBoard73));
-    EXPECT_FALSE(mapped(c->scrollBar1));
+    EXPECT_TRUE(mapped_when_managed(c->bulletinBoard73));
+    EXPECT_FALSE(mapped_when_managed(c->scrollBar1));
 
     // Three curves: one shown at a time until Stop, then all of them.
     curves(3);
@@ -242,7 +236,7 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
     // Frames: one picture per shown curve.
     type(c->text202, "movie.GIF");
     press(c->pushButton142);
-    EXPECT_TRUE(mapped(c->scrollBar1));
+    EXPECT_TRUE(mapped_when_managed(c->scrollBar1));
     EXPECT_EQ(ANIMATION, 0);
     EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
     const FrameExport probe = Ard_write_frames("probe");

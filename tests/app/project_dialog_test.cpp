@@ -24,7 +24,7 @@ namespace {
 
 Widget slot(int pos) { return UxArdeno_save_restoreContext ? UxArdeno_save_restoreContext->w[pos] : nullptr; }
 
-bool mapped_when_managed(int pos)
+bool project_mapped(int pos)
 {
     Boolean on = False;
     XtVaGetValues(slot(pos), XmNmappedWhenManaged, &on, nullptr);
@@ -131,8 +131,8 @@ TEST(ProjectDialog, WidgetTreeFollowsTheLayout)
     XtVaGetValues(slot(21), XmNsubMenuId, &sub, nullptr);
     EXPECT_EQ(sub, slot(16));
     // From the page-setting dialog: no save button, no selected-plot panel.
-    EXPECT_FALSE(mapped_when_managed(SR_SAVE));
-    EXPECT_FALSE(mapped_when_managed(SR_SELECTED_PANEL));
+    EXPECT_FALSE(project_mapped(SR_SAVE));
+    EXPECT_FALSE(project_mapped(SR_SELECTED_PANEL));
     EXPECT_EQ(MYLASTPROJECT, 2);
     Plot_saveexit();
     EXPECT_EQ(W_plotstate[ARD_DLG_PROJECT].shown, 0);
@@ -163,8 +163,8 @@ TEST_F(FirstStart, AnUncreatableNameKeepsTheDialogUntilAListedProjectIsChosen)
     EXPECT_EQ(create_ARDENO_directory(), 0);
     ASSERT_EQ(W_plotstate[ARD_DLG_PROJECT].shown, 1);
     EXPECT_EQ(field(SR_PROJECT_NAME), "");
-    EXPECT_FALSE(mapped_when_managed(SR_CLOSE));
-    EXPECT_FALSE(mapped_when_managed(SR_PLOTS_WINDOW));
+    EXPECT_FALSE(project_mapped(SR_CLOSE));
+    EXPECT_FALSE(project_mapped(SR_PLOTS_WINDOW));
     int count = 0;
     XtVaGetValues(slot(SR_PROJECTS), XmNitemCount, &count, nullptr);
     ASSERT_EQ(count, 1);

@@ -38,7 +38,6 @@ namespace {
 // The click's position and the fallback press's, in the drawing area.
 constexpr int kClickX = 150, kClickY = 120, kElsewhereX = 260, kElsewhereY = 200;
 
-Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
 
 // The steps the wait hook takes, one each time a pointer loop would block.
 struct Script {

@@ -48,13 +48,6 @@ namespace {
 
 Widget R(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
 
-std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
 
 // Shown: managed and mapped when managed (what the layout decides).
 bool shown(int pos)
@@ -67,7 +60,7 @@ bool shown(int pos)
 
 void activate(int pos) { XtCallCallbacks(R(pos), XmNactivateCallback, nullptr); }
 
-void toggle(int pos, bool on) { XmToggleButtonSetState(R(pos), on ? True : False, True); }
+void read_toggle(int pos, bool on) { XmToggleButtonSetState(R(pos), on ? True : False, True); }
 
 Widget history(int pos)
 {
@@ -77,7 +70,7 @@ Widget history(int pos)
 }
 
 // Types into a multi-line field: each change reaches its handler.
-void type(int pos, const std::string &text) { XmTextSetString(R(pos), const_cast<char *>(text.c_str())); }
+void read_type(int pos, const std::string &text) { XmTextSetString(R(pos), const_cast<char *>(text.c_str())); }
 
 // Selects list items by position (1 first) as the list reports it.
 void select_items(Widget list, std::vector<int> positions)
@@ -347,9 +340,9 @@ TEST_F(ReadDialogTest, StylePresetNavigationAndRebuild)
 
     // A directory typed without Return lists nothing; with Return it does.
     const std::string sub = data_.file("sub");
-    type(RD_DIRECTORY, sub);
+    read_type(RD_DIRECTORY, sub);
     EXPECT_EQ(std::string(dirName), data_.path() + "/");
-    type(RD_DIRECTORY, sub + "\n");
+    read_type(RD_DIRECTORY, sub + "\n");
     EXPECT_EQ(std::string(dirName), sub + "/");
     EXPECT_GT(position_of("inner.txt"), 0);
     activate(33);   // "../"
@@ -362,7 +355,7 @@ TEST_F(ReadDialogTest, StylePresetNavigationAndRebuild)
     EXPECT_FALSE(shown(RD_LIST1_WINDOW));
 
     // Destroyed (as by the window manager) and reopened: built and preset again.
-    type(RD_XCOLUMN, "7");
+    read_type(RD_XCOLUMN, "7");
     XtDestroyWidget(XtParent(R(RD_TOP)));
     settle();
     EXPECT_EQ(W_plotstate[ARD_DLG_READ].created, 0);
@@ -409,7 +402,7 @@ TEST_F(ReadDialogTest, WarningPanelPreviewAndFilter)
     // The filter dialog: analysed, saved, reloaded.
     TempDir base;
     Ard_strlcpy(BASE.base_dir, (base.path() + "/").c_str());
-    toggle(RD_FILTER_TOGGLE, true);
+    read_toggle(RD_FILTER_TOGGLE, true);
     ASSERT_EQ(W_plotstate[ARD_DLG_FILTER].shown, 1);
     XmTextSetString(UxArdeno_column_data_read_filterContext->w[CF_EDITOR],
                     const_cast<char *>("1 <= C2 <= 5  7 <= C2 <= 9"));
@@ -419,11 +412,11 @@ TEST_F(ReadDialogTest, WarningPanelPreviewAndFilter)
     XmTextSetString(UxArdeno_column_data_read_filterContext->w[CF_EDITOR], const_cast<char *>("1 <= C0 <= 5"));
     XtCallCallbacks(UxArdeno_column_data_read_filterContext->w[CF_ANALYSE], XmNactivateCallback, nullptr);
     EXPECT_EQ(text_of(UxArdeno_column_data_read_filterContext->w[CF_SUMMARY]), "Check Error!!\n");
-    toggle(RD_FILTER_TOGGLE, false);
+    read_toggle(RD_FILTER_TOGGLE, false);
     EXPECT_EQ(SET_COLUMN_FILTER, 0);
-    toggle(RD_FILTER_TOGGLE, true);
+    read_toggle(RD_FILTER_TOGGLE, true);
     EXPECT_EQ(text_of(UxArdeno_column_data_read_filterContext->w[CF_EDITOR]), "1 <= C2 <= 5  7 <= C2 <= 9");
-    toggle(RD_FILTER_TOGGLE, false);
+    read_toggle(RD_FILTER_TOGGLE, false);
     clear_CFILTERstack();
     Plot_readexit();
 }
@@ -450,12 +443,12 @@ TEST_F(ReadDialogTest, BadInputNeverCrashes)
     activate(33);
     // 10 KB typed into each field.
     const std::string huge(10000, 'x');
-    type(RD_DIRECTORY, huge + "\n");
-    type(RD_FILE, huge + "\n");
-    type(RD_FILTER_TEXT, huge + "\n");
+    read_type(RD_DIRECTORY, huge + "\n");
+    read_type(RD_FILE, huge + "\n");
+    read_type(RD_FILTER_TEXT, huge + "\n");
     activate(RD_APPLY);
     EXPECT_EQ(std::string(dirName), data_.path() + "/");
-    type(RD_FILTER_TEXT, "\n");
+    read_type(RD_FILTER_TEXT, "\n");
 
     // 100,000 files: the first 2046 names and the marker.
     TempDir many;
@@ -464,7 +457,7 @@ TEST_F(ReadDialogTest, BadInputNeverCrashes)
         if (fd >= 0)
             close(fd);
     }
-    type(RD_DIRECTORY, many.path() + "\n");
+    read_type(RD_DIRECTORY, many.path() + "\n");
     EXPECT_EQ(ldirItems.size(), 2048u);
     EXPECT_EQ(ldirItems[2046], ARD_LIST_TOO_MANY);
     int count = 0;
@@ -533,8 +526,8 @@ TEST_F(ReadDialogTest, SurfaceKindsShowTheirFieldsAndApplyReadsASet)
     // yet, so not the contour dialog).
     choose("g.dat");
     activate(RD_S_KIND_ITEMS + 0);
-    type(RD_S_NCOLUMNS, "");
-    type(RD_S_NLINES, "");
+    read_type(RD_S_NCOLUMNS, "");
+    read_type(RD_S_NLINES, "");
     activate(RD_APPLY);
     ASSERT_GE(setpointer, 0);
     EXPECT_EQ(Tria[setpointer].in_use, 1);

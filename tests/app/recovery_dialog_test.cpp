@@ -22,11 +22,11 @@ using namespace ardeno_test;
 
 namespace {
 
-Widget slot(int pos) { return UxArdeno_project_recoveryContext->w[pos]; }
+Widget recovery_slot(int pos) { return UxArdeno_project_recoveryContext->w[pos]; }
 
-std::string report() { return text_of(slot(PR_REPORT)); }
+std::string report() { return text_of(recovery_slot(PR_REPORT)); }
 
-bool exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
+bool path_exists(const std::string &path) { return access(path.c_str(), F_OK) == 0; }
 
 class RecoveryDialog : public testing::Test {
 protected:
@@ -91,9 +91,9 @@ TEST_F(RecoveryDialog, WidgetsAndTheFirstOpening)
         {"scrolledWindow21", "XmScrolledWindow", 0, nullptr},
         {"scrolledText14", "XmText", 9, nullptr},
     };
-    expect_widget_tree(rows, ARD_RECOVERY_WIDGETS, slot);
-    expect_shell(slot(PR_TOP), "Ardeno_project_recovery", Ard_zoom_width(649), Ard_zoom_height(302), Ard_zoom_x(391),
-                 Ard_zoom_y(112));
+    expect_widget_tree(rows, ARD_RECOVERY_WIDGETS, recovery_slot);
+    expect_shell(recovery_slot(PR_TOP), "Ardeno_project_recovery", Ard_zoom_width(649), Ard_zoom_height(302),
+                 Ard_zoom_x(391), Ard_zoom_y(112));
     struct Place {
         int pos, x, y, w, h;
     } places[] = {
@@ -104,7 +104,7 @@ TEST_F(RecoveryDialog, WidgetsAndTheFirstOpening)
     for (const Place &p : places) {
         Position x = 0, y = 0;
         Dimension w = 0, h = 0;
-        XtVaGetValues(slot(p.pos), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
+        XtVaGetValues(recovery_slot(p.pos), XmNx, &x, XmNy, &y, XmNwidth, &w, XmNheight, &h, nullptr);
         EXPECT_EQ(x, Ard_zoom_x(p.x)) << p.pos;
         EXPECT_EQ(y, Ard_zoom_y(p.y)) << p.pos;
         EXPECT_EQ(w, Ard_zoom_width(p.w)) << p.pos;
@@ -112,28 +112,28 @@ TEST_F(RecoveryDialog, WidgetsAndTheFirstOpening)
     }
     EXPECT_EQ(report(), "Select project name !!");
     Boolean editable = True;
-    XtVaGetValues(slot(PR_PROJECT), XmNeditable, &editable, nullptr);
+    XtVaGetValues(recovery_slot(PR_PROJECT), XmNeditable, &editable, nullptr);
     EXPECT_FALSE(editable);
-    XtVaGetValues(slot(PR_REPORT), XmNeditable, &editable, nullptr);
+    XtVaGetValues(recovery_slot(PR_REPORT), XmNeditable, &editable, nullptr);
     EXPECT_FALSE(editable);
     int count = 0;
-    XtVaGetValues(slot(PR_LIST), XmNitemCount, &count, nullptr);
+    XtVaGetValues(recovery_slot(PR_LIST), XmNitemCount, &count, nullptr);
     EXPECT_EQ(count, 2);
 
     // "Apply" with no project chosen does nothing; "Close" hides the dialog
     // and the next opening keeps the last report.
-    press(slot(PR_APPLY));
+    press(recovery_slot(PR_APPLY));
     EXPECT_EQ(report(), "Select project name !!");
-    press(slot(PR_CLOSE));
+    press(recovery_slot(PR_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_RECOVERY].shown, 0);
-    type(slot(PR_REPORT), "kept");
+    type(recovery_slot(PR_REPORT), "kept");
     mkdir((base + "Gamma.prj").c_str(), 0755);
     Plot_databaserecovery();
     EXPECT_EQ(W_plotstate[ARD_DLG_RECOVERY].shown, 1);
     EXPECT_EQ(report(), "kept");
-    XtVaGetValues(slot(PR_LIST), XmNitemCount, &count, nullptr);
+    XtVaGetValues(recovery_slot(PR_LIST), XmNitemCount, &count, nullptr);
     EXPECT_EQ(count, 3);
-    press(slot(PR_CLOSE));
+    press(recovery_slot(PR_CLOSE));
 }
 
 TEST_F(RecoveryDialog, APickedProjectShowsItsReportAndApplyRebuildsIt)
@@ -147,11 +147,11 @@ TEST_F(RecoveryDialog, APickedProjectShowsItsReportAndApplyRebuildsIt)
 
     Plot_databaserecovery();
     // The list is in name order: Broken first.
-    XmListSelectPos(slot(PR_LIST), 2, True);
-    EXPECT_EQ(text_of(slot(PR_PROJECT)), ".Ardeno/Good.prj/");
+    XmListSelectPos(recovery_slot(PR_LIST), 2, True);
+    EXPECT_EQ(text_of(recovery_slot(PR_PROJECT)), ".Ardeno/Good.prj/");
     EXPECT_EQ(report().rfind("Correct  Base !! \n", 0), 0u) << report();
-    XmListSelectPos(slot(PR_LIST), 1, True);
-    EXPECT_EQ(text_of(slot(PR_PROJECT)), ".Ardeno/Broken.prj/");
+    XmListSelectPos(recovery_slot(PR_LIST), 1, True);
+    EXPECT_EQ(text_of(recovery_slot(PR_PROJECT)), ".Ardeno/Broken.prj/");
     const std::string before = report();
     EXPECT_EQ(before.rfind("CORRUPTED BASE !! CLICK APPLY (Links may be lost)\n", 0), 0u) << before;
     EXPECT_NE(before.find(" (  3 currently graph ) \nsecondthird"), std::string::npos) << before;
@@ -160,7 +160,7 @@ TEST_F(RecoveryDialog, APickedProjectShowsItsReportAndApplyRebuildsIt)
     // Nothing is written before "Apply".
     EXPECT_EQ(read_file(project_file("Broken.prj", "PlotMainList")), stored);
 
-    press(slot(PR_APPLY));
+    press(recovery_slot(PR_APPLY));
     EXPECT_EQ(report().rfind("UPDATED BASE \n", 0), 0u) << report();
     EXPECT_EQ(read_file(project_file("Broken.prj", "PlotMainList01")), stored);
     const std::string rebuilt = read_file(project_file("Broken.prj", "PlotMainList"));
@@ -168,9 +168,9 @@ TEST_F(RecoveryDialog, APickedProjectShowsItsReportAndApplyRebuildsIt)
     EXPECT_NE(rebuilt.find("first"), std::string::npos);
     EXPECT_EQ(rebuilt.find("second"), std::string::npos);
     // Picked again, the project is found correct.
-    XmListSelectPos(slot(PR_LIST), 1, True);
+    XmListSelectPos(recovery_slot(PR_LIST), 1, True);
     EXPECT_EQ(report().rfind("Correct  Base !! \n", 0), 0u) << report();
-    press(slot(PR_CLOSE));
+    press(recovery_slot(PR_CLOSE));
 }
 
 // On a display of its own: the menu entry's opening is looked at after the
@@ -196,14 +196,14 @@ TEST_F(RecoveryDialog, TheMenuEntryAndADamagedIndexFoundWhileLoading)
     Ard_strlcpy(MainProjName, "Lost.prj/");
     PlotGraReadTab(1);
     ASSERT_EQ(W_plotstate[ARD_DLG_RECOVERY].shown, 1);
-    EXPECT_EQ(text_of(slot(PR_PROJECT)), "Lost.prj/");
+    EXPECT_EQ(text_of(recovery_slot(PR_PROJECT)), "Lost.prj/");
     EXPECT_EQ(report().rfind("BUILD  BASE !! CLICK APPLY\n", 0), 0u) << report();
     EXPECT_EQ(BASE.display_lines, 0);
-    EXPECT_FALSE(exists(project_file("Lost.prj", "PlotMainList")));
-    press(slot(PR_APPLY));
+    EXPECT_FALSE(path_exists(project_file("Lost.prj", "PlotMainList")));
+    press(recovery_slot(PR_APPLY));
     EXPECT_EQ(read_file(project_file("Lost.prj", "PlotMainList01")), "");
     EXPECT_EQ(read_file(project_file("Lost.prj", "PlotMainList")).rfind("NbPlotFiles:    2\n", 0), 0u);
-    press(slot(PR_CLOSE));
+    press(recovery_slot(PR_CLOSE));
 
     // "Project data base recovery" of the window's menu opens the dialog.
     auto *window = static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[1].top));
@@ -211,7 +211,7 @@ TEST_F(RecoveryDialog, TheMenuEntryAndADamagedIndexFoundWhileLoading)
     press(window->word[21]);
     settle();
     EXPECT_EQ(W_plotstate[ARD_DLG_RECOVERY].shown, 1);
-    press(slot(PR_CLOSE));
+    press(recovery_slot(PR_CLOSE));
 }
 
 TEST(RecoveryDialogHeadless, NoDialogWithoutADisplay)

@@ -80,7 +80,7 @@ std::vector<unsigned long> image_pixels(XImage *image)
     return out;
 }
 
-int differing(const std::vector<unsigned long> &a, const std::vector<unsigned long> &b)
+int count_differing(const std::vector<unsigned long> &a, const std::vector<unsigned long> &b)
 {
     if (a.size() != b.size())
         return -1;
@@ -90,13 +90,12 @@ int differing(const std::vector<unsigned long> &a, const std::vector<unsigned lo
     return n;
 }
 
-Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
 
 // The window shows its back pixmap (away from the buttons and the label
 // at the top left).
 bool shows_back_pixmap(const PlotWindowWidgets &p)
 {
-    return differing(pixels(area_window(1), 200, 150, 100, 100), pixels(p.back_pixmap, 200, 150, 100, 100)) == 0;
+    return count_differing(pixels(area_window(1), 200, 150, 100, 100), pixels(p.back_pixmap, 200, 150, 100, 100)) == 0;
 }
 
 void resize_shell(int n, int width, int height)
@@ -201,7 +200,7 @@ TEST_F(ScreenRedraw, ClearRedrawsTheOverlaysAndRedrawShowsNewData)
     ASSERT_TRUE(pump_until([] { return counts.frame > 0; }));
     EXPECT_EQ(counts.data, 0);
     const std::vector<unsigned long> titled = pixels(p.back_pixmap, p.pixmap_width, p.pixmap_height);
-    EXPECT_GT(differing(before, titled), 0);
+    EXPECT_GT(count_differing(before, titled), 0);
 
     // New curve data at the same size: the immediate redraw shows it.
     const float x[] = {0, 10}, y[] = {20, 0};
@@ -210,7 +209,7 @@ TEST_F(ScreenRedraw, ClearRedrawsTheOverlaysAndRedrawShowsNewData)
     settle();
     const std::vector<unsigned long> after = pixels(p.back_pixmap, p.pixmap_width, p.pixmap_height);
     // The falling diagonal crosses the plot: many pixels change.
-    EXPECT_GT(differing(titled, after), 100);
+    EXPECT_GT(count_differing(titled, after), 100);
     EXPECT_TRUE(pump_until([&] { return shows_back_pixmap(p); }));
 }
 
@@ -300,7 +299,7 @@ TEST_F(ScreenRedraw, ExportReturnsTheWindowsPicture)
     XDestroyImage(image);
     // Only where the grid crosses a curve may the two differ (the screen
     // draws the grid over the cached curves).
-    const int diff = differing(shown, exported);
+    const int diff = count_differing(shown, exported);
     if (const char *dir = std::getenv("ARDENO_KEEP_PICTURES")) {
         auto save = [&](const std::vector<unsigned long> &px, const char *name) {
             Image img;

@@ -29,19 +29,19 @@ using namespace ardeno_test;
 
 namespace {
 
-Widget slot(int pos) { return UxArdeno_save_restoreContext->w[pos]; }
+Widget saved_slot(int pos) { return UxArdeno_save_restoreContext->w[pos]; }
 
-bool mapped(int pos)
+bool saved_mapped(int pos)
 {
     Boolean on = False;
-    XtVaGetValues(slot(pos), XmNmappedWhenManaged, &on, nullptr);
+    XtVaGetValues(saved_slot(pos), XmNmappedWhenManaged, &on, nullptr);
     return on;
 }
 
 int item_count()
 {
     int n = 0;
-    XtVaGetValues(slot(SR_PLOTS), XmNitemCount, &n, nullptr);
+    XtVaGetValues(saved_slot(SR_PLOTS), XmNitemCount, &n, nullptr);
     return n;
 }
 
@@ -49,7 +49,7 @@ std::string item(int pos)
 {
     XmString *items = nullptr;
     int n = 0;
-    XtVaGetValues(slot(SR_PLOTS), XmNitems, &items, XmNitemCount, &n, nullptr);
+    XtVaGetValues(saved_slot(SR_PLOTS), XmNitems, &items, XmNitemCount, &n, nullptr);
     if (pos < 1 || pos > n)
         return "";
     char *s = nullptr;
@@ -61,7 +61,7 @@ std::string item(int pos)
 
 void pick(int pos)
 {
-    XmListSelectPos(slot(SR_PLOTS), pos, True);
+    XmListSelectPos(saved_slot(SR_PLOTS), pos, True);
     settle();
 }
 
@@ -141,12 +141,12 @@ TEST_F(SavedPlotsDialog, SaveListIconAndDraw)
     draw_ramp("Ramp");
     open_dialog_on(1);
     ASSERT_EQ(W_plotstate[ARD_DLG_PROJECT].shown, 1);
-    EXPECT_EQ(text_of(slot(SR_PROJECT_NAME)), "Work.prj/");
-    EXPECT_FALSE(mapped(SR_SELECTED_PANEL));
+    EXPECT_EQ(text_of(saved_slot(SR_PROJECT_NAME)), "Work.prj/");
+    EXPECT_FALSE(saved_mapped(SR_SELECTED_PANEL));
     ASSERT_EQ(item_count(), 1);
     EXPECT_EQ(item(1), "Empty base");
 
-    press(slot(SR_SAVE));
+    press(saved_slot(SR_SAVE));
     settle();
     ASSERT_EQ(item_count(), 2);
     EXPECT_EQ(item(1), kNoPlot);
@@ -157,10 +157,10 @@ TEST_F(SavedPlotsDialog, SaveListIconAndDraw)
     // The plot shows in the panel with its icon; the icon covers 148 of the
     // area's 151 columns and the last ones stay as cleared.
     pick(2);
-    EXPECT_TRUE(mapped(SR_SELECTED_PANEL));
+    EXPECT_TRUE(saved_mapped(SR_SELECTED_PANEL));
     EXPECT_EQ(BASE.selected, 0);
-    EXPECT_EQ(text_of(slot(SR_SELECTED)), item(2));
-    const Image icon = grab_window(slot(SR_ICON));
+    EXPECT_EQ(text_of(saved_slot(SR_SELECTED)), item(2));
+    const Image icon = grab_window(saved_slot(SR_ICON));
     ASSERT_EQ(icon.width, Ard_zoom_width(151));
     const uint8_t *cleared = icon.at(icon.width - 1, 0);
     EXPECT_GT(differing(icon, 0, 148, cleared), 148 * 142 / 2);
@@ -170,18 +170,18 @@ TEST_F(SavedPlotsDialog, SaveListIconAndDraw)
     // a confirmed deletion do nothing.
     pick(1);
     EXPECT_EQ(BASE.selected, -1);
-    EXPECT_EQ(text_of(slot(SR_SELECTED)), kNoPlot);
-    EXPECT_EQ(differing(grab_window(slot(SR_ICON)), 0, icon.width, cleared), 0);
+    EXPECT_EQ(text_of(saved_slot(SR_SELECTED)), kNoPlot);
+    EXPECT_EQ(differing(grab_window(saved_slot(SR_ICON)), 0, icon.width, cleared), 0);
     const std::string stored = read_file(project_file("PlotFile000"));
     const std::string index = read_file(project_file("PlotMainList"));
     clear_all_all(1);
-    press(slot(SR_DRAW));
+    press(saved_slot(SR_DRAW));
     EXPECT_EQ(get_plotwin_no(1), 0);
     draw_ramp("Changed");
     pick(1);
-    press(slot(SR_REPLACE));
-    press(slot(SR_DELETE));
-    press(slot(SR_DO_IT));
+    press(saved_slot(SR_REPLACE));
+    press(saved_slot(SR_DELETE));
+    press(saved_slot(SR_DO_IT));
     EXPECT_EQ(read_file(project_file("PlotFile000")), stored);
     EXPECT_EQ(read_file(project_file("PlotMainList")), index);
     EXPECT_EQ(item_count(), 2);
@@ -189,14 +189,14 @@ TEST_F(SavedPlotsDialog, SaveListIconAndDraw)
     // "Draw" brings the saved plot back into the emptied window.
     clear_all_all(1);
     pick(2);
-    press(slot(SR_DRAW));
+    press(saved_slot(SR_DRAW));
     settle();
     EXPECT_EQ(get_plotwin_no(1), 1);
     EXPECT_STREQ(GRAPH[1].title, "Ramp");
     EXPECT_EQ(GRAPH[1].curves[0].drawn, 4);
     EXPECT_EQ(BASE.selected, -1);
-    EXPECT_EQ(text_of(slot(SR_SELECTED)), "");
-    EXPECT_FALSE(mapped(SR_SELECTED_PANEL));
+    EXPECT_EQ(text_of(saved_slot(SR_SELECTED)), "");
+    EXPECT_FALSE(saved_mapped(SR_SELECTED_PANEL));
     Plot_saveexit();
 }
 
@@ -208,14 +208,14 @@ TEST_F(SavedPlotsDialog, SixPlotsFromTheTopSevenScrolledToTheEnd)
     open_dialog_on(1);
     auto top_and_visible = [] {
         int top = 0, visible = 0;
-        XtVaGetValues(slot(SR_PLOTS), XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
+        XtVaGetValues(saved_slot(SR_PLOTS), XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, nullptr);
         return std::pair{top, visible};
     };
     for (int i = 0; i < 6; ++i)
-        press(slot(SR_SAVE));
+        press(saved_slot(SR_SAVE));
     ASSERT_EQ(item_count(), 7);
     EXPECT_EQ(top_and_visible().first, 1);
-    press(slot(SR_SAVE));
+    press(saved_slot(SR_SAVE));
     ASSERT_EQ(item_count(), 8);
     const auto [top, visible] = top_and_visible();
     EXPECT_GT(top, 1);
@@ -230,26 +230,26 @@ TEST_F(SavedPlotsDialog, DeletionsAskFirst)
     draw_ramp("To delete");
     open_dialog_on(1);
     for (int i = 0; i < 3; ++i)
-        press(slot(SR_SAVE));
+        press(saved_slot(SR_SAVE));
     ASSERT_EQ(item_count(), 4);
 
     pick(3);
     const std::string line = item(3);
-    press(slot(SR_DELETE));
-    EXPECT_TRUE(mapped(SR_CONFIRM_PANEL));
+    press(saved_slot(SR_DELETE));
+    EXPECT_TRUE(saved_mapped(SR_CONFIRM_PANEL));
     for (int pos : {SR_SELECTED_PANEL, SR_SAVE, SR_CLOSE, SR_DELETE_ALL})
-        EXPECT_FALSE(mapped(pos)) << pos;
-    EXPECT_EQ(label_of(slot(SR_CONFIRM_TEXT)), "Delete file: " + line);
-    press(slot(SR_CANCEL));
-    EXPECT_FALSE(mapped(SR_CONFIRM_PANEL));
+        EXPECT_FALSE(saved_mapped(pos)) << pos;
+    EXPECT_EQ(label_of(saved_slot(SR_CONFIRM_TEXT)), "Delete file: " + line);
+    press(saved_slot(SR_CANCEL));
+    EXPECT_FALSE(saved_mapped(SR_CONFIRM_PANEL));
     for (int pos : {SR_SELECTED_PANEL, SR_SAVE, SR_CLOSE, SR_DELETE_ALL})
-        EXPECT_TRUE(mapped(pos)) << pos;
+        EXPECT_TRUE(saved_mapped(pos)) << pos;
     EXPECT_EQ(item_count(), 4);
 
-    press(slot(SR_DELETE));
-    press(slot(SR_DO_IT));
-    EXPECT_FALSE(mapped(SR_CONFIRM_PANEL));
-    EXPECT_FALSE(mapped(SR_SELECTED_PANEL));
+    press(saved_slot(SR_DELETE));
+    press(saved_slot(SR_DO_IT));
+    EXPECT_FALSE(saved_mapped(SR_CONFIRM_PANEL));
+    EXPECT_FALSE(saved_mapped(SR_SELECTED_PANEL));
     ASSERT_EQ(item_count(), 3);
     for (const char *gone : {"PlotFile001", "PlotFile001FILE", "PlotFile001FILEC"})
         EXPECT_NE(access(project_file(gone).c_str(), F_OK), 0) << gone;
@@ -257,18 +257,18 @@ TEST_F(SavedPlotsDialog, DeletionsAskFirst)
 
     // Deleting all: the warning, "Do it!" in the busy colour until "Cancel".
     Pixel normal = 0, busy = 0, after = 0;
-    XtVaGetValues(slot(SR_DO_IT), XmNbackground, &normal, nullptr);
-    press(slot(SR_DELETE_ALL));
-    EXPECT_EQ(label_of(slot(SR_CONFIRM_TEXT)), "WARNING DELETE ALL FILES!!");
-    XtVaGetValues(slot(SR_DO_IT), XmNbackground, &busy, nullptr);
+    XtVaGetValues(saved_slot(SR_DO_IT), XmNbackground, &normal, nullptr);
+    press(saved_slot(SR_DELETE_ALL));
+    EXPECT_EQ(label_of(saved_slot(SR_CONFIRM_TEXT)), "WARNING DELETE ALL FILES!!");
+    XtVaGetValues(saved_slot(SR_DO_IT), XmNbackground, &busy, nullptr);
     EXPECT_NE(busy, normal);
-    press(slot(SR_CANCEL));
-    XtVaGetValues(slot(SR_DO_IT), XmNbackground, &after, nullptr);
+    press(saved_slot(SR_CANCEL));
+    XtVaGetValues(saved_slot(SR_DO_IT), XmNbackground, &after, nullptr);
     EXPECT_EQ(after, normal);
     EXPECT_EQ(item_count(), 3);
-    press(slot(SR_DELETE_ALL));
-    press(slot(SR_DO_IT));
-    XtVaGetValues(slot(SR_DO_IT), XmNbackground, &after, nullptr);
+    press(saved_slot(SR_DELETE_ALL));
+    press(saved_slot(SR_DO_IT));
+    XtVaGetValues(saved_slot(SR_DO_IT), XmNbackground, &after, nullptr);
     EXPECT_EQ(after, normal);
     ASSERT_EQ(item_count(), 1);
     EXPECT_EQ(item(1), "Empty base");
@@ -289,22 +289,22 @@ TEST_F(SavedPlotsDialog, ReadModeMenuAndTheProjectOfEachWindow)
     settle();
     open_dialog_on(2);
     EXPECT_EQ(windownum, 2);
-    EXPECT_EQ(text_of(slot(SR_PROJECT_NAME)), "Other.prj/");
+    EXPECT_EQ(text_of(saved_slot(SR_PROJECT_NAME)), "Other.prj/");
     EXPECT_STREQ(MainProjName, "Other.prj/");
     open_dialog_on(1);
     EXPECT_EQ(windownum, 1);
-    EXPECT_EQ(text_of(slot(SR_PROJECT_NAME)), "Work.prj/");
+    EXPECT_EQ(text_of(saved_slot(SR_PROJECT_NAME)), "Work.prj/");
 
     // A read-mode change made elsewhere moves this dialog's menu.
     const int items[] = {SR_MODE_NEW, SR_MODE_ADD, SR_MODE_REPLACE, SR_MODE_MERGE};
     for (int mode : {2, 4, 3, 1}) {
         Plot_drawsingle(mode);
-        EXPECT_EQ(menu_history(slot(SR_MODE_MENU)), slot(items[mode - 1])) << mode;
+        EXPECT_EQ(menu_history(saved_slot(SR_MODE_MENU)), saved_slot(items[mode - 1])) << mode;
     }
     // Its own menu sets the program's read mode.
-    press(slot(SR_MODE_ADD));
+    press(saved_slot(SR_MODE_ADD));
     EXPECT_EQ(ADD_NEWPLOT, 1);
-    press(slot(SR_MODE_NEW));
+    press(saved_slot(SR_MODE_NEW));
     EXPECT_EQ(ADD_NEWPLOT, 0);
     Plot_saveexit();
     Plot_close(mainplotwindow[2].drawing_area);
@@ -357,9 +357,9 @@ TEST_F(SavedPlotsDialog, ScreenshotWithASelectedPlot)
     ASSERT_NO_FATAL_FAILURE(open_window1());
     draw_ramp("Shown in the dialog");
     open_dialog_on(1);
-    press(slot(SR_SAVE));
+    press(saved_slot(SR_SAVE));
     pick(2);
-    const Image shot = grab_dialog(slot(SR_TOP));
+    const Image shot = grab_dialog(saved_slot(SR_TOP));
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "project_dialog_selected"), "");
     Plot_saveexit();

@@ -44,7 +44,7 @@ namespace {
 
 Widget E(int pos) { return UxArdeno_color_scale_editContext->w[pos]; }
 Widget L(int pos) { return UxArdeno_color_scale_labelContext->w[pos]; }
-Widget G(int pos) { return UxArdeno_surface_geometryContext->w[pos]; }
+Widget geometry_w(int pos) { return UxArdeno_surface_geometryContext->w[pos]; }
 
 const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",
            *TB = "XmToggleButton", *GB = "XmPushButtonGadget", *RC = "XmRowColumn", *SW = "XmScrolledWindow",
@@ -243,17 +243,17 @@ TEST_F(ScaleGeometryDialogs, WidgetTreesAndPlaces)
         {"menu42", RC, 0, nullptr},
         {"pushButton32", PB, 0, "Show perspective panel"},
     };
-    expect_widget_tree(geo, 40, G);
+    expect_widget_tree(geo, 40, geometry_w);
     Dimension w = 0, h = 0;
-    XtVaGetValues(G(0), XmNwidth, &w, XmNheight, &h, nullptr);
+    XtVaGetValues(geometry_w(0), XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(w, 506);   // wide enough for the object menu beside the limits
     EXPECT_EQ(h, 285);
     Position x = 0, y = 0;
     // The fields' outer corners (a border of 1 around each).
-    XtVaGetValues(G(SG_LINES), XmNx, &x, XmNy, &y, nullptr);
+    XtVaGetValues(geometry_w(SG_LINES), XmNx, &x, XmNy, &y, nullptr);
     EXPECT_NEAR(x, 9, 1);
     EXPECT_NEAR(y, 27, 1);
-    XtVaGetValues(G(SG_COLUMNS), XmNx, &x, XmNy, &y, nullptr);
+    XtVaGetValues(geometry_w(SG_COLUMNS), XmNx, &x, XmNy, &y, nullptr);
     EXPECT_NEAR(x, 137, 1);
     EXPECT_NEAR(y, 27, 1);
 }
@@ -369,32 +369,32 @@ TEST_F(ScaleGeometryDialogs, GeometryDialogAppliesItsFieldsAndItsObjectMenu)
     Ard_geometry_dialog_refresh(1);
     ASSERT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
     Plot_loadtext126();
-    EXPECT_EQ(text_of(G(SG_XMAX)), "10");
-    EXPECT_EQ(text_of(G(SG_ZMAX)), "10");
+    EXPECT_EQ(text_of(geometry_w(SG_XMAX)), "10");
+    EXPECT_EQ(text_of(geometry_w(SG_ZMAX)), "10");
     Boolean editable = True;
-    XtVaGetValues(G(SG_ZMIN), XmNeditable, &editable, nullptr);
+    XtVaGetValues(geometry_w(SG_ZMIN), XmNeditable, &editable, nullptr);
     EXPECT_FALSE(editable) << "the z range is read-only";
-    EXPECT_EQ(menu_history(G(SG_OBJECT_MENU)), G(SG_OBJECT_TITLE));
-    EXPECT_TRUE(XmToggleButtonGetState(G(SG_NEAREST)));
+    EXPECT_EQ(menu_history(geometry_w(SG_OBJECT_MENU)), geometry_w(SG_OBJECT_TITLE));
+    EXPECT_TRUE(XmToggleButtonGetState(geometry_w(SG_NEAREST)));
 
-    type(G(SG_COLUMNS), "100000");
-    type(G(SG_LINES), "100000");
-    type(G(SG_RATIO), "2");
-    press(G(SG_APPLY));
+    type(geometry_w(SG_COLUMNS), "100000");
+    type(geometry_w(SG_LINES), "100000");
+    type(geometry_w(SG_RATIO), "2");
+    press(geometry_w(SG_APPLY));
     EXPECT_EQ(VIEWDATA[setpointer].width, 6324);
-    EXPECT_EQ(text_of(G(SG_COLUMNS)), "6324");
-    EXPECT_EQ(text_of(G(SG_LINES)), "6324");
+    EXPECT_EQ(text_of(geometry_w(SG_COLUMNS)), "6324");
+    EXPECT_EQ(text_of(geometry_w(SG_LINES)), "6324");
     EXPECT_EQ(Tria[setpointer].aspect, 2.0f);
-    type(G(SG_LINES), std::string(100 * 1024, '9'));
-    press(G(SG_APPLY));
+    type(geometry_w(SG_LINES), std::string(100 * 1024, '9'));
+    press(geometry_w(SG_APPLY));
     EXPECT_GE(VIEWDATA[setpointer].height, 2);
 
     // After each object item the menu shows its title again.
-    press(G(34));   // "Clear surface"
+    press(geometry_w(34));   // "Clear surface"
     EXPECT_EQ(contour_adding[1].flags[1], 0);
-    EXPECT_EQ(menu_history(G(SG_OBJECT_MENU)), G(SG_OBJECT_TITLE));
+    EXPECT_EQ(menu_history(geometry_w(SG_OBJECT_MENU)), geometry_w(SG_OBJECT_TITLE));
 
-    press(G(SG_CLOSE));
+    press(geometry_w(SG_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 0);
     EXPECT_FALSE(geometry_panel.shown);
 }
@@ -424,7 +424,7 @@ TEST_F(ScaleGeometryDialogs, ScreenshotsMatchTheReferences)
     ASSERT_TRUE(surface_test::grid_set(11, 6, [](double x, double) { return 10 * x; }));
     Ard_geometry_dialog_refresh(1);
     Plot_loadtext126();
-    shot = grab_dialog(G(0));
+    shot = grab_dialog(geometry_w(0));
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "surface_geometry_dialog"), "");
 }

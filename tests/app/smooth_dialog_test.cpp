@@ -30,20 +30,6 @@ using namespace ardeno_test;
 
 namespace {
 
-std::string text_of(Widget w)
-{
-    char *s = XmTextGetString(w);
-    std::string v = s ? s : "";
-    XtFree(s);
-    return v;
-}
-
-bool mapped_when_managed(Widget w)
-{
-    Boolean on = False;
-    XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
-    return on;
-}
 
 void line_curve(int window, int n)
 {

@@ -60,12 +60,12 @@ void open_view_on_ramp(int columns = 21, int lines = 21, double (*f)(double, dou
     settle();
 }
 
-Widget w(int i) { return UxArdeno_surface_viewContext->w[i]; }
+Widget view_w(int i) { return UxArdeno_surface_viewContext->w[i]; }
 
 // The pixel the server shows at (x, y) of the view's drawing area.
 unsigned long shown_pixel(int x, int y)
 {
-    XImage *img = XGetImage(display, XtWindow(w(SV_AREA)), x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage *img = XGetImage(display, XtWindow(view_w(SV_AREA)), x, y, 1, 1, AllPlanes, ZPixmap);
     if (!img)
         return ~0ul;
     const unsigned long p = XGetPixel(img, 0, 0);
@@ -135,29 +135,29 @@ TEST_F(SurfaceViewWindowTest, OpensWithItsMenusAndFitsItsShell)
     ASSERT_EQ(open_plot_window(), 1);
     open_view_on_ramp();
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
-    EXPECT_STREQ(XtName(w(SV_MAIN)), "Ardeno_surface_view");
-    Widget shell = XtParent(w(SV_MAIN));
+    EXPECT_STREQ(XtName(view_w(SV_MAIN)), "Ardeno_surface_view");
+    Widget shell = XtParent(view_w(SV_MAIN));
     EXPECT_STREQ(XtName(shell), "Ardeno_surface_view_shell");
-    EXPECT_STREQ(XtName(w(SV_MENUBAR)), "menu39");
-    EXPECT_STREQ(XtName(w(SV_AREA)), "drawingArea4");
-    EXPECT_STREQ(XtName(w(SV_VALUE_FIELD)), "text146");
+    EXPECT_STREQ(XtName(view_w(SV_MENUBAR)), "menu39");
+    EXPECT_STREQ(XtName(view_w(SV_AREA)), "drawingArea4");
+    EXPECT_STREQ(XtName(view_w(SV_VALUE_FIELD)), "text146");
     String accel = nullptr;
-    XtVaGetValues(w(SV_MENUBAR), XmNmenuAccelerator, &accel, nullptr);
+    XtVaGetValues(view_w(SV_MENUBAR), XmNmenuAccelerator, &accel, nullptr);
     EXPECT_STREQ(accel, "<KeyUp>F10");
-    EXPECT_EQ(label_of(w(9)), "Drawing_area");
-    EXPECT_EQ(label_of(w(26)), "Color_palette");
-    EXPECT_EQ(label_of(w(33)), "Objects");
+    EXPECT_EQ(label_of(view_w(9)), "Drawing_area");
+    EXPECT_EQ(label_of(view_w(26)), "Color_palette");
+    EXPECT_EQ(label_of(view_w(33)), "Objects");
     WidgetList kids = nullptr;
     Cardinal n = 0;
-    XtVaGetValues(w(SV_MENUBAR), XmNchildren, &kids, XmNnumChildren, &n, nullptr);
+    XtVaGetValues(view_w(SV_MENUBAR), XmNchildren, &kids, XmNnumChildren, &n, nullptr);
     ASSERT_EQ(n, 3u);
-    EXPECT_EQ(kids[0], w(9));
-    EXPECT_EQ(kids[1], w(26));
-    EXPECT_EQ(kids[2], w(33));
-    EXPECT_FALSE(XtIsSensitive(w(SV_UPS)));
-    EXPECT_FALSE(XtIsSensitive(w(SV_LSR)));
-    EXPECT_TRUE(XtIsSensitive(w(SV_ZOOM)));
-    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
+    EXPECT_EQ(kids[0], view_w(9));
+    EXPECT_EQ(kids[1], view_w(26));
+    EXPECT_EQ(kids[2], view_w(33));
+    EXPECT_FALSE(XtIsSensitive(view_w(SV_UPS)));
+    EXPECT_FALSE(XtIsSensitive(view_w(SV_LSR)));
+    EXPECT_TRUE(XtIsSensitive(view_w(SV_ZOOM)));
+    EXPECT_FALSE(window_viewable(view_w(SV_VALUE_FIELD)));
 
     // The shell takes the picture's size, with 40 rows for the menu bar.
     ASSERT_TRUE(pump_until([&] {
@@ -180,7 +180,7 @@ TEST_F(SurfaceViewWindowTest, PicturePixelsOnPseudoColor)
     open_view_on_ramp();
     ASSERT_TRUE(pump_until([] {
         Dimension sw = 0, sh = 0;
-        XtVaGetValues(XtParent(w(SV_MAIN)), XmNwidth, &sw, XmNheight, &sh, nullptr);
+        XtVaGetValues(XtParent(view_w(SV_MAIN)), XmNwidth, &sw, XmNheight, &sh, nullptr);
         return sw == VIEWSURF.width && sh == VIEWSURF.height + 40;
     }));
     settle();
@@ -206,7 +206,7 @@ TEST_F(SurfaceViewWindowTest, ZoomRescaleAndReopenShowTheRightPart)
     Ard_surface_view_zoom_box(10, 10, 10, 40);
     EXPECT_EQ(VIEWSURF.origin_x, ox);
 
-    XtCallCallbacks(w(SV_RESCALE), XmNactivateCallback, nullptr);
+    XtCallCallbacks(view_w(SV_RESCALE), XmNactivateCallback, nullptr);
     EXPECT_EQ(VIEWSURF.origin_x, 0);
     EXPECT_EQ(VIEWSURF.extent_x, 1);
     EXPECT_LE(VIEWDATA[setpointer].values[0], 1.f);
@@ -233,18 +233,18 @@ TEST_F(SurfaceViewWindowTest, OverlaysPalettesTrackingAndClose)
     const unsigned long magenta = graphic_colors[4].pixel, white = graphic_colors[1].pixel;
     EXPECT_EQ(count_in_image(magenta), 0);
 
-    XtCallCallbacks(w(29), XmNactivateCallback, nullptr);   // "Draw triangles"
+    XtCallCallbacks(view_w(29), XmNactivateCallback, nullptr);   // "Draw triangles"
     EXPECT_GT(count_in_image(magenta), 0);
-    XtCallCallbacks(w(31), XmNactivateCallback, nullptr);   // "Draw points"
+    XtCallCallbacks(view_w(31), XmNactivateCallback, nullptr);   // "Draw points"
     EXPECT_GT(count_in_image(magenta), 0);                  // both until the next build
     const int squares = count_in_image(white);
     EXPECT_GE(squares, 25);
-    XtCallCallbacks(w(SV_CLEAR_ALL), XmNactivateCallback, nullptr);
+    XtCallCallbacks(view_w(SV_CLEAR_ALL), XmNactivateCallback, nullptr);
     EXPECT_EQ(count_in_image(magenta), 0);
 
     // A palette recolours without resampling.
     const float *values = VIEWDATA[setpointer].values;
-    XtCallCallbacks(w(12), XmNactivateCallback, nullptr);   // "Grey scale"
+    XtCallCallbacks(view_w(12), XmNactivateCallback, nullptr);   // "Grey scale"
     settle();
     EXPECT_EQ(VIEWDATA[setpointer].values, values);
     EXPECT_EQ(COLORMAP.red[200], COLORMAP.green[200]);
@@ -252,11 +252,11 @@ TEST_F(SurfaceViewWindowTest, OverlaysPalettesTrackingAndClose)
 
     // Values under the pointer; nothing over the strip.
     Ard_surface_view_track_at(0, 0);
-    char *text = XmTextFieldGetString(w(SV_VALUE_FIELD));
+    char *text = XmTextFieldGetString(view_w(SV_VALUE_FIELD));
     EXPECT_EQ(std::string(text).rfind("x=   0  y = 100  z= 0", 0), 0u) << text;
     XtFree(text);
     Ard_surface_view_track_at(VIEWSURF.width - 5, 3);
-    text = XmTextFieldGetString(w(SV_VALUE_FIELD));
+    text = XmTextFieldGetString(view_w(SV_VALUE_FIELD));
     EXPECT_EQ(std::string(text).rfind("x=   0", 0), 0u) << text;
     XtFree(text);
 
@@ -265,9 +265,9 @@ TEST_F(SurfaceViewWindowTest, OverlaysPalettesTrackingAndClose)
     EXPECT_EQ(VIEWSURF.picture, 0ul);
     Ard_surface_view_track_at(5, 5);
     Set_triangles(nullptr, 4);   // no picture: nothing
-    XtCallCallbacks(w(SV_ZOOM), XmNactivateCallback, nullptr);
+    XtCallCallbacks(view_w(SV_ZOOM), XmNactivateCallback, nullptr);
 
-    XtCallCallbacks(w(SV_CLOSE), XmNactivateCallback, nullptr);
+    XtCallCallbacks(view_w(SV_CLOSE), XmNactivateCallback, nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 0);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].created, 1);
 }
@@ -279,7 +279,7 @@ namespace {
 bool area_shows_whole_picture()
 {
     const unsigned pw = static_cast<unsigned>(VIEWSURF.width), ph = static_cast<unsigned>(VIEWSURF.height);
-    XImage *shown = XGetImage(display, XtWindow(w(SV_AREA)), 0, 0, pw, ph, AllPlanes, ZPixmap);
+    XImage *shown = XGetImage(display, XtWindow(view_w(SV_AREA)), 0, 0, pw, ph, AllPlanes, ZPixmap);
     XImage *picture = XGetImage(display, VIEWSURF.picture, 0, 0, pw, ph, AllPlanes, ZPixmap);
     bool same = shown && picture;
     for (unsigned y = 0; same && y < ph; ++y)
@@ -348,7 +348,7 @@ Dimension built_width, built_height;
 void counted_show(float lo, float hi)
 {
     if (builds++ == 0 && UxArdeno_surface_viewContext)
-        XtVaGetValues(XtParent(w(SV_MAIN)), XmNx, &built_x, XmNy, &built_y, XmNwidth, &built_width, XmNheight,
+        XtVaGetValues(XtParent(view_w(SV_MAIN)), XmNx, &built_x, XmNy, &built_y, XmNwidth, &built_width, XmNheight,
                       &built_height, nullptr);
     real_show(lo, hi);
 }
@@ -388,8 +388,8 @@ TEST_F(SurfaceViewWindowTest, EachPaletteItemInstallsItsTableWithoutResampling)
     };
     for (const Item &item : items) {
         SCOPED_TRACE(item.label);
-        EXPECT_EQ(label_of(w(item.widget)), item.label);
-        XtCallCallbacks(w(item.widget), XmNactivateCallback, nullptr);
+        EXPECT_EQ(label_of(view_w(item.widget)), item.label);
+        XtCallCallbacks(view_w(item.widget), XmNactivateCallback, nullptr);
         settle();
         EXPECT_EQ(USER_LUT.id, item.table);
         uint16_t r[256], g[256], b[256];
@@ -407,8 +407,8 @@ TEST_F(SurfaceViewWindowTest, EachPaletteItemInstallsItsTableWithoutResampling)
         check_picture_pixels();
     }
     // The first item opens the LUT base.
-    EXPECT_EQ(label_of(w(SV_LUT_BASE)), "User LUT base");
-    XtCallCallbacks(w(SV_LUT_BASE), XmNactivateCallback, nullptr);
+    EXPECT_EQ(label_of(view_w(SV_LUT_BASE)), "User LUT base");
+    XtCallCallbacks(view_w(SV_LUT_BASE), XmNactivateCallback, nullptr);
     EXPECT_EQ(W_plotstate[ARD_DLG_LUT_BASE].shown, 1);
 }
 
@@ -417,7 +417,7 @@ TEST_F(SurfaceViewWindowTest, ExposeAndResizeRedrawTheWholePicture)
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ASSERT_EQ(open_plot_window(), 1);
     open_view_on_ramp();
-    Widget shell = XtParent(w(SV_MAIN));
+    Widget shell = XtParent(view_w(SV_MAIN));
     ASSERT_TRUE(pump_until([&] {
         Dimension sw = 0, sh = 0;
         XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, nullptr);
@@ -429,7 +429,7 @@ TEST_F(SurfaceViewWindowTest, ExposeAndResizeRedrawTheWholePicture)
     // A window over the view, then gone: the exposed part is copied back.
     Window root_child;
     int ax = 0, ay = 0;
-    XTranslateCoordinates(display, XtWindow(w(SV_AREA)), DefaultRootWindow(display), 0, 0, &ax, &ay, &root_child);
+    XTranslateCoordinates(display, XtWindow(view_w(SV_AREA)), DefaultRootWindow(display), 0, 0, &ax, &ay, &root_child);
     XSetWindowAttributes a{};
     a.override_redirect = True;
     a.background_pixel = graphic_colors[4].pixel;
@@ -458,7 +458,7 @@ TEST_F(SurfaceViewWindowTest, ExposeAndResizeRedrawTheWholePicture)
     ASSERT_TRUE(rebuilt);
     EXPECT_EQ(builds, 1);
     Dimension aw = 0, ah = 0;
-    XtVaGetValues(w(SV_AREA), XmNwidth, &aw, XmNheight, &ah, nullptr);
+    XtVaGetValues(view_w(SV_AREA), XmNwidth, &aw, XmNheight, &ah, nullptr);
     EXPECT_GT(VIEWSURF.width, old_width);
     EXPECT_TRUE(VIEWSURF.width == aw || VIEWSURF.height == ah) << VIEWSURF.width << "x" << VIEWSURF.height << " in "
                                                                << aw << "x" << ah;
@@ -477,10 +477,10 @@ TEST_F(SurfaceViewWindowTest, ZoomBoxDraggedWithThePointer)
     const int W = VIEWSURF.width - VIEWSURF.margin, H = VIEWSURF.height;
     const int x1 = W / 2, y1 = 50, x2 = W - 20, y2 = H - 30;
     const RunResult r = drive_pointer(
-        display, ardeno_display_name_, XtWindow(w(SV_AREA)),
+        display, ardeno_display_name_, XtWindow(view_w(SV_AREA)),
         {"move " + std::to_string(x1) + " " + std::to_string(y1), "down 1", "move " + std::to_string(x1 + 30) + " 90",
          "move " + std::to_string(x2) + " " + std::to_string(y2), "up 1"},
-        [] { XtCallCallbacks(w(SV_ZOOM), XmNactivateCallback, nullptr); });
+        [] { XtCallCallbacks(view_w(SV_ZOOM), XmNactivateCallback, nullptr); });
     EXPECT_EQ(r.status, 0) << r.err;
     settle();
     EXPECT_NEAR(VIEWSURF.origin_x, static_cast<double>(x1) / W, 1.5 / W);
@@ -512,7 +512,7 @@ TEST_F(SurfaceViewWindowTest, ShowValuesFollowsThePointerUntilRelease)
         bool field_mapped = true;   // at every reading
     } seen;
     XtAddCallback(
-        w(SV_VALUE_FIELD), XmNvalueChangedCallback,
+        view_w(SV_VALUE_FIELD), XmNvalueChangedCallback,
         [](Widget f, XtPointer client, XtPointer) {
             auto *s = static_cast<Seen *>(client);
             char *t = XmTextFieldGetString(f);
@@ -523,15 +523,15 @@ TEST_F(SurfaceViewWindowTest, ShowValuesFollowsThePointerUntilRelease)
         &seen);
     // To (30, 60), one pixel further (too little to count), over the
     // strip (nothing there), then a click: the release ends it.
-    const RunResult r = drive_pointer(display, ardeno_display_name_, XtWindow(w(SV_AREA)),
+    const RunResult r = drive_pointer(display, ardeno_display_name_, XtWindow(view_w(SV_AREA)),
                                       {"move 30 60", "move 31 61", "move " + std::to_string(W + 40) + " 60", "down 1",
                                        "up 1"},
-                                      [] { XtCallCallbacks(w(SV_VALUES), XmNactivateCallback, nullptr); });
+                                      [] { XtCallCallbacks(view_w(SV_VALUES), XmNactivateCallback, nullptr); });
     EXPECT_EQ(r.status, 0) << r.err;
     settle();
     ASSERT_FALSE(seen.texts.empty());
     EXPECT_TRUE(seen.field_mapped);
-    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
+    EXPECT_FALSE(window_viewable(view_w(SV_VALUE_FIELD)));
     int X = -1, Y = -1;
     double z = -1;
     ASSERT_EQ(std::sscanf(seen.texts.back().c_str(), "x= %d  y = %d  z= %lf", &X, &Y, &z), 3) << seen.texts.back();
@@ -558,11 +558,11 @@ TEST_F(SurfaceViewWindowTest, ARefusedGrabRingsTheBellAndChangesNothing)
     const Pixmap picture = VIEWSURF.picture;
     const float *values = VIEWDATA[setpointer].values;
     const SurfaceView before = VIEWSURF;
-    XmTextFieldSetString(w(SV_VALUE_FIELD), const_cast<char *>("before"));
+    XmTextFieldSetString(view_w(SV_VALUE_FIELD), const_cast<char *>("before"));
 
-    XtCallCallbacks(w(SV_ZOOM), XmNactivateCallback, nullptr);
+    XtCallCallbacks(view_w(SV_ZOOM), XmNactivateCallback, nullptr);
     EXPECT_TRUE(other.bell_rang());
-    XtCallCallbacks(w(SV_VALUES), XmNactivateCallback, nullptr);
+    XtCallCallbacks(view_w(SV_VALUES), XmNactivateCallback, nullptr);
     EXPECT_TRUE(other.bell_rang());
 
     EXPECT_EQ(VIEWSURF.picture, picture);
@@ -571,10 +571,10 @@ TEST_F(SurfaceViewWindowTest, ARefusedGrabRingsTheBellAndChangesNothing)
     EXPECT_EQ(VIEWSURF.extent_x, before.extent_x);
     EXPECT_EQ(VIEWSURF.origin_y, before.origin_y);
     EXPECT_EQ(VIEWSURF.extent_y, before.extent_y);
-    char *t = XmTextFieldGetString(w(SV_VALUE_FIELD));
+    char *t = XmTextFieldGetString(view_w(SV_VALUE_FIELD));
     EXPECT_STREQ(t, "before");
     XtFree(t);
-    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
+    EXPECT_FALSE(window_viewable(view_w(SV_VALUE_FIELD)));
 }
 
 TEST_F(SurfaceViewWindowTest, AFlatSetShowsNoValueLabels)
@@ -683,13 +683,13 @@ TEST_F(SurfaceViewWindowTest, ContoursMenuOnASetWithoutLevelsOpensTheFittedView)
         {"drawingArea4", "XmDrawingArea", 0, nullptr},
         {"text146", "XmTextField", 34, nullptr},
     };
-    expect_widget_tree(rows, 36, w);
-    EXPECT_FALSE(window_viewable(w(SV_VALUE_FIELD)));
-    EXPECT_FALSE(XtIsSensitive(w(SV_UPS)));
-    EXPECT_FALSE(XtIsSensitive(w(SV_LSR)));
+    expect_widget_tree(rows, 36, view_w);
+    EXPECT_FALSE(window_viewable(view_w(SV_VALUE_FIELD)));
+    EXPECT_FALSE(XtIsSensitive(view_w(SV_UPS)));
+    EXPECT_FALSE(XtIsSensitive(view_w(SV_LSR)));
 
     // Fitted to the picture, with 40 rows for the menu bar.
-    Widget shell = XtParent(w(SV_MAIN));
+    Widget shell = XtParent(view_w(SV_MAIN));
     EXPECT_TRUE(pump_until([&] {
         Dimension sw = 0, sh = 0;
         XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, nullptr);

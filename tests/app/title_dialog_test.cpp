@@ -20,7 +20,7 @@ using namespace ardeno_test;
 
 namespace {
 
-ArdenoTitleContext *ctx()
+ArdenoTitleContext *title_ctx()
 {
     return static_cast<ArdenoTitleContext *>(UxGetContext(W_plotstate[ARD_DLG_TITLE].interface));
 }
@@ -51,7 +51,7 @@ TEST(TitleDialog, OpensOnAWindowWithSomethingToDrawAndAppliesTheTitle)
     GRAPH[1].title_size = 0;
     Plot_showtitle(nullptr);
     ASSERT_EQ(W_plotstate[ARD_DLG_TITLE].shown, 1);
-    ArdenoTitleContext *c = ctx();
+    ArdenoTitleContext *c = title_ctx();
     ASSERT_NE(c, nullptr);
     const char *names[] = {"Ardeno_Title", "label110", "text75", "pushButton77", "pushButton78", "text80", "label115"};
     for (int p = 0; p < 7; ++p) {
@@ -112,11 +112,11 @@ TEST(TitleDialog, ScreenshotMatchesTheReference)
     curve();
     xplot_title(1, "Pressure in the vessel");
     Plot_showtitle(nullptr);
-    ASSERT_NE(ctx(), nullptr);
-    const Image shot = grab_dialog(ctx()->Ardeno_Title);
+    ASSERT_NE(title_ctx(), nullptr);
+    const Image shot = grab_dialog(title_ctx()->Ardeno_Title);
     ASSERT_GT(shot.width, 0);
     EXPECT_EQ(check_golden(shot, "title_dialog"), "");
-    XtDestroyWidget(XtParent(ctx()->Ardeno_Title));
+    XtDestroyWidget(XtParent(title_ctx()->Ardeno_Title));
     settle();
     clear_all_all(1);
 }

@@ -17,6 +17,8 @@
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
 
 #include <chrono>
 #include <functional>
@@ -144,6 +146,31 @@ inline bool raise_unobscured(Widget w)
         return false;
     settle();
     return true;
+}
+
+// The text of a text field.
+inline std::string text_of(Widget w)
+{
+    char *s = XmTextGetString(w);
+    std::string v = s ? s : "";
+    XtFree(s);
+    return v;
+}
+
+// Whether a widget is set to show when managed (how the dialogs hide the
+// fields that do not apply).
+inline bool mapped_when_managed(Widget w)
+{
+    Boolean on = False;
+    XtVaGetValues(w, XmNmappedWhenManaged, &on, nullptr);
+    return on == True;
+}
+
+// Plot window n's drawing area, and the record of the window's widgets.
+inline Window area_window(int n) { return XtWindow(mainplotwindow[n].drawing_area); }
+inline ArdenoPlotWindowContext *plot_window_context(int n)
+{
+    return static_cast<ArdenoPlotWindowContext *>(UxGetContext(mainplotwindow[n].top));
 }
 
 }  // namespace ardeno_test

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kSurfaceItem = 9, kClearItem = 10;   // words of the plot window's two 3-D entries
 
-Widget w(int i) { return UxArdeno_3D_viewContext->w[i]; }
+Widget view3d_w(int i) { return UxArdeno_3D_viewContext->w[i]; }
 
 void menu(int window, int word)
 {
@@ -48,14 +48,14 @@ void menu(int window, int word)
 int bar(int i)
 {
     int value = -1;
-    XtVaGetValues(w(i), XmNvalue, &value, nullptr);
+    XtVaGetValues(view3d_w(i), XmNvalue, &value, nullptr);
     return value;
 }
 
 // The bar moved as a user moves it: its callbacks run.
 void move_bar(int i, int value)
 {
-    XmScrollBarSetValues(w(i), value, 2, 1, 10, True);
+    XmScrollBarSetValues(view3d_w(i), value, 2, 1, 10, True);
     settle();
 }
 
@@ -104,7 +104,7 @@ protected:
         hill_set();
         Ard_set_current_window(n);
         menu(n, kSurfaceItem);
-        EXPECT_TRUE(pump_until([] { return window_viewable(w(V3_PREVIEW)); }));
+        EXPECT_TRUE(pump_until([] { return window_viewable(view3d_w(V3_PREVIEW)); }));
         // The window's resampled raster, as a drawing leaves it: 60 x 50
         // values of the hill, the 3-D range still to be found.
         ComputedSurface &cs = RealComputedSurface[n];
@@ -147,8 +147,8 @@ TEST_F(View3DDialogTest, OpensFromTheMenuOnASurfaceWithItsWidgetsAndFirstSetting
     EXPECT_TRUE(is_a_surface(n));
     EXPECT_EQ(xmiDef[n], Gfx[setpointer].xmin);
     ASSERT_EQ(W_plotstate[ARD_DLG_VIEW3D].shown, 1);
-    ASSERT_TRUE(pump_until([] { return window_viewable(w(V3_PREVIEW)); }));
-    EXPECT_STREQ(XtName(XtParent(w(V3_TOP))), "Ardeno_3D_view_shell");
+    ASSERT_TRUE(pump_until([] { return window_viewable(view3d_w(V3_PREVIEW)); }));
+    EXPECT_STREQ(XtName(XtParent(view3d_w(V3_TOP))), "Ardeno_3D_view_shell");
 
     const char *F = "XmForm", *PB = "XmPushButton", *BB = "XmBulletinBoard", *TF = "XmTextField",
                *L = "XmLabel", *RC = "XmRowColumn", *SEP = "XmSeparator";
@@ -213,15 +213,15 @@ TEST_F(View3DDialogTest, OpensFromTheMenuOnASurfaceWithItsWidgetsAndFirstSetting
         {"scrollBar3", "XmScrollBar", 0, nullptr},
         {"drawingArea1", "XmDrawingArea", 0, nullptr},
     };
-    expect_widget_tree(rows, 59, w);
-    EXPECT_EQ(menu_history(w(V3_ADD_MENU)), w(V3_ADD_FIRST));
+    expect_widget_tree(rows, 59, view3d_w);
+    EXPECT_EQ(menu_history(view3d_w(V3_ADD_MENU)), view3d_w(V3_ADD_FIRST));
 
     // The bars: 0..100 with a slider of 2, the highest value at the top,
     // the stretch bar left of the preview and the shift bar right of it.
     for (int b : {V3_STRETCH_BAR, V3_SHIFT_BAR}) {
         int minimum = -1, maximum = -1, slider = -1;
         unsigned char direction = 0, orientation = 0;
-        XtVaGetValues(w(b), XmNminimum, &minimum, XmNmaximum, &maximum, XmNsliderSize, &slider,
+        XtVaGetValues(view3d_w(b), XmNminimum, &minimum, XmNmaximum, &maximum, XmNsliderSize, &slider,
                       XmNprocessingDirection, &direction, XmNorientation, &orientation, nullptr);
         EXPECT_EQ(minimum, 0);
         EXPECT_EQ(maximum, 102);
@@ -231,27 +231,27 @@ TEST_F(View3DDialogTest, OpensFromTheMenuOnASurfaceWithItsWidgetsAndFirstSetting
     }
     Position sx = 0, px = 0, hx = 0;
     Dimension pw = 0, ph = 0;
-    XtVaGetValues(w(V3_STRETCH_BAR), XmNx, &sx, nullptr);
-    XtVaGetValues(w(V3_PREVIEW), XmNx, &px, XmNwidth, &pw, XmNheight, &ph, nullptr);
-    XtVaGetValues(w(V3_SHIFT_BAR), XmNx, &hx, nullptr);
+    XtVaGetValues(view3d_w(V3_STRETCH_BAR), XmNx, &sx, nullptr);
+    XtVaGetValues(view3d_w(V3_PREVIEW), XmNx, &px, XmNwidth, &pw, XmNheight, &ph, nullptr);
+    XtVaGetValues(view3d_w(V3_SHIFT_BAR), XmNx, &hx, nullptr);
     EXPECT_LT(sx, px);
     EXPECT_GT(hx, px + pw - 1);
     EXPECT_GT(pw, 300);
     EXPECT_GT(ph, 250);
 
     // First opening on a window in 2-D.
-    EXPECT_EQ(text_of(w(V3_UP_DOWN)), "30");
-    EXPECT_EQ(text_of(w(V3_RIGHT_LEFT)), "30");
-    EXPECT_EQ(text_of(w(V3_GRID_SIZE)), "20");
-    EXPECT_EQ(text_of(w(V3_THICKNESS)), "2");
-    EXPECT_EQ(menu_history(w(V3_COLOUR_MENU)), w(41));   // Black
+    EXPECT_EQ(text_of(view3d_w(V3_UP_DOWN)), "30");
+    EXPECT_EQ(text_of(view3d_w(V3_RIGHT_LEFT)), "30");
+    EXPECT_EQ(text_of(view3d_w(V3_GRID_SIZE)), "20");
+    EXPECT_EQ(text_of(view3d_w(V3_THICKNESS)), "2");
+    EXPECT_EQ(menu_history(view3d_w(V3_COLOUR_MENU)), view3d_w(41));   // Black
     EXPECT_EQ(bar(V3_SHIFT_BAR), 50);
     EXPECT_EQ(bar(V3_STRETCH_BAR), 100);
-    EXPECT_EQ(label_of(w(V3_ADDINGS)), "Su,");
+    EXPECT_EQ(label_of(view3d_w(V3_ADDINGS)), "Su,");
     EXPECT_EQ(W_plotstate[ARD_DLG_VIEW3D].use_count, 1);
 
     // Close keeps it; the next opening pops it up again.
-    press(w(V3_CLOSE));
+    press(view3d_w(V3_CLOSE));
     EXPECT_EQ(W_plotstate[ARD_DLG_VIEW3D].shown, 0);
     EXPECT_EQ(W_plotstate[ARD_DLG_VIEW3D].created, 1);
     menu(n, kSurfaceItem);
@@ -286,17 +286,17 @@ TEST_F(View3DDialogTest, MenusBarsAndFieldsEditTheWorkingSettings)
         {30, ""},
     };
     for (const auto &a : adds) {
-        press(w(a.entry));
-        EXPECT_EQ(label_of(w(V3_ADDINGS)), a.shown) << a.entry;
+        press(view3d_w(a.entry));
+        EXPECT_EQ(label_of(view3d_w(V3_ADDINGS)), a.shown) << a.entry;
     }
     // Neither Grid nor Surface: the next opening sets Surface again.
     menu(n, kSurfaceItem);
-    EXPECT_EQ(label_of(w(V3_ADDINGS)), "Su,");
+    EXPECT_EQ(label_of(view3d_w(V3_ADDINGS)), "Su,");
 
     // The colour menu stores the colour code less one: White is 16.
     const int stored[14] = {0, 1, 2, 16, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     for (int i = 0; i < 14; ++i) {
-        press(w(V3_COLOUR_FIRST + i));
+        press(view3d_w(V3_COLOUR_FIRST + i));
         EXPECT_EQ(proj_cos.grid_color, stored[i]) << i;
     }
 
@@ -325,13 +325,13 @@ TEST_F(View3DDialogTest, MenusBarsAndFieldsEditTheWorkingSettings)
         {"x", "y", "45", 1, 1, "45"},   // unparsable sizes leave the last ones
     };
     for (const auto &f : fields) {
-        type(w(V3_GRID_SIZE), f.size);
-        type(w(V3_THICKNESS), f.thickness);
-        type(w(V3_UP_DOWN), f.up_down);
-        press(w(V3_SHOW));
-        EXPECT_EQ(text_of(w(V3_GRID_SIZE)), std::to_string(f.want_size)) << f.size;
-        EXPECT_EQ(text_of(w(V3_THICKNESS)), std::to_string(f.want_thickness)) << f.thickness;
-        EXPECT_EQ(text_of(w(V3_UP_DOWN)), f.want_up_down) << f.up_down;
+        type(view3d_w(V3_GRID_SIZE), f.size);
+        type(view3d_w(V3_THICKNESS), f.thickness);
+        type(view3d_w(V3_UP_DOWN), f.up_down);
+        press(view3d_w(V3_SHOW));
+        EXPECT_EQ(text_of(view3d_w(V3_GRID_SIZE)), std::to_string(f.want_size)) << f.size;
+        EXPECT_EQ(text_of(view3d_w(V3_THICKNESS)), std::to_string(f.want_thickness)) << f.thickness;
+        EXPECT_EQ(text_of(view3d_w(V3_UP_DOWN)), f.want_up_down) << f.up_down;
     }
     EXPECT_EQ(bar(V3_STRETCH_BAR), 50);
     EXPECT_EQ(bar(V3_SHIFT_BAR), 100);
@@ -341,13 +341,13 @@ TEST_F(View3DDialogTest, MenusBarsAndFieldsEditTheWorkingSettings)
     char low[32], high[32];
     std::snprintf(low, sizeof low, "%g", cs.value_low);
     std::snprintf(high, sizeof high, "%g", cs.value_high);
-    EXPECT_EQ(label_of(w(V3_VALUE_LOW)), low);
-    EXPECT_EQ(label_of(w(V3_VALUE_HIGH)), high);
-    type(w(V3_GROUND), "-1e30");
-    press(w(V3_SHOW));
-    EXPECT_EQ(text_of(w(V3_GROUND)), low);
-    type(w(V3_GROUND), "nan");
-    press(w(V3_SHOW));
+    EXPECT_EQ(label_of(view3d_w(V3_VALUE_LOW)), low);
+    EXPECT_EQ(label_of(view3d_w(V3_VALUE_HIGH)), high);
+    type(view3d_w(V3_GROUND), "-1e30");
+    press(view3d_w(V3_SHOW));
+    EXPECT_EQ(text_of(view3d_w(V3_GROUND)), low);
+    type(view3d_w(V3_GROUND), "nan");
+    press(view3d_w(V3_SHOW));
     EXPECT_FLOAT_EQ(proj_cos.ground, (cs.value_low + cs.value_high) / 2);
 }
 
@@ -356,23 +356,23 @@ TEST_F(View3DDialogTest, ShowPaintsThePreviewOnceAtATime)
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     const int n = open_on_hill();
     ASSERT_EQ(n, 1);
-    press(w(23));   // Clear all addings
-    press(w(19));   // Grids
-    press(w(16));   // Surface
-    press(w(18));   // Bottom surface
-    press(w(V3_COLOUR_FIRST + 1));   // Blue grid
+    press(view3d_w(23));   // Clear all addings
+    press(view3d_w(19));   // Grids
+    press(view3d_w(16));   // Surface
+    press(view3d_w(18));   // Bottom surface
+    press(view3d_w(V3_COLOUR_FIRST + 1));   // Blue grid
 
     // While a preview or an Apply runs, Show does nothing.
     DORUN = 1;
-    press(w(V3_SHOW));
+    press(view3d_w(V3_SHOW));
     EXPECT_EQ(SHOW3D.pixmap, 0u);
     DORUN = 0;
-    press(w(V3_SHOW));
+    press(view3d_w(V3_SHOW));
     EXPECT_EQ(DORUN, 0);
     ASSERT_NE(SHOW3D.pixmap, 0u);
     EXPECT_EQ(SHOW3D.window, n);
     settle();
-    const Image preview = grab_window(w(V3_PREVIEW));
+    const Image preview = grab_window(view3d_w(V3_PREVIEW));
     EXPECT_EQ(preview.width, SHOW3D.width);
     EXPECT_EQ(preview.height, SHOW3D.height);
     EXPECT_EQ(check_golden(preview, "view3d_dialog_preview"), "");
@@ -386,9 +386,9 @@ TEST_F(View3DDialogTest, ShowPaintsThePreviewOnceAtATime)
     EXPECT_GT(blue, 200);
 
     // An exposure copies the picture again.
-    XClearArea(display, XtWindow(w(V3_PREVIEW)), 0, 0, 0, 0, True);
+    XClearArea(display, XtWindow(view3d_w(V3_PREVIEW)), 0, 0, 0, 0, True);
     settle();
-    EXPECT_EQ(compare_images(grab_window(w(V3_PREVIEW)), preview, 0).differing, 0);
+    EXPECT_EQ(compare_images(grab_window(view3d_w(V3_PREVIEW)), preview, 0).differing, 0);
 
     // The window is left as it was.
     EXPECT_EQ(VIEW3D[n].on, 0);
@@ -404,10 +404,10 @@ TEST_F(View3DDialogTest, ApplyTurnsTheWindow3DAndClearUndoesIt)
     // A Z range outside the values is reset to them.
     GRAPH[n].zmin = 1000;
     GRAPH[n].zmax = 2000;
-    type(w(V3_UP_DOWN), "40");
-    type(w(V3_RIGHT_LEFT), "-60");
-    press(w(19));   // Grids
-    press(w(V3_APPLY));
+    type(view3d_w(V3_UP_DOWN), "40");
+    type(view3d_w(V3_RIGHT_LEFT), "-60");
+    press(view3d_w(19));   // Grids
+    press(view3d_w(V3_APPLY));
     settle();
     const View3D &v = VIEW3D[n];
     EXPECT_EQ(v.on, 1);
@@ -442,21 +442,21 @@ TEST_F(View3DDialogTest, ApplyTurnsTheWindow3DAndClearUndoesIt)
     // A Z range inside the values is kept.
     GRAPH[n].zmin = cs.value_low + 1;
     GRAPH[n].zmax = cs.value_high - 1;
-    press(w(V3_APPLY));
+    press(view3d_w(V3_APPLY));
     EXPECT_FLOAT_EQ(GRAPH[n].zmin, cs.value_low + 1);
 
     // Reopened on the 3-D window after the dialog was destroyed: the
     // window's view, but thickness 2.
     VIEW3D[n].grid_thickness = 6;
-    XtDestroyWidget(XtParent(w(V3_TOP)));
+    XtDestroyWidget(XtParent(view3d_w(V3_TOP)));
     settle();
     EXPECT_EQ(W_plotstate[ARD_DLG_VIEW3D].created, 0);
     menu(n, kSurfaceItem);
     ASSERT_EQ(W_plotstate[ARD_DLG_VIEW3D].shown, 1);
-    EXPECT_EQ(text_of(w(V3_UP_DOWN)), "40");
-    EXPECT_EQ(text_of(w(V3_RIGHT_LEFT)), "-60");
-    EXPECT_EQ(text_of(w(V3_THICKNESS)), "2");
-    EXPECT_EQ(label_of(w(V3_ADDINGS)), "Gr,Su,");
+    EXPECT_EQ(text_of(view3d_w(V3_UP_DOWN)), "40");
+    EXPECT_EQ(text_of(view3d_w(V3_RIGHT_LEFT)), "-60");
+    EXPECT_EQ(text_of(view3d_w(V3_THICKNESS)), "2");
+    EXPECT_EQ(label_of(view3d_w(V3_ADDINGS)), "Gr,Su,");
 
     // "Surface perpective clear": 2-D again, the entries sensitive.
     menu(n, kClearItem);
@@ -471,11 +471,11 @@ TEST_F(View3DDialogTest, WorksOnAnEightBitScreen)
     ARDENO_OPEN_PRIVATE_TOOLKIT(8);
     const int n = open_on_hill();
     ASSERT_EQ(n, 1);
-    press(w(V3_SHOW));
+    press(view3d_w(V3_SHOW));
     ASSERT_NE(SHOW3D.pixmap, 0u);
     settle();
     // The preview shows the surface: more than one colour.
-    XImage *img = XGetImage(display, XtWindow(w(V3_PREVIEW)), 0, 0, static_cast<unsigned>(SHOW3D.width),
+    XImage *img = XGetImage(display, XtWindow(view3d_w(V3_PREVIEW)), 0, 0, static_cast<unsigned>(SHOW3D.width),
                             static_cast<unsigned>(SHOW3D.height), AllPlanes, ZPixmap);
     ASSERT_NE(img, nullptr);
     std::set<unsigned long> pixels;
@@ -484,7 +484,7 @@ TEST_F(View3DDialogTest, WorksOnAnEightBitScreen)
             pixels.insert(XGetPixel(img, x, y));
     XDestroyImage(img);
     EXPECT_GT(pixels.size(), 10u);
-    press(w(V3_APPLY));
+    press(view3d_w(V3_APPLY));
     EXPECT_EQ(VIEW3D[n].on, 1);
     EXPECT_TRUE(entries_sensitive(n, false));
     Plot_surface3Dclear(mainplotwindow[n].drawing_area);
@@ -526,10 +526,10 @@ TEST_F(View3DDialogTest, ApplyShowsThePictureOnTheScreen)
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     const int n = open_on_hill();
     ASSERT_EQ(n, 1);
-    press(w(23));   // Clear all addings
-    press(w(16));   // Surface alone: no grid over it
+    press(view3d_w(23));   // Clear all addings
+    press(view3d_w(16));   // Surface alone: no grid over it
     // Nothing of the dialog covers the window.
-    press(w(V3_CLOSE));
+    press(view3d_w(V3_CLOSE));
     xplot_redrawindow(n);
     settle();
     const Image flat = picture_on_screen(n);
@@ -633,8 +633,8 @@ TEST_F(View3DDialogTest, AWindowShowingOnlyContoursShowsNoSurface)
     menu(n, kSurfaceItem);
     EXPECT_TRUE(is_a_domap(n));
     ASSERT_EQ(W_plotstate[ARD_DLG_VIEW3D].shown, 1);
-    const double low = std::strtod(label_of(w(V3_VALUE_LOW)).c_str(), nullptr);
-    const double high = std::strtod(label_of(w(V3_VALUE_HIGH)).c_str(), nullptr);
+    const double low = std::strtod(label_of(view3d_w(V3_VALUE_LOW)).c_str(), nullptr);
+    const double high = std::strtod(label_of(view3d_w(V3_VALUE_HIGH)).c_str(), nullptr);
     EXPECT_GT(low, 5);
     EXPECT_LT(high, 100);
     EXPECT_LT(low, high);

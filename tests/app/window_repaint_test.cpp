@@ -101,7 +101,7 @@ Comparison compare(const VisiblePixels &a, const VisiblePixels &b)
     return c;
 }
 
-Widget R(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
+Widget read_w(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
 
 // Window 1 holding a thick diagonal, drawn.
 void draw_a_curve()
@@ -169,8 +169,8 @@ TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
         settle();
         const VisiblePixels drawn = visible_pixels(area);
         Plot_Action(c.action);
-        XmTextSetString(R(RD_FILE), const_cast<char *>(c.file));
-        XtCallCallbacks(R(RD_APPLY), XmNactivateCallback, nullptr);
+        XmTextSetString(read_w(RD_FILE), const_cast<char *>(c.file));
+        XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
         ASSERT_EQ(get_plotwin_no(1), 0);
         settle();
         const VisiblePixels shown = visible_pixels(area);

@@ -8,16 +8,16 @@ using namespace page_test;
 
 namespace {
 
-PageAnnotationView &view() { return page_dialogs.annotation; }
+PageAnnotationView &annotation_view() { return page_dialogs.annotation; }
 
 void shape(int type, const char *x1, const char *y1, const char *x2, const char *y2, const char *thickness)
 {
     Plot_pageType(type);
-    view().x_start = x1;
-    view().y_start = y1;
-    view().x_end = x2;
-    view().y_end = y2;
-    view().thickness = thickness;
+    annotation_view().x_start = x1;
+    annotation_view().y_start = y1;
+    annotation_view().x_end = x2;
+    annotation_view().y_end = y2;
+    annotation_view().thickness = thickness;
 }
 
 }  // namespace
@@ -36,20 +36,20 @@ TEST_F(PageAnnotations, TextsOfBlanksOnlyStoreNothingOtherTextsAreStoredWhole)
 {
     Plot_pageType(0);
     for (const char *blank : {"", " ", "     "}) {
-        view().text = blank;
+        annotation_view().text = blank;
         Plot_pageannotextadd();
         Plot_pageannotextrep();
         EXPECT_EQ(Plot_getpageannonb(), 0) << '"' << blank << '"';
     }
     EXPECT_FALSE(exists(project_file("PageAnnotations")));
 
-    view().text = "  \n ";
-    view().rotation = "30";
-    view().x_start = "2";
-    view().y_start = "3";
-    view().text_height = "-1";
+    annotation_view().text = "  \n ";
+    annotation_view().rotation = "30";
+    annotation_view().x_start = "2";
+    annotation_view().y_start = "3";
+    annotation_view().text_height = "-1";
     Plot_colorpage(4);
-    view().bold = 1;
+    annotation_view().bold = 1;
     Plot_pageannobold();
     Plot_pageannotextadd();
     ASSERT_EQ(pageshownext, 0);
@@ -62,7 +62,7 @@ TEST_F(PageAnnotations, TextsOfBlanksOnlyStoreNothingOtherTextsAreStoredWhole)
     EXPECT_FLOAT_EQ(it.y1, 3);
     EXPECT_EQ(it.color, 3);
     EXPECT_EQ(it.bold, 1);
-    EXPECT_EQ(view().counter, "No : 1  Total: 1");
+    EXPECT_EQ(annotation_view().counter, "No : 1  Total: 1");
     EXPECT_EQ(slurp(project_file("PageAnnotations")),
               "   0    1\n   0    3    0 0.500000 1 0 4\n2.000000 0.000000 3.000000 0.000000 30.000000\n  \n \n");
 }
@@ -86,15 +86,15 @@ TEST_F(PageAnnotations, HeightsAndThicknessesInEitherUnit)
         ASSERT_GE(pageshownext, 0);
         EXPECT_FLOAT_EQ(page->item[pageshownext].size, c.thickness) << c.typed << " inch " << c.inch;
         Plot_pageType(0);
-        view().text = "t";
-        view().text_height = c.typed;
+        annotation_view().text = "t";
+        annotation_view().text_height = c.typed;
         Plot_pageannotextadd();
         EXPECT_FLOAT_EQ(page->item[pageshownext].size, c.height) << c.typed << " inch " << c.inch;
     }
     // Rotations are taken as typed; coordinates are converted, not limited.
     INCH = 1;
-    view().rotation = "45";
-    view().x_start = "100";
+    annotation_view().rotation = "45";
+    annotation_view().x_start = "100";
     Plot_pageannotextadd();
     EXPECT_FLOAT_EQ(page->item[pageshownext].angle, 45);
     EXPECT_FLOAT_EQ(page->item[pageshownext].x1, 254);
@@ -119,8 +119,8 @@ TEST_F(PageAnnotations, TheDialogsTypesAreStoredAsTheirKinds)
         EXPECT_EQ(it.bold, 0);
         EXPECT_EQ(it.text, nullptr);
     }
-    EXPECT_FALSE(view().text_editors_shown);
-    EXPECT_TRUE(view().line_editors_shown);
+    EXPECT_FALSE(annotation_view().text_editors_shown);
+    EXPECT_TRUE(annotation_view().line_editors_shown);
 
     // Replace without a selection adds and selects; Replace may change the
     // kind of the selected one.
@@ -138,7 +138,7 @@ TEST_F(PageAnnotations, TheDialogsTypesAreStoredAsTheirKinds)
     EXPECT_EQ(Plot_getpageannonb(), 4);
     // A text replaced by a box loses its text.
     Plot_pageType(0);
-    view().text = "gone";
+    annotation_view().text = "gone";
     Plot_pageannotextrep();
     EXPECT_STREQ(page->item[3].text, "gone");
     shape(3, "1", "1", "2", "2", "0.1");
@@ -165,20 +165,20 @@ TEST_F(PageAnnotations, BrowsingWrapsAndFillsTheEditors)
         pageshownext = c.from;
         Plot_pageshownext(c.direction);
         EXPECT_EQ(pageshownext, c.to) << "from " << c.from << " direction " << c.direction;
-        EXPECT_EQ(view().counter, c.counter) << "from " << c.from;
+        EXPECT_EQ(annotation_view().counter, c.counter) << "from " << c.from;
     }
     // The line fills the line editors and menus, in inches here.
     INCH = 1;
     pageshownext = 10;
     Plot_pageshownext(1);
     EXPECT_EQ(pageannottype, 1);
-    EXPECT_EQ(view().type_menu, 1);
-    EXPECT_EQ(view().colour_menu, 5);
-    EXPECT_EQ(view().line_menu, 6);
-    EXPECT_EQ(view().x_start, "1.0000");
-    EXPECT_EQ(view().y_end, "4.0000");
-    EXPECT_EQ(view().thickness, "0.1000");
-    EXPECT_TRUE(view().line_editors_shown);
+    EXPECT_EQ(annotation_view().type_menu, 1);
+    EXPECT_EQ(annotation_view().colour_menu, 5);
+    EXPECT_EQ(annotation_view().line_menu, 6);
+    EXPECT_EQ(annotation_view().x_start, "1.0000");
+    EXPECT_EQ(annotation_view().y_end, "4.0000");
+    EXPECT_EQ(annotation_view().thickness, "0.1000");
+    EXPECT_TRUE(annotation_view().line_editors_shown);
     // Add multiplies by 2.54 again.
     Plot_pageannotextadd();
     EXPECT_NEAR(page->item[pageshownext].x1, 2.54, 1e-5);
@@ -189,12 +189,12 @@ TEST_F(PageAnnotations, BrowsingWrapsAndFillsTheEditors)
     Plot_pageshownext(1);
     EXPECT_EQ(pageshownext, 10);
     EXPECT_EQ(pageannottype, 0);
-    EXPECT_TRUE(view().text_editors_shown);
-    EXPECT_EQ(view().text, "ten");
-    EXPECT_EQ(view().rotation, "12.50");
-    EXPECT_EQ(view().x_start, "0.5000");
-    EXPECT_EQ(view().text_height, "0.1969");
-    EXPECT_EQ(view().bold, 1);
+    EXPECT_TRUE(annotation_view().text_editors_shown);
+    EXPECT_EQ(annotation_view().text, "ten");
+    EXPECT_EQ(annotation_view().rotation, "12.50");
+    EXPECT_EQ(annotation_view().x_start, "0.5000");
+    EXPECT_EQ(annotation_view().text_height, "0.1969");
+    EXPECT_EQ(annotation_view().bold, 1);
     EXPECT_EQ(pageannobold, 1);
     EXPECT_EQ(pageannocolortype, 8);
 }
@@ -204,49 +204,49 @@ TEST_F(PageAnnotations, DeletingOneOrAll)
     // Nothing to browse: "No annotation", the selection stays.
     pageshownext = 7;
     Plot_pageshownext(1);
-    EXPECT_EQ(view().counter, "No annotation");
+    EXPECT_EQ(annotation_view().counter, "No annotation");
     EXPECT_EQ(pageshownext, 7);
     pageshownext = -1;
     Plot_pageclearanno();   // no selection: nothing to delete
     EXPECT_FALSE(exists(project_file("PageAnnotations")));
 
     Plot_pageType(0);
-    view().text = "only";
+    annotation_view().text = "only";
     Plot_pageannotextadd();
     ASSERT_EQ(pageshownext, 0);
     Plot_pageclearanno();
     EXPECT_EQ(page->item[0].kind, 255);
     EXPECT_EQ(page->item[0].text, nullptr);
-    EXPECT_EQ(view().counter, "No annotation");
+    EXPECT_EQ(annotation_view().counter, "No annotation");
     EXPECT_EQ(pageshownext, 0);
     EXPECT_EQ(slurp(project_file("PageAnnotations")), "   0    0\n");
-    view().text = "again";
+    annotation_view().text = "again";
     Plot_pageannotextadd();
     EXPECT_EQ(pageshownext, 0);
 
     // Delete with a next one selects it.
-    view().text = "second";
+    annotation_view().text = "second";
     Plot_pageannotextadd();
     pageshownext = 0;
     Plot_pageclearanno();
     EXPECT_EQ(pageshownext, 1);
-    EXPECT_EQ(view().text, "second");
+    EXPECT_EQ(annotation_view().text, "second");
 
     // "Delete all": cancelled, then done.
-    view().created = true;
+    annotation_view().created = true;
     Plot_pageclear();
-    EXPECT_TRUE(view().confirm_shown);
-    EXPECT_EQ(view().confirm_label, "Delete all page annotations!!");
+    EXPECT_TRUE(annotation_view().confirm_shown);
+    EXPECT_EQ(annotation_view().confirm_label, "Delete all page annotations!!");
     DeleteAllAnnotaCancel();
-    EXPECT_FALSE(view().confirm_shown);
+    EXPECT_FALSE(annotation_view().confirm_shown);
     EXPECT_EQ(Plot_getpageannonb(), 1);
     Plot_pageclear();
     DeleteAllAnnotDoit();
-    EXPECT_FALSE(view().confirm_shown);
+    EXPECT_FALSE(annotation_view().confirm_shown);
     EXPECT_EQ(DELETE_ANNO, 0);
     EXPECT_EQ(Plot_getpageannonb(), 0);
     EXPECT_EQ(pageshownext, -1);
-    EXPECT_EQ(view().counter, "No annotation");
+    EXPECT_EQ(annotation_view().counter, "No annotation");
     EXPECT_EQ(slurp(project_file("PageAnnotations")), "   0    0\n");
 }
 
@@ -298,8 +298,8 @@ TEST_F(PageAnnotations, PlacementsOnThePageViewFillTheEditorsThenAdd)
     };
     shape(2, "", "", "", "", "0.2");
     Plot_pageannotextfilleditors();
-    EXPECT_EQ(view().x_start, "0.45");
-    EXPECT_EQ(view().x_end, "1.23");
+    EXPECT_EQ(annotation_view().x_start, "0.45");
+    EXPECT_EQ(annotation_view().x_end, "1.23");
     ASSERT_EQ(pageshownext, 0);
     EXPECT_EQ(page->item[0].kind, 1);
     EXPECT_FLOAT_EQ(page->item[0].x1, 0.45f);
@@ -332,12 +332,12 @@ TEST_F(PageAnnotations, PlacementsOnThePageViewFillTheEditorsThenAdd)
         return 1;
     };
     Plot_pageType(0);
-    view().text = "   ";
+    annotation_view().text = "   ";
     Plot_pageannotextfilleditors();
     EXPECT_EQ(Plot_getpageannonb(), 2);
-    view().text = "Title";
-    view().text_height = "1";
-    view().rotation = "90";
+    annotation_view().text = "Title";
+    annotation_view().text_height = "1";
+    annotation_view().rotation = "90";
     Plot_pageannotextfilleditors();
     EXPECT_EQ(page->item[2].kind, 0);
     EXPECT_FLOAT_EQ(page->item[2].x1, 10);

@@ -10,14 +10,12 @@ using namespace page_test;
 
 namespace {
 
-PageSettingView &view() { return page_dialogs.setting; }
-
 void editors(const char *x, const char *y, const char *w, const char *h)
 {
-    view().x_start = x;
-    view().y_start = y;
-    view().width = w;
-    view().height = h;
+    setting_view().x_start = x;
+    setting_view().y_start = y;
+    setting_view().width = w;
+    setting_view().height = h;
 }
 
 void use_cell(PageLayout &p, int c, float x = 1, float y = 1, float w = 4, float h = 3)
@@ -47,21 +45,21 @@ TEST_F(PageCells, CellArrowsWrapOverTheCellsInUse)
     }
     sell_cellnb = 7;
     Plot_pagesetnextcell(1);
-    EXPECT_EQ(view().cell_label, "Cell number: 1  Total: 3");
-    EXPECT_EQ(view().x_start, "1.00");
-    EXPECT_EQ(view().height, "3.00");
+    EXPECT_EQ(setting_view().cell_label, "Cell number: 1  Total: 3");
+    EXPECT_EQ(setting_view().x_start, "1.00");
+    EXPECT_EQ(setting_view().height, "3.00");
 
     // No cell in use: none selected either way, "No cell" and 19 blanks.
     for (int forward : {1, 0}) {
         for (PageCell &c : p.cell)
             c = PageCell{};
         sell_cellnb = 3;
-        view().cell_landscape = view().cell_fit = 1;
+        setting_view().cell_landscape = setting_view().cell_fit = 1;
         Plot_pagesetnextcell(forward);
         EXPECT_EQ(sell_cellnb, -1);
-        EXPECT_EQ(view().cell_label, "No cell                   ");
-        EXPECT_EQ(view().cell_label.size(), 26u);
-        EXPECT_EQ(view().cell_landscape + view().cell_fit, 0);
+        EXPECT_EQ(setting_view().cell_label, "No cell                   ");
+        EXPECT_EQ(setting_view().cell_label.size(), 26u);
+        EXPECT_EQ(setting_view().cell_landscape + setting_view().cell_fit, 0);
     }
 }
 
@@ -77,7 +75,7 @@ TEST_F(PageCells, CreateTakesTheFirstFreeCellAndWritesThePageFile)
     EXPECT_FLOAT_EQ(p.cell[2].y, 3);
     EXPECT_FLOAT_EQ(p.cell[2].width, 5);
     EXPECT_FLOAT_EQ(p.cell[2].height, 4);
-    EXPECT_EQ(view().cell_label, "Cell number: 3  Total: 3");
+    EXPECT_EQ(setting_view().cell_label, "Cell number: 3  Total: 3");
     EXPECT_NE(slurp(project_file("PageSetting")).find("        2    0    0 2 3 5 4\n"), std::string::npos)
         << slurp(project_file("PageSetting"));
 
@@ -94,7 +92,7 @@ TEST_F(PageCells, CreateTakesTheFirstFreeCellAndWritesThePageFile)
     Plot_settapply();
     EXPECT_EQ(sell_cellnb, 4);
     EXPECT_EQ(p.cell[4].width, 0);
-    EXPECT_EQ(view().width, "0");
+    EXPECT_EQ(setting_view().width, "0");
     EXPECT_EQ(get_cell_no(), 4);
 
     // All 36 in use: nothing is created and no cell is selected.
@@ -122,10 +120,10 @@ TEST_F(PageCells, ReplaceAndUnitsAndEditorsThatAreNotNumbers)
     EXPECT_FLOAT_EQ(p.cell[4].width, 3);      // not a number: kept
     EXPECT_FLOAT_EQ(p.cell[4].height, 5.08f);
     EXPECT_EQ(p.cell[4].flags, 3);
-    EXPECT_EQ(view().x_start, "1.00");
-    EXPECT_EQ(view().y_start, "0.79");
-    EXPECT_EQ(view().cell_landscape, 1);
-    EXPECT_EQ(view().cell_fit, 1);
+    EXPECT_EQ(setting_view().x_start, "1.00");
+    EXPECT_EQ(setting_view().y_start, "0.79");
+    EXPECT_EQ(setting_view().cell_landscape, 1);
+    EXPECT_EQ(setting_view().cell_fit, 1);
 
     // Texts that read as NaN or infinity count as no number.
     INCH = 0;
@@ -152,7 +150,7 @@ TEST_F(PageCells, APlacedBoxBecomesACell)
         return 1;
     };
     Plot_settfillwithm();
-    EXPECT_EQ(view().x_start, "1.00");   // shown again by the new cell
+    EXPECT_EQ(setting_view().x_start, "1.00");   // shown again by the new cell
     EXPECT_EQ(sell_cellnb, 1);
     EXPECT_FLOAT_EQ(p.cell[1].x, 1);
     EXPECT_FLOAT_EQ(p.cell[1].y, 2);
@@ -176,7 +174,7 @@ TEST_F(PageCells, APlacedBoxBecomesACell)
     EXPECT_NEAR(p.cell[3].y, 2.5, 1e-4);
     EXPECT_NEAR(p.cell[3].width, 5, 1e-4);     // through "%g" in inches
     EXPECT_NEAR(p.cell[3].height, 1.5, 1e-4);
-    EXPECT_EQ(view().x_start, "0.98");   // 2.5 cm shown in inches
+    EXPECT_EQ(setting_view().x_start, "0.98");   // 2.5 cm shown in inches
 
     // Nothing placed: nothing created.
     shell_hooks.page_get_box = [](float *, float *, float *, float *) { return 0; };
@@ -223,7 +221,7 @@ TEST_F(PageCells, DuplicatingAPageCopiesItsLayoutWithoutPlots)
     EXPECT_STREQ(copy.item[2].text, "second text");
     EXPECT_NE(copy.item[2].text, first.item[2].text);
     EXPECT_EQ(copy.item[1].kind, 1);
-    EXPECT_EQ(view().page_label, "Page number: 2  Total: 2");
+    EXPECT_EQ(setting_view().page_label, "Page number: 2  Total: 2");
     EXPECT_EQ(sell_cellnb, 0);
 
     // Both files hold the copy at once, and read back as they are.
@@ -263,11 +261,11 @@ TEST_F(PageCells, DeletingTheOnlyPageLeavesABlankOneAndFiftyIsTheLimit)
     int slot = -1;
     gra_text_pagenew(&slot, 1, 2, 0.5, 0, 2, 0, "text");
     Plot_pagesetclearps();
-    EXPECT_TRUE(view().confirm_shown);
-    EXPECT_EQ(view().confirm_label, "Delete the current Page setting!!");
+    EXPECT_TRUE(setting_view().confirm_shown);
+    EXPECT_EQ(setting_view().confirm_label, "Delete the current Page setting!!");
     EXPECT_EQ(DELETE_PAGECELL, 1);
     Ardeno_pageDeleteDoit();
-    EXPECT_FALSE(view().confirm_shown);
+    EXPECT_FALSE(setting_view().confirm_shown);
     EXPECT_EQ(DELETE_PAGECELL, 0);
     EXPECT_EQ(currentPageA, 0);
     EXPECT_EQ(pagebase[0].id, 1);
@@ -276,7 +274,7 @@ TEST_F(PageCells, DeletingTheOnlyPageLeavesABlankOneAndFiftyIsTheLimit)
     EXPECT_EQ(pagebase[0].item[0].kind, 255);
     EXPECT_EQ(pagebase[0].item[0].text, nullptr);
     EXPECT_EQ(get_page_no(), 1);
-    EXPECT_EQ(view().page_label, "Page number: 1  Total: 1");
+    EXPECT_EQ(setting_view().page_label, "Page number: 1  Total: 1");
     EXPECT_EQ(slurp(project_file("PageAnnotations")), "   0    0\n");
 
     // Pages up to 50; a 51st is refused with the message.
@@ -309,8 +307,8 @@ TEST_F(PageCells, PageArrowsWrapAndAnEmptyProjectGetsABlankPage)
     currentPageA = 1;
     pageshownext = 5;
     Plot_pagesetnextps(1);
-    EXPECT_EQ(view().page_label, "Page number: 2  Total: 2");
-    EXPECT_EQ(view().page_landscape, 1);
+    EXPECT_EQ(setting_view().page_label, "Page number: 2  Total: 2");
+    EXPECT_EQ(setting_view().page_landscape, 1);
     EXPECT_EQ(sell_cellnb, 6);
     EXPECT_EQ(pageshownext, -1);
 
@@ -347,10 +345,10 @@ TEST_F(PageCells, DeletingCellsAndTheConfirmationBox)
 
     // "Clear all cells", cancelled, then done.
     Plot_clearallpageset();
-    EXPECT_TRUE(view().confirm_shown);
-    EXPECT_EQ(view().confirm_label, "Delete all cells!!");
+    EXPECT_TRUE(setting_view().confirm_shown);
+    EXPECT_EQ(setting_view().confirm_label, "Delete all cells!!");
     Ardeno_pageDeleteCancel();
-    EXPECT_FALSE(view().confirm_shown);
+    EXPECT_FALSE(setting_view().confirm_shown);
     EXPECT_EQ(get_cell_no(), 2);
     EXPECT_EQ(DELETE_PAGECELL, 2);
     Plot_clearallpageset();
@@ -358,7 +356,7 @@ TEST_F(PageCells, DeletingCellsAndTheConfirmationBox)
     EXPECT_EQ(get_cell_no(), 0);
     EXPECT_EQ(sell_cellnb, -1);
     EXPECT_FLOAT_EQ(p.cell[20].height, 10);
-    EXPECT_EQ(view().cell_label, "No cell                   ");
+    EXPECT_EQ(setting_view().cell_label, "No cell                   ");
     EXPECT_EQ(DELETE_PAGECELL, 0);
     EXPECT_EQ(slurp(project_file("PageSetting")), "NbPageSettings:    1 0\n   1    0    0    0\nLOGO_QEV           0\n");
 }
@@ -366,20 +364,20 @@ TEST_F(PageCells, DeletingCellsAndTheConfirmationBox)
 TEST_F(PageCells, OrientationCellFlagsAndLogo)
 {
     // Without a page the orientation toggle goes back off.
-    view().page_landscape = 1;
+    setting_view().page_landscape = 1;
     Plot_rotate2();
-    EXPECT_EQ(view().page_landscape, 0);
+    EXPECT_EQ(setting_view().page_landscape, 0);
 
     PageLayout &p = page_at(0);
-    view().page_landscape = 1;
+    setting_view().page_landscape = 1;
     Plot_rotate2();
     EXPECT_EQ(p.landscape, 1);
     use_cell(p, 0);
     sell_cellnb = 0;
     for (int land : {0, 1})
         for (int fit : {0, 1}) {
-            view().cell_landscape = land;
-            view().cell_fit = fit;
+            setting_view().cell_landscape = land;
+            setting_view().cell_fit = fit;
             Plot_cellfit();
             EXPECT_EQ(p.cell[0].flags, land + 2 * fit);
         }
@@ -387,9 +385,9 @@ TEST_F(PageCells, OrientationCellFlagsAndLogo)
     // The logo: values of Main_Logo when the page has none yet.
     Main_Logo = LogoSettings{0, 1.5f, 2.5f, 0.8f, 0.9f};
     Plot_addQEV();
-    EXPECT_TRUE(view().logo_editors_shown);
-    EXPECT_EQ(view().logo_x, "1.50");
-    EXPECT_EQ(view().logo_hfactor, "0.90");
+    EXPECT_TRUE(setting_view().logo_editors_shown);
+    EXPECT_EQ(setting_view().logo_x, "1.50");
+    EXPECT_EQ(setting_view().logo_hfactor, "0.90");
     EXPECT_EQ(p.logo_shown, 1);
     EXPECT_FLOAT_EQ(p.logo_y, 2.5f);
     EXPECT_FLOAT_EQ(p.logo_yfactor, 0.9f);
@@ -399,15 +397,15 @@ TEST_F(PageCells, OrientationCellFlagsAndLogo)
     // Off keeps the values; on again re-reads the editors: a value not
     // above 0, or not a number, keeps the page's.
     plot_clearQEV();
-    EXPECT_FALSE(view().logo_editors_shown);
+    EXPECT_FALSE(setting_view().logo_editors_shown);
     EXPECT_EQ(p.logo_shown, 0);
     p.logo_x = 1;
     p.logo_y = 2.2f;
     p.logo_xfactor = p.logo_yfactor = 1.4f;
-    view().logo_x = "abc";
-    view().logo_y = "3";
-    view().logo_wfactor = "0";
-    view().logo_hfactor = "2";
+    setting_view().logo_x = "abc";
+    setting_view().logo_y = "3";
+    setting_view().logo_wfactor = "0";
+    setting_view().logo_hfactor = "2";
     Plot_addQEV();
     EXPECT_FLOAT_EQ(p.logo_x, 1);
     EXPECT_FLOAT_EQ(p.logo_y, 3);
@@ -415,8 +413,8 @@ TEST_F(PageCells, OrientationCellFlagsAndLogo)
     EXPECT_FLOAT_EQ(p.logo_yfactor, 2);
     // Inches: positions converted, factors not.
     INCH = 1;
-    view().logo_x = "1";
-    view().logo_hfactor = "3";
+    setting_view().logo_x = "1";
+    setting_view().logo_hfactor = "3";
     Plot_addQEV();
     EXPECT_FLOAT_EQ(p.logo_x, 2.54f);
     EXPECT_FLOAT_EQ(p.logo_yfactor, 3);
@@ -444,7 +442,7 @@ TEST_F(PageCells, CellsLinkTheChosenPlotOrTheMainWindow)
     EXPECT_STREQ(p.cell[0].plot, "Other.prj/PlotFile002");
     EXPECT_EQ(BASELOC.index.links[2], 1);
     EXPECT_GT(CellIcon[0].width, 0);
-    EXPECT_EQ(view().link_label, "Page nr: 1 Cell nr: 1 PLink: Other.prj/PlotFile002");
+    EXPECT_EQ(setting_view().link_label, "Page nr: 1 Cell nr: 1 PLink: Other.prj/PlotFile002");
     EXPECT_NE(slurp(project_file("PageSetting")).find("Other.prj/PlotFile002\n"), std::string::npos);
     // The other project's index file is not changed.
     EXPECT_EQ(slurp(base + "Other.prj/PlotMainList"), other_index);

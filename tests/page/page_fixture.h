@@ -34,6 +34,9 @@ using project_test::exists;
 using project_test::put_curve;
 using project_test::slurp;
 
+// The record the page setting dialog shows.
+inline PageSettingView &setting_view() { return page_dialogs.setting; }
+
 // No current page, cell or annotation, the page dialogs' record and the
 // view's geometry empty, no cell icons.
 inline void reset_page_selections()

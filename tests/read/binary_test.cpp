@@ -17,8 +17,6 @@ using ardeno_test::write_file;
 
 namespace {
 
-constexpr float M = -8421.0f;
-
 // Bytes of fixture files.
 struct Bytes {
     std::string data;

@@ -22,8 +22,6 @@ std::string rows3(int n)
     return s;
 }
 
-constexpr float M = -8421.0f;
-
 }  // namespace
 
 TEST_F(ReaderTest, HeaderAndTwoCurvesInANewSet)
@@ -420,12 +418,12 @@ namespace {
 
 // What a read leaves behind: its curves, row count, answer, messages and
 // the counters of the warning panel.
-struct ReadOutcome {
+struct TextReadOutcome {
     std::vector<Points> curves;
     int lines, result, skip, star, bufl, cara, over;
     std::string out;
-    bool operator==(const ReadOutcome &) const = default;
-    friend void PrintTo(const ReadOutcome &o, std::ostream *os)
+    bool operator==(const TextReadOutcome &) const = default;
+    friend void PrintTo(const TextReadOutcome &o, std::ostream *os)
     {
         *os << "lines " << o.lines << " result " << o.result << " SKIP " << o.skip << " STAR " << o.star
             << " BUFL " << o.bufl << " CARA " << o.cara << " OVER " << o.over << " curves";
@@ -434,9 +432,9 @@ struct ReadOutcome {
     }
 };
 
-ReadOutcome outcome(const TextRead &r)
+TextReadOutcome outcome(const TextRead &r)
 {
-    ReadOutcome o{{}, r.lines, r.result, SKIP, STAR, BUFL, CARA, OVER, r.out};
+    TextReadOutcome o{{}, r.lines, r.result, SKIP, STAR, BUFL, CARA, OVER, r.out};
     for (int c = 0; c < ARD_MAXCURVES; ++c)
         if (GRAPH[0].exist[c]) o.curves.push_back(curve(c));
     return o;
@@ -553,7 +551,7 @@ TEST_F(ReaderTest, ALargeFileReadsAsTheSameTextInMemory)
     fromMemory.columns = 2;
     fromMemory.lines = 10000000;
     fromMemory.run_text(text);
-    const ReadOutcome memory = outcome(fromMemory);
+    const TextReadOutcome memory = outcome(fromMemory);
     ASSERT_EQ(memory.curves.size(), 1u);
 
     reset_read_state();

@@ -21,6 +21,9 @@ namespace reader_test {
 
 using Points = std::vector<std::pair<float, float>>;
 
+// The pen-up value a reader stores between the segments of a curve.
+constexpr float M = -8421.0f;
+
 inline void reset_read_state()
 {
     NODISPLAY = 1;
