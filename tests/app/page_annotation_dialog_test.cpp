@@ -234,12 +234,12 @@ protected:
         const auto [ix, iy] = middle(item);
         ASSERT_NO_FATAL_FAILURE(xdotool({"mousemove", std::to_string(ix), std::to_string(iy)}));
         ASSERT_NO_FATAL_FAILURE(xdotool({"mouseup", "1"}));
-        // The release is handled once xdotool is gone (it ends with a round
-        // trip) and so is this process's own. A release soon after the
-        // press is a click, which leaves the pane posted: the item is then
-        // clicked.
-        settle();
-        if (window_viewable(pane)) {
+        // A release soon after the press is a click, which leaves the pane
+        // posted: the item is then clicked. The toolkit tells a click from
+        // a drag, and a new click from the end of the last one, by the
+        // times between them: the pane is given a second to go, which also
+        // keeps the item's click well apart from the release.
+        if (!pump_until([&] { return !window_viewable(pane); }, 1000)) {
             ASSERT_NO_FATAL_FAILURE(xdotool({"click", "1"}));
         }
         ASSERT_TRUE(pump_until([&] { return !window_viewable(pane) && menu_history(option_menu) == item; }))
