@@ -291,14 +291,8 @@ TEST_F(PageAnnotationDialog, WidgetsGeometryMenuCodesAndRebuildAfterTheWindowMan
     // The window manager's close destroys it; the next opening builds it
     // again, with no selection and type Text.
     Widget shell = XtParent(C()->Ardeno_page_annotation);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = XtWindow(shell);
-    ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, XtWindow(shell), False, NoEventMask, &ev);
+    send_client_message(display, XtWindow(shell), XInternAtom(display, "WM_PROTOCOLS", False),
+                        {long(XInternAtom(display, "WM_DELETE_WINDOW", False)), CurrentTime});
     ASSERT_TRUE(pump_until([] { return W_plotstate[ARD_DLG_PAGE_ANNOTATION].created == 0; }));
     EXPECT_FALSE(view().created);
     EXPECT_FALSE(view().shown);

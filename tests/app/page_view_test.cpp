@@ -252,13 +252,7 @@ private:
         Window grab = 0;
         if (!reports.wait_grab(&grab, why))
             return false;
-        XEvent ev{};
-        ev.xclient.type = ClientMessage;
-        ev.xclient.window = grab;
-        ev.xclient.message_type = step_marker_atom(d);
-        ev.xclient.format = 32;
-        ev.xclient.data.l[0] = ++marker_;
-        XSendEvent(d, grab, False, 0, &ev);
+        send_client_message(d, grab, step_marker_atom(d), {++marker_});
         XSync(d, False);
         if (!reports.wait_step(marker_, reports.polls(), why))
             return false;
@@ -851,12 +845,7 @@ TEST_F(PageViewScreen, APressQueuedBehindAnotherEventStartsTheLine)
     ASSERT_NE(taken.other, nullptr);
     taken.view = Page_area1_window;
     XtAddEventHandler(view_area(), ButtonPressMask, False, press_taken_by_the_toolkit, &taken);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = Page_area1_window;
-    ev.xclient.message_type = XInternAtom(display, "_ARDENO_TEST_NOTE", False);
-    ev.xclient.format = 32;
-    XSendEvent(display, Page_area1_window, False, 0, &ev);
+    send_client_message(display, Page_area1_window, XInternAtom(display, "_ARDENO_TEST_NOTE", False));
     for (int type : {ButtonPress, ButtonRelease}) {
         XEvent b{};
         b.xbutton.type = type;

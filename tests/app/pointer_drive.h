@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>   // before X11, whose None would hide its own
 
 #include "base/hooks.h"
+#include "support/foreign_windows.h"
 #include "support/process.h"
 
 #include <X11/Xlib.h>
@@ -160,13 +161,7 @@ inline RunResult run_pointer_steps(
             }
             if (reports.done())
                 continue;
-            XEvent ev{};
-            ev.xclient.type = ClientMessage;
-            ev.xclient.window = target;
-            ev.xclient.message_type = step_atom;
-            ev.xclient.format = 32;
-            ev.xclient.data.l[0] = ++marker;
-            XSendEvent(own, target, False, 0, &ev);
+            send_client_message(own, target, step_atom, {++marker});
             XSync(own, False);
             if (!reports.wait_step(marker, reports.polls(), &why)) {
                 result = {1, "", why};

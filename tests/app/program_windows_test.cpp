@@ -144,12 +144,7 @@ public:
     bool wait_idle(Display *d, Clock::time_point until = Clock::now() + std::chrono::seconds(60))
     {
         if (nudge_window_) {
-            XEvent ev{};
-            ev.xclient.type = ClientMessage;
-            ev.xclient.window = nudge_window_;
-            ev.xclient.message_type = XInternAtom(d, "_ARDENO_IDLE_NUDGE", False);
-            ev.xclient.format = 32;
-            XSendEvent(d, nudge_window_, False, 0, &ev);
+            send_client_message(d, nudge_window_, XInternAtom(d, "_ARDENO_IDLE_NUDGE", False));
             XFlush(d);
         }
         for (;;) {

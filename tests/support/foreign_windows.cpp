@@ -54,4 +54,18 @@ ForeignDisplay::~ForeignDisplay()
     XCloseDisplay(display_);
 }
 
+void send_client_message(Display *d, Window window, Atom type, std::initializer_list<long> data)
+{
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = window;
+    ev.xclient.message_type = type;
+    ev.xclient.format = 32;
+    int n = 0;
+    for (long datum : data)
+        if (n < 5)
+            ev.xclient.data.l[n++] = datum;
+    XSendEvent(d, window, False, NoEventMask, &ev);
+}
+
 }  // namespace ardeno_test

@@ -12,6 +12,7 @@
 
 #include <X11/Xlib.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace ardeno_test {
@@ -31,5 +32,9 @@ public:
 private:
     Display *display_ = nullptr;
 };
+
+// Sends `window` a client message of type `type` (format 32) holding
+// `data`; the client that made the window gets it, whatever it selects.
+void send_client_message(Display *d, Window window, Atom type, std::initializer_list<long> data = {});
 
 }  // namespace ardeno_test
