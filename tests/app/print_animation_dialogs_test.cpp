@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 using namespace ardeno_test;
@@ -166,20 +167,44 @@ TEST_F(Dialogs, PrintDialogTreeModesAndApply)
     PLOT_MODE_PRINT = 0;
 }
 
-// Timed looks at a running animation, then Stop: never more than one
-// curve shown, and one seen at least once.
-int most_shown = -1, looks_at_one = 0, looks = 0;
-void look_then_stop(XtPointer, XtIntervalId *)
+// Watches a running animation from the event pump it runs between its
+// steps: how many curves each look finds shown, the frames in the order
+// they come (a frame: one curve shown alone, another than at the look
+// before), the looks each frame lasts, and Stop at the end of the pause of
+// the frame numbered stop_after.
+struct AnimationWatch {
+    size_t stop_after = 0;
+    int most_shown = -1;
+    int last = -1;
+    std::vector<int> frames;       // the slot each frame showed
+    std::vector<int> frame_looks;  // how many looks each frame lasted
+    int looks_after_stop = 0;
+    bool stopped = false;
+};
+AnimationWatch watch;
+void watch_frames()
 {
-    int shown = 0;
+    int shown = 0, slot = -1;
     for (int s = 0; s < 3; ++s)
-        shown += GRAPH[1].shown[s];
-    most_shown = std::max(most_shown, shown);
-    looks_at_one += shown == 1;
-    if (++looks < 20)
-        XtAppAddTimeOut(UxAppContext, 10, look_then_stop, nullptr);
-    else
+        if (GRAPH[1].shown[s]) {
+            ++shown;
+            slot = s;
+        }
+    watch.most_shown = std::max(watch.most_shown, shown);
+    if (watch.stopped) {
+        ++watch.looks_after_stop;
+    } else if (shown == 1 && slot == watch.last) {
+        ++watch.frame_looks.back();
+    } else if (shown == 1) {
+        watch.frames.push_back(slot);
+        watch.frame_looks.push_back(1);
+    }
+    watch.last = shown == 1 ? slot : -1;
+    if (!watch.stopped && watch.frames.size() == watch.stop_after && watch.frame_looks.back() > ANIM_ELAPSE) {
+        watch.stopped = true;
         Plot_stop_anim();
+    }
+    just_a_look();
 }
 
 TEST_F(Dialogs, AnimationStartStopAndFrames)
@@ -223,13 +248,19 @@ TEST_F(Dialogs, AnimationStartStopAndFrames)
     // Three curves: one shown at a time until Stop, then all of them.
     curves(3);
     XmScrollBarSetValues(c->scrollBar1, 1, 10, 1, 10, True);
-    most_shown = -1;
-    looks_at_one = looks = 0;
-    XtAppAddTimeOut(UxAppContext, 100, look_then_stop, nullptr);
+    watch = AnimationWatch{};
+    watch.stop_after = 7;
+    shell_hooks.pump_events = watch_frames;
     press(c->pushButton35);
-    EXPECT_EQ(looks, 20);
-    EXPECT_EQ(most_shown, 1);
-    EXPECT_GT(looks_at_one, 10);
+    shell_hooks.pump_events = just_a_look;
+    EXPECT_TRUE(watch.stopped);
+    EXPECT_EQ(watch.most_shown, 1);
+    EXPECT_EQ(watch.frames, (std::vector<int>{0, 1, 2, 0, 1, 2, 0}));
+    // Each frame stays for the pause the slider sets; after Stop the curves
+    // left in the cycle are painted over without their pauses.
+    for (int looks : watch.frame_looks)
+        EXPECT_GT(looks, ANIM_ELAPSE);
+    EXPECT_LT(watch.looks_after_stop, ANIM_ELAPSE);
     EXPECT_EQ(GRAPH[1].shown[0] + GRAPH[1].shown[1] + GRAPH[1].shown[2], 3);
     EXPECT_EQ(ANIMATION, 0);
 

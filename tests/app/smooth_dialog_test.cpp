@@ -43,14 +43,20 @@ void line_curve(int window, int n)
 }
 
 // During a fit: Close must do nothing; then "Terminate fit loop" stops it.
+// Runs from the event pump the fit calls while it iterates, at its first
+// call once the fit from the dialog runs.
 ArdenoMamContext *running_dialog;
 int close_while_running_left_shown = -1;
-void during_fit(XtPointer, XtIntervalId *)
+int pumps_during_fit = 0;
+void during_fit()
 {
-    Plot_mamexit();
-    Plot_smoothexit();
-    close_while_running_left_shown = W_plotstate[ARD_DLG_MAM].shown && W_plotstate[ARD_DLG_SMOOTH].shown;
-    XmToggleButtonSetState(running_dialog->toggleButton47, True, True);
+    if (MAMRUN && pumps_during_fit++ == 0) {
+        Plot_mamexit();
+        Plot_smoothexit();
+        close_while_running_left_shown = W_plotstate[ARD_DLG_MAM].shown && W_plotstate[ARD_DLG_SMOOTH].shown;
+        XmToggleButtonSetState(running_dialog->toggleButton47, True, True);
+    }
+    just_a_look();
 }
 
 TEST(SmoothDialog, OpensOnThePolynomialAndDrivesTheEquationFit)
@@ -122,8 +128,11 @@ TEST(SmoothDialog, OpensOnThePolynomialAndDrivesTheEquationFit)
     XmTextSetString(m->scrolledText7, const_cast<char *>("a*sin(b*x)+c*x+d*cos(e*x*x)"));
     XmTextSetString(m->text88, const_cast<char *>("1e-15"));
     running_dialog = m;
-    XtAppAddTimeOut(XtWidgetToApplicationContext(m->Ardeno_mam), 200, during_fit, nullptr);
+    pumps_during_fit = 0;
+    shell_hooks.pump_events = during_fit;
     XtCallCallbacks(m->pushButton85, XmNactivateCallback, nullptr);
+    shell_hooks.pump_events = just_a_look;
+    EXPECT_GT(pumps_during_fit, 0);
     EXPECT_EQ(close_while_running_left_shown, 1);
     EXPECT_EQ(MAMRUN, 0);
     EXPECT_EQ(STOPITER, 1);
