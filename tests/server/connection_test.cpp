@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -73,6 +74,38 @@ private:
 };
 
 std::string native_i32(int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
+
+// The command of the next frame the client receives; -1 when none came
+// within 30 s (a bound for a server that never answers) or it cannot be
+// read.
+int next_command(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    NetFrame f;
+    f.command = 0;
+    if (poll(&p, 1, 30000) <= 0 || !read_trame(fd, &f))
+        return -1;
+    const int command = f.command;
+    free_trame(&f);
+    return command;
+}
+
+// A command of no request, which the server's end sends as a marker.
+constexpr int32_t kMarker = 4242;
+
+// What the server had sent the client so far, if anything: the server's
+// end (in this process) sends a marker frame, and the client reads up to
+// it. The command of the first frame the client receives, kMarker when
+// nothing came before the marker.
+int first_command_before_marker(const Client &c)
+{
+    NetFrame marker;
+    marker.command = kMarker;
+    marker.nfield = 0;
+    if (send_trame(0, &marker) != 1)
+        return -1;
+    return next_command(c.connection());
+}
 
 }  // namespace
 
@@ -137,7 +170,8 @@ TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)
         ASSERT_TRUE(c.connect_server());
         NetFrame f;
         f.command = 0;
-        ASSERT_EQ(socket_readable(c.connection()), 1);
+        pollfd p{c.connection(), POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 30000), 1);
         ASSERT_NE(read_trame(c.connection(), &f), 0);
         EXPECT_EQ(f.command, NET_HELLO);
         EXPECT_EQ(f.nfield, 1);
@@ -151,7 +185,7 @@ TEST(ServerConnection, LaunchTokenLeavesTheEnvironmentAndIsTheFirstFrame)
     // server sends nothing first.
     Client d;
     ASSERT_TRUE(d.connect_server());
-    EXPECT_EQ(socket_readable(d.connection()), 0);
+    EXPECT_EQ(first_command_before_marker(d), kMarker);
 }
 
 TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
@@ -160,15 +194,6 @@ TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
     ASSERT_TRUE(c.connect_server());
     const std::string query = native_i32(NET_WAITINGFRAME) + native_i32(0);
     ASSERT_TRUE(c.send_raw(query + query));
-    auto reply = [&] {
-        NetFrame f;
-        f.command = 0;
-        if (socket_readable(c.connection()) != 1 || !read_trame(c.connection(), &f))
-            return -1;
-        const int command = f.command;
-        free_trame(&f);
-        return command;
-    };
     {
         SocketInputHold outer;
         {
@@ -177,13 +202,13 @@ TEST(ServerConnection, HeldInputWaitsInTheSocketAndIsServedInOrderAfterwards)
         }
         NODISPread_network_stream();   // the outer hold still stands
         EXPECT_EQ(NET_INPUT_HOLD, 1);
-        EXPECT_EQ(socket_readable(c.connection()), 0) << "a held frame was served";
+        EXPECT_EQ(first_command_before_marker(c), kMarker) << "a held frame was served";
     }
     EXPECT_EQ(NET_INPUT_HOLD, 0);
     NODISPread_network_stream();
     NODISPread_network_stream();
-    EXPECT_EQ(reply(), NET_WAITINGFRAME);
-    EXPECT_EQ(reply(), NET_WAITINGFRAME);
+    EXPECT_EQ(next_command(c.connection()), NET_WAITINGFRAME);
+    EXPECT_EQ(next_command(c.connection()), NET_WAITINGFRAME);
 }
 
 // The reports go only to a sequenced-packet socket the process was handed;

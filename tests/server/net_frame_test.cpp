@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -86,14 +89,15 @@ bool write_raw(int fd, const std::string &s)
     return true;
 }
 
-// Reads exactly n bytes, giving up after two seconds without data.
+// Reads exactly n bytes, giving up after 30 s without data (a bound for a
+// writer that stopped; only a fault uses it up).
 std::string read_raw(int fd, size_t n)
 {
     std::string s;
     char buf[65536];
     while (s.size() < n) {
         pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 2000) <= 0)
+        if (poll(&p, 1, 30000) <= 0)
             break;
         ssize_t k = read(fd, buf, std::min(sizeof buf, n - s.size()));
         if (k <= 0)
@@ -103,19 +107,85 @@ std::string read_raw(int fd, size_t n)
     return s;
 }
 
-// Whether bytes arrive on fd within ms milliseconds.
-bool pending(int fd, int ms)
+// Whether bytes wait on fd now. Over a socket pair whatever the other end
+// has written is there once its write returned, so after the writer has
+// finished, or while it waits (SenderWaits), this tells what it sent.
+bool pending(int fd)
 {
     pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, ms) > 0;
+    return poll(&p, 1, 0) > 0;
 }
 
-// Everything that is on fd now (after a short wait for it).
+// Tells a peer thread when the frame codec, sending in this thread, waits
+// for its socket (for an acknowledgement, or for room to write): all it
+// wrote before is then in the socket, and it writes nothing until the wait
+// ends. The codec waits through net_frame_clock only on a non-blocking
+// socket; the real clock and wait are kept.
+class SenderWaits {
+public:
+    SenderWaits() : saved_(net_frame_clock)
+    {
+        current() = this;
+        net_frame_clock = {saved_.now_ms, &SenderWaits::wait};
+    }
+    ~SenderWaits()
+    {
+        net_frame_clock = saved_;
+        current() = nullptr;
+    }
+    SenderWaits(const SenderWaits &) = delete;
+    SenderWaits &operator=(const SenderWaits &) = delete;
+
+    // From the peer: returns once the sender waits, or has finished; false
+    // when neither came within 30 s.
+    bool until_waiting_or_done()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return waiting_ || done_; });
+    }
+    // From the sender, once it has finished.
+    void finished()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        done_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    static SenderWaits *&current()
+    {
+        static SenderWaits *w = nullptr;
+        return w;
+    }
+    static int wait(int fd, short events, int ms)
+    {
+        SenderWaits &w = *current();
+        w.set_waiting(true);
+        const int r = w.saved_.wait(fd, events, ms);
+        const int error = errno;
+        w.set_waiting(false);
+        errno = error;
+        return r;
+    }
+    void set_waiting(bool on)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_ = on;
+        changed_.notify_all();
+    }
+
+    NetFrameClock saved_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool waiting_ = false, done_ = false;
+};
+
+// Everything that is on fd now: called once the writer has finished.
 std::string drain(int fd)
 {
     std::string s;
     char buf[4096];
-    while (pending(fd, 50)) {
+    while (pending(fd)) {
         ssize_t k = read(fd, buf, sizeof buf);
         if (k <= 0)
             break;
@@ -462,12 +532,14 @@ TEST(FrameCodec, WriterWaitsForAcknowledgementAfterEachFullPiece)
                  {NET_FLOAT, 4097, 1}, {NET_INT, 8192, 0},   {NET_DOUBLE, 10000, 3}};
     for (auto c : cases) {
         Pair p;
+        ASSERT_EQ(fcntl(p.a, F_SETFL, O_NONBLOCK), 0);
         std::vector<char> data(static_cast<size_t>(c.count) * 8, 1);
         NetFrame f = frame_of(NET_DATA, {field(c.type, c.count, data.data())});
         long payload = static_cast<long>(c.count) * net_wire_size(c.type);
         int acks = 0;
-        bool early = false;
+        bool early = false, lost = false;
         long got = 0;
+        SenderWaits sender;
         std::thread peer([&] {
             std::string head = read_raw(p.b, 13);
             if (head.size() != 13)
@@ -476,7 +548,10 @@ TEST(FrameCodec, WriterWaitsForAcknowledgementAfterEachFullPiece)
                 long piece = payload > NET_CHUNK ? std::min<long>(NET_CHUNK, payload - got) : payload;
                 got += static_cast<long>(read_raw(p.b, static_cast<size_t>(piece)).size());
                 if (payload > NET_CHUNK && piece == NET_CHUNK) {
-                    if (pending(p.b, 100))
+                    // The sender waits for the acknowledgement (or has
+                    // gone on without it): anything sent is here now.
+                    lost = lost || !sender.until_waiting_or_done();
+                    if (pending(p.b))
                         early = true;
                     write_raw(p.b, std::string(reinterpret_cast<const char *>(&ACK), 4));
                     ++acks;
@@ -484,11 +559,13 @@ TEST(FrameCodec, WriterWaitsForAcknowledgementAfterEachFullPiece)
             }
         });
         EXPECT_EQ(send_trame(p.a, &f), 1) << c.count;
+        sender.finished();
         peer.join();
         EXPECT_EQ(got, payload) << c.count;
         EXPECT_EQ(acks, c.acks) << c.count;
+        EXPECT_FALSE(lost) << "the sender neither waited nor finished, count " << c.count;
         EXPECT_FALSE(early) << "bytes sent before the acknowledgement, count " << c.count;
-        EXPECT_FALSE(pending(p.b, 20));
+        EXPECT_FALSE(pending(p.b)) << "bytes after the frame, count " << c.count;
     }
 }
 
@@ -670,7 +747,7 @@ TEST(FrameCodec, ReaderAcknowledgesEachFullPiece)
         peer.join();
         EXPECT_EQ(acks, c.acks);
         EXPECT_FALSE(bad_ack);
-        EXPECT_FALSE(pending(p.b, 20)) << "acknowledgement after a short last piece";
+        EXPECT_FALSE(pending(p.b)) << "acknowledgement after a short last piece";
         ASSERT_EQ(g.f.field[0].count, c.bytes);
         EXPECT_EQ(std::memcmp(g.f.field[0].data, text.data(), text.size()), 0);
     }
