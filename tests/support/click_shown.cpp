@@ -3,6 +3,8 @@
 #include "support/process.h"
 #include "support/xvfb.h"
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -59,12 +61,15 @@ void watch_and_click(Display *d, const std::string &name, const std::string &tit
     for (;;) {
         if (!XPending(d)) {
             pollfd p{ConnectionNumber(d), POLLIN, 0};
-            const int ready = poll(&p, 1, shown ? 20000 : 60000);
+            const int ready = poll(&p, 1, 60000);
             if (ready < 0)
                 break;
             if (ready == 0) {
                 if (!shown)
                     break;
+                // The window is ready for the click once the server maps it
+                // (the program maps its parts first), so the click was lost.
+                ADD_FAILURE() << "\"" << title << "\" still shown a minute after its click";
                 click();
                 continue;
             }

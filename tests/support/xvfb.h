@@ -42,10 +42,11 @@ std::string xvfb_private_display(int depth);
 // Watches `display` from a thread of its own: each time a window titled
 // `title` is mapped on the root window (the server's MapNotify), xdotool
 // clicks button 1 at root position (x, y); the watch ends once that window
-// has gone. A window still shown 20 s after its click is clicked again, a
-// safety net so that a modal loop waiting for the click cannot wait for
-// ever; with nothing mapped for 60 s the watch gives up. False when the
-// display cannot be opened.
+// has gone. The window must be ready for the click when the server maps
+// it (its parts mapped before it). One still shown a minute after its
+// click fails the running test and is clicked again, so that a modal loop
+// waiting for the click cannot wait for ever; with nothing mapped for a
+// minute the watch gives up. False when the display cannot be opened.
 bool click_while_shown(const std::string &display, const std::string &title, int x, int y);
 
 }  // namespace ardeno_test
