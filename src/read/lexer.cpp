@@ -12,6 +12,7 @@
 #include "base/file.h"
 #include "base/numscan.h"
 #include "read/compress.h"
+#include "read/readers.h"
 
 #include <array>
 #include <cerrno>
