@@ -547,19 +547,18 @@ bool field_int(const char *s, long *out)
 
 constexpr long kMaxDomain = 100000;
 
-}  // namespace
+// The X values a formula is computed at, from the dialog's fields: start,
+// end, and a count of points or else a step. A formula of neither x nor y
+// (a constant) gets the window's X range when start equals end, and 100
+// points when no count is given.
+struct XDomain {
+    float start, end;
+    long count;
+    float step;  // 0: the count sets the spacing
+};
 
-int Ard_formula_apply(const FormulaFields &f, FormulaApplyResult &res)
+XDomain domain_of_fields(const FormulaFields &f, const std::string &text)
 {
-    res.message[0] = res.x_step[0] = 0;
-    res.limits_set = 0;
-    const std::string text = f.formula ? f.formula : "";
-    if (text.size() > static_cast<size_t>(kFormulaTextMax)) {
-        std::snprintf(res.message, sizeof res.message, "Error: formula text longer than %d characters",
-                      kFormulaTextMax);
-        return 0;
-    }
-
     double xs = -1, xe = -1;
     long np = -1;
     field_double(f.x_start, &xs);
@@ -594,6 +593,39 @@ int Ard_formula_apply(const FormulaFields &f, FormulaApplyResult &res)
                 np = static_cast<long>(count);
         }
     }
+    return {fxs, fxe, np, step};
+}
+
+// The limits of the current window fitted to its first curve that holds
+// points, kept in res.
+void fit_limits_to_only_curve(FormulaApplyResult &res)
+{
+    int only = -1;
+    for (int c = 0; c < ARD_MAXCURVES && only < 0; ++c)
+        if (GRWIN->exist[c] && GRWIN->curves[c].held)
+            only = c;
+    if (only >= 0 && Ard_curve_extent(windownum, only, res.limits) > 0) {
+        res.limits_set = 1;
+        xplot_limit(windownum, res.limits[0], res.limits[1], res.limits[2], res.limits[3]);
+    }
+}
+
+}  // namespace
+
+int Ard_formula_apply(const FormulaFields &f, FormulaApplyResult &res)
+{
+    res.message[0] = res.x_step[0] = 0;
+    res.limits_set = 0;
+    const std::string text = f.formula ? f.formula : "";
+    if (text.size() > static_cast<size_t>(kFormulaTextMax)) {
+        std::snprintf(res.message, sizeof res.message, "Error: formula text longer than %d characters",
+                      kFormulaTextMax);
+        return 0;
+    }
+
+    const XDomain d = domain_of_fields(f, text);
+    const float fxs = d.start, fxe = d.end, step = d.step;
+    const long np = d.count;
     LASTFOR = -1;
 
     formula_x.xstart = fxs;
@@ -639,16 +671,8 @@ int Ard_formula_apply(const FormulaFields &f, FormulaApplyResult &res)
         ++applied;
         Plot_write_Formlis_list(algeb_formula);
         std::snprintf(res.message, sizeof res.message, "%s", message);
-        if (get_plotwin_no(windownum) == 1) {
-            int only = -1;
-            for (int c = 0; c < ARD_MAXCURVES && only < 0; ++c)
-                if (GRWIN->exist[c] && GRWIN->curves[c].held)
-                    only = c;
-            if (only >= 0 && Ard_curve_extent(windownum, only, res.limits) > 0) {
-                res.limits_set = 1;
-                xplot_limit(windownum, res.limits[0], res.limits[1], res.limits[2], res.limits[3]);
-            }
-        }
+        if (get_plotwin_no(windownum) == 1)
+            fit_limits_to_only_curve(res);
     }
     std::free(formula_x.values);
     formula_x.values = nullptr;

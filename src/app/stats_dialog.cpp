@@ -13,7 +13,6 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/setters.h"
-#include "read/lexer.h"
 #include "read/read_panel.h"
 #include "read/stats_files.h"
 
@@ -187,6 +186,6 @@ void Plot_readandcomputehisto()
         set_text(hist_field(HI_MAX), Ard_fmt_g(f.maximum));
     }
     set_red_button(apply, 4, 0);
-    if (SKIP || STAR || OVER)
+    if (Ard_warning_wanted(false))
         Plot_SetWarnPanel();
 }

@@ -11,7 +11,7 @@
 #include "command/options.h"
 #include "command/tokens.h"
 #include "read/compress.h"
-#include "read/lexer.h"
+#include "read/readers.h"
 #include "read/stats_files.h"
 
 #include <climits>

@@ -13,7 +13,7 @@
 #include "command/read_internal.h"
 #include "command/tokens.h"
 #include "draw/graph.h"
-#include "read/surface_command.h"
+#include "read/readers.h"
 #include "read/zequation.h"
 #include "surface/builders.h"
 #include "surface/contour_draw.h"

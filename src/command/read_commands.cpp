@@ -19,7 +19,6 @@
 #include "read/colfilter.h"
 #include "read/compress.h"
 #include "read/filetype.h"
-#include "read/lexer.h"
 #include "read/readers.h"
 #include "read/stats_files.h"
 

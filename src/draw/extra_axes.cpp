@@ -179,6 +179,90 @@ struct ExtraAxisDraw {
     {
         return static_cast<int>(tick * (horizontal(orientation) ? my_magnify_y : my_magnify_x));
     }
+    // Places the axis along the line the pointer drew, with its line:
+    // vertical or horizontal as the line runs most, labels on the side the
+    // marker asks, ends in rising order.
+    void place_along_pointer(float label_size)
+    {
+        const DeviceInfo &d = L.dev;
+        if (std::abs(y2 - y1) > std::abs(x2 - x1)) {
+            tick = static_cast<int>(d.tick_length * 0.9);
+            orientation = annot.marker == 0 ? ON_LEFT : ON_RIGHT;
+            if (rmin > rmax) {
+                std::swap(rmin, rmax);
+                std::swap(y1, y2);
+            }
+            x2 = x1;
+        } else {
+            tick = static_cast<int>(d.legend_pad * 0.9);
+            orientation = annot.marker == 0 ? ON_BOTTOM : ON_TOP;
+            if (rmin > rmax) {
+                std::swap(rmin, rmax);
+                std::swap(x1, x2);
+            }
+            y2 = y1;
+        }
+        tick = static_cast<int>(tick * label_size);
+        if (horizontal(orientation))
+            segment(x1, y1, x2, y1, 0);
+        else
+            segment(x1, y2, x1, y1, 0);
+    }
+    // Places the axis on its side of the plot frame, with its line; returns
+    // the grid mode of the main axis of its direction.
+    int place_on_frame(const GraphWindow &g)
+    {
+        x1 = L.left;
+        x2 = L.right;
+        y1 = L.bottom;
+        y2 = L.top;
+        if (horizontal(orientation)) {
+            tick = L.dev.legend_pad;
+            const int y = orientation == ON_TOP ? y2 : y1;
+            segment(x1, y, x2, y, 0);
+            return g.axis[AXIS_X].grid;
+        }
+        tick = L.dev.tick_length;
+        const int x = orientation == ON_RIGHT ? x2 : x1;
+        segment(x, y2, x, y1, 0);
+        return g.axis[AXIS_Y].grid;
+    }
+    // The axis title beside the labels, the longest of which has longest
+    // characters.
+    void title(const char *converted, int longest, float label_size, float title_size) const
+    {
+        const DeviceInfo &d = L.dev;
+        const int cw = d.axis_char_width, ch = d.axis_char_height;
+        switch (orientation) {
+        case ON_BOTTOM: {
+            const int x = (x1 + x2) / 2;
+            int y = y1 + static_cast<int>(2.0f * ch * label_size) + static_cast<int>(title_size * ch);
+            y = std::min(y, d.area_height - static_cast<int>(title_size * ch));
+            text(x, y, converted, JUST_CENTER_TOP, 0.0, title_size);
+            break;
+        }
+        case ON_LEFT: {
+            int x = x1 - static_cast<int>((longest + 1) * cw * label_size * my_magnify_x);
+            if (x < 0)
+                x = d.border_pad;
+            text(x, (y1 + y2) / 2, converted, JUST_CENTER_BOTTOM, 90.0, title_size);
+            break;
+        }
+        case ON_TOP: {
+            const int x = (x1 + x2) / 2;
+            int y = y2 - static_cast<int>(2.0f * ch * label_size) - static_cast<int>(ch * title_size);
+            text(x, std::max(y, 0), converted, JUST_CENTER_BOTTOM, 0.0, title_size);
+            break;
+        }
+        default: {
+            int x = x2 + static_cast<int>((longest + 3) * cw * label_size * my_magnify_x);
+            if (x > d.area_width)
+                x = d.area_width - cw;
+            text(x, (y1 + y2) / 2, converted, JUST_CENTER_TOP, 90.0, title_size);
+            break;
+        }
+        }
+    }
     // A label at position q.
     void label_at(int q, const char *converted, float angle, float size) const
     {
@@ -194,13 +278,75 @@ struct ExtraAxisDraw {
     }
 };
 
+// Position on the axis of a value: through the axis formula on a formula
+// axis.
+float through_formula(int type, float v, char *formula)
+{
+    float p = v;
+    if (type == AXIS_FORMULA)
+        xplot_convert_1(0, AXIS_FORMULA, v, v, &p, formula);
+    return p;
+}
+
+// The labels of the axis: its free labels, or the computed ones at every
+// label step's tick, with a long tick each where the pointer drew the axis
+// (grid 12). Returns the length of the longest label; *exponent receives
+// the power of ten the computed labels leave out.
+int label_axis(const ExtraAxisDraw &ax, ExtraAxisPatch &patch, int type, float lo, float hi, float origin, int grid,
+               bool mouse, float label_size, int *exponent)
+{
+    int longest = 1;
+    if (patch.free.count > 0) {
+        for (int i = 0; i < patch.free.count; ++i) {
+            const float p = through_formula(type, patch.free.pos[i], patch.formula);
+            int q;
+            if (mouse) {
+                q = ax.along(p);
+            } else if (horizontal(ax.orientation)) {
+                if (p < ax.L.ps_low_x || p > ax.L.ps_high_x)
+                    continue;
+                q = plot_to_device_x(&ax.L, p);
+            } else {
+                if (p < ax.L.ps_low_y || p > ax.L.ps_high_y)
+                    continue;
+                q = plot_to_device_y(&ax.L, p);
+            }
+            char raw[ARD_TITLE_LEN];
+            Ard_free_label_text(raw, sizeof raw, patch.free, i, patch.format, false);
+            const FilteredText t(raw);
+            ax.label_at(q, t.c_str(), patch.label_angle, label_size);
+            longest = std::max(longest, static_cast<int>(std::strlen(t.c_str())));
+            if (grid == 12 && patch.tick_step != 0.0f)
+                ax.tick_at(q, ax.long_tick());
+        }
+    } else if (patch.tick_step != 0.0f) {
+        float step = 0;
+        int label_step = patch.label_step;
+        set_incr(type, lo, hi, patch.tick_step, &step, &label_step);
+        if (!patch.no_label && label_step != 0) {
+            int digits = 0;
+            const float first = initGridLbl(lo, step, type, origin, label_step);
+            define_labelsize(static_cast<float>(label_step) * step, first, hi, exponent, type, &digits);
+            char label[kLabelOut];
+            Ard_for_each_tick(first, hi, step, [&](float v) {
+                const int q = ax.along(through_formula(type, v, patch.formula));
+                WriteValue(label, Ard_label_value(v, step), *exponent, type, digits, patch.format);
+                ax.label_at(q, label, patch.label_angle, label_size);
+                longest = std::max(longest, static_cast<int>(std::strlen(label)));
+                if (grid == 12)
+                    ax.tick_at(q, ax.long_tick());
+            });
+        }
+    }
+    return longest;
+}
+
 }  // namespace
 
 void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, int x1, int y1,
                    int x2, int y2)
 {
     LocalWindow &L = *target;
-    const DeviceInfo &d = L.dev;
     GraphWindow &g = *GRWIN;
     const bool mouse = patch.side == 2;
 
@@ -222,47 +368,12 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
     int grid;
     ExtraAxisDraw ax{L, annot, patch.side, x1, y1, x2, y2, 0};
     if (mouse) {
-        if (std::abs(y2 - y1) > std::abs(x2 - x1)) {
-            ax.tick = static_cast<int>(d.tick_length * 0.9);
-            ax.orientation = annot.marker == 0 ? ON_LEFT : ON_RIGHT;
-            if (rmin > rmax) {
-                std::swap(rmin, rmax);
-                std::swap(ax.y1, ax.y2);
-            }
-            ax.x2 = ax.x1;
-        } else {
-            ax.tick = static_cast<int>(d.legend_pad * 0.9);
-            ax.orientation = annot.marker == 0 ? ON_BOTTOM : ON_TOP;
-            if (rmin > rmax) {
-                std::swap(rmin, rmax);
-                std::swap(ax.x1, ax.x2);
-            }
-            ax.y2 = ax.y1;
-        }
-        ax.tick = static_cast<int>(ax.tick * label_size);
-        if (horizontal(ax.orientation))
-            ax.segment(ax.x1, ax.y1, ax.x2, ax.y1, 0);
-        else
-            ax.segment(ax.x1, ax.y2, ax.x1, ax.y1, 0);
+        ax.place_along_pointer(label_size);
         if (origin == -1.0f)
             origin = lo;
         grid = 12;
     } else {
-        ax.x1 = L.left;
-        ax.x2 = L.right;
-        ax.y1 = L.bottom;
-        ax.y2 = L.top;
-        if (horizontal(ax.orientation)) {
-            grid = g.axis[AXIS_X].grid;
-            ax.tick = d.legend_pad;
-            const int y = ax.orientation == ON_TOP ? ax.y2 : ax.y1;
-            ax.segment(ax.x1, y, ax.x2, y, 0);
-        } else {
-            grid = g.axis[AXIS_Y].grid;
-            ax.tick = d.tick_length;
-            const int x = ax.orientation == ON_RIGHT ? ax.x2 : ax.x1;
-            ax.segment(x, ax.y2, x, ax.y1, 0);
-        }
+        grid = ax.place_on_frame(g);
         Ard_extra_axis_fit_frame();
     }
 
@@ -278,57 +389,8 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
     if (lo > hi)
         std::swap(lo, hi);
 
-    auto through_formula = [&](float v) {
-        float p = v;
-        if (type == AXIS_FORMULA)
-            xplot_convert_1(0, AXIS_FORMULA, v, v, &p, patch.formula);
-        return p;
-    };
-
-    int longest = 1;
     int exponent = 0;
-    if (patch.free.count > 0) {
-        for (int i = 0; i < patch.free.count; ++i) {
-            const float p = through_formula(patch.free.pos[i]);
-            int q;
-            if (mouse) {
-                q = ax.along(p);
-            } else if (horizontal(ax.orientation)) {
-                if (p < L.ps_low_x || p > L.ps_high_x)
-                    continue;
-                q = plot_to_device_x(&L, p);
-            } else {
-                if (p < L.ps_low_y || p > L.ps_high_y)
-                    continue;
-                q = plot_to_device_y(&L, p);
-            }
-            char raw[ARD_TITLE_LEN];
-            Ard_free_label_text(raw, sizeof raw, patch.free, i, patch.format, false);
-            const FilteredText t(raw);
-            ax.label_at(q, t.c_str(), patch.label_angle, label_size);
-            longest = std::max(longest, static_cast<int>(std::strlen(t.c_str())));
-            if (grid == 12 && patch.tick_step != 0.0f)
-                ax.tick_at(q, ax.long_tick());
-        }
-    } else if (patch.tick_step != 0.0f) {
-        float step = 0;
-        int label_step = patch.label_step;
-        set_incr(type, lo, hi, patch.tick_step, &step, &label_step);
-        if (!patch.no_label && label_step != 0) {
-            int digits = 0;
-            const float first = initGridLbl(lo, step, type, origin, label_step);
-            define_labelsize(static_cast<float>(label_step) * step, first, hi, &exponent, type, &digits);
-            char label[kLabelOut];
-            Ard_for_each_tick(first, hi, step, [&](float v) {
-                const int q = ax.along(through_formula(v));
-                WriteValue(label, Ard_label_value(v, step), exponent, type, digits, patch.format);
-                ax.label_at(q, label, patch.label_angle, label_size);
-                longest = std::max(longest, static_cast<int>(std::strlen(label)));
-                if (grid == 12)
-                    ax.tick_at(q, ax.long_tick());
-            });
-        }
-    }
+    const int longest = label_axis(ax, patch, type, lo, hi, origin, grid, mouse, label_size, &exponent);
 
     if (patch.tick_step != 0.0f) {
         float step = 0;
@@ -337,7 +399,7 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
         const float first = initGrid(lo, step, type, origin);
         const int dash = grid == 11 ? 1 : 0;
         Ard_for_each_tick(first, hi, step, [&](float v) {
-            const int q = ax.along(through_formula(v));
+            const int q = ax.along(through_formula(type, v, patch.formula));
             if (grid == 12)
                 ax.tick_at(q, ax.short_tick());
             else if (horizontal(ax.orientation))
@@ -355,34 +417,5 @@ void DrawExtraAxis(LocalWindow *target, ExtraAxisPatch patch, Annotation annot, 
     const FilteredText t(title.c_str());
     if (t.empty())
         return;
-    const int cw = d.axis_char_width, ch = d.axis_char_height;
-    switch (ax.orientation) {
-    case ON_BOTTOM: {
-        const int x = (ax.x1 + ax.x2) / 2;
-        int y = ax.y1 + static_cast<int>(2.0f * ch * label_size) + static_cast<int>(title_size * ch);
-        y = std::min(y, d.area_height - static_cast<int>(title_size * ch));
-        ax.text(x, y, t.c_str(), JUST_CENTER_TOP, 0.0, title_size);
-        break;
-    }
-    case ON_LEFT: {
-        int x = ax.x1 - static_cast<int>((longest + 1) * cw * label_size * my_magnify_x);
-        if (x < 0)
-            x = d.border_pad;
-        ax.text(x, (ax.y1 + ax.y2) / 2, t.c_str(), JUST_CENTER_BOTTOM, 90.0, title_size);
-        break;
-    }
-    case ON_TOP: {
-        const int x = (ax.x1 + ax.x2) / 2;
-        int y = ax.y2 - static_cast<int>(2.0f * ch * label_size) - static_cast<int>(ch * title_size);
-        ax.text(x, std::max(y, 0), t.c_str(), JUST_CENTER_BOTTOM, 0.0, title_size);
-        break;
-    }
-    default: {
-        int x = ax.x2 + static_cast<int>((longest + 3) * cw * label_size * my_magnify_x);
-        if (x > d.area_width)
-            x = d.area_width - cw;
-        ax.text(x, (ax.y1 + ax.y2) / 2, t.c_str(), JUST_CENTER_TOP, 90.0, title_size);
-        break;
-    }
-    }
+    ax.title(t.c_str(), longest, label_size, title_size);
 }

@@ -65,37 +65,18 @@ std::unordered_map<uint32_t, unsigned> word_codes(int bits, const uint16_t *red,
     return codes;
 }
 
-}  // namespace
-
-void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint16_t *green, uint16_t *blue,
-                        int *pixels, int, uint16_t *out_red, uint16_t *out_green, uint16_t *out_blue)
+// The code of each pixel of the image: the colour table entry (0-255) or
+// 256 + the basic colour whose pixel word it holds, else kUnmatched. An
+// 8-bit image is matched against the basic colours' and the table's pixel
+// values (pixels, when given).
+std::vector<uint16_t> pixel_codes(const XImage *image, const int *pixels, const uint16_t *red,
+                                  const uint16_t *green, const uint16_t *blue)
 {
-    if (!image || !out || !image->data || image->width <= 0 || image->height <= 0)
-        return;
     const size_t w = size_t(image->width), h = size_t(image->height);
     const size_t n = w * h;
-    if (!*out) {
-        *out = static_cast<unsigned char *>(std::malloc(n));
-        if (!*out)
-            return;
-        std::memset(*out, 1, n);
-    }
-    unsigned char *bytes = *out;
     const int bits = image->bits_per_pixel;
     const size_t line = size_t(image->bytes_per_line);
     const auto *data = reinterpret_cast<const unsigned char *>(image->data);
-
-    if (bits == 1) {
-        for (size_t y = 0; y < h; ++y)
-            for (size_t x = 0; x < w; ++x)
-                if (!BitRead(int(x), data + y * line))
-                    bytes[y * w + x] = 0;
-        for (int i = 0; i < 256; ++i)
-            out_red[i] = out_green[i] = out_blue[i] = 0;
-        out_red[1] = out_green[1] = out_blue[1] = 255;
-        return;
-    }
-
     std::vector<uint16_t> code(n, uint16_t(kUnmatched));
     if (bits == 8) {
         int by_byte[256];
@@ -127,6 +108,41 @@ void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint1
                     code[y * w + x] = uint16_t(it->second);
             }
     }
+    return code;
+}
+
+}  // namespace
+
+void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint16_t *green, uint16_t *blue,
+                        int *pixels, int, uint16_t *out_red, uint16_t *out_green, uint16_t *out_blue)
+{
+    if (!image || !out || !image->data || image->width <= 0 || image->height <= 0)
+        return;
+    const size_t w = size_t(image->width), h = size_t(image->height);
+    const size_t n = w * h;
+    if (!*out) {
+        *out = static_cast<unsigned char *>(std::malloc(n));
+        if (!*out)
+            return;
+        std::memset(*out, 1, n);
+    }
+    unsigned char *bytes = *out;
+    const int bits = image->bits_per_pixel;
+    const size_t line = size_t(image->bytes_per_line);
+    const auto *data = reinterpret_cast<const unsigned char *>(image->data);
+
+    if (bits == 1) {
+        for (size_t y = 0; y < h; ++y)
+            for (size_t x = 0; x < w; ++x)
+                if (!BitRead(int(x), data + y * line))
+                    bytes[y * w + x] = 0;
+        for (int i = 0; i < 256; ++i)
+            out_red[i] = out_green[i] = out_blue[i] = 0;
+        out_red[1] = out_green[1] = out_blue[1] = 255;
+        return;
+    }
+
+    const std::vector<uint16_t> code = pixel_codes(image, pixels, red, green, blue);
 
     // The codes in use.
     std::vector<size_t> count(1024, 0);

@@ -180,6 +180,8 @@ private:
     int prio(int k) const { return lev[code(k)]; }
     Rule rule(int k) const;
     bool tokenize(const char *t, int len);
+    bool take_operand(const char *t, int &p, bool *named);
+    bool take_operator(int c, const char *t, int p, bool &rnd_pending);
     bool tokenize_fit(const char *t, int len);
     int fit_name_at(const char *t) const;
     bool add_variable(int name);
@@ -214,50 +216,92 @@ private:
     bool del_op_[kFormulaEntries + 1] = {};
 };
 
+// The operand name at t[p], if any: "pi", then the three operand kinds, an
+// operand kind with the curve number that may follow it. Sets *named and
+// moves p past the name when one is there; false when the formula is
+// refused.
+bool Compiler::take_operand(const char *t, int &p, bool *named)
+{
+    for (int e = 1; e <= 4; ++e) {
+        const char a = names_.names[2 * e], b = names_.names[2 * e + 1];
+        if (t[p] != a || t[p] == 0 || (b != ' ' && t[p + 1] != b))
+            continue;
+        *named = true;
+        if (e == 1) {
+            if (!add_position(kFormulaPiSlot, true))
+                return false;
+            p += 2;
+            return true;
+        }
+        if (p_.operands >= kFormulaMaxOperands)
+            return false;
+        const int v = ++p_.operands;
+        p_.ims_If[v] = e;
+        p_.opcurve[v] = -1;
+        if (!add_position(v, true))
+            return false;
+        ++p;
+        if (t[p] >= '0' && t[p] <= '9') {
+            double number = 0;
+            while (t[p] >= '0' && t[p] <= '9') {
+                number = number * 10 + (t[p] - '0');
+                ++p;
+            }
+            if (number <= 0 || number >= 512) {
+                if (msg_)
+                    std::snprintf(msg_, kFormulaMessageLen, "Error on curve number: %d",
+                                  number > INT_MAX ? INT_MAX : static_cast<int>(number));
+                error_ = -1;
+                return false;
+            }
+            if (!names_.curve_slot)
+                return false;
+            p_.opcurve[v] = names_.curve_slot(static_cast<int>(number));
+        }
+        return true;
+    }
+    return true;
+}
+
+// Operator c at t[p]: a sign after "(" or "=" becomes a factor of -1 or 1;
+// a bracket or a prefix function also takes an empty position, and the
+// bracket that opens after rnd brings the random slot.
+bool Compiler::take_operator(int c, const char *t, int p, bool &rnd_pending)
+{
+    const bool sign = c == 4 || c == 5 || c == 13 || c == 14 || c == 22 || c == 23;
+    if (sign && p > 0 && (t[p - 1] == '(' || t[p - 1] == '=')) {
+        int slot;
+        if (!new_slot(&slot))
+            return false;
+        p_.cons[slot] = (c == 5 || c == 13 || c == 22) ? -1.0f : 1.0f;
+        if (!add_position(slot, true) || !add_operator(OP_TIMES))
+            return false;
+    } else {
+        if (c == OP_OPEN || c == OP_CLOSE || is_prefix(c)) {
+            if (!add_position(0, false))
+                return false;
+            if (c == OP_OPEN && rnd_pending) {
+                if (!add_position(kFormulaRndSlot, true))
+                    return false;
+                rnd_pending = false;
+            }
+            if (c == OP_RND)
+                rnd_pending = true;
+        }
+        if (!add_operator(c))
+            return false;
+    }
+    return true;
+}
+
 bool Compiler::tokenize(const char *t, int len)
 {
     bool started = false, rnd_pending = false;
     int p = 0;
     while (p <= len) {
-        // Operand names: "pi", then the three operand kinds.
         bool named = false;
-        for (int e = 1; e <= 4 && !named; ++e) {
-            const char a = names_.names[2 * e], b = names_.names[2 * e + 1];
-            if (t[p] != a || t[p] == 0 || (b != ' ' && t[p + 1] != b))
-                continue;
-            named = true;
-            if (e == 1) {
-                if (!add_position(kFormulaPiSlot, true))
-                    return false;
-                p += 2;
-                continue;
-            }
-            if (p_.operands >= kFormulaMaxOperands)
-                return false;
-            const int v = ++p_.operands;
-            p_.ims_If[v] = e;
-            p_.opcurve[v] = -1;
-            if (!add_position(v, true))
-                return false;
-            ++p;
-            if (t[p] >= '0' && t[p] <= '9') {
-                double number = 0;
-                while (t[p] >= '0' && t[p] <= '9') {
-                    number = number * 10 + (t[p] - '0');
-                    ++p;
-                }
-                if (number <= 0 || number >= 512) {
-                    if (msg_)
-                        std::snprintf(msg_, kFormulaMessageLen, "Error on curve number: %d",
-                                      number > INT_MAX ? INT_MAX : static_cast<int>(number));
-                    error_ = -1;
-                    return false;
-                }
-                if (!names_.curve_slot)
-                    return false;
-                p_.opcurve[v] = names_.curve_slot(static_cast<int>(number));
-            }
-        }
+        if (!take_operand(t, p, &named))
+            return false;
         if (named)
             continue;
 
@@ -271,29 +315,8 @@ bool Compiler::tokenize(const char *t, int len)
         }
 
         if (const int c = match_operator(t + p)) {
-            const bool sign = c == 4 || c == 5 || c == 13 || c == 14 || c == 22 || c == 23;
-            if (sign && p > 0 && (t[p - 1] == '(' || t[p - 1] == '=')) {
-                int slot;
-                if (!new_slot(&slot))
-                    return false;
-                p_.cons[slot] = (c == 5 || c == 13 || c == 22) ? -1.0f : 1.0f;
-                if (!add_position(slot, true) || !add_operator(OP_TIMES))
-                    return false;
-            } else {
-                if (c == OP_OPEN || c == OP_CLOSE || is_prefix(c)) {
-                    if (!add_position(0, false))
-                        return false;
-                    if (c == OP_OPEN && rnd_pending) {
-                        if (!add_position(kFormulaRndSlot, true))
-                            return false;
-                        rnd_pending = false;
-                    }
-                    if (c == OP_RND)
-                        rnd_pending = true;
-                }
-                if (!add_operator(c))
-                    return false;
-            }
+            if (!take_operator(c, t, p, rnd_pending))
+                return false;
             p += op_len(c);
             continue;
         }

@@ -804,6 +804,111 @@ int send_trame(int fd, const NetFrame *frame)
     return out.finish();
 }
 
+namespace {
+
+// The piece that float fields are read into before they are decoded.
+using Scratch = std::unique_ptr<unsigned char, decltype(&std::free)>;
+
+// Reads the payload of a field of count elements of this type (size bytes
+// each on the wire) into a block of its own, decoded to the host's numbers,
+// a text with its terminator; the scratch piece is made at the first float
+// field. Null when the read failed or memory ran out (net_last_error says
+// which); nothing is then kept.
+unsigned char *read_payload(int fd, unsigned char type, int32_t count, int size, Scratch &scratch)
+{
+    const long wire = static_cast<long>(count) * size;
+    // Floats are decoded piece by piece from a scratch piece into a
+    // block of 4 bytes each; every other type is read into its block
+    // as it stands on the wire.
+    const bool floats = type == NET_FLOAT;
+    const size_t total = floats ? static_cast<size_t>(count) * sizeof(float)
+                                : static_cast<size_t>(wire) + (type == NET_TEXT ? 1 : 0);
+    unsigned char *block = nullptr;
+    size_t capacity = 0;
+    // Grows the block to hold need bytes, as the bytes really arrive,
+    // and maps its pages just ahead of them, so that no more than
+    // kMapAhead is mapped beyond what really came.
+    size_t mapped = 0;
+    auto room = [&](size_t need) {
+        if (need > capacity) {
+            const size_t grow =
+                huge_block_size(std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)})));
+            void *p = std::realloc(block, grow);
+            if (!p)
+                return false;
+            block = static_cast<unsigned char *>(p);
+            capacity = grow;
+            ask_huge_pages(block, capacity);
+        }
+        if (need > mapped && capacity >= kMapFrom) {
+            const size_t to = std::min(capacity, need + kMapAhead);
+            map_ahead(block, mapped, to);
+            mapped = to;
+        }
+        return true;
+    };
+    if (floats && !scratch) {
+        scratch.reset(static_cast<unsigned char *>(std::malloc(NET_CHUNK)));
+        if (!scratch) {
+            set_malloc_error();
+            fail(NET_ERR_NOMEM);
+            return nullptr;
+        }
+    }
+    int ok = read_pieces(
+        fd, wire,
+        [&](long offset, long piece) -> unsigned char * {
+            if (floats)
+                return scratch.get();
+            return room(static_cast<size_t>(offset + piece)) ? block + offset : nullptr;
+        },
+        [&](long offset, long piece, unsigned char *bytes) {
+            switch (type) {
+            case NET_FLOAT: {
+                const size_t first = static_cast<size_t>(offset) / 8, n = static_cast<size_t>(piece) / 8;
+                if (!room((first + n) * sizeof(float)))
+                    return false;
+                if (swapping())
+                    conv_int(bytes, piece);
+                decode_floats(bytes, n, reinterpret_cast<float *>(block) + first);
+                break;
+            }
+            case NET_INT:
+                if (swapping())
+                    conv_int(bytes, piece);
+                break;
+            case NET_SHORT:
+                if (swapping())
+                    conv_short(bytes, piece);
+                break;
+            default:  // text and colour cells stay as received; doubles are decoded whole below
+                break;
+            }
+            return true;
+        });
+    if (ok && capacity < total) {  // room for the text terminator
+        void *p = std::realloc(block, total);
+        ok = p != nullptr;
+        if (p)
+            block = static_cast<unsigned char *>(p);
+        else
+            net_last_error = NET_ERR_NOMEM;
+    }
+    if (!ok) {
+        if (net_last_error == NET_ERR_NOMEM)
+            set_malloc_error();
+        std::free(block);
+        return nullptr;
+    }
+    if (type == NET_TEXT)
+        block[wire] = 0;
+    if (type == NET_DOUBLE)
+        decode_doubles(count, block);
+    return block;
+}
+
+}  // namespace
+
 int read_trame(int fd, NetFrame *frame)
 {
     fd = resolve(fd);
@@ -822,7 +927,7 @@ int read_trame(int fd, NetFrame *frame)
         return 1;
     if (nfield > NET_MAXFIELD)
         return fail(NET_ERR_COUNT);
-    std::unique_ptr<unsigned char, decltype(&std::free)> scratch(nullptr, &std::free);
+    Scratch scratch(nullptr, &std::free);
     for (int i = 0; i < nfield; ++i) {
         unsigned char type;
         int32_t count;
@@ -835,95 +940,11 @@ int read_trame(int fd, NetFrame *frame)
             free_trame(frame);
             return fail(size == 0 ? NET_ERR_TYPE : NET_ERR_COUNT);
         }
-        const long wire = static_cast<long>(count) * size;
-        // Floats are decoded piece by piece from a scratch piece into a
-        // block of 4 bytes each; every other type is read into its block
-        // as it stands on the wire.
-        const bool floats = type == NET_FLOAT;
-        const size_t total = floats ? static_cast<size_t>(count) * sizeof(float)
-                                    : static_cast<size_t>(wire) + (type == NET_TEXT ? 1 : 0);
-        unsigned char *block = nullptr;
-        size_t capacity = 0;
-        // Grows the block to hold need bytes, as the bytes really arrive,
-        // and maps its pages just ahead of them, so that no more than
-        // kMapAhead is mapped beyond what really came.
-        size_t mapped = 0;
-        auto room = [&](size_t need) {
-            if (need > capacity) {
-                const size_t grow =
-                    huge_block_size(std::min(total, std::max({need, capacity * 2, std::min(total, kFirstBlock)})));
-                void *p = std::realloc(block, grow);
-                if (!p)
-                    return false;
-                block = static_cast<unsigned char *>(p);
-                capacity = grow;
-                ask_huge_pages(block, capacity);
-            }
-            if (need > mapped && capacity >= kMapFrom) {
-                const size_t to = std::min(capacity, need + kMapAhead);
-                map_ahead(block, mapped, to);
-                mapped = to;
-            }
-            return true;
-        };
-        if (floats && !scratch) {
-            scratch.reset(static_cast<unsigned char *>(std::malloc(NET_CHUNK)));
-            if (!scratch) {
-                set_malloc_error();
-                free_trame(frame);
-                return fail(NET_ERR_NOMEM);
-            }
-        }
-        int ok = read_pieces(
-            fd, wire,
-            [&](long offset, long piece) -> unsigned char * {
-                if (floats)
-                    return scratch.get();
-                return room(static_cast<size_t>(offset + piece)) ? block + offset : nullptr;
-            },
-            [&](long offset, long piece, unsigned char *bytes) {
-                switch (type) {
-                case NET_FLOAT: {
-                    const size_t first = static_cast<size_t>(offset) / 8, n = static_cast<size_t>(piece) / 8;
-                    if (!room((first + n) * sizeof(float)))
-                        return false;
-                    if (swapping())
-                        conv_int(bytes, piece);
-                    decode_floats(bytes, n, reinterpret_cast<float *>(block) + first);
-                    break;
-                }
-                case NET_INT:
-                    if (swapping())
-                        conv_int(bytes, piece);
-                    break;
-                case NET_SHORT:
-                    if (swapping())
-                        conv_short(bytes, piece);
-                    break;
-                default:  // text and colour cells stay as received; doubles are decoded whole below
-                    break;
-                }
-                return true;
-            });
-        if (ok && capacity < total) {  // room for the text terminator
-            void *p = std::realloc(block, total);
-            ok = p != nullptr;
-            if (p)
-                block = static_cast<unsigned char *>(p);
-            else
-                net_last_error = NET_ERR_NOMEM;
-        }
-        if (!ok) {
-            if (net_last_error == NET_ERR_NOMEM)
-                set_malloc_error();
-            std::free(block);
+        unsigned char *block = read_payload(fd, type, count, size, scratch);
+        if (!block) {
             free_trame(frame);
             return 0;
         }
-        if (type == NET_TEXT)
-            block[wire] = 0;
-        if (type == NET_DOUBLE)
-            decode_doubles(count, block);
         frame->field[i] = NetField{type, count, block};
         frame->nfield = i + 1;
     }

@@ -42,6 +42,41 @@ struct ColumnMap {
 };
 
 
+// Column map: the Y slot each used column fills, in column order (a later
+// column overrides an earlier one of the same slot). Rows of more than 512
+// numbers are read whole, but only the first 512 columns can fill slots, so
+// the map stays small whatever column count was asked for. With error bars
+// the error column fills slot 1; false when the bars lack their Y or their
+// error slot.
+bool map_columns(int ncols, int xcol, int YColumn, int ErrorColumn, bool errorBars, ColumnMap &map)
+{
+    int nextSlot = 0;
+    if (YColumn == 0) {
+        for (int c = 0; c < ncols && c < ARD_MAX_COLUMNS; ++c)
+            if (c != xcol && nextSlot < ARD_MAX_COLUMNS) map.set(c, nextSlot++);
+    } else {
+        map.set(YColumn - 1, 0);
+    }
+    if (!errorBars) return true;
+    int ecol;
+    if (ErrorColumn > 0)
+        ecol = ErrorColumn - 1;
+    else if (YColumn == 0)
+        ecol = ncols - 1;
+    else {
+        ecol = 0;
+        while (ecol == xcol || ecol == YColumn - 1) ++ecol;
+    }
+    map.set(ecol, 1);
+    // The bars need both the Y and the error slot.
+    bool haveY = false, haveErr = false;
+    for (const auto &[c, slot] : map.used) {
+        haveY = haveY || slot == 0;
+        haveErr = haveErr || slot == 1;
+    }
+    return haveY && haveErr;
+}
+
 // The row buffers of one read, freed when the read ends.
 struct RowBuffers {
     int allocated = -1;  // rows the arrays hold; -1: none yet
@@ -59,6 +94,46 @@ struct RowBuffers {
     }
 };
 
+// Where the rows of a column read go: X to xx, each used column to the
+// yy array of its Y slot.
+struct ColumnSink : RowSink {
+    RowBuffers buffers;
+    const ColumnMap *map = nullptr;
+    int ncols = 0, xcol = 0, lastUsed = -1;
+    bool undefSet = false;
+    float undef = 0;
+    bool hold(int row) override { return row < buffers.allocated || buffers.hold(row); }
+    void pen_up(int row) override
+    {
+        xx[row] = ARD_MISSING;
+        for (int j = 0; j < buffers.nY; ++j) yy[j][row] = ARD_MISSING;
+    }
+    int ycol = -1;   // the one Y column, when no undefined value is set
+    bool store(int row, const float *values, unsigned char *marks) override
+    {
+        if (ycol >= 0) {
+            xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
+            yy[0][row] = values[ycol];
+            return !marks[ycol];
+        }
+        if (undefSet)
+            for (int c = 0; c < ncols; ++c)
+                if (values[c] == undef) marks[c] = 1;
+        xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
+        for (const auto &[c, slot] : map->used) yy[slot][row] = values[c];
+        return !(lastUsed >= 0 && marks[lastUsed]);
+    }
+    bool plain(Plain &p) override
+    {
+        if (ycol < 0) return false;
+        p.x = xx;
+        p.y = yy[0];
+        p.xcol = xcol == kXIsRowNumber ? -1 : xcol;
+        p.ycol = ycol;
+        p.room = buffers.allocated;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -100,38 +175,9 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
         if (block) std::setvbuf(file.get(), block.get(), _IOFBF, kLargeBlock);
     }
 
-    // Column map: the Y slot each used column fills, in column order (a later
-    // column overrides an earlier one of the same slot). Rows of more than
-    // 512 numbers are read whole, but only the first 512 columns can fill
-    // slots, so the map stays small whatever column count was asked for.
     ColumnMap map;
     const int xcol = (XColumn <= 0 || ncols == 1) ? kXIsRowNumber : XColumn - 1;
-    int nextSlot = 0;
-    if (YColumn == 0) {
-        for (int c = 0; c < ncols && c < ARD_MAX_COLUMNS; ++c)
-            if (c != xcol && nextSlot < ARD_MAX_COLUMNS) map.set(c, nextSlot++);
-    } else {
-        map.set(YColumn - 1, 0);
-    }
-    if (errorBars) {
-        int ecol;
-        if (ErrorColumn > 0)
-            ecol = ErrorColumn - 1;
-        else if (YColumn == 0)
-            ecol = ncols - 1;
-        else {
-            ecol = 0;
-            while (ecol == xcol || ecol == YColumn - 1) ++ecol;
-        }
-        map.set(ecol, 1);
-        // The bars need both the Y and the error slot.
-        bool haveY = false, haveErr = false;
-        for (const auto &[c, slot] : map.used) {
-            haveY = haveY || slot == 0;
-            haveErr = haveErr || slot == 1;
-        }
-        if (!haveY || !haveErr) return 0;
-    }
+    if (!map_columns(ncols, xcol, YColumn, ErrorColumn, errorBars, map)) return 0;
     int nY = static_cast<int>(map.used.size());
     const int lastUsed = map.used.empty() ? -1 : map.used.back().first;
     if (nY > ARD_MAX_COLUMNS) nY = ARD_MAX_COLUMNS;
@@ -141,45 +187,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     if (file && !Plot_jumphead(file.get(), LinesToSkip)) return 0;
     ard_clear_counters();
 
-    // Rows go to xx (X) and yy (one array per Y slot).
-    struct Sink : RowSink {
-        RowBuffers buffers;
-        const ColumnMap *map = nullptr;
-        int ncols = 0, xcol = 0, lastUsed = -1;
-        bool undefSet = false;
-        float undef = 0;
-        bool hold(int row) override { return row < buffers.allocated || buffers.hold(row); }
-        void pen_up(int row) override
-        {
-            xx[row] = ARD_MISSING;
-            for (int j = 0; j < buffers.nY; ++j) yy[j][row] = ARD_MISSING;
-        }
-        int ycol = -1;   // the one Y column, when no undefined value is set
-        bool store(int row, const float *values, unsigned char *marks) override
-        {
-            if (ycol >= 0) {
-                xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
-                yy[0][row] = values[ycol];
-                return !marks[ycol];
-            }
-            if (undefSet)
-                for (int c = 0; c < ncols; ++c)
-                    if (values[c] == undef) marks[c] = 1;
-            xx[row] = xcol == kXIsRowNumber ? static_cast<float>(row + 1) : values[xcol];
-            for (const auto &[c, slot] : map->used) yy[slot][row] = values[c];
-            return !(lastUsed >= 0 && marks[lastUsed]);
-        }
-        bool plain(Plain &p) override
-        {
-            if (ycol < 0) return false;
-            p.x = xx;
-            p.y = yy[0];
-            p.xcol = xcol == kXIsRowNumber ? -1 : xcol;
-            p.ycol = ycol;
-            p.room = buffers.allocated;
-            return true;
-        }
-    } sink;
+    ColumnSink sink;
     sink.buffers.nY = nY;
     sink.map = &map;
     sink.ncols = ncols;

@@ -12,6 +12,7 @@
 #include "base/file.h"
 #include "base/numscan.h"
 #include "read/compress.h"
+#include "read/readers.h"
 
 #include <array>
 #include <cerrno>
@@ -162,6 +163,72 @@ char *grow(LexLine &line)
 
 int bufl_of(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
+// Copies from p up to stop the run of characters that go to the line as
+// they stand (digits and blanks, a dot or a sign where a number may have
+// one) and stops at the first other one; returns the characters the line
+// then holds.
+[[gnu::always_inline]] inline std::size_t copy_plain_run(const unsigned char *&p, const unsigned char *stop,
+                                                         char *line, std::size_t n)
+{
+    // The last character stored stays in a register: stores into the line
+    // could alias it.
+    char prev = n > 0 ? line[n - 1] : ' ';
+    char *out = line + n;
+    while (p < stop) {
+        const unsigned char c = *p;
+        const CharClass k = kClass[c];
+        if (k == kKeep || (k == kDot && ((prev >= '0' && prev <= '9') || prev == ' ' || prev == '+' || prev == '-')) ||
+            (k == kSign && (prev == ' ' || prev == 'e'))) {
+            *out++ = static_cast<char>(c);
+            prev = static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        break;
+    }
+    return static_cast<std::size_t>(out - line);
+}
+
+// Stores character c of class cls as the line keeps it: a separator or any
+// other character becomes a blank, a sign after a number is set apart, and
+// the exponent letter is 'e'. Characters that belong to no number (a dot
+// where none fits, a star, any other) count in bad; a star sets star.
+[[gnu::always_inline]] inline void store_char(unsigned char c, CharClass cls, char *line, std::size_t &n, int &bad,
+                                              bool &star)
+{
+    switch (cls) {
+    case kKeep:
+        line[n++] = static_cast<char>(c);
+        break;
+    case kSep:
+        line[n++] = ' ';
+        break;
+    case kSign:
+        if (n > 0 && line[n - 1] != ' ' && line[n - 1] != 'e') line[n++] = ' ';
+        line[n++] = static_cast<char>(c);
+        break;
+    case kDot:
+        if (n > 0) {
+            char prev = line[n - 1];
+            if (!((prev >= '0' && prev <= '9') || prev == '+' || prev == '-' || prev == ' ')) ++bad;
+        }
+        line[n++] = '.';
+        break;
+    case kExp:
+        line[n++] = 'e';
+        break;
+    case kStar:
+        star = true;
+        line[n++] = ' ';
+        ++bad;
+        break;
+    default:
+        line[n++] = ' ';
+        ++bad;
+        break;
+    }
+}
+
 template <class Source>
 std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLine, int *newCurve,
                        int *breakFlag, int *atEnd)
@@ -204,24 +271,7 @@ std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLin
             if (kwlen > 38 && !first) {
                 const std::size_t left = room - n;
                 const unsigned char *stop = static_cast<std::size_t>(e - p) > left ? p + left : e;
-                // The last character stored stays in a register: stores
-                // into the line could alias it.
-                char prev = n > 0 ? line[n - 1] : ' ';
-                char *out = line + n;
-                while (p < stop) {
-                    const unsigned char c = *p;
-                    const CharClass k = kClass[c];
-                    if (k == kKeep || (k == kDot && ((prev >= '0' && prev <= '9') || prev == ' ' || prev == '+' ||
-                                                     prev == '-')) ||
-                        (k == kSign && (prev == ' ' || prev == 'e'))) {
-                        *out++ = static_cast<char>(c);
-                        prev = static_cast<char>(c);
-                        ++p;
-                        continue;
-                    }
-                    break;
-                }
-                n = static_cast<std::size_t>(out - line);
+                n = copy_plain_run(p, stop, line, n);
                 if (p == stop) continue;
             }
             const unsigned char c = *p++;
@@ -236,37 +286,7 @@ std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLin
                 FIRST_LINE[n] = static_cast<char>(c);
                 FIRST_LINE[n + 1] = 0;
             }
-            switch (cls) {
-            case kKeep:
-                line[n++] = static_cast<char>(c);
-                break;
-            case kSep:
-                line[n++] = ' ';
-                break;
-            case kSign:
-                if (n > 0 && line[n - 1] != ' ' && line[n - 1] != 'e') line[n++] = ' ';
-                line[n++] = static_cast<char>(c);
-                break;
-            case kDot:
-                if (n > 0) {
-                    char prev = line[n - 1];
-                    if (!((prev >= '0' && prev <= '9') || prev == '+' || prev == '-' || prev == ' ')) ++bad;
-                }
-                line[n++] = '.';
-                break;
-            case kExp:
-                line[n++] = 'e';
-                break;
-            case kStar:
-                star = true;
-                line[n++] = ' ';
-                ++bad;
-                break;
-            default:
-                line[n++] = ' ';
-                ++bad;
-                break;
-            }
+            store_char(c, cls, line, n, bad, star);
         }
         src.commit(p);
         p = e = nullptr;
@@ -276,17 +296,13 @@ std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLin
         // A last line without line end is returned as it stands; a keyword
         // there would end the input anyway, so only the discard rule applies.
         if (!eof) {
-            if (keyword_is(kw, kwlen, "NEWCURVE")) {
+            int *flag = keyword_is(kw, kwlen, "NEWCURVE") ? newCurve
+                        : keyword_is(kw, kwlen, "BREAK")  ? breakFlag
+                                                          : nullptr;
+            if (flag) {
                 line[0] = 0;
                 lexLine.length = 0;
-                *newCurve = 1;
-                *firstLine = first;
-                return 0;
-            }
-            if (keyword_is(kw, kwlen, "BREAK")) {
-                line[0] = 0;
-                lexLine.length = 0;
-                *breakFlag = 1;
+                *flag = 1;
                 *firstLine = first;
                 return 0;
             }

@@ -33,8 +33,7 @@ extern float *yy[ARD_MAX_COLUMNS];
 
 extern int nccol;       // colour counter for new curves, 0 to 12
 extern int nccsty;      // line-style counter for new curves (only grows)
-extern int READSTEP;    // keep every n-th row; 0 or less keeps all
-extern int ReadSTepCt;  // row counter of the sampling rule
+extern int ReadSTepCt;  // row counter of the sampling rule (READSTEP is in read/readers.h)
 
 // The line a lexer call fills: one physical line of any length, translated
 // and NUL-terminated. It starts with room for ordinary lines and doubles

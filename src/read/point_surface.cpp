@@ -53,6 +53,20 @@ struct SimpleSink : RowSink {
         }
         return true;
     }
+    // Room for the rows the file can hold (a number takes two bytes with its
+    // separator), so that large reads do not move their arrays.
+    void reserve(long long bytes, int ncols, int limit)
+    {
+        long long most = (bytes + 1) / 2 / ncols + 2;
+        if (most > limit) most = limit;
+        try {
+            xs.reserve(static_cast<size_t>(most));
+            penUp.reserve(static_cast<size_t>(most));
+            for (auto &v : ys) v.reserve(static_cast<size_t>(most));
+        } catch (const std::bad_alloc &) {
+            // The arrays then grow as the rows come.
+        }
+    }
     void pen_up(int row) override { penUp[base + static_cast<size_t>(row)] = 1; }
     bool store(int row, const float *values, unsigned char *marks) override
     {
@@ -67,85 +81,11 @@ struct SimpleSink : RowSink {
     }
 };
 
-}  // namespace
-
-int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn, double undefined,
-                   const char *path, float *xmin, float *xmax, float *ymin, float *ymax, std::vector<float> *x,
-                   std::vector<float> *y)
+// The points of the rows read: for each Y column every row's (X, Y), pen-up
+// rows left out, with their limits and count; 0 when memory ran out.
+int collect_points(SimpleSink &sink, const char *path, float *xmin, float *xmax, float *ymin, float *ymax,
+                   std::vector<float> *x, std::vector<float> *y, int *lines)
 {
-    ard_clear_counters();
-    // Refused before the columns are counted, which would find none.
-    if (Ard_data_file_kind(path) == DataFileKind::Other) {
-        Ard_not_regular_file(path);
-        return 0;
-    }
-    if (*columns <= 0) {
-        int head = 0;
-        *columns = 0;
-        filecolumnnb(path, columns, &head);
-    }
-    const int ncols = *columns;
-    if (ncols <= 0)
-        return 0;
-    if (xcolumn > ncols) xcolumn = 1;
-    if (ycolumn > ncols) ycolumn = ncols;
-    if (ycolumn < 0) ycolumn = 0;
-    const int xcol = xcolumn >= 1 && ncols > 1 ? xcolumn - 1 : -1;
-    if (xcol >= 0 && ycolumn - 1 == xcol) {
-        Plot_message("Error: X column = Y column");
-        return 0;
-    }
-
-    File file;
-    if (!ard_open_text(path, nullptr, &file))
-        return 0;
-
-    SimpleSink sink;
-    sink.xcol = xcol;
-    sink.last = ncols - 1;
-    if (ycolumn >= 1) {
-        sink.ycols.push_back(ycolumn - 1);
-    } else {
-        for (int c = 0; c < ncols && c < ARD_MAX_COLUMNS; ++c)
-            if (c != xcol) sink.ycols.push_back(c);
-    }
-    sink.ys.resize(sink.ycols.size());
-    sink.undef = ard_undef_float(undefined, &sink.undefSet);
-
-    const int limit = *lines > 0 ? *lines : ARD_DEFAULT_ROW_LIMIT;
-    const bool limitMessage = *lines <= 0;
-    if (!Plot_jumphead(file.get(), skip))
-        return 0;
-    ard_clear_counters();
-
-    {
-        // Room for the rows the file can hold (a number takes two bytes with
-        // its separator), so that large reads do not move their arrays.
-        long long most = (Ard_data_bytes(file.get()) + 1) / 2 / ncols + 2;
-        if (most > limit) most = limit;
-        try {
-            sink.xs.reserve(static_cast<size_t>(most));
-            sink.penUp.reserve(static_cast<size_t>(most));
-            for (auto &v : sink.ys) v.reserve(static_cast<size_t>(most));
-        } catch (const std::bad_alloc &) {
-            // The arrays then grow as the rows come.
-        }
-    }
-    TextInput in(file.get(), nullptr);
-    int attempts = 0;
-    for (;;) {
-        int count = 0;
-        const SetEnd end = ard_read_set(in, ncols, limit, limitMessage, false, &attempts, &count, sink);
-        if (end == SetEnd::Memory) {
-            ard_report_memory(path);
-            return 0;
-        }
-        sink.base += static_cast<size_t>(count);
-        if (end != SetEnd::NewCurve)
-            break;
-    }
-
-    // The rows read, then the points: for each Y column every row's (X, Y).
     const size_t rows = sink.base;
     size_t kept = 0;
     for (size_t r = 0; r < rows; ++r) kept += !sink.penUp[r];
@@ -200,6 +140,75 @@ int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn,
     *ymax = y1;
     *lines = points > INT32_MAX ? INT32_MAX : static_cast<int>(points);
     return 1;
+}
+
+}  // namespace
+
+int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn, double undefined,
+                   const char *path, float *xmin, float *xmax, float *ymin, float *ymax, std::vector<float> *x,
+                   std::vector<float> *y)
+{
+    ard_clear_counters();
+    // Refused before the columns are counted, which would find none.
+    if (Ard_data_file_kind(path) == DataFileKind::Other) {
+        Ard_not_regular_file(path);
+        return 0;
+    }
+    if (*columns <= 0) {
+        int head = 0;
+        *columns = 0;
+        filecolumnnb(path, columns, &head);
+    }
+    const int ncols = *columns;
+    if (ncols <= 0)
+        return 0;
+    if (xcolumn > ncols) xcolumn = 1;
+    if (ycolumn > ncols) ycolumn = ncols;
+    if (ycolumn < 0) ycolumn = 0;
+    const int xcol = xcolumn >= 1 && ncols > 1 ? xcolumn - 1 : -1;
+    if (xcol >= 0 && ycolumn - 1 == xcol) {
+        Plot_message("Error: X column = Y column");
+        return 0;
+    }
+
+    File file;
+    if (!ard_open_text(path, nullptr, &file))
+        return 0;
+
+    SimpleSink sink;
+    sink.xcol = xcol;
+    sink.last = ncols - 1;
+    if (ycolumn >= 1) {
+        sink.ycols.push_back(ycolumn - 1);
+    } else {
+        for (int c = 0; c < ncols && c < ARD_MAX_COLUMNS; ++c)
+            if (c != xcol) sink.ycols.push_back(c);
+    }
+    sink.ys.resize(sink.ycols.size());
+    sink.undef = ard_undef_float(undefined, &sink.undefSet);
+
+    const int limit = *lines > 0 ? *lines : ARD_DEFAULT_ROW_LIMIT;
+    const bool limitMessage = *lines <= 0;
+    if (!Plot_jumphead(file.get(), skip))
+        return 0;
+    ard_clear_counters();
+
+    sink.reserve(Ard_data_bytes(file.get()), ncols, limit);
+    TextInput in(file.get(), nullptr);
+    int attempts = 0;
+    for (;;) {
+        int count = 0;
+        const SetEnd end = ard_read_set(in, ncols, limit, limitMessage, false, &attempts, &count, sink);
+        if (end == SetEnd::Memory) {
+            ard_report_memory(path);
+            return 0;
+        }
+        sink.base += static_cast<size_t>(count);
+        if (end != SetEnd::NewCurve)
+            break;
+    }
+
+    return collect_points(sink, path, xmin, xmax, ymin, ymax, x, y, lines);
 }
 
 void Ftrace_drawdatacompsurF2(const char *path, int columns, int lines, int skip, int xcolumn, int ycolumn,

@@ -2,7 +2,8 @@
 // the program's own binary column format, raw binary records and standard
 // input. Each reader turns a file (or an in-memory text) into curves of the
 // current window (windownum, GRWIN), styled by the read-mode and style
-// globals, and records the slots it made in LAST_READ.
+// globals, and records the slots it made in LAST_READ. The surface read of
+// the command language fills a surface set instead.
 //
 // Results: 1 when something was read, 0 when nothing was read (silent), 2
 // when a failure has already been reported through Plot_message.
@@ -24,6 +25,7 @@ extern int SET_FIXED;     // 1: new curves take the frozen style of their number
 extern int AXIS_FIXED;    // 1: the limits stay as they are after a read
 extern int FILEBINTYPE;   // raw element: 2 8-bit, 3 16-bit, 4 32-bit integer, 5 float
 extern int FILEBINSIGNE;  // 1: raw 8- and 16-bit integers are signed
+extern int READSTEP;      // keep every n-th row of a text; 0 or less keeps all
 
 // Undefined value meaning "no value is undefined" (the largest float).
 constexpr double ARD_NO_UNDEF = 3.4028235e38;
@@ -65,3 +67,12 @@ int get_file_size(const char *path, int *reclen);
 void Plot_GET_FILE_FROM_STDIN();
 // The same from any open stream (standard input in the program).
 void Plot_get_file_from_stream(std::FILE *stream);
+
+// The surface read of the command language: reads into set 0 (kind 0 text
+// grid, 1 X Y Z rows, 2..5 binary, 6 TIFF or GIF; columns counted from 1)
+// and makes it the window's surface. An X Y Z row length below 3 becomes 3
+// and a column outside 1..length becomes 1, 2 or 3. A failure releases set
+// 0 and leaves setpointer -1.
+void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int skip, double undefined, int kind,
+                                int xcolumn, int ycolumn, int zcolumn, int is_signed, double distance,
+                                double zmin, double zmax, double cut_min, double cut_max);

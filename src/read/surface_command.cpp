@@ -1,5 +1,6 @@
-// The surface reads of the command language (see surface_command.h).
-#include "read/surface_command.h"
+// The surface reads of the command language (see readers.h): a surface
+// file read into set 0 and made the current window's surface.
+#include "read/readers.h"
 
 #include "draw/graph.h"
 #include "draw/setters.h"

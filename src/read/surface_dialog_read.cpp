@@ -80,6 +80,47 @@ void record(int w, const char *given, const SurfaceReadValues &v)
     r.surfaces += Ard_surface_read_line(given, v, equation);
 }
 
+// The values of the dialog's fields for a file of this kind, with the
+// column fields of a text of points set to the columns used.
+SurfaceReadValues values_of_fields(SurfaceReadFields &f, int kind)
+{
+    SurfaceReadValues v;
+    v.kind = kind;
+    if (kind != 6) {
+        v.columns = Ard_field_int(f.columns.c_str(), -1);
+        v.lines = Ard_field_int(f.lines.c_str(), -1);
+        v.cut_min = Ard_field_real(f.cut_min.c_str(), -1.0f);
+        v.cut_max = Ard_field_real(f.cut_max.c_str(), -1.0f);
+    }
+    v.undefined = Ard_field_real(f.undefined.c_str(), -8421.0f);
+    if (kind == 0 || kind == 1) {
+        v.skip = Ard_field_int(f.skip.c_str(), -1);
+        if (v.skip < 1)
+            v.skip = 0;
+    } else {
+        v.is_signed = f.is_signed;
+    }
+    if (kind == 1) {
+        if (v.columns < 3)
+            v.columns = 3;
+        v.xcolumn = Ard_field_int(f.xcolumn.c_str(), -1);
+        v.ycolumn = Ard_field_int(f.ycolumn.c_str(), -1);
+        v.zcolumn = Ard_field_int(f.zcolumn.c_str(), -1);
+        if (v.xcolumn < 1 || v.xcolumn > v.columns)
+            v.xcolumn = 1;
+        if (v.ycolumn < 1 || v.ycolumn > v.columns)
+            v.ycolumn = 2;
+        if (v.zcolumn < 1 || v.zcolumn > v.columns)
+            v.zcolumn = 3;
+        f.xcolumn = std::to_string(v.xcolumn);
+        f.ycolumn = std::to_string(v.ycolumn);
+        f.zcolumn = std::to_string(v.zcolumn);
+    }
+    v.new_min = Ard_field_real(f.new_min.c_str(), -1.0f);
+    v.new_max = Ard_field_real(f.new_max.c_str(), -1.0f);
+    return v;
+}
+
 }  // namespace
 
 std::string Ard_surface_read_line(const char *given, const SurfaceReadValues &v, const char *equation)
@@ -138,40 +179,7 @@ SurfaceReadOutcome Ard_surface_dialog_read(SurfaceReadFields &f, const char *pat
     if (s < 0)
         return SurfaceReadOutcome::NoSet;
 
-    SurfaceReadValues v;
-    v.kind = kind;
-    if (kind != 6) {
-        v.columns = Ard_field_int(f.columns.c_str(), -1);
-        v.lines = Ard_field_int(f.lines.c_str(), -1);
-        v.cut_min = Ard_field_real(f.cut_min.c_str(), -1.0f);
-        v.cut_max = Ard_field_real(f.cut_max.c_str(), -1.0f);
-    }
-    v.undefined = Ard_field_real(f.undefined.c_str(), -8421.0f);
-    if (kind == 0 || kind == 1) {
-        v.skip = Ard_field_int(f.skip.c_str(), -1);
-        if (v.skip < 1)
-            v.skip = 0;
-    } else {
-        v.is_signed = f.is_signed;
-    }
-    if (kind == 1) {
-        if (v.columns < 3)
-            v.columns = 3;
-        v.xcolumn = Ard_field_int(f.xcolumn.c_str(), -1);
-        v.ycolumn = Ard_field_int(f.ycolumn.c_str(), -1);
-        v.zcolumn = Ard_field_int(f.zcolumn.c_str(), -1);
-        if (v.xcolumn < 1 || v.xcolumn > v.columns)
-            v.xcolumn = 1;
-        if (v.ycolumn < 1 || v.ycolumn > v.columns)
-            v.ycolumn = 2;
-        if (v.zcolumn < 1 || v.zcolumn > v.columns)
-            v.zcolumn = 3;
-        f.xcolumn = std::to_string(v.xcolumn);
-        f.ycolumn = std::to_string(v.ycolumn);
-        f.zcolumn = std::to_string(v.zcolumn);
-    }
-    v.new_min = Ard_field_real(f.new_min.c_str(), -1.0f);
-    v.new_max = Ard_field_real(f.new_max.c_str(), -1.0f);
+    SurfaceReadValues v = values_of_fields(f, kind);
 
     if (kind == 0 || kind == 1) {
         const int least = kind == 0 ? 2 : 3;

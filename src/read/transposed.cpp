@@ -51,6 +51,47 @@ void fill_from_line(const char *line, int ncols, int skip, int npts, float *out)
     }
 }
 
+// The curves of a transposed read from the X values and the lines read
+// (curve number -> points): the error bars from curves 0 and 1 when both
+// were read, else one curve per line read. 0 when no line gave a curve, 2
+// when memory ran out.
+int make_curves(const std::vector<float> &x, std::vector<std::vector<float>> &curves, bool errorBars, int npts,
+                int *NLines, int *PlotStep, bool undefSet, float undef, const char *path)
+{
+    // Curve numbers without a line stay empty.
+    std::vector<float> *curve0 = nullptr, *curve1 = nullptr;
+    int nCurves = 0;
+    for (auto &c : curves)
+        if (!c.empty()) ++nCurves;
+    if (nCurves == 0) return 0;
+    if (!curves.empty() && !curves[0].empty()) curve0 = &curves[0];
+    if (curves.size() > 1 && !curves[1].empty()) curve1 = &curves[1];
+
+    *NLines = npts;
+    const int step = ard_auto_step(npts, *PlotStep, *PlotStep <= 0);
+    *PlotStep = step;
+
+    if (errorBars && (!curve0 || !curve1)) {
+        BARS_FLAGX = 0;
+        BARS_FLAGY = 0;
+    }
+    bool ok;
+    if (BARS_FLAGX || BARS_FLAGY) {
+        ok = ard_make_errorbar_curves(npts, x.data(), curve0->data(), curve1->data(), undefSet, undef);
+    } else {
+        std::vector<float *> ys;
+        for (auto &c : curves)
+            if (!c.empty()) ys.push_back(c.data());
+        ok = ard_make_set_curves(npts, x.data(), ys.data(), static_cast<int>(ys.size()), undefSet, undef, step);
+    }
+    if (!ok) {
+        ard_report_memory(path);
+        return 2;
+    }
+    ard_finish_read(true);
+    return 1;
+}
+
 }  // namespace
 
 int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine, int YLine, int *PlotStep,
@@ -95,7 +136,6 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
         for (int k = 0; k < npts; ++k) x[static_cast<size_t>(k)] = static_cast<float>(k);
     bool yFound = false;
     bool errFound = !errorBars;
-    std::vector<float> *curve0 = nullptr, *curve1 = nullptr;
 
     auto curve = [&](size_t number) -> std::vector<float> * {
         if (curves.size() <= number) curves.resize(number + 1);
@@ -132,37 +172,7 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
         ard_report_memory(path);
         return 2;
     }
-    // Curve numbers without a line stay empty.
-    int nCurves = 0;
-    for (auto &c : curves)
-        if (!c.empty()) ++nCurves;
-    if (nCurves == 0) return 0;
-    if (!curves.empty() && !curves[0].empty()) curve0 = &curves[0];
-    if (curves.size() > 1 && !curves[1].empty()) curve1 = &curves[1];
-
-    *NLines = npts;
-    const int step = ard_auto_step(npts, *PlotStep, *PlotStep <= 0);
-    *PlotStep = step;
-
-    if (errorBars && (!curve0 || !curve1)) {
-        BARS_FLAGX = 0;
-        BARS_FLAGY = 0;
-    }
-    bool ok;
-    if (BARS_FLAGX || BARS_FLAGY) {
-        ok = ard_make_errorbar_curves(npts, x.data(), curve0->data(), curve1->data(), undefSet, undef);
-    } else {
-        std::vector<float *> ys;
-        for (auto &c : curves)
-            if (!c.empty()) ys.push_back(c.data());
-        ok = ard_make_set_curves(npts, x.data(), ys.data(), static_cast<int>(ys.size()), undefSet, undef, step);
-    }
-    if (!ok) {
-        ard_report_memory(path);
-        return 2;
-    }
-    ard_finish_read(true);
-    return 1;
+    return make_curves(x, curves, errorBars, npts, NLines, PlotStep, undefSet, undef, path);
 }
 
 // ---- Raw binary records, transposed -------------------------------------

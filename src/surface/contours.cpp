@@ -154,38 +154,12 @@ struct Tracer {
     }
 };
 
-// Traces level L over the count triangles that tri reads (see contour3).
+// Pass 1: marks the triangles that cannot hold a line, eight (one byte of
+// marks) at a time.
 template <class Tri>
-int trace_level(const Tri &tri, int32_t count, const float *x, const float *y, const float *z, double level,
-                const uint8_t *mask, std::vector<float> &out_x, std::vector<float> &out_y, int32_t point_count)
+void mark_flat_triangles(const Tri &tri, Tracer<Tri> &tr, int32_t count, const float *z, double level,
+                         const uint8_t *side, unsigned char *visited)
 {
-    const size_t bytes = (static_cast<size_t>(count) + 8) / 8;
-    const size_t slots = 2 * static_cast<size_t>(count) + 8;
-    unsigned char *visited = static_cast<unsigned char *>(std::malloc(bytes));
-    float *A = static_cast<float *>(std::malloc(slots * sizeof(float)));
-    float *B = static_cast<float *>(std::malloc(slots * sizeof(float)));
-    // The side of the level each point lies on: kAbove, kBelow, or 0 (on
-    // the level, or NaN).
-    uint8_t *side = static_cast<uint8_t *>(std::malloc(static_cast<size_t>(point_count) + 1));
-    if (!visited || !A || !B || !side) {
-        std::free(visited);
-        std::free(A);
-        std::free(B);
-        std::free(side);
-        std::fputs("Out of memory \n", stdout);
-        return 0;
-    }
-    constexpr uint8_t kAbove = 1, kBelow = 2;
-    for (int32_t v = 0; v < point_count; ++v)
-        side[v] = static_cast<uint8_t>((z[v] > level ? kAbove : 0) | (z[v] < level ? kBelow : 0));
-    if (mask)
-        std::memcpy(visited, mask, bytes);
-    else
-        std::memset(visited, 0, bytes);
-    Tracer<Tri> tr{tri, count, x, y, z, level, visited, A, B};
-
-    // Pass 1: triangles that cannot hold a line, eight (one byte of marks)
-    // at a time.
     for (int32_t first = 0; first < count; first += 8) {
         const int32_t last = static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(first) + 8));
         const uint8_t &byte = visited[first / 8];
@@ -215,51 +189,106 @@ int trace_level(const Tri &tri, int32_t count, const float *x, const float *y, c
         }
         visited[first / 8] = static_cast<uint8_t>(visited[first / 8] | quick);
     }
+}
 
-    // Pass 2: lines. The start slot sits in the middle of the work arrays.
+// Pass 2: traces the lines from each triangle not yet visited that the
+// level crosses; their points go to out_x and out_y. May throw
+// std::bad_alloc.
+template <class Tri>
+void trace_lines(const Tri &tri, Tracer<Tri> &tr, int32_t count, const float *z, double level,
+                 const unsigned char *visited, float *A, float *B, std::vector<float> &out_x,
+                 std::vector<float> &out_y)
+{
+    // The start slot sits in the middle of the work arrays.
     const int64_t start = static_cast<int64_t>(count) + 3;
-    try {
-        for (int32_t t = 0; t < count; ++t) {
-            // Eight triangles at once where all are visited.
-            while (t % 8 == 0 && t <= count - 8 && visited[t / 8] == 0xff)
-                t += 8;
-            if (t >= count) break;
-            if (tr.marked(t)) continue;
-            int32_t v[3];
-            tri.vertices(t, v);
-            int k = -1;
-            for (int kk = 0; kk < 3; ++kk) {
-                const int32_t a = v[(kk + 1) % 3], b = v[(kk + 2) % 3];
-                if (tr.dz(a) * tr.dz(b) <= 0 && z[b] != level && z[a] != z[b]) {
-                    k = kk;
-                    break;
-                }
-            }
-            tr.mark(t);
-            if (k < 0) continue;
-            const int32_t a = v[(k + 1) % 3], b = v[(k + 2) % 3];
-            int64_t p = start;
-            tr.crossing(a, b, A[p], B[p]);
-            const int64_t lo = tr.walk(t, k, p, -1);
-            p = start - 1;
-            p = tr.walk(t, (k + 2) % 3, p, +1);
-            for (int64_t s = lo + 1; s <= p; ++s) {
-                out_x.push_back(A[s]);
-                out_y.push_back(B[s]);
+    for (int32_t t = 0; t < count; ++t) {
+        // Eight triangles at once where all are visited.
+        while (t % 8 == 0 && t <= count - 8 && visited[t / 8] == 0xff)
+            t += 8;
+        if (t >= count) break;
+        if (tr.marked(t)) continue;
+        int32_t v[3];
+        tri.vertices(t, v);
+        int k = -1;
+        for (int kk = 0; kk < 3; ++kk) {
+            const int32_t a = v[(kk + 1) % 3], b = v[(kk + 2) % 3];
+            if (tr.dz(a) * tr.dz(b) <= 0 && z[b] != level && z[a] != z[b]) {
+                k = kk;
+                break;
             }
         }
-    } catch (const std::bad_alloc &) {
+        tr.mark(t);
+        if (k < 0) continue;
+        const int32_t a = v[(k + 1) % 3], b = v[(k + 2) % 3];
+        int64_t p = start;
+        tr.crossing(a, b, A[p], B[p]);
+        const int64_t lo = tr.walk(t, k, p, -1);
+        p = start - 1;
+        p = tr.walk(t, (k + 2) % 3, p, +1);
+        for (int64_t s = lo + 1; s <= p; ++s) {
+            out_x.push_back(A[s]);
+            out_y.push_back(B[s]);
+        }
+    }
+}
+
+// The work arrays of one trace, freed when it ends: the marks of the
+// triangles visited, the two halves of a line, and the side of the level
+// each point lies on (kAbove, kBelow, or 0: on the level, or NaN). Null
+// where memory ran out.
+struct WorkArrays {
+    unsigned char *visited;
+    float *A, *B;
+    uint8_t *side;
+    WorkArrays(size_t bytes, size_t slots, size_t points)
+        : visited(static_cast<unsigned char *>(std::malloc(bytes))),
+          A(static_cast<float *>(std::malloc(slots * sizeof(float)))),
+          B(static_cast<float *>(std::malloc(slots * sizeof(float)))),
+          side(static_cast<uint8_t *>(std::malloc(points)))
+    {
+    }
+    WorkArrays(const WorkArrays &) = delete;
+    WorkArrays &operator=(const WorkArrays &) = delete;
+    ~WorkArrays()
+    {
         std::free(visited);
         std::free(A);
         std::free(B);
         std::free(side);
+    }
+};
+
+// Traces level L over the count triangles that tri reads (see contour3).
+template <class Tri>
+int trace_level(const Tri &tri, int32_t count, const float *x, const float *y, const float *z, double level,
+                const uint8_t *mask, std::vector<float> &out_x, std::vector<float> &out_y, int32_t point_count)
+{
+    const size_t bytes = (static_cast<size_t>(count) + 8) / 8;
+    const size_t slots = 2 * static_cast<size_t>(count) + 8;
+    WorkArrays work(bytes, slots, static_cast<size_t>(point_count) + 1);
+    if (!work.visited || !work.A || !work.B || !work.side) {
         std::fputs("Out of memory \n", stdout);
         return 0;
     }
-    std::free(visited);
-    std::free(A);
-    std::free(B);
-    std::free(side);
+    unsigned char *const visited = work.visited;
+    float *const A = work.A, *const B = work.B;
+    uint8_t *const side = work.side;
+    constexpr uint8_t kAbove = 1, kBelow = 2;
+    for (int32_t v = 0; v < point_count; ++v)
+        side[v] = static_cast<uint8_t>((z[v] > level ? kAbove : 0) | (z[v] < level ? kBelow : 0));
+    if (mask)
+        std::memcpy(visited, mask, bytes);
+    else
+        std::memset(visited, 0, bytes);
+    Tracer<Tri> tr{tri, count, x, y, z, level, visited, A, B};
+
+    mark_flat_triangles(tri, tr, count, z, level, side, visited);
+    try {
+        trace_lines(tri, tr, count, z, level, visited, A, B, out_x, out_y);
+    } catch (const std::bad_alloc &) {
+        std::fputs("Out of memory \n", stdout);
+        return 0;
+    }
     return 1;
 }
 

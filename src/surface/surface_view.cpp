@@ -135,6 +135,84 @@ void surface_view_blind()
     Plot_resizesurfaceview(0);
 }
 
+namespace {
+
+// Fills the W x H image of set s with the part of the set that the view
+// shows: interpolated from the points, or from the grid; flipped where an
+// extent is negative.
+void compute_view_values(int s, SurfaceViewImage &img, int W, int H)
+{
+    SurfaceData &t = Tria[s];
+    const ContourSet &c = Gfx[s];
+    const SurfaceView &v = VIEWSURF;
+    const double x0 = v.extent_x > 0 ? v.origin_x : 1 - v.origin_x;
+    const double wx = std::fabs(v.extent_x);
+    if (c.mode != 0) {
+        double y0, hy;
+        if (v.extent_y > 0) {
+            y0 = 1 - v.origin_y;
+            hy = -v.extent_y;
+        } else {
+            y0 = v.origin_y;
+            hy = v.extent_y;
+        }
+        const int rebuild = t.outline_count == 0 ? 1 : 0;
+        interpolate_set(s, img, W, H, x0, y0, wx, hy, rebuild);
+        if (all_missing(img)) {
+            t.regdist *= 2;
+            interpolate_set(s, img, W, H, x0, y0, wx, hy, rebuild);
+            Plot_loadtext126();
+        }
+    } else {
+        std::free(img.values);
+        img.values = nullptr;
+        double y0, hy;
+        if (v.extent_y > 0) {
+            y0 = v.origin_y;
+            hy = v.extent_y;
+        } else {
+            y0 = 1 - v.origin_y;
+            hy = -v.extent_y;
+        }
+        if (static_cast<int64_t>(t.columns) * t.lines <= t.point_count)
+            img.values = interparraybi(t.z, t.columns, t.lines, W, H, x0, y0, wx, hy, kMissing, NEAR_PIXEL[s]);
+    }
+    img.width = W;
+    img.height = H;
+    if (v.extent_y < 0)
+        ups(&img);
+    if (v.extent_x < 0)
+        lsr(&img);
+}
+
+// Colour levels of the W x H image through the window's stretch, kept in
+// VIEWLEVELS, with the value range in lo and hi; false when none were made.
+bool level_view(const SurfaceViewImage &img, int W, int H, float *lo, float *hi)
+{
+    const size_t n = static_cast<size_t>(W) * static_cast<size_t>(H);
+    auto *work = static_cast<float *>(std::malloc(sizeof(float) * n));
+    if (!work)
+        return false;
+    std::memcpy(work, img.values, sizeof(float) * n);
+    double slo = 0, shi = 0;
+    int first = 0, last = 255;
+    if (GRWIN && GRWIN->stretch_min != GRWIN->stretch_max) {
+        slo = GRWIN->stretch_min;
+        shi = GRWIN->stretch_max;
+        first = GRWIN->stretch_first;
+        last = GRWIN->stretch_last;
+    }
+    auto *levels = static_cast<uint16_t *>(xplot_conv_floatMAP(&work, static_cast<int64_t>(n), 0, 0, kMissing,
+                                                               histog, lo, hi, slo, shi, first, last));
+    const bool made = levels != nullptr;
+    if (made)
+        VIEWLEVELS.assign(levels, levels + n);
+    std::free(levels);
+    return made;
+}
+
+}  // namespace
+
 void Plot_resizesurfaceview(int display)
 {
     if (INTERRESIZE) {
@@ -175,70 +253,13 @@ void Plot_resizesurfaceview(int display)
     oldwinh = H;
     img.width = W;
     img.height = H;
-    if (recompute) {
-        const double x0 = v.extent_x > 0 ? v.origin_x : 1 - v.origin_x;
-        const double wx = std::fabs(v.extent_x);
-        if (c.mode != 0) {
-            double y0, hy;
-            if (v.extent_y > 0) {
-                y0 = 1 - v.origin_y;
-                hy = -v.extent_y;
-            } else {
-                y0 = v.origin_y;
-                hy = v.extent_y;
-            }
-            const int rebuild = t.outline_count == 0 ? 1 : 0;
-            interpolate_set(s, img, W, H, x0, y0, wx, hy, rebuild);
-            if (all_missing(img)) {
-                t.regdist *= 2;
-                interpolate_set(s, img, W, H, x0, y0, wx, hy, rebuild);
-                Plot_loadtext126();
-            }
-        } else {
-            std::free(img.values);
-            img.values = nullptr;
-            double y0, hy;
-            if (v.extent_y > 0) {
-                y0 = v.origin_y;
-                hy = v.extent_y;
-            } else {
-                y0 = 1 - v.origin_y;
-                hy = -v.extent_y;
-            }
-            if (static_cast<int64_t>(t.columns) * t.lines <= t.point_count)
-                img.values = interparraybi(t.z, t.columns, t.lines, W, H, x0, y0, wx, hy, kMissing, NEAR_PIXEL[s]);
-        }
-        img.width = W;
-        img.height = H;
-        if (v.extent_y < 0)
-            ups(&img);
-        if (v.extent_x < 0)
-            lsr(&img);
-    }
+    if (recompute)
+        compute_view_values(s, img, W, H);
     if (!img.values)
         return;
 
-    // Colour levels of the image through the window's stretch.
-    const size_t n = static_cast<size_t>(W) * static_cast<size_t>(H);
-    auto *work = static_cast<float *>(std::malloc(sizeof(float) * n));
-    if (!work)
-        return;
-    std::memcpy(work, img.values, sizeof(float) * n);
-    double slo = 0, shi = 0;
-    int first = 0, last = 255;
-    if (GRWIN && GRWIN->stretch_min != GRWIN->stretch_max) {
-        slo = GRWIN->stretch_min;
-        shi = GRWIN->stretch_max;
-        first = GRWIN->stretch_first;
-        last = GRWIN->stretch_last;
-    }
     float lo = 0, hi = 0;
-    auto *levels = static_cast<uint16_t *>(xplot_conv_floatMAP(&work, static_cast<int64_t>(n), 0, 0, kMissing,
-                                                               histog, &lo, &hi, slo, shi, first, last));
-    if (levels)
-        VIEWLEVELS.assign(levels, levels + n);
-    std::free(levels);
-    if (display == 1 && levels)
+    if (level_view(img, W, H, &lo, &hi) && display == 1)
         shell_hooks.surface_view_show(lo, hi);
 }
 

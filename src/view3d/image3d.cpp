@@ -1135,6 +1135,126 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
 
 namespace {
 
+// The surface and grid pass: the runs of the grid points, painted into
+// image (and source) from the front.
+void paint_runs(const Painter &P, const uint16_t *levels, uint16_t *image, std::vector<int32_t> &source, int W,
+                int H, float ground, double dz, bool surf)
+{
+    // Each point paints its pixel and the fill line down (up) to the
+    // ground in its column, one run of rows; a nearer point's run
+    // covers a farther one's. Visited from the front, each pixel is
+    // painted once, by the nearest run that covers it, as painting
+    // every run from the back would leave it. The source (the grid row
+    // or column of the point that painted a pixel) is kept only for
+    // the grid's hiding test over the surface. Without the surface
+    // each point's own pixel is left empty, whatever covers it.
+    ColumnCover cover(W, H);
+    const size_t L = static_cast<size_t>(std::max(W, H));
+    Painter::LineScratch scratch(L);
+    const size_t L4 = Painter::LineScratch::padded(L);
+    std::vector<int32_t> line_col(L4), line_row(L4), line_from(L4), line_to(L4), line_order(L4);
+    int32_t *const cols = line_col.data(), *const prow = line_row.data(), *const from = line_from.data(),
+                   *const to = line_to.data();
+    const size_t w = static_cast<size_t>(W);
+    uint16_t *const img0 = image;
+    int32_t *const src0 = source.empty() ? nullptr : source.data();
+    const uint16_t *const lev = levels;
+    int32_t *const order = line_order.data();
+    P.lines(true, [&, cols, prow, from, to, order, w, img0, src0, lev](bool rows, int o) {
+        P.run_line(rows, o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
+        const int32_t index = o;   // the grid row (orders 0 and 2) or column
+        const size_t k0 = rows ? static_cast<size_t>(o) * w : static_cast<size_t>(o);
+        const size_t k_step = rows ? 1 : w;
+        const int count = rows ? W : H;
+        if (!surf) {
+            for (int q = count - 1; q >= 0; --q)
+                if (cols[q] >= 0) {
+                    img0[static_cast<size_t>(prow[q]) * w + cols[q]] = kPix3DEmpty;
+                    COUNT_INDEX_STORES(1);
+                }
+            return;
+        }
+        // The points not hidden behind what the line found painted, in
+        // the order of the walk (from the front): the hidden ones stay
+        // hidden, and the test for them, without branches, spares the
+        // walk its guesses.
+        int open = 0;
+        for (int q = count - 1; q >= 0; --q) {
+            order[open] = q;
+            open += cols[q] >= 0 && !cover.hidden(std::max(cols[q], 0), from[q], to[q]);
+        }
+        for (int a = 0; a < open; ++a) {
+            const int q = order[a], col = cols[q];
+            const uint16_t colour = lev[k0 + static_cast<size_t>(q) * k_step];
+            uint16_t *const img = img0 + col;
+            int32_t *const src = src0 ? src0 + col : nullptr;
+            cover.take(col, from[q], to[q], [img, src, colour, index, w](int a, int b) {
+                for (int r = a; r < b; ++r)
+                    img[static_cast<size_t>(r) * w] = colour;
+                if (src)
+                    for (int r = a; r < b; ++r)
+                        src[static_cast<size_t>(r) * w] = index;
+                COUNT_INDEX_STORES(b - a);
+            });
+        }
+    });
+}
+
+// The part of the picture the grid covers.
+struct GridCrop {
+    int x0, x1, y0, y1;
+};
+
+// The grid lines over the crop of the picture, hidden where the surface
+// covers them: segments of curves of window w when T is given (sent as
+// the grid's curves), else lines painted into image.
+void draw_grid(LocalWindow *T, int w, const float *values, uint16_t *image, const std::vector<int32_t> &source,
+               int W, int H, GridCrop crop, const View3D &v, const Painter &P, double dz, bool surf,
+               SlotSource &slots)
+{
+    GridLine line;
+    const int N = v.grid_size > 0 ? v.grid_size : 20;
+    const int gcolour = pixcolor[std::clamp(v.grid_color, 0, 17)] + 256;
+    // A grid point at (row, column) on the picture; false when it is
+    // undefined, outside or hidden.
+    auto point = [&](int r, int c, int grid_row, int grid_col, int *px, int *py) {
+        const float val = values[static_cast<size_t>(r) * W + c];
+        if (val == kMissing)
+            return false;
+        if (!P.project(r, c, P.height(val), px, py) || !shifted(*py, dz, H, py))
+            return false;
+        return !surf || check_posit3D(grid_row, grid_col, *py, *px, source.data(), W, v.order) != 0;
+    };
+    auto segment = [&](int ax, int ay, int bx, int by) {
+        if (T)
+            line.segment(ax, ay, bx, by);
+        else
+            proj_line3D(ax, ay, bx, by, gcolour, 1, image, W, H);
+    };
+    for (int k = 0; k <= N; ++k) {
+        const int r = grid_line_position(crop.y0, crop.y1, N, k);
+        if (r >= crop.y1)
+            continue;   // more lines than rows: rounded past the last
+        for (int j = crop.x0; j < crop.x1 - 1; ++j) {
+            int ax, ay, bx, by;
+            if (point(r, j, r, j, &ax, &ay) && point(r, j + 1, r, j, &bx, &by))
+                segment(ax, ay, bx, by);
+        }
+    }
+    for (int k = 0; k <= N; ++k) {
+        const int c = grid_line_position(crop.x0, crop.x1, N, k);
+        if (c >= crop.x1)
+            continue;
+        for (int m = crop.y0; m < crop.y1 - 1; ++m) {
+            int ax, ay, bx, by;
+            if (point(m, c, m, c, &ax, &ay) && point(m + 1, c, m, c, &bx, &by))
+                segment(ax, ay, bx, by);
+        }
+    }
+    if (T)
+        send_xxxyyy(w, W, H, v, line, slots);
+}
+
 // compute_image3D; with keep_curves the window's grid and face curves are
 // left as they are, neither deleted nor built.
 void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *levels, uint16_t *image, int W,
@@ -1172,66 +1292,8 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
     // The shift moves every row by whole rows; one of a billion rows or
     // more moves every point out of the picture.
     const bool shifted_inside = std::fabs(dz) < (1 << 30);
-    if ((surf || grid) && shifted_inside) {
-        // Each point paints its pixel and the fill line down (up) to the
-        // ground in its column, one run of rows; a nearer point's run
-        // covers a farther one's. Visited from the front, each pixel is
-        // painted once, by the nearest run that covers it, as painting
-        // every run from the back would leave it. The source (the grid row
-        // or column of the point that painted a pixel) is kept only for
-        // the grid's hiding test over the surface. Without the surface
-        // each point's own pixel is left empty, whatever covers it.
-        ColumnCover cover(W, H);
-        const size_t L = static_cast<size_t>(std::max(W, H));
-        Painter::LineScratch scratch(L);
-        const size_t L4 = Painter::LineScratch::padded(L);
-        std::vector<int32_t> line_col(L4), line_row(L4), line_from(L4), line_to(L4), line_order(L4);
-        int32_t *const cols = line_col.data(), *const prow = line_row.data(), *const from = line_from.data(),
-                       *const to = line_to.data();
-        const size_t w = static_cast<size_t>(W);
-        uint16_t *const img0 = image;
-        int32_t *const src0 = source.empty() ? nullptr : source.data();
-        const uint16_t *const lev = levels;
-        int32_t *const order = line_order.data();
-        P.lines(true, [&, cols, prow, from, to, order, w, img0, src0, lev](bool rows, int o) {
-            P.run_line(rows, o, ground, static_cast<int>(dz), scratch, cols, prow, from, to);
-            const int32_t index = o;   // the grid row (orders 0 and 2) or column
-            const size_t k0 = rows ? static_cast<size_t>(o) * w : static_cast<size_t>(o);
-            const size_t k_step = rows ? 1 : w;
-            const int count = rows ? W : H;
-            if (!surf) {
-                for (int q = count - 1; q >= 0; --q)
-                    if (cols[q] >= 0) {
-                        img0[static_cast<size_t>(prow[q]) * w + cols[q]] = kPix3DEmpty;
-                        COUNT_INDEX_STORES(1);
-                    }
-                return;
-            }
-            // The points not hidden behind what the line found painted, in
-            // the order of the walk (from the front): the hidden ones stay
-            // hidden, and the test for them, without branches, spares the
-            // walk its guesses.
-            int open = 0;
-            for (int q = count - 1; q >= 0; --q) {
-                order[open] = q;
-                open += cols[q] >= 0 && !cover.hidden(std::max(cols[q], 0), from[q], to[q]);
-            }
-            for (int a = 0; a < open; ++a) {
-                const int q = order[a], col = cols[q];
-                const uint16_t colour = lev[k0 + static_cast<size_t>(q) * k_step];
-                uint16_t *const img = img0 + col;
-                int32_t *const src = src0 ? src0 + col : nullptr;
-                cover.take(col, from[q], to[q], [img, src, colour, index, w](int a, int b) {
-                    for (int r = a; r < b; ++r)
-                        img[static_cast<size_t>(r) * w] = colour;
-                    if (src)
-                        for (int r = a; r < b; ++r)
-                            src[static_cast<size_t>(r) * w] = index;
-                    COUNT_INDEX_STORES(b - a);
-                });
-            }
-        });
-    }
+    if ((surf || grid) && shifted_inside)
+        paint_runs(P, levels, image, source, W, H, ground, dz, surf);
     int x0 = 0, x1 = W, y0 = 0, y1 = H;
     if (grid)
         crop_image(&x0, &x1, &y0, &y1, values, W, H);
@@ -1242,49 +1304,8 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
     if (T && saved_window != w)
         Ard_set_current_window(w);
     SlotSource slots;
-    if (grid && !(T && keep_curves)) {
-        GridLine line;
-        const int N = v->grid_size > 0 ? v->grid_size : 20;
-        const int gcolour = pixcolor[std::clamp(v->grid_color, 0, 17)] + 256;
-        // A grid point at (row, column) on the picture; false when it is
-        // undefined, outside or hidden.
-        auto point = [&](int r, int c, int grid_row, int grid_col, int *px, int *py) {
-            const float val = values[static_cast<size_t>(r) * W + c];
-            if (val == kMissing)
-                return false;
-            if (!P.project(r, c, P.height(val), px, py) || !shifted(*py, dz, H, py))
-                return false;
-            return !surf || check_posit3D(grid_row, grid_col, *py, *px, source.data(), W, v->order) != 0;
-        };
-        auto segment = [&](int ax, int ay, int bx, int by) {
-            if (T)
-                line.segment(ax, ay, bx, by);
-            else
-                proj_line3D(ax, ay, bx, by, gcolour, 1, image, W, H);
-        };
-        for (int k = 0; k <= N; ++k) {
-            const int r = grid_line_position(y0, y1, N, k);
-            if (r >= y1)
-                continue;   // more lines than rows: rounded past the last
-            for (int j = x0; j < x1 - 1; ++j) {
-                int ax, ay, bx, by;
-                if (point(r, j, r, j, &ax, &ay) && point(r, j + 1, r, j, &bx, &by))
-                    segment(ax, ay, bx, by);
-            }
-        }
-        for (int k = 0; k <= N; ++k) {
-            const int c = grid_line_position(x0, x1, N, k);
-            if (c >= x1)
-                continue;
-            for (int m = y0; m < y1 - 1; ++m) {
-                int ax, ay, bx, by;
-                if (point(m, c, m, c, &ax, &ay) && point(m + 1, c, m, c, &bx, &by))
-                    segment(ax, ay, bx, by);
-            }
-        }
-        if (T)
-            send_xxxyyy(w, W, H, *v, line, slots);
-    }
+    if (grid && !(T && keep_curves))
+        draw_grid(T, w, values, image, source, W, H, {x0, x1, y0, y1}, *v, P, dz, surf, slots);
     if (top)
         P.face(1.0f);
     if (T && !keep_curves) {

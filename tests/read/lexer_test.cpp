@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "read/lexer.h"
+#include "read/readers.h"
 #include "support/process.h"
 #include "wide_text.h"
 
