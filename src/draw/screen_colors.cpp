@@ -7,7 +7,6 @@
 #include "draw/screen.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <initializer_list>
 
 ScreenDef SCREEN_DEF;

@@ -3,7 +3,6 @@
 #include "draw/stack_colors.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
