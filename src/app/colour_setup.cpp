@@ -8,7 +8,7 @@
 #include "base/variant.h"
 #include "draw/graph.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "setup/init_vars.h"
 #include "surface/lut.h"
 
@@ -84,15 +84,20 @@ void init_default_colorBase()
 {
     for (int k = 0; k < 256; ++k) {
         COLORMAP.base[k].pixel = static_cast<unsigned long>(k);
-        COLORMAP.base[k].flags = DoRed | DoGreen | DoBlue;
+        COLORMAP.base[k].flags = kArdDoRed | kArdDoGreen | kArdDoBlue;
     }
-    if (!display || !WINDOW_STACK_COLOR.pseudo8)
+    if (!display || !STACK_VISUALS.pseudo8)
         return;
-    XQueryColors(display, SCREEN_DEF.default_colormap, COLORMAP.base, 256);
+    XColor cells[256];
+    for (int k = 0; k < 256; ++k)
+        cells[k] = Ard_xcolor(COLORMAP.base[k]);
+    XQueryColors(display, SCREEN_DEF.default_colormap, cells, 256);
+    for (int k = 0; k < 256; ++k)
+        COLORMAP.base[k] = Ard_color_cell(cells[k]);
     if (SCREEN_DEF.own_colormap && SCREEN_DEF.own_colormap != SCREEN_DEF.default_colormap)
-        XStoreColors(display, SCREEN_DEF.own_colormap, COLORMAP.base, 256);
+        XStoreColors(display, SCREEN_DEF.own_colormap, cells, 256);
     if (INITC.base_colormap && IsDefaultPseudo())
-        XStoreColors(display, INITC.base_colormap, COLORMAP.base, 256);
+        XStoreColors(display, INITC.base_colormap, cells, 256);
 }
 
 void create_cmaps()
@@ -172,7 +177,7 @@ void Set_mainwindow_colors()
 {
     INITC.colours_set = 1;
     INITC.lut_allocated = 0;
-    if (!display || !WINDOW_STACK_COLOR.pseudo8 || WINDOW_STACK_COLOR.grey) {
+    if (!display || !STACK_VISUALS.pseudo8 || STACK_VISUALS.grey) {
         drop_lut(USER_LUT.id);
         return;
     }
@@ -215,7 +220,7 @@ void Set_mainwindow_colors()
 void Window_color_freeze()
 {
     INITC.freeze = 0;
-    if (!display || !WINDOW_STACK_COLOR.pseudo8)
+    if (!display || !STACK_VISUALS.pseudo8)
         return;
     int main_colours[10];
     Check_MAIN_COLORS(main_colours);
@@ -355,14 +360,14 @@ void Check_MAIN_COLORS(int out[10])
 
 void Ard_store_lut_cells(int window)
 {
-    if (NODISPLAY || NODISPLAYFROMNET || !display || !WINDOW_STACK_COLOR.pseudo8 || !INITC.colours_set)
+    if (NODISPLAY || NODISPLAYFROMNET || !display || !STACK_VISUALS.pseudo8 || !INITC.colours_set)
         return;
     const int n = std::clamp(COLORMAP.lut_count, 0, 256);
     if (n == 0)
         return;
     XColor cells[256];
     for (int c = 0; c < n; ++c)
-        cells[c] = COLORMAP.base[COLORMAP.lut_pixel[c] & 0xff];
+        cells[c] = Ard_xcolor(COLORMAP.base[COLORMAP.lut_pixel[c] & 0xff]);
     if (INITC.lut_allocated)
         XStoreColors(display, SCREEN_DEF.default_colormap, cells, n);
     // After a colour freeze the cells of the default map are not ours: the

@@ -21,7 +21,7 @@
 #include "draw/image_convert.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "read/filetype.h"
 
 #include <X11/Intrinsic.h>

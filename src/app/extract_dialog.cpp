@@ -13,6 +13,7 @@
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/image_convert.h"
+#include "xdevice/window_8bit.h"
 #include "draw/markup.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/redraw.h"

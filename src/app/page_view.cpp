@@ -12,7 +12,7 @@
 #include "draw/device.h"
 #include "draw/image_convert.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "page/cell_icons.h"
 #include "page/page_base.h"
 #include "page/page_cells.h"

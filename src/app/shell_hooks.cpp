@@ -45,6 +45,7 @@
 #include "view3d/raster.h"
 #include "xdevice/error_box.h"
 #include "xdevice/pointer_tools.h"
+#include "xdevice/window_8bit.h"
 #include "xdevice/xtoolbox.h"
 
 void Ard_install_shell_hooks()
@@ -87,6 +88,7 @@ void Ard_install_shell_hooks()
         .window_place_line = xplot_set_line,
         .window_place_arrow = xplot_set_arr,
         .window_place_box = xplot_set_box,
+        .window_picture = Ard_window_picture,
         .axis_formula_calc = Ard_axis_formula_calc,
         .axis_formula_uses_xy = Ard_axis_formula_uses_xy,
         .show_busy_button = [](void *button, int slot, int on) {

@@ -11,7 +11,7 @@
 #include "draw/image_convert.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "model/surface_sets.h"
 #include "surface/surface_view.h"
 #include "view3d/surface_view_logic.h"

@@ -14,7 +14,7 @@
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/setters.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/windows.h"
 #include "model/view3d.h"
 #include "model/view3d_projection.h"

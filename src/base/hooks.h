@@ -112,6 +112,14 @@ struct ShellHooks {
         [](int, float *, float *, float *, float *, int) { return 0; };
     int (*window_place_box)(int window, float *x1, float *y1, float *x2, float *y2, int mode) =
         [](int, float *, float *, float *, float *, int) { return 0; };
+    // The current window's export picture as one byte per pixel with its
+    // 256-entry palette (xdevice/window_8bit.h: Ard_window_picture): 0
+    // when made (*picture allocated; the caller frees it), 1 when there is
+    // no export image, 2 when it could not be converted. The default makes
+    // none.
+    int (*window_picture)(unsigned char **picture, int *width, int *height, unsigned short *red,
+                          unsigned short *green, unsigned short *blue) =
+        [](unsigned char **, int *, int *, unsigned short *, unsigned short *, unsigned short *) { return 1; };
 
     // ---- Axis formulas (src/analysis) -------------------------------------
     // Evaluates an axis formula at (x, y) into *result: 1, or 0 when the

@@ -4,7 +4,7 @@
 #include "draw/image_convert.h"
 
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 
 #include <X11/Xutil.h>
 
@@ -151,7 +151,7 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
                      uint16_t *green, uint16_t *blue, int, int *pixels, XImage **image, int depth,
                      Visual *visual, int kind, int release)
 {
-    const StackColorVisuals &w = WINDOW_STACK_COLOR;
+    const StackVisuals &w = STACK_VISUALS;
     XImage *img = nullptr;
     const bool truecolor = visual && visual == w.truecolor;
     const bool grey = visual && visual == w.grey;
@@ -166,7 +166,7 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
             else if (truecolor)
                 fill_truecolor(img, data, kind, red, green, blue);
             else
-                fill_pseudo(img, data, kind, pixels ? pixels : w.identity_pixel);
+                fill_pseudo(img, data, kind, pixels ? pixels : WINDOW_STACK_COLOR.identity_pixel);
         }
     }
     if (image)
@@ -184,7 +184,7 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
 
 void ScreenCorrectLutValues(int *a, int *b, int count_a, int count_b)
 {
-    const StackColorVisuals &w = WINDOW_STACK_COLOR;
+    const StackVisuals &w = STACK_VISUALS;
     if (!display || !w.truecolor || count_a < 0 || count_b < 0 || count_a + count_b > 1024)
         return;
     const int scr = DefaultScreen(display);

@@ -1,10 +1,10 @@
-// Conversion of index data into X images for the screen, and of window
-// images back into 8-bit pictures for export.
+// Conversion of index data into X images for the screen.
 //
 // LoadDirectImage is the one road by which index data reaches the screen:
 // it builds a ZPixmap image for the PseudoColor, TrueColor or one-bit grey
-// visual chosen by the colour set-up (stack_colors.h). Around it: window
-// images back to 8-bit pictures, scaling, mirroring and dithering.
+// visual chosen by the colour set-up (screen_colors.h). Around it: the
+// screen's own words for table colours, scaling, mirroring and dithering.
+// Window images back to 8-bit pictures: xdevice/window_8bit.h.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -31,19 +31,6 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
 // the X library (an image with a layout the test server cannot offer).
 // The image must own a cleared buffer of bytes_per_line x height.
 extern XImage *(*load_direct_image_maker)(Visual *visual, int depth, int width, int height);
-
-// A window image (read from the X server) as one byte per pixel, width x
-// height, rows not padded, with a 256-entry palette: the pixels of the
-// basic colours and of the colour table (red, green, blue, 0..255 each;
-// null: grey levels) whose entries are drawn with `pixels` become palette
-// indices; a pixel that matches nothing is white. *out null: a buffer is
-// allocated (the caller frees it; it stays null when memory runs out);
-// otherwise the caller's buffer of width x height bytes is written.
-// `background` is not read. out_red, out_green, out_blue: the palette
-// (256 entries each, 0..255), written by the call.
-void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint16_t *green, uint16_t *blue,
-                        int *pixels, int background, uint16_t *out_red, uint16_t *out_green,
-                        uint16_t *out_blue);
 
 // Replaces each of the `count_a` words of `a` and `count_b` words of `b`
 // by the pixel the X server stores for it on the TrueColor visual, so that

@@ -3,16 +3,12 @@
 // basic colours and to the program's colour table.
 #include "image/window_stamp.h"
 
+#include "base/hooks.h"
 #include "draw/device.h"
 #include "draw/graph.h"
-#include "draw/image_convert.h"
-#include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
-
-#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <iterator>
@@ -112,7 +108,7 @@ void Ard_stamp_from_picture(const unsigned char *picture, const StampPalette &in
 int DrawWindowXStamps(unsigned char *out, int width, int height, uint16_t *red, uint16_t *green, uint16_t *blue)
 {
     const int w = windownum;
-    if (!out || width <= 0 || height <= 0 || !red || !green || !blue || !disp || w <= 0 ||
+    if (!out || width <= 0 || height <= 0 || !red || !green || !blue || w <= 0 ||
         w >= static_cast<int>(std::size(mainplotwindow)) || !mainplotwindow[w].back_pixmap)
         return 0;
     LocalWindow *target = Ard_window_target(w);
@@ -120,23 +116,13 @@ int DrawWindowXStamps(unsigned char *out, int width, int height, uint16_t *red, 
         return 0;
     LocalWindow *const current = gra_win_info;
     gra_win_info = target;
-    XImage *image = nullptr;
-    int picture_width = 0, picture_height = 0, background = 0;
-    BuildPixmapToExport(&image, &picture_width, &picture_height, &background);
-    gra_win_info = current;
-    if (!image)
-        return 0;
-    GraphWindow &g = GRAPH[w];
     unsigned char *picture = nullptr;
+    int picture_width = 0, picture_height = 0;
     StampPalette in{};
-    if (is_a_domap(w))
-        TransformImageTo8b(image, &picture, g.lut_red, g.lut_green, g.lut_blue, g.lut_pixels, background, in.red,
-                           in.green, in.blue);
-    else
-        TransformImageTo8b(image, &picture, COLORMAP.red, COLORMAP.green, COLORMAP.blue, COLORMAP.index_pixel,
-                           background, in.red, in.green, in.blue);
-    XDestroyImage(image);
-    if (!picture)
+    const int made =
+        shell_hooks.window_picture(&picture, &picture_width, &picture_height, in.red, in.green, in.blue);
+    gra_win_info = current;
+    if (made != 0 || !picture)
         return 0;
     StampPalette palette{};
     Ard_stamp_from_picture(picture, in, picture_width, picture_height, is_a_surface(w) || is_rainbow_box(w), out,

@@ -1,16 +1,12 @@
 // Writing the animation frames of the current window (see animation_frames.h).
 #include "print/animation_frames.h"
 
+#include "base/hooks.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
-#include "draw/image_convert.h"
-#include "draw/redraw.h"
-#include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "image/gif_file.h"
-
-#include <X11/Xutil.h>
 
 #include <cctype>
 #include <cstdio>
@@ -32,23 +28,14 @@ std::string Ard_frame_prefix(const std::string &field)
 
 bool Ard_render_frame(FramePicture *out, std::string *error)
 {
-    XImage *image = nullptr;
-    int width = 0, height = 0, background = 0;
-    BuildPixmapToExport(&image, &width, &height, &background);
-    if (!image) {
+    unsigned char *picture = nullptr;
+    int width = 0, height = 0;
+    const int made = shell_hooks.window_picture(&picture, &width, &height, out->red, out->green, out->blue);
+    if (made == 1) {
         *error = "Unable to create a pixmap!!";
         return false;
     }
-    GraphWindow &g = GRAPH[windownum];
-    unsigned char *picture = nullptr;
-    if (is_a_domap(windownum))
-        TransformImageTo8b(image, &picture, g.lut_red, g.lut_green, g.lut_blue, g.lut_pixels, background,
-                           out->red, out->green, out->blue);
-    else
-        TransformImageTo8b(image, &picture, COLORMAP.red, COLORMAP.green, COLORMAP.blue, COLORMAP.index_pixel,
-                           background, out->red, out->green, out->blue);
-    XDestroyImage(image);
-    if (!picture) {
+    if (made != 0 || !picture) {
         *error = "Unable to convert the picture";
         return false;
     }

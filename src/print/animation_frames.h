@@ -24,7 +24,7 @@ struct FramePicture {
 using FrameRenderer = bool (*)(FramePicture *out, std::string *error);
 // The window's export image turned into palette indices: with the window's
 // own colour table when it shows an image or a mapped surface, else with
-// the program's colour table.
+// the program's colour table (the hook record's window_picture makes it).
 bool Ard_render_frame(FramePicture *out, std::string *error);
 
 // What an export did.

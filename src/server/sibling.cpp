@@ -12,10 +12,11 @@
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/image_convert.h"
+#include "xdevice/window_8bit.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/setters.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/windows.h"
 #include "server/requests.h"
 #include "server/server.h"
@@ -62,25 +63,23 @@ bool tables_frame_holds(const NetFrame *f)
     return f->nfield == 3 || (has(f, 4, NET_SHORT) && has(f, 5, NET_SHORT) && has(f, 6, NET_SHORT));
 }
 
-XColor x_colour(const NetColorCell &c)
+// A colour cell of the frame as the tables hold it; the basic colours keep
+// it as the X library takes it.
+ArdColor colour_cell(const NetColorCell &c)
 {
-    XColor x{};
-    x.pixel = c.pixel;
-    x.red = c.red;
-    x.green = c.green;
-    x.blue = c.blue;
-    x.flags = static_cast<char>(c.flags);
-    x.pad = static_cast<char>(c.pad);
-    return x;
+    return ArdColor{c.pixel, c.red, c.green, c.blue, static_cast<char>(c.flags), static_cast<char>(c.pad)};
 }
+void put_cell(ArdColor &out, const ArdColor &c) { out = c; }
+void put_cell(XColor &out, const ArdColor &c) { out = Ard_xcolor(c); }
 
 // Copies up to `most` cells of field k into out; the number copied.
-int copy_cells(const NetFrame *f, int k, XColor *out, int most)
+template <class Cell>
+int copy_cells(const NetFrame *f, int k, Cell *out, int most)
 {
     const int n = count_of(f, k, most);
     const auto *cells = static_cast<const NetColorCell *>(f->field[k].data);
     for (int i = 0; i < n; ++i)
-        out[i] = x_colour(cells[i]);
+        put_cell(out[i], colour_cell(cells[i]));
     return n;
 }
 
@@ -130,9 +129,9 @@ void store_base(Colormap map)
         return;
     XColor cells[256];
     int n = 0;
-    for (const XColor &c : COLORMAP.base)
+    for (const ArdColor &c : COLORMAP.base)
         if (c.pixel < 256)
-            cells[n++] = c;
+            cells[n++] = Ard_xcolor(c);
     if (n > 0)
         XStoreColors(display, map, cells, n);
 }
@@ -240,7 +239,7 @@ bool Ard_net_colour_tables(const NetFrame *f)
         copy_table(f, 5, COLORMAP.green);
         copy_table(f, 6, COLORMAP.blue);
         set_mapping_color(windownum, 2, COLORMAP.red, COLORMAP.green, COLORMAP.blue);
-        if (display && !NODISPLAYFROMNET && is_a_domap(windownum) && WINDOW_STACK_COLOR.pseudo8)
+        if (display && !NODISPLAYFROMNET && is_a_domap(windownum) && STACK_VISUALS.pseudo8)
             xplot_redraw_mapping(windownum);
     }
     return true;

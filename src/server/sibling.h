@@ -10,6 +10,7 @@
 // field of a frame 19 holds at least 256 values.
 #pragma once
 
+#include "draw/stack_colors.h"
 #include "netframe/net_frame.h"
 
 #include <X11/Xlib.h>
@@ -25,7 +26,7 @@ struct NetColours {
     int basic_count;       // entries of `basic` sent (field 2 of frame 18)
     int has_tables;        // frame 18 carried the colour tables
     int32_t pixels[256];
-    XColor cells[256];
+    ArdColor cells[256];
     XColor basic[16];
     int basic_pixels[16];  // the pixel of each basic colour
     uint8_t pixel_bytes[256];

@@ -217,12 +217,12 @@ void load_lut_on_window_sht(int win, const uint16_t *red, const uint16_t *green,
     for (int c = 0; c < n; ++c) {
         const int k = (c * 256 + 128) / n;
         const unsigned long pixel = static_cast<unsigned long>(COLORMAP.lut_pixel[c]) & 0xff;
-        XColor &cell = COLORMAP.base[pixel];
+        ArdColor &cell = COLORMAP.base[pixel];
         cell.pixel = pixel;
         cell.red = static_cast<unsigned short>(r[k] * 256);
         cell.green = static_cast<unsigned short>(g[k] * 256);
         cell.blue = static_cast<unsigned short>(b[k] * 256);
-        cell.flags = DoRed | DoGreen | DoBlue;
+        cell.flags = kArdDoRed | kArdDoGreen | kArdDoBlue;
     }
     if (!NODISPLAYFROMNET && n > 0)
         shell_hooks.store_lut_cells(win);

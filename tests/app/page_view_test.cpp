@@ -26,7 +26,7 @@
 #include "app/pointer_hover.h"
 #include "app/pointer_select.h"
 #include "draw/image_convert.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
 #include "page/page_view_geometry.h"
 #include "print/paper.h"

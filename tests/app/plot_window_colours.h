@@ -8,7 +8,7 @@
 #include "app/colour_setup.h"
 #include "app/plot_window.h"
 #include "base/globals.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,7 @@ inline void forget_colours()
 {
     SCREEN_DEF = ScreenDef{};
     WINDOW_STACK_COLOR = StackColorVisuals{};
+    STACK_VISUALS = StackVisuals{};
     COLORMAP = ColorMapTable{};
     INITC = ColourSetup{};
 }

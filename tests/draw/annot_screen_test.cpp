@@ -16,7 +16,7 @@
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 
 #include <memory>
 

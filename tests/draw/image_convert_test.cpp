@@ -10,8 +10,9 @@
 #include "base/globals.h"
 #include "draw/device.h"
 #include "draw/image_convert.h"
+#include "xdevice/window_8bit.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
 
@@ -27,13 +28,14 @@ namespace {
 // Saves the colour state a test changes and puts it back.
 class SavedColourState {
 public:
-    SavedColourState() : w_(WINDOW_STACK_COLOR), shift_(WE_HAVE_TO_SHIFT), s24_(SHIFT24B)
+    SavedColourState() : w_(WINDOW_STACK_COLOR), v_(STACK_VISUALS), shift_(WE_HAVE_TO_SHIFT), s24_(SHIFT24B)
     {
         std::memcpy(rgb_, RGB, sizeof rgb_);
     }
     ~SavedColourState()
     {
         WINDOW_STACK_COLOR = w_;
+        STACK_VISUALS = v_;
         WE_HAVE_TO_SHIFT = shift_;
         SHIFT24B = s24_;
         std::memcpy(RGB, rgb_, sizeof rgb_);
@@ -41,6 +43,7 @@ public:
 
 private:
     StackColorVisuals w_;
+    StackVisuals v_;
     int shift_, s24_;
     BasicColor rgb_[16];
 };
@@ -406,7 +409,7 @@ XImage *msb_first_16(Visual *, int depth, int width, int height)
 TEST(LoadDirectImage, SixteenBitMsbFirstValuesInTheSecondByte)
 {
     SavedColourState saved;
-    WINDOW_STACK_COLOR.truecolor = WINDOW_STACK_COLOR.grey = nullptr;
+    STACK_VISUALS.truecolor = STACK_VISUALS.grey = nullptr;
     load_direct_image_maker = msb_first_16;
     unsigned char index[6] = {0, 1, 2, 200, 254, 255};
     int pixels[256];

@@ -7,7 +7,7 @@
 
 #include "base/globals.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
 
 #include <X11/Xutil.h>
@@ -196,8 +196,8 @@ TEST_F(VisualSetUp, PseudoColorDefaultBesideTwentyFourBitTrueColorKeepsPseudoCol
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(IsDefaultPseudo());
     EXPECT_EQ(out_.find("XCreateColormap 24b"), std::string::npos) << out_;
-    EXPECT_EQ(WINDOW_STACK_COLOR.truecolor, nullptr);
-    EXPECT_EQ(WINDOW_STACK_COLOR.truecolor_colormap, 0u);
+    EXPECT_EQ(STACK_VISUALS.truecolor, nullptr);
+    EXPECT_EQ(STACK_VISUALS.truecolor_colormap, 0u);
 }
 
 // The TrueColor word of a basic colour: the top bits of each component at
@@ -218,9 +218,9 @@ TEST_F(VisualSetUp, TrueColorDisplaysTakeTheServersWords)
         ASSERT_FALSE(HasFatalFailure());
         EXPECT_EQ(out_, "XCreateColormap 24b\n");
         EXPECT_TRUE(IsDefaultTrueColor());
-        EXPECT_EQ(WINDOW_STACK_COLOR.pseudo8, nullptr);
-        EXPECT_EQ(WINDOW_STACK_COLOR.grey, nullptr);
-        EXPECT_NE(WINDOW_STACK_COLOR.truecolor_colormap, 0u);
+        EXPECT_EQ(STACK_VISUALS.pseudo8, nullptr);
+        EXPECT_EQ(STACK_VISUALS.grey, nullptr);
+        EXPECT_NE(STACK_VISUALS.truecolor_colormap, 0u);
         EXPECT_EQ(WINDOW_STACK_COLOR.truecolor_depth, depth);
         EXPECT_EQ(WE_HAVE_TO_SHIFT, depth == 16 ? 1 : 0);
         for (int k = 0; k < 16; ++k) {
@@ -261,10 +261,10 @@ TEST_F(VisualSetUp, EightBitPseudoColorAlone)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(out_, "");
     EXPECT_TRUE(IsDefaultPseudo());
-    EXPECT_EQ(WINDOW_STACK_COLOR.truecolor, nullptr);
-    EXPECT_EQ(WINDOW_STACK_COLOR.grey, nullptr);
-    EXPECT_NE(WINDOW_STACK_COLOR.colormap_8bit, 0u);
-    EXPECT_EQ(WINDOW_STACK_COLOR.truecolor_colormap, 0u);
+    EXPECT_EQ(STACK_VISUALS.truecolor, nullptr);
+    EXPECT_EQ(STACK_VISUALS.grey, nullptr);
+    EXPECT_NE(STACK_VISUALS.colormap_8bit, 0u);
+    EXPECT_EQ(STACK_VISUALS.truecolor_colormap, 0u);
 }
 
 // On PseudoColor the basic colours are the server's named colours: a name

@@ -7,7 +7,7 @@
 
 #include "app/window_services.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "image/background.h"
 
 #include <X11/Xlib.h>

@@ -5,6 +5,7 @@
 
 #include "support/process.h"
 
+#include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -153,6 +154,49 @@ TEST_F(Frames, WithoutADisplayNoPictureIsMade)
     EXPECT_EQ(done.written, 0);
     EXPECT_EQ(done.message, "Unable to create a pixmap!!\nNo frame written");
     expect_restored();
+}
+
+// The window's picture comes from the hook record: each of its answers
+// gives the frame or the message of its failure.
+TEST(RenderFrame, EachAnswerOfTheWindowPicture)
+{
+    const ShellHooks saved = shell_hooks;
+    struct Case {
+        int answer;
+        bool picture;   // the hook hands over a picture
+        bool rendered;
+        const char *error;
+    };
+    for (const Case &c : {Case{0, true, true, ""}, Case{1, false, false, "Unable to create a pixmap!!"},
+                          Case{2, false, false, "Unable to convert the picture"},
+                          Case{0, false, false, "Unable to convert the picture"}}) {
+        static const Case *now;
+        now = &c;
+        shell_hooks.window_picture = [](unsigned char **picture, int *width, int *height, unsigned short *red,
+                                        unsigned short *, unsigned short *) {
+            if (now->picture) {
+                *picture = static_cast<unsigned char *>(std::malloc(6));
+                std::memset(*picture, 5, 6);
+                *width = 3;
+                *height = 2;
+                red[5] = 77;
+            }
+            return now->answer;
+        };
+        FramePicture out;
+        std::string error;
+        EXPECT_EQ(Ard_render_frame(&out, &error), c.rendered) << c.answer;
+        EXPECT_EQ(error, c.error) << c.answer;
+        if (c.rendered) {
+            ASSERT_NE(out.picture, nullptr);
+            EXPECT_EQ(out.width, 3);
+            EXPECT_EQ(out.height, 2);
+            EXPECT_EQ(out.picture[5], 5);
+            EXPECT_EQ(out.red[5], 77);
+        }
+        std::free(out.picture);
+    }
+    shell_hooks = saved;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/windows.h"
 #include "server/server.h"
 #include "server/sibling.h"

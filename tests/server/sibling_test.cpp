@@ -13,7 +13,7 @@
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "netframe/net_frame.h"
 #include "server/server.h"
 #include "server/sibling.h"
@@ -32,7 +32,8 @@ using namespace server_test;
 
 namespace {
 
-bool same_cell(const XColor &x, const NetColorCell &c)
+template <class Cell>  // ArdColor of the tables, XColor of the basic colours
+bool same_cell(const Cell &x, const NetColorCell &c)
 {
     return x.pixel == c.pixel && x.red == c.red && x.green == c.green && x.blue == c.blue &&
            static_cast<uint8_t>(x.flags) == c.flags;

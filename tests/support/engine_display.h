@@ -7,7 +7,7 @@
 
 #include "base/globals.h"
 #include "draw/screen.h"
-#include "draw/stack_colors.h"
+#include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
 #include "draw/xdevice.h"
 #include "draw/xfonts.h"

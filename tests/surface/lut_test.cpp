@@ -225,7 +225,7 @@ TEST_F(LutTest, LutCellsTakeIntensityTimes256AndOnlyWithDisplayReachX)
     const Table t = builtin(2);
     for (int c = 0; c < 4; ++c) {
         const int k = (c * 256 + 128) / 4;
-        const XColor &cell = COLORMAP.base[10 + c];
+        const ArdColor &cell = COLORMAP.base[10 + c];
         EXPECT_EQ(cell.pixel, 10u + c);
         EXPECT_EQ(cell.red, t[k][0] * 256);
         EXPECT_EQ(cell.green, t[k][1] * 256);

@@ -3,9 +3,16 @@
 // pixel is matched against the words of the basic colours and of the
 // colour table (built once per call, then looked up by value), and the
 // colours found are packed into the palette.
+#include "xdevice/window_8bit.h"
+
+#include "draw/graph.h"
 #include "draw/image_convert.h"
+#include "draw/redraw.h"
 #include "draw/stack_colors.h"
+#include "draw/windows.h"
 #include "image/cell_map.h"
+
+#include <X11/Xutil.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -214,4 +221,24 @@ void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint1
     }
     for (size_t i = 0; i < n; ++i)
         bytes[i] = static_cast<unsigned char>(index_of[code[i]]);
+}
+
+int Ard_window_picture(unsigned char **picture, int *width, int *height, uint16_t *red, uint16_t *green,
+                       uint16_t *blue)
+{
+    XImage *image = nullptr;
+    int background = 0;
+    BuildPixmapToExport(&image, width, height, &background);
+    if (!image)
+        return 1;
+    GraphWindow &g = GRAPH[windownum];
+    *picture = nullptr;
+    if (is_a_domap(windownum))
+        TransformImageTo8b(image, picture, g.lut_red, g.lut_green, g.lut_blue, g.lut_pixels, background, red,
+                           green, blue);
+    else
+        TransformImageTo8b(image, picture, COLORMAP.red, COLORMAP.green, COLORMAP.blue, COLORMAP.index_pixel,
+                           background, red, green, blue);
+    XDestroyImage(image);
+    return *picture ? 0 : 2;
 }
