@@ -45,6 +45,7 @@
 #include "view3d/raster.h"
 #include "xdevice/error_box.h"
 #include "xdevice/pointer_tools.h"
+#include "xdevice/xdevice.h"
 #include "xdevice/xtoolbox.h"
 
 void Ard_install_shell_hooks()
@@ -55,6 +56,9 @@ void Ard_install_shell_hooks()
         .update_usage = [] { ArdenoUpdateCompta(); },
         .remove_temporary_files = Ard_remove_tmp,
         .show_message = Ard_show_message_window,
+        .screen_device = [](unsigned long drawable, DeviceInfo *dev) { set_X(drawable, dev); },
+        .screen_text_pixels = X_text_pixels,
+        .show_back_pixmap = X_show_back_pixmap,
         .make_pointer_tools = init_cursors,
         .reset_paper_size = Paper_reset_size,
         .show_readout = Ard_show_readout,

@@ -11,6 +11,7 @@
 // filled, with designated initialisers.
 #pragma once
 
+struct DeviceInfo;
 struct LocalWindow;
 struct PrintPaperControls;
 struct PrintRequest;
@@ -35,6 +36,19 @@ struct ShellHooks {
     bool (*show_message)(const char *text) = [](const char *) { return false; };
 
     // ---- Engine and devices (src/draw) -----------------------------------
+    // The X screen device (src/xdevice), which the engine draws through
+    // without knowing X. Fills the record with the screen device drawing
+    // into the X drawable (a window or pixmap id); a plot window's target
+    // gets it at every redraw. The default leaves the record as it is.
+    void (*screen_device)(unsigned long drawable, DeviceInfo *dev) = [](unsigned long, DeviceInfo *) {};
+    // Gives the screen device's text context the foreground pixel, and the
+    // background pixel when with_background is non-zero; nothing before
+    // the context is made.
+    void (*screen_text_pixels)(unsigned long foreground, int with_background, unsigned long background) =
+        [](unsigned long, int, unsigned long) {};
+    // Copies window w's back pixmap whole onto its X window, after a
+    // drawing step went into the pixmap.
+    void (*show_back_pixmap)(int window) = [](int) {};
     // Makes the pointer tools (zoom cursor and echo context) when they do
     // not exist yet; a plot window's X target asks for them when it is made.
     void (*make_pointer_tools)() = [] {};

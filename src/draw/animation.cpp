@@ -23,7 +23,6 @@
 #include "draw/titles.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
 #include <poll.h>
 

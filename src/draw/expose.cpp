@@ -14,7 +14,6 @@
 #include "draw/ticks.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +61,7 @@ void xplot_expose_window(Window xwin)
     const int saved = windownum;
     const int w = get_windownum(xwin);
     LocalWindow *target = w > 0 ? Ard_window_target(w) : nullptr;
-    if (!target || target->dev.text != text_X)
+    if (!target || !target->dev.screen)
         return;
     Ard_set_current_window(w);
     gra_win_info = target;
@@ -72,7 +71,6 @@ void xplot_expose_window(Window xwin)
         const bool changed = width != target->dev.area_width || height != target->dev.area_height;
         target->dev.area_width = width;
         target->dev.area_height = height;
-        init_X();
         const PlotWindowWidgets &p = mainplotwindow[w];
         if (!changed && p.back_pixmap)
             XCopyArea(disp, p.back_pixmap, xwin, imageGc, 0, 0, static_cast<unsigned>(p.pixmap_width),
@@ -132,7 +130,7 @@ void compute_xysurface(int w, LocalWindow *T, int hardcopy)
     // image to place; the off-screen target of command files (whose size a
     // command sets) measures and never draws, and leaves the grid of the
     // window's screen target as it is.
-    if (T->dev.text != text_X)
+    if (!T->dev.screen)
         return;
     if (T->dev.area_width == 0 || T->dev.area_height == 0 || T->right == T->left || T->bottom == T->top)
         return;

@@ -12,7 +12,6 @@
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
 #include <X11/Xutil.h>
 
@@ -67,7 +66,7 @@ int NewWindow(const char *title, double x0, double y0, double x1, double y1, dou
     if (!xwin || !disp || !XGetWindowAttributes(disp, xwin, &a))
         return 0;
     describe_window(xwin, title, std::max(a.width, ARD_MIN_DRAWN_SIZE), std::max(a.height, ARD_MIN_DRAWN_SIZE));
-    set_X(xwin, &target->dev);
+    shell_hooks.screen_device(xwin, &target->dev);
     // The toolkit's own events on the drawing area stay selected.
     XSelectInput(disp, xwin,
                  a.your_event_mask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
