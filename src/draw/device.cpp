@@ -32,12 +32,12 @@ DeviceInfo screen_metrics(int width, int height)
 
 unsigned long X_drawable(const DeviceInfo *dev)
 {
-    return dev->user ? *static_cast<const unsigned long *>(dev->user) : 0;
+    return dev->screen && dev->user ? *static_cast<const unsigned long *>(dev->user) : 0;
 }
 
 void set_X_drawable(DeviceInfo *dev, unsigned long drawable)
 {
-    if (dev->user)
+    if (dev->screen && dev->user)
         *static_cast<unsigned long *>(dev->user) = drawable;
 }
 
