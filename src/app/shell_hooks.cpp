@@ -45,6 +45,7 @@
 #include "view3d/raster.h"
 #include "xdevice/error_box.h"
 #include "xdevice/pointer_tools.h"
+#include "xdevice/screen_window.h"
 #include "xdevice/xdevice.h"
 #include "xdevice/xtoolbox.h"
 
@@ -59,6 +60,11 @@ void Ard_install_shell_hooks()
         .screen_device = [](unsigned long drawable, DeviceInfo *dev) { set_X(drawable, dev); },
         .screen_text_pixels = X_text_pixels,
         .show_back_pixmap = X_show_back_pixmap,
+        .screen_text_extents = X_text_extents,
+        .restore_raster_snapshot = X_restore_raster_snapshot,
+        .take_raster_snapshot = X_take_raster_snapshot,
+        .await_display_input = X_await_input,
+        .screen_size = X_screen_size,
         .make_pointer_tools = init_cursors,
         .reset_paper_size = Paper_reset_size,
         .show_readout = Ard_show_readout,

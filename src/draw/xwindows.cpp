@@ -102,20 +102,3 @@ void free_next_expose(unsigned long xwin)
     while (XCheckTypedWindowEvent(disp, xwin, Expose, &event)) {
     }
 }
-
-void xplot_set_proportion(int window, int a, int b)
-{
-    if (NODISPLAYFROMNET || !disp || window < 1 || window >= ARD_MAXWIN || !xplot_windows[window])
-        return;
-    const PlotWindowWidgets &p = mainplotwindow[window];
-    if (!p.top)
-        return;
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(disp, xplot_windows[window], &attrs))
-        return;
-    int width = 0, height = 0;
-    if (!xplot_proportion_size(attrs.width, attrs.height, a, b, &width, &height))
-        return;
-    Ard_clamp_window_size(&width, &height);
-    shell_hooks.resize_window_shell(window, width, height);
-}

@@ -568,7 +568,7 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     }
 }
 
-void my_XTextExtents(int kind, const char *text, int *width, int *height, double size)
+void X_text_extents(int kind, const char *text, int *width, int *height, double size)
 {
     *width = 0;
     *height = 0;

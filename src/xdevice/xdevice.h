@@ -54,3 +54,5 @@ void PXmarkerX(Drawable drawable, GC gc, int mark, int size, int x, int y);
 // whole onto its X window (nothing without one).
 void X_text_pixels(unsigned long foreground, int with_background, unsigned long background);
 void X_show_back_pixmap(int window);
+// The screen's measure of a marked-up text (draw/markup.h: my_XTextExtents).
+void X_text_extents(int kind, const char *text, int *width, int *height, double size);
