@@ -12,6 +12,7 @@
 #include "draw/setters.h"
 #include "page/page_base.h"
 #include "print/animation_frames.h"
+#include "xdevice/screen_window.h"
 
 #include <Xm/ScrollBar.h>
 #include <Xm/TextF.h>

@@ -23,6 +23,7 @@
 #include "draw/screen.h"
 #include "draw/screen_colors.h"
 #include "read/filetype.h"
+#include "xdevice/screen_window.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/cursorfont.h>

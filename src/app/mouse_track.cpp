@@ -12,6 +12,7 @@
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
+#include "xdevice/screen_window.h"
 
 #include <X11/Intrinsic.h>
 #include <Xm/Text.h>

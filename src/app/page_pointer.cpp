@@ -12,6 +12,7 @@
 #include "draw/screen.h"
 #include "draw/xdefaults.h"
 #include "page/page_dialogs.h"
+#include "xdevice/screen_window.h"
 
 #include <X11/cursorfont.h>
 

@@ -25,6 +25,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "xdevice/screen_window.h"
 
 #include <X11/Xutil.h>
 #include <Xm/Xm.h>

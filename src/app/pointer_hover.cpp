@@ -19,6 +19,7 @@
 #include "draw/screen.h"
 #include "draw/titles.h"
 #include "draw/windows.h"
+#include "xdevice/screen_window.h"
 
 #include <algorithm>
 #include <cmath>

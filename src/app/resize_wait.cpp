@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "draw/expose.h"
 #include "draw/screen.h"
+#include "xdevice/screen_window.h"
 
 #include <Xm/Xm.h>
 

@@ -45,7 +45,9 @@
 #include "view3d/raster.h"
 #include "xdevice/error_box.h"
 #include "xdevice/pointer_tools.h"
+#include "xdevice/screen_window.h"
 #include "xdevice/window_8bit.h"
+#include "xdevice/xdevice.h"
 #include "xdevice/xtoolbox.h"
 
 void Ard_install_shell_hooks()
@@ -56,6 +58,14 @@ void Ard_install_shell_hooks()
         .update_usage = [] { ArdenoUpdateCompta(); },
         .remove_temporary_files = Ard_remove_tmp,
         .show_message = Ard_show_message_window,
+        .screen_device = [](unsigned long drawable, DeviceInfo *dev) { set_X(drawable, dev); },
+        .screen_text_pixels = X_text_pixels,
+        .show_back_pixmap = X_show_back_pixmap,
+        .screen_text_extents = X_text_extents,
+        .restore_raster_snapshot = X_restore_raster_snapshot,
+        .take_raster_snapshot = X_take_raster_snapshot,
+        .await_display_input = X_await_input,
+        .screen_size = X_screen_size,
         .make_pointer_tools = init_cursors,
         .reset_paper_size = Paper_reset_size,
         .show_readout = Ard_show_readout,

@@ -7,7 +7,8 @@
 
 union _XEvent;
 
-// The animation state and AnimatePlot are the engine's (draw/animation.h).
+// The animation state is the engine's (draw/animation.h), AnimatePlot the
+// X device's (xdevice/screen_window.h).
 #include "draw/animation.h"
 
 

@@ -11,6 +11,7 @@
 // filled, with designated initialisers.
 #pragma once
 
+struct DeviceInfo;
 struct LocalWindow;
 struct PrintPaperControls;
 struct PrintRequest;
@@ -35,6 +36,35 @@ struct ShellHooks {
     bool (*show_message)(const char *text) = [](const char *) { return false; };
 
     // ---- Engine and devices (src/draw) -----------------------------------
+    // The X screen device (src/xdevice), which the engine draws through
+    // without knowing X. Fills the record with the screen device drawing
+    // into the X drawable (a window or pixmap id); a plot window's target
+    // gets it at every redraw. The default leaves the record as it is.
+    void (*screen_device)(unsigned long drawable, DeviceInfo *dev) = [](unsigned long, DeviceInfo *) {};
+    // Gives the screen device's text context the foreground pixel, and the
+    // background pixel when with_background is non-zero; nothing before
+    // the context is made.
+    void (*screen_text_pixels)(unsigned long foreground, int with_background, unsigned long background) =
+        [](unsigned long, int, unsigned long) {};
+    // Copies window w's back pixmap whole onto its X window, after a
+    // drawing step went into the pixmap.
+    void (*show_back_pixmap)(int window) = [](int) {};
+    // Size in pixels of a marked-up text in the screen fonts (kind 1 the
+    // title fonts, any other the axis fonts) magnified by size (0: 1); 0 x 0
+    // without fonts.
+    void (*screen_text_extents)(int kind, const char *text, int *width, int *height, double size) =
+        [](int, const char *, int *width, int *height, double) { *width = *height = 0; };
+    // Puts window w's raster snapshot back into its back pixmap; false
+    // (nothing put back) when there is no snapshot or no back pixmap.
+    bool (*restore_raster_snapshot)(int window) = [](int) { return false; };
+    // Takes window w's raster snapshot anew from its back pixmap (none when
+    // it has no back pixmap).
+    void (*take_raster_snapshot)(int window) = [](int) {};
+    // Waits up to about a millisecond for input from the display when none
+    // is queued (one pass of the animation's event pump).
+    void (*await_display_input)() = [] {};
+    // The size of the display's screen in pixels; false without a display.
+    bool (*screen_size)(int *width, int *height) = [](int *, int *) { return false; };
     // Makes the pointer tools (zoom cursor and echo context) when they do
     // not exist yet; a plot window's X target asks for them when it is made.
     void (*make_pointer_tools)() = [] {};

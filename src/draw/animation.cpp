@@ -23,9 +23,6 @@
 #include "draw/titles.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
-
-#include <poll.h>
 
 #include <vector>
 
@@ -75,10 +72,8 @@ struct Animated {
 // millisecond for input, so that a count of passes is a pause.
 void pump_once()
 {
-    if (disp && XPending(disp) == 0) {
-        pollfd p{ConnectionNumber(disp), POLLIN, 0};
-        poll(&p, 1, 1);
-    }
+    if (disp)
+        shell_hooks.await_display_input();
     shell_hooks.pump_events();
 }
 
@@ -173,26 +168,4 @@ void AnimateDrawWindowX(LocalWindow *target, unsigned long background, int step)
             g.shown[f.slot] = 1;
             g.point_step[f.slot] = f.step;
         }
-}
-
-void AnimatePlot(int step)
-{
-    const int w = windownum;
-    if (!Ard_valid_window(w) || is_3d(w) || !disp)
-        return;
-    LocalWindow *target = Ard_window_target(w);
-    const Window xwin = xplot_windows[w];
-    int width = 0, height = 0;
-    if (!target || !xwin || !Ard_drawn_size(xwin, &width, &height))
-        return;
-    gra_win_info = target;
-    target->dev.area_width = width;
-    target->dev.area_height = height;
-    set_X_drawable(&target->dev, xwin);
-    XClearArea(disp, xwin, 0, 0, 0, 0, False);
-    AnimateDrawWindowX(target, GraphBackGround, step);
-    if (xplot_windows[w] != xwin || Ard_window_target(w) != target)
-        return;
-    gra_win_info = target;
-    XCLeararea(xwin);
 }

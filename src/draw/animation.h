@@ -17,10 +17,6 @@ extern int ANIM_ELAPSE;
 // runs.
 extern int ANIMATION;
 
-// Animates the current window with the plotting step (below 1 counts as 1):
-// nothing for a 3-D view or a window without a drawing target. Afterwards
-// the window is redrawn from its cached layers.
-void AnimatePlot(int step);
 // The animation loop on the current window's curves, drawn through the
 // target. Returns when ANIM_STOP is set, when the window has at most one
 // drawable curve, or when the window is closed or one of its animated

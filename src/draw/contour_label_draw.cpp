@@ -4,6 +4,7 @@
 // before in the same drawing. Owns the placement table of one drawing.
 #include "draw/contour_labels.h"
 
+#include "base/hooks.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
 #include "draw/draw_steps.h"
@@ -13,9 +14,7 @@
 #include "draw/screen.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <array>
@@ -177,15 +176,15 @@ void DrawAnnotations_contour(LocalWindow *T, int window, int entry, int *placed,
 {
     if (!T)
         return;
-    if (HARDCOPY || !disp || T->dev.seg != seg_X) {
+    if (HARDCOPY || !disp || !T->dev.screen) {
         DrawAnnotations_contourOnPixmap(T, window, entry, placed, distance, label);
         return;
     }
-    const Drawable current = X_drawable(&T->dev);
+    const unsigned long current = X_drawable(&T->dev);
     int w = get_windownum(current);
     if (w < 0)
         w = window;
-    const Pixmap back = w >= 1 && w < ARD_MAXWIN && xplot_windows[w] ? mainplotwindow[w].back_pixmap : 0;
+    const unsigned long back = w >= 1 && w < ARD_MAXWIN && xplot_windows[w] ? mainplotwindow[w].back_pixmap : 0;
     if (!back) {
         DrawAnnotations_contourOnPixmap(T, window, entry, placed, distance, label);
         return;
@@ -195,11 +194,7 @@ void DrawAnnotations_contour(LocalWindow *T, int window, int entry, int *placed,
     set_X_drawable(&T->dev, back);
     DrawAnnotations_contourOnPixmap(T, window, entry, placed, distance, label);
     set_X_drawable(&T->dev, current);
-    const PlotWindowWidgets &p = mainplotwindow[w];
-    GC copy = XCreateGC(disp, xplot_windows[w], 0, nullptr);
-    XCopyArea(disp, back, xplot_windows[w], copy, 0, 0, static_cast<unsigned>(std::max(p.pixmap_width, 0)),
-              static_cast<unsigned>(std::max(p.pixmap_height, 0)), 0, 0);
-    XFreeGC(disp, copy);
+    shell_hooks.show_back_pixmap(w);
 }
 
 void DrawContoursLabels(LocalWindow *T, int window)

@@ -30,6 +30,24 @@ DeviceInfo screen_metrics(int width, int height)
                       .max_segments = 1000};
 }
 
+unsigned long X_drawable(const DeviceInfo *dev)
+{
+    return dev->screen && dev->user ? *static_cast<const unsigned long *>(dev->user) : 0;
+}
+
+void set_X_drawable(DeviceInfo *dev, unsigned long drawable)
+{
+    if (dev->screen && dev->user)
+        *static_cast<unsigned long *>(dev->user) = drawable;
+}
+
+void release_X(DeviceInfo *dev)
+{
+    if (dev->screen)
+        delete static_cast<unsigned long *>(dev->user);
+    dev->user = nullptr;
+}
+
 LocalWindow local_win;
 LocalWindow *gra_win_info = &local_win;
 

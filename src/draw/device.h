@@ -87,6 +87,7 @@ struct DeviceInfo {
     DevEndFn end = nullptr;        // null: the device has no end operation
     DevScaleFn scale = dev_no_scale;
     void *user = nullptr;          // handed back as the first argument
+    bool screen = false;           // the X screen device: `user` is its drawable cell
 };
 
 // The screen's record without its operations: a drawing area of width x
@@ -94,6 +95,16 @@ struct DeviceInfo {
 // title characters 12 x 16, at most 1000 segments a call. The X screen
 // device starts from it, and so does any device that takes the screen's place.
 DeviceInfo screen_metrics(int width, int height);
+
+// The drawable cell of a screen device (an X window or pixmap id; XIDs
+// are unsigned long): the X device makes the cell (set_X), the engine
+// reads it, points it at a back pixmap while drawing and frees it with the
+// target. X_drawable gives 0 for a device without a cell; set_X_drawable
+// changes nothing then; release_X frees the cell of a screen device and
+// clears `user`.
+unsigned long X_drawable(const DeviceInfo *dev);
+void set_X_drawable(DeviceInfo *dev, unsigned long drawable);
+void release_X(DeviceInfo *dev);
 
 // A drawing target: its coordinate frame and its device.
 struct LocalWindow {

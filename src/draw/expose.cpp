@@ -1,5 +1,4 @@
-// Expose handling and the coordinate read-out of plot windows (see
-// expose.h). The pixel grid of a window is rebuilt only when its target or
+// The coordinate read-out of plot windows (see expose.h). The pixel grid of a window is rebuilt only when its target or
 // its axes change; the nearest-node search looks at every fourth node
 // first, then at the 8 x 8 nodes around the best one.
 #include "draw/expose.h"
@@ -14,7 +13,6 @@
 #include "draw/ticks.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,38 +50,6 @@ void save_formula(char *&saved, const AxisSettings &axis)
 }
 
 }  // namespace
-
-// ---- Expose ---------------------------------------------------------------
-
-void xplot_expose_window(Window xwin)
-{
-    if (!imageGc || !disp)
-        return;
-    const int saved = windownum;
-    const int w = get_windownum(xwin);
-    LocalWindow *target = w > 0 ? Ard_window_target(w) : nullptr;
-    if (!target || target->dev.text != text_X)
-        return;
-    Ard_set_current_window(w);
-    gra_win_info = target;
-
-    int width = 0, height = 0;
-    if (Ard_drawn_size(xwin, &width, &height)) {
-        const bool changed = width != target->dev.area_width || height != target->dev.area_height;
-        target->dev.area_width = width;
-        target->dev.area_height = height;
-        init_X();
-        const PlotWindowWidgets &p = mainplotwindow[w];
-        if (!changed && p.back_pixmap)
-            XCopyArea(disp, p.back_pixmap, xwin, imageGc, 0, 0, static_cast<unsigned>(p.pixmap_width),
-                      static_cast<unsigned>(p.pixmap_height), 0, 0);
-        else
-            DrawWindowX(target, redraw_alldata(target));
-    }
-    free_next_expose(xwin);
-    Ard_set_current_window(saved);
-    gra_win_info = target;
-}
 
 // ---- Pixel grid -----------------------------------------------------------
 
@@ -132,7 +98,7 @@ void compute_xysurface(int w, LocalWindow *T, int hardcopy)
     // image to place; the off-screen target of command files (whose size a
     // command sets) measures and never draws, and leaves the grid of the
     // window's screen target as it is.
-    if (T->dev.text != text_X)
+    if (!T->dev.screen)
         return;
     if (T->dev.area_width == 0 || T->dev.area_height == 0 || T->right == T->left || T->bottom == T->top)
         return;
@@ -345,15 +311,4 @@ void set_true_values_text2(int w, int px, int py)
     char text[96];
     std::snprintf(text, sizeof text, "x= %.4g y= %.4g (%f)", x, y, z);
     show_readout(w, text);
-}
-
-int QUERYPointer(Window xwin, Window *root, Window *child, int *root_x, int *root_y, int *win_x, int *win_y,
-                 unsigned int *state, int clear)
-{
-    if (!disp)
-        return 0;
-    const int result = XQueryPointer(disp, xwin, root, child, root_x, root_y, win_x, win_y, state);
-    if (clear)
-        *state &= ~0xFFu;
-    return result;
 }

@@ -1,17 +1,12 @@
-// Expose handling of plot windows and the data coordinates under a pixel.
-//
-// The expose handler serves an Expose of unchanged size by copying the
-// window's back pixmap and otherwise runs the screen pipeline
-// (draw/redraw.h); a burst of Exposes costs one repaint. The read-out
-// converts pixels to data values through the current target; formula
-// axes, whose inverse has no closed form, go through a per-window pixel
-// grid (SAMESURF) sampled at every second pixel and searched for the
+// The data coordinates under a pixel of a plot window (the expose handler
+// of plot windows is the X device's: xdevice/screen_window.h). The
+// read-out converts pixels to data values through the current target;
+// formula axes, whose inverse has no closed form, go through a per-window
+// pixel grid (SAMESURF) sampled at every second pixel and searched for the
 // nearest node. Owns SAMESURF and its arrays.
 #pragma once
 
 #include "draw/device.h"
-
-#include <X11/Xlib.h>
 
 // The pixel grid of one window's screen target and what it was built for.
 struct SameSurface {
@@ -29,12 +24,6 @@ struct SameSurface {
     char *formula_x, *formula_y;                       // saved formulas of formula axes; owned
 };
 extern SameSurface SAMESURF[12];
-
-// Expose work of a plot window's X window (the shell's expose callback
-// passes the exposed window). Nothing before the first drawing, nor for a
-// window that is no plot window's. The current window is restored
-// afterwards; gra_win_info stays on the exposed window's target.
-void xplot_expose_window(Window xwin);
 
 // Builds window w's pixel grid for its screen target (a hardcopy target
 // only marks the raster changed; a target that does not draw on the screen
@@ -62,7 +51,3 @@ void set_true_values_text2(int window, int px, int py);
 // data position (x, y): the grid cell by truncation, clamped to the grid.
 // 0 when the window shows no such surface.
 int Ard_surface_value(int window, double x, double y, float *z);
-// XQueryPointer on the window; clear non-zero drops the modifier bits of
-// the state, leaving the buttons.
-int QUERYPointer(Window xwin, Window *root, Window *child, int *root_x, int *root_y, int *win_x, int *win_y,
-                 unsigned int *state, int clear);

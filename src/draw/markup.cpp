@@ -1,6 +1,8 @@
 // Markup conversion, accent table and text-size estimates (see markup.h).
 #include "draw/markup.h"
 
+#include "base/hooks.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -301,6 +303,11 @@ bool is_piece_end(char c)
 }
 
 }  // namespace
+
+void my_XTextExtents(int kind, const char *text, int *width, int *height, double size)
+{
+    shell_hooks.screen_text_extents(kind, text, width, height, size);
+}
 
 void my_PSTextExtents(double size, const char *text, float *width, float *height)
 {

@@ -71,6 +71,6 @@ int plus_petit(int n, const char *const *pointers);
 void my_PSTextExtents(double size, const char *text, float *width, float *height);
 
 // Size in pixels of a marked-up text on the screen; kind 1 measures in the
-// title fonts, any other kind in the axis fonts. Provided by the X screen
-// device.
+// title fonts, any other kind in the axis fonts. The X screen device
+// measures it (screen_text_extents of the hook record); 0 x 0 without it.
 void my_XTextExtents(int kind, const char *text, int *width, int *height, double size);

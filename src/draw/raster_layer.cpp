@@ -9,46 +9,17 @@
 #include "draw/layout.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
-#include "draw/xdefaults.h"
-
-#include <X11/Xutil.h>
-
-namespace {
-
-bool restore_snapshot(int w)
-{
-    const PlotWindowWidgets &p = mainplotwindow[w];
-    if (!disp || !imageGc || !localimageMap[w] || !p.back_pixmap || p.pixmap_width <= 0 || p.pixmap_height <= 0)
-        return false;
-    XPutImage(disp, p.back_pixmap, imageGc, localimageMap[w], 0, 0, 0, 0, static_cast<unsigned>(p.pixmap_width),
-              static_cast<unsigned>(p.pixmap_height));
-    return true;
-}
-
-void take_snapshot(int w)
-{
-    if (localimageMap[w]) {
-        XDestroyImage(localimageMap[w]);
-        localimageMap[w] = nullptr;
-    }
-    const PlotWindowWidgets &p = mainplotwindow[w];
-    if (disp && p.back_pixmap && p.pixmap_width > 0 && p.pixmap_height > 0)
-        localimageMap[w] = XGetImage(disp, p.back_pixmap, 0, 0, static_cast<unsigned>(p.pixmap_width),
-                                     static_cast<unsigned>(p.pixmap_height), AllPlanes, ZPixmap);
-}
-
-}  // namespace
 
 void DrawImage(LocalWindow *target, int w)
 {
     if (!target || !Ard_valid_window(w) || !GRAPH[w].mapping.shown)
         return;
     SameSurface &s = SAMESURF[w];
-    if (!HARDCOPY && !s.raster_changed && restore_snapshot(w))
+    if (!HARDCOPY && !s.raster_changed && shell_hooks.restore_raster_snapshot(w))
         return;
     shell_hooks.draw_raster(target, w);
     if (!HARDCOPY)
-        take_snapshot(w);
+        shell_hooks.take_raster_snapshot(w);
     Draw_histo_set_stretch();
 }
 
@@ -58,7 +29,7 @@ void DrawImage3D(LocalWindow *target, int w)
         return;
     shell_hooks.draw_image3d(target, w);
     if (!HARDCOPY) {
-        take_snapshot(w);
+        shell_hooks.take_raster_snapshot(w);
         // The snapshot now holds the 3-D picture: a later 2-D drawing
         // recomputes its raster.
         SAMESURF[w].raster_changed = 1;

@@ -23,7 +23,6 @@
 #include "draw/titles.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 #include "draw/xfonts.h"
 #include "draw/xhandles.h"
 
@@ -100,7 +99,7 @@ bool fresh_target(int window, double ratio)
 // Window number of the target's X window (-1: no plot window).
 int target_window(const LocalWindow *target)
 {
-    if (!target || target->dev.text != text_X)
+    if (!target || !target->dev.screen)
         return -1;
     return get_windownumNofind(X_drawable(&target->dev));
 }
@@ -306,7 +305,7 @@ void export_pipeline(XImage **image, int *width, int *height, int *background, c
     *image = nullptr;
     LocalWindow *target = gra_win_info;
     const int w = windownum;
-    if (!disp || !target || target->dev.text != text_X || !TransformCompute(target, 0))
+    if (!disp || !target || !target->dev.screen || !TransformCompute(target, 0))
         return;
     const Drawable window_drawable = X_drawable(&target->dev);
     const Window xwin = plot_number(w) && xplot_windows[w] ? xplot_windows[w] : window_drawable;

@@ -2,18 +2,20 @@
 // and the size limits of on-screen windows and back pixmaps.
 #include "draw/screen.h"
 
-#include <X11/Xlib.h>
+#include "base/hooks.h"
 
 #include <algorithm>
 
-Display *display;
+_XDisplay *display;
 int screen;
 PlotWindowWidgets mainplotwindow[12];
 
 void Ard_max_window_size(int *width, int *height)
 {
-    *width = display ? DisplayWidth(display, screen) : 4096;
-    *height = display ? DisplayHeight(display, screen) : 4096;
+    if (!display || !shell_hooks.screen_size(width, height)) {
+        *width = 4096;
+        *height = 4096;
+    }
 }
 
 void Ard_clamp_window_size(int *width, int *height)

@@ -3,6 +3,7 @@
 #include "draw/setters.h"
 
 #include "base/exit.h"
+#include "base/hooks.h"
 #include "base/message.h"
 #include "base/dup_array.h"
 #include "base/shared_block.h"
@@ -16,7 +17,6 @@
 #include "draw/screen.h"
 #include "draw/ticks.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 #include "model/funct_domain.h"
 #include "model/page_patch.h"
 #include "model/scale_lists.h"
@@ -437,10 +437,8 @@ int xplot_limit_equal(int w, double xmin, double xmax, double ymin, double ymax)
 // pixel. Twice restores the roles.
 void xplot_reverse()
 {
-    if (text_gc && disp) {
-        XSetForeground(disp, text_gc, bgPixel);
-        XSetBackground(disp, text_gc, zeroPixel);
-    }
+    if (disp)
+        shell_hooks.screen_text_pixels(bgPixel, 1, zeroPixel);
     for (unsigned long *pixel : {&bgPixel, &bdrPixel, &zeroPixel, &normPixel})
         ReversePixel(pixel);
 }

@@ -2,6 +2,7 @@
 #include "draw/titles.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
@@ -12,7 +13,6 @@
 #include "draw/screen.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,8 +34,8 @@ std::vector<char> filtered(const char *text, std::size_t extra)
 // the slot's colour.
 void reset_text_gc()
 {
-    if (disp && text_gc)
-        XSetForeground(disp, text_gc, zeroPixel);
+    if (disp)
+        shell_hooks.screen_text_pixels(zeroPixel, 0, 0);
 }
 
 // Plot-area fraction of a device offset; 0 for an empty plot area.
@@ -94,15 +94,15 @@ void DrawAnnotations_Comm(LocalWindow *T, int slot, int kind)
     if (!T)
         return;
     // A hardcopy, an export or a target of another device: draw directly.
-    if (HARDCOPY || !disp || T->dev.seg != seg_X) {
+    if (HARDCOPY || !disp || !T->dev.screen) {
         DrawAnnotations_CommOnPixmap(T, slot, kind);
         return;
     }
-    const Drawable current = X_drawable(&T->dev);
+    const unsigned long current = X_drawable(&T->dev);
     int w = get_windownum(current);
     if (w < 0)
         w = windownum;
-    const Pixmap back = w >= 1 && w < ARD_MAXWIN && xplot_windows[w] ? mainplotwindow[w].back_pixmap : 0;
+    const unsigned long back = w >= 1 && w < ARD_MAXWIN && xplot_windows[w] ? mainplotwindow[w].back_pixmap : 0;
     if (!back) {
         DrawAnnotations_CommOnPixmap(T, slot, kind);
         return;
@@ -112,11 +112,7 @@ void DrawAnnotations_Comm(LocalWindow *T, int slot, int kind)
     set_X_drawable(&T->dev, back);
     DrawAnnotations_CommOnPixmap(T, slot, kind);
     set_X_drawable(&T->dev, current);
-    const PlotWindowWidgets &p = mainplotwindow[w];
-    GC copy = XCreateGC(disp, xplot_windows[w], 0, nullptr);
-    XCopyArea(disp, back, xplot_windows[w], copy, 0, 0, static_cast<unsigned>(std::max(p.pixmap_width, 0)),
-              static_cast<unsigned>(std::max(p.pixmap_height, 0)), 0, 0);
-    XFreeGC(disp, copy);
+    shell_hooks.show_back_pixmap(w);
 }
 
 void gra_compute_relative_annotation(int window, const LocalWindow *T, int slot, float *X1,

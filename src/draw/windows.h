@@ -4,10 +4,10 @@
 // (Ard_init_window), the content tests other features ask, and the
 // annotation-only preparation of a window.
 //
-// The X half (NewWindow, set_echoGC, free_next_expose, the window
-// resizing of xplot_set_proportion) is in xwindows.cpp: it gives a plot
-// window a fresh drawing target on the X screen device at every redraw and
-// owns those targets.
+// The X half (NewWindow, set_echoGC, free_next_expose) is in
+// xwindows.cpp: it gives a plot window a fresh drawing target on the X
+// screen device at every redraw and owns those targets; the proportional
+// resize of a plot window is the X device's (xdevice/screen_window.h).
 #pragma once
 
 #include "draw/device.h"
@@ -57,9 +57,6 @@ void Ard_init_window(LocalWindow *L, double x0, double y0, double x1, double y1,
 // New width and height of a window of width W and height H so that
 // width : height comes near a : b. Returns 0 when the size stays.
 int xplot_proportion_size(int W, int H, int a, int b, int *new_width, int *new_height);
-// Resizes plot window w's shell to the proportion a : b; nothing while the
-// client has switched the display off.
-void xplot_set_proportion(int window, int a, int b);
 
 // Content tests.
 int is_a_domap(int w);

@@ -1,8 +1,8 @@
 // The X half of the window drawing defaults: the display, visual and colour
 // map the drawing engine uses, its pixel roles, the line-style dash table,
 // the dot bitmap, the two cursors, the logo, signature and paper defaults,
-// and the handlers of X errors. `xplotsets` and `xplotsets2` (draw/defaults.h)
-// run this set-up before they touch the window records.
+// and the handlers and texts of X errors. `xplotsets` and `xplotsets2`
+// (draw/defaults.h) run this set-up before they touch the window records.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -56,3 +56,14 @@ int ProcessStyle(const char *pattern, char *out, int n);
 int XErrHandler(Display *dpy, XErrorEvent *event);
 // A lost connection to the display ends the program through the exit path.
 [[noreturn]] int XIOErrHandler(Display *dpy);
+
+// The name of an X core protocol request ("X_CreateWindow"), or
+// "Unknown Request".
+const char *req_str(int request_code);
+// "<request>: <error text>\n   (minor_code=%d, resourceid=0x%x)\n" for an
+// X error, in a static buffer.
+char *ux11_error(XErrorEvent *event);
+// Fills window attributes from (mask bit, value) pairs ended by 0; returns
+// the mask. An unknown bit prints "unknown field to ux11_fill_wattr: %x" and
+// aborts.
+unsigned long ux11_fill_wattr(XSetWindowAttributes *attrs, ...);

@@ -12,7 +12,6 @@
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 
 #include <X11/Xutil.h>
 
@@ -67,7 +66,7 @@ int NewWindow(const char *title, double x0, double y0, double x1, double y1, dou
     if (!xwin || !disp || !XGetWindowAttributes(disp, xwin, &a))
         return 0;
     describe_window(xwin, title, std::max(a.width, ARD_MIN_DRAWN_SIZE), std::max(a.height, ARD_MIN_DRAWN_SIZE));
-    set_X(xwin, &target->dev);
+    shell_hooks.screen_device(xwin, &target->dev);
     // The toolkit's own events on the drawing area stay selected.
     XSelectInput(disp, xwin,
                  a.your_event_mask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
@@ -102,21 +101,4 @@ void free_next_expose(unsigned long xwin)
     XEvent event;
     while (XCheckTypedWindowEvent(disp, xwin, Expose, &event)) {
     }
-}
-
-void xplot_set_proportion(int window, int a, int b)
-{
-    if (NODISPLAYFROMNET || !disp || window < 1 || window >= ARD_MAXWIN || !xplot_windows[window])
-        return;
-    const PlotWindowWidgets &p = mainplotwindow[window];
-    if (!p.top)
-        return;
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(disp, xplot_windows[window], &attrs))
-        return;
-    int width = 0, height = 0;
-    if (!xplot_proportion_size(attrs.width, attrs.height, a, b, &width, &height))
-        return;
-    Ard_clamp_window_size(&width, &height);
-    shell_hooks.resize_window_shell(window, width, height);
 }

@@ -17,6 +17,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "server/requests.h"
+#include "xdevice/screen_window.h"
 
 #include <X11/Intrinsic.h>
 

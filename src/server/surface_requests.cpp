@@ -25,6 +25,7 @@
 #include "surface/lut.h"
 #include "surface/point_grid.h"
 #include "surface/surface_view.h"
+#include "xdevice/screen_window.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -14,6 +14,7 @@
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "model/funct_domain.h"
+#include "xdevice/screen_window.h"
 
 #include <X11/Xlib.h>
 #include <poll.h>

@@ -20,7 +20,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdevice.h"
+#include "xdevice/xdevice.h"
 #include "draw/xfonts.h"
 
 #include <Xm/DrawingA.h>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
 #include "app/plot_window.h"
 #include "app/startup.h"
@@ -15,8 +15,8 @@
 #include "draw/titles.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
 #include "draw/screen_colors.h"
+#include "xdevice/xdevice.h"
 
 #include <memory>
 

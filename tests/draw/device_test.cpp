@@ -88,6 +88,27 @@ TEST(DeviceInfoRecord, DefaultsDrawNothingAndHaveNoEnd)
     EXPECT_EQ(PLOT_SETTING_OPEN, 1);
 }
 
+// A device that is not the screen's has no drawable cell: its user state is
+// the device's own and the cell calls leave it alone.
+TEST(DeviceInfoRecord, OnlyAScreenDeviceHasADrawableCell)
+{
+    int own = 7;
+    DeviceInfo dev{.user = &own};
+    EXPECT_FALSE(dev.screen);
+    set_X_drawable(&dev, 0x99);
+    EXPECT_EQ(own, 7);
+    release_X(&dev);   // not freed: not a cell
+    EXPECT_EQ(dev.user, nullptr);
+    EXPECT_EQ(X_drawable(&dev), 0u);
+
+    DeviceInfo screen{.user = new unsigned long(0x1234), .screen = true};
+    EXPECT_EQ(X_drawable(&screen), 0x1234u);
+    set_X_drawable(&screen, 0x99);
+    EXPECT_EQ(X_drawable(&screen), 0x99u);
+    release_X(&screen);   // the cell is freed (the leak check sees it otherwise)
+    EXPECT_EQ(screen.user, nullptr);
+}
+
 TEST(RecordingDeviceLog, OneLinePerCall)
 {
     RecordingDevice rec(800, 600);

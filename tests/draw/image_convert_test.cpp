@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
 #include "base/globals.h"
 #include "draw/device.h"
@@ -14,7 +14,7 @@
 #include "draw/screen.h"
 #include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
+#include "xdevice/xdevice.h"
 
 #include <X11/Xutil.h>
 

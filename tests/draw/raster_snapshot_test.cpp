@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
 #include "app/plot_window.h"
 #include "app/startup.h"
@@ -19,7 +19,7 @@
 #include "draw/screen_colors.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
+#include "xdevice/xdevice.h"
 
 #include <X11/Xutil.h>
 

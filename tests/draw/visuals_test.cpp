@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
 #include "base/globals.h"
 #include "draw/screen.h"

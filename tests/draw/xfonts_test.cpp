@@ -5,7 +5,7 @@
 
 #include "support/process.h"
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
 #include "app/startup.h"
 #include "base/globals.h"

@@ -9,7 +9,7 @@
 #include "draw/screen.h"
 #include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
+#include "xdevice/xdevice.h"
 #include "draw/xfonts.h"
 
 #include <X11/Xlib.h>

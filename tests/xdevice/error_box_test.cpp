@@ -14,7 +14,7 @@
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
+#include "xdevice/xdevice.h"
 #include "draw/xfonts.h"
 #include "print/ps_device.h"
 #include "xdevice/error_box.h"

@@ -1,5 +1,5 @@
 // Pixmaps to draw into and read back, and private X servers.
-#include "xpixels.h"
+#include "support/xpixels.h"
 #include "support/xvfb.h"
 
 #include <X11/Xutil.h>

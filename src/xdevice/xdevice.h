@@ -1,7 +1,7 @@
 // The X screen device: the DeviceInfo that draws on a plot window or on a
 // pixmap of the display, with its set-up, its four operations (no end
-// operation), the mark painter, the three graphics contexts all targets
-// share, and the texts of X errors.
+// operation), the mark painter and the three graphics contexts all
+// targets share.
 //
 // The device's user state is a cell holding the X drawable to draw into;
 // the redraw pipeline writes the back pixmap or the window into it
@@ -19,14 +19,12 @@ extern GC text_gc;
 
 // Fills the record with the screen values (screen_metrics of an area
 // 0 x 0), the four operations (no end operation) and a new cell holding the
-// drawable. release_X frees that cell when the target is replaced.
+// drawable, and marks it a screen device. release_X (draw/device.h) frees
+// that cell when the target is replaced; X_drawable and set_X_drawable
+// read and change it.
 void set_X(Drawable drawable, DeviceInfo *dev);
-void release_X(DeviceInfo *dev);
-// The drawable of a screen device's cell, and a new one for it.
-Drawable X_drawable(const DeviceInfo *dev);
-void set_X_drawable(DeviceInfo *dev, Drawable drawable);
 
-// Does nothing (called by the expose handler).
+// Does nothing.
 void init_X();
 
 // The shared contexts, made on the first drawable that needs them and set
@@ -50,13 +48,11 @@ void dot_X(void *state, int x, int y, int style, int mark, int color, int size);
 // paint nothing) with the context unchanged.
 void PXmarkerX(Drawable drawable, GC gc, int mark, int size, int x, int y);
 
-// The name of an X core protocol request ("X_CreateWindow"), or
-// "Unknown Request".
-const char *req_str(int request_code);
-// "<request>: <error text>\n   (minor_code=%d, resourceid=0x%x)\n" for an
-// X error, in a static buffer.
-char *ux11_error(XErrorEvent *event);
-// Fills window attributes from (mask bit, value) pairs ended by 0; returns
-// the mask. An unknown bit prints "unknown field to ux11_fill_wattr: %x" and
-// aborts.
-unsigned long ux11_fill_wattr(XSetWindowAttributes *attrs, ...);
+// What the engine asks of the screen through the shell's hook record
+// (base/hooks.h: screen_text_pixels, show_back_pixmap): the text context's
+// pixels (nothing before it is made), and window w's back pixmap copied
+// whole onto its X window (nothing without one).
+void X_text_pixels(unsigned long foreground, int with_background, unsigned long background);
+void X_show_back_pixmap(int window);
+// The screen's measure of a marked-up text (draw/markup.h: my_XTextExtents).
+void X_text_extents(int kind, const char *text, int *width, int *height, double size);

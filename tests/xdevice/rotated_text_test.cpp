@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
-#include "draw/rotated_text.h"
+#include "xdevice/rotated_text.h"
 #include "draw/xhandles.h"
 
 #include <cmath>

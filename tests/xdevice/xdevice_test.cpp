@@ -6,7 +6,7 @@
 
 #include "support/ghostscript.h"
 #include "support/xvfb.h"
-#include "xpixels.h"
+#include "support/xpixels.h"
 
 #include "app/startup.h"
 #include "base/globals.h"
@@ -17,7 +17,7 @@
 #include "draw/setters.h"
 #include "draw/markup.h"
 #include "draw/xdefaults.h"
-#include "draw/xdevice.h"
+#include "xdevice/xdevice.h"
 #include "draw/xfonts.h"
 #include "draw/screen_colors.h"
 #include "print/paper.h"
@@ -55,6 +55,7 @@ TEST(SetX, FillsTheScreenRecord)
     EXPECT_EQ(dev.seg, &seg_X);
     EXPECT_EQ(dev.dot, &dot_X);
     EXPECT_EQ(dev.end, nullptr);
+    EXPECT_TRUE(dev.screen);
     EXPECT_EQ(X_drawable(&dev), 0x1234u);
     set_X_drawable(&dev, 0x99);
     EXPECT_EQ(X_drawable(&dev), 0x99u);

@@ -1,22 +1,24 @@
 // The X screen device: set-up, the four drawing operations, the mark
-// painter, the shared graphics contexts and the X error texts.
-#include "draw/xdevice.h"
+// painter and the shared graphics contexts.
+#include "xdevice/xdevice.h"
 
 #include "draw/image_convert.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/redraw.h"
-#include "draw/rotated_text.h"
+#include "draw/screen.h"
 #include "draw/stack_colors.h"
+#include "draw/windows.h"
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
+#include "model/limits.h"
+#include "xdevice/rotated_text.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -77,21 +79,7 @@ void set_X(Drawable drawable, DeviceInfo *dev)
     dev->dot = dot_X;
     dev->end = nullptr;
     dev->user = new Drawable(drawable);
-}
-
-void release_X(DeviceInfo *dev)
-{
-    if (dev->text == text_X)
-        delete static_cast<Drawable *>(dev->user);
-    dev->user = nullptr;
-}
-
-Drawable X_drawable(const DeviceInfo *dev) { return state_drawable(dev->user); }
-
-void set_X_drawable(DeviceInfo *dev, Drawable drawable)
-{
-    if (dev->user)
-        *static_cast<Drawable *>(dev->user) = drawable;
+    dev->screen = true;
 }
 
 void init_X() {}
@@ -580,7 +568,7 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     }
 }
 
-void my_XTextExtents(int kind, const char *text, int *width, int *height, double size)
+void X_text_extents(int kind, const char *text, int *width, int *height, double size)
 {
     *width = 0;
     *height = 0;
@@ -653,86 +641,27 @@ void my_XTextExtents(int kind, const char *text, int *width, int *height, double
     *height = total;
 }
 
-// ---- X errors ----------------------------------------------------------
+// ---- The shell's calls -------------------------------------------------
 
-const char *req_str(int request_code)
+void X_text_pixels(unsigned long foreground, int with_background, unsigned long background)
 {
-    static const char *const kNames[128] = {
-        nullptr, "X_CreateWindow", "X_ChangeWindowAttributes", "X_GetWindowAttributes", "X_DestroyWindow",
-        "X_DestroySubwindows", "X_ChangeSaveSet", "X_ReparentWindow", "X_MapWindow", "X_MapSubwindows",
-        "X_UnmapWindow", "X_UnmapSubwindows", "X_ConfigureWindow", "X_CirculateWindow", "X_GetGeometry",
-        "X_QueryTree", "X_InternAtom", "X_GetAtomName", "X_ChangeProperty", "X_DeleteProperty", "X_GetProperty",
-        "X_ListProperties", "X_SetSelectionOwner", "X_GetSelectionOwner", "X_ConvertSelection", "X_SendEvent",
-        "X_GrabPointer", "X_UngrabPointer", "X_GrabButton", "X_UngrabButton", "X_ChangeActivePointerGrab",
-        "X_GrabKeyboard", "X_UngrabKeyboard", "X_GrabKey", "X_UngrabKey", "X_AllowEvents", "X_GrabServer",
-        "X_UngrabServer", "X_QueryPointer", "X_GetMotionEvents", "X_TranslateCoords", "X_WarpPointer",
-        "X_SetInputFocus", "X_GetInputFocus", "X_QueryKeymap", "X_OpenFont", "X_CloseFont", "X_QueryFont",
-        "X_QueryTextExtents", "X_ListFonts", "X_ListFontsWithInfo", "X_SetFontPath", "X_GetFontPath",
-        "X_CreatePixmap", "X_FreePixmap", "X_CreateGC", "X_ChangeGC", "X_CopyGC", "X_SetDashes",
-        "X_SetClipRectangles", "X_FreeGC", "X_ClearArea", "X_CopyArea", "X_CopyPlane", "X_PolyPoint",
-        "X_PolyLine", "X_PolySegment", "X_PolyRectangle", "X_PolyArc", "X_FillPoly", "X_PolyFillRectangle",
-        "X_PolyFillArc", "X_PutImage", "X_GetImage", "X_PolyText8", "X_PolyText16", "X_ImageText8",
-        "X_ImageText16", "X_CreateColormap", "X_FreeColormap", "X_CopyColormapAndFree", "X_InstallColormap",
-        "X_UninstallColormap", "X_ListInstalledColormaps", "X_AllocColor", "X_AllocNamedColor",
-        "X_AllocColorCells", "X_AllocColorPlanes", "X_FreeColors", "X_StoreColors", "X_StoreNamedColor",
-        "X_QueryColors", "X_LookupColor", "X_CreateCursor", "X_CreateGlyphCursor", "X_FreeCursor",
-        "X_RecolorCursor", "X_QueryBestSize", "X_QueryExtension", "X_ListExtensions", "X_ChangeKeyboardMapping",
-        "X_GetKeyboardMapping", "X_ChangeKeyboardControl", "X_GetKeyboardControl", "X_Bell",
-        "X_ChangePointerControl", "X_GetPointerControl", "X_SetScreenSaver", "X_GetScreenSaver", "X_ChangeHosts",
-        "X_ListHosts", "X_SetAccessControl", "X_SetCloseDownMode", "X_KillClient", "X_RotateProperties",
-        "X_ForceScreenSaver", "X_SetPointerMapping", "X_GetPointerMapping", "X_SetModifierMapping",
-        "X_GetModifierMapping", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "X_NoOperation",
-    };
-    // The request code is a signed byte: 128 and above are negative.
-    int code = static_cast<signed char>(request_code & 0xff);
-    if (code <= 0 || !kNames[code])
-        return "Unknown Request";
-    return kNames[code];
+    if (!disp || !text_gc)
+        return;
+    XSetForeground(disp, text_gc, foreground);
+    if (with_background)
+        XSetBackground(disp, text_gc, background);
 }
 
-char *ux11_error(XErrorEvent *event)
+void X_show_back_pixmap(int window)
 {
-    static char err_buf[1024];
-    char text[257] = "";
-    XGetErrorText(event->display, event->error_code, text, 256);
-    std::snprintf(err_buf, sizeof err_buf, "%s: %s\n   (minor_code=%d, resourceid=0x%x)\n",
-                  req_str(event->request_code), text, int(event->minor_code), unsigned(event->resourceid));
-    return err_buf;
-}
-
-unsigned long ux11_fill_wattr(XSetWindowAttributes *attrs, ...)
-{
-    va_list ap;
-    va_start(ap, attrs);
-    unsigned long mask = 0;
-    for (;;) {
-        unsigned long key = va_arg(ap, unsigned long);
-        if (key == 0)
-            break;
-        unsigned long value = va_arg(ap, unsigned long);
-        switch (key) {
-        case CWBackPixmap: attrs->background_pixmap = value; break;
-        case CWBackPixel: attrs->background_pixel = value; break;
-        case CWBorderPixmap: attrs->border_pixmap = value; break;
-        case CWBorderPixel: attrs->border_pixel = value; break;
-        case CWBitGravity: attrs->bit_gravity = int(value); break;
-        case CWWinGravity: attrs->win_gravity = int(value); break;
-        case CWBackingStore: attrs->backing_store = int(value); break;
-        case CWBackingPlanes: attrs->backing_planes = value; break;
-        case CWBackingPixel: attrs->backing_pixel = value; break;
-        case CWOverrideRedirect: attrs->override_redirect = int(value); break;
-        case CWSaveUnder: attrs->save_under = int(value); break;
-        case CWEventMask: attrs->event_mask = long(value); break;
-        case CWDontPropagate: attrs->do_not_propagate_mask = long(value); break;
-        case CWColormap: attrs->colormap = value; break;
-        case CWCursor: attrs->cursor = value; break;
-        default:
-            std::fprintf(stderr, "unknown field to ux11_fill_wattr: %lx\n", key);
-            va_end(ap);
-            std::abort();
-        }
-        mask |= key;
-    }
-    va_end(ap);
-    return mask;
+    if (!disp || window < 1 || window >= ARD_MAXWIN || !xplot_windows[window])
+        return;
+    const PlotWindowWidgets &p = mainplotwindow[window];
+    if (!p.back_pixmap)
+        return;
+    GC copy = XCreateGC(disp, xplot_windows[window], 0, nullptr);
+    XCopyArea(disp, p.back_pixmap, xplot_windows[window], copy, 0, 0,
+              static_cast<unsigned>(std::max(p.pixmap_width, 0)), static_cast<unsigned>(std::max(p.pixmap_height, 0)),
+              0, 0);
+    XFreeGC(disp, copy);
 }

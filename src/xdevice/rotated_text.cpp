@@ -5,7 +5,7 @@
 // Owns the module settings (magnification, extents pad) and the cache of
 // rendered texts. The cache's size limit is 0 bytes, so every turned text is
 // rendered, painted and freed; the matching rules are kept for a larger limit.
-#include "draw/rotated_text.h"
+#include "xdevice/rotated_text.h"
 
 #include "draw/xhandles.h"
 
