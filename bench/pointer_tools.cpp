@@ -11,8 +11,8 @@
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/masks.h"
-#include "draw/pointer_tools.h"
 #include "draw/setters.h"
+#include "xdevice/pointer_tools.h"
 #include "bench_util.h"
 
 #include "../tests/support/triangulated_grid.h"

@@ -4,10 +4,10 @@
 #include "app/window_services.h"
 
 #include "app/startup.h"
-#include "draw/image_convert.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "image/background.h"
+#include "xdevice/image_convert.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

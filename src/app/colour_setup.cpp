@@ -8,9 +8,9 @@
 #include "base/variant.h"
 #include "draw/graph.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
 #include "setup/init_vars.h"
 #include "surface/lut.h"
+#include "xdevice/screen_colors.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/StringDefs.h>

@@ -18,10 +18,10 @@
 #include "base/message.h"
 #include "draw/expose.h"
 #include "draw/graph.h"
-#include "draw/image_convert.h"
+#include "xdevice/image_convert.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "read/filetype.h"
 #include "xdevice/screen_window.h"
 

@@ -12,7 +12,7 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
-#include "draw/image_convert.h"
+#include "xdevice/image_convert.h"
 #include "xdevice/window_8bit.h"
 #include "draw/markup.h"
 #include "xdevice/pointer_tools.h"

@@ -10,9 +10,7 @@
 #include "base/hooks.h"
 #include "base/units.h"
 #include "draw/device.h"
-#include "draw/image_convert.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
 #include "page/cell_icons.h"
 #include "page/page_base.h"
 #include "page/page_cells.h"
@@ -20,6 +18,8 @@
 #include "page/page_view_geometry.h"
 #include "print/paper.h"
 #include "print/print_mode.h"
+#include "xdevice/image_convert.h"
+#include "xdevice/screen_colors.h"
 
 #include <X11/Intrinsic.h>
 #include <Xm/Xm.h>

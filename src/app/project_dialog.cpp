@@ -13,7 +13,6 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
-#include "draw/image_convert.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "page/page_base.h"
@@ -24,6 +23,7 @@
 #include "project/saved_plots.h"
 #include "read/readers.h"
 #include "setup/userdir.h"
+#include "xdevice/image_convert.h"
 
 #include <Xm/List.h>
 #include <Xm/Text.h>

@@ -2,7 +2,7 @@
 // (COLORMAP), the 16 basic drawing colours (RGB), and the channel tables
 // that turn 8-bit red, green and blue components into the pixel words of a
 // TrueColor screen. None of it needs a display: the screen side (visuals,
-// colour maps, allocation) is in draw/screen_colors.h and fills these.
+// colour maps, allocation) is in xdevice/screen_colors.h and fills these.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +55,7 @@ extern ColorMapTable COLORMAP;
 // The tables that turn 8-bit red, green and blue components into pixel
 // words of the TrueColor visual, and what the screen set-up found out
 // about its pixels (the visuals themselves: STACK_VISUALS,
-// draw/screen_colors.h). truecolor_depth is 0 without a TrueColor visual.
+// xdevice/screen_colors.h). truecolor_depth is 0 without a TrueColor visual.
 struct StackColorVisuals {
     int truecolor_depth;
     int byte_swap;                     // 1: image byte order differs from the host's

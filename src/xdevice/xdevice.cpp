@@ -2,7 +2,6 @@
 // painter and the shared graphics contexts.
 #include "xdevice/xdevice.h"
 
-#include "draw/image_convert.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/redraw.h"
@@ -12,6 +11,7 @@
 #include "draw/xdefaults.h"
 #include "draw/xfonts.h"
 #include "model/limits.h"
+#include "xdevice/image_convert.h"
 #include "xdevice/rotated_text.h"
 
 #include <X11/Xatom.h>

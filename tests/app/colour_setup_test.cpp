@@ -9,7 +9,7 @@
 #include "app/startup.h"
 #include "base/globals.h"
 #include "draw/graph.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "surface/lut.h"
 #include "support/xvfb.h"
 #include "toolkit_session.h"

@@ -14,7 +14,7 @@
 #include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
-#include "draw/image_convert.h"
+#include "xdevice/image_convert.h"
 #include "xdevice/window_8bit.h"
 #include "draw/redraw.h"
 #include "draw/stack_colors.h"

@@ -16,7 +16,7 @@
 #include "draw/layout.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "draw/windows.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"

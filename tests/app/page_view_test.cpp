@@ -25,13 +25,13 @@
 #include "app/page_view.h"
 #include "app/pointer_hover.h"
 #include "app/pointer_select.h"
-#include "draw/image_convert.h"
-#include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
 #include "page/page_view_geometry.h"
 #include "print/paper.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "xdevice/image_convert.h"
+#include "xdevice/screen_colors.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>

@@ -8,7 +8,7 @@
 #include "app/colour_setup.h"
 #include "app/plot_window.h"
 #include "base/globals.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 
 #include <gtest/gtest.h>
 

@@ -18,13 +18,13 @@
 #include "app/surface_view_window.h"
 #include "base/globals.h"
 #include "base/hooks.h"
-#include "draw/image_convert.h"
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
 #include "support/needs.h"
 #include "surface/geometry_panel.h"
 #include "surface/lut.h"
 #include "surface/surface_view.h"
+#include "xdevice/image_convert.h"
 
 #include <X11/XKBlib.h>
 #include <unistd.h>

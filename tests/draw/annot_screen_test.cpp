@@ -15,7 +15,7 @@
 #include "draw/titles.h"
 #include "draw/windows.h"
 #include "draw/xdefaults.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "xdevice/xdevice.h"
 
 #include <memory>

@@ -7,8 +7,8 @@
 
 #include "app/window_services.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
 #include "image/background.h"
+#include "xdevice/screen_colors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

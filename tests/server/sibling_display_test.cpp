@@ -18,12 +18,12 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
 #include "draw/windows.h"
 #include "server/server.h"
 #include "server/sibling.h"
 #include "sibling_frames.h"
 #include "support/process.h"
+#include "xdevice/screen_colors.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "netframe/net_frame.h"
 #include "server/server.h"
 #include "server/sibling.h"

@@ -7,7 +7,7 @@
 
 #include "base/globals.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "draw/xdefaults.h"
 #include "xdevice/xdevice.h"
 #include "draw/xfonts.h"

@@ -19,7 +19,7 @@
 #include "draw/xdefaults.h"
 #include "xdevice/xdevice.h"
 #include "draw/xfonts.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "print/paper.h"
 
 #include <X11/Xutil.h>

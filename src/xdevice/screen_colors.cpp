@@ -1,6 +1,6 @@
 // Visuals, screen record and colour allocation of the image layer (see
 // screen_colors.h).
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 
 #include "base/exit.h"
 #include "base/globals.h"

@@ -1,10 +1,10 @@
 // Index data into X images (see image_convert.h): pixel values are looked
 // up in 256-entry tables built once per image, then written byte by byte in
 // the image's own byte order.
-#include "draw/image_convert.h"
+#include "xdevice/image_convert.h"
 
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 
 #include <X11/Xutil.h>
 

@@ -7,8 +7,8 @@
 
 #include "base/globals.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
 #include "draw/xdefaults.h"
+#include "xdevice/screen_colors.h"
 
 #include <X11/Xutil.h>
 

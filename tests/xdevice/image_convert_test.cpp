@@ -9,10 +9,10 @@
 
 #include "base/globals.h"
 #include "draw/device.h"
-#include "draw/image_convert.h"
+#include "xdevice/image_convert.h"
 #include "xdevice/window_8bit.h"
 #include "draw/screen.h"
-#include "draw/screen_colors.h"
+#include "xdevice/screen_colors.h"
 #include "draw/xdefaults.h"
 #include "xdevice/xdevice.h"
 
