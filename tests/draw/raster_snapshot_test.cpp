@@ -3,6 +3,7 @@
 // of limits, size or axis type recomputes it, and printing never reuses it.
 #include <gtest/gtest.h>
 
+#include "support/engine_display.h"
 #include "support/xvfb.h"
 #include "support/xpixels.h"
 
@@ -59,12 +60,7 @@ protected:
         close_X_contexts();
         window_.reset();
         back_.reset();
-        zoomCursor = theCursor = 0;
-        dotMap = 0;
-        disp = nullptr;
-        display = nullptr;
-        XSetErrorHandler(nullptr);
-        XSetIOErrorHandler(nullptr);
+        ardeno_test::forget_engine_display();
         conn_.reset();
     }
 

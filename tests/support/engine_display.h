@@ -33,6 +33,18 @@ inline void open_engine_display(const std::string &name)
     ASSERT_NE(disp, nullptr);
 }
 
+// Forgets the engine's display with its cursors and error handlers; the
+// connection itself stays open for its owner to close.
+inline void forget_engine_display()
+{
+    zoomCursor = theCursor = 0;
+    dotMap = 0;
+    disp = nullptr;
+    display = nullptr;
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
+}
+
 // Releases what open_engine_display set up and closes the display.
 inline void close_engine_display()
 {
@@ -40,13 +52,8 @@ inline void close_engine_display()
         return;
     close_X_contexts();
     Plot_free_fonts();
-    zoomCursor = theCursor = 0;
-    dotMap = 0;
     Display *d = display;
-    disp = nullptr;
-    display = nullptr;
-    XSetErrorHandler(nullptr);
-    XSetIOErrorHandler(nullptr);
+    forget_engine_display();
     XCloseDisplay(d);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ghostscript.h"
+#include "support/engine_display.h"
 #include "support/xvfb.h"
 #include "support/xpixels.h"
 
@@ -149,12 +150,7 @@ protected:
         close_X_contexts();
         Plot_free_fonts();
         canvas_.reset();
-        zoomCursor = theCursor = 0;
-        dotMap = 0;
-        disp = nullptr;
-        display = nullptr;
-        XSetErrorHandler(nullptr);
-        XSetIOErrorHandler(nullptr);
+        ardeno_test::forget_engine_display();
         conn_.reset();
     }
 
