@@ -400,6 +400,201 @@ int font_property(XFontStruct *font, Atom atom, int fallback)
     return XGetFontProperty(font, atom, &v) ? int(v) : fallback;
 }
 
+// The lines of a text, split at its newlines.
+std::vector<std::string> text_lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+        size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos)
+            return lines;
+        start = nl + 1;
+    }
+}
+
+// A block of lines as the font measures them, markup codes and all: the
+// ink width of the widest line and the height of them all.
+struct BlockSize {
+    int width = 0, height = 0;
+};
+
+BlockSize block_size(XFontStruct *font, const std::vector<std::string> &lines)
+{
+    BlockSize size;
+    for (const auto &line : lines) {
+        XCharStruct cs;
+        text_extents(font, line.data(), line.size(), &cs);
+        size.height += font->ascent + font->descent;
+        size.width = std::max(size.width, cs.lbearing + cs.rbearing);
+    }
+    return size;
+}
+
+struct Spot {
+    int x, y;
+};
+
+// Where the first line starts for a block aligned (1 to 9, as
+// XRotDrawAlignedString counts) at (x, y), the text running along (c, -s):
+// a middle row starts half the block higher, a bottom row the whole block;
+// a centred column a quarter of its width to the left, a right column half
+// of it. The start stays on the drawable.
+Spot block_origin(int align, double c, double s, BlockSize block, int x, int y)
+{
+    const int H = block.height, W = block.width;
+    int x0 = x, y0 = y;
+    if (align >= 4 && align <= 6) {
+        x0 = x - int(s * H / 2);
+        y0 = y - int(c * H / 2);
+    } else if (align >= 7) {
+        x0 = x - int(s * H);
+        y0 = y - int(c * H);
+    }
+    if (align == 3 || align == 6 || align == 9) {
+        x0 = x - int(c * W / 2);
+        y0 = y + int(s * W / 2);
+    } else if (align == 2 || align == 5 || align == 8) {
+        x0 = x - int(c * W / 4);
+        y0 = y + int(s * W / 4);
+    }
+    return {std::max(x0, 0), std::max(y0, 0)};
+}
+
+// The pen that lays marked-up text out piece by piece: where the next piece
+// goes and how it is aligned, its font and magnification, and the groups
+// (symbol, raised, lowered) open there.
+struct MarkPen {
+    double angle;  // radians
+    double mx, my;  // the magnification in force
+    double c, s;    // mx times the cosine and the sine of the angle
+    int x, y;
+    int align;  // of the next piece, 1 to 9
+    XFontStruct *font;
+    bool stacking = false;  // the next piece stands over the last one, with no advance
+    int line_height = -1;   // of the last piece measured; -1 before any
+    GroupStack groups;
+
+    void magnify(double f)
+    {
+        mx *= f;
+        my *= f;
+        XRotSetMagnification(mx, my);
+        c = mx * std::cos(angle);
+        s = mx * std::sin(angle);
+    }
+    // Across the baseline by dy pixels.
+    void up(int dy)
+    {
+        x -= int(s * dy);
+        y -= int(c * dy);
+    }
+    void down(int dy)
+    {
+        x += int(s * dy);
+        y += int(c * dy);
+    }
+
+    // Past a piece just drawn: along the baseline by its ink width (half of
+    // it for a centred piece, none for a right-aligned piece or a stacked
+    // script); the pieces after it go on from their left end, in the same row.
+    void step_past(const std::string &piece)
+    {
+        XCharStruct cs;
+        text_extents(font, piece.data(), piece.size(), &cs);
+        int w = stacking ? 0 : cs.lbearing + cs.rbearing;
+        line_height = font->ascent + font->descent;
+        if (align == 2 || align == 5 || align == 8) {
+            x += int(c * w / 2);
+            y -= int(s * w / 2);
+        } else if (align != 3 && align != 6 && align != 9) {
+            x += int(c * w);
+            y -= int(s * w);
+        }
+        if (align == 2 || align == 3)
+            align = 1;
+        else if (align == 5 || align == 6)
+            align = 4;
+        else if (align == 8 || align == 9)
+            align = 7;
+    }
+};
+
+// A marked-up text drawn on one drawable: the fonts it switches between and
+// how far its scripts leave the baseline.
+struct MarkedText {
+    Drawable d;
+    GC gc;
+    int background;
+    XFontStruct *font;    // the text's own
+    XFontStruct *symbol;  // of symbol groups
+    int sup_y, sub_y;
+
+    // A mark opens a group (symbol font, or a raised or lowered script at
+    // 0.65 of the size) or closes the last one opened.
+    void mark(char code, MarkPen &pen) const
+    {
+        switch (code) {
+        case kMarkSymbol:
+            pen.groups.push(GROUP_SYMBOL);
+            pen.font = symbol;
+            break;
+        case kMarkRaise:
+            pen.groups.push(GROUP_RAISE);
+            pen.up(sup_y);
+            pen.magnify(0.65);
+            break;
+        case kMarkLower:
+            pen.groups.push(GROUP_LOWER);
+            pen.down(sub_y);
+            pen.magnify(0.65);
+            break;
+        case kMarkEnd:
+            switch (pen.groups.pop()) {
+            case GROUP_RAISE:
+                pen.magnify(1 / 0.65);
+                pen.down(sup_y);
+                break;
+            case GROUP_LOWER:
+                pen.magnify(1 / 0.65);
+                pen.up(sub_y);
+                break;
+            case GROUP_SYMBOL:
+                pen.font = font;
+                break;
+            default:
+                break;
+            }
+            break;
+        }
+    }
+
+    // Draws one line, the pieces between marks one by one.
+    void draw_line(const std::string &line, bool last_line, MarkPen &pen) const
+    {
+        for (size_t p = 0;;) {
+            size_t q = p;
+            while (q < line.size() && !is_code(line[q]))
+                ++q;
+            std::string piece = line.substr(p, q - p);
+            char code = q < line.size() ? line[q] : 0;
+            if (!piece.empty())
+                XRotDrawAlignedString(disp, pen.font, pen.angle, d, gc, pen.x, pen.y, piece.c_str(), pen.align,
+                                      background);
+            if (code == kMarkEnd) {
+                char closed = pen.groups.depth > 0 ? pen.groups.kinds[pen.groups.depth - 1] : 0;
+                pen.stacking = stacks(closed, q + 1 < line.size() ? line[q + 1] : 0);
+            }
+            if (code || !last_line)
+                pen.step_past(piece);
+            if (!code)
+                return;
+            mark(code, pen);
+            p = q + 1;
+        }
+    }
+};
+
 }  // namespace
 
 void text_X(void *state, int x, int y, const char *text, int just, int style, double angle, double width_factor,
@@ -418,7 +613,6 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     double a = angle * kPi / 180.0;
     double mx = width_factor, my = height_factor;
     XRotSetMagnification(mx, my);
-    double c = mx * std::cos(a), s = mx * std::sin(a);
 
     static constexpr int kAlign[9] = {5, 4, 1, 2, 3, 6, 9, 8, 7};
     int align = (just >= 0 && just <= 8) ? kAlign[just] : 0;
@@ -432,139 +626,22 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     }
 
     // Laid out piece by piece.
-    int sup_y = font_property(font, XA_SUPERSCRIPT_Y, 5);
-    int sub_y = font_property(font, XA_SUBSCRIPT_Y, 5);
-
-    std::vector<std::string> lines;
-    for (size_t start = 0;;) {
-        size_t nl = buf.find('\n', start);
-        lines.push_back(buf.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
-        if (nl == std::string::npos)
-            break;
-        start = nl + 1;
-    }
-    int H = 0, W = 0;
-    for (const auto &line : lines) {
-        XCharStruct cs;
-        text_extents(font, line.data(), line.size(), &cs);
-        H += font->ascent + font->descent;
-        W = std::max(W, cs.lbearing + cs.rbearing);
-    }
-
-    int x0 = x, y0 = y;
-    if (align >= 4 && align <= 6) {
-        x0 = x - int(s * H / 2);
-        y0 = y - int(c * H / 2);
-    } else if (align >= 7) {
-        x0 = x - int(s * H);
-        y0 = y - int(c * H);
-    }
-    if (align == 3 || align == 6 || align == 9) {
-        x0 = x - int(c * W / 2);
-        y0 = y + int(s * W / 2);
-    } else if (align == 2 || align == 5 || align == 8) {
-        x0 = x - int(c * W / 4);
-        y0 = y + int(s * W / 4);
-    }
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-
-    XFontStruct *cur = font;
-    int cx = x0, cy = y0;
-    int piece_align = align;
-    bool stacking = false;
-    int line_height = -1;  // none measured yet
-    GroupStack groups;
-    auto rescale = [&](double f) {
-        mx *= f;
-        my *= f;
-        XRotSetMagnification(mx, my);
-        c = mx * std::cos(a);
-        s = mx * std::sin(a);
-    };
-
+    XFontStruct *symbol = style == 1 ? symbBFont : symbFont;
+    const MarkedText marked{d, gc, background, font, symbol ? symbol : font,
+                            font_property(font, XA_SUPERSCRIPT_Y, 5), font_property(font, XA_SUBSCRIPT_Y, 5)};
+    const std::vector<std::string> lines = text_lines(buf);
+    const BlockSize block = block_size(font, lines);
+    double c = mx * std::cos(a), s = mx * std::sin(a);
+    const Spot origin = block_origin(align, c, s, block, x, y);
+    MarkPen pen{a, mx, my, c, s, origin.x, origin.y, align, font};
     for (size_t li = 0; li < lines.size(); ++li) {
-        const std::string &line = lines[li];
-        size_t p = 0;
-        for (;;) {
-            size_t q = p;
-            while (q < line.size() && !is_code(line[q]))
-                ++q;
-            std::string piece = line.substr(p, q - p);
-            char code = q < line.size() ? line[q] : 0;
-            if (!piece.empty())
-                XRotDrawAlignedString(disp, cur, a, d, gc, cx, cy, piece.c_str(), piece_align, background);
-            if (code == kMarkEnd) {
-                char closed = groups.depth > 0 ? groups.kinds[groups.depth - 1] : 0;
-                stacking = stacks(closed, q + 1 < line.size() ? line[q + 1] : 0);
-            }
-            bool end_of_text = code == 0 && li + 1 == lines.size();
-            if (!end_of_text) {
-                XCharStruct cs;
-                text_extents(cur, piece.data(), piece.size(), &cs);
-                int w = stacking ? 0 : cs.lbearing + cs.rbearing;
-                line_height = cur->ascent + cur->descent;
-                if (piece_align == 2 || piece_align == 5 || piece_align == 8) {
-                    cx += int(c * w / 2);
-                    cy -= int(s * w / 2);
-                } else if (piece_align != 3 && piece_align != 6 && piece_align != 9) {
-                    cx += int(c * w);
-                    cy -= int(s * w);
-                }
-                if (piece_align == 2 || piece_align == 3)
-                    piece_align = 1;
-                else if (piece_align == 5 || piece_align == 6)
-                    piece_align = 4;
-                else if (piece_align == 8 || piece_align == 9)
-                    piece_align = 7;
-            }
-            if (!code)
-                break;
-            switch (code) {
-            case kMarkSymbol:
-                groups.push(GROUP_SYMBOL);
-                cur = style == 1 ? symbBFont : symbFont;
-                if (!cur)
-                    cur = font;
-                break;
-            case kMarkRaise:
-                groups.push(GROUP_RAISE);
-                cx -= int(s * sup_y);
-                cy -= int(c * sup_y);
-                rescale(0.65);
-                break;
-            case kMarkLower:
-                groups.push(GROUP_LOWER);
-                cx += int(s * sub_y);
-                cy += int(c * sub_y);
-                rescale(0.65);
-                break;
-            case kMarkEnd:
-                switch (groups.pop()) {
-                case GROUP_RAISE:
-                    rescale(1 / 0.65);
-                    cx += int(s * sup_y);
-                    cy += int(c * sup_y);
-                    break;
-                case GROUP_LOWER:
-                    rescale(1 / 0.65);
-                    cx -= int(s * sub_y);
-                    cy -= int(c * sub_y);
-                    break;
-                case GROUP_SYMBOL:
-                    cur = font;
-                    break;
-                default:
-                    break;
-                }
-                break;
-            }
-            p = q + 1;
-        }
+        marked.draw_line(lines[li], li + 1 == lines.size(), pen);
+        // The next line starts below the first by as many lines, each as
+        // high as the last piece measured.
         int n = int(li) + 1;
-        int lh = line_height < 0 ? H : line_height;
-        cx = x0 + int(s * lh * n);
-        cy = y0 + int(c * lh * n);
+        int lh = pen.line_height < 0 ? block.height : pen.line_height;
+        pen.x = origin.x + int(pen.s * lh * n);
+        pen.y = origin.y + int(pen.c * lh * n);
     }
 }
 
