@@ -244,6 +244,106 @@ void rotate_bits(const XImage *src, XImage *dst, double angle)
     }
 }
 
+// The lines of a text in the font on a bitmap of box_w x box_h, each placed
+// across the box by the alignment, read back as a 1-bit image; null when a
+// pixmap, context or image could not be made.
+ard_x::ImagePtr render_lines(Display *dpy, XFontStruct *font, const std::vector<std::string> &lines,
+                             const std::vector<int> &rbearing, int align, int box_w, int box_h)
+{
+    ard_x::PixmapHandle canvas(dpy, XCreatePixmap(dpy, DefaultRootWindow(dpy), unsigned(box_w), unsigned(box_h), 1));
+    if (!canvas)
+        return nullptr;
+    ard_x::GCHandle font_gc(dpy, XCreateGC(dpy, canvas.get(), 0, nullptr));
+    if (!font_gc)
+        return nullptr;
+    XSetForeground(dpy, font_gc.get(), 0);
+    XFillRectangle(dpy, canvas.get(), font_gc.get(), 0, 0, unsigned(box_w + 1), unsigned(box_h + 1));
+    XSetForeground(dpy, font_gc.get(), 1);
+    XSetBackground(dpy, font_gc.get(), 0);
+    XSetFont(dpy, font_gc.get(), font->fid);
+    const int line_h = font->ascent + font->descent;
+    for (size_t i = 0; i < lines.size(); ++i)
+        XDrawString(dpy, canvas.get(), font_gc.get(), line_offset(align, box_w, rbearing[i]),
+                    font->ascent + int(i) * line_h, lines[i].c_str(), int(lines[i].size()));
+
+    ard_x::ImagePtr grabbed(XGetImage(dpy, canvas.get(), 0, 0, unsigned(box_w), unsigned(box_h), 1, XYPixmap));
+    if (!grabbed)
+        return nullptr;
+    ard_x::ImagePtr bits = MakeXImage(dpy, box_w, box_h);
+    if (!bits)
+        return nullptr;
+    for (int y = 0; y < box_h; ++y)
+        for (int x = 0; x < box_w; ++x)
+            if (XGetPixel(grabbed.get(), x, y))
+                set_bit(bits.get(), x, y);
+    return bits;
+}
+
+// The item's outline of its magnified lines about the box's centre: down
+// the left ends of all lines, then back up their right ends.
+void outline_lines(RotatedTextItem &item, const std::vector<int> &rbearing, int line_h)
+{
+    const float mx = item.magnify_x, my = item.magnify_y;
+    const int box_w = item.max_width, box_h = item.max_height;
+    std::vector<float> left_x, right_x, top_y, bottom_y;
+    for (int i = 0; i < item.nl; ++i) {
+        int xoff = line_offset(item.align, box_w, rbearing[size_t(i)]);
+        float lx = (xoff - box_w / 2.0f) * mx;
+        float ty = (i * line_h - box_h / 2.0f) * my;
+        left_x.push_back(lx);
+        right_x.push_back(lx + rbearing[size_t(i)] * mx);
+        top_y.push_back(ty);
+        bottom_y.push_back(ty + line_h * my);
+    }
+    for (int i = 0; i < item.nl; ++i) {
+        item.corners_x.push_back(left_x[size_t(i)]);
+        item.corners_y.push_back(top_y[size_t(i)]);
+        item.corners_x.push_back(left_x[size_t(i)]);
+        item.corners_y.push_back(bottom_y[size_t(i)]);
+    }
+    for (int i = item.nl - 1; i >= 0; --i) {
+        item.corners_x.push_back(right_x[size_t(i)]);
+        item.corners_y.push_back(bottom_y[size_t(i)]);
+        item.corners_x.push_back(right_x[size_t(i)]);
+        item.corners_y.push_back(top_y[size_t(i)]);
+    }
+}
+
+// The bitmap image turned by `angle` counter-clockwise onto one of odd
+// width and height that holds all of it; null when it could not be made.
+ard_x::ImagePtr turned_image(Display *dpy, const XImage *src, double angle)
+{
+    int w = src->width, h = src->height;
+    double sin_a = std::sin(angle), cos_a = std::cos(angle);
+    int cols = int(std::fabs(sin_a * h) + std::fabs(cos_a * w) + 0.99999 + 2);
+    int rows = int(std::fabs(cos_a * h) + std::fabs(sin_a * w) + 0.99999 + 2);
+    if (cols % 2 == 0)
+        ++cols;
+    if (rows % 2 == 0)
+        ++rows;
+    ard_x::ImagePtr turned = MakeXImage(dpy, cols, rows);
+    if (turned)
+        rotate_bits(src, turned.get(), angle);
+    return turned;
+}
+
+// A depth-1 pixmap holding the bitmap image; empty when the pixmap or its
+// context could not be made.
+ard_x::PixmapHandle bitmap_pixmap(Display *dpy, XImage *img)
+{
+    const unsigned cols = unsigned(img->width), rows = unsigned(img->height);
+    ard_x::PixmapHandle bitmap(dpy, XCreatePixmap(dpy, DefaultRootWindow(dpy), cols, rows, 1));
+    if (!bitmap)
+        return bitmap;
+    ard_x::GCHandle put_gc(dpy, XCreateGC(dpy, bitmap.get(), 0, nullptr));
+    if (!put_gc)
+        return {};
+    XSetForeground(dpy, put_gc.get(), 1);
+    XSetBackground(dpy, put_gc.get(), 0);
+    XPutImage(dpy, bitmap.get(), put_gc.get(), img, 0, 0, 0, 0, cols, rows);
+    return bitmap;
+}
+
 // Renders the text into a turned bitmap; null when a bitmap or image could
 // not be made.
 std::unique_ptr<RotatedTextItem> XRotCreateTextItem(Display *dpy, XFontStruct *font, double angle,
@@ -273,90 +373,26 @@ std::unique_ptr<RotatedTextItem> XRotCreateTextItem(Display *dpy, XFontStruct *f
     item->max_width = box_w;
     item->max_height = box_h;
 
-    Window root = DefaultRootWindow(dpy);
-    ard_x::PixmapHandle canvas(dpy, XCreatePixmap(dpy, root, unsigned(box_w), unsigned(box_h), 1));
-    if (!canvas)
-        return nullptr;
-    ard_x::GCHandle font_gc(dpy, XCreateGC(dpy, canvas.get(), 0, nullptr));
-    if (!font_gc)
-        return nullptr;
-    XSetForeground(dpy, font_gc.get(), 0);
-    XFillRectangle(dpy, canvas.get(), font_gc.get(), 0, 0, unsigned(box_w + 1), unsigned(box_h + 1));
-    XSetForeground(dpy, font_gc.get(), 1);
-    XSetBackground(dpy, font_gc.get(), 0);
-    XSetFont(dpy, font_gc.get(), font->fid);
-
-    const float mx = style.magnify_x, my = style.magnify_y;
-    std::vector<float> left_x, right_x, top_y, bottom_y;
-    for (int i = 0; i < item->nl; ++i) {
-        int xoff = line_offset(align, box_w, rbearing[size_t(i)]);
-        XDrawString(dpy, canvas.get(), font_gc.get(), xoff, font->ascent + i * line_h, lines[size_t(i)].c_str(),
-                    int(lines[size_t(i)].size()));
-        float lx = (xoff - box_w / 2.0f) * mx;
-        float ty = (i * line_h - box_h / 2.0f) * my;
-        left_x.push_back(lx);
-        right_x.push_back(lx + rbearing[size_t(i)] * mx);
-        top_y.push_back(ty);
-        bottom_y.push_back(ty + line_h * my);
-    }
-    // Down the left sides of all lines, then back up their right sides.
-    for (int i = 0; i < item->nl; ++i) {
-        item->corners_x.push_back(left_x[size_t(i)]);
-        item->corners_y.push_back(top_y[size_t(i)]);
-        item->corners_x.push_back(left_x[size_t(i)]);
-        item->corners_y.push_back(bottom_y[size_t(i)]);
-    }
-    for (int i = item->nl - 1; i >= 0; --i) {
-        item->corners_x.push_back(right_x[size_t(i)]);
-        item->corners_y.push_back(bottom_y[size_t(i)]);
-        item->corners_x.push_back(right_x[size_t(i)]);
-        item->corners_y.push_back(top_y[size_t(i)]);
-    }
-
-    ard_x::ImagePtr grabbed(XGetImage(dpy, canvas.get(), 0, 0, unsigned(box_w), unsigned(box_h), 1, XYPixmap));
-    if (!grabbed)
-        return nullptr;
-    ard_x::ImagePtr src = MakeXImage(dpy, box_w, box_h);
+    ard_x::ImagePtr src = render_lines(dpy, font, lines, rbearing, align, box_w, box_h);
     if (!src)
         return nullptr;
-    for (int y = 0; y < box_h; ++y)
-        for (int x = 0; x < box_w; ++x)
-            if (XGetPixel(grabbed.get(), x, y))
-                set_bit(src.get(), x, y);
-    grabbed.reset();
-    canvas.reset();
-
-    if (mx != 1.0f || my != 1.0f) {
+    outline_lines(*item, rbearing, line_h);
+    if (style.magnify_x != 1.0f || style.magnify_y != 1.0f) {
         src = XRotMagnifyImage(dpy, std::move(src));
         if (!src)
             return nullptr;
     }
-    int w = src->width, h = src->height;
-    double sin_a = std::sin(angle), cos_a = std::cos(angle);
-    int cols = int(std::fabs(sin_a * h) + std::fabs(cos_a * w) + 0.99999 + 2);
-    int rows = int(std::fabs(cos_a * h) + std::fabs(sin_a * w) + 0.99999 + 2);
-    if (cols % 2 == 0)
-        ++cols;
-    if (rows % 2 == 0)
-        ++rows;
-    ard_x::ImagePtr turned = MakeXImage(dpy, cols, rows);
+    ard_x::ImagePtr turned = turned_image(dpy, src.get(), angle);
     if (!turned)
         return nullptr;
-    rotate_bits(src.get(), turned.get(), angle);
     src.reset();
 
-    item->cols_out = cols;
-    item->rows_out = rows;
-    item->bitmap = ard_x::PixmapHandle(dpy, XCreatePixmap(dpy, root, unsigned(cols), unsigned(rows), 1));
+    item->cols_out = turned->width;
+    item->rows_out = turned->height;
+    item->bitmap = bitmap_pixmap(dpy, turned.get());
     if (!item->bitmap)
         return nullptr;
-    ard_x::GCHandle put_gc(dpy, XCreateGC(dpy, item->bitmap.get(), 0, nullptr));
-    if (!put_gc)
-        return nullptr;
-    XSetForeground(dpy, put_gc.get(), 1);
-    XSetBackground(dpy, put_gc.get(), 0);
-    XPutImage(dpy, item->bitmap.get(), put_gc.get(), turned.get(), 0, 0, 0, 0, unsigned(cols), unsigned(rows));
-    item->size = long((cols - 1) / 8 + 1) * rows;
+    item->size = long((item->cols_out - 1) / 8 + 1) * item->rows_out;
     return item;
 }
 
