@@ -94,6 +94,62 @@ std::vector<long> samples(long first, long last, float step, long size)
     return at;
 }
 
+// The text as the preview renders it: its lines, its border and colours,
+// and the size of the bordered text before it is stretched over the box.
+struct PreviewText {
+    const char *text;
+    std::vector<TextLine> lines;
+    long border, width, height;
+    unsigned long bg, fg;
+};
+
+// The lines of the text and their baselines below a border of b pixels:
+// each line measured as the whole text was, the running height growing by
+// each.
+std::vector<TextLine> text_lines(const char *text, long b)
+{
+    std::vector<TextLine> lines;
+    long running = 0;
+    const size_t length = std::strlen(text);
+    std::string one;
+    for (size_t start = 0;;) {
+        const char *end = std::strchr(text + start, '\n');
+        const size_t stop = end ? size_t(end - text) : length;
+        one.assign(text + start, stop - start);
+        if (one.empty())
+            one = " ";
+        int lw = 0, lh = 0;
+        my_XTextExtents(0, one.c_str(), &lw, &lh, 1.0);
+        running += lh + 2 * b;
+        lines.push_back({start, stop - start, b + running + 1});
+        if (!end)
+            return lines;
+        start = stop + 1;
+    }
+}
+
+// Paints columns tx .. tx + tw - 1 and rows ty .. ty + th - 1 of the
+// bordered text on a tile of tw x th pixels: the background, the lines
+// whose letters reach those rows, and the border.
+void paint_tile(Drawable tile, const PreviewText &t, long tx, long ty, long tw, long th)
+{
+    XSetForeground(display, graphG2, t.bg);
+    XFillRectangle(display, tile, graphG2, 0, 0, unsigned(tw), unsigned(th));
+    XSetForeground(display, graphG2, t.fg);
+    const long b = t.border;
+    auto first = std::lower_bound(t.lines.begin(), t.lines.end(), ty - titleFont->descent,
+                                  [](const TextLine &l, long row) { return l.baseline < row; });
+    for (auto l = first; l != t.lines.end() && l->baseline - titleFont->ascent < ty + th; ++l)
+        draw_visible(tile, t.text + l->start, l->length, b + 1 - tx, int(l->baseline - ty), tw);
+    if (b > 0) {
+        XSetLineAttributes(display, graphG2, unsigned(b), LineSolid, CapButt, JoinMiter);
+        const long half = (b + 1) / 2;
+        XDrawRectangle(display, tile, graphG2, coord(half - tx), coord(half - ty),
+                       unsigned(std::clamp<long>(t.width - b, 0, 65535)),
+                       unsigned(std::clamp<long>(t.height - b, 0, 65535)));
+    }
+}
+
 }  // namespace
 
 void draw_text_on_window(Window window, int x, int y, int width, int height, double, double, int background,
@@ -133,28 +189,7 @@ void draw_text_on_window(Window window, int x, int y, int width, int height, dou
     const std::vector<long> cols = samples(i0, i1, float(double(text_w) / double(width)), text_w);
     const std::vector<long> rows = samples(j0, j1, float(double(text_h) / double(height)), text_h);
 
-    // The lines and their baselines: each line measured as the whole text
-    // was, the running height growing by each.
-    std::vector<TextLine> lines;
-    {
-        long running = 0;
-        const size_t length = std::strlen(text);
-        std::string one;
-        for (size_t start = 0;;) {
-            const char *end = std::strchr(text + start, '\n');
-            const size_t stop = end ? size_t(end - text) : length;
-            one.assign(text + start, stop - start);
-            if (one.empty())
-                one = " ";
-            int lw = 0, lh = 0;
-            my_XTextExtents(0, one.c_str(), &lw, &lh, 1.0);
-            running += lh + 2 * b;
-            lines.push_back({start, stop - start, b + running + 1});
-            if (!end)
-                break;
-            start = stop + 1;
-        }
-    }
+    const PreviewText shape{text, text_lines(text, b), b, text_w, text_h, bg, fg};
 
     const int depth = DefaultDepth(display, screen);
     const long dw = i1 - i0, dh = j1 - j0;
@@ -183,22 +218,7 @@ void draw_text_on_window(Window window, int x, int y, int width, int height, dou
                 ++cb;
             const long tx = cols[ca], tw_tile = cols[cb - 1] - tx + 1;
             OwnedPixmap tile{XCreatePixmap(display, window, unsigned(tw_tile), unsigned(th_tile), unsigned(depth))};
-            XSetForeground(display, graphG2, bg);
-            XFillRectangle(display, tile.id, graphG2, 0, 0, unsigned(tw_tile), unsigned(th_tile));
-            XSetForeground(display, graphG2, fg);
-            // The lines whose letters reach rows ty .. ty + th_tile - 1.
-            auto first = std::lower_bound(lines.begin(), lines.end(), ty - titleFont->descent,
-                                          [](const TextLine &l, long row) { return l.baseline < row; });
-            for (auto l = first; l != lines.end() && l->baseline - titleFont->ascent < ty + th_tile; ++l)
-                draw_visible(tile.id, text + l->start, l->length, b + 1 - tx,
-                             int(l->baseline - ty), tw_tile);
-            if (b > 0) {
-                XSetLineAttributes(display, graphG2, unsigned(b), LineSolid, CapButt, JoinMiter);
-                const long half = (b + 1) / 2;
-                XDrawRectangle(display, tile.id, graphG2, coord(half - tx), coord(half - ty),
-                               unsigned(std::clamp<long>(text_w - b, 0, 65535)),
-                               unsigned(std::clamp<long>(text_h - b, 0, 65535)));
-            }
+            paint_tile(tile.id, shape, tx, ty, tw_tile, th_tile);
             OwnedImage part{
                 XGetImage(display, tile.id, 0, 0, unsigned(tw_tile), unsigned(th_tile), AllPlanes, ZPixmap)};
             if (part.image)
