@@ -44,6 +44,131 @@ GC draw_gc(Window xwin)
     return DrawGC;
 }
 
+// One track drawn with the pointer grabbed in a plot window: the pointer's
+// last reading, the anchor and the current point, and where the track goes
+// (the vector table, the readout, the rubber line on the screen).
+struct Track {
+    int w;
+    Window xwin;
+    float *table;
+    int size;
+    Widget readout;
+    GC copy;                // draws the final lines
+    int px = 0, py = 0;     // the pointer's last position
+    unsigned state = 0;     // and its buttons
+    int ax = 0, ay = 0;     // anchor
+    int cx = 0, cy = 0;     // current (free mode: previous) position
+    bool rubber = false;    // line mode: the rubber line is on the screen
+
+    // Reads the pointer and shows its values in the readout.
+    void read_pointer()
+    {
+        Window root, child;
+        int rx, ry;
+        QUERYPointer(xwin, &root, &child, &rx, &ry, &px, &py, &state, 1);
+        double x = 0, y = 0;
+        Ard_track_values(w, px, py, &x, &y);
+        if (readout) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "x= %.0f y= %.0f   ", x, y);
+            XmTextSetString(readout, buf);
+        }
+    }
+    void line(GC gc, int x0, int y0, int x1, int y1) const
+    {
+        if (gc)
+            XDrawLine(display, xwin, gc, x0, y0, x1, y1);
+        XFlush(display);
+    }
+    // Adds the segment between two window points to the vector table.
+    void load(int x0, int y0, int x1, int y1) const
+    {
+        double ax0 = 0, ay0 = 0, bx = 0, by = 0;
+        Ard_track_values(w, x0, y0, &ax0, &ay0);
+        Ard_track_values(w, x1, y1, &bx, &by);
+        xplot_loadvec(ax0, ay0, bx, by, table, size);
+    }
+    // A press already released by the time the pointer is read (a quick
+    // click) counts with its own button.
+    void press_state(const XEvent &e)
+    {
+        if (!state && e.type == ButtonPress && e.xbutton.button >= 1 && e.xbutton.button <= 5)
+            state = 1u << (e.xbutton.button + 7);
+    }
+    void erase_rubber()
+    {
+        if (rubber)
+            line(echoGC, ax, ay, cx, cy);
+        rubber = false;
+    }
+
+    // Waits for a button; the track starts where it was pressed.
+    void start()
+    {
+        XEvent ev;
+        do {
+            Ard_next_grab_event(&ev);
+            read_pointer();
+            press_state(ev);
+        } while (!state);
+        ax = cx = px;
+        ay = cy = py;
+    }
+
+    // With the right-hand button down, the pointer draws: in line mode a
+    // rubber line from the anchor, made final on release, otherwise a free
+    // line loaded as it goes.
+    void follow(bool line_mode)
+    {
+        if (line_mode) {
+            erase_rubber();
+            cx = px;
+            cy = py;
+            line(echoGC, ax, ay, cx, cy);
+            rubber = true;
+        } else {
+            line(echoGC, cx, cy, px, py);
+            load(cx, cy, px, py);
+            cx = px;
+            cy = py;
+        }
+    }
+    void finish_line()
+    {
+        erase_rubber();
+        line(copy, ax, ay, cx, cy);
+        load(ax, ay, cx, cy);
+        ax = cx;
+        ay = cy;
+    }
+
+    // Follows the pointer until a press of another button than the
+    // right-hand one.
+    void run(bool line_mode)
+    {
+        XEvent ev;
+        for (;;) {
+            Ard_next_grab_event(&ev);
+            if (ev.type == MotionNotify) {
+                read_pointer();
+                if (ISRIGHTHANDBUTTON(state))
+                    follow(line_mode);
+            } else if (ev.type == ButtonPress) {
+                read_pointer();
+                press_state(ev);
+                erase_rubber();
+                ax = cx = px;
+                ay = cy = py;
+                if (!ISRIGHTHANDBUTTON(state))
+                    break;
+            } else if (ev.type == ButtonRelease && line_mode) {
+                finish_line();
+            }
+        }
+        erase_rubber();
+    }
+};
+
 }  // namespace
 
 void Ard_track_values(int w, int px, int py, double *x, double *y)
@@ -76,89 +201,9 @@ void xplot_gettrack(int w, float *table, int size, Widget text, int line_mode)
     }
     shell_hooks.pointer_grab_seen(0, xwin, nullptr);
     init_cursors();
-    GC copy = draw_gc(xwin);
-
-    int px = 0, py = 0;
-    unsigned state = 0;
-    auto query = [&] {
-        Window root, child;
-        int rx, ry;
-        QUERYPointer(xwin, &root, &child, &rx, &ry, &px, &py, &state, 1);
-        double x = 0, y = 0;
-        Ard_track_values(w, px, py, &x, &y);
-        if (text) {
-            char buf[96];
-            std::snprintf(buf, sizeof buf, "x= %.0f y= %.0f   ", x, y);
-            XmTextSetString(text, buf);
-        }
-    };
-    auto line = [&](GC gc, int x0, int y0, int x1, int y1) {
-        if (gc)
-            XDrawLine(display, xwin, gc, x0, y0, x1, y1);
-        XFlush(display);
-    };
-    auto load = [&](int x0, int y0, int x1, int y1) {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        Ard_track_values(w, x0, y0, &ax, &ay);
-        Ard_track_values(w, x1, y1, &bx, &by);
-        xplot_loadvec(ax, ay, bx, by, table, size);
-    };
-
-    // A press already released by the time the pointer is read (a quick
-    // click) counts with its own button.
-    auto press_state = [&](const XEvent &e) {
-        if (!state && e.type == ButtonPress && e.xbutton.button >= 1 && e.xbutton.button <= 5)
-            state = 1u << (e.xbutton.button + 7);
-    };
-    XEvent ev;
-    do {
-        Ard_next_grab_event(&ev);
-        query();
-        press_state(ev);
-    } while (!state);
-    int ax = px, ay = py;   // anchor
-    int cx = px, cy = py;   // current (free mode: previous) position
-    bool rubber = false;    // line mode: the rubber line is on the screen
-    auto erase_rubber = [&] {
-        if (rubber)
-            line(echoGC, ax, ay, cx, cy);
-        rubber = false;
-    };
-    for (;;) {
-        Ard_next_grab_event(&ev);
-        if (ev.type == MotionNotify) {
-            query();
-            if (!ISRIGHTHANDBUTTON(state))
-                continue;
-            if (line_mode) {
-                erase_rubber();
-                cx = px;
-                cy = py;
-                line(echoGC, ax, ay, cx, cy);
-                rubber = true;
-            } else {
-                line(echoGC, cx, cy, px, py);
-                load(cx, cy, px, py);
-                cx = px;
-                cy = py;
-            }
-        } else if (ev.type == ButtonPress) {
-            query();
-            press_state(ev);
-            erase_rubber();
-            ax = cx = px;
-            ay = cy = py;
-            if (!ISRIGHTHANDBUTTON(state))
-                break;
-        } else if (ev.type == ButtonRelease && line_mode) {
-            erase_rubber();
-            line(copy, ax, ay, cx, cy);
-            load(ax, ay, cx, cy);
-            ax = cx;
-            ay = cy;
-        }
-    }
-    erase_rubber();
+    Track track{w, xwin, table, size, text, draw_gc(xwin)};
+    track.start();
+    track.run(line_mode != 0);
     XUngrabPointer(display, CurrentTime);
     XFlush(display);
 }
