@@ -22,7 +22,7 @@
 #include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
 #include "xdevice/screen_colors.h"
-#include "read/filetype.h"
+#include "read/readers.h"
 #include "xdevice/screen_window.h"
 
 #include <X11/Intrinsic.h>

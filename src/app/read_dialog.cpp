@@ -29,7 +29,6 @@
 #include "read/colfilter.h"
 #include "read/compress.h"
 #include "read/dirlist.h"
-#include "read/filetype.h"
 #include "read/read_panel.h"
 #include "read/readers.h"
 #include "read/surface_dialog_read.h"

@@ -9,7 +9,7 @@
 #include "command/command.h"
 #include "command/lexer.h"
 #include "read/compress.h"
-#include "read/filetype.h"
+#include "read/readers.h"
 
 #include <cerrno>
 #include <cstdlib>

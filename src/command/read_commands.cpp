@@ -18,7 +18,6 @@
 #include "draw/setters.h"
 #include "read/colfilter.h"
 #include "read/compress.h"
-#include "read/filetype.h"
 #include "read/readers.h"
 #include "read/stats_files.h"
 

@@ -1,6 +1,6 @@
 // File-type detection: magic numbers of the first 256 bytes, the text test
 // and the description the read dialog shows for a chosen file.
-#include "read/filetype.h"
+#include "read/readers.h"
 
 #include "base/file.h"
 #include "base/globals.h"
@@ -8,7 +8,6 @@
 #include "read/byteorder.h"
 #include "read/compress.h"
 #include "read/lexer.h"
-#include "read/readers.h"
 
 #include <algorithm>
 #include <cstdint>

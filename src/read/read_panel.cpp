@@ -13,7 +13,6 @@
 #include "draw/setters.h"
 #include "read/colfilter.h"
 #include "read/compress.h"
-#include "read/filetype.h"
 #include "read/lexer.h"
 #include "read/readers.h"
 

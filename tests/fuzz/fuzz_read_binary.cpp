@@ -4,7 +4,6 @@
 #include "base/globals.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
-#include "read/filetype.h"
 #include "read/readers.h"
 
 #include "scratch_file.h"

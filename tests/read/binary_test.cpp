@@ -3,7 +3,7 @@
 #include "reader_fixture.h"
 
 #include "read/byteorder.h"
-#include "read/filetype.h"
+#include "read/readers.h"
 
 #include <cmath>
 #include <cstdint>

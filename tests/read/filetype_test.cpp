@@ -4,7 +4,7 @@
 #include "base/globals.h"
 #include "read/byteorder.h"
 #include "read/compress.h"
-#include "read/filetype.h"
+#include "read/readers.h"
 
 #include <cstdint>
 #include <cstdio>
