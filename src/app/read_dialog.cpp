@@ -26,8 +26,6 @@
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
-#include "read/colfilter.h"
-#include "read/compress.h"
 #include "read/dirlist.h"
 #include "read/read_panel.h"
 #include "read/readers.h"
