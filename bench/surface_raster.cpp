@@ -21,7 +21,7 @@
 namespace {
 
 void free_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
-                unsigned long, _XGC *, double, int)
+                unsigned long, void *, double, int)
 {
     std::free(data);
 }

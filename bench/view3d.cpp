@@ -112,7 +112,7 @@ void clear_grid3d(int window);   // used before its definition
 namespace {
 
 void free_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
-                unsigned long, _XGC *, double, int)
+                unsigned long, void *, double, int)
 {
     std::free(data);
 }

@@ -24,6 +24,7 @@
 #include "image/tiff_file.h"
 #include "print/extract_file.h"
 #include "print/ps_device.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Xutil.h>

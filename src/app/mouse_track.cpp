@@ -11,7 +11,7 @@
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/screen_window.h"
 
 #include <X11/Intrinsic.h>

@@ -10,7 +10,7 @@
 #include "draw/expose.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/screen.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "page/page_dialogs.h"
 #include "xdevice/screen_window.h"
 

@@ -5,7 +5,7 @@
 #include "app/colour_setup.h"
 #include "draw/markup.h"
 #include "draw/screen.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "page/page_annotations.h"
 #include "page/page_base.h"
 #include "page/page_preview.h"

@@ -6,7 +6,7 @@
 #include "base/hooks.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/stack_colors.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/cursorfont.h>

@@ -2,7 +2,7 @@
 // line with the mouse: the XOR echo context (echoGC), the echo drawing, the
 // modal rubber-band loops, a coordinate read-out and two direct line
 // operations. Owns echoGC, DRAW_MASK and MASK_NO; zoomCursor lives with the
-// X drawing defaults (draw/xdefaults.h).
+// X drawing defaults (xdevice/xdefaults.h).
 //
 // The loops grab the pointer and read the X event queue themselves until
 // the button is released; they must not be entered again from a callback

@@ -45,8 +45,10 @@
 #include "view3d/raster.h"
 #include "xdevice/error_box.h"
 #include "xdevice/pointer_tools.h"
+#include "xdevice/screen_redraw.h"
 #include "xdevice/screen_window.h"
 #include "xdevice/window_8bit.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/xdevice.h"
 #include "xdevice/xtoolbox.h"
 
@@ -58,7 +60,13 @@ void Ard_install_shell_hooks()
         .update_usage = [] { ArdenoUpdateCompta(); },
         .remove_temporary_files = Ard_remove_tmp,
         .show_message = Ard_show_message_window,
-        .screen_device = [](unsigned long drawable, DeviceInfo *dev) { set_X(drawable, dev); },
+        .display_defaults = X_display_defaults,
+        .engine_display = [] { return disp != nullptr; },
+        .image_context = []() -> void * { return imageGc; },
+        .prepare_window = X_prepare_window,
+        .map_window = X_map_window,
+        .redraw_window_now = X_redraw_window_now,
+        .queue_expose = [](unsigned long xwin) { XCLeararea(xwin); },
         .screen_text_pixels = X_text_pixels,
         .show_back_pixmap = X_show_back_pixmap,
         .screen_text_extents = X_text_extents,

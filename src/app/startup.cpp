@@ -33,7 +33,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
 #include "project/project_base.h"

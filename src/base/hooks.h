@@ -37,10 +37,40 @@ struct ShellHooks {
 
     // ---- Engine and devices (src/draw) -----------------------------------
     // The X screen device (src/xdevice), which the engine draws through
-    // without knowing X. Fills the record with the screen device drawing
-    // into the X drawable (a window or pixmap id); a plot window's target
-    // gets it at every redraw. The default leaves the record as it is.
-    void (*screen_device)(unsigned long drawable, DeviceInfo *dev) = [](unsigned long, DeviceInfo *) {};
+    // without knowing X; the X side of the plot windows and their screen
+    // pipeline.
+    //
+    // The X set-up of the drawing defaults (xplotsets, xplotsets2): takes
+    // the shell's display as the engine's and, when there is one, its
+    // visual, pixel roles, dash table, dot bitmap, cursors and X error
+    // handlers.
+    void (*display_defaults)() = [] {};
+    // True while the engine has a display to draw on (the X set-up took an
+    // open one); a program without a shell has none.
+    bool (*engine_display)() = [] { return false; };
+    // The graphics context screen images are put with (an X GC, handed to
+    // a device's image operation); null before the first plot window is
+    // opened for drawing and without a display.
+    void *(*image_context)() = []() -> void * { return nullptr; };
+    // The X side of a plot window's fresh drawing target: reads the X
+    // window's size, names it for the window manager, fills the record with
+    // the screen device drawing into it, selects its input, makes the
+    // pointer tools and gives it the arrow cursor. 0 (the record as it
+    // was) when there is no display or the window's attributes cannot be
+    // read.
+    int (*prepare_window)(unsigned long xwin, const char *title, DeviceInfo *dev) =
+        [](unsigned long, const char *, DeviceInfo *) { return 0; };
+    // Maps the X window (once its new target is attached).
+    void (*map_window)(unsigned long xwin) = [](unsigned long) {};
+    // The X half of an immediate full redraw of window w, whose fresh
+    // target is already attached: opens it for drawing, stores its drawn
+    // size, marks its data layer stale, runs the screen pipeline and drops
+    // the Exposes queued for it.
+    void (*redraw_window_now)(int window) = [](int) {};
+    // Queues Exposes for the X window so that the expose handler redraws
+    // it (the current target's area width is bumped first); nothing in
+    // headless server mode or without a display.
+    void (*queue_expose)(unsigned long xwin) = [](unsigned long) {};
     // Gives the screen device's text context the foreground pixel, and the
     // background pixel when with_background is non-zero; nothing before
     // the context is made.

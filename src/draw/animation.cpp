@@ -22,7 +22,6 @@
 #include "draw/stack_colors.h"
 #include "draw/titles.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
 
 #include <vector>
 
@@ -72,7 +71,7 @@ struct Animated {
 // millisecond for input, so that a count of passes is a pause.
 void pump_once()
 {
-    if (disp)
+    if (shell_hooks.engine_display())
         shell_hooks.await_display_input();
     shell_hooks.pump_events();
 }

@@ -13,7 +13,7 @@
 #include "draw/draw_steps.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
-#include "draw/xdefaults.h"
+#include "draw/pixel_roles.h"
 
 namespace {
 

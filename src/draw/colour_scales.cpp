@@ -41,7 +41,7 @@ namespace {
 constexpr int kFrameColor = 16;   // frames and box outlines
 constexpr double kUndefined = -8421.0;
 
-void clear_area(int w) { XCLeararea(xplot_windows[w]); }
+void clear_area(int w) { shell_hooks.queue_expose(xplot_windows[w]); }
 
 void store(ColourScalePlacement &p, double x1, double y1, double x2, double y2, int first, int last,
            int relative)
@@ -176,7 +176,7 @@ void send_image(LocalWindow *T, int w, int x, int y, int cols, int rows, int dw,
 {
     GraphWindow &g = GRAPH[w];
     T->dev.image(T->dev.user, x, y, cols, rows, dw, dh, img, g.lut_red, g.lut_green, g.lut_blue, drawable,
-                 imageGc, kUndefined, 1);
+                 shell_hooks.image_context(), kUndefined, 1);
 }
 
 void draw_label(LocalWindow *T, const ColourScaleLabels &l, int k, const char *format, int x, int y,

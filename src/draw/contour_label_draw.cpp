@@ -13,7 +13,6 @@
 #include "draw/markup.h"
 #include "draw/screen.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
 
 
 #include <algorithm>
@@ -176,7 +175,7 @@ void DrawAnnotations_contour(LocalWindow *T, int window, int entry, int *placed,
 {
     if (!T)
         return;
-    if (HARDCOPY || !disp || !T->dev.screen) {
+    if (HARDCOPY || !shell_hooks.engine_display() || !T->dev.screen) {
         DrawAnnotations_contourOnPixmap(T, window, entry, placed, distance, label);
         return;
     }

@@ -1,21 +1,31 @@
 // Window drawing defaults: the start-up set-up of the drawing engine. The
-// X half (display, visual, pixels, line styles, dot bitmap, cursors, logo,
-// signature and paper) is in draw/xdefaults.h; here the reset of the
-// window records and per-window drawing tables, and the pixel swap of
-// reverse video.
+// X half (display, visual, pixels, line styles, dot bitmap, cursors) is in
+// xdevice/xdefaults.h, reached through the hook record; here the paper,
+// logo and signature defaults, the reset of the window records and
+// per-window drawing tables, the pixel roles and their swap of reverse
+// video.
 #include "draw/defaults.h"
 
+#include "base/globals.h"
+#include "base/hooks.h"
 #include "base/sysutil.h"
 #include "draw/contour_labels.h"
 #include "draw/graph.h"
+#include "draw/pixel_roles.h"
 #include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
 #include "model/funct_domain.h"
 #include "model/view3d.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+const char *Prog_Name = "Ardeno";
+unsigned long black_pixel, white_pixel;
+unsigned long bdrPixel, bgPixel, zeroPixel, normPixel;
+int zeroWidth = 1;
+int axisWidth = 0;
 
 namespace {
 
@@ -125,15 +135,34 @@ void Ard_reset_window_drawing(int w)
         flag = 0;
 }
 
+void Ard_paper_and_logo_defaults(int full)
+{
+    shell_hooks.reset_paper_size();
+    if (full) {
+        Main_Logo_FILE[0] = '\0';
+        Main_Logo.on = 1;
+        Main_Logo.x = 1.0f;
+        Main_Logo.y = 2.7f;
+        Main_Logo.scale_x = 0.14f;
+        Main_Logo.scale_y = 0.14f;
+        std::snprintf(SIGNATURE, sizeof SIGNATURE, "%s", "Q.E.V. Computer Team");
+    }
+}
+
 void xplotsets()
 {
-    xplot_Xsets(1);
+    Ard_paper_and_logo_defaults(1);
+    shell_hooks.display_defaults();
     for (int w = 0; w < ARD_MAXWIN; ++w)
         Ard_reset_window_drawing(w);
     xplot_plot();
 }
 
-void xplotsets2() { xplot_Xsets(0); }
+void xplotsets2()
+{
+    Ard_paper_and_logo_defaults(0);
+    shell_hooks.display_defaults();
+}
 
 void ReversePixel(unsigned long *pixel)
 {

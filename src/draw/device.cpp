@@ -7,7 +7,7 @@
 
 
 void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *,
-                  uint16_t *, unsigned long, _XGC *, double, int)
+                  uint16_t *, unsigned long, void *, double, int)
 {
     std::free(data);   // the image operation owns the raster
 }

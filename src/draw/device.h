@@ -16,10 +16,9 @@
 
 #include <cstdint>
 
-struct _XGC;   // Xlib's GC is `struct _XGC *`
-
 // image(state, x, y, width, height, drawn width, drawn height, index data,
-//       red, green, blue, X drawable, X graphics context, reserved, kind):
+//       red, green, blue, X drawable, X graphics context (an opaque handle
+//       the X device takes for its GC; null elsewhere), reserved, kind):
 // a width x height raster of colour indices with its top-left corner at
 // (x, y), covering drawn width x drawn height device units. The three
 // tables hold 256 entries (0..255). The operation owns `data` (malloc'd)
@@ -27,7 +26,7 @@ struct _XGC;   // Xlib's GC is `struct _XGC *`
 // 2 surface and image rasters.
 using DevImageFn = void (*)(void *state, int x, int y, int width, int height, int drawn_width,
                             int drawn_height, uint16_t *data, uint16_t *red, uint16_t *green,
-                            uint16_t *blue, unsigned long drawable, _XGC *gc, double reserved,
+                            uint16_t *blue, unsigned long drawable, void *gc, double reserved,
                             int kind);
 // text(state, x, y, text in control codes, justification 0..8, style,
 //      angle (degrees, counter-clockwise), width factor, height factor, colour)
@@ -47,7 +46,7 @@ using DevScaleFn = void (*)(void *state);
 
 // Operations that draw nothing (defaults of a DeviceInfo).
 void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *,
-                  uint16_t *, unsigned long, _XGC *, double, int);
+                  uint16_t *, unsigned long, void *, double, int);
 void dev_no_text(void *, int, int, const char *, int, int, double, double, double, int);
 void dev_no_seg(void *, int, const int *, int, int, int, int, int);
 void dev_no_dot(void *, int, int, int, int, int, int);

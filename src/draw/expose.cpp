@@ -12,7 +12,6 @@
 #include "draw/setters.h"
 #include "draw/ticks.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
 
 #include <algorithm>
 #include <cmath>

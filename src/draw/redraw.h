@@ -1,6 +1,8 @@
-// Redraw entries of the plot windows and the three pipelines that turn a
-// window record into a picture: the screen (a back pixmap per plot window
-// with a cached data layer), the export image and the hardcopy device.
+// Redraw entries of the plot windows and the pipelines that turn a window
+// record into a picture: the screen (a back pixmap per plot window with a
+// cached data layer) and the export image, which are the X device's
+// (xdevice/screen_redraw.h) and reached through the hook record, and the
+// hardcopy device, which is here.
 //
 // A plot window is refreshed at one of three levels: an Expose of
 // unchanged size copies the back pixmap (xplot_expose_window); an overlay
@@ -10,8 +12,6 @@
 // first (full 1). Every entry ignores window numbers above 11 and windows
 // without an X window.
 #pragma once
-
-#include <X11/Xlib.h>
 
 struct LocalWindow;
 
@@ -26,53 +26,18 @@ void xplot_redraw_asp(int window, double ratio);
 void xplot_clear(int window);
 // Deferred overlay redraw of the current target.
 void xplot_clear_axes(int window);
-// Queues Exposes for the window (three single pixels) after bumping the
-// current target's area width, so that the expose handler redraws instead
-// of copying the back pixmap. Nothing in headless server mode.
-void XCLeararea(Window xwin);
 
+// Makes the window current and gives its X window a fresh target with the
+// window's limits (NewWindow); false when the number has no X window.
+bool Ard_fresh_target(int window, double ratio);
+// Window number of the target's X window (-1: no plot window).
+int Ard_target_window(const LocalWindow *target);
 // 1 when the current window's back pixmap is missing, stale or of another
 // size than the target's drawing area.
 int redraw_alldata(LocalWindow *target);
-// The screen pipeline (3-D view or 2-D) for the plot window whose X window
-// the target's device cell holds; windownum is not changed.
-void DrawWindowX(LocalWindow *target, int full);
-void DrawWindowX2D(LocalWindow *target, int full);
-void DrawWindowX3D(LocalWindow *target, int full);
-// The export pipeline for the current window and target: the picture as an
-// X image owned by the caller (XDestroyImage), its size and background
-// pixel; *image is null when the plot area would be empty (nothing else is
-// stored then).
-void BuildPixmapToExport(XImage **image, int *width, int *height, int *background);
-void BuildPixmapToExport2D(XImage **image, int *width, int *height, int *background);
-void BuildPixmapToExport3D(XImage **image, int *width, int *height, int *background);
-// Opens window 1..11 for drawing: makes it current, attaches a fresh
-// target, creates the pipeline's contexts and reads the background pixel
-// once. Prints "Main window would not open\n" on standard error when the
-// number has no X window.
-void gra_xplot(int window);
-
-// Pipeline state. localimage: per window number the snapshot of the back
-// pixmap right after the data layer (owned here); localimageMap: the
-// raster alone, written by the image drawing and read by the export.
-extern XImage *localimage[16];
-extern XImage *localimageMap[16];
-// graphGC: foreground the zero pixel, background the background pixel,
-// title font. imageGc: plain copy on every plane, include-inferiors; every
-// fill, restore and copy of the pipeline uses it. Both are made once per
-// display connection.
-extern GC graphGC;
-extern GC imageGc;
-// Pixel pixmaps are cleared with; 8444 until the first plot window's
-// drawing area gives its background.
-extern unsigned long GraphBackGround;
-// Smallest drawn width and height of a plot window.
-inline constexpr int ARD_MIN_DRAWN_SIZE = 150;
-// The drawn size of an X window: its size with each side raised to
-// ARD_MIN_DRAWN_SIZE; false when its attributes cannot be read.
-bool Ard_drawn_size(Window xwin, int *width, int *height);
-// Frees the snapshots and forgets the contexts (before a display closes).
-void Ard_release_redraw_state();
+// The plot-space limits drawn last, kept in the X and Y axis records of
+// the current window.
+void Ard_keep_drawn_limits(const LocalWindow &target);
 
 // The hardcopy pipeline: draws the current window once, through the
 // target's (already opened) hardcopy device. 2-D order: raster, colour bar

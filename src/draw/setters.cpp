@@ -2,21 +2,21 @@
 // allocator, the surface-image and contour copies and the window move.
 #include "draw/setters.h"
 
+#include "base/dup_array.h"
 #include "base/exit.h"
 #include "base/hooks.h"
 #include "base/message.h"
-#include "base/dup_array.h"
 #include "base/shared_block.h"
 #include "base/sysutil.h"
 #include "draw/colour_scales.h"
 #include "draw/contour_labels.h"
 #include "draw/defaults.h"
 #include "draw/graph_internal.h"
+#include "draw/pixel_roles.h"
 #include "draw/point_box.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/ticks.h"
-#include "draw/xdefaults.h"
 #include "model/funct_domain.h"
 #include "model/page_patch.h"
 #include "model/scale_lists.h"
@@ -437,7 +437,7 @@ int xplot_limit_equal(int w, double xmin, double xmax, double ymin, double ymax)
 // pixel. Twice restores the roles.
 void xplot_reverse()
 {
-    if (disp)
+    if (shell_hooks.engine_display())
         shell_hooks.screen_text_pixels(bgPixel, 1, zeroPixel);
     for (unsigned long *pixel : {&bgPixel, &bdrPixel, &zeroPixel, &normPixel})
         ReversePixel(pixel);

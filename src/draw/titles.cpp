@@ -10,9 +10,9 @@
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
+#include "draw/pixel_roles.h"
 #include "draw/screen.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,7 +34,7 @@ std::vector<char> filtered(const char *text, std::size_t extra)
 // the slot's colour.
 void reset_text_gc()
 {
-    if (disp)
+    if (shell_hooks.engine_display())
         shell_hooks.screen_text_pixels(zeroPixel, 0, 0);
 }
 
@@ -94,7 +94,7 @@ void DrawAnnotations_Comm(LocalWindow *T, int slot, int kind)
     if (!T)
         return;
     // A hardcopy, an export or a target of another device: draw directly.
-    if (HARDCOPY || !disp || !T->dev.screen) {
+    if (HARDCOPY || !shell_hooks.engine_display() || !T->dev.screen) {
         DrawAnnotations_CommOnPixmap(T, slot, kind);
         return;
     }

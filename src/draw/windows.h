@@ -4,10 +4,10 @@
 // (Ard_init_window), the content tests other features ask, and the
 // annotation-only preparation of a window.
 //
-// The X half (NewWindow, set_echoGC, free_next_expose) is in
-// xwindows.cpp: it gives a plot window a fresh drawing target on the X
-// screen device at every redraw and owns those targets; the proportional
-// resize of a plot window is the X device's (xdevice/screen_window.h).
+// NewWindow (window_targets.cpp) gives a plot window a fresh drawing target
+// on the X screen device at every redraw and owns those targets; its X
+// side, the removal of queued Expose events and the proportional resize
+// of a plot window are the X device's (xdevice/screen_window.h).
 #pragma once
 
 #include "draw/device.h"
@@ -45,10 +45,6 @@ void Ard_attach_window_target(int w, LocalWindow *target);
 // 0 when the number has no X window (nothing attached, the current target
 // unchanged), else 1.
 int NewWindow(const char *title, double x0, double y0, double x1, double y1, double aspect, int window);
-// Makes echoGC when it does not exist yet.
-void set_echoGC(unsigned long xwin);
-// Removes the Expose events already queued for that X window.
-void free_next_expose(unsigned long xwin);
 
 // Fills the coordinate part of a target from the limits and from the axis
 // settings of window w (log, formula, time/degree axes; fit-frame margin).

@@ -10,12 +10,11 @@
 // right and y downward, origin at the top-left pixel.
 #pragma once
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct _XImage;   // Xlib's XImage is `struct _XImage`; the shell owns the picture
 
 // Points one capture holds (the size of each capture buffer).
 inline constexpr int ARD_DIGIT_MAX_POINTS = 5000;
@@ -23,9 +22,9 @@ inline constexpr int ARD_DIGIT_MAX_POINTS = 5000;
 inline constexpr int ARD_DIGIT_MAX_SAMPLES = 1000000;
 
 struct DigitizerState {
-    Window window;            // the canvas's X window
-    Pixmap pixmap;            // the scaled picture as shown; 0 while none is shown
-    XImage *image;            // the whole picture; null until one is loaded
+    unsigned long window;     // the canvas's X window
+    unsigned long pixmap;     // the scaled picture (X pixmap) as shown; 0 while none is shown
+    _XImage *image;           // the whole picture (Xlib's XImage); null until one is loaded
     float *dataX, *dataY;     // the last curve made (after smoothing or resampling); owned
     float *savedX, *savedY;   // that curve as Stop made it, the source of Undo; owned
     int imageWidth, imageHeight;

@@ -70,7 +70,7 @@ void measure(double left, double top, double right, double bottom)
 }
 
 void measure_image(void *, int x, int y, int, int, int drawn_width, int drawn_height, uint16_t *data, uint16_t *,
-                   uint16_t *, uint16_t *, unsigned long, _XGC *, double, int)
+                   uint16_t *, uint16_t *, unsigned long, void *, double, int)
 {
     std::free(data);   // the image operation owns the raster
     if (drawn_width > 0 && drawn_height > 0)

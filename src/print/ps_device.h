@@ -81,7 +81,7 @@ void ps_gsave();
 // state argument is not used: the device keeps one state of its own.
 void psImag(void *state, int x, int y, int width, int height, int drawn_width, int drawn_height,
             uint16_t *data, uint16_t *red, uint16_t *green, uint16_t *blue, unsigned long drawable,
-            _XGC *gc, double reserved, int kind);
+            void *gc, double reserved, int kind);
 void psSeg(void *state, int count, const int *segs, int width, int style, int line_style, int color,
            int join);
 void psDot(void *state, int x, int y, int style, int mark, int color, int size);

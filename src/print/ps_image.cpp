@@ -163,7 +163,7 @@ void ps_write_runs(long npixels, const uint16_t *data)
 
 void psImag(void *state, int x, int y, int width, int height, int drawn_width, int drawn_height,
             uint16_t *data, uint16_t *red, uint16_t *green, uint16_t *blue, unsigned long drawable,
-            _XGC *gc, double reserved, int kind)
+            void *gc, double reserved, int kind)
 {
     (void)state;
     (void)drawable;

@@ -22,6 +22,7 @@
 #include "server/server.h"
 #include "surface/lut.h"
 #include "surface/surface_view.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Xutil.h>
 

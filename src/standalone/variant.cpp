@@ -11,11 +11,11 @@
 #include "command/command.h"
 #include "xdevice/driver_report.h"
 #include "draw/graph.h"
-#include "draw/redraw.h"
 #include "project/project_base.h"
 #include "read/readers.h"
 #include "setup/options.h"
 #include "surface/lut.h"
+#include "xdevice/screen_redraw.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -3,13 +3,13 @@
 // the grid and face curves of the window.
 #include "view3d/image3d.h"
 
+#include "base/hooks.h"
 #include "base/kernel_clones.h"
 #include "base/message.h"
 #include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
-#include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
@@ -1717,7 +1717,7 @@ void Ard_draw_image3d(LocalWindow *T, int w)
         // waits for the drawing that follows.
         measured_image[w] = image;
         T->dev.image(T->dev.user, T->left, T->top, W, H, dw, dh, nullptr, nullptr, nullptr, nullptr,
-                     mainplotwindow[w].back_pixmap, imageGc, kMissing, 2);
+                     mainplotwindow[w].back_pixmap, shell_hooks.image_context(), kMissing, 2);
         return;
     }
     // The picture's basic colours take entries of a copy of the colour
@@ -1729,5 +1729,5 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     if (HARDCOPY)
         Ard_superpos_bank(static_cast<long>(n), image, red, green, blue);
     T->dev.image(T->dev.user, T->left, T->top, W, H, dw, dh, image, red, green, blue,
-                 mainplotwindow[w].back_pixmap, imageGc, kMissing, 2);
+                 mainplotwindow[w].back_pixmap, shell_hooks.image_context(), kMissing, 2);
 }

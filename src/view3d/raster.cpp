@@ -4,13 +4,13 @@
 // is resampled, and a triangulated set is sampled per pixel.
 #include "view3d/raster.h"
 
+#include "base/hooks.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/masks.h"
-#include "draw/redraw.h"
 #include "draw/screen.h"
 #include "model/view3d.h"
 #include "surface/colour_levels.h"
@@ -251,5 +251,5 @@ void Ard_draw_raster(LocalWindow *T, int w)
     GraphWindow &g = GRAPH[w];
     T->dev.image(T->dev.user, T->left, T->top, g.mapping.img_width, g.mapping.img_height, T->right - T->left,
                  T->bottom - T->top, levels, g.lut_red, g.lut_green, g.lut_blue, mainplotwindow[w].back_pixmap,
-                 imageGc, kMissing, 2);
+                 shell_hooks.image_context(), kMissing, 2);
 }

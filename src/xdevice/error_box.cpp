@@ -8,8 +8,8 @@
 #include "xdevice/error_box.h"
 
 #include "base/globals.h"
-#include "draw/xdefaults.h"
-#include "draw/xfonts.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xfonts.h"
 
 #include <X11/Xutil.h>
 

@@ -7,8 +7,8 @@
 
 #include "base/numscan.h"
 #include "base/sysutil.h"
-#include "draw/xdefaults.h"
-#include "draw/xfonts.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xfonts.h"
 
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>

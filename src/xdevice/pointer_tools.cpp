@@ -12,7 +12,7 @@
 #include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "model/funct_domain.h"
 #include "xdevice/screen_window.h"
 

@@ -7,7 +7,7 @@
 // rendered, painted and freed; the matching rules are kept for a larger limit.
 #include "xdevice/rotated_text.h"
 
-#include "draw/xhandles.h"
+#include "xdevice/xhandles.h"
 
 #include <X11/Xatom.h>
 

@@ -9,12 +9,16 @@
 #include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/screen_redraw.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xdevice.h"
 #include "model/limits.h"
 
 #include <X11/Xutil.h>
 
 #include <poll.h>
+
+#include <algorithm>
 
 void xplot_expose_window(Window xwin)
 {
@@ -132,4 +136,69 @@ bool X_screen_size(int *width, int *height)
     *width = DisplayWidth(display, screen);
     *height = DisplayHeight(display, screen);
     return true;
+}
+
+namespace {
+
+// Tells the window manager the program's position and size of the window
+// and its name.
+void describe_window(Window xwin, const char *title, int width, int height)
+{
+    XSizeHints size{};
+    size.flags = PPosition | PSize;
+    size.x = 0;
+    size.y = 0;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(disp, xwin, &size);
+    const char *name = title ? title : "";
+    XStoreName(disp, xwin, name);
+    XSetIconName(disp, xwin, name);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(disp, xwin, &hints);
+}
+
+}  // namespace
+
+int X_prepare_window(unsigned long xwin, const char *title, DeviceInfo *dev)
+{
+    XWindowAttributes a;
+    if (!xwin || !disp || !XGetWindowAttributes(disp, xwin, &a))
+        return 0;
+    describe_window(xwin, title, std::max(a.width, ARD_MIN_DRAWN_SIZE), std::max(a.height, ARD_MIN_DRAWN_SIZE));
+    set_X(xwin, dev);
+    // The toolkit's own events on the drawing area stay selected.
+    XSelectInput(disp, xwin,
+                 a.your_event_mask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask |
+                     ExposureMask);
+    set_echoGC(xwin);
+    if (theCursor)
+        XDefineCursor(disp, xwin, theCursor);
+    return 1;
+}
+
+void X_map_window(unsigned long xwin)
+{
+    if (disp && xwin)
+        XMapWindow(disp, xwin);
+}
+
+// The echo context has one maker, the shell's pointer selection set-up
+// (which start-up runs before any plot window exists).
+void set_echoGC(unsigned long xwin)
+{
+    if (disp && xwin)
+        shell_hooks.make_pointer_tools();
+}
+
+void free_next_expose(unsigned long xwin)
+{
+    if (!disp || !xwin)
+        return;
+    XEvent event;
+    while (XCheckTypedWindowEvent(disp, xwin, Expose, &event)) {
+    }
 }

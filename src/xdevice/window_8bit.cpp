@@ -6,11 +6,11 @@
 #include "xdevice/window_8bit.h"
 
 #include "draw/graph.h"
-#include "draw/redraw.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
 #include "image/cell_map.h"
 #include "xdevice/image_convert.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Xutil.h>
 

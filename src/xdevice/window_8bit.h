@@ -21,7 +21,7 @@ void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint1
                         uint16_t *out_blue);
 
 
-// The current window's export picture (BuildPixmapToExport, draw/redraw.h)
+// The current window's export picture (BuildPixmapToExport, xdevice/screen_redraw.h)
 // through TransformImageTo8b, with the window's own colour table when it
 // shows a colour map, else the program's (COLORMAP): *picture (allocated;
 // the caller frees it), its size, and its palette in red, green and blue

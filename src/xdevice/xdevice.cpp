@@ -8,8 +8,8 @@
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
-#include "draw/xfonts.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xfonts.h"
 #include "model/limits.h"
 #include "xdevice/image_convert.h"
 #include "xdevice/rotated_text.h"
@@ -146,7 +146,7 @@ void close_X_contexts()
 // ---- Images ------------------------------------------------------------
 
 void imag_X(void *, int x, int y, int width, int height, int, int, uint16_t *data, uint16_t *red,
-            uint16_t *green, uint16_t *blue, unsigned long drawable, _XGC *gc, double, int kind)
+            uint16_t *green, uint16_t *blue, unsigned long drawable, void *gc, double, int kind)
 {
     if (kind < 0 || kind > 2 || !disp || !data || width <= 0 || height <= 0) {
         std::free(data);
@@ -175,7 +175,7 @@ void imag_X(void *, int x, int y, int width, int height, int, int, uint16_t *dat
                     DefaultVisual(disp, scr), kind == 2 ? 2 : 1, 1);
     if (!image)
         return;
-    XPutImage(disp, drawable, gc, image, 0, 0, x, y, unsigned(width), unsigned(height));
+    XPutImage(disp, drawable, static_cast<GC>(gc), image, 0, 0, x, y, unsigned(width), unsigned(height));
     XDestroyImage(image);
 }
 

@@ -37,7 +37,7 @@ void close_X_contexts();
 
 // The operations of the screen device (see draw/device.h for the arguments).
 void imag_X(void *state, int x, int y, int width, int height, int drawn_width, int drawn_height, uint16_t *data,
-            uint16_t *red, uint16_t *green, uint16_t *blue, unsigned long drawable, _XGC *gc, double reserved,
+            uint16_t *red, uint16_t *green, uint16_t *blue, unsigned long drawable, void *gc, double reserved,
             int kind);
 void text_X(void *state, int x, int y, const char *text, int just, int style, double angle, double width_factor,
             double height_factor, int color);

@@ -16,7 +16,7 @@
 #include "axes/axis_dialog.h"
 #include "base/globals.h"
 #include "draw/setters.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "model/view3d.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"

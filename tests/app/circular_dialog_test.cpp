@@ -17,7 +17,7 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>

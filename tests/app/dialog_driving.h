@@ -14,7 +14,7 @@
 #include "base/hooks.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/process.h"

@@ -25,8 +25,8 @@
 #include "base/sysutil.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
-#include "draw/xfonts.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xfonts.h"
 #include "project/project_base.h"
 #include "support/ghostscript.h"
 

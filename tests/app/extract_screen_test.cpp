@@ -20,9 +20,10 @@
 #include "draw/stack_colors.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/Xutil.h>

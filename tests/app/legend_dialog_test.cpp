@@ -19,7 +19,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "print/hardcopy.h"
 #include "print/ps_device.h"
 #include "support/process.h"

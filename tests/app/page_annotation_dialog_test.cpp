@@ -14,7 +14,7 @@
 #include "app/page_annotation_dialog.h"
 #include "app/page_preview.h"
 #include "app/widget_utils.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "page/page_preview.h"
 
 #include <Xm/RowColumn.h>

@@ -25,7 +25,7 @@
 #include "app/page_view.h"
 #include "app/pointer_hover.h"
 #include "app/pointer_select.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "page/page_view_geometry.h"
 #include "print/paper.h"
 #include "support/needs.h"
@@ -358,6 +358,9 @@ protected:
     PageLayout &start_view()
     {
         NODISPLAY = 0;
+        // The drawing defaults' X set-up takes the display as the engine's,
+        // which the pointer query of a click in the view reads.
+        shell_hooks.display_defaults = X_display_defaults;
         init_stack_test_colors();
         create_cmaps();
         shell_hooks.page_get_box = Ard_page_get_box;

@@ -24,7 +24,7 @@
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "project/project_base.h"
 
 #include <Xm/RowColumn.h>

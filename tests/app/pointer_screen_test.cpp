@@ -27,11 +27,12 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
-#include "draw/xfonts.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xfonts.h"
 #include "surface/lut.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Intrinsic.h>
 #include <Xm/Text.h>

@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "base/hooks.h"
 #include "draw/stack_colors.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "support/needs.h"
 #include "support/process.h"
 #include "support/xvfb.h"

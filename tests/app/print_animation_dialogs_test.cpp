@@ -11,7 +11,7 @@
 #include "base/hooks.h"
 #include "draw/animation.h"
 #include "draw/setters.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "print/animation_frames.h"
 #include "support/process.h"
 

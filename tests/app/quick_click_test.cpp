@@ -22,7 +22,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 
 #include <X11/Intrinsic.h>
 #include <X11/extensions/XTest.h>

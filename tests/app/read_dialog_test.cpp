@@ -20,7 +20,7 @@
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "draw/setters.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "project/project_base.h"
 #include "read/colfilter.h"
 #include "read/dirlist.h"

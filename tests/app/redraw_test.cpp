@@ -21,7 +21,8 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "xdevice/xdevice.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
+#include "xdevice/screen_redraw.h"
 
 #include <Xm/DrawingA.h>
 #include <Xm/Xm.h>

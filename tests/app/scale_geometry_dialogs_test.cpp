@@ -19,7 +19,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
 #include "support/ghostscript.h"

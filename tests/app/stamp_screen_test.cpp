@@ -11,8 +11,9 @@
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "project/plot_file.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Xutil.h>
 #include <Xm/Xm.h>

@@ -11,7 +11,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "draw/setters.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 
 #include <cstring>
 #include <string>

@@ -17,15 +17,15 @@
 #include "base/sysutil.h"
 #include "base/variant.h"
 #include "draw/layout.h"
-#include "draw/redraw.h"
 #include "draw/windows.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "image/background.h"
 #include "project/project_base.h"
 #include "project/saved_plots.h"
 #include "support/process.h"
+#include "xdevice/screen_redraw.h"
 
 #include <Xm/PushB.h>
 #include <Xm/Text.h>

@@ -5,7 +5,7 @@
 #include "base/globals.h"
 #include "command/dec_output.h"
 #include "draw/expose.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "print/ps_device.h"
 
 namespace {

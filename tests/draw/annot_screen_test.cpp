@@ -15,7 +15,7 @@
 #include "draw/layout.h"
 #include "draw/titles.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/screen_colors.h"
 #include "xdevice/xdevice.h"
 

@@ -26,7 +26,7 @@ struct Raster {
 std::vector<Raster> rasters;
 
 void keep_image(void *, int x, int y, int w, int h, int dw, int dh, uint16_t *data, uint16_t *, uint16_t *,
-                uint16_t *, unsigned long, _XGC *, double, int kind)
+                uint16_t *, unsigned long, void *, double, int kind)
 {
     rasters.push_back({x, y, w, h, dw, dh, kind, std::vector<uint16_t>(data, data + static_cast<size_t>(w) * h)});
     std::free(data);

@@ -3,7 +3,7 @@
 #include "window_fixture.h"
 
 #include "draw/defaults.h"
-#include "draw/xdefaults.h"
+#include "draw/pixel_roles.h"
 
 #include <cstring>
 

@@ -15,12 +15,12 @@
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
-#include "draw/redraw.h"
 #include "draw/setters.h"
 #include "xdevice/screen_colors.h"
 #include "draw/windows.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/xdevice.h"
+#include "xdevice/screen_redraw.h"
 
 #include <X11/Xutil.h>
 

@@ -27,7 +27,7 @@ struct Image {
 Image image;
 
 void keep_image(void *, int, int, int w, int h, int dw, int dh, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
-                unsigned long, _XGC *, double, int kind)
+                unsigned long, void *, double, int kind)
 {
     image.w = w, image.h = h, image.dw = dw, image.dh = dh, image.kind = kind;
     ++image.calls;

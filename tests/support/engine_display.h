@@ -8,9 +8,9 @@
 #include "base/globals.h"
 #include "draw/screen.h"
 #include "xdevice/screen_colors.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/xdevice.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 
 #include <X11/Xlib.h>
 

@@ -35,7 +35,7 @@ std::string quoted(const char *text)
 }
 
 void rec_image(void *state, int x, int y, int w, int h, int dw, int dh, uint16_t *data,
-               uint16_t *, uint16_t *, uint16_t *, unsigned long, _XGC *, double, int kind)
+               uint16_t *, uint16_t *, uint16_t *, unsigned long, void *, double, int kind)
 {
     unsigned long sum = 0;
     if (data && w > 0 && h > 0)

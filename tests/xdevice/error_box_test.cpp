@@ -13,9 +13,9 @@
 #include "base/hooks.h"
 #include "draw/screen.h"
 #include "draw/stack_colors.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/xdevice.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 #include "print/ps_device.h"
 #include "xdevice/error_box.h"
 

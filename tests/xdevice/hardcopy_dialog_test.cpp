@@ -6,8 +6,8 @@
 #include "draw/engine_fixture.h"
 
 #include "base/globals.h"
-#include "draw/xdefaults.h"
-#include "draw/xfonts.h"
+#include "xdevice/xdefaults.h"
+#include "xdevice/xfonts.h"
 #include "print/ps_device.h"
 #include "xdevice/hardcopy_dialog.h"
 #include "support/engine_display.h"

@@ -13,7 +13,7 @@
 #include "xdevice/window_8bit.h"
 #include "draw/screen.h"
 #include "xdevice/screen_colors.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/xdevice.h"
 
 #include <X11/Xutil.h>

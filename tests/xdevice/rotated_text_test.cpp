@@ -7,7 +7,7 @@
 #include "support/xpixels.h"
 
 #include "xdevice/rotated_text.h"
-#include "draw/xhandles.h"
+#include "xdevice/xhandles.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 
 #include "base/globals.h"
 #include "draw/screen.h"
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 #include "xdevice/screen_colors.h"
 
 #include <X11/Xutil.h>

@@ -9,7 +9,7 @@
 
 #include "app/startup.h"
 #include "base/globals.h"
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 
 #include <cstring>
 #include <filesystem>

@@ -1,9 +1,9 @@
 // The X half of the window drawing defaults (see xdefaults.h).
-#include "draw/xdefaults.h"
+#include "xdevice/xdefaults.h"
 
 #include "base/exit.h"
 #include "base/globals.h"
-#include "base/hooks.h"
+#include "draw/defaults.h"
 #include "draw/graph.h"
 #include "draw/screen.h"
 
@@ -14,15 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *Prog_Name = "Ardeno";
 Display *disp;
 Visual *vis;
 int depth;
 Colormap cmap;
-unsigned long black_pixel, white_pixel;
-unsigned long bdrPixel, bgPixel, zeroPixel, normPixel;
-int zeroWidth = 1;
-int axisWidth = 0;
 
 LineStyleEntry lineStyle[8];
 const char *const defStyle[8] = {"11", "22", "33", "66", "AA", "FF", "C424", "F313"};
@@ -76,17 +71,13 @@ int ProcessStyle(const char *pattern, char *out, int n)
 
 void xplot_Xsets(int full)
 {
+    Ard_paper_and_logo_defaults(full);
+    X_display_defaults();
+}
+
+void X_display_defaults()
+{
     disp = display;
-    shell_hooks.reset_paper_size();
-    if (full) {
-        Main_Logo_FILE[0] = '\0';
-        Main_Logo.on = 1;
-        Main_Logo.x = 1.0f;
-        Main_Logo.y = 2.7f;
-        Main_Logo.scale_x = 0.14f;
-        Main_Logo.scale_y = 0.14f;
-        std::snprintf(SIGNATURE, sizeof SIGNATURE, "%s", "Q.E.V. Computer Team");
-    }
     if (!disp)
         return;
     XSetErrorHandler(XErrHandler);

@@ -1,5 +1,5 @@
 // Loading the four screen fonts by name or by pattern search.
-#include "draw/xfonts.h"
+#include "xdevice/xfonts.h"
 
 #include "base/exit.h"
 #include "base/globals.h"

@@ -1,13 +1,15 @@
 // The X half of the window drawing defaults: the display, visual and colour
-// map the drawing engine uses, its pixel roles, the line-style dash table,
-// the dot bitmap, the two cursors, the logo, signature and paper defaults,
-// and the handlers and texts of X errors. `xplotsets` and `xplotsets2`
-// (draw/defaults.h) run this set-up before they touch the window records.
+// map the screen drawing uses, the pixel roles it fills (draw/pixel_roles.h),
+// the line-style dash table, the dot bitmap, the two cursors, and the
+// handlers and texts of X errors. `xplotsets` and `xplotsets2`
+// (draw/defaults.h) run this set-up, through the hook record, before they
+// touch the window records.
 #pragma once
+
+#include "draw/pixel_roles.h"
 
 #include <X11/Xlib.h>
 
-extern const char *Prog_Name;      // "Ardeno": name of plot X windows and their icons
 // The engine's display: a copy of `display` that only xplot_Xsets takes, so
 // it is null from the toolkit start until the first set-up, and the
 // command-language reset that clears `display` leaves it alone. The
@@ -16,13 +18,6 @@ extern Display *disp;
 extern Visual *vis;                // the default screen's visual, depth and colour map
 extern int depth;                  // after the set-up: the monochrome flag (1: 3 planes or fewer)
 extern Colormap cmap;
-extern unsigned long black_pixel, white_pixel;  // the screen's black and white pixels
-extern unsigned long bdrPixel;     // black
-extern unsigned long bgPixel;      // white: background of plots
-extern unsigned long zeroPixel;    // black
-extern unsigned long normPixel;    // black
-extern int zeroWidth;              // 1
-extern int axisWidth;              // 0
 
 // One dash pattern: up to 10 lengths in pixels (zero-terminated) and their
 // number; 0 means a solid line.
@@ -42,9 +37,15 @@ extern Pixmap dotMap;
 extern Cursor zoomCursor;          // cross-hair of every pointer grab; made once
 extern Cursor theCursor;           // top-left arrow of plot windows; made once
 
-// The X set-up of xplotsets (full 1: also the logo, signature and file
-// defaults) and xplotsets2 (full 0), on `display`.
+// The X set-up of xplotsets (full 1) and xplotsets2 (full 0) on `display`:
+// the engine's paper, logo and signature defaults (draw/defaults.h:
+// Ard_paper_and_logo_defaults), then X_display_defaults. It reads
+// `full` for the engine's part alone.
 void xplot_Xsets(int full);
+// The X part alone (what the hook record's display_defaults runs): takes
+// `display` as the engine's display and, when there is one, its error
+// handlers, visual, pixel roles, dash table, dot bitmap and cursors.
+void X_display_defaults();
 
 // Copies at most n - 1 characters of the pattern into out (terminated at
 // n - 1) and turns each hexadecimal digit into its value. Returns the number

@@ -1,0 +1,13 @@
+// The pixel roles of the screen drawing and its line widths. The X device
+// fills the pixels from the display's screen at its set-up
+// (xdevice/xdefaults.h); the engine reverses black and white in them
+// (xplot_reverse) and draws the circular grid with the axis width.
+#pragma once
+
+extern unsigned long black_pixel, white_pixel;  // the screen's black and white pixels
+extern unsigned long bdrPixel;     // black
+extern unsigned long bgPixel;      // white: background of plots
+extern unsigned long zeroPixel;    // black
+extern unsigned long normPixel;    // black
+extern int zeroWidth;              // 1
+extern int axisWidth;              // 0
