@@ -98,10 +98,106 @@ void ps_put_long(std::string_view text)
     ps_out_cursor.pos += text.size();
 }
 
+namespace {
+
+// The arguments of one ps_vprintf call, handed out in order.
+struct ArgList {
+    const PsArg *args;
+    int count;
+    int next = 0;
+    const PsArg *take() { return next < count ? &args[next++] : nullptr; }
+};
+
+// What stands between a directive's '%' and its conversion letter.
+struct Directive {
+    bool left = false;   // '-'
+    bool zero = false;   // '0', dropped by a precision on an integer
+    int width = 0;
+    int prec = -1;       // -1: none given
+    bool is_long = false;
+};
+
+// Reads the flags, width, precision ('*' takes it from the arguments) and
+// length letters from p; returns where the conversion letter stands.
+const char *read_directive(const char *p, Directive &d, ArgList &args)
+{
+    for (; *p == '-' || *p == '0' || *p == '+' || *p == ' ' || *p == '#'; ++p) {
+        if (*p == '-')
+            d.left = true;
+        if (*p == '0')
+            d.zero = true;
+    }
+    while (*p >= '0' && *p <= '9')
+        d.width = d.width * 10 + (*p++ - '0');
+    if (*p == '.') {
+        ++p;
+        if (*p == '*') {
+            ++p;
+            const PsArg *a = args.take();
+            d.prec = (a && a->kind == PsArg::Int && a->i >= 0) ? int(a->i) : 0;
+        } else {
+            d.prec = 0;
+            while (*p >= '0' && *p <= '9')
+                d.prec = d.prec * 10 + (*p++ - '0');
+        }
+    }
+    while (*p == 'l' || *p == 'h') {
+        if (*p == 'l')
+            d.is_long = true;
+        ++p;
+    }
+    return p;
+}
+
+// Writes integer v by conversion d, u or x (i as d) into out: its sign,
+// the zeros its precision asks for, its digits. Returns the end of the
+// text and sets sign_len.
+char *format_integer(char conv, long long v, Directive &d, char *out, size_t &sign_len)
+{
+    unsigned long long mag;
+    if (conv == 'x' || conv == 'u') {
+        mag = d.is_long ? (unsigned long long)v : (unsigned long long)(unsigned)v;
+    } else {
+        if (!d.is_long)
+            v = (int)v;
+        if (v < 0) {
+            *out++ = '-';
+            sign_len = 1;
+        }
+        mag = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+    }
+    char digits[32];
+    char *dend = std::to_chars(digits, digits + sizeof digits, mag, conv == 'x' ? 16 : 10).ptr;
+    int n = int(dend - digits);
+    if (d.prec == 0 && mag == 0)
+        n = 0;
+    for (int k = n; k < d.prec; ++k)
+        *out++ = '0';
+    std::memcpy(out, digits, size_t(n));
+    out += n;
+    if (d.prec >= 0)
+        d.zero = false;
+    return out;
+}
+
+// Writes v by conversion g, e or f into [out, limit), in the "C" locale
+// whatever the user's; returns the end of the text (out when it does not
+// fit) and sets sign_len.
+char *format_real(char conv, double v, int prec, char *out, char *limit, size_t &sign_len)
+{
+    auto fmtk = conv == 'g' ? std::chars_format::general
+              : conv == 'e' ? std::chars_format::scientific : std::chars_format::fixed;
+    auto r = std::to_chars(out, limit, v, fmtk, prec < 0 ? 6 : prec);
+    if (out[0] == '-')
+        sign_len = 1;
+    return r.ec == std::errc() ? r.ptr : out;
+}
+
+}  // namespace
+
 void ps_vprintf(const char *fmt, const PsArg *args, int count)
 {
-    int next = 0;
-    auto take = [&]() -> const PsArg * { return next < count ? &args[next++] : nullptr; };
+    ArgList list{args, count};
     const char *p = fmt;
     while (*p) {
         const char *lit = p;
@@ -112,35 +208,8 @@ void ps_vprintf(const char *fmt, const PsArg *args, int count)
         if (!*p)
             break;
         const char *directive = p++;
-        bool left = false, zero = false;
-        for (; *p == '-' || *p == '0' || *p == '+' || *p == ' ' || *p == '#'; ++p) {
-            if (*p == '-')
-                left = true;
-            if (*p == '0')
-                zero = true;
-        }
-        int width = 0;
-        while (*p >= '0' && *p <= '9')
-            width = width * 10 + (*p++ - '0');
-        int prec = -1;
-        if (*p == '.') {
-            ++p;
-            if (*p == '*') {
-                ++p;
-                const PsArg *a = take();
-                prec = (a && a->kind == PsArg::Int && a->i >= 0) ? int(a->i) : 0;
-            } else {
-                prec = 0;
-                while (*p >= '0' && *p <= '9')
-                    prec = prec * 10 + (*p++ - '0');
-            }
-        }
-        bool is_long = false;
-        while (*p == 'l' || *p == 'h') {
-            if (*p == 'l')
-                is_long = true;
-            ++p;
-        }
+        Directive d;
+        p = read_directive(p, d, list);
         char conv = *p;
         if (!conv) {
             ps_put(directive);
@@ -160,73 +229,41 @@ void ps_vprintf(const char *fmt, const PsArg *args, int count)
         case 'u':
         case 'x':
         case 'c':
-            a = take();
+            a = list.take();
             if (!a || a->kind != PsArg::Int)
                 continue;
             if (conv == 'c') {
                 tmp[0] = char(a->i);
                 end = tmp + 1;
-                break;
-            }
-            {
-                long long v = a->i;
-                unsigned long long mag;
-                if (conv == 'x' || conv == 'u') {
-                    mag = is_long ? (unsigned long long)v : (unsigned long long)(unsigned)v;
-                } else {
-                    if (!is_long)
-                        v = (int)v;
-                    if (v < 0) {
-                        *end++ = '-';
-                        sign_len = 1;
-                    }
-                    mag = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
-                }
-                char digits[32];
-                char *dend = std::to_chars(digits, digits + sizeof digits, mag, conv == 'x' ? 16 : 10).ptr;
-                int n = int(dend - digits);
-                if (prec == 0 && mag == 0)
-                    n = 0;
-                for (int k = n; k < prec; ++k)
-                    *end++ = '0';
-                std::memcpy(end, digits, size_t(n));
-                end += n;
-                if (prec >= 0)
-                    zero = false;
+            } else {
+                end = format_integer(conv, a->i, d, tmp, sign_len);
             }
             break;
         case 'g':
         case 'e':
         case 'f':
-            a = take();
+            a = list.take();
             if (!a || a->kind == PsArg::Text)
                 continue;
-            {
-                double v = a->kind == PsArg::Real ? a->d : double(a->i);
-                auto fmtk = conv == 'g' ? std::chars_format::general
-                          : conv == 'e' ? std::chars_format::scientific : std::chars_format::fixed;
-                auto r = std::to_chars(tmp, tmp + sizeof tmp, v, fmtk, prec < 0 ? 6 : prec);
-                end = r.ec == std::errc() ? r.ptr : tmp;
-                if (tmp[0] == '-')
-                    sign_len = 1;
-            }
+            end = format_real(conv, a->kind == PsArg::Real ? a->d : double(a->i), d.prec, tmp, tmp + sizeof tmp,
+                              sign_len);
             break;
         case 's':
-            a = take();
+            a = list.take();
             if (!a || a->kind != PsArg::Text)
                 continue;
             {
                 std::string_view s = a->s;
-                if (prec >= 0 && size_t(prec) < s.size())
-                    s = s.substr(0, size_t(prec));
-                put_padded(s, width, left, ' ', 0);
+                if (d.prec >= 0 && size_t(d.prec) < s.size())
+                    s = s.substr(0, size_t(d.prec));
+                put_padded(s, d.width, d.left, ' ', 0);
             }
             continue;
         default:
             ps_put(std::string_view(directive, size_t(p - directive)));
             continue;
         }
-        put_padded(std::string_view(tmp, size_t(end - tmp)), width, left, zero ? '0' : ' ', sign_len);
+        put_padded(std::string_view(tmp, size_t(end - tmp)), d.width, d.left, d.zero ? '0' : ' ', sign_len);
     }
 }
 

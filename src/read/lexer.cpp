@@ -229,77 +229,99 @@ int bufl_of(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n);
     }
 }
 
+// What the lexer learnt of one physical line besides its characters.
+struct LineScan {
+    std::size_t n = 0;   // characters stored
+    int bad = 0;         // characters that are not part of a number
+    bool star = false;   // a "*" among them
+    bool eof = false;    // the input ended before a line end
+    int kwlen = 0;       // characters of kw, 40 once a keyword is ruled out
+    char kw[40];         // the first non-blank characters, for the keywords
+};
+
+// Reads one physical line from src into lexLine (translated, NUL-ended,
+// grown to hold it whole), up to and past its line end or to the end of
+// the input. On the first line the raw characters also go to FIRST_LINE.
+template <class Source>
+[[gnu::always_inline]] inline void read_physical_line(Source &src, LexLine &lexLine, bool first, LineScan &s)
+{
+    char *line = lexLine.text.data();
+    std::size_t n = 0;
+    std::size_t room = lexLine.text.size() - kSpare;  // characters that can be stored now
+    const unsigned char *p = nullptr, *e = nullptr;
+    for (;;) {
+        if (n >= room) {
+            // A longer line than any before: it is stored whole.
+            line = grow(lexLine);
+            room = lexLine.text.size() - kSpare;
+        }
+        if (p == e) {
+            src.commit(p);
+            if (!src.refill(p, e)) {
+                p = e = nullptr;
+                s.eof = true;
+                break;
+            }
+        }
+        // Fast run of digits and blanks, once neither the keyword test nor
+        // FIRST_LINE needs the raw characters any more.
+        if (s.kwlen > 38 && !first) {
+            const std::size_t left = room - n;
+            const unsigned char *stop = static_cast<std::size_t>(e - p) > left ? p + left : e;
+            n = copy_plain_run(p, stop, line, n);
+            if (p == stop) continue;
+        }
+        const unsigned char c = *p++;
+        const CharClass cls = kClass[c];
+        if (cls == kEol) break;
+        if (c != ' ' && s.kwlen <= 38) {
+            // A digit rules out both keywords.
+            s.kw[s.kwlen++] = static_cast<char>(c);
+            if (c >= '0' && c <= '9') s.kwlen = 40;
+        }
+        if (first && n < 38) {
+            FIRST_LINE[n] = static_cast<char>(c);
+            FIRST_LINE[n + 1] = 0;
+        }
+        store_char(c, cls, line, n, s.bad, s.star);
+    }
+    src.commit(p);
+    line[n] = 0;
+    lexLine.length = n;
+    s.n = n;
+}
+
+// The flag a line holding only a keyword sets (NEWCURVE or BREAK, in any
+// case and spacing), else null.
+inline int *keyword_flag(const LineScan &s, int *newCurve, int *breakFlag)
+{
+    return keyword_is(s.kw, s.kwlen, "NEWCURVE") ? newCurve
+           : keyword_is(s.kw, s.kwlen, "BREAK")  ? breakFlag
+                                                 : nullptr;
+}
+
 template <class Source>
 std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLine, int *newCurve,
                        int *breakFlag, int *atEnd)
 {
     if (lexLine.text.size() < LexLine::kStartRoom) lexLine.text.resize(LexLine::kStartRoom);
-    char *line = lexLine.text.data();
-    line[0] = 0;
+    lexLine.text[0] = 0;
     lexLine.length = 0;
     *newCurve = 0;
     *breakFlag = 0;
     *atEnd = 0;
-    char kw[40];
     bool first = *firstLine != 0;
-    const unsigned char *p = nullptr, *e = nullptr;
 
     for (;;) {
-        int kwlen = 0;
-        int bad = 0;  // characters of this line that are not part of a number
-        bool star = false;
-        std::size_t n = 0;
-        std::size_t room = lexLine.text.size() - kSpare;  // characters that can be stored now
-        bool eof = false;
-
-        for (;;) {
-            if (n >= room) {
-                // A longer line than any before: it is stored whole.
-                line = grow(lexLine);
-                room = lexLine.text.size() - kSpare;
-            }
-            if (p == e) {
-                src.commit(p);
-                if (!src.refill(p, e)) {
-                    p = e = nullptr;
-                    eof = true;
-                    break;
-                }
-            }
-            // Fast run of digits and blanks, once neither the keyword test nor
-            // FIRST_LINE needs the raw characters any more.
-            if (kwlen > 38 && !first) {
-                const std::size_t left = room - n;
-                const unsigned char *stop = static_cast<std::size_t>(e - p) > left ? p + left : e;
-                n = copy_plain_run(p, stop, line, n);
-                if (p == stop) continue;
-            }
-            const unsigned char c = *p++;
-            const CharClass cls = kClass[c];
-            if (cls == kEol) break;
-            if (c != ' ' && kwlen <= 38) {
-                // A digit rules out both keywords.
-                kw[kwlen++] = static_cast<char>(c);
-                if (c >= '0' && c <= '9') kwlen = 40;
-            }
-            if (first && n < 38) {
-                FIRST_LINE[n] = static_cast<char>(c);
-                FIRST_LINE[n + 1] = 0;
-            }
-            store_char(c, cls, line, n, bad, star);
-        }
-        src.commit(p);
-        p = e = nullptr;
-        line[n] = 0;
-        lexLine.length = n;
+        LineScan s;
+        read_physical_line(src, lexLine, first, s);
+        char *line = lexLine.text.data();
+        std::size_t n = s.n;
 
         // A last line without line end is returned as it stands; a keyword
         // there would end the input anyway, so only the discard rule applies.
-        if (!eof) {
-            int *flag = keyword_is(kw, kwlen, "NEWCURVE") ? newCurve
-                        : keyword_is(kw, kwlen, "BREAK")  ? breakFlag
-                                                          : nullptr;
-            if (flag) {
+        if (!s.eof) {
+            if (int *flag = keyword_flag(s, newCurve, breakFlag)) {
                 line[0] = 0;
                 lexLine.length = 0;
                 *flag = 1;
@@ -308,16 +330,16 @@ std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLin
             }
         }
 
-        if (bad > 0) {
+        if (s.bad > 0) {
             n = 0;
             line[0] = 0;
             lexLine.length = 0;
-            CARA += bad;
+            CARA += s.bad;
         }
-        if (star) ++STAR;
-        if (n == 0 && (!eof || bad > 0)) ++SKIP;
+        if (s.star) ++STAR;
+        if (n == 0 && (!s.eof || s.bad > 0)) ++SKIP;
         if (first && FIRST_LINE[0]) first = false;
-        if (eof) {
+        if (s.eof) {
             if (bufl_of(n) > BUFL) BUFL = bufl_of(n);
             *atEnd = 1;
             *firstLine = first;

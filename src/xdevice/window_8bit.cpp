@@ -118,6 +118,98 @@ std::vector<uint16_t> pixel_codes(const XImage *image, const int *pixels, const 
     return code;
 }
 
+// A 1-bit image: its clear pixels become entry 0 (black) in bytes, its set
+// ones keep what bytes held; entry 1 is white.
+void one_bit_picture(const XImage *image, unsigned char *bytes, uint16_t *out_red, uint16_t *out_green,
+                     uint16_t *out_blue)
+{
+    const size_t w = size_t(image->width), h = size_t(image->height);
+    const size_t line = size_t(image->bytes_per_line);
+    const auto *data = reinterpret_cast<const unsigned char *>(image->data);
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x)
+            if (!BitRead(int(x), data + y * line))
+                bytes[y * w + x] = 0;
+    for (int i = 0; i < 256; ++i)
+        out_red[i] = out_green[i] = out_blue[i] = 0;
+    out_red[1] = out_green[1] = out_blue[1] = 255;
+}
+
+// The palette being built and the entry each pixel code goes to.
+struct Palette {
+    uint16_t *red, *green, *blue;                 // the 256 entries written
+    const uint16_t *t_red, *t_green, *t_blue;     // the colour table; none: grey levels
+    int index_of[1024];
+
+    Palette(uint16_t *r, uint16_t *g, uint16_t *b, const uint16_t *tr, const uint16_t *tg, const uint16_t *tb)
+        : red(r), green(g), blue(b), t_red(tr), t_green(tg), t_blue(tb)
+    {
+        for (int i = 0; i < 256; ++i)
+            red[i] = green[i] = blue[i] = 0;
+        for (int i = 0; i < 1024; ++i)
+            index_of[i] = i < 256 ? i : 1;
+    }
+    bool have_table() const { return t_red && t_green && t_blue; }
+    // Basic colour k into entry; its pixels go there.
+    void basic_into(int k, int entry)
+    {
+        red[entry] = uint16_t(RGB[k].red);
+        green[entry] = uint16_t(RGB[k].green);
+        blue[entry] = uint16_t(RGB[k].blue);
+        index_of[256 + k] = entry;
+    }
+    // The colour of table entry i into entry.
+    void table_colour(int i, int entry)
+    {
+        red[entry] = have_table() ? t_red[i] : uint16_t(i);
+        green[entry] = have_table() ? t_green[i] : uint16_t(i);
+        blue[entry] = have_table() ? t_blue[i] : uint16_t(i);
+    }
+};
+
+// Room for everything: the table entries keep their index and the basic
+// colours in use take the free entries, in order.
+void basic_colours_into_free_entries(Palette &pal, const std::vector<size_t> &count)
+{
+    int next_free = 0;
+    for (int k = 0; k < 16; ++k) {
+        if (!count[size_t(256 + k)])
+            continue;
+        while (next_free < 256 && count[size_t(next_free)])
+            ++next_free;
+        if (next_free < 256)
+            pal.basic_into(k, next_free++);
+    }
+}
+
+// Too many colours: the basic colours in use take the first entries and the
+// table is reduced into the cells behind them.
+void reduce_behind_basic_colours(Palette &pal, const std::vector<size_t> &count, int t, int c_basic)
+{
+    int cells[256];
+    const int ncells = t - c_basic;
+    for (int i = 0; i < 256; ++i)
+        cells[i] = c_basic + i;
+    int map[256];
+    uint16_t gr[256], gg[256], gb[256];
+    const bool have_table = pal.have_table();
+    for (int i = 0; i < 256; ++i) {
+        gr[i] = have_table ? pal.t_red[i] : uint16_t(i);
+        gg[i] = have_table ? pal.t_green[i] : uint16_t(i);
+        gb[i] = have_table ? pal.t_blue[i] : uint16_t(i);
+    }
+    ColorCheckUsersFreeze(ncells, cells, map, gr, gg, gb);
+    for (int e = 0; e < 256; ++e) {
+        const int cell = map[e] < 0 || map[e] > 255 ? 0 : map[e];
+        pal.table_colour(e, cell);
+        pal.index_of[e] = cell;
+    }
+    int entry = 0;
+    for (int k = 0; k < 16; ++k)
+        if (count[size_t(256 + k)])
+            pal.basic_into(k, entry++);
+}
+
 }  // namespace
 
 void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint16_t *green, uint16_t *blue,
@@ -125,8 +217,7 @@ void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint1
 {
     if (!image || !out || !image->data || image->width <= 0 || image->height <= 0)
         return;
-    const size_t w = size_t(image->width), h = size_t(image->height);
-    const size_t n = w * h;
+    const size_t n = size_t(image->width) * size_t(image->height);
     if (!*out) {
         *out = static_cast<unsigned char *>(std::malloc(n));
         if (!*out)
@@ -134,18 +225,8 @@ void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint1
         std::memset(*out, 1, n);
     }
     unsigned char *bytes = *out;
-    const int bits = image->bits_per_pixel;
-    const size_t line = size_t(image->bytes_per_line);
-    const auto *data = reinterpret_cast<const unsigned char *>(image->data);
-
-    if (bits == 1) {
-        for (size_t y = 0; y < h; ++y)
-            for (size_t x = 0; x < w; ++x)
-                if (!BitRead(int(x), data + y * line))
-                    bytes[y * w + x] = 0;
-        for (int i = 0; i < 256; ++i)
-            out_red[i] = out_green[i] = out_blue[i] = 0;
-        out_red[1] = out_green[1] = out_blue[1] = 255;
+    if (image->bits_per_pixel == 1) {
+        one_bit_picture(image, bytes, out_red, out_green, out_blue);
         return;
     }
 
@@ -161,66 +242,20 @@ void TransformImageTo8b(XImage *image, unsigned char **out, uint16_t *red, uint1
     for (int i = 256; i < 1024; ++i)
         c_basic += count[size_t(i)] > 0;
 
-    for (int i = 0; i < 256; ++i)
-        out_red[i] = out_green[i] = out_blue[i] = 0;
-    int index_of[1024];
-    for (int i = 0; i < 1024; ++i)
-        index_of[i] = i < 256 ? i : 1;
-    auto basic_into = [&](int k, int entry) {
-        out_red[entry] = uint16_t(RGB[k].red);
-        out_green[entry] = uint16_t(RGB[k].green);
-        out_blue[entry] = uint16_t(RGB[k].blue);
-        index_of[256 + k] = entry;
-    };
-    const bool have_table = red && green && blue;
-    auto table_colour = [&](int i, int entry) {
-        out_red[entry] = have_table ? red[i] : uint16_t(i);
-        out_green[entry] = have_table ? green[i] : uint16_t(i);
-        out_blue[entry] = have_table ? blue[i] : uint16_t(i);
-    };
-
+    Palette pal(out_red, out_green, out_blue, red, green, blue);
     if (t == 0) {
         for (int k = 0; k < 16; ++k)
-            basic_into(k, k);
+            pal.basic_into(k, k);
     } else {
         for (int i = 0; i < 256; ++i)
-            table_colour(i, i);
-        if (t + c_basic <= 256) {
-            int next_free = 0;
-            for (int k = 0; k < 16; ++k) {
-                if (!count[size_t(256 + k)])
-                    continue;
-                while (next_free < 256 && count[size_t(next_free)])
-                    ++next_free;
-                if (next_free < 256)
-                    basic_into(k, next_free++);
-            }
-        } else {
-            int cells[256];
-            const int ncells = t - c_basic;
-            for (int i = 0; i < 256; ++i)
-                cells[i] = c_basic + i;
-            int map[256];
-            uint16_t gr[256], gg[256], gb[256];
-            for (int i = 0; i < 256; ++i) {
-                gr[i] = have_table ? red[i] : uint16_t(i);
-                gg[i] = have_table ? green[i] : uint16_t(i);
-                gb[i] = have_table ? blue[i] : uint16_t(i);
-            }
-            ColorCheckUsersFreeze(ncells, cells, map, gr, gg, gb);
-            for (int e = 0; e < 256; ++e) {
-                const int cell = map[e] < 0 || map[e] > 255 ? 0 : map[e];
-                table_colour(e, cell);
-                index_of[e] = cell;
-            }
-            int entry = 0;
-            for (int k = 0; k < 16; ++k)
-                if (count[size_t(256 + k)])
-                    basic_into(k, entry++);
-        }
+            pal.table_colour(i, i);
+        if (t + c_basic <= 256)
+            basic_colours_into_free_entries(pal, count);
+        else
+            reduce_behind_basic_colours(pal, count, t, c_basic);
     }
     for (size_t i = 0; i < n; ++i)
-        bytes[i] = static_cast<unsigned char>(index_of[code[i]]);
+        bytes[i] = static_cast<unsigned char>(pal.index_of[code[i]]);
 }
 
 int Ard_window_picture(unsigned char **picture, int *width, int *height, uint16_t *red, uint16_t *green,

@@ -78,6 +78,34 @@ TEST(PsWriter, FormatsAsTheCLibrary)
     EXPECT_EQ(ps_format("%c-CENTER", int('X')), "X-CENTER");
 }
 
+TEST(PsWriter, EachPartOfADirective)
+{
+    // Flags, width, precision, length and each conversion, against the C
+    // library; then what the subset does with what it does not take.
+    struct Case {
+        std::string got, want;
+    };
+    const Case cases[] = {
+        {ps_format("[%6s|%-6s|%.2s]", "ab", "ab", "abcd"), c_format("[%6s|%-6s|%.2s]", "ab", "ab", "abcd")},
+        {ps_format("[%u|%x]", -1, -1), c_format("[%u|%x]", -1, -1)},
+        {ps_format("[%lu|%lx|%ld]", -1L, 255L, LONG_MIN), c_format("[%lu|%lx|%ld]", -1L, 255L, LONG_MIN)},
+        {ps_format("[%hd|%i]", 12, -12), c_format("[%hd|%i]", 12, -12)},
+        {ps_format("[%.0d|%.3d|%05.3d|%-4d]", 0, -7, 7, 3), c_format("[%.0d|%.3d|%05.3d|%-4d]", 0, -7, 7, 3)},
+        {ps_format("[%e|%.2e|%10.3f|%-10.1f|%010.2f]", 1234.5, -0.000125, 3.14159, 2.5, -2.5),
+         c_format("[%e|%.2e|%10.3f|%-10.1f|%010.2f]", 1234.5, -0.000125, 3.14159, 2.5, -2.5)},
+        {ps_format("[%f|%g]", 3, 4), "[3.000000|4]"},  // an integer for a real
+        {ps_format("[%.*f]", 2, 1.0 / 3), "[0.33]"},
+        {ps_format("[%.*f]", -1, 0.5), "[0]"},        // a negative precision counts as 0
+        {ps_format("[%4c]", int('Z')), "[   Z]"},
+        {ps_format("[%d|%s|%g]", "text", 3, "text"), "[||]"},  // a mismatched argument writes nothing
+        {ps_format("[%d|%d]", 1), "[1|]"},                     // a missing one too
+        {ps_format("[%5q|%%]", 1), "[%5q|%]"},                  // an unknown conversion stands as written
+        {ps_format("end %-5", 1), "end %-5"},                  // as does a directive cut short
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.want);
+}
+
 TEST(PsWriter, NumbersIgnoreTheUserLocale)
 {
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
