@@ -633,7 +633,7 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     const BlockSize block = block_size(font, lines);
     double c = mx * std::cos(a), s = mx * std::sin(a);
     const Spot origin = block_origin(align, c, s, block, x, y);
-    MarkPen pen{a, mx, my, c, s, origin.x, origin.y, align, font};
+    MarkPen pen{a, mx, my, c, s, origin.x, origin.y, align, font, false, -1, {}};
     for (size_t li = 0; li < lines.size(); ++li) {
         marked.draw_line(lines[li], li + 1 == lines.size(), pen);
         // The next line starts below the first by as many lines, each as
