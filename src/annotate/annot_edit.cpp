@@ -16,7 +16,6 @@
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/annot_geometry.h"
-#include "draw/axes_draw.h"
 #include "draw/annot_prims.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
@@ -25,7 +24,6 @@
 #include "draw/markup.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
-#include "draw/titles.h"
 #include "draw/windows.h"
 
 #include <algorithm>

@@ -15,9 +15,8 @@
 #include "draw/annot_prims.h"
 #include "draw/device.h"
 #include "draw/graph.h"
-#include "draw/legend.h"
+#include "draw/redraw.h"
 #include "draw/setters.h"
-#include "draw/titles.h"
 #include "draw/windows.h"
 
 #include <cmath>

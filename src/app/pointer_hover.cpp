@@ -14,10 +14,8 @@
 #include "draw/expose.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
-#include "draw/legend.h"
 #include "draw/markup.h"
 #include "draw/screen.h"
-#include "draw/titles.h"
 #include "draw/windows.h"
 #include "xdevice/screen_window.h"
 

@@ -32,7 +32,7 @@
 #include "base/hooks.h"
 #include "base/variant.h"
 #include "command/command_writer.h"
-#include "draw/extra_axes.h"
+#include "draw/layout.h"
 #include "page/page_base.h"
 #include "page/page_dialogs.h"
 #include "page/page_lists.h"

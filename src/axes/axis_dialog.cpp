@@ -9,7 +9,6 @@
 #include "base/globals.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
-#include "draw/axes_draw.h"
 #include "draw/axis_formula.h"
 #include "draw/fonts.h"
 #include "draw/graph.h"

@@ -4,7 +4,6 @@
 
 #include "base/message.h"
 #include "base/numscan.h"
-#include "draw/circular_grid.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"

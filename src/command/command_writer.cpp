@@ -11,7 +11,6 @@
 #include "base/units.h"
 #include "command/command_writer_axes.h"
 #include "command/writer_words.h"
-#include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/screen.h"

@@ -11,11 +11,9 @@
 
 #include "command/writer_words.h"
 #include "draw/annot_geometry.h"
-#include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/fonts.h"
 #include "draw/graph.h"
-#include "draw/legend.h"
 #include "draw/markup.h"
 #include "draw/setters.h"
 #include "draw/windows.h"

@@ -1,10 +1,12 @@
 // Geometry of annotation placement: the barbs of an arrow head, the
-// outline of a rotated text box and the default line of an extra axis.
-// Pure computations on device units; the pointer loops that echo them on
-// the screen are built on top of these.
+// outline of a rotated text box and the default line of an extra axis
+// (pure computations on device units; the pointer loops that echo them on
+// the screen are built on top of these), and where an annotation slot and
+// the legend rows of a window lie on its drawing target.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // A device coordinate from a computed value: truncated toward zero, kept
 // within +-2e9 (NaN gives 0), so that no far-away value overflows an int.
@@ -37,3 +39,26 @@ void computeSegment(int X, int Y, int w, int h, double angle, OutlineSegment out
 // or top axis also widens that margin of X_pos for the next layout. Other
 // sides leave the outputs untouched.
 void xplot_set_ax(int side, int *X1, int *Y1, int *X2, int *Y2);
+
+struct LocalWindow;
+
+// Device points (x1, y1), (x2, y2) and plot-area fractions X1..Y2 of slot
+// `slot` of window `window` on the target. Texts and symbols have no
+// second point: x2, y2 are 0 and X2, Y2 the stored values.
+void gra_compute_relative_annotation(int window, const LocalWindow *target, int slot, float *X1,
+                                     float *Y1, float *X2, float *Y2, int *x1, int *y1, int *x2,
+                                     int *y2);
+
+// A legend row as it is drawn: the curve it shows and the device y of its
+// line on the target.
+struct DrawnLegendRow {
+    int curve;
+    int y;
+};
+
+// The rows of the current window's legend on the target, in drawing order:
+// one per drawable curve that no legend entry masks, at the window's row
+// step but never so close that the texts of two rows meet. The drawing,
+// the legend editor's row highlight and the pointer's legend band all
+// place the rows by this.
+std::vector<DrawnLegendRow> Ard_legend_rows(const LocalWindow &target);

@@ -10,6 +10,7 @@
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
+#include "draw/setters.h"
 #include "draw/ticks.h"
 
 #include <algorithm>

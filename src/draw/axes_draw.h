@@ -9,7 +9,6 @@
 
 #include <cmath>
 #include <cstddef>
-#include <string>
 
 // Colour and line width of what is being drawn (loaded from the settings
 // of the axis at hand).
@@ -58,8 +57,3 @@ struct FreeLabels;
 // than one character and a valid label format, else with "%g".
 void Ard_free_label_text(char *out, std::size_t size, const FreeLabels &labels, int i,
                          const char *format, bool strip_bang);
-// The list text of free labels as the dialogs show it, one entry a line:
-// the position ("%g"), blanks and a tab, then the text in double quotes, or
-// the label value printed with `format` (with "%g" when that is not a valid
-// label format). Only whole lines are kept, below capacity bytes.
-std::string Ard_free_label_list(const FreeLabels &labels, const char *format, std::size_t capacity);

@@ -14,6 +14,7 @@
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/pixel_roles.h"
+#include "draw/setters.h"
 
 namespace {
 

@@ -14,7 +14,3 @@ int Ard_clip_line(float *x1, float *y1, float *x2, float *y2);
 // Sets the rectangle Ard_clip_line clips to (DrawGridCircular sets it at
 // every call).
 void Ard_set_circular_clip(float lox, float loy, float hix, float hiy);
-// Centre and radius of the current window's diagram from the current
-// drawing target: the middle of the plot-space limits (of the data limits
-// when the diagram follows the axes), radius half the X range.
-void xplot_default_circ();

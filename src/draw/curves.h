@@ -30,6 +30,3 @@ float bar_test_value(double value, double exponent);
 // units relative to the map, plus 1) is to be drawn, and records it; 0
 // when that position, or one just above or below it, already has a mark.
 int AnalTestMem(int x, int y, int mark);
-
-// 1 for the curve types of 3-D views (3 and 5).
-int is3dtype(int type);

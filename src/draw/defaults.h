@@ -1,15 +1,9 @@
 // Window drawing defaults: the start-up set-up of the drawing engine and
-// of all window records (the dash-pattern reader ProcessStyle is with the
-// X half, xdevice/xdefaults.h).
+// of all window records, whose entries (xplotsets, xplotsets2) are with the
+// window records in draw/graph.h (the dash-pattern reader ProcessStyle is
+// with the X half, xdevice/xdefaults.h).
 #pragma once
 
-// Drawing set-up and reset of all window records (ends with xplot_plot).
-// Both set-ups give the paper its start-up size and then run the X set-up
-// of the display (the hook record's display_defaults); xplotsets also
-// puts back the logo, signature and logo file defaults.
-void xplotsets();
-// Drawing set-up without the window reset (-show).
-void xplotsets2();
 // The engine's part of the set-up: the paper back to its start-up size (A4)
 // and, when full is non-zero, the logo (shown at 1, 2.7 scaled 0.14, no
 // file) and the signature "Q.E.V. Computer Team".

@@ -2,8 +2,8 @@
 // axes: raster, curves, title, legend, annotations, contour labels, colour
 // scales and the circular grid, and the 3-D counterparts. Each draws the
 // current window (GRWIN, windownum) through the target's device. The
-// curves (DrawData), the legend (DrawLegend, NotMaskLegend), the title and
-// the annotations (DrawTitle, DrawAnnotations) have their own headers.
+// curves (DrawData), the legend (DrawLegend), the title and the
+// annotations (DrawTitle, DrawAnnotations) have their own headers.
 #pragma once
 
 #include "draw/device.h"

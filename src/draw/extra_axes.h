@@ -1,25 +1,17 @@
-// Extra axes: the plot geometry table X_pos and the side flags that say on
-// which sides of the plot area the current window has an extra axis.
+// Extra axes: the side flags that say on which sides of the plot area the
+// current window has an extra axis, and the drawing of an extra axis.
 //
-// X_pos holds the reference width and the four margins (left, right, top,
-// bottom) in units of 1/X_pos[0] of the drawing area; its initial values
-// depend on the program it is linked into (shell_hooks.is_server_build:
-// the server build has its own table). switch_axis sets
-// the right and top margins from the side flags before every layout.
+// The plot geometry table X_pos, whose right and top margins the side
+// flags widen, and switch_axis, which sets the flags and those margins
+// before every layout, are with the layout (draw/layout.h).
 #pragma once
 
-extern float X_pos[11];
 extern int ax_l, ax_r, ax_t, ax_b;
-
-// Puts the program's initial values back into X_pos (start-up).
-void Ard_reset_X_pos();
 
 // 1 when an annotation slot of the current window is an extra axis of the
 // current window whose patch stands on that side (0 right, 1 top, 3 left,
 // 4 bottom).
 int check_axis(int side);
-// Side flags from check_axis; right margin 50 or 10, top margin 90 or 60.
-void switch_axis();
 
 struct LocalWindow;
 struct ExtraAxisPatch;

@@ -4,8 +4,8 @@
 
 #include "base/hooks.h"
 #include "draw/device.h"
-#include "draw/extra_axes.h"
 #include "draw/graph_internal.h"
+#include "draw/layout.h"
 #include "draw/setters.h"
 #include "model/page_patch.h"
 

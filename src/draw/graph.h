@@ -1,6 +1,7 @@
 // The window records: everything one plot shows, twelve of them by window
 // number (GRAPH), the current one (windownum, GRWIN), the data bounding box
-// of the curves stored since the last reset (Bound_box), and the two resets.
+// of the curves stored since the last reset (Bound_box), the two resets and
+// the engine's start-up set-ups (xplotsets, xplotsets2).
 //
 // A GraphWindow is a plain record of fixed-width fields and fixed arrays;
 // the only heap memory it owns is reached through the pointers marked
@@ -285,6 +286,14 @@ void Ard_reset_bound_box();
 // page-annotation items; the page flags of the print mode are reset through
 // the hook record.
 void xplot_plot();
+
+// Drawing set-up and reset of all window records (ends with xplot_plot).
+// Both set-ups give the paper its start-up size and then run the X set-up
+// of the display (the hook record's display_defaults); xplotsets also
+// puts back the logo, signature and logo file defaults.
+void xplotsets();
+// Drawing set-up without the window reset (-show).
+void xplotsets2();
 
 // Resets one record for new data; the curve data are not touched.
 void xplot_init_winmcurve(int window);

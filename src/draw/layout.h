@@ -23,6 +23,18 @@ extern float magnify;                   // size factor of the text drawn or meas
 extern float idl_dist;                  // device distance kept between contour labels
 extern int IDLDIST;                     // 20 on the screen, 100 on a hardcopy
 
+// The plot geometry table: the reference width and the four margins (left,
+// right, top, bottom) in units of 1/X_pos[0] of the drawing area. Its
+// initial values depend on the program it is linked into
+// (shell_hooks.is_server_build: the server build has its own table).
+extern float X_pos[11];
+// Puts the program's initial values back into X_pos (start-up).
+void Ard_reset_X_pos();
+// The extra-axis side flags of the current window from check_axis
+// (draw/extra_axes.h), and from them the right margin of X_pos (50 or 10)
+// and the top margin (90 or 60); set before every layout.
+void switch_axis();
+
 // Plot area, units per device unit and (hardcopy) scaled text metrics of
 // the target, from its drawing area and X_pos. Returns 1; 0 after
 // reporting "Drawing area is too small" when the plot area would be empty

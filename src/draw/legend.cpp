@@ -11,6 +11,7 @@
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
+#include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/titles.h"
 #include "draw/windows.h"

@@ -2,7 +2,8 @@
 // record into a picture: the screen (a back pixmap per plot window with a
 // cached data layer) and the export image, which are the X device's
 // (xdevice/screen_redraw.h) and reached through the hook record, and the
-// hardcopy device, which is here.
+// hardcopy device, which is here. Also here: the drawing of a just-added
+// annotation or legend text without a redraw.
 //
 // A plot window is refreshed at one of three levels: an Expose of
 // unchanged size copies the back pixmap (xplot_expose_window); an overlay
@@ -35,6 +36,17 @@ int Ard_target_window(const LocalWindow *target);
 // 1 when the current window's back pixmap is missing, stale or of another
 // size than the target's drawing area.
 int redraw_alldata(LocalWindow *target);
+
+// Draws the highest-numbered occupied slot made for the current window
+// (not a legend text), on that window's target.
+void drawlastannotation();
+// The same for a window number (socket server); nothing in headless mode.
+void drawlastannotation2(int window);
+
+// The legend texts of curve `curve`, the first one border pad to the right
+// of (x, y), each further one a pad further on.
+void drawlegendannotation(LocalWindow *target, int curve, int x, int y);
+
 // The plot-space limits drawn last, kept in the X and Y axis records of
 // the current window.
 void Ard_keep_drawn_limits(const LocalWindow &target);

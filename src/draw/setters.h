@@ -15,6 +15,9 @@
 
 #include "draw/graph.h"
 
+#include <cstddef>
+#include <string>
+
 struct PagePatchItem;
 
 // ---- Curve slots --------------------------------------------------------
@@ -82,6 +85,10 @@ int xplot_limit_equal(int w, double xmin, double xmax, double ymin, double ymax)
 void xplot_reverse();
 // Annotation kind of a shape in a coordinate mode: 1 -> +20, 2 -> +10.
 int get_draw_type(int shape, int mode);
+// Centre and radius of the current window's circular diagram from the
+// current drawing target: the middle of the plot-space limits (of the data
+// limits when the diagram follows the axes), radius half the X range.
+void xplot_default_circ();
 
 // The contour-label format of window w: replaced by a copy of `format`
 // (the caller has checked it); the old one stays when memory is short.
@@ -99,6 +106,11 @@ void clearaxis(AxisSettings *axis);
 void clear_one_axis_patch(ExtraAxisPatch *patch);
 // Frees a free-label list and empties it.
 void clear_free_labels(FreeLabels *labels);
+// The list text of free labels as the dialogs show it, one entry a line:
+// the position ("%g"), blanks and a tab, then the text in double quotes, or
+// the label value printed with `format` (with "%g" when that is not a valid
+// label format). Only whole lines are kept, below capacity bytes.
+std::string Ard_free_label_list(const FreeLabels &labels, const char *format, std::size_t capacity);
 
 // ---- Surface image and contour copies -----------------------------------
 

@@ -11,6 +11,7 @@
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/pixel_roles.h"
+#include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/windows.h"
 

@@ -5,6 +5,11 @@
 // coordinates turned into fractions at their first drawing (10 to 19: the
 // slot is rewritten and its kind lowered by 10), or data coordinates for
 // good (20 to 29). Positions are not clipped to the plot area.
+//
+// The features reach these through two other headers: the drawing of the
+// last annotation and of a curve's legend texts at once is with the redraw
+// entries (draw/redraw.h), where a slot lies on a target with the
+// annotation geometry (draw/annot_geometry.h).
 #pragma once
 
 struct LocalWindow;
@@ -21,20 +26,3 @@ void DrawAnnotations(LocalWindow *target);
 void DrawAnnotations_Comm(LocalWindow *target, int slot, int kind);
 // One annotation slot on the target's current drawable.
 void DrawAnnotations_CommOnPixmap(LocalWindow *target, int slot, int kind);
-
-// Draws the highest-numbered occupied slot made for the current window
-// (not a legend text), on that window's target.
-void drawlastannotation();
-// The same for a window number (socket server); nothing in headless mode.
-void drawlastannotation2(int window);
-
-// Device points (x1, y1), (x2, y2) and plot-area fractions X1..Y2 of slot
-// `slot` of window `window` on the target. Texts and symbols have no
-// second point: x2, y2 are 0 and X2, Y2 the stored values.
-void gra_compute_relative_annotation(int window, const LocalWindow *target, int slot, float *X1,
-                                     float *Y1, float *X2, float *Y2, int *x1, int *y1, int *x2,
-                                     int *y2);
-
-// The legend texts of curve `curve`, the first one border pad to the right
-// of (x, y), each further one a pad further on.
-void drawlegendannotation(LocalWindow *target, int curve, int x, int y);

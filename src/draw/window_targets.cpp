@@ -5,8 +5,8 @@
 #include "draw/windows.h"
 
 #include "base/hooks.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
+#include "draw/layout.h"
 
 #include <memory>
 

@@ -63,6 +63,11 @@ int is_a_curve(int c, int w);
 int is_a_curveMAJIC(int c, int w);
 int is_rainbow_box(int w);
 int nothing_to_draw(int w);
+// 1 for the curve types of 3-D views (3 and 5).
+int is3dtype(int type);
+// 0 when a legend entry of the current window masks curve `curve`, else 1.
+// Every feature that counts legend rows asks this.
+int NotMaskLegend(int curve);
 
 // Prepares window w for annotations only (when it has nothing to draw, or
 // always with _force): limits 0..1, no ticks, no frame, title

@@ -5,7 +5,6 @@
 #include "base/file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/redraw.h"

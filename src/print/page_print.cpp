@@ -6,7 +6,6 @@
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/setters.h"

@@ -8,7 +8,7 @@
 #include "base/hooks.h"
 #include "base/numscan.h"
 #include "draw/device.h"
-#include "draw/extra_axes.h"
+#include "draw/layout.h"
 #include "print/print_mode.h"
 
 #include <utility>

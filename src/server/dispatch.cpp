@@ -24,7 +24,6 @@
 #include "draw/redraw.h"
 #include "draw/screen.h"
 #include "draw/setters.h"
-#include "draw/titles.h"
 #include "draw/windows.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"

@@ -6,7 +6,6 @@
 #include "base/globals.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
-#include "draw/defaults.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/setters.h"

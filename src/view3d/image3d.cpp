@@ -6,7 +6,6 @@
 #include "base/hooks.h"
 #include "base/kernel_clones.h"
 #include "base/message.h"
-#include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/layout.h"

@@ -2,7 +2,7 @@
 // map the screen drawing uses, the pixel roles it fills (draw/pixel_roles.h),
 // the line-style dash table, the dot bitmap, the two cursors, and the
 // handlers and texts of X errors. `xplotsets` and `xplotsets2`
-// (draw/defaults.h) run this set-up, through the hook record, before they
+// (draw/graph.h) run this set-up, through the hook record, before they
 // touch the window records.
 #pragma once
 

@@ -7,7 +7,6 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "draw/default_limits.h"
-#include "draw/circular_grid.h"
 #include "draw/device.h"
 #include "draw/draw_steps.h"
 #include "draw/graph.h"

@@ -3,7 +3,7 @@
 
 #include "draw/annot_geometry.h"
 #include "draw/device.h"
-#include "draw/extra_axes.h"
+#include "draw/layout.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "draw/annot_prims.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
-#include "draw/titles.h"
+#include "draw/redraw.h"
 #include "draw/windows.h"
 #include "xdevice/xdefaults.h"
 #include "xdevice/screen_colors.h"

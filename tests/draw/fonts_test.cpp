@@ -7,8 +7,8 @@
 
 #include "draw/device.h"
 #include "draw/fonts.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
+#include "draw/layout.h"
 #include "print/paper.h"
 #include "print/print_mode.h"
 

@@ -4,8 +4,10 @@
 #include "plot_target.h"
 
 #include "base/sysutil.h"
+#include "draw/annot_geometry.h"
 #include "draw/annot_prims.h"
 #include "draw/extra_axes.h"
+#include "draw/redraw.h"
 #include "draw/titles.h"
 #include "draw/windows.h"
 

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/plot_window.h"
-#include "model/funct_domain.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
+#include "draw/layout.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "model/funct_domain.h"
 #include "model/view3d.h"
 
 #include <cstdlib>

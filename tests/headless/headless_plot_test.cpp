@@ -3,8 +3,8 @@
 // no program variant (headless.links_no_toolkit checks what it loads). No
 // hook is filled, so every upward call takes its do-nothing default.
 #include "draw/device.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
+#include "draw/layout.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "print/hardcopy.h"

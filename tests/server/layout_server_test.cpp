@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "draw/device.h"
-#include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
 #include "draw/windows.h"

@@ -4,10 +4,10 @@
 #include "draw/engine_fixture.h"
 
 #include "base/hooks.h"
-#include "draw/curves.h"
 #include "draw/layout.h"
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
+#include "draw/windows.h"
 #include "model/view3d_projection.h"
 #include "view3d/image3d.h"
 #include "view3d/raster.h"
