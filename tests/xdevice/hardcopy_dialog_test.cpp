@@ -50,9 +50,12 @@ protected:
         set_up();
         return !IsSkipped() && !HasFatalFailure();
     }
+    // On a display of its own: xdotool clicks Cancel by its place on the
+    // screen, where the windows of tests running beside it on a shared
+    // display could lie over the dialog and take the click.
     void set_up()
     {
-        ARDENO_NEED_DISPLAY(name, 24);
+        ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
         name_ = name;
         ardeno_test::open_engine_display(name);
         if (HasFatalFailure())
