@@ -61,17 +61,8 @@ void make_contexts(Window xwin)
         graphGC = imageGc = nullptr;
         gc_display = disp;
     }
-    if (!graphGC) {
-        XGCValues v{};
-        v.foreground = zeroPixel;
-        v.background = bgPixel;
-        unsigned long mask = GCForeground | GCBackground;
-        if (titleFont) {
-            v.font = titleFont->fid;
-            mask |= GCFont;
-        }
-        graphGC = XCreateGC(disp, xwin, mask, &v);
-    }
+    if (!graphGC)
+        graphGC = Ard_text_gc(disp, xwin, zeroPixel, bgPixel, titleFont);
     if (!imageGc) {
         XGCValues v{};
         v.function = GXcopy;

@@ -210,3 +210,17 @@ unsigned long ux11_fill_wattr(XSetWindowAttributes *attrs, ...)
     va_end(ap);
     return mask;
 }
+
+GC Ard_text_gc(Display *dpy, Drawable drawable, unsigned long foreground, unsigned long background,
+               const XFontStruct *font)
+{
+    XGCValues v{};
+    v.foreground = foreground;
+    v.background = background;
+    unsigned long mask = GCForeground | GCBackground;
+    if (font) {
+        v.font = font->fid;
+        mask |= GCFont;
+    }
+    return XCreateGC(dpy, drawable, mask, &v);
+}

@@ -68,3 +68,8 @@ char *ux11_error(XErrorEvent *event);
 // the mask. An unknown bit prints "unknown field to ux11_fill_wattr: %x" and
 // aborts.
 unsigned long ux11_fill_wattr(XSetWindowAttributes *attrs, ...);
+
+// A new context on the drawable's screen drawing in foreground on
+// background, with the font when one is given.
+GC Ard_text_gc(Display *dpy, Drawable drawable, unsigned long foreground, unsigned long background,
+               const XFontStruct *font);

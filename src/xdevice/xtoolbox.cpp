@@ -3,6 +3,8 @@
 // object record (freed by the object's delete operation).
 #include "xdevice/xtoolbox.h"
 
+#include "xdevice/xdefaults.h"
+
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 
@@ -37,15 +39,7 @@ struct Registration {
 GC gc_for(Window win, unsigned long fg, unsigned long bg, XFontStruct *font)
 {
     if (!tb_gc || gc_display != tb.disp) {
-        XGCValues v{};
-        v.foreground = fg;
-        v.background = bg;
-        unsigned long mask = GCForeground | GCBackground;
-        if (font) {
-            v.font = font->fid;
-            mask |= GCFont;
-        }
-        tb_gc = XCreateGC(tb.disp, win, mask, &v);
+        tb_gc = Ard_text_gc(tb.disp, win, fg, bg, font);
         gc_display = tb.disp;
     } else {
         XSetForeground(tb.disp, tb_gc, fg);
