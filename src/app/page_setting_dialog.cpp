@@ -80,7 +80,7 @@ constexpr Toggle kToggles[] = {
     {PS_PAGE_LANDSCAPE, &PageSettingView::page_landscape},
     {PS_ANNOTATION, &PageSettingView::page_annotation},
 };
-// The widgets the confirmation box stands in for.
+// The widgets the confirmation box covers while it is shown.
 constexpr int kCoveredByConfirmation[] = {PS_CONTENT_BOX, PS_LOGO_BOX,       PS_CLOSE,     PS_ANNOTATION,
                                           PS_PAGE_LANDSCAPE, PS_PAPER_MENU, PS_LINK_LABEL};
 constexpr int kLogoWidgets[] = {PS_LOGO_X, PS_LOGO_Y, PS_LOGO_X_LABEL, PS_LOGO_Y_LABEL,
