@@ -261,42 +261,66 @@ float bar_test_value(double value, double exponent)
     return Ard_to_float(std::pow(10.0, exponent));
 }
 
-int AnalTestMem(int x, int y, int mark)
+namespace {
+
+// Bits x-1, x and x+1 of a row of `bytes` bytes, as the low three bits;
+// cells beyond the row's ends are clear.
+inline unsigned three_cells(const uint8_t *row, long bytes, long x)
 {
-    AnalHisto &h = ANALHISTO;
+    const long b = x >> 3;
+    unsigned v = static_cast<unsigned>(row[b]) << 8;
+    if (b > 0)
+        v |= row[b - 1];
+    if (b + 1 < bytes)
+        v |= static_cast<unsigned>(row[b + 1]) << 16;
+    return (v >> ((x & 7) + 7)) & 7u;
+}
+
+// AnalTestMem, inline for the curve walk: every mark of a dense curve
+// comes through it.
+inline int thin_test(AnalHisto &h, int x, int y, int mark)
+{
+    uint8_t *const map = h.map;
     const int W = h.row_bits, H = h.rows;
-    if (!h.map || x < 0 || x >= W)
+    if (!map || x < 0 || x >= W)
         return 1;
     if (y < 0 || y >= H) {
         ++h.beside_rows;
         return 1;
     }
     const long k = x + static_cast<long>(y) * W;
-    auto at = [&](long b) { return ((h.map[b >> 3] >> (b & 7)) & 1) != 0; };
-    auto bit = [&](int cx, int cy) {
-        if (cx < 0 || cx >= W || cy < 0 || cy >= H)
-            return false;
-        return at(cx + static_cast<long>(cy) * W);
-    };
-    bool taken = at(k);
+    bool taken = ((map[k >> 3] >> (k & 7)) & 1) != 0;
     if (mark != 2 && !taken) {
-        // The three points of the rows above and below; away from the
-        // map's edges they need no bounds checks.
-        if (x >= 1 && x + 1 < W && y >= 1 && y + 1 < H)
-            taken = at(k - W - 1) || at(k - W) || at(k - W + 1) || at(k + W - 1) || at(k + W) || at(k + W + 1);
-        else
+        // The three cells of the rows above and below.
+        if ((W & 7) == 0) {
+            const long bytes = W >> 3;
+            const uint8_t *row = map + static_cast<long>(y) * bytes;
+            taken = (y > 0 && three_cells(row - bytes, bytes, x) != 0) ||
+                    (y + 1 < H && three_cells(row + bytes, bytes, x) != 0);
+        } else {
+            // Rows that do not start on a byte: cell by cell.
             for (int dy : {-1, 1})
-                for (int dx = -1; dx <= 1; ++dx)
-                    taken = taken || bit(x + dx, y + dy);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int cx = x + dx, cy = y + dy;
+                    if (cx >= 0 && cx < W && cy >= 0 && cy < H) {
+                        const long c = cx + static_cast<long>(cy) * W;
+                        taken = taken || ((map[c >> 3] >> (c & 7)) & 1) != 0;
+                    }
+                }
+        }
     }
     if (taken) {
         ++h.marks_skipped;
         return 0;
     }
-    h.map[k >> 3] = static_cast<uint8_t>(h.map[k >> 3] | (1u << (k & 7)));
+    map[k >> 3] = static_cast<uint8_t>(map[k >> 3] | (1u << (k & 7)));
     ++h.marks_drawn;
     return 1;
 }
+
+}  // namespace
+
+int AnalTestMem(int x, int y, int mark) { return thin_test(ANALHISTO, x, y, mark); }
 
 void handle_last_mark(LocalWindow *T, int curve, int count, int *segs, int index, int type,
                       double head)
@@ -498,8 +522,8 @@ void CurveWalk::mark_last(int xc, int yc)
 {
     run_.marked = run_.count - 1;
     const int *seg = run_.last();
-    const bool thinned = ANALHISTO.present && AnalTestMem(seg[0] - ANALHISTO.low_x + 1, seg[1] - ANALHISTO.low_y + 1,
-                                                          pen_.mark_type) == 0;
+    AnalHisto &h = ANALHISTO;
+    const bool thinned = h.present && thin_test(h, seg[0] - h.low_x + 1, seg[1] - h.low_y + 1, pen_.mark_type) == 0;
     if (thinned)
         return;
     const bool cut_first = xc >= 2 || yc >= 2;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -225,51 +226,100 @@ void AnalDataHisto(int curve, const LocalWindow *target)
     const float ply = std::min(target->ps_low_y, target->ps_high_y), phy = std::max(target->ps_low_y, target->ps_high_y);
 
     // Calls f(device x, device y) for every step-th point that takes part.
-    auto each_point = [&](auto &&f) {
+    // What the loop reads of the records is copied first: every point of a
+    // dense curve comes through it.
+    const bool convert_x = ax.type == AXIS_LOG || ax.type == AXIS_FORMULA;
+    const bool convert_y = ay.type == AXIS_LOG || ay.type == AXIS_FORMULA;
+    const bool limit_x = ax.type == AXIS_FORMULA, limit_y = ay.type == AXIS_FORMULA;
+    const int x_type = ax.type, y_type = ay.type;
+    const float *const X = cd.X, *const Y = cd.Y;
+    const float ps_lx = target->ps_low_x, ps_hx = target->ps_high_x, units_x = target->x_units;
+    const float ps_ly = target->ps_low_y, ps_hy = target->ps_high_y, units_y = target->y_units;
+    const int left = target->left, right = target->right, top = target->top, bottom = target->bottom;
+    // As plot_to_device_x and plot_to_device_y.
+    auto device_x = [=](float x) {
+        return x < ps_lx ? left : x > ps_hx ? right : left + device_offset(x - ps_lx, units_x);
+    };
+    auto device_y = [=](float y) {
+        return y < ps_ly ? bottom : y > ps_hy ? top : bottom - device_offset(y - ps_ly, units_y);
+    };
+    // f gives false to end the walk early. Linear axes (the common case)
+    // have a loop of their own, without the tests for the others.
+    auto walk_points = [&](auto linear, auto &&f) {
         for (int i = 0; i < n; i += step) {
-            const float x = cd.X[i], y = cd.Y[i];
+            const float x = X[i], y = Y[i];
             if (x == ARD_MISSING || y == ARD_MISSING) continue;
-            if (ax.type == AXIS_FORMULA && (x < lx || x > hx)) continue;
-            if (ay.type == AXIS_FORMULA && (y < ly || y > hy)) continue;
             float px = x, py = y;
-            if (ax.type == AXIS_LOG || ax.type == AXIS_FORMULA)
-                xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
-            if (ay.type == AXIS_LOG || ay.type == AXIS_FORMULA)
-                xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
+            if constexpr (!decltype(linear)::value) {
+                if (limit_x && (x < lx || x > hx)) continue;
+                if (limit_y && (y < ly || y > hy)) continue;
+                if (convert_x)
+                    xplot_convert_1(0, x_type, x, y, &px, ax.formula);
+                if (convert_y)
+                    xplot_convert_1(1, y_type, x, y, &py, ay.formula);
+            }
             if (px < plx || px > phx || py < ply || py > phy) continue;
-            f(plot_to_device_x(target, px), plot_to_device_y(target, py));
+            if (!f(device_x(px), device_y(py)))
+                return;
         }
     };
+    const bool linear = !convert_x && !convert_y && !limit_x && !limit_y;
+    auto each_point = [&](auto &&f) {
+        if (linear)
+            walk_points(std::true_type{}, f);
+        else
+            walk_points(std::false_type{}, f);
+    };
 
-    // The points are also counted by device column and row of the plot
-    // area, so that the bins below are filled from those counts instead of
-    // a second pass over the points (when one falls beside the area, the
-    // second pass is made after all).
+    // The points are counted by device column and row of the plot area,
+    // which also gives their extent, so that the bins below are filled from
+    // those counts instead of a second pass over the points. When one falls
+    // beside the area, the extent and the bins come from passes over the
+    // points after all.
     const long cols = static_cast<long>(target->right) - target->left + 1;
     const long lines = static_cast<long>(target->bottom) - target->top + 1;
     bool by_pixel = cols > 0 && lines > 0 && cols <= (1L << 24) && lines <= (1L << 24);
     std::vector<long> per_x(by_pixel ? cols : 0), per_y(by_pixel ? lines : 0);
     long count = 0;
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-    each_point([&](int dx, int dy) {
-        if (count == 0) {
-            min_x = max_x = dx;
-            min_y = max_y = dy;
-        } else {
-            min_x = std::min(min_x, dx), max_x = std::max(max_x, dx);
-            min_y = std::min(min_y, dy), max_y = std::max(max_y, dy);
-        }
-        ++count;
-        if (by_pixel) {
-            const long cx = static_cast<long>(dx) - target->left, cy = static_cast<long>(dy) - target->top;
-            if (cx >= 0 && cx < cols && cy >= 0 && cy < lines) {
-                ++per_x[cx];
-                ++per_y[cy];
-            } else {
+    if (by_pixel) {
+        long *const px = per_x.data(), *const py = per_y.data();
+        each_point([&](int dx, int dy) {
+            const long cx = static_cast<long>(dx) - left, cy = static_cast<long>(dy) - top;
+            if (cx < 0 || cx >= cols || cy < 0 || cy >= lines) {
                 by_pixel = false;
+                return false;
             }
+            ++px[cx];
+            ++py[cy];
+            ++count;
+            return true;
+        });
+        if (by_pixel && count > 0) {
+            long first = 0, last = cols - 1;
+            while (per_x[first] == 0) ++first;
+            while (per_x[last] == 0) --last;
+            min_x = static_cast<int>(left + first), max_x = static_cast<int>(left + last);
+            first = 0, last = lines - 1;
+            while (per_y[first] == 0) ++first;
+            while (per_y[last] == 0) --last;
+            min_y = static_cast<int>(top + first), max_y = static_cast<int>(top + last);
         }
-    });
+    }
+    if (!by_pixel) {
+        count = 0;
+        each_point([&](int dx, int dy) {
+            if (count == 0) {
+                min_x = max_x = dx;
+                min_y = max_y = dy;
+            } else {
+                min_x = std::min(min_x, dx), max_x = std::max(max_x, dx);
+                min_y = std::min(min_y, dy), max_y = std::max(max_y, dy);
+            }
+            ++count;
+            return true;
+        });
+    }
     if (count < kThinningPoints) return;
 
     std::vector<long> bx(kBins), by(kBins);
@@ -284,6 +334,7 @@ void AnalDataHisto(int curve, const LocalWindow *target)
         each_point([&](int dx, int dy) {
             ++bx[std::min(kBins - 1, static_cast<int>((dx - min_x) * sx))];
             ++by[std::min(kBins - 1, static_cast<int>((dy - min_y) * sy))];
+            return true;
         });
     }
 

@@ -464,6 +464,38 @@ TEST_F(CurveTest, ThinningMapNeighbourTable)
     }
 }
 
+// Long random sequences of marks against the rule written cell by cell,
+// on maps whose rows start on a byte and on one whose rows do not (13
+// cells); positions beside the map and small dots included.
+TEST_F(CurveTest, ThinningMapAgreesWithTheRuleOnRandomMarks)
+{
+    for (const auto &[W, H] : {std::pair{16, 16}, std::pair{40, 9}, std::pair{13, 7}}) {
+        ThinningMap map;
+        std::free(ANALHISTO.map);
+        ANALHISTO.map = static_cast<uint8_t *>(std::calloc((W * H + 7) / 8, 1));
+        ANALHISTO.row_bits = W;
+        ANALHISTO.rows = H;
+        std::vector<char> cell(static_cast<size_t>(W) * H, 0);
+        auto at = [&](int x, int y) { return x >= 0 && x < W && y >= 0 && y < H && cell[x + y * W]; };
+        unsigned seed = 12345;
+        auto next = [&](int m) { return static_cast<int>((seed = seed * 1103515245u + 12345u) >> 8) % m; };
+        for (int i = 0; i < 4000; ++i) {
+            const int x = next(W + 4) - 2, y = next(H + 4) - 2, mark = next(5) == 0 ? 2 : 3;
+            int want = 1;
+            if (x >= 0 && x < W && y >= 0 && y < H) {
+                bool taken = at(x, y);
+                if (mark != 2)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        taken = taken || at(x + dx, y - 1) || at(x + dx, y + 1);
+                want = taken ? 0 : 1;
+                if (!taken)
+                    cell[x + y * W] = 1;
+            }
+            ASSERT_EQ(AnalTestMem(x, y, mark), want) << W << "x" << H << " step " << i << " at " << x << "," << y;
+        }
+    }
+}
+
 // The region of the thinning map holds the central 96 % of the marked
 // points in each direction: a uniform diagonal, and a cluster with a few
 // points far off on both sides.
