@@ -505,6 +505,7 @@ TEST_F(CurveTest, ThinningMapRegion)
         const char *name;
         std::vector<float> x, y;
         int low_x, high_x, low_y, high_y;
+        int right = 500;   // below 500: points fall beside the plot area
     };
     std::vector<float> dx(10000), dy(10000), cx(10000), cy(10000);
     for (int i = 0; i < 10000; ++i) {
@@ -516,6 +517,10 @@ TEST_F(CurveTest, ThinningMapRegion)
     const Case cases[] = {
         {"diagonal", dx, dy, 107, 492, 107, 492},
         {"cluster and outliers", cx, cy, 120, 337, 140, 380},
+        // The same region when the area ends before its scale does: the
+        // points beyond its right edge are counted all the same.
+        {"diagonal past the right edge", dx, dy, 107, 492, 107, 492, 300},
+        {"cluster past the right edge", cx, cy, 120, 337, 140, 380, 200},
     };
     for (const Case &c : cases) {
         reset_windows();
@@ -523,6 +528,7 @@ TEST_F(CurveTest, ThinningMapRegion)
         xplot_line(1, 0, 0, 0, 0);
         marks(0, 5);
         PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        t.L.right = c.right;
         AnalDataHisto(0, &t.L);
         EXPECT_EQ(ANALHISTO.present, 1) << c.name;
         EXPECT_EQ(std::vector<int>({ANALHISTO.low_x, ANALHISTO.high_x, ANALHISTO.low_y, ANALHISTO.high_y}),
