@@ -6,6 +6,7 @@
 #include "base/hooks.h"
 #include "base/kernel_clones.h"
 #include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/layout.h"
@@ -1134,9 +1135,29 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
 
 namespace {
 
+// A buffer of one value a pixel: from 2 MB on it lies on huge pages (see
+// Ard_alloc_zeroed), so that filling it costs a few page faults, not one
+// for every 4 kB.
+template <class T> struct PictureAllocator {
+    using value_type = T;
+    PictureAllocator() = default;
+    template <class U> PictureAllocator(const PictureAllocator<U> &) {}
+    T *allocate(size_t n)
+    {
+        void *p = n <= SIZE_MAX / sizeof(T) ? Ard_alloc_zeroed(n * sizeof(T)) : nullptr;
+        if (!p)
+            throw std::bad_alloc();
+        return static_cast<T *>(p);
+    }
+    void deallocate(T *p, size_t n) { Ard_free_zeroed(p, n * sizeof(T)); }
+    friend bool operator==(const PictureAllocator &, const PictureAllocator &) { return true; }
+};
+// Which surface point painted each pixel.
+using PixelSources = std::vector<int32_t, PictureAllocator<int32_t>>;
+
 // The surface and grid pass: the runs of the grid points, painted into
 // image (and source) from the front.
-void paint_runs(const Painter &P, const uint16_t *levels, uint16_t *image, std::vector<int32_t> &source, int W,
+void paint_runs(const Painter &P, const uint16_t *levels, uint16_t *image, PixelSources &source, int W,
                 int H, float ground, double dz, bool surf)
 {
     // Each point paints its pixel and the fill line down (up) to the
@@ -1207,7 +1228,7 @@ struct GridCrop {
 // The grid lines over the crop of the picture, hidden where the surface
 // covers them: segments of curves of window w when T is given (sent as
 // the grid's curves), else lines painted into image.
-void draw_grid(LocalWindow *T, int w, const float *values, uint16_t *image, const std::vector<int32_t> &source,
+void draw_grid(LocalWindow *T, int w, const float *values, uint16_t *image, const PixelSources &source,
                int W, int H, GridCrop crop, const View3D &v, const Painter &P, double dz, bool surf,
                SlotSource &slots)
 {
@@ -1278,7 +1299,7 @@ void paint_image3D(LocalWindow *T, int w, const float *values, const uint16_t *l
     const size_t n = static_cast<size_t>(W) * H;
     // Which surface point painted each pixel: only the grid over the
     // surface asks.
-    std::vector<int32_t> source(surf && grid ? n : 0, kPix3DEmpty);
+    PixelSources source(surf && grid ? n : 0, kPix3DEmpty);
     std::fill(image, image + n, kPix3DEmpty);
     COUNT_INDEX_STORES(n);
     Painter P{values, levels, image, source.data(), W, H, static_cast<float>(value_low),
