@@ -263,17 +263,14 @@ float bar_test_value(double value, double exponent)
 
 namespace {
 
-// Bits x-1, x and x+1 of a row of `bytes` bytes, as the low three bits;
-// cells beyond the row's ends are clear.
-inline unsigned three_cells(const uint8_t *row, long bytes, long x)
+// True when one of the map's bits first..last is set; those bits span at
+// most two bytes.
+inline bool any_bit(const uint8_t *map, long first, long last)
 {
-    const long b = x >> 3;
-    unsigned v = static_cast<unsigned>(row[b]) << 8;
-    if (b > 0)
-        v |= row[b - 1];
-    if (b + 1 < bytes)
-        v |= static_cast<unsigned>(row[b + 1]) << 16;
-    return (v >> ((x & 7) + 7)) & 7u;
+    const long b0 = first >> 3, b1 = last >> 3;
+    const unsigned v = map[b0] | (b1 != b0 ? static_cast<unsigned>(map[b1]) << 8 : 0u);
+    const unsigned mask = ((1u << (last - first + 1)) - 1u) << (first & 7);
+    return (v & mask) != 0;
 }
 
 // AnalTestMem, inline for the curve walk: every mark of a dense curve
@@ -291,23 +288,11 @@ inline int thin_test(AnalHisto &h, int x, int y, int mark)
     const long k = x + static_cast<long>(y) * W;
     bool taken = ((map[k >> 3] >> (k & 7)) & 1) != 0;
     if (mark != 2 && !taken) {
-        // The three cells of the rows above and below.
-        if ((W & 7) == 0) {
-            const long bytes = W >> 3;
-            const uint8_t *row = map + static_cast<long>(y) * bytes;
-            taken = (y > 0 && three_cells(row - bytes, bytes, x) != 0) ||
-                    (y + 1 < H && three_cells(row + bytes, bytes, x) != 0);
-        } else {
-            // Rows that do not start on a byte: cell by cell.
-            for (int dy : {-1, 1})
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const int cx = x + dx, cy = y + dy;
-                    if (cx >= 0 && cx < W && cy >= 0 && cy < H) {
-                        const long c = cx + static_cast<long>(cy) * W;
-                        taken = taken || ((map[c >> 3] >> (c & 7)) & 1) != 0;
-                    }
-                }
-        }
+        // The three cells of the rows above and below; cells beyond the
+        // map's edges count as clear.
+        const long first = x > 0 ? -1 : 0, last = x + 1 < W ? 1 : 0;
+        taken = (y > 0 && any_bit(map, k - W + first, k - W + last)) ||
+                (y + 1 < H && any_bit(map, k + W + first, k + W + last));
     }
     if (taken) {
         ++h.marks_skipped;

@@ -226,40 +226,27 @@ void AnalDataHisto(int curve, const LocalWindow *target)
     const float ply = std::min(target->ps_low_y, target->ps_high_y), phy = std::max(target->ps_low_y, target->ps_high_y);
 
     // Calls f(device x, device y) for every step-th point that takes part.
-    // What the loop reads of the records is copied first: every point of a
-    // dense curve comes through it.
     const bool convert_x = ax.type == AXIS_LOG || ax.type == AXIS_FORMULA;
     const bool convert_y = ay.type == AXIS_LOG || ay.type == AXIS_FORMULA;
     const bool limit_x = ax.type == AXIS_FORMULA, limit_y = ay.type == AXIS_FORMULA;
-    const int x_type = ax.type, y_type = ay.type;
-    const float *const X = cd.X, *const Y = cd.Y;
-    const float ps_lx = target->ps_low_x, ps_hx = target->ps_high_x, units_x = target->x_units;
-    const float ps_ly = target->ps_low_y, ps_hy = target->ps_high_y, units_y = target->y_units;
-    const int left = target->left, right = target->right, top = target->top, bottom = target->bottom;
-    // As plot_to_device_x and plot_to_device_y.
-    auto device_x = [=](float x) {
-        return x < ps_lx ? left : x > ps_hx ? right : left + device_offset(x - ps_lx, units_x);
-    };
-    auto device_y = [=](float y) {
-        return y < ps_ly ? bottom : y > ps_hy ? top : bottom - device_offset(y - ps_ly, units_y);
-    };
+    const int left = target->left, top = target->top;
     // f gives false to end the walk early. Linear axes (the common case)
     // have a loop of their own, without the tests for the others.
     auto walk_points = [&](auto linear, auto &&f) {
         for (int i = 0; i < n; i += step) {
-            const float x = X[i], y = Y[i];
+            const float x = cd.X[i], y = cd.Y[i];
             if (x == ARD_MISSING || y == ARD_MISSING) continue;
             float px = x, py = y;
             if constexpr (!decltype(linear)::value) {
                 if (limit_x && (x < lx || x > hx)) continue;
                 if (limit_y && (y < ly || y > hy)) continue;
                 if (convert_x)
-                    xplot_convert_1(0, x_type, x, y, &px, ax.formula);
+                    xplot_convert_1(0, ax.type, x, y, &px, ax.formula);
                 if (convert_y)
-                    xplot_convert_1(1, y_type, x, y, &py, ay.formula);
+                    xplot_convert_1(1, ay.type, x, y, &py, ay.formula);
             }
             if (px < plx || px > phx || py < ply || py > phy) continue;
-            if (!f(device_x(px), device_y(py)))
+            if (!f(plot_to_device_x(target, px), plot_to_device_y(target, py)))
                 return;
         }
     };

@@ -67,7 +67,7 @@ std::string Ard_column_line(const char *given, const ColumnFields &f);
 std::string Ard_arrow_line(const char *given, const ArrowFields &f);
 // A number as "%g" writes it, in the "C" locale (recorded lines).
 std::string Ard_fmt_g(double v);
-// Whether a path can stand in a recorded line: the command language has no
+// Whether a path can be written in a recorded line: the command language has no
 // escape, so a double quote, a line end, a code 0 to 9 or a blank at
 // either end would change the line.
 bool Ard_path_recordable(const char *path);

@@ -46,7 +46,7 @@ struct HistogramFields {
 enum class HistogramOutcome { Directory, NoFile, Failed, Made };
 // Checks the file, then clears the window unless a read mode adds to it,
 // reads, and records the command line that repeats the histogram in the
-// window's read commands (not when the name cannot stand in a line; the
+// window's read commands (not when the name cannot be written in a line; the
 // user is told). path: the file to read, given: as chosen. f receives the
 // class range and size used, the columns used and the rows of the last block.
 HistogramOutcome Plot_compute_fillhisto(const char *path, const char *given, HistogramFields &f);

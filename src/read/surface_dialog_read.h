@@ -61,6 +61,6 @@ enum class SurfaceReadOutcome {
 // decompressed copy), given the file as chosen. The set is the current one
 // (replacing: the window and the set are cleared first) or a free one
 // (adding). The line is recorded only once the set is filled, and not when
-// the path or the Z equation cannot stand in a command line (the user is
+// the path or the Z equation cannot be written in a command line (the user is
 // told so).
 SurfaceReadOutcome Ard_surface_dialog_read(SurfaceReadFields &fields, const char *path, const char *given);

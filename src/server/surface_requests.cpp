@@ -95,7 +95,7 @@ struct SurfaceDressing {
 };
 
 // Where the levels, styles, overlays, stretch, table, nearest-pixel flag
-// and label format stand in a surface frame (the four style arrays follow
+// and label format lie in a surface frame (the four style arrays follow
 // the levels, the three tables the table number).
 struct DressingFields {
     int levels, overlays, stretch, lut, near, format;
