@@ -54,7 +54,9 @@
 
 // Everything the picture's source includes comes first, so that including
 // it inside the namespace below adds only its own definitions.
+#include "base/kernel_clones.h"
 #include "base/message.h"
+#include "base/sysutil.h"
 #include "draw/curves.h"
 #include "draw/device.h"
 #include "draw/graph.h"
