@@ -20,7 +20,7 @@ source scripts/test_common.sh
 build="${ARDENO_TEST_BUILD:-$root/build-test}"
 plain="${ARDENO_PLAIN_BUILD:-$root/build-plain}"
 jobs=$(nproc)
-# The benchmarks are built by scripts/bench.sh, not here.
+# The benchmarks are built (not run) in the plain build below.
 # The sanitizer build keeps line tables only (-g1): its reports still name
 # file and line, and describing every variable and type (-g) was a large
 # part of the build. Warnings do not depend on it.
@@ -32,12 +32,13 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -D
 cmake --build "$build" -j "$jobs"
 stage "plain display build"
 # The plain build: the display test programs and what they run, optimised
-# as users build them but without debug information, tests at -O0.
-# Warnings fail the build above; here they are only shown.
+# as users build them but without debug information, tests at -O0; and the
+# benchmark programs, built only, so that a change that breaks one shows
+# here. Warnings fail the build above; here they are only shown.
 cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -DARDENO_WERROR=OFF \
-  -DARDENO_BENCH=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DARDENO_BENCH=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}" >/dev/null
-cmake --build "$plain" -j "$jobs" --target display_tests
+cmake --build "$plain" -j "$jobs" --target display_tests bench_programs
 
 stage "Xvfb servers"
 pids=()
