@@ -7,6 +7,7 @@
 //   bench_surface_raster [repeats]      (default 20)
 #include "bench_util.h"
 
+#include "base/sysutil.h"
 #include "draw/draw_steps.h"
 #include "draw/setters.h"
 #include "model/surface_sets.h"
@@ -23,7 +24,7 @@ namespace {
 void free_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
                 unsigned long, void *, double, int)
 {
-    std::free(data);
+    Ard_free_block(data);
 }
 
 void attach(int n)

@@ -116,7 +116,7 @@ namespace {
 void free_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *, uint16_t *,
                 unsigned long, void *, double, int)
 {
-    std::free(data);
+    Ard_free_block(data);
 }
 
 void surface(int n)

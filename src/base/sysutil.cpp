@@ -2,7 +2,9 @@
 // pointer-button tests and bounded string copies.
 #include "base/sysutil.h"
 
+#include <array>
 #include <clocale>
+#include <mutex>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,29 +47,51 @@ size_t huge_span(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kH
 
 }  // namespace
 
-void *Ard_alloc_zeroed(size_t bytes)
+namespace {
+
+// A zero-filled mapping of whole huge pages on a huge-page boundary, asking
+// for huge pages; null when the system refuses. span: its bytes.
+void *map_huge(size_t bytes, size_t *span)
 {
-    if (bytes < kHugePage)
-        return std::calloc(bytes ? bytes : 1, 1);
     if (bytes > SIZE_MAX / 2)
         return nullptr;
-    const size_t span = huge_span(bytes);
+    *span = huge_span(bytes);
     // One huge page more than needed, so that a boundary lies within; the
     // ends beyond the aligned span are given back.
-    void *raw = mmap(nullptr, span + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *raw = mmap(nullptr, *span + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
     const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
     if (first > start)
         munmap(raw, first - start);
-    if (const size_t tail = start + span + kHugePage - (first + span))
-        munmap(reinterpret_cast<void *>(first + span), tail);
+    if (const size_t tail = start + *span + kHugePage - (first + *span))
+        munmap(reinterpret_cast<void *>(first + *span), tail);
     void *block = reinterpret_cast<void *>(first);
 #ifdef MADV_HUGEPAGE
-    madvise(block, span, MADV_HUGEPAGE);
+    madvise(block, *span, MADV_HUGEPAGE);
 #endif
     return block;
+}
+
+// The blocks of Ard_alloc_block that are mappings, with their spans. When
+// every entry is taken a new block comes from calloc instead.
+constexpr size_t kLargeBlock = size_t{1} << 20;
+struct MappedBlock {
+    void *block = nullptr;
+    size_t span = 0;
+};
+std::mutex mapped_lock;
+std::array<MappedBlock, 64> mapped;
+
+}  // namespace
+
+void *Ard_alloc_zeroed(size_t bytes)
+{
+    if (bytes < kHugePage)
+        return std::calloc(bytes ? bytes : 1, 1);
+    size_t span;
+    return map_huge(bytes, &span);
 }
 
 void Ard_free_zeroed(void *block, size_t bytes)
@@ -78,6 +102,40 @@ void Ard_free_zeroed(void *block, size_t bytes)
         std::free(block);
     else
         munmap(block, huge_span(bytes));
+}
+
+void *Ard_alloc_block(size_t bytes)
+{
+    if (bytes >= kLargeBlock) {
+        std::lock_guard<std::mutex> hold(mapped_lock);
+        for (MappedBlock &m : mapped)
+            if (!m.block) {
+                size_t span = 0;
+                void *block = map_huge(bytes, &span);
+                if (block)
+                    m = MappedBlock{block, span};
+                return block;
+            }
+    }
+    if (bytes > SIZE_MAX / 2)
+        return nullptr;
+    return std::calloc(bytes ? bytes : 1, 1);
+}
+
+void Ard_free_block(void *block)
+{
+    if (!block)
+        return;
+    {
+        std::lock_guard<std::mutex> hold(mapped_lock);
+        for (MappedBlock &m : mapped)
+            if (m.block == block) {
+                munmap(block, m.span);
+                m = MappedBlock{};
+                return;
+            }
+    }
+    std::free(block);
 }
 
 int ISRIGHTHANDBUTTON(unsigned int s)

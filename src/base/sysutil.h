@@ -28,6 +28,15 @@ int64_t FSTAT(int fd);
 void *Ard_alloc_zeroed(size_t bytes);
 void Ard_free_zeroed(void *block, size_t bytes);
 
+// A zero-filled block for a raster that changes hands (null when memory is
+// short): whoever ends up with it frees it with Ard_free_block, which frees
+// a block from malloc, calloc or realloc as well, so that code handed
+// either kind need not know which it holds. From 1 MB on the block lies on
+// huge pages like Ard_alloc_zeroed's; a smaller one is calloc's. Such a
+// block must not go to realloc or free.
+void *Ard_alloc_block(size_t bytes);
+void Ard_free_block(void *block);
+
 // Tests of a pointer-button event's state word (bits 256, 512, 1024 are
 // buttons 1, 2, 3).
 int ISRIGHTHANDBUTTON(unsigned int state);

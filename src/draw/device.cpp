@@ -3,13 +3,15 @@
 // conversions every drawing step uses.
 #include "draw/device.h"
 
+#include "base/sysutil.h"
+
 #include <cstdlib>
 
 
 void dev_no_image(void *, int, int, int, int, int, int, uint16_t *data, uint16_t *, uint16_t *,
                   uint16_t *, unsigned long, void *, double, int)
 {
-    std::free(data);   // the image operation owns the raster
+    Ard_free_block(data);   // the image operation owns the raster
 }
 void dev_no_text(void *, int, int, const char *, int, int, double, double, double, int) {}
 void dev_no_seg(void *, int, const int *, int, int, int, int, int) {}

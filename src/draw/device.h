@@ -21,8 +21,8 @@
 //       the X device takes for its GC; null elsewhere), reserved, kind):
 // a width x height raster of colour indices with its top-left corner at
 // (x, y), covering drawn width x drawn height device units. The three
-// tables hold 256 entries (0..255). The operation owns `data` (malloc'd)
-// and frees it. Callers pass ARD_MISSING as reserved; kind 1 colour scales,
+// tables hold 256 entries (0..255). The operation owns `data` (from malloc
+// or Ard_alloc_block) and frees it with Ard_free_block. Callers pass ARD_MISSING as reserved; kind 1 colour scales,
 // 2 surface and image rasters.
 using DevImageFn = void (*)(void *state, int x, int y, int width, int height, int drawn_width,
                             int drawn_height, uint16_t *data, uint16_t *red, uint16_t *green,

@@ -2,6 +2,7 @@
 #include "model/view3d.h"
 
 #include "base/hooks.h"
+#include "base/sysutil.h"
 
 #include <cstdlib>
 
@@ -25,6 +26,6 @@ void clear_RealComputedSurface(int window)
     s.rows = 0;
     s.value_low = 0.0f;
     s.value_high = 0.0f;
-    std::free(s.values);
+    Ard_free_block(s.values);
     s.values = nullptr;
 }

@@ -24,7 +24,8 @@ struct View3D {
     int32_t grid_thickness;
 };
 
-// The resampled surface one window shows; owns values (malloc'd).
+// The resampled surface one window shows; owns values (freed with
+// Ard_free_block: a raster may lie on huge pages).
 struct ComputedSurface {
     int32_t columns;
     int32_t rows;

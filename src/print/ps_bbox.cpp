@@ -11,6 +11,7 @@
 #include "print/ps_writer.h"
 
 #include "base/globals.h"
+#include "base/sysutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +73,7 @@ void measure(double left, double top, double right, double bottom)
 void measure_image(void *, int x, int y, int, int, int drawn_width, int drawn_height, uint16_t *data, uint16_t *,
                    uint16_t *, uint16_t *, unsigned long, void *, double, int)
 {
-    std::free(data);   // the image operation owns the raster
+    Ard_free_block(data);   // the image operation owns the raster
     if (drawn_width > 0 && drawn_height > 0)
         measure(x, y, double(x) + drawn_width, double(y) + drawn_height);
 }

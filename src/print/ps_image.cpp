@@ -8,6 +8,7 @@
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
 
+#include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/stack_colors.h"
 
@@ -171,7 +172,7 @@ void psImag(void *state, int x, int y, int width, int height, int drawn_width, i
     (void)reserved;
     (void)kind;
     if (width <= 0 || height <= 0 || !data) {
-        std::free(data);
+        Ard_free_block(data);
         return;
     }
     long npixels = long(width) * long(height);
@@ -246,5 +247,5 @@ void psImag(void *state, int x, int y, int width, int height, int drawn_width, i
     // flag are still on the stack.
     ps_put("\n pop pop setmatrix\n \n");
     ps_put("grestore \n");
-    std::free(data);
+    Ard_free_block(data);
 }

@@ -931,7 +931,7 @@ bool read_3d(ByteReader &in, int w, GraphWindow &g, int32_t flags)
     for (float *f : {&c.mapped_low, &c.mapped_high, &c.value_low, &c.value_high, &c.x_low, &c.x_high, &c.y_low,
                      &c.y_high})
         *f = in.f32();
-    std::free(c.values);
+    Ard_free_block(c.values);
     c.values = nullptr;
     AxisSettings &Z = g.axis[AXIS_Z];
     if (!Plot_read_text(in, g.zunits, ARD_TITLE_LEN) || !Plot_read_text(in, Z.format, ARD_FORMAT_LEN))
@@ -994,7 +994,7 @@ bool Plot_read_tail(ByteReader &in, int w, int32_t flags)
         return false;
     if (VIEW3D[w].on) {
         gra_clear3D(w);
-        std::free(RealComputedSurface[w].values);
+        Ard_free_block(RealComputedSurface[w].values);
         RealComputedSurface[w].values = nullptr;
     }
     if (flags & PLOT_ICON_PALETTE)

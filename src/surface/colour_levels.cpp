@@ -32,12 +32,12 @@ int find_interval(const double *pos, int from, int to, double v, double tol)
 float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int in_rows, int out_columns,
                                 int out_rows, double x_first, double y_first, double x_last, double y_last,
                                 int row_from, int row_to, int column_from, int column_to, const double *column_pos,
-                                const double *row_pos, int nearest)
+                                const double *row_pos, int nearest, float *into)
 {
     if (out_columns < 1 || out_rows < 1 || !in)
         return nullptr;
     const size_t n = static_cast<size_t>(out_columns) * static_cast<size_t>(out_rows);
-    auto *out = static_cast<float *>(std::calloc(n, sizeof(float)));
+    auto *out = into ? into : static_cast<float *>(std::calloc(n, sizeof(float)));
     if (!out)
         return nullptr;
     const float sx = out_columns > 1 ? static_cast<float>((x_last - x_first) / (out_columns - 1)) : 0.0f;
@@ -348,7 +348,8 @@ void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, floa
 
 uint16_t *xplot_conv_floatMAP_view(const float *in, int64_t count, double range_low, double range_high,
                                    double undefined, int *histogram, float *used_low, float *used_high,
-                                   double stretch_low, double stretch_high, int lowest, int highest)
+                                   double stretch_low, double stretch_high, int lowest, int highest,
+                                   uint16_t *into)
 {
     float lo = static_cast<float>(range_low), hi = static_cast<float>(range_high);
     if (lo == hi) {
@@ -368,7 +369,8 @@ uint16_t *xplot_conv_floatMAP_view(const float *in, int64_t count, double range_
         *used_high = hi;
     lowest = std::clamp(lowest, 0, 255);
     highest = std::clamp(highest, 0, 255);
-    auto *out = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * static_cast<size_t>(count > 0 ? count : 1)));
+    auto *out = into ? into
+                     : static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * static_cast<size_t>(count > 0 ? count : 1)));
     if (!out)
         return nullptr;
     if (lo == hi || !std::isfinite(lo) || !std::isfinite(hi)) {

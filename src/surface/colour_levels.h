@@ -19,11 +19,12 @@ float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out
                             const double *row_pos, int nearest);
 // The same reading values in place (row r of the grid at values + r *
 // stride), neither taken nor copied; returns the malloc'd output, null
-// when memory runs out or a size is below 1.
+// when memory runs out or a size is below 1. Given `into` (out_columns x
+// out_rows floats), the output is written there and `into` returned.
 float *xplot_interparraybi_view(const float *values, int stride, int in_columns, int in_rows, int out_columns,
                                 int out_rows, double x_first, double y_first, double x_last, double y_last,
                                 int row_from, int row_to, int column_from, int column_to, const double *column_pos,
-                                const double *row_pos, int nearest);
+                                const double *row_pos, int nearest, float *into = nullptr);
 
 // Replaces *values (count floats, malloc'd; freed) by count uint16_t
 // levels: undefined (or NaN) -> 257, others lowest..highest over the range
@@ -37,10 +38,12 @@ void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, doubl
                           int *histogram, float *used_low, float *used_high, double stretch_low,
                           double stretch_high, int lowest, int highest);
 // The same reading values in place (neither taken nor freed); returns the
-// malloc'd levels, null when memory runs out.
+// malloc'd levels, null when memory runs out. Given `into` (count levels),
+// they are written there and `into` returned.
 uint16_t *xplot_conv_floatMAP_view(const float *values, int64_t count, double range_low, double range_high,
                                    double undefined, int *histogram, float *used_low, float *used_high,
-                                   double stretch_low, double stretch_high, int lowest, int highest);
+                                   double stretch_low, double stretch_high, int lowest, int highest,
+                                   uint16_t *into = nullptr);
 
 // The automatic range of count values ignoring the extreme 1.5 % at either
 // end, spikes of more than 4 % kept. *integer becomes 2 when every defined

@@ -1413,7 +1413,7 @@ uint16_t *take_measured_image(int w, bool keep)
     uint16_t *image = measured_image[w];
     measured_image[w] = nullptr;
     if (!keep) {
-        std::free(image);
+        Ard_free_block(image);
         image = nullptr;
     }
     return image;
@@ -1672,7 +1672,7 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     ComputedSurface &cs = RealComputedSurface[w];
     // The levels of a raster computed here are the picture's own when the
     // picture is the raster's size.
-    std::unique_ptr<uint16_t, decltype(&std::free)> raster_levels(nullptr, &std::free);
+    std::unique_ptr<uint16_t, decltype(&Ard_free_block)> raster_levels(nullptr, &Ard_free_block);
     if (!cs.values) {
         From_Plot_Ftrace = 1;
         raster_levels.reset(Ard_compute_raster(T, w));
@@ -1690,7 +1690,7 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     uint16_t *kept = take_measured_image(w, keep);
     if (!cs.values || cs.columns < 1 || cs.rows < 1) {
         // Nothing to paint: the curves on the faces still come.
-        std::free(kept);
+        Ard_free_block(kept);
         if (keep)
             return;
         clear_grid3d(w);
@@ -1722,15 +1722,16 @@ void Ard_draw_image3d(LocalWindow *T, int w)
                 return;
             values = sampled.get();
         }
-        image = static_cast<uint16_t *>(std::malloc(sizeof(uint16_t) * n));
+        // Handed to the target's image operation, which frees it.
+        image = static_cast<uint16_t *>(Ard_alloc_block(sizeof(uint16_t) * n));
         if (!image) {
-            std::free(levels);
+            Ard_free_block(levels);
             return;
         }
         paint_image3D(T, w, values, levels, image, W, H, cs.value_low, cs.value_high, &v, keep);
         if (!keep)
             note_built_curves(w, W, H, v);
-        std::free(levels);
+        Ard_free_block(levels);
     }
     if (HARDCOPY_PASS == 1) {
         // A measuring drawing: only the picture's place counts. The image

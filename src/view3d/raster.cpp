@@ -5,6 +5,7 @@
 #include "view3d/raster.h"
 
 #include "base/hooks.h"
+#include "base/sysutil.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
 #include "draw/expose.h"
@@ -50,7 +51,8 @@ int clamp_index(double v, int hi)
 
 // Samples the mapped set at cols x rows points evenly spaced in data units
 // from (xl, yh) at the top left to (xh, yl) at the bottom right. Null when
-// nothing can be sampled (the caller then draws nothing).
+// nothing can be sampled (the caller then draws nothing); freed with
+// Ard_free_block.
 float *sample_set(GraphWindow &g, int cols, int rows, double xl, double yh, double xh, double yl)
 {
     SurfaceMapping &m = g.mapping;
@@ -89,8 +91,17 @@ float *sample_set(GraphWindow &g, int cols, int rows, double xl, double yh, doub
         xs[c] = xmin + (c0 + c) * dx;
     for (int r = 0; r <= rc; ++r)
         ys[r] = ymax - (r0 + r) * dy;
-    return xplot_interparraybi_view(m.z + static_cast<size_t>(r0) * nx + c0, nx, cc, rc, cols, rows, xl, yh, xh, yl,
-                                    0, r1 - r0, 0, c1 - c0, xs.data(), ys.data(), m.nearpix);
+    // A raster at print resolution runs to megabytes: it is a handed-on
+    // block, on huge pages.
+    auto *out = static_cast<float *>(Ard_alloc_block(sizeof(float) * static_cast<size_t>(cols) * rows));
+    if (!out)
+        return nullptr;
+    if (!xplot_interparraybi_view(m.z + static_cast<size_t>(r0) * nx + c0, nx, cc, rc, cols, rows, xl, yh, xh, yl,
+                                  0, r1 - r0, 0, c1 - c0, xs.data(), ys.data(), m.nearpix, out)) {
+        Ard_free_block(out);
+        return nullptr;
+    }
+    return out;
 }
 
 // Second pass of a logarithmic or formula axis: the first pass lies evenly
@@ -121,9 +132,12 @@ float *to_plot_space(LocalWindow *T, GraphWindow &g, float *image, int cols, int
         }
         q[j] = v;
     }
-    xplot_interparraybi(&image, cols, rows, cols, rows, T->ps_low_x, T->ps_high_y, T->ps_high_x, T->ps_low_y, 0,
-                        rows - 1, 0, cols - 1, p.data(), q.data(), g.mapping.nearpix);
-    return image;
+    auto *out = static_cast<float *>(Ard_alloc_block(sizeof(float) * static_cast<size_t>(cols) * rows));
+    if (out)
+        xplot_interparraybi_view(image, cols, cols, rows, cols, rows, T->ps_low_x, T->ps_high_y, T->ps_high_x,
+                                 T->ps_low_y, 0, rows - 1, 0, cols - 1, p.data(), q.data(), g.mapping.nearpix, out);
+    Ard_free_block(image);
+    return out;
 }
 
 float *raster1(LocalWindow *T, GraphWindow &g, int cols, int rows)
@@ -137,7 +151,7 @@ float *raster1(LocalWindow *T, GraphWindow &g, int cols, int rows)
 float *raster2(LocalWindow *T, int w, GraphWindow &g, int cols, int rows)
 {
     const size_t n = static_cast<size_t>(cols) * rows;
-    auto *image = static_cast<float *>(std::malloc(sizeof(float) * n));
+    auto *image = static_cast<float *>(Ard_alloc_block(sizeof(float) * n));
     if (!image)
         return nullptr;
     std::fill(image, image + n, kMissing);
@@ -186,7 +200,7 @@ float *raster2(LocalWindow *T, int w, GraphWindow &g, int cols, int rows)
                         image[static_cast<size_t>(h) * cols + static_cast<size_t>(cf)] = val;
                 }
             }
-        std::free(tile);
+        Ard_free_block(tile);
     }
     if (g.DOMAINXS >= 1 && g.DOMAINYS >= 1)
         for (int r = 1; r < rows - 1; ++r) {
@@ -234,9 +248,12 @@ uint16_t *Ard_compute_raster(LocalWindow *T, int w)
     // The raster itself becomes the window's surface.
     cs.values = image;
     const bool stretch = g.stretch_min != g.stretch_max;
+    auto *levels = static_cast<uint16_t *>(Ard_alloc_block(sizeof(uint16_t) * n));
+    if (!levels)
+        return nullptr;
     return xplot_conv_floatMAP_view(cs.values, static_cast<int64_t>(n), 0, 0, kMissing, nullptr, &cs.mapped_low,
                                     &cs.mapped_high, stretch ? g.stretch_min : 0.0, stretch ? g.stretch_max : 0.0,
-                                    stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255);
+                                    stretch ? g.stretch_first : 0, stretch ? g.stretch_last : 255, levels);
 }
 
 void Ard_draw_raster(LocalWindow *T, int w)
@@ -245,7 +262,7 @@ void Ard_draw_raster(LocalWindow *T, int w)
     if (!levels)
         return;
     if (From_Plot_Ftrace) {
-        std::free(levels);
+        Ard_free_block(levels);
         return;
     }
     GraphWindow &g = GRAPH[w];

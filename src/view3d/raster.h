@@ -14,8 +14,9 @@ struct LocalWindow;
 void Ard_draw_raster(LocalWindow *target, int window);
 
 // The raster of Ard_draw_raster computed and kept as window w's
-// ComputedSurface, without drawing: returns its colour levels (malloc'd),
-// null when nothing is mapped or memory runs out.
+// ComputedSurface, without drawing: returns its colour levels, freed with
+// Ard_free_block, null when nothing is mapped or memory runs out. The
+// ComputedSurface's values are freed the same way.
 uint16_t *Ard_compute_raster(LocalWindow *target, int window);
 
 // 1 while the 3-D surface image asks for the ComputedSurface alone: the

@@ -3,6 +3,7 @@
 // the image's own byte order.
 #include "xdevice/image_convert.h"
 
+#include "base/sysutil.h"
 #include "draw/screen.h"
 #include "xdevice/screen_colors.h"
 
@@ -174,9 +175,9 @@ void LoadDirectImage(void *data, void *data2, void *data3, int width, int height
     else if (img)
         XDestroyImage(img);
     if (release) {
-        std::free(data);
-        std::free(data2);
-        std::free(data3);
+        Ard_free_block(data);
+        Ard_free_block(data2);
+        Ard_free_block(data3);
     }
 }
 

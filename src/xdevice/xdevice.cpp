@@ -2,6 +2,7 @@
 // painter and the shared graphics contexts.
 #include "xdevice/xdevice.h"
 
+#include "base/sysutil.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/redraw.h"
@@ -149,7 +150,7 @@ void imag_X(void *, int x, int y, int width, int height, int, int, uint16_t *dat
             uint16_t *green, uint16_t *blue, unsigned long drawable, void *gc, double, int kind)
 {
     if (kind < 0 || kind > 2 || !disp || !data || width <= 0 || height <= 0) {
-        std::free(data);
+        Ard_free_block(data);
         return;
     }
     int scr = DefaultScreen(disp);
@@ -161,12 +162,12 @@ void imag_X(void *, int x, int y, int width, int height, int, int, uint16_t *dat
         const size_t n = size_t(width) * size_t(height);
         auto *bytes = static_cast<unsigned char *>(std::malloc(n));
         if (!bytes) {
-            std::free(data);
+            Ard_free_block(data);
             return;
         }
         for (size_t i = 0; i < n; ++i)
             bytes[i] = static_cast<unsigned char>(data[i] > 255 ? 255 : data[i]);
-        std::free(data);
+        Ard_free_block(data);
         index = bytes;
     }
     XImage *image = nullptr;

@@ -1,12 +1,15 @@
 // Zero-filled blocks: every size comes back zeroed and writable to its last
 // byte, large ones on a huge-page boundary, and a size no system can give
-// is refused instead of wrapping around.
+// is refused instead of wrapping around. Blocks that change hands are freed
+// by one function, whichever allocator made them.
 #include <gtest/gtest.h>
 
 #include "base/sysutil.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,81 @@ TEST(ZeroedBlock, ImpossibleSizesAreRefused)
     for (size_t bytes : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1, SIZE_MAX - 2 * kMB + 2})
         EXPECT_EQ(Ard_alloc_zeroed(bytes), nullptr) << bytes;
     Ard_free_zeroed(nullptr, 3 * kMB);   // nothing to give back
+}
+
+TEST(HandedBlock, EverySizeIsZeroedWritableAndFreedByTheOneRelease)
+{
+    const BlockCase cases[] = {
+        {"empty", 0, false},
+        {"one byte", 1, false},
+        {"just under the large size", kMB - 1, false},
+        {"the large size", kMB, true},
+        {"a picture's levels", 1150000, true},
+        {"a resampled grid", 2 * kMB + 300000, true},
+    };
+    for (const BlockCase &c : cases) {
+        auto *p = static_cast<unsigned char *>(Ard_alloc_block(c.bytes));
+        ASSERT_NE(p, nullptr) << c.name;
+        if (c.aligned) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (2 * kMB), 0u) << c.name;
+        }
+        bool zero = true;
+        for (size_t i = 0; i < c.bytes; i += 509)
+            zero = zero && p[i] == 0;
+        if (c.bytes > 0)
+            zero = zero && p[c.bytes - 1] == 0;
+        EXPECT_TRUE(zero) << c.name;
+        if (c.bytes > 0) {
+            std::memset(p, 0x5A, c.bytes);
+            EXPECT_EQ(p[c.bytes - 1], 0x5A) << c.name;
+        }
+        Ard_free_block(p);
+    }
+}
+
+TEST(HandedBlock, TheReleaseFreesWhatMallocMadeToo)
+{
+    // A wrong release is reported by the address checker of the test
+    // build, or crashes the allocator of a plain one.
+    Ard_free_block(std::malloc(100));
+    Ard_free_block(std::calloc(3 * kMB, 1));
+    void *grown = std::realloc(std::malloc(10), 2 * kMB);
+    ASSERT_NE(grown, nullptr);
+    Ard_free_block(grown);
+    Ard_free_block(nullptr);
+}
+
+TEST(HandedBlock, ManyLargeBlocksLiveAtOnce)
+{
+    // More large blocks than the allocator follows on huge pages: each is
+    // still whole, distinct and freed by the same call, in any order.
+    std::vector<unsigned char *> blocks;
+    for (int i = 0; i < 150; ++i) {
+        auto *p = static_cast<unsigned char *>(Ard_alloc_block(kMB + 4096 * i));
+        ASSERT_NE(p, nullptr) << i;
+        p[0] = static_cast<unsigned char>(i);
+        p[kMB + 4096 * i - 1] = static_cast<unsigned char>(i);
+        blocks.push_back(p);
+    }
+    for (int i = 0; i < 150; ++i) {
+        EXPECT_EQ(blocks[i][0], static_cast<unsigned char>(i)) << i;
+        EXPECT_EQ(blocks[i][kMB + 4096 * i - 1], static_cast<unsigned char>(i)) << i;
+    }
+    for (int i = 0; i < 150; i += 2)
+        Ard_free_block(blocks[i]);
+    for (int i = 149; i > 0; i -= 2)
+        Ard_free_block(blocks[i]);
+    // Freed entries are taken again.
+    void *again = Ard_alloc_block(3 * kMB);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(again) % (2 * kMB), 0u);
+    Ard_free_block(again);
+}
+
+TEST(HandedBlock, ImpossibleSizesAreRefused)
+{
+    for (size_t bytes : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1})
+        EXPECT_EQ(Ard_alloc_block(bytes), nullptr) << bytes;
 }
 
 }  // namespace

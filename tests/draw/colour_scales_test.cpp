@@ -4,6 +4,7 @@
 // placement setters.
 #include "engine_fixture.h"
 
+#include "base/sysutil.h"
 #include "draw/colour_scales.h"
 #include "draw/draw_steps.h"
 #include "model/view3d.h"
@@ -29,7 +30,7 @@ void keep_image(void *, int x, int y, int w, int h, int dw, int dh, uint16_t *da
                 uint16_t *, unsigned long, void *, double, int kind)
 {
     rasters.push_back({x, y, w, h, dw, dh, kind, std::vector<uint16_t>(data, data + static_cast<size_t>(w) * h)});
-    std::free(data);
+    Ard_free_block(data);
 }
 
 class ColourScaleTest : public EngineTest {

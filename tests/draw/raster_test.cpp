@@ -32,7 +32,7 @@ void keep_image(void *, int, int, int w, int h, int dw, int dh, uint16_t *data, 
     image.w = w, image.h = h, image.dw = dw, image.dh = dh, image.kind = kind;
     ++image.calls;
     image.data.assign(data, data + static_cast<size_t>(w) * h);
-    std::free(data);
+    Ard_free_block(data);
 }
 
 class RasterTest : public EngineTest {

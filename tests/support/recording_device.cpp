@@ -1,6 +1,8 @@
 // Recording device: each operation appends one line to the device's log.
 #include "support/recording_device.h"
 
+#include "base/sysutil.h"
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +43,7 @@ void rec_image(void *state, int x, int y, int w, int h, int dw, int dh, uint16_t
     if (data && w > 0 && h > 0)
         for (long i = 0; i < static_cast<long>(w) * h; ++i)
             sum += data[i];
-    std::free(data);
+    Ard_free_block(data);
     self(state).add("image x=" + std::to_string(x) + " y=" + std::to_string(y) +
                     " w=" + std::to_string(w) + " h=" + std::to_string(h) +
                     " dw=" + std::to_string(dw) + " dh=" + std::to_string(dh) +

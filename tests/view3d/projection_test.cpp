@@ -1,5 +1,6 @@
 // Angles, drawing order, ground level and the fitted projection of the 3-D
 // view, checked against a rotation written here on its own.
+#include "base/sysutil.h"
 #include "model/view3d.h"
 #include "model/view3d_projection.h"
 
@@ -126,7 +127,7 @@ TEST_F(View3DGround, RangeOfTheDefinedValuesAsAScanFindsIt)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ComputedSurface &s = RealComputedSurface[3];
-        std::free(s.values);
+        Ard_free_block(s.values);
         s.values = static_cast<float *>(std::malloc(c.values.size() * sizeof(float)));
         std::copy(c.values.begin(), c.values.end(), s.values);
         s.columns = static_cast<int>(c.values.size());
