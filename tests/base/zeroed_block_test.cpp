@@ -21,6 +21,25 @@ struct BlockCase {
     bool aligned;   // starts on a 2 MB boundary
 };
 
+// A new block of case c: on a 2 MB boundary when the case says so, zero
+// throughout and writable to its last byte.
+void expect_fresh_block(unsigned char *p, const BlockCase &c)
+{
+    if (c.aligned) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (2 * kMB), 0u) << c.name;
+    }
+    bool zero = true;
+    for (size_t i = 0; i < c.bytes; i += 509)
+        zero = zero && p[i] == 0;
+    if (c.bytes > 0)
+        zero = zero && p[c.bytes - 1] == 0;
+    EXPECT_TRUE(zero) << c.name;
+    if (c.bytes > 0) {
+        std::memset(p, 0xA5, c.bytes);
+        EXPECT_EQ(p[c.bytes - 1], 0xA5) << c.name;
+    }
+}
+
 TEST(ZeroedBlock, EverySizeIsZeroedAndWritableToItsEnd)
 {
     const BlockCase cases[] = {
@@ -35,19 +54,7 @@ TEST(ZeroedBlock, EverySizeIsZeroedAndWritableToItsEnd)
     for (const BlockCase &c : cases) {
         auto *p = static_cast<unsigned char *>(Ard_alloc_zeroed(c.bytes));
         ASSERT_NE(p, nullptr) << c.name;
-        if (c.aligned) {
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (2 * kMB), 0u) << c.name;
-        }
-        bool zero = true;
-        for (size_t i = 0; i < c.bytes; i += 509)
-            zero = zero && p[i] == 0;
-        if (c.bytes > 0)
-            zero = zero && p[c.bytes - 1] == 0;
-        EXPECT_TRUE(zero) << c.name;
-        if (c.bytes > 0) {
-            std::memset(p, 0xA5, c.bytes);
-            EXPECT_EQ(p[c.bytes - 1], 0xA5) << c.name;
-        }
+        expect_fresh_block(p, c);
         Ard_free_zeroed(p, c.bytes);
     }
 }
@@ -72,19 +79,7 @@ TEST(HandedBlock, EverySizeIsZeroedWritableAndFreedByTheOneRelease)
     for (const BlockCase &c : cases) {
         auto *p = static_cast<unsigned char *>(Ard_alloc_block(c.bytes));
         ASSERT_NE(p, nullptr) << c.name;
-        if (c.aligned) {
-            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % (2 * kMB), 0u) << c.name;
-        }
-        bool zero = true;
-        for (size_t i = 0; i < c.bytes; i += 509)
-            zero = zero && p[i] == 0;
-        if (c.bytes > 0)
-            zero = zero && p[c.bytes - 1] == 0;
-        EXPECT_TRUE(zero) << c.name;
-        if (c.bytes > 0) {
-            std::memset(p, 0x5A, c.bytes);
-            EXPECT_EQ(p[c.bytes - 1], 0x5A) << c.name;
-        }
+        expect_fresh_block(p, c);
         Ard_free_block(p);
     }
 }
