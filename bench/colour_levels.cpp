@@ -2,12 +2,14 @@
 // values, and the resampling of a 1000 x 1000 grid onto 2000 x 2000, each
 // beside one plain pass over its output in the same run (the target is 4x
 // that pass or less). Both the tools and the plain passes write into a
-// fresh allocation, whose first touch is part of making an output.
+// fresh allocation, whose first touch is part of making an output. Then
+// the automatic range's histogram counted in one table and in four.
 //
 //   bench_colour_levels [values]      (default 10,000,000)
 #include "surface/colour_levels.h"
 #include "bench_util.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -46,6 +48,29 @@ int main(int argc, char **argv)
     std::free(levels);
     std::printf("mapper, automatic range, %lld values: %.3f s; plain pass %.3f s; ratio %.2f\n",
                 static_cast<long long>(n), mapper, pass, mapper / pass);
+
+    // The automatic range alone, its histogram counted in one table and in
+    // four, over values that change at every step and over a flat area
+    // (most neighbours in the same bin); best of a few calls, so without
+    // the tables' fresh pages.
+    for (const bool flat : {false, true})
+        for (const int64_t m : {int64_t{40000}, int64_t{1} << 20, n}) {
+            std::vector<float> v(static_cast<size_t>(m));
+            for (int64_t i = 0; i < m; ++i)
+                v[static_cast<size_t>(i)] = flat ? (i % 50 == 0 ? static_cast<float>(i % 1000) * 0.37f : 1.25f)
+                                                 : static_cast<float>(std::sin(i * 1e-3) * 100 + (i % 7));
+            double best[2] = {1e9, 1e9};
+            for (int rep = 0; rep < 5; ++rep)
+                for (int l = 0; l < 2; ++l) {
+                    float lo, hi, mn, mx;
+                    int integer = 0;
+                    t0 = std::chrono::steady_clock::now();
+                    xplot_anal_histMAP_lanes(l ? 4 : 1, 0, m, v.data(), &lo, &hi, &mn, &mx, &integer, -8421.0);
+                    best[l] = std::min(best[l], seconds_since(t0));
+                }
+            std::printf("automatic range, %lld %s values: one table %.3f ms, four tables %.3f ms\n",
+                        static_cast<long long>(m), flat ? "flat" : "changing", best[0] * 1e3, best[1] * 1e3);
+        }
 
     // Resampling 1000 x 1000 onto 2000 x 2000.
     const int in = 1000, out = 2000;

@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <new>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,17 +34,17 @@ void bezier4(int steps, const float *px, const float *py, float *bx, float *by)
     }
 }
 
-int transforbezier(const float *x0, const float *y0, int n, float *out_x, float *out_y, int *out_n,
-                   int steps)
+namespace {
+
+// transforbezier on n >= 4 points and 1 <= steps <= kMaxSteps, working on
+// a copy of the points in x, y (room for n + 4 values each), where the
+// windows' starts move and a closed polyline's points are appended.
+int smooth_run(const float *x0, const float *y0, int n, float *out_x, float *out_y, int steps, float *x, float *y)
 {
-    *out_n = 0;
-    if (n < 4 || steps < 1)
-        return 0;
-    steps = steps > kMaxSteps ? kMaxSteps : steps;
-    // A copy with room for the points a closed polyline appends.
-    std::vector<float> x(x0, x0 + n), y(y0, y0 + n);
-    x.resize(static_cast<size_t>(n) + 4);
-    y.resize(static_cast<size_t>(n) + 4);
+    std::copy(x0, x0 + n, x);
+    std::copy(y0, y0 + n, y);
+    std::fill(x + n, x + n + 4, 0.0f);
+    std::fill(y + n, y + n + 4, 0.0f);
     const bool closed = x0[0] == x0[n - 1] && y0[0] == y0[n - 1];
     int out = 0, e = 0, stop = steps + 1;
     float bx[kMaxSteps], by[kMaxSteps];
@@ -89,6 +89,83 @@ int transforbezier(const float *x0, const float *y0, int n, float *out_x, float 
         out_x[0] = out_x[out - 1];
         out_y[0] = out_y[out - 1];
     }
+    return out;
+}
+
+// The runs of a polyline with pen-ups: whether it has a pen-up, the most
+// points its smoothing gives and the longest run to smooth. Each window of
+// four points gives at most kSteps points, kept or appended, and a closed
+// run's four appended points at most four windows more: a run of len >= 4
+// points gives at most (len + 1) kSteps points, a shorter one its own,
+// and with pen-ups each run one more.
+struct Runs {
+    bool breaks = false;
+    size_t room = 0, longest = 0;
+};
+
+Runs runs_of(const float *x, const float *y, size_t n)
+{
+    Runs r;
+    size_t start = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        if (i < n && !is_break(x[i], y[i]))
+            continue;
+        r.breaks = r.breaks || i < n;
+        const size_t len = i - start;
+        if (len >= 4) {
+            r.room += (len + 1) * kSteps;
+            r.longest = std::max(r.longest, len);
+        } else {
+            r.room += len;
+        }
+        r.room += len > 0 ? 1 : 0;
+        start = i + 1;
+    }
+    return r;
+}
+
+// Smooths the n points of x, y as Ard_bezier_smooth does into out_x,
+// out_y (room for r.room values), working in work (2 (r.longest + 4)
+// values); returns the count.
+size_t smooth_into(const float *x, const float *y, size_t n, const Runs &r, float *out_x, float *out_y, float *work)
+{
+    float *wx = work, *wy = work + r.longest + 4;
+    if (!r.breaks)
+        return static_cast<size_t>(smooth_run(x, y, static_cast<int>(n), out_x, out_y, kSteps, wx, wy));
+    size_t out = 0, start = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        if (i < n && !is_break(x[i], y[i]))
+            continue;
+        const size_t len = i - start;
+        if (len >= 4) {
+            out += static_cast<size_t>(
+                smooth_run(x + start, y + start, static_cast<int>(len), out_x + out, out_y + out, kSteps, wx, wy));
+        } else if (len > 0) {
+            std::copy(x + start, x + i, out_x + out);
+            std::copy(y + start, y + i, out_y + out);
+            out += len;
+        }
+        if (len > 0) {
+            out_x[out] = ARD_MISSING;
+            out_y[out] = ARD_MISSING;
+            ++out;
+        }
+        start = i + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+int transforbezier(const float *x0, const float *y0, int n, float *out_x, float *out_y, int *out_n,
+                   int steps)
+{
+    *out_n = 0;
+    if (n < 4 || steps < 1)
+        return 0;
+    steps = steps > kMaxSteps ? kMaxSteps : steps;
+    std::vector<float> work(2 * (static_cast<size_t>(n) + 4));
+    const int out = smooth_run(x0, y0, n, out_x, out_y, steps, work.data(), work.data() + n + 4);
     *out_n = out;
     return out;
 }
@@ -96,67 +173,46 @@ int transforbezier(const float *x0, const float *y0, int n, float *out_x, float 
 void Ard_bezier_smooth(std::vector<float> &x, std::vector<float> &y)
 {
     const size_t n = std::min(x.size(), y.size());
-    bool breaks = false;
-    for (size_t i = 0; i < n && !breaks; ++i)
-        breaks = is_break(x[i], y[i]);
-    std::vector<float> rx, ry, bx, by;
-    auto smooth_run = [&](const float *px, const float *py, int count) {
-        bx.resize((static_cast<size_t>(count) + 5) * kSteps);
-        by.resize(bx.size());
-        int got = 0;
-        transforbezier(px, py, count, bx.data(), by.data(), &got, kSteps);
-        rx.insert(rx.end(), bx.begin(), bx.begin() + got);
-        ry.insert(ry.end(), by.begin(), by.begin() + got);
-    };
-    if (!breaks) {
-        if (n < 4)
-            return;
-        smooth_run(x.data(), y.data(), static_cast<int>(n));
-    } else {
-        size_t start = 0;
-        for (size_t i = 0; i <= n; ++i) {
-            if (i < n && !is_break(x[i], y[i]))
-                continue;
-            const size_t len = i - start;
-            if (len >= 4) {
-                smooth_run(&x[start], &y[start], static_cast<int>(len));
-            } else if (len > 0) {
-                rx.insert(rx.end(), x.begin() + static_cast<long>(start), x.begin() + static_cast<long>(i));
-                ry.insert(ry.end(), y.begin() + static_cast<long>(start), y.begin() + static_cast<long>(i));
-            }
-            if (len > 0) {
-                rx.push_back(ARD_MISSING);
-                ry.push_back(ARD_MISSING);
-            }
-            start = i + 1;
-        }
-    }
-    x.swap(rx);
-    y.swap(ry);
+    const Runs r = runs_of(x.data(), y.data(), n);
+    if (!r.breaks && n < 4)
+        return;
+    // Only the points written are touched.
+    std::unique_ptr<float[]> room(new float[2 * r.room + 2 * (r.longest + 4)]);
+    float *rx = room.get(), *ry = rx + r.room;
+    const size_t got = smooth_into(x.data(), y.data(), n, r, rx, ry, ry + r.room);
+    x.assign(rx, rx + got);
+    y.assign(ry, ry + got);
 }
 
 int Contour_smooth_curves(float **X, float **Y, int *count)
 {
-    try {
-        std::vector<float> x(*X, *X + *count), y(*Y, *Y + *count);
-        Ard_bezier_smooth(x, y);
-        const size_t n = x.size();
-        float *nx = static_cast<float *>(std::malloc(sizeof(float) * (n ? n : 1)));
-        float *ny = static_cast<float *>(std::malloc(sizeof(float) * (n ? n : 1)));
-        if (!nx || !ny) {
-            std::free(nx);
-            std::free(ny);
-            return 0;
-        }
-        std::memcpy(nx, x.data(), sizeof(float) * n);
-        std::memcpy(ny, y.data(), sizeof(float) * n);
-        std::free(*X);
-        std::free(*Y);
-        *X = nx;
-        *Y = ny;
-        *count = static_cast<int>(n);
+    const size_t n = *count > 0 ? static_cast<size_t>(*count) : 0;
+    const Runs r = runs_of(*X, *Y, n);
+    if (!r.breaks && n < 4)
         return 1;
-    } catch (const std::bad_alloc &) {
+    // The result goes straight into the arrays handed back, allocated for
+    // the most it can be (the pages never written are never touched) and
+    // cut to its size.
+    auto *nx = static_cast<float *>(std::malloc(sizeof(float) * std::max<size_t>(r.room, 1)));
+    auto *ny = static_cast<float *>(std::malloc(sizeof(float) * std::max<size_t>(r.room, 1)));
+    auto *work = static_cast<float *>(std::malloc(sizeof(float) * 2 * (r.longest + 4)));
+    if (!nx || !ny || !work) {
+        std::free(nx);
+        std::free(ny);
+        std::free(work);
         return 0;
     }
+    const size_t got = smooth_into(*X, *Y, n, r, nx, ny, work);
+    std::free(work);
+    const size_t keep = sizeof(float) * std::max<size_t>(got, 1);
+    if (auto *cut = static_cast<float *>(std::realloc(nx, keep)))
+        nx = cut;
+    if (auto *cut = static_cast<float *>(std::realloc(ny, keep)))
+        ny = cut;
+    std::free(*X);
+    std::free(*Y);
+    *X = nx;
+    *Y = ny;
+    *count = static_cast<int>(got);
+    return 1;
 }

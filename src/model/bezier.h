@@ -21,7 +21,8 @@ int transforbezier(const float *x, const float *y, int n, float *out_x, float *o
 // A polyline without pen-up of fewer than 4 points comes back unchanged.
 void Ard_bezier_smooth(std::vector<float> &x, std::vector<float> &y);
 
-// The same on malloc'd arrays: *X and *Y are replaced by new arrays and
-// *count updated (the old arrays freed). Returns 0, arrays unchanged, when
+// The same on malloc'd arrays: *X and *Y are replaced by new malloc'd
+// arrays and *count updated (the old arrays freed); a polyline that comes
+// back unchanged keeps its arrays. Returns 0, arrays unchanged, when
 // memory is short.
 int Contour_smooth_curves(float **X, float **Y, int *count);

@@ -213,54 +213,115 @@ ARD_KERNEL_CLONES void level_numbers(int64_t count, const float *in, float lo, f
     }
 }
 
+// From this many values on, the histogram is counted in four interleaved
+// tables, so that neighbouring values of the same bin do not wait on each
+// other. That only pays where many neighbours share a bin (a flat area),
+// by about a third of the counting; below, the saving is less than the
+// fresh pages of the three more tables (bench/colour_levels.cpp compares
+// both).
+constexpr int64_t kLanesFrom = 1 << 20;
+// Values counted between two additions of the tables into 64-bit counts
+// when a bin might not hold its count in 32 bits.
+constexpr int64_t kFlush = int64_t{1} << 30;
+
+// The counting tables, kept from one automatic range to the next so that
+// their pages are only touched fresh once.
+std::vector<uint32_t> &count_tables()
+{
+    thread_local std::vector<uint32_t> tables;
+    return tables;
+}
+
 // Counts each defined value v in bin trunc((v - mn) k), clamped into the
-// bins (a value whose position is not a number in bin 0). The bin numbers
-// are found a block at a time on straight arithmetic, and counted into
-// four interleaved tables so that neighbouring values of the same bin do
-// not wait on each other.
-void count_bins(const float *values, int64_t count, float undefined, float mn, double k, int64_t *bins)
+// bins (a value whose position is not a number in bin 0), an undefined
+// one in bin kBins: into t (kBins + 1 counters) with one lane, else into
+// four tables t, t + (kBins + 1), ... taking the values in turn. The bin
+// numbers are found a block at a time on straight arithmetic.
+void count_bins(const float *values, int64_t count, float undefined, double low, double k, int lanes, uint32_t *t)
 {
     constexpr int kBlock = 1024;
-    constexpr int64_t kFlush = int64_t{1} << 30;   // per table, below 2^32
-    std::vector<uint32_t> tables(4 * static_cast<size_t>(kBins + 1), 0);
-    uint32_t *t[4] = {tables.data(), tables.data() + (kBins + 1), tables.data() + 2 * (kBins + 1),
-                      tables.data() + 3 * (kBins + 1)};
+    uint32_t *t1 = t + (kBins + 1), *t2 = t1 + (kBins + 1), *t3 = t2 + (kBins + 1);
     int32_t bin[kBlock];
-    const double low = mn;
-    auto flush = [&] {
-        for (int lane = 0; lane < 4; ++lane)
-            for (int b = 0; b < kBins; ++b) {
-                bins[b] += t[lane][b];
-                t[lane][b] = 0;
-            }
-    };
-    int64_t since_flush = 0;
     for (int64_t at = 0; at < count; at += kBlock) {
         const int n = static_cast<int>(std::min<int64_t>(kBlock, count - at));
-        const float *v = values + at;
-        bin_numbers(n, v, undefined, low, k, bin);
+        bin_numbers(n, values + at, undefined, low, k, bin);
         int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            ++t[0][bin[i]];
-            ++t[1][bin[i + 1]];
-            ++t[2][bin[i + 2]];
-            ++t[3][bin[i + 3]];
-        }
+        if (lanes == 4)
+            for (; i + 4 <= n; i += 4) {
+                ++t[bin[i]];
+                ++t1[bin[i + 1]];
+                ++t2[bin[i + 2]];
+                ++t3[bin[i + 3]];
+            }
         for (; i < n; ++i)
-            ++t[0][bin[i]];
-        since_flush += n;
-        if (since_flush >= kFlush) {
-            flush();
-            since_flush = 0;
+            ++t[bin[i]];
+    }
+}
+
+// The cuts of the automatic range from the counts of its bins (see
+// xplot_anal_histMAP): a bin of more than 4 % of the values is a spike.
+template <typename Count>
+void find_cuts(const Count *bins, int64_t count, float mn, float mx, double k, float &lo, float &hi)
+{
+    const double spike_above = 0.04 * static_cast<double>(count);
+    auto spike = [&](int b) { return static_cast<double>(bins[b]) > spike_above; };
+    int64_t remaining = count;
+    for (int b = 0; b < kBins; ++b)
+        if (spike(b))
+            remaining -= static_cast<int64_t>(bins[b]);
+    int bin_low = 0, bin_high = 0;
+    if (remaining <= 0) {
+        lo = mn;
+        hi = mx;
+        bin_low = bin_high = 16384;
+    } else {
+        double sum = 0;
+        bool low_found = false, high_found = false;
+        for (int b = 0; b < kBins; ++b) {
+            if (spike(b))
+                continue;
+            sum += static_cast<double>(bins[b]) / static_cast<double>(remaining);
+            if (!low_found && sum >= 0.015) {
+                low_found = true;
+                bin_low = b;
+            }
+            if (sum >= 0.985) {
+                high_found = true;
+                bin_high = b;
+                break;
+            }
+        }
+        lo = low_found ? static_cast<float>(bin_low / k + mn) : mn;
+        if (high_found) {
+            hi = static_cast<float>(bin_high / k + mn);
+        } else {
+            hi = mx;
+            bin_high = kBins - 1;
         }
     }
-    flush();
+    for (int b = 0; b <= bin_low; ++b)
+        if (spike(b)) {
+            lo = static_cast<float>(b / k + mn);
+            break;
+        }
+    for (int b = kBins - 1; b >= bin_high; --b)
+        if (spike(b)) {
+            hi = static_cast<float>(b / k + mn);
+            break;
+        }
 }
 
 }  // namespace
 
 void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, float *cut_high, float *minimum,
                         float *maximum, int *integer, double undefined)
+{
+    xplot_anal_histMAP_lanes(count >= kLanesFrom ? 4 : 1, 0, count, values, cut_low, cut_high, minimum, maximum,
+                             integer, undefined);
+}
+
+void xplot_anal_histMAP_lanes(int lanes, int64_t flush, int64_t count, const float *values, float *cut_low,
+                              float *cut_high, float *minimum, float *maximum, int *integer, double undefined)
 {
     const ValueRange range = values && count > 0 ? value_range(values, count, static_cast<float>(undefined))
                                                  : ValueRange{};
@@ -286,55 +347,37 @@ void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, floa
             return;
         }
         const double k = 32767.0 / (static_cast<double>(mx) - mn);
-        std::vector<int64_t> bins(kBins, 0);
-        std::vector<char> spike(kBins, 0);
-        count_bins(values, count, static_cast<float>(undefined), mn, k, bins.data());
-    int64_t remaining = count;
-        for (int b = 0; b < kBins; ++b)
-            if (static_cast<double>(bins[b]) > 0.04 * static_cast<double>(count)) {
-                spike[b] = 1;
-                remaining -= bins[b];
-            }
-        int bin_low = 0, bin_high = 0;
-        if (remaining <= 0) {
-            lo = mn;
-            hi = mx;
-            bin_low = bin_high = 16384;
+        lanes = lanes == 4 ? 4 : 1;
+        if (flush <= 0 && count > static_cast<int64_t>(UINT32_MAX))
+            flush = kFlush;
+        flush = std::min(flush, kFlush);
+        const size_t size = static_cast<size_t>(lanes) * (kBins + 1);
+        std::vector<uint32_t> &tables = count_tables();
+        if (tables.size() < size)
+            tables.assign(size, 0);
+        else
+            std::fill_n(tables.data(), size, 0u);
+        uint32_t *t = tables.data();
+        const float undef = static_cast<float>(undefined);
+        if (flush <= 0) {
+            // No bin can pass 2^32 - 1: the first table takes the others'
+            // counts and is the histogram.
+            count_bins(values, count, undef, mn, k, lanes, t);
+            for (int lane = 1; lane < lanes; ++lane)
+                for (int b = 0; b < kBins; ++b)
+                    t[b] += t[lane * (kBins + 1) + b];
+            find_cuts(t, count, mn, mx, k, lo, hi);
         } else {
-            double sum = 0;
-            bool low_found = false, high_found = false;
-            for (int b = 0; b < kBins; ++b) {
-                if (spike[b])
-                    continue;
-                sum += static_cast<double>(bins[b]) / static_cast<double>(remaining);
-                if (!low_found && sum >= 0.015) {
-                    low_found = true;
-                    bin_low = b;
-                }
-                if (sum >= 0.985) {
-                    high_found = true;
-                    bin_high = b;
-                    break;
-                }
+            std::vector<int64_t> bins(kBins, 0);
+            for (int64_t at = 0; at < count; at += flush) {
+                count_bins(values + at, std::min(flush, count - at), undef, mn, k, lanes, t);
+                for (int lane = 0; lane < lanes; ++lane)
+                    for (int b = 0; b < kBins; ++b)
+                        bins[b] += t[lane * (kBins + 1) + b];
+                std::fill_n(t, size, 0u);
             }
-            lo = low_found ? static_cast<float>(bin_low / k + mn) : mn;
-            if (high_found) {
-                hi = static_cast<float>(bin_high / k + mn);
-            } else {
-                hi = mx;
-                bin_high = kBins - 1;
-            }
+            find_cuts(bins.data(), count, mn, mx, k, lo, hi);
         }
-        for (int b = 0; b <= bin_low; ++b)
-            if (spike[b]) {
-                lo = static_cast<float>(b / k + mn);
-                break;
-            }
-        for (int b = kBins - 1; b >= bin_high; --b)
-            if (spike[b]) {
-                hi = static_cast<float>(b / k + mn);
-                break;
-            }
     }
     if (hi == lo)
         hi = static_cast<float>(static_cast<double>(lo) + hi / 100.0);

@@ -51,3 +51,9 @@ uint16_t *xplot_conv_floatMAP_view(const float *values, int64_t count, double ra
 // and 0 and minimum and maximum -3.4028235e38.
 void xplot_anal_histMAP(int64_t count, const float *values, float *cut_low, float *cut_high, float *minimum,
                         float *maximum, int *integer, double undefined);
+// The same with the histogram counted in lanes (1 or 4) interleaved tables
+// of 32-bit counters, added into 64-bit counts every flush values (0:
+// only when the count does not fit 32 bits); the result does not depend
+// on either. xplot_anal_histMAP chooses them by the count.
+void xplot_anal_histMAP_lanes(int lanes, int64_t flush, int64_t count, const float *values, float *cut_low,
+                              float *cut_high, float *minimum, float *maximum, int *integer, double undefined);

@@ -1,12 +1,13 @@
 // Colour levels and resampling: the mapper over a fixed, automatic and
-// stretched range, the automatic range's corner cases, and the half-drawn
-// cell of the resampler.
+// stretched range, the automatic range's corner cases and its cuts however
+// its histogram is counted, and the half-drawn cell of the resampler.
 #include "surface/colour_levels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -240,5 +241,104 @@ TEST(ColourLevels, ResamplingEqualsTheRulePixelByPixel)
         EXPECT_GT(std::count_if(want.begin(), want.end(), [](float v) { return v != -8421.0f; }), 0);
         for (size_t k = 0; k < got.size(); ++k)
             EXPECT_EQ(std::memcmp(&got[k], &want[k], sizeof(float)), 0) << k << ": " << got[k] << " vs " << want[k];
+    }
+}
+
+namespace {
+
+// Value sets for the automatic range, made by integer arithmetic only.
+struct Lcg {
+    uint64_t s;
+    uint32_t next()
+    {
+        s = s * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(s >> 33);
+    }
+    float unit() { return static_cast<float>(next() % 1000003) / 1000003.0f; }
+};
+
+std::vector<float> value_set(int kind, int64_t n)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Lcg g{static_cast<uint64_t>(kind) * 977 + 5};
+    std::vector<float> v(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i) {
+        const float u = g.unit();
+        float x = 0;
+        switch (kind) {
+        case 0:   // spread, with outliers, undefined and NaN values
+            x = i % 97 == 0    ? -8421.0f
+                : i % 89 == 0  ? nan
+                : i % 1000 == 7 ? u * 4000.0f - 2000.0f
+                               : u * u * 37.5f - 4.25f;
+            break;
+        case 1:   // spikes at both ends and in the middle
+            x = i % 16 == 0 ? -3.5f : i % 19 == 0 ? 1234.25f : i % 23 == 0 ? 600.5f : u * 1000.0f;
+            break;
+        case 2:   // every value in a spike
+            x = i % 2 ? 1.5f : 2.5f;
+            break;
+        case 3:   // whole numbers beyond a byte
+            x = static_cast<float>(static_cast<int>(g.next() % 1001) - 300);
+            break;
+        case 5:   // a value of exactly 4 %: no spike
+            x = i % 25 == 0 ? 500.25f : u * 1000.0f;
+            break;
+        default:   // skewed
+            x = u * u * u * 812.75f + (i % 3 == 0 ? 0.5f : 0.0f);
+            break;
+        }
+        v[static_cast<size_t>(i)] = x;
+    }
+    return v;
+}
+
+}  // namespace
+
+TEST(ColourLevels, AutomaticRangeDoesNotDependOnHowItsHistogramIsCounted)
+{
+    // Cuts found before the histogram had a choice of tables, each set also
+    // counted in one and in four tables, with and without additions into
+    // 64-bit counts (every 1000 values: inside a block of bin numbers;
+    // every 4099: not a multiple of four). The large sets lie on either
+    // side of the count from which four tables are used.
+    const struct {
+        int kind;
+        int64_t n;
+        float lo, hi, mn, mx;
+        int integer;
+    } cases[] = {
+        {0, 40000, -0x1.12fe52p+2, 0x1.b8f85cp+10, -0x1.e49d32p+10, 0x1.b8f85cp+10, 0},
+        {1, 50000, -0x1.cp+1, 0x1.349p+10, -0x1.cp+1, 0x1.349p+10, 0},
+        {2, 4000, 0x1.8p+0, 0x1.4p+1, 0x1.8p+0, 0x1.4p+1, 0},
+        {3, 30000, -0x1.1f0796p+8, 0x1.567e1p+9, -0x1.2cp+8, 0x1.5ep+9, 2},
+        {0, 7, -0x1.0f98fep+2, 0x1.1ab26ep+4, -0x1.0f98fep+2, 0x1.1ab26ep+4, 0},
+        {5, 2500, 0x1.f1b828p+3, 0x1.eacef2p+9, 0x1.1e3508p-1, 0x1.f399dcp+9, 0},
+        {4, (1 << 20) - 1, 0x1.d483a8p-51, 0x1.84a3dap+9, 0x1.d483a8p-51, 0x1.969f12p+9, 0},
+        {4, 1 << 20, 0x1.d483a8p-51, 0x1.84a3dap+9, 0x1.d483a8p-51, 0x1.969f12p+9, 0},
+        {4, 3000001, 0x0p+0, 0x1.8493f6p+9, 0x0p+0, 0x1.969f12p+9, 0},
+    };
+    const struct {
+        int lanes;
+        int64_t flush;
+    } countings[] = {{0, 0}, {1, 0}, {4, 0}, {1, 1000}, {4, 1000}, {4, 4099}};
+    for (const auto &c : cases) {
+        const std::vector<float> v = value_set(c.kind, c.n);
+        for (const auto &counting : countings) {
+            SCOPED_TRACE(testing::Message() << "set " << c.kind << " of " << c.n << ", lanes " << counting.lanes
+                                            << ", added every " << counting.flush);
+            float lo = 0, hi = 0, mn = 0, mx = 0;
+            int integer = 0;
+            if (counting.lanes == 0)
+                xplot_anal_histMAP(c.n, v.data(), &lo, &hi, &mn, &mx, &integer, -8421.0);
+            else
+                xplot_anal_histMAP_lanes(counting.lanes, counting.flush, c.n, v.data(), &lo, &hi, &mn, &mx,
+                                         &integer, -8421.0);
+            EXPECT_EQ(lo, c.lo);
+            EXPECT_EQ(hi, c.hi);
+            EXPECT_EQ(mn, c.mn);
+            EXPECT_EQ(mx, c.mx);
+            EXPECT_EQ(integer, c.integer);
+        }
     }
 }

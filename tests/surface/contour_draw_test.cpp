@@ -1,7 +1,8 @@
 // Contour levels and overlays as curves of a window: the points and styles
 // stored for a small grid, the paraboloid's circles, the full curve table
-// and the full level set, smoothing, and the ContourDef, SurfaceGeometry
-// and AddObjects entries.
+// and the full level set, smoothing (compared bit for bit with the way it
+// was first written), and the ContourDef, SurfaceGeometry and AddObjects
+// entries.
 #include "surface_fixture.h"
 
 #include "draw/contour_labels.h"
@@ -12,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -304,4 +308,170 @@ TEST_F(ContourDraw, NewDistanceFactorOnADelaunaySetDropsItsOutline)
     EXPECT_EQ(Tria[setpointer].regdist, 3.0f);
     // The image rebuild traced the outline again for the new factor.
     EXPECT_NE(Tria[setpointer].outline_count, 7);
+}
+
+namespace {
+
+// The smoothing as it was written first, on growing vectors: the reference
+// for the results, to the last bit.
+void reference_transform(const float *x0, const float *y0, int n, std::vector<float> &ox, std::vector<float> &oy)
+{
+    constexpr int steps = 10;
+    std::vector<float> x(x0, x0 + n), y(y0, y0 + n);
+    x.resize(static_cast<size_t>(n) + 4);
+    y.resize(static_cast<size_t>(n) + 4);
+    const bool closed = x0[0] == x0[n - 1] && y0[0] == y0[n - 1];
+    std::vector<float> out_x, out_y;
+    int e = 0, stop = steps + 1;
+    float bx[steps], by[steps];
+    for (int i = 0; i < n - 3; ++i) {
+        bezier4(steps, &x[i], &y[i], bx, by);
+        float best = std::fabs(bx[0] - x[i + 1]);
+        stop = steps + 1;
+        for (int k = 1; k <= steps; ++k) {
+            const float d = std::fabs(bx[k - 1] - x[i + 1]);
+            if (d <= best) {
+                best = d;
+                if (closed && e <= 3) {
+                    x[n] = bx[k - 1];
+                    y[n] = by[k - 1];
+                    ++n;
+                    ++e;
+                } else {
+                    out_x.push_back(bx[k - 1]);
+                    out_y.push_back(by[k - 1]);
+                }
+            } else {
+                x[i + 1] = out_x.empty() ? x[n - 1] : out_x.back();
+                y[i + 1] = out_y.empty() ? y[n - 1] : out_y.back();
+                stop = k;
+                break;
+            }
+        }
+    }
+    if (!closed) {
+        for (int k = stop; k <= steps; ++k) {
+            out_x.push_back(bx[k - 1]);
+            out_y.push_back(by[k - 1]);
+        }
+    } else if (!out_x.empty()) {
+        out_x[0] = out_x.back();
+        out_y[0] = out_y.back();
+    }
+    ox.insert(ox.end(), out_x.begin(), out_x.end());
+    oy.insert(oy.end(), out_y.begin(), out_y.end());
+}
+
+void reference_smooth(std::vector<float> &x, std::vector<float> &y)
+{
+    const size_t n = x.size();
+    bool breaks = false;
+    for (size_t i = 0; i < n; ++i)
+        breaks = breaks || x[i] == P || y[i] == P;
+    if (!breaks) {
+        if (n >= 4) {
+            std::vector<float> rx, ry;
+            reference_transform(x.data(), y.data(), static_cast<int>(n), rx, ry);
+            x.swap(rx);
+            y.swap(ry);
+        }
+        return;
+    }
+    std::vector<float> rx, ry;
+    size_t start = 0;
+    for (size_t i = 0; i <= n; ++i) {
+        if (i < n && x[i] != P && y[i] != P)
+            continue;
+        const size_t len = i - start;
+        if (len >= 4) {
+            reference_transform(&x[start], &y[start], static_cast<int>(len), rx, ry);
+        } else {
+            rx.insert(rx.end(), x.begin() + static_cast<long>(start), x.begin() + static_cast<long>(i));
+            ry.insert(ry.end(), y.begin() + static_cast<long>(start), y.begin() + static_cast<long>(i));
+        }
+        if (len > 0) {
+            rx.push_back(P);
+            ry.push_back(P);
+        }
+        start = i + 1;
+    }
+    x.swap(rx);
+    y.swap(ry);
+}
+
+// Points of a polyline: a closed one turns round to its first point.
+struct Polyline {
+    std::vector<float> x, y;
+    Polyline &open(int n, float x0, float phase)
+    {
+        for (int k = 0; k < n; ++k) {
+            x.push_back(x0 + static_cast<float>(k) * 0.75f);
+            y.push_back(std::sin(static_cast<float>(k) * 0.9f + phase) * 3.0f + static_cast<float>(k % 3));
+        }
+        return *this;
+    }
+    Polyline &closed(int n, float r)
+    {
+        for (int k = 0; k < n; ++k) {
+            x.push_back(r * std::cos(static_cast<float>(k) * 6.2831853f / static_cast<float>(n)) + 0.25f);
+            y.push_back(r * std::sin(static_cast<float>(k) * 6.2831853f / static_cast<float>(n)));
+        }
+        x.push_back(x[x.size() - static_cast<size_t>(n)]);
+        y.push_back(y[y.size() - static_cast<size_t>(n)]);
+        return *this;
+    }
+    Polyline &up(float ux = P, float uy = P)
+    {
+        x.push_back(ux);
+        y.push_back(uy);
+        return *this;
+    }
+};
+
+bool same_bits(const std::vector<float> &a, const std::vector<float> &b)
+{
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0);
+}
+
+}  // namespace
+
+TEST(ContourSmoothing, SameCurvesAsTheFirstWritingToTheLastBit)
+{
+    const struct {
+        const char *what;
+        Polyline line;
+    } cases[] = {
+        {"open, four points", Polyline().open(4, 0, 0)},
+        {"open, many points", Polyline().open(300, -5, 0.3f)},
+        {"closed", Polyline().closed(12, 2)},
+        {"closed, four points", Polyline().closed(3, 1)},
+        {"three points", Polyline().open(3, 0, 0)},
+        {"runs between pen-ups", Polyline().open(40, 0, 1).up().closed(20, 3).up().open(2, 7, 0).up().open(4, 1, 2)},
+        {"short runs only", Polyline().open(3, 0, 0).up().open(1, 2, 0).up().open(2, 5, 1).up()},
+        {"pen-ups first, in a row, last", Polyline().up().up().open(9, 0, 0).up().up().closed(7, 1).up()},
+        {"pen-up in one coordinate", Polyline().open(6, 0, 0).up(1, P).open(5, 2, 1).up(P, 2).open(3, 0, 1)},
+        {"closed runs in a row", Polyline().closed(5, 1).up().closed(40, 2).up().closed(4, 0.5f)},
+        {"only pen-ups", Polyline().up().up()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> want_x = c.line.x, want_y = c.line.y;
+        reference_smooth(want_x, want_y);
+
+        std::vector<float> vx = c.line.x, vy = c.line.y;
+        Ard_bezier_smooth(vx, vy);
+        EXPECT_TRUE(same_bits(vx, want_x));
+        EXPECT_TRUE(same_bits(vy, want_y));
+
+        int n = static_cast<int>(c.line.x.size());
+        auto *X = static_cast<float *>(std::malloc(sizeof(float) * c.line.x.size()));
+        auto *Y = static_cast<float *>(std::malloc(sizeof(float) * c.line.y.size()));
+        std::copy(c.line.x.begin(), c.line.x.end(), X);
+        std::copy(c.line.y.begin(), c.line.y.end(), Y);
+        ASSERT_EQ(Contour_smooth_curves(&X, &Y, &n), 1);
+        EXPECT_TRUE(same_bits(std::vector<float>(X, X + n), want_x));
+        EXPECT_TRUE(same_bits(std::vector<float>(Y, Y + n), want_y));
+        std::free(X);
+        std::free(Y);
+    }
 }
