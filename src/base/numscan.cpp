@@ -24,6 +24,36 @@ const char *number_start(const char *p, const char *last)
     return p;
 }
 
+// Whether a real starts at p (past the blanks and a "+"): from_chars reads
+// one from an optional "-" and then a digit, a point before a digit, or
+// "inf" or "nan" in any case; whatever follows only ends it.
+bool real_starts(const char *p, const char *last)
+{
+    if (p < last && *p == '-')
+        ++p;
+    if (p >= last)
+        return false;
+    if (*p >= '0' && *p <= '9')
+        return true;
+    if (*p == '.')
+        return last - p > 1 && p[1] >= '0' && p[1] <= '9';
+    if (last - p < 3)
+        return false;
+    // Setting bit 5 makes a capital letter small and changes no other
+    // character into a small letter.
+    const char a = static_cast<char>(p[0] | 0x20), b = static_cast<char>(p[1] | 0x20),
+               c = static_cast<char>(p[2] | 0x20);
+    return (a == 'i' && b == 'n' && c == 'f') || (a == 'n' && b == 'a' && c == 'n');
+}
+
+// Where the real of [first, last) begins (past its blanks and a "+"), or
+// null when no real starts the text.
+const char *real_start(const char *first, const char *last)
+{
+    const char *p = first ? number_start(first, last) : nullptr;
+    return p && real_starts(p, last) ? p : nullptr;
+}
+
 // Whether the real [p, end) that from_chars found out of range is beyond
 // the largest value (true) or nearer zero than the smallest (false): the
 // decimal exponent of its first significant digit decides, since a double
@@ -65,8 +95,8 @@ bool beyond_largest(const char *p, const char *end)
 template <typename T>
 ScanResult scan_real(const char *first, const char *last, T &value)
 {
-    const char *p = first ? number_start(first, last) : nullptr;
-    if (!p || p >= last)
+    const char *p = real_start(first, last);
+    if (!p)
         return {first, ScanStatus::NoNumber};
     T v;
     auto r = std::from_chars(p, last, v, std::chars_format::general);
@@ -85,6 +115,7 @@ ScanResult scan_real(const char *first, const char *last, T &value)
 
 ScanResult scan_number(const char *first, const char *last, double &value) { return scan_real(first, last, value); }
 ScanResult scan_number(const char *first, const char *last, float &value) { return scan_real(first, last, value); }
+bool scan_finds_number(const char *first, const char *last) { return real_start(first, last) != nullptr; }
 
 ScanResult scan_number(const char *first, const char *last, int &value)
 {

@@ -64,3 +64,11 @@ ScanResult scan_number(const char *text, T &value)
         return {text, ScanStatus::NoNumber};
     return scan_number(text, text + std::strlen(text), value);
 }
+
+// Whether scan_number (double or float) finds a number at the start of
+// [first, last), that is gives a status other than NoNumber, decided from
+// the first characters of the number alone: nothing is converted. For
+// counting the numbers of a text without reading them. No number's start
+// holds a NUL: a text gives the same answer as the text cut at its first
+// NUL.
+bool scan_finds_number(const char *first, const char *last);

@@ -4,11 +4,15 @@
 
 #include "base/numscan.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -151,4 +155,45 @@ TEST(NumberScanner, StopsAtTheEndOfTheRange)
     // Blanks up to the end are no number, and nothing is read beyond it.
     const char blanks[] = "   9";
     EXPECT_EQ(scan_number(blanks, blanks + 3, v).status, ScanStatus::NoNumber);
+}
+
+TEST(NumberScanner, FindsANumberWhereItReadsOne)
+{
+    // Every text of five characters from those that make or spoil the
+    // start of a number, cut at each length: the test without conversion
+    // agrees with the scan, and where no blank or "+" comes first (the part
+    // both share) with from_chars itself. A test that looked past the end
+    // of its range would see what follows the cut. A NUL ends the text as
+    // its end does.
+    const char alphabet[] = {'5', '.', '-', '+', 'e', 'i', 'n', 'f', 'a', 'N', ' ', '\f', '\0'};
+    constexpr int kSize = sizeof alphabet, kLength = 5;
+    int mismatches = 0;
+    char text[kLength];
+    int code[kLength] = {};
+    for (;;) {
+        for (int i = 0; i < kLength; ++i)
+            text[i] = alphabet[code[i]];
+        for (int n = 0; n <= kLength; ++n) {
+            const char *last = text + n;
+            const bool finds = scan_finds_number(text, last);
+            double d = 0;
+            float f = 0;
+            bool same = finds == scan_number(text, last, d).found() && finds == scan_number(text, last, f).found();
+            if (n > 0 && text[0] != ' ' && text[0] != '\f' && text[0] != '+') {
+                const auto r = std::from_chars(text, last, d, std::chars_format::general);
+                same = same && finds == (r.ec != std::errc::invalid_argument);
+            }
+            const char *nul = std::find(static_cast<const char *>(text), last, '\0');
+            same = same && finds == scan_finds_number(text, nul);
+            if (!same && ++mismatches <= 10)
+                ADD_FAILURE() << '"' << std::string(text, static_cast<size_t>(n)) << "\" found " << finds;
+        }
+        int i = 0;
+        while (i < kLength && ++code[i] == kSize)
+            code[i++] = 0;
+        if (i == kLength)
+            break;
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_FALSE(scan_finds_number(nullptr, nullptr));
 }
