@@ -378,6 +378,10 @@ struct CurvePlan {
     bool reuse = false;
     // Points inside the plot area may skip clipping and conversion.
     bool straight = false;
+    // The marks go through the thinning map of a dense flat curve; a 3-D
+    // curve's marks are all drawn (the map, when there is one, is another
+    // curve's).
+    bool thinned = false;
 };
 
 CurvePlan plan_curve(const GraphWindow &g, int c, int n, bool three_d, const Pen &pen)
@@ -405,6 +409,7 @@ CurvePlan plan_curve(const GraphWindow &g, int c, int n, bool three_d, const Pen
     p.marks_only = lone_marks && g.line_off[c];
     p.reuse = !p.bars && !p.vector && xtype != AXIS_FORMULA && ytype != AXIS_FORMULA;
     p.straight = (p.plain || lone_marks) && p.reuse && xtype != AXIS_LOG && ytype != AXIS_LOG;
+    p.thinned = !three_d;
     return p;
 }
 
@@ -508,7 +513,8 @@ void CurveWalk::mark_last(int xc, int yc)
     run_.marked = run_.count - 1;
     const int *seg = run_.last();
     AnalHisto &h = ANALHISTO;
-    const bool thinned = h.present && thin_test(h, seg[0] - h.low_x + 1, seg[1] - h.low_y + 1, pen_.mark_type) == 0;
+    const bool thinned = plan_.thinned && h.present &&
+                         thin_test(h, seg[0] - h.low_x + 1, seg[1] - h.low_y + 1, pen_.mark_type) == 0;
     if (thinned)
         return;
     const bool cut_first = xc >= 2 || yc >= 2;

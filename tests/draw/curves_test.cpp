@@ -561,4 +561,34 @@ TEST_F(CurveTest, DenseCurveMarksAreThinned)
     ANALHISTO = AnalHisto{};
 }
 
+TEST_F(CurveTest, ThreeDimensionalCurveMarksAreNotThinnedByAFlatCurvesMap)
+{
+    // A dense flat curve leaves its thinning map marked along y = 5; the
+    // 3-D curve drawn after it, with a mark every 8 device units on the
+    // same line, keeps all its 40 marks.
+    const int n = 20000;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = static_cast<float>(i % 1000) / 100.0f;
+        y[i] = 5;
+    }
+    curve(0, x, y);
+    xplot_line(1, 0, 0, 0, 0);
+    marks(0, 5);
+    std::vector<float> x3(40), y3(40, 5.0f);
+    for (int i = 0; i < 40; ++i)
+        x3[i] = 0.1f + 0.2f * static_cast<float>(i);
+    curve(1, x3, y3, CURVE_DATA3D);
+    xplot_line(1, 1, 0, 0, 0);
+    marks(1, 5);
+    PlotTarget flat(100, 100, 500, 500, 0, 10, 0, 10);
+    DrawData(&flat.L);
+    ASSERT_EQ(ANALHISTO.present, 1);
+    PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+    DrawData3D(&t.L);
+    EXPECT_EQ(t.calls("dot").size(), 40u);
+    std::free(ANALHISTO.map);
+    ANALHISTO = AnalHisto{};
+}
+
 }  // namespace
