@@ -37,6 +37,14 @@ struct Tracer {
     void mark(int32_t t) { bitset(t, visited); }
     double dz(int32_t v) const { return static_cast<double>(z[v]) - L; }
 
+    // Closes the line at slot p: -1 in both halves, so that every entry
+    // handed out is written.
+    void end_line(int64_t p)
+    {
+        A[p] = -1;
+        B[p] = -1;
+    }
+
     // Crossing of the level on the edge a-b. When both ends lie on the
     // level the crossing is the end b (the pivot), never 0/0.
     void crossing(int32_t a, int32_t b, float &cx, float &cy) const
@@ -92,13 +100,13 @@ struct Tracer {
                 const int32_t next = tri.neighbour(c, j);
                 if (next < 0 || marked(next)) {
                     p += d;
-                    A[p] = -1;
+                    end_line(p);
                     continue;
                 }
                 const int i = next_edge(next, c);
                 if (i < 0) {
                     p += d;
-                    A[p] = -1;
+                    end_line(p);
                     continue;
                 }
                 e = i;
@@ -137,7 +145,7 @@ struct Tracer {
             }
             if (found_t < 0) {
                 p += d;
-                A[p] = -1;
+                end_line(p);
             } else {
                 c = found_t;
                 e = found_e;

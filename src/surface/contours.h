@@ -11,10 +11,11 @@ struct ContourLabelSpan;
 
 // Traces level L over the triangles. mask (may be null): excluded
 // triangles, one bit each, which are skipped. Appends to out_x, out_y the
-// lines found, each ending with one entry of x = -1; a closed line ends on
-// its first point. Each triangle is crossed at most once, so the cost is
-// linear in the triangle count. Returns 1, or 0 (nothing appended, "Out of
-// memory " on standard output) when the working storage cannot be had.
+// lines found, each ending with one entry of x = y = -1; a closed line
+// ends on its first point. Each triangle is crossed at most once, so the
+// cost is linear in the triangle count. Returns 1, or 0 (nothing appended,
+// "Out of memory " on standard output) when the working storage cannot be
+// had.
 // point_count: the points the triangles index (z holds that many); when
 // negative it is found from the triangles.
 int contour3(const int32_t *triangles, const int32_t *neighbours, int32_t count, const float *x,

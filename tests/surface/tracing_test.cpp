@@ -268,6 +268,42 @@ TEST(Tracing, TracedArraysOfSmallGridsStayAsRecorded)
     }
 }
 
+TEST(Tracing, EveryLineEndsOnMinusOneInBothArrays)
+{
+    // The entry that closes a line is -1 in y as in x, whichever road
+    // traced it: a regular grid's own triangles or the same triangles held
+    // in arrays. Many short lines, levels on grid points and excluded
+    // triangles give many ends.
+    std::mt19937 gen(7);
+    std::uniform_int_distribution<int> d(0, 4);
+    ASSERT_EQ(grid_set(40, 30, [&](double, double) { return static_cast<double>(d(gen)); }), 1);
+    SurfaceData &t = Tria[setpointer];
+    for (int32_t n = 0; n < t.triangle_count; n += 5)
+        t.excluded[n / 8] = static_cast<uint8_t>(t.excluded[n / 8] | (0x80u >> (n % 8)));
+    int32_t *tri = nullptr, *nb = nullptr;
+    ASSERT_TRUE(Ard_copy_triangles(t, &tri, &nb));
+    for (double level : {0.5, 1.0, 2.0, 3.25}) {
+        SCOPED_TRACE(testing::Message() << "level " << level);
+        std::vector<float> roads[2][2];
+        ASSERT_EQ(contour_set_level(t, level, roads[0][0], roads[0][1]), 1);
+        ASSERT_EQ(contour3(tri, nb, t.triangle_count, t.x, t.y, t.z, level, t.excluded, roads[1][0], roads[1][1],
+                           t.point_count),
+                  1);
+        for (const auto &[x, y] : roads) {
+            ASSERT_EQ(x.size(), y.size());
+            ASSERT_GT(x.size(), 20u);
+            EXPECT_EQ(x.back(), -1.0f);
+            for (size_t i = 0; i < x.size(); ++i) {
+                if (x[i] == -1.0f) {
+                    EXPECT_EQ(y[i], -1.0f) << "end at " << i;
+                }
+            }
+        }
+    }
+    std::free(tri);
+    std::free(nb);
+}
+
 TEST(Tracing, RegularSplitTracesAsItsStoredArrays)
 {
     // A complete grid's triangles are worked out from their index; the
