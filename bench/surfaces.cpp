@@ -96,6 +96,7 @@ void tracing(int side)
     SurfaceData s{};
     s.columns = s.lines = side;
     const size_t n = static_cast<size_t>(side) * side;
+    s.point_count = static_cast<int>(n);
     s.x = static_cast<float *>(std::malloc(n * sizeof(float)));
     s.y = static_cast<float *>(std::malloc(n * sizeof(float)));
     s.z = static_cast<float *>(std::malloc(n * sizeof(float)));
@@ -113,7 +114,9 @@ void tracing(int side)
     const double trace = best_of(5, [&] {
         ox.clear();
         oy.clear();
-        contour3(s.triangles, s.neighbours, s.triangle_count, s.x, s.y, s.z, level, s.excluded, ox, oy);
+        // A regular grid keeps no triangle array: its triangles are
+        // walked where they lie, as a contour plot walks them.
+        contour_set_level(s, level, ox, oy);
     });
     volatile long crossing = 0;
     const double bare = best_of(5, [&] {
