@@ -626,12 +626,17 @@ void advise_huge_pages(void *p, size_t bytes)
 #endif
 }
 
-// Grows a row buffer to bytes. A new buffer of a megabyte or more starts on
+// From this size on, a new row buffer lies on huge pages: filling a
+// quarter of a megabyte costs 64 page faults of 4 kB, against one huge page
+// zeroed at a small fraction of their cost.
+constexpr size_t kHugeRows = kHuge / 8;
+
+// Grows a row buffer to bytes. A new buffer of kHugeRows or more starts on
 // a huge-page boundary and ends on one, so that all of it can be advised
 // (the end stays unbacked until rows reach it); a later growth is a realloc.
 float *grow_rows(float *old, size_t bytes)
 {
-    if (!old && bytes >= kHuge / 2) {
+    if (!old && bytes >= kHugeRows) {
         const size_t whole = (bytes + kHuge - 1) / kHuge * kHuge;
         if (void *p = std::aligned_alloc(kHuge, whole)) {
             advise_huge_pages(p, whole);
