@@ -266,11 +266,12 @@ void AnalDataHisto(int curve, const LocalWindow *target)
     const long cols = static_cast<long>(target->right) - target->left + 1;
     const long lines = static_cast<long>(target->bottom) - target->top + 1;
     bool by_pixel = cols > 0 && lines > 0 && cols <= (1L << 24) && lines <= (1L << 24);
-    std::vector<long> per_x(by_pixel ? cols : 0), per_y(by_pixel ? lines : 0);
+    // A column or row counts at most the curve's points (an int).
+    std::vector<int32_t> per_x(by_pixel ? cols : 0), per_y(by_pixel ? lines : 0);
     long count = 0;
     int min_x = 0, max_x = 0, min_y = 0, max_y = 0;
     if (by_pixel) {
-        long *const px = per_x.data(), *const py = per_y.data();
+        int32_t *const px = per_x.data(), *const py = per_y.data();
         each_point([&](int dx, int dy) {
             const long cx = static_cast<long>(dx) - left, cy = static_cast<long>(dy) - top;
             if (cx < 0 || cx >= cols || cy < 0 || cy >= lines) {
