@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -406,9 +407,22 @@ void WriteValue(char *out, double value, int exponent, int type, int digits, con
     filtlen(buf, out);
 }
 
+namespace {
+
+// Above this a float has no fraction (nor minutes), and its whole part may
+// not fit an int; not a number is not below it either.
+constexpr float kWholeOnly = 2147483648.0f;
+
+}  // namespace
+
 void plot_axis_deg(float *v, int *whole, int *minutes, int *seconds)
 {
     const float a = std::fabs(*v) + 0.00001f;
+    if (!(a < kWholeOnly)) {
+        *whole = std::isnan(a) ? 0 : *v < 0 ? -INT_MAX : INT_MAX;
+        *minutes = *seconds = 0;
+        return;
+    }
     const int w = static_cast<int>(a);
     const int t = static_cast<int>((a - static_cast<float>(w)) * 3600.0f);
     const int mi = t / 60;
@@ -424,6 +438,8 @@ void plot_axis_deg(float *v, int *whole, int *minutes, int *seconds)
 void plot_axis_dec(float *v)
 {
     const float a = std::fabs(*v) + 0.00001f;
+    if (!(a < kWholeOnly))
+        return;
     const int w = static_cast<int>(a);
     const float f = a - static_cast<float>(w);
     const int minutes = static_cast<int>(f * 100.0f);

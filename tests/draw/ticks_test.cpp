@@ -1,7 +1,9 @@
 // Tick steps, the tick iterator and tick labels.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,40 @@ TEST(Sexagesimal, PackAndUnpack)
     v = -12.3045f;
     plot_axis_dec(&v);
     EXPECT_NEAR(v, -12.5125f, 1e-4);
+}
+
+TEST(Sexagesimal, ValuesBeyondWholeDegreesPassUnchanged)
+{
+    // An axis limit of a float's range, infinite or not a number has no
+    // minutes to convert: it comes back as it was, and its whole part is
+    // the nearest an int holds.
+    const float big = 3.4028235e38f, inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float v;
+        int whole;
+    } cases[] = {{big, INT_MAX}, {-big, -INT_MAX}, {inf, INT_MAX}, {-inf, -INT_MAX}, {3e9f, INT_MAX},
+                 {-3e9f, -INT_MAX}};
+    for (const Case &c : cases) {
+        float v = c.v;
+        plot_axis_dec(&v);
+        EXPECT_EQ(v, c.v) << c.v;
+        v = c.v;
+        int whole = 0, minutes = -1, seconds = -1;
+        plot_axis_deg(&v, &whole, &minutes, &seconds);
+        EXPECT_EQ(v, c.v) << c.v;
+        EXPECT_EQ(whole, c.whole) << c.v;
+        EXPECT_EQ(minutes, 0) << c.v;
+        EXPECT_EQ(seconds, 0) << c.v;
+    }
+    float v = std::numeric_limits<float>::quiet_NaN();
+    plot_axis_dec(&v);
+    EXPECT_TRUE(std::isnan(v));
+    int whole = 1, minutes = 1, seconds = 1;
+    plot_axis_deg(&v, &whole, &minutes, &seconds);
+    EXPECT_TRUE(std::isnan(v));
+    EXPECT_EQ(whole, 0);
+    EXPECT_EQ(minutes, 0);
+    EXPECT_EQ(seconds, 0);
 }
 
 TEST(TestFlt, ClampsIntoSinglePrecision)
