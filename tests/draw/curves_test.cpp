@@ -34,6 +34,20 @@ protected:
         curve(c, v, v);
     }
     static void marks(int c, int type, int size = 3) { xplot_marker(1, c, 1, type, size); }
+    // Curve c: 20 passes over the line y = 5 from x = 0 to 10, 20,000
+    // points marked without a line (a dense curve: its marks are thinned).
+    static void dense_flat_marks(int c)
+    {
+        const int n = 20000;
+        std::vector<float> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = static_cast<float>(i % 1000) / 100.0f;
+            y[i] = 5;
+        }
+        curve(c, x, y);
+        xplot_line(1, c, 0, 0, 0);
+        marks(c, 5);
+    }
 
     // The call log of the current window's curves drawn on the plot area
     // (100,100)-(500,500) showing 0..10 both ways: 40 device units per data
@@ -543,15 +557,7 @@ TEST_F(CurveTest, DenseCurveMarksAreThinned)
 {
     // 20 passes over the same line of 400 device units: each position
     // is marked once, not 20 times.
-    const int n = 20000;
-    std::vector<float> x(n), y(n);
-    for (int i = 0; i < n; ++i) {
-        x[i] = static_cast<float>(i % 1000) / 100.0f;
-        y[i] = 5;
-    }
-    curve(0, x, y);
-    xplot_line(1, 0, 0, 0, 0);
-    marks(0, 5);
+    dense_flat_marks(0);
     PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
     DrawData(&t.L);
     const size_t dots = t.calls("dot").size();
@@ -566,15 +572,7 @@ TEST_F(CurveTest, ThreeDimensionalCurveMarksAreNotThinnedByAFlatCurvesMap)
     // A dense flat curve leaves its thinning map marked along y = 5; the
     // 3-D curve drawn after it, with a mark every 8 device units on the
     // same line, keeps all its 40 marks.
-    const int n = 20000;
-    std::vector<float> x(n), y(n);
-    for (int i = 0; i < n; ++i) {
-        x[i] = static_cast<float>(i % 1000) / 100.0f;
-        y[i] = 5;
-    }
-    curve(0, x, y);
-    xplot_line(1, 0, 0, 0, 0);
-    marks(0, 5);
+    dense_flat_marks(0);
     std::vector<float> x3(40), y3(40, 5.0f);
     for (int i = 0; i < 40; ++i)
         x3[i] = 0.1f + 0.2f * static_cast<float>(i);
