@@ -45,10 +45,6 @@ constexpr size_t kHugePage = size_t{1} << 21;
 // Bytes of the mapping behind a large block: whole huge pages.
 size_t huge_span(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
-}  // namespace
-
-namespace {
-
 // A zero-filled mapping of whole huge pages on a huge-page boundary, asking
 // for huge pages; null when the system refuses. span: its bytes.
 void *map_huge(size_t bytes, size_t *span)
@@ -85,24 +81,6 @@ std::mutex mapped_lock;
 std::array<MappedBlock, 64> mapped;
 
 }  // namespace
-
-void *Ard_alloc_zeroed(size_t bytes)
-{
-    if (bytes < kHugePage)
-        return std::calloc(bytes ? bytes : 1, 1);
-    size_t span;
-    return map_huge(bytes, &span);
-}
-
-void Ard_free_zeroed(void *block, size_t bytes)
-{
-    if (!block)
-        return;
-    if (bytes < kHugePage)
-        std::free(block);
-    else
-        munmap(block, huge_span(bytes));
-}
 
 void *Ard_alloc_block(size_t bytes)
 {

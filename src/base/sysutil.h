@@ -21,19 +21,13 @@ extern const struct passwd *(*Ard_password_entry)(uid_t uid);
 int64_t FSTAT(int fd);
 
 // A zero-filled block of `bytes` (null when memory is short), freed with
-// Ard_free_zeroed and the same size. A block of 2 MB or more comes straight
-// from the system on huge-page boundaries and asks for huge pages, so that
-// a large map written all over (the mark-thinning map) costs a few page
-// faults instead of one for every 4 kB it touches; a smaller one is calloc's.
-void *Ard_alloc_zeroed(size_t bytes);
-void Ard_free_zeroed(void *block, size_t bytes);
-
-// A zero-filled block for a raster that changes hands (null when memory is
-// short): whoever ends up with it frees it with Ard_free_block, which frees
-// a block from malloc, calloc or realloc as well, so that code handed
-// either kind need not know which it holds. From 1 MB on the block lies on
-// huge pages like Ard_alloc_zeroed's; a smaller one is calloc's. Such a
-// block must not go to realloc or free.
+// Ard_free_block, which frees a block from malloc, calloc or realloc as
+// well, so that code handed either kind (a raster passed from owner to
+// owner) need not know which it holds. A block of 1 MB or more comes
+// straight from the system on huge-page boundaries and asks for huge
+// pages, so that a large map or raster written all over costs a few page
+// faults instead of one for every 4 kB it touches; a smaller one is
+// calloc's. Such a block must not go to realloc or free.
 void *Ard_alloc_block(size_t bytes);
 void Ard_free_block(void *block);
 

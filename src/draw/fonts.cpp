@@ -170,9 +170,6 @@ AnalHisto ANALHISTO;
 
 namespace {
 
-// Bytes of the map of h, as allocated.
-size_t map_bytes(const AnalHisto &h) { return static_cast<size_t>(h.rows) * (h.row_bits / 8); }
-
 constexpr int kBins = 512;
 
 // The device range (lo..hi) of the bins holding the central 96 % of the
@@ -206,7 +203,7 @@ void central_bins(const std::vector<long> &bins, long count, double s, int lowes
 void AnalDataHisto(int curve, const LocalWindow *target)
 {
     AnalHisto &h = ANALHISTO;
-    Ard_free_zeroed(h.map, map_bytes(h));
+    Ard_free_block(h.map);
     h.map = nullptr;
     h.present = 0;
     h.marks_drawn = h.marks_skipped = h.beside_rows = 0;
@@ -331,7 +328,7 @@ void AnalDataHisto(int curve, const LocalWindow *target)
 
     const int row_bits = 8 * ((h.high_x - h.low_x + 1) / 8) + 16;
     const int rows = h.high_y - h.low_y + 2 > 7 ? h.high_y - h.low_y + 2 : 16;
-    h.map = static_cast<uint8_t *>(Ard_alloc_zeroed(static_cast<size_t>(rows) * (row_bits / 8)));
+    h.map = static_cast<uint8_t *>(Ard_alloc_block(static_cast<size_t>(rows) * (row_bits / 8)));
     if (!h.map) return;
     h.row_bits = row_bits;
     h.rows = rows;

@@ -40,8 +40,8 @@ struct LocalWindow;
 // Mark-thinning map of the curve examined last: for a curve with many
 // marks, one bit per device position of the region that holds the central
 // 96 % of its points, so that curve drawing can skip marks that fall on
-// positions already marked. The record owns `map` (malloc'd, rows x
-// row_bits / 8 bytes) until the next AnalDataHisto.
+// positions already marked. The record owns `map` (rows x row_bits / 8
+// bytes from Ard_alloc_block) until the next AnalDataHisto.
 struct AnalHisto {
     int32_t present;                        // 1: the map exists
     int32_t low_x, high_x, low_y, high_y;   // region covered, device units

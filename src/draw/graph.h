@@ -169,7 +169,7 @@ struct PolarSettings {
 // are those of the set it shows, outline_x and outline_y its own; all are
 // let go through ard_release. For a complete regular grid (contour mode 0) only
 // z may be held: x, y, triangles, neighbours and valid may then be null,
-// point k standing at column k % columns and row k / columns (row 0 on top).
+// point k lying at column k % columns and row k / columns (row 0 on top).
 struct SurfaceMapping {
     int32_t shown;                 // image drawn; 0 while nothing attached
     int32_t img_width, img_height; // written by the image drawing

@@ -23,11 +23,9 @@
 #include "surface/grids.h"
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -35,10 +33,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -231,34 +225,6 @@ bool open_text(const char *path, File &f)
         return false;
     }
     return true;
-}
-
-// The blocks of a text grid whose numbers are counted, and the bytes whose
-// blanks are found together.
-constexpr size_t kGridBlock = 65536;
-constexpr size_t kBlankBitsSpan = 64;
-
-// The blanks that part the tokens of a text grid.
-bool grid_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// Bit i set when p[i] is a grid blank, for the 64 bytes from p.
-uint64_t blank_bits(const char *p)
-{
-    uint64_t bits = 0;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r'),
-                  lf = _mm_set1_epi8('\n');
-    for (int k = 0; k < 4; ++k) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * k));
-        const __m128i b = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(c, space), _mm_cmpeq_epi8(c, tab)),
-                                       _mm_or_si128(_mm_cmpeq_epi8(c, cr), _mm_cmpeq_epi8(c, lf)));
-        bits |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(b))) << (16 * k);
-    }
-#else
-    for (size_t i = 0; i < kBlankBitsSpan; ++i)
-        if (grid_blank(p[i])) bits |= uint64_t(1) << i;
-#endif
-    return bits;
 }
 
 // Drops the current set's points and triangulation arrays.
@@ -491,49 +457,39 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
     // Every token (cut to 400 characters, and at a NUL) that starts a
     // number counts: the number scanner's own test of a number's start
     // decides, and nothing is converted. That test ends at a NUL as at the
-    // end of the token, so tokens are not searched for one. The tokens of
-    // a block are found 64 bytes at a time from the bits of its blanks and
-    // looked at where they lie; one that runs over the block's end is
-    // gathered first.
+    // end of the token, so tokens are not searched for one. A token within
+    // one block is looked at where it lies; one that runs over a block end
+    // is gathered first.
     static constexpr size_t kLongest = 400;
     int64_t count = 0;
-    // A block, and room for 64 blanks behind what was read: the 64 bytes
-    // looked at together may reach past its end, and every token of the
-    // block ends at a blank.
-    char buf[kGridBlock + kBlankBitsSpan];
+    char buf[65536];
     std::string token;
     auto counts = [](const char *p, size_t n) { return scan_finds_number(p, p + std::min(n, kLongest)); };
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t got;
-    while ((got = std::fread(buf, 1, kGridBlock, f.get())) > 0) {
-        std::memset(buf + got, ' ', kBlankBitsSpan);
-        const char *p = buf, *const end = buf + got;
+    while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
+        size_t i = 0;
         if (!token.empty()) {   // the rest of a token from the block before
-            while (p < end && !grid_blank(*p)) {
-                if (token.size() < kLongest) token.push_back(*p);
-                ++p;
+            while (i < got && !blank(buf[i])) {
+                if (token.size() < kLongest) token.push_back(buf[i]);
+                ++i;
             }
-            if (p == end) continue;
+            if (i == got) continue;
             count += counts(token.data(), token.size());
             token.clear();
         }
-        uint64_t blank_before = 1;   // the byte before p is a blank (or none)
-        for (const char *q = p; q < end; q += kBlankBitsSpan) {
-            const uint64_t blanks = blank_bits(q);
-            uint64_t starts = ~blanks & (blanks << 1 | blank_before);
-            blank_before = blanks >> 63;
-            for (; starts; starts &= starts - 1) {
-                const int at = std::countr_zero(starts);
-                const char *first = q + at, *last;
-                if (const uint64_t after = blanks >> at)
-                    last = first + std::countr_zero(after);
-                else
-                    for (last = q + kBlankBitsSpan; !grid_blank(*last);) ++last;
-                if (last == end) {   // the rest of the block: no token starts after it
-                    token.assign(first, std::min(static_cast<size_t>(end - first), kLongest));
-                    break;
-                }
-                count += counts(first, static_cast<size_t>(last - first));
+        while (i < got) {
+            if (blank(buf[i])) {
+                ++i;
+                continue;
             }
+            const size_t first = i;
+            while (i < got && !blank(buf[i])) ++i;
+            if (i == got) {
+                token.assign(buf + first, std::min(got - first, kLongest));
+                break;
+            }
+            count += counts(buf + first, i - first);
         }
     }
     if (!token.empty()) count += counts(token.data(), token.size());

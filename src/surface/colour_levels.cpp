@@ -3,6 +3,7 @@
 #include "surface/colour_levels.h"
 
 #include "base/kernel_clones.h"
+#include "base/sysutil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -120,7 +121,7 @@ float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out
     float *out = xplot_interparraybi_view(*values, in_columns, in_columns, in_rows, out_columns, out_rows, x_first,
                                           y_first, x_last, y_last, row_from, row_to, column_from, column_to,
                                           column_pos, row_pos, nearest);
-    std::free(*values);
+    Ard_free_block(*values);
     *values = out;
     return values;
 }
@@ -439,7 +440,7 @@ void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, doubl
 {
     uint16_t *out = xplot_conv_floatMAP_view(*values, count, range_low, range_high, undefined, histogram, used_low,
                                              used_high, stretch_low, stretch_high, lowest, highest);
-    std::free(*values);
+    Ard_free_block(*values);
     *values = reinterpret_cast<float *>(out);
     return out;
 }

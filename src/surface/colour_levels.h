@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
-// Resamples *values (in_columns x in_rows, malloc'd; freed) onto an even
-// out_columns x out_rows grid from (x_first, y_first) to (x_last, y_last);
-// node column c lies at column_pos[c], row r at row_pos[r] (both defined
-// up to column_to + 1 and row_to + 1). Nearest: the node at the start of
-// both intervals; else the first of the cell's four triangles whose three
-// corners have values. Returns values; *values is null when memory runs
-// out or a size is below 1.
+// Resamples *values (in_columns x in_rows, malloc'd or from Ard_alloc_block;
+// freed) onto an even out_columns x out_rows grid (malloc'd) from
+// (x_first, y_first) to (x_last, y_last); node column c lies at
+// column_pos[c], row r at row_pos[r] (both defined up to column_to + 1 and
+// row_to + 1). Nearest: the node at the start of both intervals; else the
+// first of the cell's four triangles whose three corners have values.
+// Returns values; *values is null when memory runs out or a size is
+// below 1.
 float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out_columns, int out_rows,
                             double x_first, double y_first, double x_last, double y_last, int row_from,
                             int row_to, int column_from, int column_to, const double *column_pos,
@@ -26,14 +27,14 @@ float *xplot_interparraybi_view(const float *values, int stride, int in_columns,
                                 int row_from, int row_to, int column_from, int column_to, const double *column_pos,
                                 const double *row_pos, int nearest, float *into = nullptr);
 
-// Replaces *values (count floats, malloc'd; freed) by count uint16_t
-// levels: undefined (or NaN) -> 257, others lowest..highest over the range
-// (range_low..range_high when they differ, else the automatic range; a
-// stretch low != high replaces it). Levels are clamped into 0..255 and the
-// histogram (256 counters, optional) counts each defined value at its
-// level. The range used goes to *used_low/*used_high when given. Returns
-// the array as uint16_t* through the same pointer (null when memory runs
-// out).
+// Replaces *values (count floats, malloc'd or from Ard_alloc_block; freed)
+// by count uint16_t levels (malloc'd): undefined (or NaN) -> 257, others
+// lowest..highest over the range (range_low..range_high when they differ,
+// else the automatic range; a stretch low != high replaces it). Levels are
+// clamped into 0..255 and the histogram (256 counters, optional) counts
+// each defined value at its level. The range used goes to
+// *used_low/*used_high when given. Returns the array as uint16_t* through
+// the same pointer (null when memory runs out).
 void *xplot_conv_floatMAP(float **values, int64_t count, double range_low, double range_high, double undefined,
                           int *histogram, float *used_low, float *used_high, double stretch_low,
                           double stretch_high, int lowest, int highest);

@@ -1135,8 +1135,8 @@ void add_base_plot3D(int w, int W, int H, double z, const View3D *v)
 
 namespace {
 
-// A buffer of one value a pixel: from 2 MB on it lies on huge pages (see
-// Ard_alloc_zeroed), so that filling it costs a few page faults, not one
+// A buffer of one value a pixel: from 1 MB on it lies on huge pages (see
+// Ard_alloc_block), so that filling it costs a few page faults, not one
 // for every 4 kB.
 template <class T> struct PictureAllocator {
     using value_type = T;
@@ -1144,12 +1144,12 @@ template <class T> struct PictureAllocator {
     template <class U> PictureAllocator(const PictureAllocator<U> &) {}
     T *allocate(size_t n)
     {
-        void *p = n <= SIZE_MAX / sizeof(T) ? Ard_alloc_zeroed(n * sizeof(T)) : nullptr;
+        void *p = n <= SIZE_MAX / sizeof(T) ? Ard_alloc_block(n * sizeof(T)) : nullptr;
         if (!p)
             throw std::bad_alloc();
         return static_cast<T *>(p);
     }
-    void deallocate(T *p, size_t n) { Ard_free_zeroed(p, n * sizeof(T)); }
+    void deallocate(T *p, size_t) { Ard_free_block(p); }
     friend bool operator==(const PictureAllocator &, const PictureAllocator &) { return true; }
 };
 // Which surface point painted each pixel.

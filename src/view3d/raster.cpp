@@ -132,12 +132,9 @@ float *to_plot_space(LocalWindow *T, GraphWindow &g, float *image, int cols, int
         }
         q[j] = v;
     }
-    auto *out = static_cast<float *>(Ard_alloc_block(sizeof(float) * static_cast<size_t>(cols) * rows));
-    if (out)
-        xplot_interparraybi_view(image, cols, cols, rows, cols, rows, T->ps_low_x, T->ps_high_y, T->ps_high_x,
-                                 T->ps_low_y, 0, rows - 1, 0, cols - 1, p.data(), q.data(), g.mapping.nearpix, out);
-    Ard_free_block(image);
-    return out;
+    xplot_interparraybi(&image, cols, rows, cols, rows, T->ps_low_x, T->ps_high_y, T->ps_high_x, T->ps_low_y, 0,
+                        rows - 1, 0, cols - 1, p.data(), q.data(), g.mapping.nearpix);
+    return image;
 }
 
 float *raster1(LocalWindow *T, GraphWindow &g, int cols, int rows)

@@ -1,7 +1,7 @@
 // Zero-filled blocks: every size comes back zeroed and writable to its last
 // byte, large ones on a huge-page boundary, and a size no system can give
-// is refused instead of wrapping around. Blocks that change hands are freed
-// by one function, whichever allocator made them.
+// is refused instead of wrapping around; one function frees them, and any
+// block malloc made.
 #include <gtest/gtest.h>
 
 #include "base/sysutil.h"
@@ -40,41 +40,20 @@ void expect_fresh_block(unsigned char *p, const BlockCase &c)
     }
 }
 
-TEST(ZeroedBlock, EverySizeIsZeroedAndWritableToItsEnd)
+TEST(ZeroedBlock, EverySizeIsZeroedWritableAndFreedByTheOneRelease)
 {
     const BlockCase cases[] = {
         {"empty", 0, false},
         {"one byte", 1, false},
         {"one page", 4096, false},
-        {"just under a huge page", 2 * kMB - 1, false},
-        {"one huge page", 2 * kMB, true},
-        {"just over a huge page", 2 * kMB + 1, true},
-        {"a thinning map", 3 * kMB + 123457, true},
-    };
-    for (const BlockCase &c : cases) {
-        auto *p = static_cast<unsigned char *>(Ard_alloc_zeroed(c.bytes));
-        ASSERT_NE(p, nullptr) << c.name;
-        expect_fresh_block(p, c);
-        Ard_free_zeroed(p, c.bytes);
-    }
-}
-
-TEST(ZeroedBlock, ImpossibleSizesAreRefused)
-{
-    for (size_t bytes : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1, SIZE_MAX - 2 * kMB + 2})
-        EXPECT_EQ(Ard_alloc_zeroed(bytes), nullptr) << bytes;
-    Ard_free_zeroed(nullptr, 3 * kMB);   // nothing to give back
-}
-
-TEST(HandedBlock, EverySizeIsZeroedWritableAndFreedByTheOneRelease)
-{
-    const BlockCase cases[] = {
-        {"empty", 0, false},
-        {"one byte", 1, false},
         {"just under the large size", kMB - 1, false},
         {"the large size", kMB, true},
         {"a picture's levels", 1150000, true},
+        {"just under a huge page", 2 * kMB - 1, true},
+        {"one huge page", 2 * kMB, true},
+        {"just over a huge page", 2 * kMB + 1, true},
         {"a resampled grid", 2 * kMB + 300000, true},
+        {"a thinning map", 3 * kMB + 123457, true},
     };
     for (const BlockCase &c : cases) {
         auto *p = static_cast<unsigned char *>(Ard_alloc_block(c.bytes));
@@ -84,7 +63,7 @@ TEST(HandedBlock, EverySizeIsZeroedWritableAndFreedByTheOneRelease)
     }
 }
 
-TEST(HandedBlock, TheReleaseFreesWhatMallocMadeToo)
+TEST(ZeroedBlock, TheReleaseFreesWhatMallocMadeToo)
 {
     // A wrong release is reported by the address checker of the test
     // build, or crashes the allocator of a plain one.
@@ -96,7 +75,7 @@ TEST(HandedBlock, TheReleaseFreesWhatMallocMadeToo)
     Ard_free_block(nullptr);
 }
 
-TEST(HandedBlock, ManyLargeBlocksLiveAtOnce)
+TEST(ZeroedBlock, ManyLargeBlocksLiveAtOnce)
 {
     // More large blocks than the allocator follows on huge pages: each is
     // still whole, distinct and freed by the same call, in any order.
@@ -123,10 +102,11 @@ TEST(HandedBlock, ManyLargeBlocksLiveAtOnce)
     Ard_free_block(again);
 }
 
-TEST(HandedBlock, ImpossibleSizesAreRefused)
+TEST(ZeroedBlock, ImpossibleSizesAreRefused)
 {
-    for (size_t bytes : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1})
+    for (size_t bytes : {SIZE_MAX, SIZE_MAX - 1, SIZE_MAX / 2 + 1, SIZE_MAX - 2 * kMB + 2})
         EXPECT_EQ(Ard_alloc_block(bytes), nullptr) << bytes;
+    Ard_free_block(nullptr);   // nothing to give back
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "window_fixture.h"
 #include "plot_target.h"
 
+#include "base/sysutil.h"
 #include "draw/curves.h"
 #include "draw/fonts.h"
 
@@ -260,7 +261,7 @@ TEST_F(CurveTest, MarksDoNotDependOnTheLine)
         DrawData(&t.L);
         dots[line] = t.calls("dot");
         EXPECT_EQ(t.calls("seg").empty(), line == 0);
-        std::free(ANALHISTO.map);
+        Ard_free_block(ANALHISTO.map);
         ANALHISTO = AnalHisto{};
     }
     EXPECT_GT(dots[0].size(), 300u);
@@ -428,7 +429,7 @@ TEST_F(CurveTest, ValueHelpers)
 struct ThinningMap {
     ThinningMap()
     {
-        std::free(ANALHISTO.map);
+        Ard_free_block(ANALHISTO.map);
         ANALHISTO = AnalHisto{};
         ANALHISTO.map = static_cast<uint8_t *>(std::calloc(32, 1));
         ANALHISTO.row_bits = 16;
@@ -437,7 +438,7 @@ struct ThinningMap {
     }
     ~ThinningMap()
     {
-        std::free(ANALHISTO.map);
+        Ard_free_block(ANALHISTO.map);
         ANALHISTO = AnalHisto{};
     }
 };
@@ -485,7 +486,7 @@ TEST_F(CurveTest, ThinningMapAgreesWithTheRuleOnRandomMarks)
 {
     for (const auto &[W, H] : {std::pair{16, 16}, std::pair{40, 9}, std::pair{13, 7}}) {
         ThinningMap map;
-        std::free(ANALHISTO.map);
+        Ard_free_block(ANALHISTO.map);
         ANALHISTO.map = static_cast<uint8_t *>(std::calloc((W * H + 7) / 8, 1));
         ANALHISTO.row_bits = W;
         ANALHISTO.rows = H;
@@ -548,7 +549,7 @@ TEST_F(CurveTest, ThinningMapRegion)
         EXPECT_EQ(std::vector<int>({ANALHISTO.low_x, ANALHISTO.high_x, ANALHISTO.low_y, ANALHISTO.high_y}),
                   std::vector<int>({c.low_x, c.high_x, c.low_y, c.high_y}))
             << c.name;
-        std::free(ANALHISTO.map);
+        Ard_free_block(ANALHISTO.map);
         ANALHISTO = AnalHisto{};
     }
 }
@@ -563,7 +564,7 @@ TEST_F(CurveTest, DenseCurveMarksAreThinned)
     const size_t dots = t.calls("dot").size();
     EXPECT_GT(dots, 300u);
     EXPECT_LT(dots, 1000u);   // about 8000 without the map
-    std::free(ANALHISTO.map);
+    Ard_free_block(ANALHISTO.map);
     ANALHISTO = AnalHisto{};
 }
 
@@ -585,7 +586,7 @@ TEST_F(CurveTest, ThreeDimensionalCurveMarksAreNotThinnedByAFlatCurvesMap)
     PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
     DrawData3D(&t.L);
     EXPECT_EQ(t.calls("dot").size(), 40u);
-    std::free(ANALHISTO.map);
+    Ard_free_block(ANALHISTO.map);
     ANALHISTO = AnalHisto{};
 }
 
