@@ -5,15 +5,23 @@
 # program touches first is a fresh page. libtiff (with the codec libraries it
 # pulls in: webp, Lerc, jbig, zstd, lzma, deflate), giflib and GMP are
 # therefore linked from the static archives their Debian -dev packages ship,
-# which removes ten libraries from the process. libjpeg and zlib stay shared:
-# Motif's libraries load them anyway, and one copy of each belongs in the
-# process. Where an archive is missing the library stays shared as found.
+# which removes ten libraries from the process. In an uninstrumented build the
+# toolkit above Xlib goes the same way (ardeno_static_toolkit below), and with
+# it libjpeg and zlib; otherwise those two stay shared, since Motif's
+# libraries load them anyway and one copy of each belongs in the process.
+# Where an archive is missing the library stays shared as found.
 #
-# The imported targets keep their names (TIFF::TIFF, GIF::GIF, CGAL::CGAL),
-# so every program and test that links them gets the same copy.
+# The imported targets keep their names (TIFF::TIFF, GIF::GIF, CGAL::CGAL,
+# X11::Xt, PkgConfig::XFT, ...), so every program and test that links them
+# gets the same copy.
 
 # Libraries the static link of libtiff names that stay shared.
 set(ARDENO_SHARED_ANYWAY m pthread jpeg z)
+
+# Xlib and the extension libraries that stay shared with the toolkit static:
+# libX11 opens libXcursor at run time, which links these, and one copy of
+# each belongs in the process.
+set(ARDENO_XLIB_SHARED X11 xcb Xau Xdmcp Xext Xrender m pthread dl)
 
 # ardeno_static_archive(<var> <name>): the full path of lib<name>.a, or
 # <var>-NOTFOUND.
@@ -79,6 +87,70 @@ function(ardeno_static_gmp)
   set_target_properties(${cgal} PROPERTIES INTERFACE_LINK_LIBRARIES "${libs}")
 endfunction()
 
+# ardeno_static_toolkit(): Motif, Xt, Xmu, the session libraries, Xft with
+# fontconfig and FreeType, Xpm, libpng, libjpeg and zlib from their archives,
+# in a build without the sanitizers (whose leak suppressions name the shared
+# toolkit libraries). All of them or none: a missing archive leaves the
+# toolkit shared. Xlib and its extensions stay shared (ARDENO_XLIB_SHARED).
+function(ardeno_static_toolkit)
+  if(ARDENO_SANITIZE OR ARDENO_FUZZ)
+    return()
+  endif()
+  pkg_check_modules(ARDENO_TK QUIET xmu xt xft xpm libpng libjpeg zlib)
+  if(NOT ARDENO_TK_FOUND)
+    message(STATUS "The X toolkit stays shared: its pkg-config files are missing")
+    return()
+  endif()
+  # Motif has no pkg-config file: it links Xmu, Xt, Xext, Xft, fontconfig,
+  # libjpeg and libpng, which the modules above list with what they need.
+  set(names Xm ${ARDENO_TK_STATIC_LIBRARIES})
+  # An archive must come after every archive that needs it: of a name listed
+  # twice, keep the last place.
+  list(REVERSE names)
+  list(REMOVE_DUPLICATES names)
+  list(REVERSE names)
+  set(archives)
+  set(shared)
+  foreach(name ${names})
+    if(name IN_LIST ARDENO_XLIB_SHARED)
+      list(APPEND shared ${name})
+    else()
+      ardeno_static_archive(archive ${name})
+      if(NOT archive)
+        message(STATUS "The X toolkit stays shared: no lib${name}.a")
+        return()
+      endif()
+      list(APPEND archives ${archive})
+    endif()
+  endforeach()
+  set(chain ${archives} ${shared})
+  # Each toolkit target now names the whole chain: the linker takes from an
+  # archive only the members a program calls.
+  set(MOTIF_LIBRARY ${chain} PARENT_SCOPE)
+  foreach(target X11::Xt X11::SM X11::ICE X11::Xmu PkgConfig::XFT PkgConfig::XPM)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    get_target_property(kind ${target} TYPE)
+    if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+      # An imported library file opens the line as libXm.a: Motif's vendor
+      # shell replaces Xt's, so the linker must meet libXm.a before libXt.a.
+      list(GET archives 0 first)
+      set_target_properties(${target} PROPERTIES
+        IMPORTED_LOCATION ${first}
+        IMPORTED_LOCATION_RELEASE ${first})
+    endif()
+    set_target_properties(${target} PROPERTIES INTERFACE_LINK_LIBRARIES "${chain}")
+  endforeach()
+  ardeno_static_archive(zlib z)
+  set_target_properties(ZLIB::ZLIB PROPERTIES
+    IMPORTED_LOCATION ${zlib}
+    IMPORTED_LOCATION_RELEASE ${zlib})
+  set(ARDENO_SHARED_ANYWAY m pthread PARENT_SCOPE)
+  message(STATUS "The X toolkit is linked from its archives")
+endfunction()
+
+ardeno_static_toolkit()
 ardeno_static_tiff()
 ardeno_static_gif()
 ardeno_static_gmp()

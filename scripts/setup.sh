@@ -7,7 +7,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libmotif-dev libxt-dev libx11-dev libxft-dev libxpm-dev libxtst-dev
+  libmotif-dev libxt-dev libxmu-dev libx11-dev libxft-dev libxpm-dev libxtst-dev
   zlib1g-dev libtiff-dev libtiff-tools libgif-dev libcgal-dev libgmp-dev libcminpack-dev
   libgtest-dev googletest
   clang libclang-rt-14-dev gfortran
