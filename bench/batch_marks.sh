@@ -30,14 +30,15 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 cpu_once() {   # cpu_once <output file> <command...>: prints user + system seconds
-  local out=$1
+  local out=$1 t
   shift
   rm -f "$out"
-  /usr/bin/time -f '%U %S' -o time.txt "$@" > run.log 2>&1 || true
+  # The shell's own account of its children, to the millisecond (time(1)
+  # prints hundredths, too coarse for runs of a few hundredths).
+  t=$( { "$@" > run.log 2>&1 || true; }; times)
   [ -s "$out" ] || { echo "no output written by $1:" >&2; cat run.log >&2; exit 1; }
-  tail -n 1 time.txt | awk '{ print $1 + $2 }'
+  echo "$t" | tail -n 1 | awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); n += p[1] * 60 + p[2] } print n }'
 }
-
 printf '%10s %9s %9s %9s %7s %7s %9s %9s %8s\n' rows "line s" "marks s" "floor s" "m/line" "m/floor" \
   "gp line" "gp marks" "gp/marks"
 for n in "${sizes[@]}"; do
@@ -68,7 +69,7 @@ for n in "${sizes[@]}"; do
     gmt=$(printf '%s\n' "${gm[@]}" | median)
     gr=$(printf '%.2f' "$(echo "$gmt / ($mt + 0.0001)" | bc -l)")
   fi
-  printf '%10d %9.2f %9.2f %9.2f %7.2f %7.2f %9s %9s %8s\n' "$n" "$lt" "$mt" "$ft" \
+  printf '%10d %9.3f %9.3f %9.3f %7.2f %7.2f %9s %9s %8s\n' "$n" "$lt" "$mt" "$ft" \
     "$(echo "$mt / ($lt + 0.0001)" | bc -l)" "$(echo "$mt / ($ft + 0.0001)" | bc -l)" "$glt" "$gmt" "$gr"
 done
 [ -n "$gnuplot" ] || echo "(gnuplot is not installed: apt-get install gnuplot-nox for its columns)"

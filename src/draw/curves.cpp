@@ -263,14 +263,13 @@ float bar_test_value(double value, double exponent)
 
 namespace {
 
-// True when one of the map's bits first..last is set; those bits span at
-// most two bytes.
-inline bool any_bit(const uint8_t *map, long first, long last)
+// True when bit j - 1 or bit j + 1 of the map is set: the cells just above
+// and below cell j of its column.
+inline bool above_or_below(const uint8_t *map, long j)
 {
-    const long b0 = first >> 3, b1 = last >> 3;
-    const unsigned v = map[b0] | (b1 != b0 ? static_cast<unsigned>(map[b1]) << 8 : 0u);
-    const unsigned mask = ((1u << (last - first + 1)) - 1u) << (first & 7);
-    return (v & mask) != 0;
+    const long b = (j - 1) >> 3;
+    const unsigned v = map[b] | static_cast<unsigned>(map[b + 1]) << 8;
+    return ((v >> ((j - 1) & 7)) & 5u) != 0;
 }
 
 // AnalTestMem, inline for the curve walk: every mark of a dense curve
@@ -285,15 +284,12 @@ inline int thin_test(AnalHisto &h, int x, int y, int mark)
         ++h.beside_rows;
         return 1;
     }
-    const long k = x + static_cast<long>(y) * W;
+    const long k = thinning_bit(x, y, H), column = thinning_column_bits(H);
     bool taken = ((map[k >> 3] >> (k & 7)) & 1) != 0;
-    if (mark != 2 && !taken) {
-        // The three cells of the rows above and below; cells beyond the
-        // map's edges count as clear.
-        const long first = x > 0 ? -1 : 0, last = x + 1 < W ? 1 : 0;
-        taken = (y > 0 && any_bit(map, k - W + first, k - W + last)) ||
-                (y + 1 < H && any_bit(map, k + W + first, k + W + last));
-    }
+    // The three cells of the rows above and below, in this column and the
+    // two beside it; the map's border stands for the cells beyond its edges.
+    if (mark != 2 && !taken)
+        taken = above_or_below(map, k) || above_or_below(map, k - column) || above_or_below(map, k + column);
     if (taken) {
         ++h.marks_skipped;
         return 0;

@@ -328,7 +328,7 @@ void AnalDataHisto(int curve, const LocalWindow *target)
 
     const int row_bits = 8 * ((h.high_x - h.low_x + 1) / 8) + 16;
     const int rows = h.high_y - h.low_y + 2 > 7 ? h.high_y - h.low_y + 2 : 16;
-    h.map = static_cast<uint8_t *>(Ard_alloc_block(static_cast<size_t>(rows) * (row_bits / 8)));
+    h.map = static_cast<uint8_t *>(Ard_alloc_block(thinning_map_bytes(row_bits, rows)));
     if (!h.map) return;
     h.row_bits = row_bits;
     h.rows = rows;

@@ -431,7 +431,7 @@ struct ThinningMap {
     {
         Ard_free_block(ANALHISTO.map);
         ANALHISTO = AnalHisto{};
-        ANALHISTO.map = static_cast<uint8_t *>(std::calloc(32, 1));
+        ANALHISTO.map = static_cast<uint8_t *>(std::calloc(thinning_map_bytes(16, 16), 1));
         ANALHISTO.row_bits = 16;
         ANALHISTO.rows = 16;
         ANALHISTO.present = 1;
@@ -480,14 +480,16 @@ TEST_F(CurveTest, ThinningMapNeighbourTable)
 }
 
 // Long random sequences of marks against the rule written cell by cell,
-// on maps whose rows start on a byte and on one whose rows do not (13
-// cells); positions beside the map and small dots included.
+// on maps whose columns with their two border cells fill their bytes
+// exactly (H = 14) or leave spare bits (H = 7, 9, 16), and of odd widths;
+// positions beside the map and small dots included. The maps are allocated
+// to their exact size, so a read beyond one shows under the sanitizers.
 TEST_F(CurveTest, ThinningMapAgreesWithTheRuleOnRandomMarks)
 {
-    for (const auto &[W, H] : {std::pair{16, 16}, std::pair{40, 9}, std::pair{13, 7}}) {
+    for (const auto &[W, H] : {std::pair{16, 16}, std::pair{40, 9}, std::pair{13, 7}, std::pair{5, 14}}) {
         ThinningMap map;
         Ard_free_block(ANALHISTO.map);
-        ANALHISTO.map = static_cast<uint8_t *>(std::calloc((W * H + 7) / 8, 1));
+        ANALHISTO.map = static_cast<uint8_t *>(std::calloc(thinning_map_bytes(W, H), 1));
         ANALHISTO.row_bits = W;
         ANALHISTO.rows = H;
         std::vector<char> cell(static_cast<size_t>(W) * H, 0);
