@@ -531,24 +531,39 @@ long CurveWalk::follow_straight(long i)
     const long s = plan_.step;
     long j = i;
     int kx = kept_.x, ky = kept_.y;
-    while (j < plan_.limit) {
-        const long q = j + s;
-        bool gap = false;
-        for (long k = j + 1; k <= q && !gap; ++k)
-            gap = undefined_point(d_, k);
-        if (gap)
-            break;
-        const float Qx = d_.X[q], Qy = d_.Y[q];
-        if (!(Qx >= T_->ps_low_x && Qx <= T_->ps_high_x && Qy >= T_->ps_low_y && Qy <= T_->ps_high_y))
-            break;
-        const int x2 = plot_to_device_x(T_, Qx), y2 = plot_to_device_y(T_, Qy);
-        if (x2 != kx || y2 != ky) {
-            push_segment(kx, ky, x2, y2, j);
-            if (pen_.mark_on)
-                mark_last(0, 0);
+    // The device positions of the coming points are worked out a block at a
+    // time, ahead of the segments and marks they make: in a loop of their
+    // own their divisions overlap, where between marks each would wait for
+    // the one before. A block is cut short where the stretch ends.
+    constexpr long kBlock = 64;
+    int block_x[kBlock], block_y[kBlock];
+    bool ended = false;
+    while (!ended && j < plan_.limit) {
+        const long count = std::min(kBlock, (plan_.limit - j + s - 1) / s);
+        for (long t = 0; t < count; ++t) {
+            const long q = j + (t + 1) * s;
+            block_x[t] = plot_to_device_x(T_, d_.X[q]);
+            block_y[t] = plot_to_device_y(T_, d_.Y[q]);
         }
-        kx = x2, ky = y2;
-        j = q;
+        for (long t = 0; t < count; ++t) {
+            const long q = j + s;
+            bool gap = false;
+            for (long k = j + 1; k <= q && !gap; ++k)
+                gap = undefined_point(d_, k);
+            const float Qx = d_.X[q], Qy = d_.Y[q];
+            if (gap || !(Qx >= T_->ps_low_x && Qx <= T_->ps_high_x && Qy >= T_->ps_low_y && Qy <= T_->ps_high_y)) {
+                ended = true;
+                break;
+            }
+            const int x2 = block_x[t], y2 = block_y[t];
+            if (x2 != kx || y2 != ky) {
+                push_segment(kx, ky, x2, y2, j);
+                if (pen_.mark_on)
+                    mark_last(0, 0);
+            }
+            kx = x2, ky = y2;
+            j = q;
+        }
     }
     if (j != i) {
         kept_.index = j;

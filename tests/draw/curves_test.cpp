@@ -8,7 +8,9 @@
 #include "draw/curves.h"
 #include "draw/fonts.h"
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
@@ -118,6 +120,66 @@ TEST_F(CurveTest, VeryLongRunKeepsItsBatchesAndOrder)
         else
             EXPECT_EQ(log.find("dot "), std::string::npos);
         clear_data(1);
+    }
+}
+
+// Long lines inside the plot area, with undefined points at irregular
+// places, at several point steps: the segments, in order, are those the
+// stepping rule gives (from each defined point to the one a step further,
+// unless an undefined point lies between; after one, the walk goes on
+// from the next defined point), each a pair of device positions, repeats
+// dropped. The lines run over many hundreds of steps, so that any work
+// done ahead of the drawing meets the gaps at every offset.
+TEST_F(CurveTest, SegmentsFollowTheSteppingRuleAcrossGaps)
+{
+    const int n = 1000;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = 0.5f + 9.0f * static_cast<float>(i) / n;
+        y[i] = 5 + 4 * std::sin(static_cast<float>(i) / 37.0f);
+    }
+    for (int i : {1, 2, 65, 66, 67, 128, 300, 301, 511, 640, 641, 642, 643, 900, 997})
+        x[i] = y[i] = M;
+    for (int step : {1, 2, 3, 7, 64}) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        reset_windows();
+        curve(0, x, y);
+        xplot_step(1, 0, step);
+        PlotTarget t(100, 100, 500, 500, 0, 10, 0, 10);
+        DrawData(&t.L);
+        std::vector<std::array<int, 4>> got;
+        for (const std::string &call : t.calls("seg")) {
+            for (std::size_t at = call.find('('); at != std::string::npos; at = call.find(" (", at + 1)) {
+                std::array<int, 4> s{};
+                ASSERT_EQ(std::sscanf(call.c_str() + at + (call[at] == ' '), "(%d,%d)-(%d,%d)", &s[0], &s[1], &s[2],
+                                      &s[3]),
+                          4);
+                got.push_back(s);
+            }
+        }
+        std::vector<std::array<int, 4>> want;
+        auto defined = [&](int i) { return x[i] != M; };
+        for (int i = 0; i < n - step;) {
+            if (!defined(i)) {
+                ++i;
+                continue;
+            }
+            int gap = -1;
+            for (int k = i + 1; k <= i + step && gap < 0; ++k)
+                if (!defined(k))
+                    gap = k;
+            if (gap >= 0) {
+                i = gap;
+                continue;
+            }
+            const std::array<int, 4> s{plot_to_device_x(&t.L, x[i]), plot_to_device_y(&t.L, y[i]),
+                                       plot_to_device_x(&t.L, x[i + step]), plot_to_device_y(&t.L, y[i + step])};
+            if (s[0] != s[2] || s[1] != s[3])
+                want.push_back(s);
+            i += step;
+        }
+        EXPECT_GT(want.size(), static_cast<std::size_t>(n / step / 2));
+        EXPECT_EQ(got, want);
     }
 }
 
