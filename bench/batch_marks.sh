@@ -6,8 +6,9 @@
 # two-column text file and writes EPS, once with its line and once with
 # crosses of size 3 and no line. The runs go in turn, REPS times each
 # (default 5), and the medians of CPU seconds (user + system: the machine
-# may be loaded) are printed with the ratios: marks to line, marks to the
-# floor, gnuplot's marks to ours.
+# may be loaded) are printed with the ratios: marks to line and gnuplot's
+# marks to ours (medians of the ratios within each round), and marks to the
+# floor (of the medians).
 #
 #   [REPS=n] bench/batch_marks.sh [path to Ardeno] [row counts...]
 #
@@ -50,14 +51,20 @@ for n in "${sizes[@]}"; do
   printf 'set terminal postscript eps\nset output "gl.eps"\nplot "d.txt" using 1:2 with lines notitle\n' > gl.gp
   printf 'set terminal postscript eps\nset output "gm.eps"\nplot "d.txt" using 1:2 with points pt 1 notitle\n' > gm.gp
   "$probe" l.com l.eps probe > probe.log 2>&1 || { echo "probe failed for $n rows:"; cat probe.log; exit 1; }
-  l=() m=() f=() gl=() gm=()
+  l=() m=() f=() gl=() gm=() ml=() gmm=()
   for ((r = 0; r < reps; r++)); do
     l+=("$(DISPLAY= cpu_once l.eps "$ardeno" l.com)")
     m+=("$(DISPLAY= cpu_once m.eps "$ardeno" m.com)")
     f+=("$(cpu_once f.eps "$floor" d.txt probe f.eps)")
+    # The ratios are taken within a round, whose runs follow one another,
+    # and their medians printed: a virtual machine's speed drifts from one
+    # minute to the next, and a ratio of medians from different rounds
+    # carries that drift.
+    ml+=("$(echo "${m[r]} / (${l[r]} + 0.0001)" | bc -l)")
     if [ -n "$gnuplot" ]; then
       gl+=("$(cpu_once gl.eps "$gnuplot" gl.gp)")
       gm+=("$(cpu_once gm.eps "$gnuplot" gm.gp)")
+      gmm+=("$(echo "${gm[r]} / (${m[r]} + 0.0001)" | bc -l)")
     fi
   done
   lt=$(printf '%s\n' "${l[@]}" | median)
@@ -67,9 +74,9 @@ for n in "${sizes[@]}"; do
   if [ -n "$gnuplot" ]; then
     glt=$(printf '%s\n' "${gl[@]}" | median)
     gmt=$(printf '%s\n' "${gm[@]}" | median)
-    gr=$(printf '%.2f' "$(echo "$gmt / ($mt + 0.0001)" | bc -l)")
+    gr=$(printf '%.2f' "$(printf '%s\n' "${gmm[@]}" | median)")
   fi
   printf '%10d %9.3f %9.3f %9.3f %7.2f %7.2f %9s %9s %8s\n' "$n" "$lt" "$mt" "$ft" \
-    "$(echo "$mt / ($lt + 0.0001)" | bc -l)" "$(echo "$mt / ($ft + 0.0001)" | bc -l)" "$glt" "$gmt" "$gr"
+    "$(printf '%s\n' "${ml[@]}" | median)" "$(echo "$mt / ($ft + 0.0001)" | bc -l)" "$glt" "$gmt" "$gr"
 done
 [ -n "$gnuplot" ] || echo "(gnuplot is not installed: apt-get install gnuplot-nox for its columns)"
