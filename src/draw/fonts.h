@@ -40,20 +40,23 @@ struct LocalWindow;
 // Mark-thinning map of the curve examined last: for a curve with many
 // marks, one bit per device position of the region that holds the central
 // 96 % of its points, so that curve drawing can skip marks that fall on
-// positions already marked. The region is row_bits positions wide and rows
-// high. The record owns `map` (thinning_map_bytes(row_bits, rows) bytes
-// from Ard_alloc_block) until the next AnalDataHisto.
+// positions already marked. The map is row_bits positions wide (the
+// region's width down to whole bytes, and 16 more) and rows high; a mark
+// beyond them is drawn and not recorded. The record owns `map`
+// (thinning_map_bytes(row_bits, rows) bytes from Ard_alloc_block) until the
+// next AnalDataHisto.
 //
 // The bits lie column by column, since the points of a long curve mostly
 // advance along x and each mark looks at the cells above and below its
 // own: the bit of position (x, y) is thinning_bit(x, y, rows). A border of
 // clear cells, one column left and right and one cell above and below each
-// column, stands for the cells beyond the region, which count as clear.
+// column, stands for the cells beyond the map's edges, which count as
+// clear.
 struct AnalHisto {
     int32_t present;                        // 1: the map exists
     int32_t low_x, high_x, low_y, high_y;   // region covered, device units
     uint8_t *map;
-    int32_t row_bits;                       // positions a row (the region's width)
+    int32_t row_bits;                       // positions a row
     int32_t rows;
     int32_t marks_drawn, marks_skipped, beside_rows;   // counted by curve drawing
 };
