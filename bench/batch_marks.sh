@@ -40,6 +40,7 @@ cpu_once() {   # cpu_once <output file> <command...>: prints user + system secon
   [ -s "$out" ] || { echo "no output written by $1:" >&2; cat run.log >&2; exit 1; }
   echo "$t" | tail -n 1 | awk '{ n = 0; for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); n += p[1] * 60 + p[2] } print n }'
 }
+
 printf '%10s %9s %9s %9s %7s %7s %9s %9s %8s\n' rows "line s" "marks s" "floor s" "m/line" "m/floor" \
   "gp line" "gp marks" "gp/marks"
 for n in "${sizes[@]}"; do

@@ -4,7 +4,10 @@
 // per point should stay flat as n grows, and marks should cost little more
 // than the line. The floor writes as many mark lines as the marks' file
 // holds ("x y size m5", one a point, from the same curve scaled to the
-// page) with the standard library alone.
+// page) with the standard library alone. Last, a line of noise alone
+// whose y limits keep half of its points: the curve leaves and re-enters
+// the plot area every few points, and its short stretches inside should
+// cost no more a point than the whole line.
 //
 //   bench_draw_points [points]      (default 10,000,000; files go to TMPDIR)
 #include "draw/device.h"
@@ -43,6 +46,21 @@ void make_curve(long n)
     clear_data(1);
     fill_data(1, x.data(), y.data(), static_cast<int>(n), 0, CURVE_DATA);
     xplot_limit(1, 0, static_cast<double>(n), -1.5, 1.5);
+}
+
+// Noise alone, uniform in -0.5..0.5, shown between -0.25 and 0.25.
+void make_noise(long n)
+{
+    std::vector<float> x(n), y(n);
+    unsigned state = 12345;
+    for (long i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        x[i] = static_cast<float>(i);
+        y[i] = static_cast<float>((state >> 16) & 0x7fff) / 32768.0f - 0.5f;
+    }
+    clear_data(1);
+    fill_data(1, x.data(), y.data(), static_cast<int>(n), 0, CURVE_DATA);
+    xplot_limit(1, 0, static_cast<double>(n), -0.25, 0.25);
 }
 
 // The floor of the marks: the device coordinates of the first `lines`
@@ -114,6 +132,13 @@ int main(int argc, char **argv)
         const double f = marks_floor(path, n, mark_lines);
         std::printf("%12ld %8s %10.3f %12.1f %10s %8.2f\n", n, "floor", f, f * 1e9 / static_cast<double>(n), "",
                     f / line_s);
+        make_noise(n);
+        xplot_line(1, 0, 1, 0, 1);
+        xplot_marker(1, 0, 0, 5, 3);
+        long clipped_bytes = 0;
+        const double c = bench_print_window1(path, &clipped_bytes);
+        std::printf("%12ld %8s %10.3f %12.1f %10ld %8.2f\n", n, "clipped", c, c * 1e9 / static_cast<double>(n),
+                    clipped_bytes, c / line_s);
         if (n < most && n * 10 > most)
             n = most / 10;   // end on the largest n asked for
     }

@@ -534,27 +534,27 @@ long CurveWalk::follow_straight(long i)
     // The device positions of the coming points are worked out a block at a
     // time, ahead of the segments and marks they make: in a loop of their
     // own their divisions overlap, where between marks each would wait for
-    // the one before. A block is cut short where the stretch ends.
+    // the one before. A block ends early where the stretch does (an
+    // undefined point, or one outside the plot area); blocks start small
+    // and double while the stretch goes on, so that a curve that keeps
+    // leaving the plot area works out no position it does not use.
     constexpr long kBlock = 64;
     int block_x[kBlock], block_y[kBlock];
-    bool ended = false;
-    while (!ended && j < plan_.limit) {
-        const long count = std::min(kBlock, (plan_.limit - j + s - 1) / s);
-        for (long t = 0; t < count; ++t) {
-            const long q = j + (t + 1) * s;
-            block_x[t] = plot_to_device_x(T_, d_.X[q]);
-            block_y[t] = plot_to_device_y(T_, d_.Y[q]);
-        }
-        for (long t = 0; t < count; ++t) {
-            const long q = j + s;
+    for (long block = 2; j < plan_.limit; block = std::min(kBlock, 2 * block)) {
+        const long count = std::min(block, (plan_.limit - j + s - 1) / s);
+        long ready = 0;
+        for (long from = j; ready < count; ++ready, from += s) {
+            const long q = from + s;
             bool gap = false;
-            for (long k = j + 1; k <= q && !gap; ++k)
+            for (long k = from + 1; k <= q && !gap; ++k)
                 gap = undefined_point(d_, k);
             const float Qx = d_.X[q], Qy = d_.Y[q];
-            if (gap || !(Qx >= T_->ps_low_x && Qx <= T_->ps_high_x && Qy >= T_->ps_low_y && Qy <= T_->ps_high_y)) {
-                ended = true;
+            if (gap || !(Qx >= T_->ps_low_x && Qx <= T_->ps_high_x && Qy >= T_->ps_low_y && Qy <= T_->ps_high_y))
                 break;
-            }
+            block_x[ready] = plot_to_device_x(T_, Qx);
+            block_y[ready] = plot_to_device_y(T_, Qy);
+        }
+        for (long t = 0; t < ready; ++t) {
             const int x2 = block_x[t], y2 = block_y[t];
             if (x2 != kx || y2 != ky) {
                 push_segment(kx, ky, x2, y2, j);
@@ -562,8 +562,10 @@ long CurveWalk::follow_straight(long i)
                     mark_last(0, 0);
             }
             kx = x2, ky = y2;
-            j = q;
+            j += s;
         }
+        if (ready < count)
+            break;
     }
     if (j != i) {
         kept_.index = j;
