@@ -10,8 +10,9 @@
 // request until the server is idle again, and the whole. Then the stand-alone program
 // reads the same points from a two-column text file and writes the EPS, as
 // bench/batch_plot.sh does. Beside the wall times, the CPU seconds (user +
-// system) of each road: the client's and the server's together, and the
-// stand-alone program's; on a loaded machine they tell more than the wall. Last, the Fortran client (client_push.f90)
+// system) of each road: the client's and the server's together, the
+// server's alone, and the stand-alone program's; on a loaded machine they
+// tell more than the wall. Last, the Fortran client (client_push.f90)
 // sends the same points through send_data2_f; its send time is given beside
 // the C client's, with their ratio.
 //
@@ -81,19 +82,13 @@ ServerFigures server_figures(int port)
         for (std::string line; std::getline(status, line);)
             if (line.rfind("VmHWM:", 0) == 0)
                 out.peak = std::atol(line.c_str() + 6) * 1024;
-        // Fields 14 and 15 of stat, counted after the command's closing parenthesis.
-        std::ifstream stat("/proc/" + pid + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        const size_t close = text.rfind(')');
-        if (close != std::string::npos) {
-            std::istringstream fields(text.substr(close + 2));
-            std::string field;
-            double ticks = 0;
-            for (int k = 3; k <= 15 && fields >> field; ++k)
-                if (k >= 14)
-                    ticks += std::atof(field.c_str());
-            out.cpu = ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-        }
+        // The time on a processor, in nanoseconds, as the scheduler counts
+        // it: the first field of schedstat. (stat's user and system times
+        // come in whole clock ticks, too coarse for a run of 0.05 s.)
+        std::ifstream sched("/proc/" + pid + "/schedstat");
+        double ns = -1;
+        if (sched >> ns)
+            out.cpu = ns / 1e9;
     }
     closedir(proc);
     return out;
@@ -110,7 +105,8 @@ double own_cpu(int who)
 struct ClientRun {
     double start = 0, data = 0, busy = 0, eps = 0, total = 0;
     long data_peak = -1, peak = -1;
-    double cpu = 0;  // the client's and the server's, user + system
+    double cpu = 0;         // the client's and the server's, user + system
+    double server_cpu = 0;  // the server's part of it
 };
 
 bool client_run(const std::string &dir, const std::vector<float> &x, const std::vector<float> &y,
@@ -137,6 +133,7 @@ bool client_run(const std::string &dir, const std::vector<float> &x, const std::
     const bool written = stat(eps.c_str(), &st) == 0 && st.st_size > 0;
     const ServerFigures server = server_figures(listening_port(get_socket(1)));
     r.peak = server.peak;
+    r.server_cpu = server.cpu;
     r.cpu = own_cpu(RUSAGE_SELF) - cpu0 + server.cpu;
     send_exit_ardeno(1);
     clear_client(0);
@@ -212,9 +209,10 @@ int main(int argc, char **argv)
     // B/point: its growth from the previous count over the points added;
     // both once the points are stored (data) and after the EPS (server).
     // f send s: the Fortran client's push of the same points.
-    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %10s %10s %7s %12s %8s %12s %8s %8s %9s %7s\n", "points",
-                "start s", "send s", "busy s", "eps s", "client s", "stand-alone", "ratio", "client cpu", "alone cpu",
-                "ratio", "data peak", "added", "server peak", "B/point", "added", "f send s", "f/C");
+    std::printf("%10s %8s %8s %8s %8s %8s %12s %7s %10s %10s %10s %7s %12s %8s %12s %8s %8s %9s %7s\n", "points",
+                "start s", "send s", "busy s", "eps s", "client s", "stand-alone", "ratio", "client cpu",
+                "server cpu", "alone cpu", "ratio", "data peak", "added", "server peak", "B/point", "added",
+                "f send s", "f/C");
     long last_n = 0, last_peak = 0, last_data_peak = 0;
     for (long n : sizes) {
         std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
@@ -239,10 +237,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "no EPS from the Fortran client run of %ld points\n", n);
             return 1;
         }
-        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %10.3f %10.3f %7.2f %12ld %8.1f %12ld %8.1f %8.1f "
-                    "%9.3f %7.2f\n",
+        std::printf("%10ld %8.3f %8.3f %8.3f %8.3f %8.3f %12.3f %7.2f %10.3f %10.3f %10.3f %7.2f %12ld %8.1f %12ld "
+                    "%8.1f %8.1f %9.3f %7.2f\n",
                     n, c.start, c.data, c.busy, c.eps, c.total, alone, alone > 0 ? c.total / alone : 0.0, c.cpu,
-                    alone_cpu, alone_cpu > 0 ? c.cpu / alone_cpu : 0.0, c.data_peak,
+                    c.server_cpu, alone_cpu, alone_cpu > 0 ? c.cpu / alone_cpu : 0.0, c.data_peak,
                     growth(c.data_peak, last_data_peak), c.peak, c.peak > 0 ? static_cast<double>(c.peak) / n : 0.0,
                     growth(c.peak, last_peak), f_send, c.data > 0 ? f_send / c.data : 0.0);
         last_n = n;

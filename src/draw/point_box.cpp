@@ -67,6 +67,22 @@ void finite_points_one_by_one(const float *X, const float *Y, long n, float box[
         box[k] = b[k];
 }
 
+void points_one_by_one(const float *X, const float *Y, long n, float box[4], int stride = 1)
+{
+    float b[4] = {box[0], box[1], box[2], box[3]};
+    for (long i = 0; i < n; i += stride) {
+        const float x = X[i], y = Y[i];
+        if (x == ARD_MISSING && y == ARD_MISSING)
+            continue;
+        keep_smaller(x, b[0]);
+        keep_larger(x, b[2]);
+        keep_smaller(y, b[1]);
+        keep_larger(y, b[3]);
+    }
+    for (int k = 0; k < 4; ++k)
+        box[k] = b[k];
+}
+
 #if defined(__SSE2__)
 
 // The lanes' boxes joined, lane 0 first, by keep_smaller or keep_larger.
@@ -176,5 +192,26 @@ void widen_box_by_finite_points(const float *X, const float *Y, long n, float bo
     widen(X, Y, n, box, stride, lanes, finite_points_one_by_one, first_zero);
 #else
     finite_points_one_by_one(X, Y, n, box, stride);
+#endif
+}
+
+void widen_box_by_points(const float *X, const float *Y, long n, float box[4], int stride)
+{
+#if defined(__SSE2__)
+    const __m128 missing = _mm_set1_ps(ARD_MISSING);
+    auto lanes = [&](__m128 x, __m128 y, LaneBox &l) {
+        const __m128 skip = _mm_and_ps(_mm_cmpeq_ps(x, missing), _mm_cmpeq_ps(y, missing));
+        l.take(nan_where(skip, x), nan_where(skip, y));
+    };
+    // A zero is never missing, so its point counts.
+    auto first_zero = [](const float *V, const float *, long count) {
+        long i = 0;
+        while (i < count - 1 && V[i] != 0)
+            ++i;
+        return V[i];
+    };
+    widen(X, Y, n, box, stride, lanes, points_one_by_one, first_zero);
+#else
+    points_one_by_one(X, Y, n, box, stride);
 #endif
 }

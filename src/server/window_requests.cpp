@@ -12,6 +12,7 @@
 #include "base/globals.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
+#include "draw/point_box.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
@@ -610,16 +611,16 @@ void compute_plot_limits(int w, int c)
     }
     if (g.exist[c] && g.shown[c]) {
         const CurveData &d = g.curves[c];
-        const bool vector = g.curve_type[c] == CURVE_VECTOR && d.held > 1;
-        for (int i = vector ? 1 : 0; i < d.held; i += vector ? 2 : 1) {
-            const float x = d.X[i], y = d.Y[i];
-            if (x == kMissing && y == kMissing)
-                continue;
-            if (x < xmiDef[w]) xmiDef[w] = x;
-            if (x > xmaDef[w]) xmaDef[w] = x;
-            if (y < ymiDef[w]) ymiDef[w] = y;
-            if (y > ymaDef[w]) ymaDef[w] = y;
-        }
+        float box[4] = {xmiDef[w], ymiDef[w], xmaDef[w], ymaDef[w]};
+        // A vector field counts only the second point of each pair.
+        if (g.curve_type[c] == CURVE_VECTOR && d.held > 1)
+            widen_box_by_points(d.X + 1, d.Y + 1, d.held - 1, box, 2);
+        else if (g.curve_type[c] != CURVE_VECTOR)
+            widen_box_by_points(d.X, d.Y, d.held, box);
+        xmiDef[w] = box[0];
+        ymiDef[w] = box[1];
+        xmaDef[w] = box[2];
+        ymaDef[w] = box[3];
     }
     // A single value is spread by 5 % of its size; 0 stays as it is.
     auto spread = [](float &lo, float &hi) {

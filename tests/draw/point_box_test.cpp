@@ -43,6 +43,17 @@ void by_finite_points(const std::vector<float> &X, const std::vector<float> &Y, 
     }
 }
 
+void by_points(const std::vector<float> &X, const std::vector<float> &Y, float b[4], int stride)
+{
+    for (size_t i = 0; i < X.size(); i += stride) {
+        if (X[i] == kMissing && Y[i] == kMissing) continue;
+        if (X[i] < b[0]) b[0] = X[i];
+        if (X[i] > b[2]) b[2] = X[i];
+        if (Y[i] < b[1]) b[1] = Y[i];
+        if (Y[i] > b[3]) b[3] = Y[i];
+    }
+}
+
 uint32_t bits(float v)
 {
     uint32_t u;
@@ -92,6 +103,13 @@ TEST(PointBox, EqualsTheOneByOneLoopBitForBit)
             by_finite_points(X, Y, want, stride);
             widen_box_by_finite_points(X.data(), Y.data(), static_cast<long>(n), got, stride);
             for (int k = 0; k < 4; ++k) ASSERT_EQ(bits(got[k]), bits(want[k])) << "finite points, round " << round << " k " << k;
+
+            std::memcpy(want, start, sizeof want);
+            std::memcpy(got, start, sizeof got);
+            by_points(X, Y, want, stride);
+            widen_box_by_points(X.data(), Y.data(), static_cast<long>(n), got, stride);
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(bits(got[k]), bits(want[k])) << "points, round " << round << " k " << k;
         }
     }
 }

@@ -214,6 +214,29 @@ TEST_F(Requests, SinglePointSpreadsLimits)
     EXPECT_EQ(GRAPH[1].ymax, 0.0f);
 }
 
+TEST_F(Requests, LimitsCountEveryPointButBreaks)
+{
+    // A break (both coordinates -8421) counts for nothing; a point with one
+    // coordinate -8421 counts with both. Lengths around whole fours, the
+    // extremes at either end.
+    for (int n : {5, 8, 13}) {
+        SCOPED_TRACE(n);
+        SetUp();
+        std::vector<float> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            x[static_cast<size_t>(i)] = static_cast<float>(i);
+            y[static_cast<size_t>(i)] = static_cast<float>(i % 3);
+        }
+        x.front() = y.front() = -8421;  // a break, below everything else
+        x.back() = -8421;               // only X missing: it counts
+        send_curve(1, -1, 0, x, y);
+        EXPECT_FLOAT_EQ(GRAPH[1].xmin, -8421);
+        EXPECT_FLOAT_EQ(GRAPH[1].xmax, static_cast<float>(n - 2));
+        EXPECT_FLOAT_EQ(GRAPH[1].ymin, 0);
+        EXPECT_FLOAT_EQ(GRAPH[1].ymax, 2);
+    }
+}
+
 TEST_F(Requests, AppendAddsPointsAndFreesLimits)
 {
     send_curve(1, 3, 0, ramp(5), ramp(5));
