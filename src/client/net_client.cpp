@@ -6,8 +6,9 @@
 // then starts the server with that port and the host to connect to. The
 // server is started from an argument vector, never through a shell line:
 // locally by executing PATH/PROG, remotely by executing the remote-shell
-// command with one remote command whose words are quoted. A double fork
-// leaves the server no child of the user's program.
+// command with one remote command whose words are quoted. A child in
+// between, which ends at once, leaves the server no child of the user's
+// program.
 //
 // Whoever connects first is not trusted: each start makes a 128-bit random
 // token and hands it to the server out of sight of other users (in the
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +41,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
+#include <spawn.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -538,65 +542,76 @@ int accept_server(int listener, const char *token, int ended, const char *progra
 // the reading end of a pipe that reports end of stream once the program
 // (with whatever it started) has ended. False, with the reason, when it
 // could not be started.
+//
+// The child in between is made with vfork and starts the program with
+// posix_spawn, so that neither copies the page tables of the user's
+// program: a copy would make each start slower the more data the program
+// holds. The child in between runs on the program's memory and stack until
+// it ends, so every signal is held back meanwhile; the started program gets
+// the mask the user's program had, and the default action for each signal
+// it catches.
 bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
 {
-    int status[2], watch[2];
-    if (pipe2(status, O_CLOEXEC) != 0) {
-        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
-        return false;
-    }
+    int watch[2];
     if (pipe2(watch, O_CLOEXEC) != 0) {
         std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
-        close(status[0]);
-        close(status[1]);
         return false;
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        const pid_t grandchild = fork();
-        if (grandchild != 0) {
-            if (grandchild < 0) {
-                int e = errno;
-                if (write(status[1], &e, sizeof e) < 0) {
-                }
-            }
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    bool ready = posix_spawn_file_actions_init(&actions) == 0;
+    if (ready && posix_spawnattr_init(&attributes) != 0) {
+        posix_spawn_file_actions_destroy(&actions);
+        ready = false;
+    }
+    sigset_t all, mask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &mask);
+    int error = ready ? 0 : ENOMEM;
+    if (ready) {
+        error = input_fd >= 0 ? posix_spawn_file_actions_adddup2(&actions, input_fd, 0)
+                                  : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        // The same descriptor twice clears its close-on-exec flag: the
+        // program holds the watched end.
+        if (error == 0)
+            error = posix_spawn_file_actions_adddup2(&actions, watch[1], watch[1]);
+        if (error == 0)
+            error = posix_spawnattr_setsigmask(&attributes, &mask);
+        if (error == 0)
+            error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+    // Written by the child in between, whose writes land in this frame.
+    volatile int spawn_error = 0;
+    pid_t child = -1;
+    if (error == 0) {
+        child = vfork();
+        if (child == 0) {
+            pid_t program;
+            char **env = envp ? envp : environ;
+            spawn_error = search ? posix_spawnp(&program, argv[0], &actions, &attributes, argv, env)
+                                 : posix_spawn(&program, argv[0], &actions, &attributes, argv, env);
             _exit(0);
         }
-        int in = input_fd >= 0 ? input_fd : open("/dev/null", O_RDONLY);
-        if (in >= 0 && in != 0) {
-            dup2(in, 0);
-            close(in);
-        }
-        fcntl(watch[1], F_SETFD, 0);  // the program holds the watched end
-        if (search)
-            execvp(argv[0], argv);
-        else
-            execve(argv[0], argv, envp ? envp : environ);
-        int e = errno;
-        if (write(status[1], &e, sizeof e) < 0) {
-        }
-        _exit(127);
+        if (child < 0)
+            error = errno;
     }
-    close(status[1]);
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    if (ready) {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
     close(watch[1]);
+    if (child > 0) {
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        error = spawn_error;
+    }
+    if (error != 0) {
+        close(watch[0]);
+        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(error));
+        return false;
+    }
     ended.reset(watch[0]);
-    if (child < 0) {
-        int e = errno;
-        close(status[0]);
-        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(e));
-        return false;
-    }
-    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    int e = 0;
-    ssize_t k;
-    while ((k = read(status[0], &e, sizeof e)) < 0 && errno == EINTR) {
-    }
-    close(status[0]);
-    if (k == static_cast<ssize_t>(sizeof e)) {
-        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(e));
-        return false;
-    }
     return true;
 }
 

@@ -8,7 +8,11 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,24 @@ int slot_of(int id)
         if (client[i].used == 1 && client[i].client_id == id)
             return i;
     return -1;
+}
+
+// The children of this process that have ended and not been waited for.
+std::set<std::string> ended_children()
+{
+    std::set<std::string> ended;
+    const std::string self = std::to_string(getpid());
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        std::string state, parent;
+        if (rest >> state >> parent && state == "Z" && parent == self)
+            ended.insert(entry.path().filename());
+    }
+    return ended;
 }
 
 class ClientLaunch : public ClientTest {};
@@ -64,6 +86,13 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
         {"remote, path with blank and quote", false, odd, host + "0", "far:1", shell_stub + " -x",
          {"DIR", "PORT", host}, "far:1", true},
     };
+    // The program is started with the signals the user's program holds
+    // back, whatever the launch holds back meanwhile.
+    const std::set<std::string> zombies_before = ended_children();
+    sigset_t held, before;
+    sigemptyset(&held);
+    sigaddset(&held, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &held, &before);
     int id = 7;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,6 +118,11 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
             EXPECT_FALSE(looks_like_token(a)) << "the token is on the command line";
         EXPECT_EQ(values("token:"), std::vector<std::string>{"yes"});
         EXPECT_EQ(values("hello:"), std::vector<std::string>{"E8 03 00 00 00 00 00 00"});
+        // Never a child of the user's program, which need not wait for it.
+        const std::vector<std::string> parent = values("parent:");
+        ASSERT_EQ(parent.size(), 1u);
+        EXPECT_NE(parent[0], std::to_string(getpid()));
+        EXPECT_EQ(values("blocked:"), std::vector<std::string>{" 12"});
         std::vector<std::string> display;
         for (const std::string &e : values("env:"))
             if (e.rfind("DISPLAY=", 0) == 0)
@@ -114,6 +148,9 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
         clear_client(slot);
         ++id;
     }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    // Each launch waited for its own child: none is left unreaped.
+    EXPECT_EQ(ended_children(), zombies_before);
 }
 
 TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)

@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -188,6 +189,15 @@ int main(int argc, char **argv)
         if (std::strncmp(*e, "ARDENO_LAUNCH_TOKEN=", 20) != 0)
             record(std::string("env:") + *e);
     record(std::string("token:") + (looks_like_token(token) ? "yes" : "no"));
+    // Who started it, and the signals it was started with held back.
+    record("parent:" + std::to_string(getppid()));
+    sigset_t held;
+    sigprocmask(SIG_BLOCK, nullptr, &held);
+    std::string blocked;
+    for (int sig = 1; sig < 32; ++sig)
+        if (sigismember(&held, sig))
+            blocked += " " + std::to_string(sig);
+    record("blocked:" + blocked);
     if (argc < 3 || !token)
         return 1;
     const char *host = argv[argc - 1], *port = argv[argc - 2];
