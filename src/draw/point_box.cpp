@@ -49,30 +49,17 @@ void coordinates_one_by_one(const float *X, const float *Y, long n, float box[4]
         box[k] = b[k];
 }
 
-void finite_points_one_by_one(const float *X, const float *Y, long n, float box[4], int stride = 1)
-{
-    float b[4] = {box[0], box[1], box[2], box[3]};
-    for (long i = 0; i < n; i += stride) {
-        const float x = X[i], y = Y[i];
-        if (x == ARD_MISSING && y == ARD_MISSING)
-            continue;
-        if (!std::isfinite(x) || !std::isfinite(y))
-            continue;
-        keep_smaller(x, b[0]);
-        keep_larger(x, b[2]);
-        keep_smaller(y, b[1]);
-        keep_larger(y, b[3]);
-    }
-    for (int k = 0; k < 4; ++k)
-        box[k] = b[k];
-}
-
+// Every point but one whose X and Y are both missing, and with FiniteOnly
+// only those whose X and Y are both finite.
+template <bool FiniteOnly>
 void points_one_by_one(const float *X, const float *Y, long n, float box[4], int stride = 1)
 {
     float b[4] = {box[0], box[1], box[2], box[3]};
     for (long i = 0; i < n; i += stride) {
         const float x = X[i], y = Y[i];
         if (x == ARD_MISSING && y == ARD_MISSING)
+            continue;
+        if (FiniteOnly && (!std::isfinite(x) || !std::isfinite(y)))
             continue;
         keep_smaller(x, b[0]);
         keep_larger(x, b[2]);
@@ -147,6 +134,15 @@ void widen(const float *X, const float *Y, long n, float box[4], int stride, Lan
         box[k] = b[k];
 }
 
+// The first zero of V (for passes where every zero counts).
+float first_zero_of(const float *V, const float *, long count)
+{
+    long i = 0;
+    while (i < count - 1 && V[i] != 0)
+        ++i;
+    return V[i];
+}
+
 #endif
 
 }  // namespace
@@ -159,13 +155,7 @@ void widen_box_by_coordinates(const float *X, const float *Y, long n, float box[
         // A missing coordinate becomes NaN, which changes nothing.
         l.take(nan_where(_mm_cmpeq_ps(x, missing), x), nan_where(_mm_cmpeq_ps(y, missing), y));
     };
-    auto first_zero = [](const float *V, const float *, long count) {
-        long i = 0;
-        while (i < count - 1 && V[i] != 0)
-            ++i;
-        return V[i];
-    };
-    widen(X, Y, n, box, stride, lanes, coordinates_one_by_one, first_zero);
+    widen(X, Y, n, box, stride, lanes, coordinates_one_by_one, first_zero_of);
 #else
     coordinates_one_by_one(X, Y, n, box, stride);
 #endif
@@ -189,9 +179,9 @@ void widen_box_by_finite_points(const float *X, const float *Y, long n, float bo
             ++i;
         return V[i];
     };
-    widen(X, Y, n, box, stride, lanes, finite_points_one_by_one, first_zero);
+    widen(X, Y, n, box, stride, lanes, points_one_by_one<true>, first_zero);
 #else
-    finite_points_one_by_one(X, Y, n, box, stride);
+    points_one_by_one<true>(X, Y, n, box, stride);
 #endif
 }
 
@@ -204,14 +194,8 @@ void widen_box_by_points(const float *X, const float *Y, long n, float box[4], i
         l.take(nan_where(skip, x), nan_where(skip, y));
     };
     // A zero is never missing, so its point counts.
-    auto first_zero = [](const float *V, const float *, long count) {
-        long i = 0;
-        while (i < count - 1 && V[i] != 0)
-            ++i;
-        return V[i];
-    };
-    widen(X, Y, n, box, stride, lanes, points_one_by_one, first_zero);
+    widen(X, Y, n, box, stride, lanes, points_one_by_one<false>, first_zero_of);
 #else
-    points_one_by_one(X, Y, n, box, stride);
+    points_one_by_one<false>(X, Y, n, box, stride);
 #endif
 }
