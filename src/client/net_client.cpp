@@ -570,7 +570,7 @@ bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
     int error = ready ? 0 : ENOMEM;
     if (ready) {
         error = input_fd >= 0 ? posix_spawn_file_actions_adddup2(&actions, input_fd, 0)
-                                  : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+                              : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         // The same descriptor twice clears its close-on-exec flag: the
         // program holds the watched end.
         if (error == 0)
@@ -580,13 +580,14 @@ bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
         if (error == 0)
             error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     }
-    // Written by the child in between, whose writes land in this frame.
+    // The child in between only starts the program and ends; what it
+    // writes (the program's pid, the result) lands in this frame.
+    pid_t program = -1;
     volatile int spawn_error = 0;
     pid_t child = -1;
     if (error == 0) {
         child = vfork();
         if (child == 0) {
-            pid_t program;
             char **env = envp ? envp : environ;
             spawn_error = search ? posix_spawnp(&program, argv[0], &actions, &attributes, argv, env)
                                  : posix_spawn(&program, argv[0], &actions, &attributes, argv, env);

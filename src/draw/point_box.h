@@ -1,9 +1,9 @@
 // The box of a run of points, for the passes over whole curves (the box of
 // stored curves, the default limits, the limits a server request sets).
-// Each widens box = {X min, Y min,
-// X max, Y max} exactly as a loop taking one point after another would: a
-// value replaces the kept minimum only when smaller (the maximum only when
-// larger), so NaN never does, and of two equal values the first stays.
+// Each widens box = {X min, Y min, X max, Y max} exactly as a loop taking
+// one point after another would: a value replaces the kept minimum only
+// when smaller (the maximum only when larger), so NaN never does, and of
+// two equal values the first stays.
 #pragma once
 
 // The points are X[i], Y[i] for i = 0, stride, 2 stride, ... below n.

@@ -612,10 +612,11 @@ void compute_plot_limits(int w, int c)
     if (g.exist[c] && g.shown[c]) {
         const CurveData &d = g.curves[c];
         float box[4] = {xmiDef[w], ymiDef[w], xmaDef[w], ymaDef[w]};
-        // A vector field counts only the second point of each pair.
+        // A vector field of more than one point counts only the second
+        // point of each pair.
         if (g.curve_type[c] == CURVE_VECTOR && d.held > 1)
             widen_box_by_points(d.X + 1, d.Y + 1, d.held - 1, box, 2);
-        else if (g.curve_type[c] != CURVE_VECTOR)
+        else
             widen_box_by_points(d.X, d.Y, d.held, box);
         xmiDef[w] = box[0];
         ymiDef[w] = box[1];
