@@ -8,10 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -35,20 +33,12 @@ int slot_of(int id)
 }
 
 // The children of this process that have ended and not been waited for.
-std::set<std::string> ended_children()
+std::set<int> ended_children()
 {
-    std::set<std::string> ended;
-    const std::string self = std::to_string(getpid());
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos)
-            continue;
-        std::istringstream rest(line.substr(line.rfind(')') + 1));
-        std::string state, parent;
-        if (rest >> state >> parent && state == "Z" && parent == self)
-            ended.insert(entry.path().filename());
-    }
+    std::set<int> ended;
+    for (const ardeno_test::ProcessState &p : ardeno_test::children_of(getpid()))
+        if (p.state == 'Z')
+            ended.insert(p.pid);
     return ended;
 }
 
@@ -88,7 +78,7 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
     };
     // The program is started with the signals the user's program holds
     // back, whatever the launch holds back meanwhile.
-    const std::set<std::string> zombies_before = ended_children();
+    const std::set<int> zombies_before = ended_children();
     sigset_t held, before;
     sigemptyset(&held);
     sigaddset(&held, SIGUSR2);

@@ -11,15 +11,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace reader_test;
+using ardeno_test::children_of;
+using ardeno_test::process_state;
 using ardeno_test::read_file;
 using ardeno_test::run;
 using ardeno_test::write_file;
@@ -43,36 +45,6 @@ std::string count_lines(int n)
         text.append(line, static_cast<size_t>(k));
     }
     return text;
-}
-
-// The state letter of a process in /proc, or 0 when it is gone.
-char state_of(pid_t pid)
-{
-    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-    const size_t paren = stat.rfind(')');
-    return paren != std::string::npos && paren + 2 < stat.size() ? stat[paren + 2] : 0;
-}
-
-// A child process of parent, or 0.
-pid_t child_of(pid_t parent)
-{
-    DIR *d = opendir("/proc");
-    if (!d) return 0;
-    pid_t found = 0;
-    while (dirent *e = readdir(d)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
-        if (pid <= 0) continue;
-        const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
-        const size_t paren = stat.rfind(')');
-        if (paren == std::string::npos) continue;
-        int ppid = 0;
-        if (std::sscanf(stat.c_str() + paren + 1, " %*c %d", &ppid) == 1 && ppid == parent) {
-            found = pid;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
 }
 
 // Compresses the file with the command (its name given as an argument).
@@ -241,8 +213,9 @@ TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
         const std::string temp = got.substr(2, got.find('\n') - 2);
         EXPECT_GT(size_of(temp.c_str()), 0);
         // The decompressor is the child's only child.
-        const pid_t decompressor = child_of(child);
-        ASSERT_GT(decompressor, 0);
+        const std::vector<ardeno_test::ProcessState> children = children_of(child);
+        ASSERT_FALSE(children.empty());
+        const pid_t decompressor = children.front().pid;
         // Its end is watched through a descriptor of its own, which does not
         // follow its number to another process.
         const int ended = static_cast<int>(syscall(SYS_pidfd_open, decompressor, 0));
@@ -259,7 +232,7 @@ TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
         pollfd p{ended, POLLIN, 0};
         EXPECT_EQ(poll(&p, 1, 60000), 1) << "the decompressor goes on";
         close(ended);
-        const char state = state_of(decompressor);
+        const char state = process_state(decompressor).state;
         EXPECT_TRUE(state == 0 || state == 'Z') << state;
     }
 }

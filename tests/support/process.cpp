@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -144,6 +145,33 @@ TempDir::~TempDir()
 {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+ProcessState process_state(int pid)
+{
+    ProcessState p;
+    p.pid = pid;
+    // The command's name, in parentheses, may hold blanks and parentheses:
+    // the fields after it are counted from its last closing one.
+    const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+    const size_t paren = stat.rfind(')');
+    if (paren == std::string::npos || std::sscanf(stat.c_str() + paren + 1, " %c %d", &p.state, &p.parent) != 2)
+        p.state = 0;
+    return p;
+}
+
+std::vector<ProcessState> children_of(int parent)
+{
+    std::vector<ProcessState> children;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
+        const int pid = std::atoi(entry.path().filename().c_str());
+        if (pid <= 0)
+            continue;
+        const ProcessState p = process_state(pid);
+        if (p.state != 0 && p.parent == parent)
+            children.push_back(p);
+    }
+    return children;
 }
 
 std::string read_file(const std::string &path)

@@ -41,6 +41,18 @@ private:
     std::string path_;
 };
 
+// A process as /proc shows it: its state letter ('Z' once it has ended and
+// waits for its parent) and its parent.
+struct ProcessState {
+    int pid = 0;
+    char state = 0;
+    int parent = 0;
+};
+// The state of process pid; state 0 when it is gone.
+ProcessState process_state(int pid);
+// The processes whose parent is `parent`.
+std::vector<ProcessState> children_of(int parent);
+
 std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &data);
 // Writes a /bin/sh script with the body at path, executable (0755), and
