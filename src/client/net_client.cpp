@@ -70,7 +70,8 @@ constexpr const char *kTokenVariable = "ARDENO_LAUNCH_TOKEN";
 
 NetFrame trame;
 
-// What one start was asked for, every text already defaulted.
+// What one start was asked for, every text already defaulted but the login,
+// which a remote start alone uses and looks up when blank.
 struct StartRequest {
     int client_id;
     const char *login, *shell, *path, *prog, *computer, *display;
@@ -657,7 +658,14 @@ bool launch_local(const StartRequest &r, const char *port, const char *token, Fd
 // env DISPLAY=... PATH/PROG [-NODISPLAY2] port host.
 bool launch_remote(const StartRequest &r, const char *port, const char *token, Fd &ended)
 {
-    if (!plain_name(r.computer) || !plain_name(r.login)) {
+    // A blank login is the user's own, looked up here: only a remote start
+    // names one, and the lookup may read the system's user files.
+    const char *login = r.login;
+    if (blank(login)) {
+        const passwd *pw = getpwuid(getuid());
+        login = pw && pw->pw_name ? pw->pw_name : "";
+    }
+    if (!plain_name(r.computer) || !plain_name(login)) {
         std::printf("Ardeno : refused host or login name\n");
         return false;
     }
@@ -684,7 +692,7 @@ bool launch_remote(const StartRequest &r, const char *port, const char *token, F
     argv.add(const_cast<char *>(r.computer));
     static char login_option[] = "-l";
     argv.add(login_option);
-    argv.add(const_cast<char *>(r.login));
+    argv.add(const_cast<char *>(login));
     argv.add(command.get());
     if (!argv.ok()) {
         set_malloc_error();
@@ -769,10 +777,6 @@ int init_client(int client_id, const char *LOGIN, const char *SHELL, const char 
         return 0;
     StartRequest r{client_id, LOGIN, blank(SHELL) ? "remsh" : SHELL, PATH, PROG,
                    blank(COMPUTER) ? server_name : COMPUTER, DISPLAY, headless};
-    if (blank(LOGIN)) {
-        const passwd *pw = getpwuid(getuid());
-        r.login = pw && pw->pw_name ? pw->pw_name : "";
-    }
     if (blank(DISPLAY)) {
         const char *env = std::getenv("DISPLAY");
         r.display = env ? env : server_name;

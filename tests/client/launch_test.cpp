@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <pwd.h>
 #include <set>
 #include <unistd.h>
 
@@ -141,6 +142,25 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
     sigprocmask(SIG_SETMASK, &before, nullptr);
     // Each launch waited for its own child: none is left unreaped.
     EXPECT_EQ(ended_children(), zombies_before);
+}
+
+TEST_F(ClientLaunch, BlankLoginIsTheUsersOwnOnTheRemoteShell)
+{
+    const std::string stub = ARDENO_CLIENT_STUB, shell_stub = ARDENO_CLIENT_SHELL_STUB;
+    const passwd *pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    const std::string user = pw->pw_name;
+    forget_record();
+    testing::internal::CaptureStdout();
+    const int started = run_ardeno_no_display(3, "  ", (shell_stub + " -x").c_str(), dir_of(stub).c_str(),
+                                              base_of(stub).c_str(), (local_host() + "0").c_str(), ":0.0");
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(started, 1) << out;
+    const std::vector<std::string> shell = values("shell:");
+    ASSERT_EQ(shell.size(), 6u);
+    EXPECT_EQ(shell[3], "-l");
+    EXPECT_EQ(shell[4], user);
+    clear_client(slot_of(3));
 }
 
 TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
