@@ -81,7 +81,7 @@ void Plot_formula(_WidgetRec *drawing_area)
     set_label_text(c->label73, formula_error.c_str());
     std::string text = algeb_formula;
     for (size_t at; (at = text.find("\\n")) != std::string::npos;)
-        text.replace(at, 2, "\n");
+        text.replace(at, 2, 1, '\n');
     XmTextSetString(c->scrolledText9, text.data());
     char numbers[128];
     Ard_formula_curve_numbers(windownum, numbers, sizeof numbers);

@@ -117,7 +117,7 @@ std::vector<TextLine> text_lines(const char *text, long b)
         const size_t stop = end ? size_t(end - text) : length;
         one.assign(text + start, stop - start);
         if (one.empty())
-            one = " ";
+            one.assign(1, ' ');
         int lw = 0, lh = 0;
         my_XTextExtents(0, one.c_str(), &lw, &lh, 1.0);
         running += lh + 2 * b;

@@ -101,7 +101,8 @@ Widget _Uxbuild_Ardeno_formula()
     c->label148 = label("label148", "X domain", c->Ardeno_formula, {37, 311, 398, 17}, "red", XmALIGNMENT_CENTER);
     c->label2 = label("label2", "Curve number domain", c->Ardeno_formula, {44, 264, 398, 17}, "red",
                       XmALIGNMENT_CENTER);
-    const std::string numbers = hint + std::string(14, ' ') + std::string(157, '.') + std::string(30, ' ');
+    std::string numbers = hint;
+    numbers.append(14, ' ').append(157, '.').append(30, ' ');
     c->label4 = label("label4", numbers.c_str(), c->Ardeno_formula, {8, 284, 478, 20}, "black");
     border(c->label4, "green");
     c->scrolledWindow13 = XtVaCreateManagedWidget(

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -94,7 +95,8 @@ void append_literal(std::string &s, const char *f, std::size_t from, std::size_t
 
 std::string format_conversion(const Conversion &cv, double value)
 {
-    std::string sign, body;
+    std::string_view sign;
+    std::string body;
     char buf[512];
     bool numeric = true;
     if (cv.conv == 'e' || cv.conv == 'f' || cv.conv == 'g') {
@@ -133,12 +135,17 @@ std::string format_conversion(const Conversion &cv, double value)
     }
     const std::size_t len = sign.size() + body.size();
     const std::size_t width = static_cast<std::size_t>(std::min(cv.width, 300));
-    if (len >= width) return sign + body;
-    const std::size_t pad = width - len;
-    if (cv.left) return sign + body + std::string(pad, ' ');
-    const bool zero_pad = cv.zero && numeric && !(cv.precision >= 0 && cv.conv != 'e' && cv.conv != 'f' && cv.conv != 'g');
-    if (zero_pad) return sign + std::string(pad, '0') + body;
-    return std::string(pad, ' ') + sign + body;
+    const std::size_t pad = len < width ? width - len : 0;
+    const bool zero_pad = !cv.left && cv.zero && numeric &&
+                          !(cv.precision >= 0 && cv.conv != 'e' && cv.conv != 'f' && cv.conv != 'g');
+    std::string out;
+    out.reserve(len + pad);
+    if (!cv.left && !zero_pad) out.append(pad, ' ');
+    out.append(sign);
+    if (zero_pad) out.append(pad, '0');
+    out.append(body);
+    if (cv.left) out.append(pad, ' ');
+    return out;
 }
 
 }  // namespace

@@ -43,9 +43,13 @@ std::string fmt_g(double v)
             sign = exp[0];
             exp.erase(0, 1);
         }
-        if (exp.size() < 2)
-            exp.insert(0, "0");
-        s = mant + "e" + sign + exp;
+        // Built by appending: inserting a literal at the front makes GCC 12
+        // warn (-Wrestrict) on the inlined copy.
+        s = mant;
+        s += 'e';
+        s += sign;
+        if (exp.size() < 2) s += '0';
+        s += exp;
     }
     return s;
 }

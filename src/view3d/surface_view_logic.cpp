@@ -405,8 +405,8 @@ StretchTexts Ard_stretch_texts(const GraphWindow &g, const ComputedSurface &comp
         t.min = t.max = "dynamical";
     }
     if (g.stretch_first == g.stretch_last) {
-        t.lut_low = "0";
-        t.lut_high = "255";
+        t.lut_low = format_d(0);
+        t.lut_high = format_d(255);
     } else {
         t.lut_low = format_d(g.stretch_first);
         t.lut_high = format_d(g.stretch_last);
