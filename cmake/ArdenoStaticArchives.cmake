@@ -1,15 +1,24 @@
-# Start-up cost of the programs
+# Static archives for a faster start-up (ARDENO_STATIC_LIBRARIES, off by
+# default)
+#
+# By default the programs link the system libraries shared, as the
+# distribution ships them, so that a security update of libtiff (which parses
+# pictures users receive), giflib, GMP, the toolkit or the C++ runtime reaches
+# the installed programs without a rebuild.
 #
 # A short command-file run spends most of its time before main: the loader
 # opens, maps and relocates every shared library, and every page it or the
-# program touches first is a fresh page. libtiff (with the codec libraries it
-# pulls in: webp, Lerc, jbig, zstd, lzma, deflate), giflib and GMP are
-# therefore linked from the static archives their Debian -dev packages ship,
-# which removes ten libraries from the process. In an uninstrumented build the
-# toolkit above Xlib goes the same way (ardeno_static_toolkit below), and with
-# it libjpeg and zlib; otherwise those two stay shared, since Motif's
-# libraries load them anyway and one copy of each belongs in the process.
-# Where an archive is missing the library stays shared as found.
+# program touches first is a fresh page. With ARDENO_STATIC_LIBRARIES on,
+# libtiff (with the codec libraries it pulls in: webp, Lerc, jbig, zstd,
+# lzma, deflate), giflib and GMP are linked from the static archives their
+# Debian -dev packages ship, which removes ten libraries from the process;
+# in an uninstrumented build the toolkit above Xlib goes the same way
+# (ardeno_static_toolkit below), and with it libjpeg and zlib, and the C++
+# runtime is linked into the two programs. Otherwise libjpeg and zlib stay
+# shared, since Motif's libraries load them anyway and one copy of each
+# belongs in the process. Where an archive is missing the library stays
+# shared as found. Such a build must be rebuilt for every security update of
+# the libraries it holds.
 #
 # The imported targets keep their names (TIFF::TIFF, GIF::GIF, CGAL::CGAL,
 # X11::Xt, PkgConfig::XFT, ...), so every program and test that links them
@@ -152,16 +161,19 @@ function(ardeno_static_toolkit)
   message(STATUS "The X toolkit is linked from its archives")
 endfunction()
 
-ardeno_static_toolkit()
-ardeno_static_tiff()
-ardeno_static_gif()
-ardeno_static_gmp()
+if(ARDENO_STATIC_LIBRARIES)
+  ardeno_static_toolkit()
+  ardeno_static_tiff()
+  ardeno_static_gif()
+  ardeno_static_gmp()
+endif()
 
 # ardeno_static_runtime(<program>...): the C++ runtime linked into the
 # program itself (no libstdc++ and libgcc_s to load and relocate). Not with
-# the sanitizers, whose runtime replaces the allocation functions.
+# the sanitizers, whose runtime replaces the allocation functions, and only
+# with ARDENO_STATIC_LIBRARIES.
 function(ardeno_static_runtime)
-  if(ARDENO_SANITIZE OR ARDENO_FUZZ)
+  if(NOT ARDENO_STATIC_LIBRARIES OR ARDENO_SANITIZE OR ARDENO_FUZZ)
     return()
   endif()
   foreach(program ${ARGN})
