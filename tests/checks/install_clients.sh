@@ -11,12 +11,14 @@
 #     server is installed there).
 #
 #   install_clients.sh SOURCE-DIR BUILD-DIR CMAKE C-COMPILER FORTRAN-COMPILER
-#                      CONFIGURED-BINDIR [EXTRA-FLAGS]
+#                      CONFIGURED-BINDIR BINDIR LIBDIR INCLUDEDIR [EXTRA-FLAGS]
+# BINDIR, LIBDIR and INCLUDEDIR are the install directories under the prefix
+# (GNUInstallDirs: bin, lib or lib/<multiarch>, include).
 # EXTRA-FLAGS go to both compilers (the sanitizers of the build). A missing
 # tool skips (exit 77) on a desk and fails under ARDENO_TEST_STRICT or CI.
 set -euo pipefail
-src=$1 build=$2 cmake=$3 cc=$4 fc=$5 configured_bindir=$6
-read -r -a extra <<<"${7:-}"
+src=$1 build=$2 cmake=$3 cc=$4 fc=$5 configured_bindir=$6 bindir=$7 libdir=$8 includedir=$9
+read -r -a extra <<<"${10:-}"
 
 strict() {
   local v
@@ -47,17 +49,20 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 "$cmake" --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 ||
   fail "cmake --install: $(cat "$scratch/install.log")"
-for f in bin/Ardeno bin/Ardeno_ob lib/lib_Net_Ardeno.a include/lib_Net_Ardeno.h lib/pkgconfig/lib_Net_Ardeno.pc; do
+for f in "$bindir/Ardeno" "$bindir/Ardeno_ob" "$libdir/lib_Net_Ardeno.a" "$includedir/lib_Net_Ardeno.h" \
+         "$libdir/pkgconfig/lib_Net_Ardeno.pc"; do
   [ -e "$prefix/$f" ] || fail "$f is not installed"
 done
-for f in bin/Ardeno bin/Ardeno_ob; do
+for f in "$bindir/Ardeno" "$bindir/Ardeno_ob"; do
   [ -x "$prefix/$f" ] || fail "$f is not executable"
 done
 
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 read -r -a flags <<<"$(pkg-config --cflags --libs lib_Net_Ardeno)" || fail "pkg-config does not know lib_Net_Ardeno"
-[ "$(pkg-config --variable=prefix lib_Net_Ardeno)" = "$prefix" ] ||
-  fail "the pkg-config file names $(pkg-config --variable=prefix lib_Net_Ardeno), not $prefix"
+for v in prefix:"$prefix" libdir:"$prefix/$libdir" includedir:"$prefix/$includedir" bindir:"$prefix/$bindir"; do
+  [ "$(pkg-config --variable="${v%%:*}" lib_Net_Ardeno)" = "${v#*:}" ] ||
+    fail "the pkg-config file's ${v%%:*} is $(pkg-config --variable="${v%%:*}" lib_Net_Ardeno), not ${v#*:}"
+done
 
 cd "$scratch"
 "$cc" -std=c11 -Wall -Wextra -Werror "$src/examples/clients/noisy_sine.c" "${flags[@]}" "${extra[@]}" -o noisy_sine ||
@@ -82,8 +87,8 @@ run() {
     fail "$name: ghostscript rejects $eps: $(cat "$name.gs")"
   echo "$name: wrote $eps"
 }
-run c_argument c.eps ./noisy_sine "$prefix/bin" c.eps
-ARDENO_SERVER_DIR=$prefix/bin run fortran_environment fortran.eps ./noisy_sine_f "" fortran.eps
+run c_argument c.eps ./noisy_sine "$prefix/$bindir" c.eps
+ARDENO_SERVER_DIR=$prefix/$bindir run fortran_environment fortran.eps ./noisy_sine_f "" fortran.eps
 
 # Neither: the configured prefix's bin folder.
 if [ -x "$configured_bindir/Ardeno_ob" ]; then
