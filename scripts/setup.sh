@@ -1,23 +1,66 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need,
-# skipping those already present, and generates the locales the tests run
-# under: German (decimal comma) for the number formats, French in UTF-8 and
-# in Latin-1 for the help viewer's manual. Safe to run again.
+# Installs the Debian packages Ardeno needs, skipping those already present.
+# Safe to run again.
+#
+#   scripts/setup.sh main   what building and running the programs needs,
+#                           and ghostscript, which turns the demo's
+#                           PostScript into a picture (scripts/demo.sh)
+#   scripts/setup.sh test   that, and what the tests need: the test
+#                           frameworks and tools, the Xvfb servers and their
+#                           fonts, clang for the fuzz targets, gfortran for
+#                           the client examples; it also generates the
+#                           locales the tests run under: German (decimal
+#                           comma) for the number formats, French in UTF-8
+#                           and in Latin-1 for the help viewer's manual
+#                           (scripts/test.sh). The default.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git
-  libmotif-dev libxt-dev libxmu-dev libx11-dev libxft-dev libxpm-dev libxtst-dev
-  zlib1g-dev libtiff-dev libtiff-tools libgif-dev libcgal-dev libgmp-dev libcminpack-dev
-  libgtest-dev googletest
-  clang libclang-rt-14-dev gfortran
-  ghostscript xvfb xfonts-base xfonts-75dpi xfonts-100dpi x11-apps
-  xdotool ncompress bzip2 gzip unzip locales python3-pil
+mode=${1:-test}
+case "$mode" in
+  main|test) ;;
+  *) echo "usage: $0 [main|test]" >&2; exit 2 ;;
+esac
+
+# Building and running the programs: the compiler and build tools, the
+# libraries they link, the decompressors they start for compressed data
+# files, and ghostscript for the demo's picture.
+MAIN_PACKAGES=(
+  build-essential cmake pkg-config
+  libmotif-dev libxt-dev libxmu-dev libx11-dev libxft-dev libxpm-dev
+  zlib1g-dev libtiff-dev libgif-dev libcgal-dev libgmp-dev libcminpack-dev
+  gzip bzip2 ncompress
+  ghostscript
+)
+
+# The tests only, one package a line.
+TEST_PACKAGES=(
+  git
+  libxtst-dev
+  libtiff-tools
+  libgtest-dev
+  googletest
+  clang
+  libclang-rt-14-dev
+  gfortran
+  xvfb
+  xfonts-base
+  xfonts-75dpi
+  xfonts-100dpi
+  x11-apps
+  xdotool
+  unzip
+  locales
+  python3-pil
 )
 
 # Locales the tests need, as "name code-set" lines of /etc/locale.gen: one
 # whose decimal separator is a comma, and French in UTF-8 and in Latin-1.
 LOCALES=("de_DE.UTF-8 UTF-8" "fr_FR.UTF-8 UTF-8" "fr_FR ISO-8859-1")
+
+PACKAGES=("${MAIN_PACKAGES[@]}")
+if [ "$mode" = test ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -34,6 +77,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [ "$mode" != test ]; then
+  exit 0
 fi
 
 # "locale -a" spells the code set in lower case without the dash, and a

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and
-# UndefinedBehaviorSanitizer and warnings as errors, and runs every test
-# through CTest, with four Xvfb servers (24-bit TrueColor, 8-bit PseudoColor,
-# 16-bit TrueColor and 8-bit GrayScale) for display tests. Then the display
-# tests run once more in a build without sanitizers (a use of freed memory
-# that the sanitizer's quarantine hides crashes there), and the fuzz targets
-# replay their corpora and fuzz for ARDENO_FUZZ_SECONDS each (10 by
-# default; scripts/fuzz.sh alone runs longer).
+# Installs what is missing for the build and the tests (scripts/setup.sh
+# test, which also generates the tests' locales), builds with
+# AddressSanitizer and UndefinedBehaviorSanitizer and warnings as errors,
+# and runs every test through CTest, with four Xvfb servers (24-bit
+# TrueColor, 8-bit PseudoColor, 16-bit TrueColor and 8-bit GrayScale) for
+# display tests. Then the display tests run once more in a build without
+# sanitizers (a use of freed memory that the sanitizer's quarantine hides
+# crashes there), and the fuzz targets replay their corpora and fuzz for
+# ARDENO_FUZZ_SECONDS each (10 by default; scripts/fuzz.sh alone runs
+# longer).
 # No test may skip: an unmet need fails it (ARDENO_TEST_STRICT).
 # Every stage runs; the script fails when one of them failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/setup.sh
+bash scripts/setup.sh test
 
 source scripts/test_common.sh
 
