@@ -1,5 +1,5 @@
 // Label formats, page placement and the mark-thinning map (see fonts.h).
-#include "draw/fonts.h"
+#include "draw/label_format.h"
 
 #include <algorithm>
 #include <charconv>

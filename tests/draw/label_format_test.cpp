@@ -6,8 +6,8 @@
 #include <string>
 
 #include "draw/device.h"
-#include "draw/fonts.h"
 #include "draw/graph.h"
+#include "draw/label_format.h"
 #include "draw/layout.h"
 #include "print/paper.h"
 #include "print/print_mode.h"
