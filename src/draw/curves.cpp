@@ -7,7 +7,7 @@
 #include "draw/axis_formula.h"
 #include "draw/device.h"
 #include "draw/graph.h"
-#include "draw/label_format.h"
+#include "draw/mark_thinning.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 
