@@ -52,8 +52,9 @@
 #include <string>
 #include <vector>
 
-// Everything the picture's source includes comes first, so that including
-// it inside the namespace below adds only its own definitions.
+// Everything the picture's sources include comes first, so that including
+// them inside the namespace below adds only their own definitions (and
+// those of their internal header, view3d/image3d_internal.h).
 #include "base/kernel_clones.h"
 #include "base/message.h"
 #include "base/sysutil.h"
@@ -94,6 +95,8 @@ namespace counted {
 #define clear_grid3d counted_clear_grid3d
 #define add_base_plot3D counted_add_base_plot3D
 void clear_grid3d(int window);   // used before its definition
+#include "view3d/image3d_colours.cpp"
+#include "view3d/image3d_curves.cpp"
 #include "view3d/image3d.cpp"
 #undef Ard_draw_image3d
 #undef sample_surface3D

@@ -1,7 +1,7 @@
 // Fit results table and the fit-result format.
 #include "analysis/fit_result.h"
 
-#include "draw/fonts.h"
+#include "draw/label_format.h"
 
 #include <algorithm>
 #include <cstdio>

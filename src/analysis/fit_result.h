@@ -40,7 +40,7 @@ struct FitFormat {
 // reason in *error (the user's message) when the text has no closing
 // quote or the format holds a conversion other than %% and the floating
 // ones (flags, width, precision, optional l, then f F e E g G a A), a
-// width or precision above kFormatNumberMax (draw/fonts.h), or more
+// width or precision above kFormatNumberMax (draw/label_format.h), or more
 // conversions than matched names.
 bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error);
 // The annotation: one line (or more) per FIT_RES entry, each the format

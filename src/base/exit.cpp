@@ -1,7 +1,7 @@
-// The exit path: every ending of the program goes through Plot_exitquit.
-// It tells the client (server build), adds the run to the usage file,
-// removes the temporary file and ends with status -1. A second entry (a
-// failure inside one of these steps that leads back here) ends at once.
+// The exit path (see exit.h for the ends that do not go through it):
+// Plot_exitquit tells the client (server build), adds the run to the usage
+// file, removes the temporary file and ends with status -1. A second entry
+// (a failure inside one of these steps that leads back here) ends at once.
 #include "base/exit.h"
 
 #include "base/hooks.h"

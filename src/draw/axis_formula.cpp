@@ -17,7 +17,7 @@
 #include "draw/extra_axes.h"
 #include "draw/graph.h"
 #include "draw/markup.h"
-#include "draw/fonts.h"
+#include "draw/label_format.h"
 #include "draw/axes_draw.h"
 #include "draw/ticks.h"
 

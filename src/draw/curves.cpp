@@ -6,8 +6,8 @@
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
 #include "draw/device.h"
-#include "draw/fonts.h"
 #include "draw/graph.h"
+#include "draw/mark_thinning.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
 

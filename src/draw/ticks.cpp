@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "draw/fonts.h"
 #include "draw/graph.h"
+#include "draw/label_format.h"
 #include "draw/markup.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "base/message.h"
 #include "draw/contour_labels.h"
-#include "draw/fonts.h"
 #include "draw/graph.h"
+#include "draw/label_format.h"
 #include "draw/masks.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"

@@ -7,8 +7,8 @@
 // turns the walk around that point to the next unvisited triangle.
 #include "surface/contours.h"
 
-#include "draw/fonts.h"
 #include "draw/graph.h"
+#include "draw/label_format.h"
 #include "draw/masks.h"
 #include "model/limits.h"
 #include "model/surface_sets.h"

@@ -6,7 +6,7 @@
 
 #include "base/sysutil.h"
 #include "draw/curves.h"
-#include "draw/fonts.h"
+#include "draw/mark_thinning.h"
 
 #include <array>
 #include <cmath>

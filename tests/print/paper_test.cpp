@@ -1,12 +1,16 @@
-// The paper table, the plot-size clamp and the paper controls of the
-// dialogs (through a stand-in print dialog).
+// The paper table, the plot-size clamp, the paper controls of the dialogs
+// (through a stand-in print dialog) and the placement of a page cell on
+// the paper.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "draw/graph.h"
+#include "draw/layout.h"
 #include "print/paper.h"
+#include "print/print_mode.h"
 
 namespace {
 
@@ -184,6 +188,77 @@ TEST_F(Paper, PageHooksFollowThePaper)
     Plot_change_widget_papersize(PAPER_B5);
     EXPECT_EQ(page_type, PAPER_B5);
     EXPECT_EQ(redraws, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Places a 10 x 8 cm cell at (3, 4) cm of an A4 page.
+class PagePlacement : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        Ard_set_current_window(0);
+        PAPER.height = 29.7f;
+        ROTATE = -1;
+        place(3, 4, 10, 8);
+    }
+    static void place(float x, float y, float w, float h)
+    {
+        Paper_pos[0] = x, Paper_pos[1] = y, Paper_pos[2] = w, Paper_pos[3] = h;
+    }
+    static void expect_cell(float x, float y, float w, float h, const char *what)
+    {
+        EXPECT_NEAR(Paper_pos[0], x, 1e-4) << what;
+        EXPECT_NEAR(Paper_pos[1], y, 1e-4) << what;
+        EXPECT_NEAR(Paper_pos[2], w, 1e-4) << what;
+        EXPECT_NEAR(Paper_pos[3], h, 1e-4) << what;
+    }
+};
+
+TEST_F(PagePlacement, WithoutFit)
+{
+    Paper_set(0, 0, 0, 0);
+    expect_cell(3, 4, 10, 8, "portrait, as it is");
+    EXPECT_EQ(ROTATE, 0);
+
+    place(-1, -2, 10, 8);
+    Paper_set(0, 0, 0, 0);
+    expect_cell(0, 0, 10, 8, "negative corner");
+
+    place(3, 4, 10, 8);
+    Paper_set(0, 0, 0, 1);
+    expect_cell(3, 29.7f - 4 - 8, 10, 8, "from the paper's foot");
+
+    place(3, 4, 10, 8);
+    Paper_set(1, 0, 0, 0);
+    expect_cell(3, 4, 8, 10, "turned cell");
+    EXPECT_EQ(ROTATE, 1);
+
+    place(3, 4, 10, 8);
+    Paper_set(0, 0, 1, 1);
+    expect_cell(4, 3, 10, 8, "landscape page");
+    EXPECT_EQ(ROTATE, 1);
+
+    place(3, 4, 10, 8);
+    Paper_set(1, 0, 1, 1);
+    expect_cell(4 + 8, 3 + 10, 8, 10, "turned cell on a landscape page");
+    EXPECT_EQ(ROTATE, 2);
+}
+
+TEST_F(PagePlacement, FitPutsTheMarginsOutside)
+{
+    Paper_set(0, 1, 0, 0);
+    // switch_axis has set the margins; the frame fills the cell.
+    const float X0 = X_pos[0], X1 = X_pos[1], X2 = X_pos[2], X3 = X_pos[3], X4 = X_pos[4];
+    const float w = X0 * 10 / (X0 - X1 - X2), h = X0 * 8 / (X0 - X3 - X4);
+    expect_cell(3 - w * X1 / X0, 4 - h * X3 / X0, w, h, "fit");
+    EXPECT_NEAR(Paper_pos[2] * (X0 - X1 - X2) / X0, 10, 1e-4);
+
+    place(3, 4, 10, 8);
+    Paper_set(0, 1, 1, 0);
+    expect_cell(4 - h * X3 / X0, 3 - w * X1 / X0, w, h, "fit on a landscape page");
 }
 
 }  // namespace
