@@ -67,20 +67,28 @@ for archive in "${archives[@]}"; do
   for folder in ${folders_of[$archive]}; do
     allowed+="${uses[$folder]:-} "
   done
-  : >"$work/forbidden"
-  : >"$work/allowed"
+  # Archives that use the same libraries share one list.
+  key=""
   for name in "${names[@]}"; do
-    if [[ " $allowed " == *" $name "* ]]; then
-      cat "$work/lib.$name" >>"$work/allowed"
-    else
-      awk -v lib="$name" '{print $1, lib}' "$work/lib.$name" >>"$work/forbidden"
-    fi
+    if [[ " $allowed " == *" $name "* ]]; then key+="$name."; fi
   done
-  sort -u "$work/allowed" -o "$work/allowed"
-  sort -k1,1 "$work/forbidden" | join -v 1 - "$work/allowed" | sort -k1,1 >"$work/refused"
+  refused="$work/refused.$key"
+  if [ ! -f "$refused" ]; then
+    : >"$work/forbidden"
+    : >"$work/allowed"
+    for name in "${names[@]}"; do
+      if [[ " $allowed " == *" $name "* ]]; then
+        cat "$work/lib.$name" >>"$work/allowed"
+      else
+        awk -v lib="$name" '{print $1, lib}' "$work/lib.$name" >>"$work/forbidden"
+      fi
+    done
+    sort -u "$work/allowed" -o "$work/allowed"
+    sort -k1,1 "$work/forbidden" | join -v 1 - "$work/allowed" | sort -k1,1 >"$refused"
+  fi
   # "archive:object: U name" -> "name object", kept when name is refused.
   calls=$("$nm" -u -A "$archive" | awk '{n = split($1, p, ":"); print $NF, p[n - 1]}' | sort -k1,1 |
-          join -o 1.2,1.1,2.2 - "$work/refused" | sort -u || true)
+          join -o 1.2,1.1,2.2 - "$refused" | sort -u || true)
   shown="$(basename "$archive") ($(echo ${folders_of[$archive]} | tr ' ' ','))"
   checked+=("$shown")
   if [ -n "$calls" ]; then
