@@ -546,7 +546,7 @@ struct Decoder {
                 std::free(a.text);
                 continue;
             }
-            std::free(g.annot[slot].text);
+            xplot_annot_text(g.annot[slot], nullptr);
             g.annot[slot] = a;
         }
         return true;
