@@ -24,9 +24,9 @@
 //   subnormal values are kept as they are, with status Ok.
 // A scan that finds no number leaves the value unchanged.
 //
-// Four readers call std::from_chars themselves, each on a token its own
-// tokenizer has already cut out, so no blank or sign rule of the above
-// applies there; they may bypass the scanner and keep their own rule:
+// Five readers bypass the scanner and keep their own rule. Four call
+// std::from_chars themselves, each on a token its own tokenizer has already
+// cut out, so no blank or sign rule of the above applies there:
 // - read_number (model/formula.cpp): number tokens of a formula, "+" once
 //   allowed, overflow infinite and underflow zero as above;
 // - field_double and field_int (analysis/curve_formula.cpp): the domain
@@ -34,6 +34,11 @@
 //   refused, an out-of-range count is made one beyond any allowed count;
 // - the start values of the fit equation's parameter list
 //   (analysis/fit_equation.cpp): a value that is not finite is refused.
+// The fifth is the data reader's rows (read/read_common.cpp), for speed: a
+// number that starts with a digit, "-" or "." is read by its own digit
+// loop when it has the form "[-]digits[.digits]" with at most 18 digits,
+// else by from_chars, giving the value the scanner gives; every other
+// number goes through the scanner.
 #pragma once
 
 #include <cstddef>
