@@ -105,3 +105,12 @@ if [ "$generate" = 1 ]; then
   echo "setup: generating the locales"
   $SUDO locale-gen >/dev/null
 fi
+
+# In a git checkout, commits go through the repository's own hooks
+# (scripts/hooks: the commit-msg hook holds subjects to 72 characters).
+# Outside one (an unpacked archive) there is nothing to set.
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git -C "$root" config core.hooksPath scripts/hooks
+  echo "setup: commits use the hooks in scripts/hooks"
+fi

@@ -7,6 +7,7 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -97,26 +98,14 @@ int write_curve_type_base()
         Plot_message("The curve settings cannot be saved: the project path is too long");
         return 0;
     }
-    std::string tmp = std::string(path) + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
-    bool ok = fd >= 0;
-    if (ok) {
-        fchmod(fd, 0644);
-        File f(fdopen(fd, "w"));
-        if (!f) {
-            close(fd);
-            ok = false;
-        } else {
-            for (const CurveStyle &s : CURVE_TYPE)
-                if (std::fprintf(f.get(), "%d %d %d %d %d %d\n", static_cast<int>(s.step),
-                                 s.colour, s.line_style, s.line_width, s.mark, s.mark_size) < 0)
-                    ok = false;
-            ok = close_file(f) && ok;
-        }
-        ok = ok && std::rename(tmp.c_str(), path) == 0;
-        if (!ok)
-            unlink(tmp.c_str());
+    std::string text;
+    for (const CurveStyle &s : CURVE_TYPE) {
+        char line[96];
+        const int n = std::snprintf(line, sizeof line, "%d %d %d %d %d %d\n", static_cast<int>(s.step), s.colour,
+                                    s.line_style, s.line_width, s.mark, s.mark_size);
+        text.append(line, static_cast<size_t>(n));
     }
+    const bool ok = Ard_replace_file(path, 0644, text.data(), text.size());
     if (!ok) {
         std::string message = std::string("The curve settings cannot be saved in ") + path;
         Plot_message(message.c_str());

@@ -196,9 +196,8 @@ void Plot_extract()
 
 void Plot_extractDO()
 {
-    char *typed = context() && context()->text42 ? XmTextGetString(context()->text42) : nullptr;
-    const int made = Ard_extract_create(typed);
-    XtFree(typed);
+    const std::string typed = Ard_text_of(context() ? context()->text42 : nullptr);
+    const int made = Ard_extract_create(typed.c_str());
     if (made == 1) {
         set_field(ACTIONEX == ARD_EXPORT_DATA ? Plot_extractname : Plot_extracttif);
         Ard_read_list_refresh();

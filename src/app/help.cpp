@@ -6,6 +6,7 @@
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
 #include "app/startup.h"
+#include "app/widget_utils.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "setup/manual.h"
@@ -257,11 +258,7 @@ bool search_field(std::string *text)
 {
     if (!UxArdeno_helpContext)
         return false;
-    char *field = XmTextGetString(UxArdeno_helpContext->text69);
-    if (!field)
-        return false;
-    *text = field;
-    XtFree(field);
+    *text = Ard_text_of(UxArdeno_helpContext->text69);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/plot_window.h"
+#include "app/widget_utils.h"
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/sysutil.h"
@@ -89,10 +90,9 @@ int Ard_value_file(const char *typed, char *name, size_t size)
 void Plot_valuextract2()
 {
     ArdenoExtractValuesContext *c = UxArdeno_extract_valuesContext;
-    char *typed = c && c->text53 ? XmTextGetString(c->text53) : nullptr;
+    const std::string typed = Ard_text_of(c ? c->text53 : nullptr);
     char name[4096];
-    const int made = Ard_value_file(typed, name, sizeof name);
-    XtFree(typed);
+    const int made = Ard_value_file(typed.c_str(), name, sizeof name);
     if (made) {
         if (c && c->text53)
             XmTextSetString(c->text53, name);

@@ -25,32 +25,26 @@
 //   subnormal values are kept as they are, with status Ok.
 // A scan that finds no number leaves the value unchanged.
 //
-// The other readers of numbers in the tree, each with its own rule:
-// - on a token its own tokenizer has already cut out, with std::from_chars,
-//   so no blank or sign rule of the above applies there:
-//   - read_number (model/formula.cpp): number tokens of a formula, "+"
-//     once allowed, overflow infinite and underflow zero as above;
-//   - field_double and field_int (analysis/curve_formula.cpp): the domain
-//     and step fields of the curve formula dialog; an out-of-range real is
-//     refused, an out-of-range count is made one beyond any allowed count;
-//   - the start values of the fit equation's parameter list
-//     (analysis/fit_equation.cpp): a value that is not finite is refused;
-// - the data readers' fast path (read_plain_line, read_whole_row and
-//   ard_next_row, read/read_common.cpp): read_decimal ("[-]digits[.digits]",
-//   at most 18 digits, no exponent) and std::from_chars on a number that
-//   starts with a digit, "-" or "."; any other text, and a number out of
-//   range, goes to scan_number, so the values are the scanner's;
-// - whole texts with std::strtol or std::from_chars: the server's port
-//   (connect_client, server/connection.cpp: 1 to 65535, nothing after
-//   it) and the driver's report descriptor in the environment
-//   (Ard_take_report_fd, xdevice/driver_report.cpp: above 2, nothing
-//   after it);
-// - digit loops: the number after a curve's name in a formula
-//   (Compiler::take_operand, model/formula.cpp: 1 to 511), the width and
-//   precision of a label format (draw/label_format.cpp) and of the fit
-//   result's number format (analysis/fit_result.cpp), which stop counting
-//   past kFormatNumberMax, and those of the PostScript writer's own
-//   format strings (print/ps_writer.cpp), which never come from input.
+// Five readers bypass the scanner and keep their own rule. Four call
+// std::from_chars themselves, each on a token its own tokenizer has already
+// cut out, so no blank or sign rule of the above applies there:
+// - read_number (model/formula.cpp): number tokens of a formula, "+" once
+//   allowed, overflow infinite and underflow zero as above;
+// - field_double and field_int (analysis/curve_formula.cpp): the domain
+//   and step fields of the curve formula dialog; an out-of-range real is
+//   refused, an out-of-range count is made one beyond any allowed count;
+// - the start values of the fit equation's parameter list
+//   (analysis/fit_equation.cpp): a value that is not finite is refused.
+// The fifth is the data reader's rows (read/read_common.cpp), for speed: a
+// number that starts with a digit, "-" or "." is read by its own digit
+// loop when it has the form "[-]digits[.digits]" with at most 18 digits,
+// else by from_chars, giving the value the scanner gives; every other
+// number goes through the scanner.
+// Digit loops, not scanners, read the number after a curve's name in a
+// formula (Compiler::take_operand, model/formula.cpp: 1 to 511) and the
+// width and precision of a label format (draw/label_format.cpp) and of the
+// fit result's number format (analysis/fit_result.cpp), which stop
+// counting past kFormatNumberMax.
 #pragma once
 
 #include <cstddef>

@@ -530,15 +530,8 @@ void copy_mapping_triangulation(SurfaceMapping &m, const SurfaceData &s)
     m.valid = dup_array(s.excluded, (s.triangle_count + 8LL) / 8);
 }
 
-void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
+void fill_mapping_fields(SurfaceMapping &m, const SurfaceData &s)
 {
-    GraphWindow *g = window_record(w);
-    if (!g)
-        return;
-    destroy_mapping(w);
-    xplot_force_mapping(w);
-    g->contour = set;
-    SurfaceMapping &m = g->mapping;
     m.attached = 1;
     m.columns = s.columns;
     m.rows = s.lines;
@@ -556,6 +549,18 @@ void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
     m.ymax = s.ymax;
     m.zmin = s.zmin;
     m.zmax = s.zmax;
+}
+
+void xplot_update_mapping(int w, const SurfaceData &s, const ContourSet &set)
+{
+    GraphWindow *g = window_record(w);
+    if (!g)
+        return;
+    destroy_mapping(w);
+    xplot_force_mapping(w);
+    g->contour = set;
+    SurfaceMapping &m = g->mapping;
+    fill_mapping_fields(m, s);
     // The window holds the set's own arrays, not copies: they are replaced,
     // never written, so what the window shows cannot change under it, and
     // they stay until both the set and the window let go.

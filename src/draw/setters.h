@@ -121,6 +121,9 @@ void destroy_mapping(int w);
 // triangle_count each) and the excluded-triangle mask. The mapping holds
 // none of them yet; destroy_mapping frees them.
 void copy_mapping_triangulation(SurfaceMapping &m, const SurfaceData &s);
+// Marks the mapping attached and gives it the set's sizes, counts, scales
+// and box; its arrays are left to the caller.
+void fill_mapping_fields(SurfaceMapping &m, const SurfaceData &s);
 void xplot_do_mapping(int w, int shown);
 void xplot_redraw_mapping(int w);
 void xplot_force_mapping(int w);

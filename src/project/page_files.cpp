@@ -4,6 +4,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/numscan.h"
+#include "base/replace_file.h"
 #include "model/page_layout.h"
 #include "project/plot_file.h"
 #include "project/project_base.h"
@@ -91,7 +92,7 @@ bool page_in_use(const PageLayout &p) { return p.id != 0; }
 void write_file(const std::string &path, const std::string &text)
 {
     // A file that cannot be written is left as it is; the pages stay.
-    Plot_write_file_atomically(path, text.data(), text.size());
+    Ard_replace_file(path, 0644, text.data(), text.size());
 }
 
 }  // namespace

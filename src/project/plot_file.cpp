@@ -7,6 +7,7 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/read_stack.h"
+#include "base/replace_file.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -546,7 +547,7 @@ struct Decoder {
                 std::free(a.text);
                 continue;
             }
-            std::free(g.annot[slot].text);
+            xplot_annot_text(g.annot[slot], nullptr);
             g.annot[slot] = a;
         }
         return true;
@@ -834,28 +835,6 @@ int PlotGraFileOpen(const char *name, int mode)
     return Ard_open_input_fd(path.c_str());
 }
 
-namespace {
-
-// Writes a file through a temporary file in its directory renamed into
-// place (0644); fill writes the content and says whether it succeeded.
-template <class Fill>
-bool write_atomically(const std::string &path, Fill &&fill)
-{
-    std::string tmp = path + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, 0644) == 0 && fill(fd);
-    ok = close(fd) == 0 && ok;
-    if (ok)
-        ok = rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        unlink(tmp.c_str());
-    return ok;
-}
-
-}  // namespace
-
 bool Plot_read_whole_file(const std::string &path, std::string &text)
 {
     text.clear();
@@ -869,15 +848,6 @@ bool Plot_read_whole_file(const std::string &path, std::string &text)
     return !std::ferror(f.get());
 }
 
-bool Plot_write_file_atomically(const std::string &path, const void *data, size_t size)
-{
-    return write_atomically(path, [&](int fd) {
-        ByteWriter out(fd);
-        out.raw(data, size);
-        return out.flush();
-    });
-}
-
 namespace {
 
 // Writes a companion text with its NUL, or removes the file when the text
@@ -888,7 +858,7 @@ bool write_companion(const std::string &path, const std::string &text)
         unlink(path.c_str());
         return true;
     }
-    return Plot_write_file_atomically(path, text.c_str(), text.size() + 1);
+    return Ard_replace_file(path, 0644, text.c_str(), text.size() + 1);
 }
 
 // The companion's text up to its first NUL; "" when it is missing.
@@ -959,7 +929,7 @@ int PlotGraWrite(int number)
         return 0;
     }
     size_t total = 0;
-    const bool written = write_atomically(path, [&](int fd) {
+    const bool written = Ard_replace_file(path, 0644, [&](int fd) {
         ByteWriter out(fd);
         encode_window(out);
         total = out.total();

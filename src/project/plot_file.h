@@ -59,7 +59,3 @@ int PlotGraFileOpen(const char *name, int mode);
 // Replaces text with the whole content of the file at path; false when it
 // cannot be opened or read.
 bool Plot_read_whole_file(const std::string &path, std::string &text);
-// Writes the bytes to path through a temporary file in the same directory,
-// renamed into place (permissions 0644); false when any step fails (the old
-// file is then untouched).
-bool Plot_write_file_atomically(const std::string &path, const void *data, size_t size);

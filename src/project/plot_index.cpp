@@ -4,6 +4,7 @@
 #include "base/hooks.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/replace_file.h"
 #include "model/page_layout.h"
 #include "project/page_files.h"
 #include "project/plot_file.h"
@@ -125,7 +126,7 @@ bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool bac
     std::string kept;
     if (backup)
         kept = save_PlotMainList(dir);
-    if (!Plot_write_file_atomically(path, text.data(), text.size())) {
+    if (!Ard_replace_file(path, 0644, text.data(), text.size())) {
         std::printf("Unable to create: %s\n", path.c_str());
         // The old index goes back; an empty backup made for a missing one stays.
         if (!kept.empty() && access(path.c_str(), F_OK) != 0)

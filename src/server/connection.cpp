@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/numscan.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "server/requests.h"
@@ -78,8 +79,8 @@ int connect_client(const char *port_text, const char *host)
         std::fflush(stdout);
         std::exit(-1);
     }
-    char *end = nullptr;
-    long port = std::strtol(port_text, &end, 10);
+    int port = 0;
+    const ScanResult scanned = scan_number(port_text, port);
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         std::printf("Server socket error\n");
@@ -89,7 +90,7 @@ int connect_client(const char *port_text, const char *host)
     sa.sin_family = AF_INET;
     sa.sin_port = htons(static_cast<uint16_t>(port));
     sa.sin_addr.s_addr = addr;
-    if (end == port_text || *end != 0 || port <= 0 || port > 65535 ||
+    if (!scanned.ok() || *scanned.end != 0 || port <= 0 || port > 65535 ||
         connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0) {
         close(fd);
         std::printf("Bind connect error\n");

@@ -11,6 +11,7 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -375,64 +376,13 @@ std::string preferences_text()
     return std::move(w.out);
 }
 
-// Writes data to a fresh file beside path and renames it over path, so a
-// failed write never leaves a truncated file. A path that is a symbolic link
-// is written through to its target. 0 with errno set on failure.
+// Writes the preferences whole or not at all; a new file gets the mode the
+// umask leaves of 0666. 0 with errno set on failure.
 int replace_file(const std::string &path, const std::string &data)
 {
-    std::string target = path;
-    struct stat st;
-    bool existed = lstat(path.c_str(), &st) == 0;
-    if (existed && S_ISLNK(st.st_mode)) {
-        std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-        if (real)
-            target = real.get();
-        existed = stat(target.c_str(), &st) == 0;
-    }
-    mode_t mode;
-    if (existed) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::string tmp = target + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0)
-        return 0;
-    const char *p = data.data();
-    size_t left = data.size();
-    bool ok = fchmod(fd, mode) == 0;
-    while (ok && left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (ok && fsync(fd) != 0)
-        ok = false;
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(tmp.c_str());
-        errno = err;
-        return 0;
-    }
-    return 1;
+    const mode_t mask = umask(0);
+    umask(mask);
+    return Ard_replace_file(path, 0666 & ~mask, data.data(), data.size()) ? 1 : 0;
 }
 
 }  // namespace

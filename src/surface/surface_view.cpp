@@ -1,6 +1,7 @@
 // The surface view's overview image without display (see surface_view.h).
 #include "surface/surface_view.h"
 
+#include "base/dup_array.h"
 #include "base/hooks.h"
 #include "base/shared_block.h"
 #include "draw/graph.h"
@@ -26,17 +27,6 @@ namespace {
 
 constexpr float kMissing = -8421.0f;
 
-template <typename T>
-T *dup(const T *p, int64_t n)
-{
-    if (!p || n <= 0)
-        return nullptr;
-    auto *q = static_cast<T *>(std::malloc(sizeof(T) * static_cast<size_t>(n)));
-    if (q)
-        std::memcpy(q, p, sizeof(T) * static_cast<size_t>(n));
-    return q;
-}
-
 // Resamples a Delaunay set into image->values through a mapping record
 // that holds the set's own arrays (its outline is a copy: the resampling
 // may trace it anew); with rebuild the set takes the new mask and outline.
@@ -45,14 +35,7 @@ void interpolate_set(int s, SurfaceViewImage &image, int W, int H, double x0, do
 {
     SurfaceData &t = Tria[s];
     SurfaceMapping m{};
-    m.attached = 1;
-    m.columns = t.columns;
-    m.rows = t.lines;
-    m.triangle_count = t.triangle_count;
-    m.point_count = t.point_count;
-    m.regdist = t.regdist;
-    m.aspect = t.aspect;
-    m.edge_scale = t.threshold;
+    fill_mapping_fields(m, t);
     m.x = ard_share(t.x);
     m.y = ard_share(t.y);
     m.z = ard_share(t.z);
@@ -63,9 +46,8 @@ void interpolate_set(int s, SurfaceViewImage &image, int W, int H, double x0, do
         m.neighbours = ard_share(t.neighbours);
     }
     m.valid = ard_share(t.excluded);
-    m.outline_count = t.outline_count;
-    m.outline_x = dup(t.outline_x, t.outline_count);
-    m.outline_y = dup(t.outline_y, t.outline_count);
+    m.outline_x = dup_array(t.outline_x, t.outline_count);
+    m.outline_y = dup_array(t.outline_y, t.outline_count);
     xplot_interpolate(&m, &image.values, W, H, x0, y0, wx, hy, rebuild, NEAR_PIXEL[s], Gfx[s].mode);
     if (rebuild) {
         std::swap(t.excluded, m.valid);

@@ -3,11 +3,11 @@
 #include "xdevice/driver_report.h"
 
 #include "base/hooks.h"
+#include "base/numscan.h"
 #include "draw/screen.h"
 
 #include <X11/Xlib.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,9 +74,12 @@ void Ard_take_report_fd()
         return;
     const std::string text = value;
     unsetenv(kVariable);
+    // Digits alone: no blank, no sign.
     int fd = -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), fd);
-    if (ec != std::errc() || end != text.data() + text.size() || fd <= 2)
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return;
+    const ScanResult scanned = scan_number(text.data(), text.data() + text.size(), fd);
+    if (!scanned.ok() || scanned.end != text.data() + text.size() || fd <= 2)
         return;
     // Only a socket of the kind a driver hands down; any other descriptor
     // (a file, a terminal, one not open) is left alone.

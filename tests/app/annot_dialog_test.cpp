@@ -712,7 +712,7 @@ TEST_F(AnnotDialog, EveryKindAddedThroughTheDialogPrintsAsItsReference)
                 shot.rgb.push_back(static_cast<uint8_t>(p & x->blue_mask));
             }
         XDestroyImage(x);
-        EXPECT_EQ(check_golden(shot, "annot_dialog_screen", 0.01), "");
+        EXPECT_EQ(check_golden(shot, "annot_dialog_screen"), "");
     }
 
     add_every_annotation_kind(c, "Annotated", "Extra");

@@ -679,5 +679,5 @@ TEST_F(PageAnnotationDialog, LooksAsItsReference)
     ASSERT_NO_FATAL_FAILURE(open());
     const Image shot = grab_dialog(C()->Ardeno_page_annotation);
     ASSERT_GT(shot.width, 0);
-    EXPECT_EQ(check_golden(shot, "page_annotation_dialog", 0.01), "");
+    EXPECT_EQ(check_golden(shot, "page_annotation_dialog"), "");
 }

@@ -21,6 +21,23 @@ std::string trim(const std::string &s)
     return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
 }
 
+// The header an angle include names: `#include <X11/Xlib.h>` gives
+// "X11/Xlib.h"; any other line gives "".
+std::string angle_include(const std::string &line)
+{
+    std::string s = trim(line);
+    if (s.rfind("#", 0) != 0)
+        return "";
+    s = trim(s.substr(1));
+    if (s.rfind("include", 0) != 0)
+        return "";
+    s = trim(s.substr(7));
+    if (s.size() < 2 || s[0] != '<')
+        return "";
+    const auto close = s.find('>', 1);
+    return close == std::string::npos ? "" : s.substr(1, close - 1);
+}
+
 // The folder an include names: `#include "folder/name"` gives "folder";
 // any other line gives "".
 std::string included_folder(const std::string &line, std::string *target)
@@ -43,6 +60,27 @@ std::string included_folder(const std::string &line, std::string *target)
 }
 
 }  // namespace
+
+std::string x_library_of_header(const std::string &header)
+{
+    // The headers of the X Toolkit Intrinsics that sit in X11/.
+    static const std::set<std::string> kXt = {
+        "Intrinsic.h", "IntrinsicP.h", "IntrinsicI.h", "Shell.h",  "ShellP.h",     "StringDefs.h", "Core.h",
+        "CoreP.h",     "Composite.h",  "CompositeP.h", "Constraint.h", "ConstrainP.h", "Object.h",   "ObjectP.h",
+        "RectObj.h",   "RectObjP.h",   "Vendor.h",     "VendorP.h",    "CallbackI.h",  "Xtos.h",     "ThreadsI.h",
+        "InitialI.h",  "EventI.h",     "ResourceI.h",  "SelectionI.h", "TranslateI.h", "PassivGraI.h", "ConvertI.h",
+        "CreateI.h",   "HookObjI.h",   "ResConfigP.h", "TMI.h",        "VarargsI.h",   "fd.h"};
+    if (header.rfind("Xm/", 0) == 0)
+        return "Motif";
+    if (header.rfind("X11/", 0) != 0)
+        return "";
+    const std::string name = header.substr(4);
+    if (name.rfind("Xft/", 0) == 0)
+        return "Xft";
+    if (name == "xpm.h")
+        return "Xpm";
+    return kXt.count(name) ? "Xt" : "Xlib";
+}
 
 FloorTable read_floor_table(const std::string &path, std::vector<std::string> *problems)
 {
@@ -68,10 +106,14 @@ FloorTable read_floor_table(const std::string &path, std::vector<std::string> *p
         if (head.size() == 2) {
             const std::string kind = head[1];
             folder = head[0];
-            auto *lists = kind == "public" ? &table.public_headers : kind == "friends" ? &table.friends : nullptr;
+            auto *lists = kind == "public"    ? &table.public_headers
+                          : kind == "friends" ? &table.friends
+                          : kind == "uses"    ? &table.uses
+                                              : nullptr;
             const std::string where = path + ":" + std::to_string(number) + ": ";
             if (!lists) {
-                problems->push_back(where + "not \"folder public: headers\" or \"folder friends: folders\": " + body);
+                problems->push_back(where + "not \"folder public: headers\", \"folder friends: folders\" or " +
+                                    "\"folder uses: X libraries\": " + body);
                 continue;
             }
             if (lists->count(folder)) {
@@ -85,6 +127,8 @@ FloorTable read_floor_table(const std::string &path, std::vector<std::string> *p
                 names.insert(w);
                 if (kind == "friends")
                     named_folders.emplace_back(number, "friends list of " + folder + ": " + w);
+                if (kind == "uses" && !kXLibraries.count(w))
+                    problems->push_back(where + "uses list of " + folder + ": " + w + " is not an X library");
             }
             continue;
         }
@@ -175,7 +219,15 @@ std::vector<std::string> forbidden_includes(const FloorTable &table, const std::
         }
         std::ifstream in(file);
         std::string line, target;
+        const auto uses = table.uses.find(folder);
         for (int number = 1; std::getline(in, line); ++number) {
+            if (const std::string header = angle_include(line); !header.empty()) {
+                const std::string library = x_library_of_header(header);
+                if (!library.empty() && (uses == table.uses.end() || !uses->second.count(library)))
+                    found.push_back(shown + ":" + std::to_string(number) + ": includes <" + header + "> of " + library +
+                                    ", but " + folder + " does not use " + library);
+                continue;
+            }
             const std::string to = included_folder(line, &target);
             if (to.empty() || to == folder)
                 continue;

@@ -63,8 +63,10 @@ TEST(Floors, CircleInTheTableIsNamed)
         kFixtures + "/circle/malformed.txt:3: not \"folder: folders\": no colon here",
         kFixtures + "/circle/malformed.txt:4: base listed twice",
         kFixtures + "/circle/malformed.txt:6: public list of base given twice",
-        kFixtures + "/circle/malformed.txt:8: not \"folder public: headers\" or \"folder friends: folders\": " +
-            "base secret: a.h",
+        kFixtures + "/circle/malformed.txt:8: not \"folder public: headers\", \"folder friends: folders\" or " +
+            "\"folder uses: X libraries\": base secret: a.h",
+        kFixtures + "/circle/malformed.txt:9: uses list of base: Gtk is not an X library",
+        kFixtures + "/circle/malformed.txt:10: uses list of base given twice",
         kFixtures + "/circle/malformed.txt:7: friends list of ghost: ghost is not in the table",
     };
     EXPECT_EQ(problems, expected);
@@ -82,6 +84,31 @@ TEST(Floors, InnerHeaderOfAnotherFloorIsNamed)
         "src/high/high.cpp:3: includes low/inner.h, but inner.h is not public in low",
     };
     EXPECT_EQ(bad, expected) << joined(bad);
+}
+
+// A floor may include the headers of the X libraries its uses line names
+// and of no other; a floor without one, of none. Xt's headers sit in X11/
+// beside Xlib's, Motif's in Xm/.
+TEST(Floors, XHeaderOfALibraryTheFloorDoesNotUseIsNamed)
+{
+    const std::vector<std::string> bad = faults_of_tree(kFixtures + "/xlibs/src");
+    const std::vector<std::string> expected = {
+        "src/bottom/bottom.h:3: includes <X11/Xlib.h> of Xlib, but bottom does not use Xlib",
+        "src/low/low.cpp:5: includes <X11/Intrinsic.h> of Xt, but low does not use Xt",
+        "src/low/low.cpp:6: includes <Xm/Xm.h> of Motif, but low does not use Motif",
+        "src/low/low.cpp:7: includes <X11/Xft/Xft.h> of Xft, but low does not use Xft",
+        "src/low/low.cpp:8: includes <X11/xpm.h> of Xpm, but low does not use Xpm",
+    };
+    EXPECT_EQ(bad, expected) << joined(bad);
+
+    const std::pair<const char *, const char *> headers[] = {
+        {"X11/Xlib.h", "Xlib"},      {"X11/Xutil.h", "Xlib"},    {"X11/cursorfont.h", "Xlib"},
+        {"X11/Intrinsic.h", "Xt"},   {"X11/StringDefs.h", "Xt"}, {"X11/Shell.h", "Xt"},
+        {"Xm/PushB.h", "Motif"},     {"X11/Xft/Xft.h", "Xft"},   {"X11/xpm.h", "Xpm"},
+        {"sys/socket.h", ""},        {"gtest/gtest.h", ""},      {"X11.h", ""},
+    };
+    for (const auto &[header, library] : headers)
+        EXPECT_EQ(x_library_of_header(header), library) << header;
 }
 
 // The source tree itself: its table holds no circle and every include of

@@ -53,6 +53,30 @@ TEST_F(SavedPlots, NumbersFollowTheHighestAndFreedOnesReturn)
     EXPECT_FALSE(exists(plot + "FILE"));
 }
 
+// A plot written again over a file its owner has made private, or has
+// linked to another place, keeps the file's mode and the link: the file
+// the link names gets the new plot.
+TEST_F(SavedPlots, RewrittenPlotKeepsItsModeAndLink)
+{
+    const std::string plot = project_file("PlotFile007");
+    ASSERT_GT(PlotGraWrite(7), 0);
+    const std::string first = slurp(plot);
+    ASSERT_EQ(chmod(plot.c_str(), 0600), 0);
+    ASSERT_EQ(rename(plot.c_str(), (plot + ".kept").c_str()), 0);
+    ASSERT_EQ(symlink("PlotFile007.kept", plot.c_str()), 0);
+
+    Ard_strlcpy(GRAPH[0].title, "second");
+    ASSERT_GT(PlotGraWrite(7), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(plot.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(plot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    const std::string second = slurp(plot + ".kept");
+    EXPECT_NE(second, first);
+    EXPECT_NE(second.find("second"), std::string::npos);
+}
+
 TEST_F(SavedPlots, TitlesBuffersAndLinks)
 {
     GRAPH[0].title[0] = 0;

@@ -13,6 +13,7 @@
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 using namespace ardeno_test;
 
@@ -69,6 +70,76 @@ TEST(Images, CompareAndRoundTrip)
     EXPECT_EQ(back->rgb, a.rgb);
     EXPECT_TRUE(write_png(a, dir.file("a.png")));
     EXPECT_EQ(read_file(dir.file("a.png")).substr(1, 3), "PNG");
+}
+
+// A reference compared with a picture changed in a small block: within
+// its tolerance it passes and leaves no difference picture; past it, the
+// failure names the count and the largest difference, and the difference
+// picture shows the changed block in red and nothing else.
+TEST(Images, AlteredPictureFailsAndShowsItsDifference)
+{
+    TempDir dir;
+    Image want;
+    want.width = 40;
+    want.height = 30;
+    want.rgb.assign(40 * 30 * 3, 255);
+    for (int x = 5; x < 35; ++x)
+        for (int c = 0; c < 3; ++c)
+            want.rgb[(size_t(15) * 40 + x) * 3 + c] = 0;   // a black line
+    ASSERT_TRUE(write_ppm_gz(want, dir.file("ref.ppm.gz")));
+    const std::string stem = dir.file("shot");
+    const std::string diff_png = stem + ".diff.png";
+
+    EXPECT_EQ(compare_with_reference(want, dir.file("ref.ppm.gz"), stem, 0), "");
+    EXPECT_TRUE(std::filesystem::exists(stem + ".png"));
+    EXPECT_FALSE(std::filesystem::exists(diff_png));
+
+    Image got = want;
+    for (int y = 14; y < 16; ++y)
+        for (int x = 10; x < 13; ++x)
+            got.rgb[(size_t(y) * 40 + x) * 3 + 1] = uint8_t(want.at(x, y)[1] ^ 100);  // 100 off in green
+    got.rgb[0] = 255 - 16;   // within the channel tolerance: not counted, but the largest difference
+    const ImageDiff d = compare_images(got, want);
+    EXPECT_EQ(d.differing, 6);
+    EXPECT_EQ(d.largest, 100);
+
+    const std::string failure = compare_with_reference(got, dir.file("ref.ppm.gz"), stem, 5);
+    EXPECT_NE(failure.find("6 of 1200 pixels differ"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("(at most 5 may)"), std::string::npos) << failure;
+    EXPECT_NE(failure.find("largest difference of a channel is 100"), std::string::npos) << failure;
+    EXPECT_NE(failure.find(diff_png), std::string::npos) << failure;
+    EXPECT_EQ(read_file(diff_png).substr(1, 3), "PNG");
+
+    const Image shown = difference_picture(got, want);
+    long red = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint8_t *p = shown.at(x, y);
+            const bool is_red = p[0] == 255 && p[1] == 0 && p[2] == 0;
+            red += is_red;
+            EXPECT_EQ(is_red, y >= 14 && y < 16 && x >= 10 && x < 13) << x << "," << y;
+        }
+    EXPECT_EQ(red, 6);
+
+    // Allowed six, it passes again and the stale difference picture goes.
+    EXPECT_EQ(compare_with_reference(got, dir.file("ref.ppm.gz"), stem, 6), "");
+    EXPECT_FALSE(std::filesystem::exists(diff_png));
+
+    // Another size is a failure of its own.
+    Image narrow = want;
+    narrow.width = 20;
+    narrow.rgb.resize(20 * 30 * 3);
+    EXPECT_NE(compare_with_reference(narrow, dir.file("ref.ppm.gz"), stem, 1000).find("size 20x30 differs"),
+              std::string::npos);
+}
+
+// The tolerance table reads cleanly; a reference it does not name allows
+// no differing pixel.
+TEST(Images, ToleranceTableReads)
+{
+    std::string problem;
+    EXPECT_EQ(golden_tolerance("no_such_reference", &problem), 0);
+    EXPECT_EQ(problem, "");
 }
 
 TEST(Process, RunsWithInputEnvironmentAndStatus)

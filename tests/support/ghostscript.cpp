@@ -4,6 +4,7 @@
 
 #include "support/process.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -232,32 +233,108 @@ ImageDiff compare_images(const Image &a, const Image &b, int tol)
     d.total = long(a.width) * a.height;
     for (long i = 0; i < d.total; ++i) {
         const uint8_t *p = &a.rgb[i * 3], *q = &b.rgb[i * 3];
-        if (std::abs(p[0] - q[0]) > tol || std::abs(p[1] - q[1]) > tol || std::abs(p[2] - q[2]) > tol)
+        const int most = std::max({std::abs(p[0] - q[0]), std::abs(p[1] - q[1]), std::abs(p[2] - q[2])});
+        d.largest = std::max(d.largest, most);
+        if (most > tol)
             ++d.differing;
     }
     return d;
 }
 
-std::string check_golden(const Image &img, const std::string &name, double max_fraction)
+Image difference_picture(const Image &got, const Image &want, int tol)
 {
-    std::filesystem::create_directories(std::string(ARDENO_BINARY_DIR) + "/golden-out");
-    write_png(img, std::string(ARDENO_BINARY_DIR) + "/golden-out/" + name + ".png");
-    std::string ref = source_path("tests/golden/" + name + ".ppm.gz");
-    const char *update = std::getenv("ARDENO_UPDATE_GOLDEN");
-    if (update && *update == '1') {
-        std::filesystem::create_directories(source_path("tests/golden"));
-        return write_ppm_gz(img, ref) ? "" : "cannot write " + ref;
+    Image out = want;
+    const long total = long(want.width) * want.height;
+    for (long i = 0; i < total && got.rgb.size() == want.rgb.size(); ++i) {
+        const uint8_t *p = &got.rgb[i * 3], *q = &want.rgb[i * 3];
+        uint8_t *o = &out.rgb[i * 3];
+        if (std::abs(p[0] - q[0]) > tol || std::abs(p[1] - q[1]) > tol || std::abs(p[2] - q[2]) > tol) {
+            o[0] = 255;
+            o[1] = o[2] = 0;
+        } else {
+            const auto grey = uint8_t(192 + (q[0] * 3 + q[1] * 6 + q[2]) / 10 / 4);
+            o[0] = o[1] = o[2] = grey;
+        }
     }
+    return out;
+}
+
+std::string compare_with_reference(const Image &img, const std::string &ref, const std::string &out_stem,
+                                   long allowed)
+{
+    write_png(img, out_stem + ".png");
+    const std::string diff_path = out_stem + ".diff.png";
+    std::error_code ignored;
+    std::filesystem::remove(diff_path, ignored);
     auto want = read_ppm_gz(ref);
     if (!want)
         return "no reference picture " + ref + " (run with ARDENO_UPDATE_GOLDEN=1 to make it)";
-    ImageDiff d = compare_images(img, *want);
+    const ImageDiff d = compare_images(img, *want);
     if (!d.same_size)
         return "size " + std::to_string(img.width) + "x" + std::to_string(img.height) + " differs from the reference " +
                std::to_string(want->width) + "x" + std::to_string(want->height);
-    if (d.differing > max_fraction * d.total)
-        return std::to_string(d.differing) + " of " + std::to_string(d.total) + " pixels differ from " + ref;
-    return "";
+    if (const char *measure = std::getenv("ARDENO_GOLDEN_MEASURE"); measure && *measure) {
+        // One line per comparison, for setting the tolerances.
+        if (std::FILE *f = std::fopen(measure, "a")) {
+            std::fprintf(f, "%s %ld %d\n", std::filesystem::path(out_stem).filename().c_str(), d.differing,
+                         d.largest);
+            std::fclose(f);
+        }
+    }
+    if (d.differing <= allowed)
+        return "";
+    const bool written = write_png(difference_picture(img, *want), diff_path);
+    return std::to_string(d.differing) + " of " + std::to_string(d.total) + " pixels differ from " + ref +
+           " (at most " + std::to_string(allowed) + " may), the largest difference of a channel is " +
+           std::to_string(d.largest) + "; " +
+           (written ? "the difference is shown in red in " + diff_path : "cannot write " + diff_path);
+}
+
+long golden_tolerance(const std::string &name, std::string *problem)
+{
+    const std::string table = source_path("tests/golden/tolerances.txt");
+    std::FILE *f = std::fopen(table.c_str(), "r");
+    if (!f) {
+        *problem = "cannot read " + table;
+        return 0;
+    }
+    long allowed = 0;
+    char line[256];
+    for (int number = 1; std::fgets(line, sizeof line, f); ++number) {
+        std::string s(line);
+        s = s.substr(0, s.find('#'));
+        char entry[200];
+        long pixels = 0;
+        char rest = 0;
+        if (s.find_first_not_of(" \t\r\n") == std::string::npos)
+            continue;
+        if (std::sscanf(s.c_str(), "%199s %ld %c", entry, &pixels, &rest) != 2 || pixels < 0) {
+            *problem = table + ":" + std::to_string(number) + ": not \"name pixels\": " + s;
+            break;
+        }
+        if (name == entry)
+            allowed = pixels;
+    }
+    std::fclose(f);
+    return allowed;
+}
+
+std::string check_golden(const Image &img, const std::string &name)
+{
+    const std::string out_dir = std::string(ARDENO_BINARY_DIR) + "/golden-out";
+    std::filesystem::create_directories(out_dir);
+    std::string ref = source_path("tests/golden/" + name + ".ppm.gz");
+    const char *update = std::getenv("ARDENO_UPDATE_GOLDEN");
+    if (update && *update == '1') {
+        write_png(img, out_dir + "/" + name + ".png");
+        std::filesystem::create_directories(source_path("tests/golden"));
+        return write_ppm_gz(img, ref) ? "" : "cannot write " + ref;
+    }
+    std::string problem;
+    const long allowed = golden_tolerance(name, &problem);
+    if (!problem.empty())
+        return problem;
+    return compare_with_reference(img, ref, out_dir + "/" + name, allowed);
 }
 
 long ink_pixels(const Image &img, int threshold)

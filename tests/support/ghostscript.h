@@ -54,20 +54,39 @@ bool write_png(const Image &img, const std::string &path);
 std::optional<Image> read_ppm_gz(const std::string &path);
 bool write_ppm_gz(const Image &img, const std::string &path);
 
-// Pixels whose channels differ by more than `channel_tolerance`.
+// Pixels whose channels differ by more than `channel_tolerance`, and the
+// largest difference of a channel anywhere.
 struct ImageDiff {
     bool same_size = false;
     long differing = 0;
     long total = 0;
+    int largest = 0;
 };
 ImageDiff compare_images(const Image &a, const Image &b, int channel_tolerance = 16);
 
-// Compares the picture with tests/golden/<name>.ppm.gz: passes when the sizes
-// match and at most max_fraction of the pixels differ. With
+// The picture of where two pictures of one size differ: the pixels that
+// compare_images counts in pure red over a faded grey copy of `want`.
+Image difference_picture(const Image &got, const Image &want, int channel_tolerance = 16);
+
+// Compares the picture with the reference `ref` (a .ppm.gz): passes when the
+// sizes match and at most `allowed` pixels differ. The picture is written
+// to <out_stem>.png; on a failure the difference picture is written beside
+// it as <out_stem>.diff.png and the text names the count, the largest
+// difference and that file. Returns a failure text, or "".
+std::string compare_with_reference(const Image &img, const std::string &ref, const std::string &out_stem,
+                                   long allowed);
+
+// The pixels a reference may differ by, from tests/golden/tolerances.txt
+// (0 for a reference the table does not name). On a table it cannot read,
+// or a malformed line, the problem is put in *problem.
+long golden_tolerance(const std::string &name, std::string *problem);
+
+// Compares the picture with tests/golden/<name>.ppm.gz under the tolerance
+// of golden_tolerance, leaving <name>.png (and on a failure <name>.diff.png)
+// in golden-out of the build for a person to look at. With
 // ARDENO_UPDATE_GOLDEN=1 in the environment the reference is (re)written
-// instead. The rendered picture is always left beside the build as
-// <name>.png for a person to look at. Returns a failure text, or "".
-std::string check_golden(const Image &img, const std::string &name, double max_fraction = 0.002);
+// instead. Returns a failure text, or "".
+std::string check_golden(const Image &img, const std::string &name);
 
 // Counts pixels that are not (near) white: a quick "something was drawn" test.
 long ink_pixels(const Image &img, int threshold = 200);

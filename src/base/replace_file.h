@@ -1,0 +1,24 @@
+// Replacing a file whole or not at all, for every file the program saves
+// in place (plot files and their companions, the project indexes, the
+// preferences, the curve settings). One rule: the content goes to a fresh
+// file beside the target, is flushed to the disk, and is renamed over the
+// target, so a reader or a crash meets the old file or the new one, never
+// a part of either.
+// - A symbolic link is followed: its target is replaced, the link stays.
+// - The new file keeps the mode of the file it replaces; a file that did
+//   not exist gets `new_mode` as given.
+// - On failure the fresh file is removed, the target is as it was, and
+//   errno says why.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// Writes the file through fill, which writes the content to the open
+// descriptor and says whether it succeeded.
+bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill);
+// The same with the content in memory.
+bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data, std::size_t size);
