@@ -9,7 +9,9 @@
 #      build-fuzz/corpus/<target>, with tests/fuzz/<target>.dict as its
 #      dictionary when there is one.
 # A short run for the test suite: ARDENO_FUZZ_SECONDS=10 scripts/fuzz.sh.
-# Any crash, leak, sanitizer report or hang fails the script.
+# Any crash, leak, sanitizer report or hang fails the script, and is shown
+# with the input it was found on (saved under build-fuzz/artifacts/<target>)
+# and the command line that replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -40,11 +42,32 @@ stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=10 -rss_limit_mb=2048)
+# What a failed run of target $1 left: the input libFuzzer saved for each
+# crash, leak, time-out or memory overrun (each target has its own folder),
+# printed with its contents and the line that replays it, so that a finding
+# of a run in CI can be replayed from its log alone.
+show_findings() {
+  local t=$1 artifacts=$2 program=$3 log=$4 f
+  grep -E '^(Running: |Test unit written to |Base64: |==[0-9]+==ERROR|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
+  for f in "$artifacts"/*; do
+    [ -f "$f" ] || continue
+    echo "fuzz: $t input saved as $f ($(wc -c <"$f") bytes); replay with"
+    echo "  $program ${limits[*]} $f"
+    echo "fuzz: its contents (base64):"
+    base64 -w 76 "$f" | head -n 200
+    echo "fuzz: its contents as text:"
+    head -c 4000 "$f" | cat -v
+    echo
+  done
+}
 # One target: replay, then fuzz. Prints what it did; fails on any finding.
 fuzz_target() {
-  local t=$1 program log seeds inputs corpus seed_dir dict
+  local t=$1 program log seeds inputs corpus seed_dir dict artifacts
   program="$build/tests/fuzz/$t"
   log="$build/$t.log"
+  artifacts="$build/artifacts/$t"
+  rm -rf "$artifacts"
+  mkdir -p "$artifacts"
   # Whole paths: a target may change its working directory.
   seeds=()
   [ -d "$root/tests/fuzz/corpus/$t" ] && seeds+=("$root/tests/fuzz/corpus/$t")
@@ -60,9 +83,10 @@ fuzz_target() {
   # The committed inputs, each run once.
   if [ ${#inputs[@]} -gt 0 ]; then
     echo "fuzz: $t replays ${#inputs[@]} inputs"
-    if ! timeout -k 5 600 "$program" "${limits[@]}" -artifact_prefix="$build/" "${inputs[@]}" >"$log" 2>&1; then
+    if ! timeout -k 5 600 "$program" "${limits[@]}" -artifact_prefix="$artifacts/" "${inputs[@]}" >"$log" 2>&1; then
       echo "fuzz: $t FAILED on a committed input (log $log)"
       tail -n 40 "$log"
+      show_findings "$t" "$artifacts" "$program" "$log"
       return 1
     fi
   fi
@@ -79,11 +103,12 @@ fuzz_target() {
   # New inputs go to the first directory; the outer limit only catches a
   # fuzzer that does not stop by itself.
   if timeout -k 5 $((seconds + 60)) "$program" -max_total_time="$seconds" -max_len=70000 "${limits[@]}" \
-       "${dict[@]}" -print_final_stats=1 -artifact_prefix="$build/" "$corpus" "$seed_dir" >>"$log" 2>&1; then
+       "${dict[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seed_dir" >>"$log" 2>&1; then
     tail -n 3 "$log"
   else
     echo "fuzz: $t FAILED (log $log)"
     tail -n 40 "$log"
+    show_findings "$t" "$artifacts" "$program" "$log"
     return 1
   fi
 }

@@ -1,12 +1,48 @@
-// Regular-file opening of user-given names: open with O_NONBLOCK, fstat the
-// descriptor, then clear O_NONBLOCK for ordinary blocking reads.
+// Regular-file opening of user-given names: open with O_NONBLOCK, fstat and
+// fstatfs the descriptor, then clear O_NONBLOCK for ordinary blocking reads.
 #include "base/input_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+namespace {
+
+// File systems whose files the kernel makes up as they are read: a file
+// there says it holds nothing (or a page) and may give without end
+// (/proc/self/pagemap gives some 256 GB), so it is not data to read.
+bool kernel_made(int fd)
+{
+    struct statfs fs;
+    if (fstatfs(fd, &fs) != 0) return false;
+    constexpr unsigned long kConfigFs = 0x62656570, kFuseCtl = 0x65735543;
+    switch (static_cast<unsigned long>(fs.f_type) & 0xffffffffUL) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case SELINUX_MAGIC:
+    case SMACK_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case BINFMTFS_MAGIC:
+    case kConfigFs:
+    case kFuseCtl:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
 
 int Ard_open_regular_fd(const char *path)
 {
@@ -21,7 +57,7 @@ int Ard_open_regular_fd(const char *path)
         return -1;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || kernel_made(fd)) {
         close(fd);
         errno = EINVAL;
         return -1;

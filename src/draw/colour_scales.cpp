@@ -200,14 +200,16 @@ struct BoxGeometry {
     bool vertical;
     int cols, rows;   // image size (cells on paper)
     int box;          // cells per box along the scale
+    int cell;         // device units per cell
 };
 
 BoxGeometry box_geometry(const Rect &r, int v)
 {
     BoxGeometry b{};
+    b.cell = Ard_image_cell(r.W4, r.H);
     if (HARDCOPY) {
-        b.cols = r.W4 / 10;
-        b.rows = r.H / 10;
+        b.cols = r.W4 / b.cell;
+        b.rows = r.H / b.cell;
         b.vertical = b.cols < b.rows;
     } else {
         b.cols = r.W4;
@@ -333,7 +335,8 @@ void DrawRainbow(LocalWindow *T, int w, unsigned long drawable)
     if (r.W < 4 || r.H < 4)
         return;
     if (HARDCOPY) {
-        const long cols = r.W4 / 10, rows = r.H / 10;
+        const int cell = Ard_image_cell(r.W4, r.H);
+        const long cols = r.W4 / cell, rows = r.H / cell;
         uint16_t *img = new_image(cols, rows);
         if (!img)
             return;
@@ -391,7 +394,7 @@ void DrawRainbowBox(LocalWindow *T, int w, unsigned long drawable)
                 static_cast<uint16_t>(level(std::isfinite(idx) ? static_cast<long>(std::clamp(idx, -1.0, 1e6)) : 0));
         }
     if (HARDCOPY)
-        send_image(T, w, r.X1, r.Y1, b.cols, b.rows, 10 * b.cols, 10 * b.rows, img, drawable);
+        send_image(T, w, r.X1, r.Y1, b.cols, b.rows, b.cell * b.cols, b.cell * b.rows, img, drawable);
     else
         send_image(T, w, r.X1, r.Y1, b.cols, b.rows, b.cols, b.rows, img, drawable);
 }
@@ -415,9 +418,9 @@ void DrawRainbowBoxLabels(LocalWindow *T, int w)
     BoxGeometry b = box_geometry(r, v);
     int W4 = b.cols, H = b.rows, box = b.box;
     if (HARDCOPY) {
-        W4 *= 10;
-        H *= 10;
-        box *= 10;
+        W4 *= b.cell;
+        H *= b.cell;
+        box *= b.cell;
     }
     if (box < 1)
         return;

@@ -11,6 +11,7 @@
 #include "draw/ticks.h"
 #include "draw/windows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -67,6 +68,14 @@ void plot_area_layout(LocalWindow *target, int hardcopy)
         dev.title_char_width = static_cast<int>(static_cast<float>(dev.title_char_width) * factor);
         dev.title_char_height = static_cast<int>(static_cast<float>(dev.title_char_height) * factor);
     }
+}
+
+int Ard_image_cell(long width, long height)
+{
+    if (!HARDCOPY)
+        return 1;
+    const long side = std::max({width, height, 0L});
+    return static_cast<int>(std::max(10L, (side + kMaxPrintCells - 1) / kMaxPrintCells));
 }
 
 int TransformCompute(LocalWindow *target, int hardcopy)

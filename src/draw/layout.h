@@ -23,6 +23,16 @@ extern float magnify;                   // size factor of the text drawn or meas
 extern float idl_dist;                  // device distance kept between contour labels
 extern int IDLDIST;                     // 20 on the screen, 100 on a hardcopy
 
+// Images (the surface raster, the 3-D picture, the colour scales) have one
+// cell a device pixel on the screen and one per 10 device units (0.6 pt) on
+// paper, but never more than kMaxPrintCells cells on a side: a page printed
+// larger than about 43 cm gets larger cells, so that its images cost the
+// memory and output of that size, not more as the square of the print size.
+inline constexpr int kMaxPrintCells = 2048;
+// Device units per image cell of an image spanning width x height device
+// units in the drawing under way (1 unless HARDCOPY).
+int Ard_image_cell(long width, long height);
+
 // The plot geometry table: the reference width and the four margins (left,
 // right, top, bottom) in units of 1/X_pos[0] of the drawing area. Its
 // initial values depend on the program it is linked into

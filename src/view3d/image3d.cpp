@@ -1045,7 +1045,8 @@ void Ard_draw_image3d(LocalWindow *T, int w)
     View3D &v = VIEW3D[w];
     sanitize_view3D(&v);
     const int dw = T->right - T->left, dh = T->bottom - T->top;
-    const int W = HARDCOPY ? (dw + 5) / 10 : dw, H = HARDCOPY ? (dh + 5) / 10 : dh;
+    const int cell = Ard_image_cell(dw, dh);
+    const int W = HARDCOPY ? (dw + cell / 2) / cell : dw, H = HARDCOPY ? (dh + cell / 2) / cell : dh;
     g.mapping.img_width = W;
     g.mapping.img_height = H;
     g.mapping.img_left = T->left;

@@ -28,14 +28,15 @@ namespace {
 
 constexpr float kMissing = -8421.0f;
 
-// Columns and rows of the image: the plot area in device pixels, a tenth
-// of it on paper.
+// Columns and rows of the image: the plot area in device pixels, in cells
+// of Ard_image_cell units on paper.
 void image_box(const LocalWindow *T, int *cols, int *rows)
 {
     const int w = T->right - T->left, h = T->bottom - T->top;
     if (HARDCOPY) {
-        *cols = (w + 5) / 10;
-        *rows = (h + 5) / 10;
+        const int cell = Ard_image_cell(w, h);
+        *cols = (w + cell / 2) / cell;
+        *rows = (h + cell / 2) / cell;
     } else {
         *cols = w;
         *rows = h;

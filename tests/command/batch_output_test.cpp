@@ -8,6 +8,7 @@
 #include "command/dec_output.h"
 #include "command/tokens.h"
 #include "draw/device.h"
+#include "draw/layout.h"
 #include "page/page_base.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
@@ -661,6 +662,46 @@ TEST_F(OutputTest, NumbersBeyondTheDevicesAreRefusedOrClamped)
 
 // The bounding-box pass measures DrawCell and page-annotation lines on an
 // upright page, Y counted from the top of the paper.
+// The images of a print (the surface raster, the 3-D picture, the colour
+// bar and the boxed scale) have at most kMaxPrintCells cells on a side,
+// however large the print: a print of 10 m takes the memory and output of
+// one of about 43 cm, not a hundred times more.
+TEST_F(OutputTest, ImagesOfAHugePrintHaveBoundedCells)
+{
+    std::string grid;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c)
+            grid += std::to_string(r * 8 + c) + ' ';
+        grid += '\n';
+    }
+    write("g.dat", grid);
+    const std::string surface = "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\nSurfaceStretch 0 60 0 255\n";
+    const char *pictures[] = {
+        "ColorScale XStart=84% YStart=10% XEnd=90% YEnd=90% CFormat=\"%.0f\" List= 0 0 20 20 40 40 60 60",
+        "ColorScale Mode=Boxes XStart=84% YStart=10% XEnd=90% YEnd=90% List= 10 \"low\" 30 \"mid\" 50 \"high\"",
+        "Add3DView SURFACE GRID\n3DView Up/Down=30 Right/Left=30",
+    };
+    for (const char *size : {"100", "1000"}) {
+        for (const char *picture : pictures) {
+            SCOPED_TRACE(std::string(picture) + " at size=" + size);
+            std::remove("huge.ps");
+            run(surface + picture + "\nSendToPSFile File=\"huge\" size=" + size + "\n");
+            const std::string ps = ardeno_test::read_file(file("huge.ps"));
+            int images = 0;
+            for (size_t at = ps.find("%  width = "); at != std::string::npos; at = ps.find("%  width = ", at + 1)) {
+                int w = 0, h = 0;
+                ASSERT_EQ(std::sscanf(ps.c_str() + at, "%%  width = %d, height = %d", &w, &h), 2);
+                EXPECT_GE(w, 1);
+                EXPECT_LE(w, kMaxPrintCells);
+                EXPECT_GE(h, 1);
+                EXPECT_LE(h, kMaxPrintCells);
+                ++images;
+            }
+            EXPECT_GE(images, std::string(picture).rfind("Color", 0) == 0 ? 2 : 1);
+        }
+    }
+}
+
 TEST_F(OutputTest, BoundingBoxPassOfPageItems)
 {
     const float h = PAPER.height;

@@ -1,8 +1,10 @@
 // Names that are not regular files, given wherever a user names a file to
-// read: every reader refuses a FIFO, a device that never ends and a
-// directory with the one refusal, at once, and leaves no partial output. A
-// FIFO without a writer would block a plain open, so each case finishing at
-// all shows that nothing waits for it.
+// read: every reader refuses a FIFO, a device that never ends, a directory
+// and the files the kernel makes up (proc and sysfs, which say they are
+// regular files of no size; /proc/self/pagemap then gives some 256 GB) with
+// the one refusal, at once, and leaves no partial output. A FIFO without a
+// writer would block a plain open, so each case finishing at all shows that
+// nothing waits for it.
 #include "command_fixture.h"
 
 #include "base/globals.h"
@@ -137,10 +139,16 @@ const std::vector<Road> &roads()
 
 TEST_F(InputNamesTest, EveryReaderRefusesWhatIsNotARegularFile)
 {
+    // A proc file without end, a short one, and a sysfs file.
+    const char *kernel_files[] = {"/proc/self/pagemap", "/proc/self/status", "/sys/devices/system/cpu/online"};
     for (const char *device : {"/dev/zero", "/dev/urandom"})
         if (access(device, R_OK) != 0)
             ARDENO_MISSING(device);
-    const std::string names[] = {file("fifo"), "/dev/zero", "/dev/urandom", file("folder")};
+    for (const char *made : kernel_files)
+        if (access(made, R_OK) != 0)
+            ARDENO_MISSING(made);
+    const std::string names[] = {file("fifo"), "/dev/zero", "/dev/urandom", file("folder"),
+                                 kernel_files[0], kernel_files[1], kernel_files[2]};
     for (const Road &road : roads()) {
         for (const std::string &name : names) {
             SCOPED_TRACE(std::string(road.what) + " on " + name);
