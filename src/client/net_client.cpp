@@ -21,9 +21,12 @@
 // the others then close.
 //
 // The started program is watched through a pipe whose writing end only it
-// (and what it starts) holds: when that end closes before anyone has
-// proved itself, the server has ended without calling back, and the start
-// fails at once instead of waiting out the launch wait.
+// holds (the server keeps it from the programs it starts): when that end
+// closes before anyone has proved itself, the server has ended without
+// calling back, and the start fails at once instead of waiting out the
+// launch wait. The slot keeps the reading end for as long as the server
+// lives: the frame codec waits on it for an acknowledgement the server is
+// too busy to send yet, and the exit request for the server's end.
 //
 // No failure here ends the user's program: the start reports it and
 // returns 0.
@@ -741,10 +744,10 @@ int connect_new_client(const StartRequest &r)
     int port = 0;
     main_socket = listen_on_free_port(local, &port);
     int fd = -1;
+    Fd ended;
     if (main_socket >= 0) {
         char port_text[16];
         std::snprintf(port_text, sizeof port_text, "%d", port);
-        Fd ended;
         const bool started =
             local ? launch_local(r, port_text, token, ended) : launch_remote(r, port_text, token, ended);
         if (started)
@@ -759,6 +762,7 @@ int connect_new_client(const StartRequest &r)
     s.client_id = r.client_id;
     s.socket = fd;
     s.port = port;
+    s.watch = ended.release();
     return 1;
 }
 

@@ -122,7 +122,7 @@ protected:
     }
 
     // Runs the program against the recording stub and reads what the stub
-    // recorded, once it has seen the connection end.
+    // recorded, once it has seen the connection end or the exit request.
     Record record_of(const std::string &program, const std::string &mode)
     {
         const std::string file = dir_.file(program + "_" + mode + ".record");
@@ -139,7 +139,7 @@ protected:
         std::string text;
         EXPECT_TRUE(ardeno_test::wait_for_file(file, [&] {
             text = ardeno_test::read_file(file);
-            return text.find("\neof\n") != std::string::npos;
+            return text.find("\neof\n") != std::string::npos || text.find("\nexit\n") != std::string::npos;
         })) << program << ": the stub never saw the connection end";
         std::istringstream lines(text);
         bool token = false, hello = false;
@@ -175,7 +175,8 @@ TEST_F(FortranRoad, EveryRoutineSendsTheFramesOfItsCCall)
         // local start as the C program's blank texts.
         EXPECT_TRUE(f.proved);
         EXPECT_EQ(f.args, c.args);
-        EXPECT_EQ(c.frames.size(), 47u);
+        // The end-dialogue request after the exit finds the dialogue over.
+        EXPECT_EQ(c.frames.size(), 46u);
         ASSERT_EQ(f.frames.size(), c.frames.size());
         for (size_t k = 0; k < c.frames.size(); ++k) {
             EXPECT_EQ(f.frames[k].first, c.frames[k].first) << "frame " << k;
