@@ -266,7 +266,8 @@ TEST_F(FortranRoad, EveryUnderscoreConventionLinksAndSendsTheSameFrames)
 
 // The examples of examples/clients, built by hand as their comments say,
 // against the real server without and with a display: the same picture
-// from C and Fortran, and the reference one.
+// from C and Fortran, and the reference one; the file they say they wrote
+// is the one written, on a second run too.
 TEST_F(FortranRoad, ExamplesDrawTheSamePlotInCAndFortran)
 {
     ASSERT_TRUE(build(ARDENO_C_COMPILER, {"examples/clients/noisy_sine.c"}, "noisy_sine",
@@ -296,9 +297,16 @@ TEST_F(FortranRoad, ExamplesDrawTheSamePlotInCAndFortran)
                 o.env["ARDENO_SERVER_DIR"] = server_dir;
                 argv[1] = "";
             }
-            auto r = run(argv, o);
-            EXPECT_EQ(r.status, 0) << program << ": " << r.out << r.err;
-            EXPECT_NE(r.out.find("noisy_sine: wrote " + eps), std::string::npos) << r.out << r.err;
+            // A second run names a file that is there now: it still writes
+            // (and says) that name, not a numbered one.
+            const int runs = std::string(mode) == "headless" ? 2 : 1;
+            for (int again = 0; again < runs; ++again) {
+                auto r = run(argv, o);
+                EXPECT_EQ(r.status, 0) << program << ": " << r.out << r.err;
+                EXPECT_NE(r.out.find("noisy_sine: wrote " + eps), std::string::npos) << r.out << r.err;
+            }
+            const std::string numbered = eps.substr(0, eps.size() - 4) + "01.eps";
+            EXPECT_NE(access(numbered.c_str(), F_OK), 0) << numbered << " was written";
             std::string log;
             EXPECT_TRUE(ardeno_test::gs_valid(eps, &log)) << program << ": " << log;
             pictures[k] = ardeno_test::gs_render(eps, 72, true);
