@@ -9,8 +9,15 @@
  * SERVER-DIRECTORY holds Ardeno_ob; without it (or when it is empty) the
  * library takes the directory in the environment variable ARDENO_SERVER_DIR,
  * else the one Ardeno_ob was installed in. The EPS file is noisy_sine.eps
- * unless named. The server runs without a display unless the third argument
- * is "display", when it opens its window on $DISPLAY.
+ * unless named; a file of that name is replaced. The server runs without a
+ * display unless the third argument is "display", when it opens its window
+ * on $DISPLAY.
+ *
+ * The server never writes over a file: when the name is taken it numbers
+ * the new one (noisy_sine01.eps, noisy_sine02.eps, ...), and it makes a
+ * name of its own of one that holds blanks, does not end in ".eps" or has
+ * two digits before it. So the program removes the old file first, and
+ * says it wrote the file only when the file of that name is there.
  */
 #include <lib_Net_Ardeno.h>
 
@@ -51,10 +58,17 @@ int main(int argc, char **argv)
     send_title(1, -1, "Noisy sine");
     send_xaxes(1, -1, "Time (s)", "%.1f", -1, -1, 12, -1, -1, -1, 0, "");
     send_yaxes(1, -1, "Signal", "%.1f", -1, -1, 12, -1, -1, -1, 0, "");
-    /* The EPS request waits until the server has drawn the plot. */
+    /* The EPS request waits until the server has drawn the plot; the exit
+     * request returns once the server has ended, the file complete. */
+    remove(eps);
     send_create_eps(1, -1, 2, 0, eps);
-    get_waiting_frame_from_plot(1);
     send_exit_ardeno(1);
+    FILE *written = fopen(eps, "r");
+    if (!written) {
+        printf("noisy_sine: %s was not written\n", eps);
+        return 1;
+    }
+    fclose(written);
     printf("noisy_sine: wrote %s\n", eps);
     return 0;
 }

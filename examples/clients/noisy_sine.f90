@@ -7,8 +7,15 @@
 !   ./noisy_sine_f [SERVER-DIRECTORY [EPS-FILE [display]]]
 ! SERVER-DIRECTORY holds Ardeno_ob; without it the directory comes from the
 ! environment variable ARDENO_SERVER_DIR. The EPS file is noisy_sine.eps
-! unless named. The server runs without a display unless the third argument
-! is "display", when it opens its window on $DISPLAY.
+! unless named; a file of that name is replaced. The server runs without a
+! display unless the third argument is "display", when it opens its window
+! on $DISPLAY.
+!
+! The server never writes over a file: when the name is taken it numbers
+! the new one (noisy_sine01.eps, noisy_sine02.eps, ...), and it makes a
+! name of its own of one that holds blanks, does not end in ".eps" or has
+! two digits before it. So the program removes the old file first, and
+! says it wrote the file only when the file of that name is there.
 program noisy_sine
   implicit none
   integer, parameter :: NPOINTS = 60
@@ -16,7 +23,8 @@ program noisy_sine
   character(len=4096) :: dir, eps, mode
   real :: x(NPOINTS), y(NPOINTS), err(NPOINTS)
   integer(kind=8) :: noise
-  integer :: i, length
+  integer :: i, length, status
+  logical :: written
 
   call get_command_argument(1, dir, length)
   if (length == 0) call get_environment_variable('ARDENO_SERVER_DIR', dir, length)
@@ -47,9 +55,16 @@ program noisy_sine
   call send_title_f(1, -1, 'Noisy sine')
   call send_xaxes_f(1, -1, 'Time (s)', '%.1f', -1.0, -1.0, 12, -1.0, -1.0, -1, 0, BLANK)
   call send_yaxes_f(1, -1, 'Signal', '%.1f', -1.0, -1.0, 12, -1.0, -1.0, -1, 0, BLANK)
-  ! The EPS request waits until the server has drawn the plot; the server
-  ! finishes the file before it reads the exit request.
+  ! The EPS request waits until the server has drawn the plot; the exit
+  ! request returns once the server has ended, the file complete.
+  open (unit=10, file=trim(eps), status='old', iostat=status)
+  if (status == 0) close (10, status='delete')
   call send_create_eps_f(1, -1, 2, 0, eps)
   call send_exit_ardeno_f(1)
+  inquire (file=trim(eps), exist=written)
+  if (.not. written) then
+    write (*, '(a,a,a)') 'noisy_sine: ', trim(eps), ' was not written'
+    stop 1
+  end if
   write (*, '(a,a)') 'noisy_sine: wrote ', trim(eps)
 end program noisy_sine

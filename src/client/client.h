@@ -13,15 +13,20 @@ inline constexpr int NB_CLIENT = 256;
 
 // One slot of the table `client`. A slot is free while used is not 1; a
 // free slot has client_id -1. The slot owns its two texts (the library never
-// fills them; clear_client frees them) and, while used, its socket.
+// fills them; clear_client frees them) and, while used, its socket and its
+// watch.
 struct ClientSlot {
     int32_t used;
     char *text1;
     char *text2;
     int32_t reserved;
-    int32_t socket;     // the authenticated connection; -1 once it broke
+    int32_t socket;     // the authenticated connection; -1 once it broke or ended
     int32_t client_id;
     int32_t port;       // where the library listened for this server
+    // The reading end of a pipe whose writing end only the started program
+    // holds (the server, or the remote shell that runs it): it reads end of
+    // stream once that program has ended. -1 when none.
+    int32_t watch;
 };
 
 extern "C" {
@@ -47,6 +52,14 @@ extern int ardeno_token_wait_ms;
 // and the local host name. Runs once per process.
 void Ard_client_first_use();
 // Closes the connection of a slot that broke (end of stream, read error,
-// malformed frame) and says so; the slot stays used under its id, and
-// get_socket then gives -1 for it.
+// malformed frame, a server that ended while awaited), says so once on the
+// error stream; the slot stays used under its id, and get_socket then gives
+// -1 for it.
 void Ard_client_connection_lost(int socket, const char *why);
+// Once the server of client_id was asked to end, waits until it has ended:
+// until the started program's end of the watched pipe closes, or, without
+// a watch, until the connection ends; whatever the server still sends is
+// read and dropped. The connection and the watch are then closed without a
+// word (the slot stays used under its id). Returns at once for a client
+// without a connection.
+void Ard_client_await_end(int client_id);

@@ -6,11 +6,13 @@
 // sockets of the used slots and end the process with _exit(255).
 #include "client/client.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <poll.h>
 #include <unistd.h>
 
 extern "C" {
@@ -22,6 +24,15 @@ namespace {
 
 bool first_use_done = false;
 
+// The watch of the server whose connection fd is, for the frame codec.
+int server_watch(int fd)
+{
+    for (const ClientSlot &slot : client)
+        if (slot.used == 1 && slot.socket == fd && fd >= 0)
+            return slot.watch;
+    return -1;
+}
+
 void reset_slot(ClientSlot &slot)
 {
     slot.used = 0;
@@ -31,6 +42,7 @@ void reset_slot(ClientSlot &slot)
     slot.socket = 0;
     slot.client_id = -1;
     slot.port = 0;
+    slot.watch = -1;
 }
 
 const char *signal_message(int sig)
@@ -91,19 +103,60 @@ void Ard_client_first_use()
     // program in a read for ever.
     if (net_frame_timeout_ms == 0)
         net_frame_timeout_ms = 30000;
+    // A server busy with a long request reads nothing meanwhile: an
+    // acknowledgement it owes may be as late as the server lives.
+    net_peer_watch = server_watch;
 }
 
 void Ard_client_connection_lost(int socket, const char *why)
 {
     for (ClientSlot &slot : client) {
         if (slot.used == 1 && slot.socket == socket && socket >= 0) {
-            std::printf("Ardeno : connection of client %d lost (%s)\n", slot.client_id, why);
-            std::fflush(stdout);
+            std::fprintf(stderr, "Ardeno : connection of client %d lost (%s)\n", slot.client_id, why);
             close(socket);
             slot.socket = -1;
             return;
         }
     }
+}
+
+void Ard_client_await_end(int client_id)
+{
+    ClientSlot *slot = nullptr;
+    for (ClientSlot &s : client)
+        if (s.used == 1 && s.client_id == client_id)
+            slot = &s;
+    if (!slot || slot->socket < 0)
+        return;
+    const int fd = slot->socket, watch = slot->watch;
+    bool connected = true, alive = watch >= 0;
+    while (connected || alive) {
+        pollfd p[2];
+        nfds_t n = 0;
+        if (connected)
+            p[n++] = pollfd{fd, POLLIN, 0};
+        if (alive)
+            p[n++] = pollfd{watch, POLLIN, 0};
+        if (poll(p, n, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        char dropped[4096];
+        if (connected && p[0].revents != 0) {
+            const ssize_t k = read(fd, dropped, sizeof dropped);
+            connected = k > 0 || (k < 0 && errno == EINTR);
+        }
+        if (alive && p[n - 1].revents != 0) {
+            const ssize_t k = read(watch, dropped, sizeof dropped);
+            alive = k > 0 || (k < 0 && errno == EINTR);
+        }
+    }
+    close(fd);
+    slot->socket = -1;
+    if (watch >= 0)
+        close(watch);
+    slot->watch = -1;
 }
 
 extern "C" {
@@ -123,6 +176,8 @@ void clear_client(int slot_index)
     ClientSlot &slot = client[slot_index];
     if (slot.used == 1 && slot.socket > 0)
         close(slot.socket);
+    if (slot.used == 1 && slot.watch >= 0)
+        close(slot.watch);
     std::free(slot.text1);
     std::free(slot.text2);
     reset_slot(slot);

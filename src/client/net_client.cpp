@@ -21,9 +21,12 @@
 // the others then close.
 //
 // The started program is watched through a pipe whose writing end only it
-// (and what it starts) holds: when that end closes before anyone has
-// proved itself, the server has ended without calling back, and the start
-// fails at once instead of waiting out the launch wait.
+// holds (the server keeps it from the programs it starts): when that end
+// closes before anyone has proved itself, the server has ended without
+// calling back, and the start fails at once instead of waiting out the
+// launch wait. The slot keeps the reading end for as long as the server
+// lives: the frame codec waits on it for an acknowledgement the server is
+// too busy to send yet, and the exit request for the server's end.
 //
 // No failure here ends the user's program: the start reports it and
 // returns 0.
@@ -67,6 +70,8 @@ constexpr int kProofHead = 13;  // command, field count, type and count of the p
 // Connections heard at once; beyond, the one that has waited longest goes.
 constexpr int kMostPending = 64;
 constexpr const char *kTokenVariable = "ARDENO_LAUNCH_TOKEN";
+// The started program's descriptor of the watched end of the pipe.
+constexpr int kWatchedEnd = 3;
 
 NetFrame trame;
 
@@ -549,8 +554,13 @@ int accept_server(int listener, const char *token, int ended, const char *progra
 // program: a copy would make each start slower the more data the program
 // holds. The child in between runs on the program's memory and stack until
 // it ends, so every signal is held back meanwhile; the started program gets
-// the mask the user's program had, and the default action for each signal
-// it catches.
+// the mask the user's program had, and the default action for every signal
+// (one the user's program ignores too).
+//
+// The started program holds nothing of the user's program but its standard
+// output and error: its input, descriptor 3 (the watched end of the pipe)
+// and no other descriptor, so that no file, pipe or listening socket of the
+// user's program stays open (or bound) for as long as the server lives.
 bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
 {
     int watch[2];
@@ -572,14 +582,20 @@ bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
     if (ready) {
         error = input_fd >= 0 ? posix_spawn_file_actions_adddup2(&actions, input_fd, 0)
                               : posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        // The same descriptor twice clears its close-on-exec flag: the
-        // program holds the watched end.
+        // The program holds the watched end as descriptor 3 (a descriptor
+        // put on itself loses its close-on-exec flag), and nothing above.
         if (error == 0)
-            error = posix_spawn_file_actions_adddup2(&actions, watch[1], watch[1]);
+            error = posix_spawn_file_actions_adddup2(&actions, watch[1], kWatchedEnd);
+        if (error == 0)
+            error = posix_spawn_file_actions_addclosefrom_np(&actions, kWatchedEnd + 1);
+        sigset_t every;
+        sigfillset(&every);
         if (error == 0)
             error = posix_spawnattr_setsigmask(&attributes, &mask);
         if (error == 0)
-            error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+            error = posix_spawnattr_setsigdefault(&attributes, &every);
+        if (error == 0)
+            error = posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     }
     // The child in between only starts the program and ends; what it
     // writes (the program's pid, the result) lands in this frame.
@@ -741,10 +757,10 @@ int connect_new_client(const StartRequest &r)
     int port = 0;
     main_socket = listen_on_free_port(local, &port);
     int fd = -1;
+    Fd ended;
     if (main_socket >= 0) {
         char port_text[16];
         std::snprintf(port_text, sizeof port_text, "%d", port);
-        Fd ended;
         const bool started =
             local ? launch_local(r, port_text, token, ended) : launch_remote(r, port_text, token, ended);
         if (started)
@@ -759,6 +775,7 @@ int connect_new_client(const StartRequest &r)
     s.client_id = r.client_id;
     s.socket = fd;
     s.port = port;
+    s.watch = ended.release();
     return 1;
 }
 

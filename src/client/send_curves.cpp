@@ -1,6 +1,7 @@
 // Request senders for curves, axes, titles and window control. None of them
-// waits for the server; each writes one frame in the field order the
-// server decodes by position.
+// waits for the server but the exit request, which returns once the server
+// has ended; each writes one frame in the field order the server decodes
+// by position.
 //
 // The curve senders clamp what the server cannot draw: a colour outside 0
 // to 12, a line style outside 0 to 7 and a mark outside 0 to 15 become 0,
@@ -267,6 +268,12 @@ void send_yaxes(int client_id, int window, const char *legend, const char *forma
 
 void send_end_dialog(int client_id) { send_ints(NET_ENDDIALOG, client_id, {}); }
 
-void send_exit_ardeno(int client_id) { send_ints(NET_EXIT, client_id, {}); }
+// Returns once the server has ended, so that every file it was asked to
+// write is whole when the program goes on (or ends).
+void send_exit_ardeno(int client_id)
+{
+    send_ints(NET_EXIT, client_id, {});
+    Ard_client_await_end(client_id);
+}
 
 }  // extern "C"

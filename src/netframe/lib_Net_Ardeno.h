@@ -4,15 +4,21 @@
  * each under a client id of its choice, and sends them requests over a TCP
  * connection. Link with -l_Net_Ardeno -lm; the library needs nothing else.
  *
- * A Fortran program calls the subroutine NAME_f of a request NAME
+ * A Fortran program calls the subroutine NAME_f of a call NAME
  * (send_data2_f for send_data2; all in lower case, so send_data_yerror_f for
  * send_data_Yerror) with the same arguments: default INTEGER and REAL,
  * INTEGER*2 colour tables, CHARACTER texts (trailing blanks dropped, at most
- * 4096 characters). It needs no module file and no declaration from here:
- * gfortran links it with -l_Net_Ardeno -lm, with or without
+ * 4096 characters). run_ardeno, run_ardeno_no_display and every request
+ * have one but send_draw_plot and the picks (get_box_from_plot,
+ * get_line_from_plot, get_dot_from_plot); these have none: init_new_client,
+ * start_new_client, clear_client, init_client_structure, set_signal_handling,
+ * get_socket, get_waiting_frame_from_plot, Read_socket_detection,
+ * get_ardeno_color, test_my_computer_data_type_foreign, init_trame,
+ * read_trame and free_trame. It needs no module file and no declaration from
+ * here: gfortran links it with -l_Net_Ardeno -lm, with or without
  * -fno-underscoring or -fsecond-underscore. send_format_f takes 17 arguments
- * when extend is 0 and 25 otherwise; send_zaxes_f is the short form of
- * send_zaxes2_f; sleep_f(seconds) suspends the program.
+ * when extend is 0 and 25 otherwise; send_zaxes_f, which C lacks, is the
+ * short form of send_zaxes2_f; sleep_f(seconds) suspends the program.
  *
  * This header is valid C11 and C++. It also holds the one definition of the
  * frame records (NetFrame, NetField) that the server program shares.
@@ -99,8 +105,13 @@ void free_trame(NetFrame *frame);
  * No request returns a result; a refused request sends nothing. Arrays are
  * sent from the caller's memory and may be reused once the call returns.
  * A null text is sent as an empty one. window is a plot window number, or
- * -1 for the server's current window. After a failed write the client's
- * connection is closed and its later requests send nothing.
+ * -1 for the server's current window. A server busy with a long request
+ * reads nothing meanwhile; a call that must wait for it (a large array goes
+ * in pieces, each acknowledged) waits as long as the server lives. When the
+ * connection is lost (a failed write, a server that ended, a reply that
+ * cannot be read) the library says so once on the error stream and closes
+ * it; the client's later requests send nothing and the waits return at
+ * once.
  *
  * Style codes: colours 0 to 12 red, blue, magenta, black, green, forest,
  * sienna, yellow, coral, violet, plum, cyan, turquoise (16 white); line
@@ -117,7 +128,15 @@ void free_trame(NetFrame *frame);
  * linear, 1 logarithmic, 2 formula (Formula), 3 time, 4 degrees; -1 for
  * min, max, step, ref and tick lets the server choose; a blank legend,
  * format or Formula is sent as an empty text. send_format with extend 0
- * lets the server choose the limits, references and ticks. */
+ * lets the server choose the limits, references and ticks.
+ * send_exit_ardeno ends the server and returns once it has ended, so that
+ * every file it was asked for is complete; the connection is then closed
+ * and the client's later requests send nothing (its id stays taken until
+ * clear_client). send_end_dialog ends the dialogue and returns at once.
+ *
+ * There is no legend call. Draw a key with the annotation calls below: for
+ * each curve a short send_line in its colour and style (send_mark for its
+ * mark) and send_text beside it, in percent of the plot frame. */
 void send_data2(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx, const float *yy,
                 int color, int style, int mark, int thickness, int marksize);
 void send_data(int client_id, int window, int clear, int plot_nb, int nbp, const float *xx, const float *yy,
@@ -161,10 +180,27 @@ void send_end_dialog(int client_id);
 void send_exit_ardeno(int client_id);
 
 /* Annotations, page items, output and picks. Plot annotations are placed
- * in percent of the plot frame (relative 0) or in data units (relative
- * nonzero); page items in centimetres on the page. send_text sends nothing
- * for a blank text; send_text2 sends a blank text as an empty one.
+ * in percent of the plot frame (relative 0): 0,0 is the frame's top-left
+ * corner, x grows to the right and y downward, to 100,100 at its
+ * bottom-right corner. Otherwise they are in the data units of the
+ * window's axes, y growing upward with the data: relative 1 keeps them on
+ * the data when the axes change; relative 2 (send_line, send_box, send_mark,
+ * send_text2) keeps the place in the frame where they were first drawn.
+ * Page items are in centimetres from the top-left corner of a portrait
+ * page, y downward. send_text sends nothing for a blank text; send_text2
+ * sends a blank text as an empty one.
  * send_draw_cell and the output calls first wait until the server is idle.
+ * The PostScript calls (send_print, send_create_ps) and send_create_eps:
+ * type 0 black and white, 1 grey scale, 2 colour; orientation 0 portrait,
+ * nonzero landscape (the plot turned a quarter turn; a portrait PostScript
+ * plot wider than the page is turned too); size, of the PostScript calls,
+ * the longer side of the plot frame in centimetres (0 or less: 15), the
+ * margins for titles and labels added around it, while an EPS file always
+ * has 15 cm; square 1 gives a square frame; logo 1 adds the logo of
+ * send_add_logo. The server adds the extension (".ps", ".eps") and never
+ * writes over a file: when the name is taken it writes the first free one of
+ * NAME01 to NAME99 instead. The name written is not sent back; to know it,
+ * remove an old file of the name first (the examples in examples/clients do).
  * send_print hands the PostScript file to printer_shell (default "lp ");
  * send_export writes type 0 GIF, 1 TIFF. The pick calls only ask: the
  * server answers with a frame of the same command, box and line with four
@@ -213,11 +249,19 @@ void get_dot_from_plot(int client_id, int window);
  * a colour, line style, mark and dolabel (1 to label the line). add, four
  * 0/1 flags, as the server reads them: surface image, triangles, dots,
  * region outline. pix: lowest and highest data value, lowest and highest
- * colour-table level. nlut 0 no table, 1 to 14 a built-in table, 256 the
- * table in red, green and blue (256 values each). near 1 interpolates the
- * nearest pixel. Format, the label format, is sent only when it is longer
- * than one character. AddMode nonzero adds to what the window shows.
- * send_datasurf: a width x height grid of data between the limits.
+ * colour-table level. nlut 0 keeps the table in use, 256 sends the table in
+ * red, green and blue (256 values each, 0 to 255), 1 to 14 a built-in
+ * table: 1 grey scale, 2 Rainbow0, 3 to 6 Rainbow1 to Rainbow4, 7 Geodesic,
+ * 8 Seismic, 9 Topographic, 10 Additive, 11 CEE, 12 X11 (64 colours), 13
+ * grey scale in 16 levels, 14 Rainbow0 in 16 colours. near 1 interpolates
+ * the nearest pixel. Format, the label format, is sent only when it is
+ * longer than one character. AddMode nonzero adds to what the window shows.
+ * send_datasurf: a grid of height rows of width values, each row from xmin
+ * to xmax; the first row is the top one, at ymax, the last at ymin. So the
+ * value at x index i and y index j (j 0 at ymin) goes at
+ * data[(height - 1 - j) * width + i]. A Fortran array z(i, j) with j growing
+ * with y has its row at ymin first and comes out upside down: send it with
+ * its rows reversed, z(:, height:1:-1) (gfortran passes a reversed copy).
  * send_irregulardatasurf: size scattered points resampled on a width x
  * height grid; distance is the region distance factor.
  * send_buildsurface: nbp dots counted in the boxes of the grid given by

@@ -16,6 +16,9 @@
 // peer has net_frame_timeout_ms from its first byte to finish it, counted
 // again from each acknowledged piece of a chunked payload; past it the read
 // fails instead of blocking for ever, however slowly the bytes keep coming.
+// An acknowledgement awaited while sending has the same time from its first
+// byte when a watch tells whether the peer lives (net_peer_watch), and
+// until then may wait as long as the peer lives.
 // A received field block is reserved whole up to kFirstBlock and grows
 // beyond it as the bytes arrive; its pages are mapped a stretch at a time
 // just ahead of the bytes, in large pages where the system grants them, so
@@ -70,9 +73,19 @@ int poll_one(int fd, short events, int ms)
     return poll(&p, 1, ms);
 }
 
+int poll_alive(int fd, int watch)
+{
+    pollfd p[2] = {{fd, POLLIN, 0}, {watch, POLLIN, 0}};
+    const int r = poll(p, 2, -1);
+    if (r <= 0)
+        return r;
+    return p[0].revents != 0 ? 1 : 0;
+}
+
 }  // namespace
 
-NetFrameClock net_frame_clock = {monotonic_ms, poll_one};
+NetFrameClock net_frame_clock = {monotonic_ms, poll_one, poll_alive};
+int (*net_peer_watch)(int fd) = nullptr;
 
 namespace {
 
@@ -290,10 +303,33 @@ int read_pieces(int fd, long n, Dest dest, Consume consume)
     return 1;
 }
 
-// Reads the acknowledgement of a full piece. The peer's frame 102 met in
-// its place, in either byte order, sets KILLMEPOS. 1 or 0.
+// Waits, with no bound, until bytes come on fd or watch tells that the peer
+// has ended; 1 for the bytes (or an error, which the read then reports), 0
+// when the peer has ended.
+int peer_begins(int fd, int watch)
+{
+    for (;;) {
+        const int r = net_frame_clock.wait_alive(fd, watch);
+        if (r > 0)
+            return 1;
+        if (r == 0)
+            return 0;
+        if (errno != EINTR)
+            return 1;
+    }
+}
+
+// Reads the acknowledgement of a full piece. A peer that has a watch
+// (net_peer_watch) may be busy for as long as it lives before it reads the
+// piece, so the acknowledgement may begin as late; like a frame, it has
+// net_frame_timeout_ms from its first byte. Without a watch its count runs
+// from the start of the wait. The peer's frame 102 met in its place, in
+// either byte order, sets KILLMEPOS. 1 or 0.
 int read_acknowledgement(int fd)
 {
+    const int watch = net_peer_watch ? net_peer_watch(fd) : -1;
+    if (watch >= 0 && !peer_begins(fd, watch))
+        return fail(NET_ERR_ENDED);
     int32_t word;
     if (!read_all(fd, &word, 4))
         return 0;
@@ -578,6 +614,7 @@ const char *net_error_text(int error)
     case NET_ERR_COUNT: return "bad field count";
     case NET_ERR_NOMEM: return "out of memory";
     case NET_ERR_TIMEOUT: return "the peer did not finish a frame in time";
+    case NET_ERR_ENDED: return "the peer has ended";
     }
     return "unknown error";
 }

@@ -118,23 +118,39 @@ extern int net_timeout_s;  // readiness wait of socket_readable
 extern int net_timeout_us;
 // Time, in milliseconds, that the peer has to finish a frame once its first
 // byte has come (counted again after each acknowledged piece of a chunked
-// payload), and to send an acknowledgement awaited while sending; past it
-// the read fails with NET_ERR_TIMEOUT, however the bytes keep coming. 0 (the
-// start value) waits for ever; the first byte of a frame always may.
+// payload), and to send an acknowledgement awaited while sending (counted
+// from its first byte when net_peer_watch gives the peer a watch, else from
+// the start of the wait); past it the read fails with NET_ERR_TIMEOUT,
+// however the bytes keep coming. 0 (the start value) waits for ever; the
+// first byte of a frame always may.
 extern int net_frame_timeout_ms;
 
-// The clock that net_frame_timeout_ms is counted on, and the wait for the
-// peer that it bounds: now_ms reads a monotonic clock in milliseconds; wait
-// waits until fd is ready for the poll(2) events, at most ms milliseconds
-// (-1: no bound), and answers as poll does on that one descriptor (> 0
-// ready, 0 the time passed, < 0 an error in errno). The start value is the
-// system's monotonic clock and poll; a test replaces both to drive the
-// deadline on a clock of its own.
+// The clock that net_frame_timeout_ms is counted on, and the waits for the
+// peer: now_ms reads a monotonic clock in milliseconds; wait waits until fd
+// is ready for the poll(2) events, at most ms milliseconds (-1: no bound),
+// and answers as poll does on that one descriptor (> 0 ready, 0 the time
+// passed, < 0 an error in errno); wait_alive waits, with no bound, until fd
+// is readable (> 0) or watch is, which tells that the peer has ended (0),
+// or an error (< 0, in errno). The start value is the system's monotonic
+// clock and poll; a test replaces them to drive the deadline on a clock of
+// its own.
 struct NetFrameClock {
     long (*now_ms)();
     int (*wait)(int fd, short events, int ms);
+    int (*wait_alive)(int fd, int watch);
 };
 extern NetFrameClock net_frame_clock;
+
+// Tells, for a connection, the descriptor that turns readable (end of
+// stream) once the peer has ended: the reading end of a pipe whose writing
+// end only the peer holds; -1 when nothing tells. Null (the start value)
+// tells nothing for any connection. With such a descriptor, an
+// acknowledgement awaited while sending may take as long as the peer lives
+// to begin (a peer busy with a long request reads nothing meanwhile), and
+// net_frame_timeout_ms counts from its first byte, as it does for a frame;
+// without one the acknowledgement has net_frame_timeout_ms from the wait's
+// start.
+extern int (*net_peer_watch)(int fd);
 
 // Writes one frame (descriptor 0: main_socket) in one write, or, when a
 // payload is chunked, one write up to each acknowledgement and one after
@@ -192,7 +208,16 @@ int my_socket();
 int my_strlen(const char *text);
 
 // Why the last read_trame or send_trame failed, and its text for messages.
-enum NetError { NET_OK = 0, NET_ERR_EOF, NET_ERR_IO, NET_ERR_TYPE, NET_ERR_COUNT, NET_ERR_NOMEM, NET_ERR_TIMEOUT };
+enum NetError {
+    NET_OK = 0,
+    NET_ERR_EOF,
+    NET_ERR_IO,
+    NET_ERR_TYPE,
+    NET_ERR_COUNT,
+    NET_ERR_NOMEM,
+    NET_ERR_TIMEOUT,
+    NET_ERR_ENDED,  // the peer ended while an acknowledgement was awaited (net_peer_watch)
+};
 extern int net_last_error;
 const char *net_error_text(int error);
 

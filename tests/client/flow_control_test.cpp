@@ -58,9 +58,9 @@ TEST_F(ClientFlowControl, WaitEndsWhenTheConnectionIsGoneOrBroken)
         forget_record();
         ASSERT_EQ(start_stub(id, c.mode), 1);
         values("hello:", "hello:");
-        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         get_waiting_frame_from_plot(id);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testing::internal::GetCapturedStderr();
         EXPECT_NE(out.find("connection of client " + std::to_string(id) + " lost (" + c.reason), std::string::npos)
             << out;
         // Later requests to that client write nothing and do not block.

@@ -122,7 +122,7 @@ protected:
     }
 
     // Runs the program against the recording stub and reads what the stub
-    // recorded, once it has seen the connection end.
+    // recorded, once it has seen the connection end or the exit request.
     Record record_of(const std::string &program, const std::string &mode)
     {
         const std::string file = dir_.file(program + "_" + mode + ".record");
@@ -139,7 +139,7 @@ protected:
         std::string text;
         EXPECT_TRUE(ardeno_test::wait_for_file(file, [&] {
             text = ardeno_test::read_file(file);
-            return text.find("\neof\n") != std::string::npos;
+            return text.find("\neof\n") != std::string::npos || text.find("\nexit\n") != std::string::npos;
         })) << program << ": the stub never saw the connection end";
         std::istringstream lines(text);
         bool token = false, hello = false;
@@ -175,7 +175,8 @@ TEST_F(FortranRoad, EveryRoutineSendsTheFramesOfItsCCall)
         // local start as the C program's blank texts.
         EXPECT_TRUE(f.proved);
         EXPECT_EQ(f.args, c.args);
-        EXPECT_EQ(c.frames.size(), 47u);
+        // The end-dialogue request after the exit finds the dialogue over.
+        EXPECT_EQ(c.frames.size(), 46u);
         ASSERT_EQ(f.frames.size(), c.frames.size());
         for (size_t k = 0; k < c.frames.size(); ++k) {
             EXPECT_EQ(f.frames[k].first, c.frames[k].first) << "frame " << k;
@@ -265,7 +266,8 @@ TEST_F(FortranRoad, EveryUnderscoreConventionLinksAndSendsTheSameFrames)
 
 // The examples of examples/clients, built by hand as their comments say,
 // against the real server without and with a display: the same picture
-// from C and Fortran, and the reference one.
+// from C and Fortran, and the reference one; the file they say they wrote
+// is the one written, on a second run too.
 TEST_F(FortranRoad, ExamplesDrawTheSamePlotInCAndFortran)
 {
     ASSERT_TRUE(build(ARDENO_C_COMPILER, {"examples/clients/noisy_sine.c"}, "noisy_sine",
@@ -295,9 +297,16 @@ TEST_F(FortranRoad, ExamplesDrawTheSamePlotInCAndFortran)
                 o.env["ARDENO_SERVER_DIR"] = server_dir;
                 argv[1] = "";
             }
-            auto r = run(argv, o);
-            EXPECT_EQ(r.status, 0) << program << ": " << r.out << r.err;
-            EXPECT_NE(r.out.find("noisy_sine: wrote " + eps), std::string::npos) << r.out << r.err;
+            // A second run names a file that is there now: it still writes
+            // (and says) that name, not a numbered one.
+            const int runs = std::string(mode) == "headless" ? 2 : 1;
+            for (int again = 0; again < runs; ++again) {
+                auto r = run(argv, o);
+                EXPECT_EQ(r.status, 0) << program << ": " << r.out << r.err;
+                EXPECT_NE(r.out.find("noisy_sine: wrote " + eps), std::string::npos) << r.out << r.err;
+            }
+            const std::string numbered = eps.substr(0, eps.size() - 4) + "01.eps";
+            EXPECT_NE(access(numbered.c_str(), F_OK), 0) << numbered << " was written";
             std::string log;
             EXPECT_TRUE(ardeno_test::gs_valid(eps, &log)) << program << ": " << log;
             pictures[k] = ardeno_test::gs_render(eps, 72, true);

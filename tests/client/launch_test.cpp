@@ -5,12 +5,16 @@
 #include "test_paths.h"
 #include "client_fixture.h"
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <pwd.h>
 #include <set>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -144,6 +148,80 @@ TEST_F(ClientLaunch, StartedProgramSeesVectorEnvironmentTokenAndHello)
     EXPECT_EQ(ended_children(), zombies_before);
 }
 
+// The "pipe:[N]" or "socket:[N]" that /proc shows for a descriptor.
+std::string proc_target(int fd)
+{
+    char target[256] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    return readlink(link.c_str(), target, sizeof target - 1) > 0 ? target : "";
+}
+
+TEST_F(ClientLaunch, ServerInheritsOnlyItsDescriptorsAndDefaultSignals)
+{
+    // What a user's program may hold when it starts the server, none of it
+    // close-on-exec: an open file, a listening socket (which would stay
+    // bound while the server lives), both ends of a pipe; and signals it
+    // ignores.
+    const int file = open(dir_.file("open").c_str(), O_WRONLY | O_CREAT, 0600);
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr *>(&sa), sizeof sa), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    int user_pipe[2];
+    ASSERT_EQ(pipe(user_pipe), 0);
+    ASSERT_GE(file, 0);
+    const std::set<std::string> users{proc_target(file), proc_target(listener), proc_target(user_pipe[0]),
+                                      proc_target(user_pipe[1])};
+    struct sigaction ignore{}, old_term{}, old_child{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &ignore, &old_term);
+    sigaction(SIGCHLD, &ignore, &old_child);
+
+    const std::string stub = ARDENO_CLIENT_STUB, shell_stub = ARDENO_CLIENT_SHELL_STUB;
+    struct Case {
+        const char *name;
+        std::string computer, shell;
+    } cases[] = {
+        {"local", " ", " "},
+        {"through the remote shell", local_host() + "0", shell_stub},
+    };
+    int id = 60;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        forget_record();
+        testing::internal::CaptureStdout();
+        const int started = run_ardeno_no_display(id, " ", c.shell.c_str(), dir_of(stub).c_str(),
+                                                  base_of(stub).c_str(), c.computer.c_str(), ":0.0");
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(started, 1) << out;
+        // The standard three and the end of the pipe that tells the
+        // library the server has ended; nothing of the user's program.
+        const std::vector<std::string> fds = values("fd:", "hello:");
+        ASSERT_EQ(fds.size(), 4u);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(fds[static_cast<size_t>(k)].substr(0, 2), std::to_string(k) + " ");
+        EXPECT_EQ(fds[3].substr(0, 8), "3 pipe:[") << fds[3];
+        for (const std::string &fd : fds)
+            EXPECT_FALSE(users.count(fd.substr(fd.find(' ') + 1))) << fd << " is the user's program's";
+        // Signals 32 to SIGRTMIN - 1 are the C library's own, which no
+        // program can set and its posix_spawn ignores in what it starts.
+        const std::vector<std::string> ignored = values("sigign:");
+        ASSERT_EQ(ignored.size(), 1u);
+        uint64_t mask = std::stoull(ignored[0], nullptr, 16);
+        for (int sig = 32; sig < SIGRTMIN; ++sig)
+            mask &= ~(uint64_t{1} << (sig - 1));
+        EXPECT_EQ(mask, 0u) << "ignored: " << ignored[0];
+        clear_client(slot_of(id));
+        ++id;
+    }
+    sigaction(SIGTERM, &old_term, nullptr);
+    sigaction(SIGCHLD, &old_child, nullptr);
+    for (int fd : {file, listener, user_pipe[0], user_pipe[1]})
+        close(fd);
+}
+
 TEST_F(ClientLaunch, BlankLoginIsTheUsersOwnOnTheRemoteShell)
 {
     const std::string stub = ARDENO_CLIENT_STUB, shell_stub = ARDENO_CLIENT_SHELL_STUB;
@@ -211,7 +289,7 @@ TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
     // Every slot in use: no slot is found, nothing is started.
     for (int i = 0; i < NB_CLIENT; ++i)
         if (client[i].used != 1)
-            client[i] = ClientSlot{1, nullptr, nullptr, 0, -1, 1000 + i, 0};
+            client[i] = ClientSlot{1, nullptr, nullptr, 0, -1, 1000 + i, 0, -1};
     ClientSlot before[NB_CLIENT];
     std::memcpy(before, client, sizeof before);
     forget_record();

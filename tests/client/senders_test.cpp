@@ -418,9 +418,8 @@ TEST_F(ClientSenders, WindowControlAndEndOfDialogue)
     const Frame l = frame_of([] { send_labelsize(kId, 1, 1, 2, 3, 4, 0.5); });
     ASSERT_EQ(l.fields.size(), 6u);
     EXPECT_EQ(l.fields[5].f(), coded(0.5f));
-    // The exit request has no fields: 8 bytes.
-    const Frame e = frame_of([] { send_exit_ardeno(kId); });
-    EXPECT_EQ(e.bytes, from_hex("70 00 00 00 00 00 00 00"));
+    // The exit request (8 bytes, no fields) is in server_alive_test.cpp:
+    // it returns once the server has ended.
 }
 
 TEST_F(ClientSenders, PlotAnnotations)
@@ -754,7 +753,7 @@ TEST_F(ClientSenders, AFailedWriteStopsLaterRequests)
     ASSERT_EQ(start_stub(gone, "close"), 1);
     values("closed", "closed");
     const float x[2] = {1, 2};
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     // The first write still goes into the socket's buffer; the peer answers
     // it with a reset, which fails the next one, and from then on nothing
     // is written. After each write that went, the reset is waited for
@@ -767,7 +766,7 @@ TEST_F(ClientSenders, AFailedWriteStopsLaterRequests)
             poll(&p, 1, 30000);
         }
     }
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(get_socket(gone), -1);
     EXPECT_NE(out.find("connection of client " + std::to_string(gone) + " lost"), std::string::npos) << out;
     // Later senders, waiting or not, return at once.

@@ -35,7 +35,7 @@ public:
     {
         steps_.assign(steps.begin(), steps.end());
         current() = this;
-        net_frame_clock = {&FrameClock::now_ms, &FrameClock::wait};
+        net_frame_clock = {&FrameClock::now_ms, &FrameClock::wait, saved_.wait_alive};
     }
     ~FrameClock()
     {

@@ -126,7 +126,7 @@ public:
     SenderWaits() : saved_(net_frame_clock)
     {
         current() = this;
-        net_frame_clock = {saved_.now_ms, &SenderWaits::wait};
+        net_frame_clock = {saved_.now_ms, &SenderWaits::wait, saved_.wait_alive};
     }
     ~SenderWaits()
     {

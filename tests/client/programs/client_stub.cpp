@@ -19,13 +19,27 @@
 //                                came, then records how many the library
 //                                had closed ("squatters:N connected, M
 //                                closed")
+//                 "busy"         after the hello reads nothing ("busy")
+//                                until let go through STUB_GATE
+//                                ("released"), as a server building a
+//                                surface does
+//                 "slow-exit"    on the exit request ends the connection
+//                                ("closed"), then lives on until let go
+//                                through STUB_GATE ("ending")
 //   STUB_ANSWERS  counts to answer to successive queries ("2,1"; the last
 //                 repeats; default 1)
+//   STUB_GATE     a FIFO whose first byte lets the stub go on
+// Like the server, it ends on the exit request (112), after sending its end
+// frame 102 ("exit"). It also records its process id ("pid:"), each
+// descriptor it was started with ("fd:N TARGET") and the signals it was
+// started ignoring ("sigign:" and the mask of /proc, in hex).
 // The token itself is never written: only whether it looked like one.
 #include "netframe/net_frame.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <fstream>
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
@@ -176,6 +190,59 @@ bool looks_like_token(const char *t)
     return true;
 }
 
+// Waits for the first byte of the FIFO STUB_GATE; false without one.
+bool wait_gate()
+{
+    const char *path = std::getenv("STUB_GATE");
+    if (!path)
+        return false;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char c;
+    const bool let_go = read(fd, &c, 1) == 1;
+    close(fd);
+    return let_go;
+}
+
+// The descriptors the program was started with, and the signals it was
+// started ignoring.
+void record_inheritance()
+{
+    if (DIR *d = opendir("/proc/self/fd")) {
+        std::vector<int> fds;
+        while (const dirent *e = readdir(d)) {
+            const int fd = std::atoi(e->d_name);
+            if (e->d_name[0] != '.' && fd != dirfd(d) && fd != record_fd)
+                fds.push_back(fd);
+        }
+        closedir(d);
+        std::sort(fds.begin(), fds.end());
+        for (int fd : fds) {
+            char target[256] = {};
+            const std::string link = "/proc/self/fd/" + std::to_string(fd);
+            if (readlink(link.c_str(), target, sizeof target - 1) < 0)
+                target[0] = 0;
+            record("fd:" + std::to_string(fd) + " " + target);
+        }
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigIgn:", 0) == 0)
+            record("sigign:" + line.substr(line.find_first_not_of(" \t", 7)));
+}
+
+// The server's end of the dialogue: its end frame 102, then the connection
+// closes.
+void end_dialogue(int fd)
+{
+    NetFrame end;
+    end.command = NET_ENDDIALOG;
+    init_trame(&end);
+    send_trame(fd, &end);
+    close(fd);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -183,6 +250,8 @@ int main(int argc, char **argv)
     if (const char *path = std::getenv("STUB_RECORD"))
         record_fd = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     const char *token = std::getenv("ARDENO_LAUNCH_TOKEN");
+    record_inheritance();
+    record("pid:" + std::to_string(getpid()));
     for (int i = 0; i < argc; ++i)
         record(std::string("arg:") + argv[i]);
     for (char **e = environ; *e; ++e)
@@ -276,6 +345,12 @@ int main(int argc, char **argv)
             pick.field[i] = NetField{NET_FLOAT, 1, &corners[i]};
         send_trame(fd, &pick);
     }
+    if (mode == "busy") {
+        record("busy");
+        if (!wait_gate())
+            return 1;
+        record("released");
+    }
     size_t next = 0;
     std::vector<unsigned char> bytes;
     for (;;) {
@@ -309,6 +384,17 @@ int main(int argc, char **argv)
         } else {
             record("frame:" + std::to_string(command));
             record("bytes:" + hex_of(bytes));
+        }
+        if (command == NET_EXIT) {
+            end_dialogue(fd);
+            if (mode == "slow-exit") {
+                record("closed");
+                if (!wait_gate())
+                    return 1;
+                record("ending");
+            }
+            record("exit");
+            return 0;
         }
     }
 }
