@@ -58,4 +58,72 @@ TEST_F(BatchLutTest, BuiltInTablesColourTheSurfaceImage)
         }
 }
 
+// A grid shown as an image with neither SurfaceStretch nor SurfaceLUT takes
+// the start colour table stretched over the grid's values, as a new surface
+// shows on the screen; a file that gives either keeps its own colours.
+TEST_F(BatchLutTest, GridImageWithoutStretchOrTableShowsTheStartTable)
+{
+    // Values 100 to 163 from the left edge to the right: the levels are not
+    // the values.
+    std::string grid;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 64; ++c)
+            grid += std::to_string(100 + c) + " ";
+        grid += "\n";
+    }
+    write("g.dat", grid);
+    uint16_t red[256], green[256], blue[256];
+    ASSERT_TRUE(Ard_builtin_lut(2, red, green, blue));  // the start table
+    for (const std::vector<std::string> &options : {std::vector<std::string>{}, std::vector<std::string>{"-NODISPLAY"}}) {
+        const std::string name = options.empty() ? "plain-batch" : "plain-nodisplay";
+        SCOPED_TRACE(name);
+        write(name + ".com", "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\n"
+                             "SendToEPSFile File=\"" + name + "\" Color\n");
+        std::vector<std::string> args = options;
+        args.push_back(name + ".com");
+        const auto r = ardeno(args);
+        EXPECT_EQ(r.status, 255) << r.out << r.err;
+        const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
+        ASSERT_TRUE(img) << r.out;
+        EXPECT_LT(ardeno_test::pixels_near(*img, 0, 0, 0, 30), img->width * img->height / 4) << "mostly black";
+        // The lowest value takes the first entry, the highest the last, and
+        // the middle one the middle of the table.
+        for (int level : {0, 128, 255})
+            EXPECT_GT(ardeno_test::pixels_near(*img, red[level], green[level], blue[level], 20), 20)
+                << "level " << level << ": " << red[level] << " " << green[level] << " " << blue[level];
+    }
+}
+
+// A file that gives SurfaceStretch or SurfaceLUT draws its grid image in the
+// colours it chose, as before a grid without either took the start table
+// (the references were rendered then).
+TEST_F(BatchLutTest, GridImageWithStretchOrTableKeepsItsColours)
+{
+    std::string grid;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 64; ++c)
+            grid += std::to_string(100 + c) + " ";
+        grid += "\n";
+    }
+    write("g.dat", grid);
+    const struct {
+        const char *name;
+        const char *commands;
+    } kCases[] = {
+        {"batch_grid_stretch", "SurfaceStretch Zmin=110 Zmax=150 FirstLevel=20 LastLevel=230\n"},
+        {"batch_grid_lut", "SurfaceLUT LutNumber=3\n"},
+        {"batch_grid_lut_stretch", "SurfaceLUT LutNumber=5\nSurfaceStretch 100 163 0 255\n"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        write(std::string(c.name) + ".com", std::string("ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\n") +
+                                                c.commands + "SendToEPSFile File=\"" + c.name + "\" Color\n");
+        const auto r = ardeno({"-NODISPLAY", std::string(c.name) + ".com"});
+        EXPECT_EQ(r.status, 255) << r.out << r.err;
+        const auto img = ardeno_test::gs_render(file(std::string(c.name) + ".eps"), 72, true);
+        ASSERT_TRUE(img) << r.out;
+        EXPECT_EQ(ardeno_test::check_golden(*img, c.name), "");
+    }
+}
+
 }  // namespace
