@@ -7,13 +7,16 @@
 #include "support/ghostscript.h"
 #include "surface/lut.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 class BatchLutTest : public CommandTest {
-protected:
+public:
+    void put(const std::string &name, const std::string &text) const { write(name, text); }
+    std::string path(const std::string &name) const { return file(name); }
     ardeno_test::RunResult ardeno(const std::vector<std::string> &args)
     {
         ardeno_test::RunOptions opt;
@@ -58,33 +61,41 @@ TEST_F(BatchLutTest, BuiltInTablesColourTheSurfaceImage)
         }
 }
 
-// A grid shown as an image with neither SurfaceStretch nor SurfaceLUT takes
-// the start colour table stretched over the grid's values, as a new surface
-// shows on the screen; a file that gives either keeps its own colours.
-TEST_F(BatchLutTest, GridImageWithoutStretchOrTableShowsTheStartTable)
+// A grid of values 100 to 163 from the left edge to the right (the levels
+// are not the values), shown as an image by a command file that ends with
+// the given commands and writes <name>.eps; the rendered picture.
+std::optional<ardeno_test::Image> grid_image(BatchLutTest &t, const std::string &name, const std::string &commands,
+                                             std::vector<std::string> args)
 {
-    // Values 100 to 163 from the left edge to the right: the levels are not
-    // the values.
     std::string grid;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 64; ++c)
             grid += std::to_string(100 + c) + " ";
         grid += "\n";
     }
-    write("g.dat", grid);
+    t.put("g.dat", grid);
+    t.put(name + ".com", "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\n" + commands +
+                             "SendToEPSFile File=\"" + name + "\" Color\n");
+    args.push_back(name + ".com");
+    const auto r = t.ardeno(args);
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    auto img = ardeno_test::gs_render(t.path(name + ".eps"), 72, true);
+    EXPECT_TRUE(img) << r.out;
+    return img;
+}
+
+// A grid shown as an image with neither SurfaceStretch nor SurfaceLUT takes
+// the start colour table stretched over the grid's values, as a new surface
+// shows on the screen.
+TEST_F(BatchLutTest, GridImageWithoutStretchOrTableShowsTheStartTable)
+{
     uint16_t red[256], green[256], blue[256];
     ASSERT_TRUE(Ard_builtin_lut(2, red, green, blue));  // the start table
     for (const std::vector<std::string> &options : {std::vector<std::string>{}, std::vector<std::string>{"-NODISPLAY"}}) {
         const std::string name = options.empty() ? "plain-batch" : "plain-nodisplay";
         SCOPED_TRACE(name);
-        write(name + ".com", "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\n"
-                             "SendToEPSFile File=\"" + name + "\" Color\n");
-        std::vector<std::string> args = options;
-        args.push_back(name + ".com");
-        const auto r = ardeno(args);
-        EXPECT_EQ(r.status, 255) << r.out << r.err;
-        const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
-        ASSERT_TRUE(img) << r.out;
+        const auto img = grid_image(*this, name, "", options);
+        ASSERT_TRUE(img);
         EXPECT_LT(ardeno_test::pixels_near(*img, 0, 0, 0, 30), img->width * img->height / 4) << "mostly black";
         // The lowest value takes the first entry, the highest the last, and
         // the middle one the middle of the table.
@@ -99,13 +110,6 @@ TEST_F(BatchLutTest, GridImageWithoutStretchOrTableShowsTheStartTable)
 // (the references were rendered then).
 TEST_F(BatchLutTest, GridImageWithStretchOrTableKeepsItsColours)
 {
-    std::string grid;
-    for (int r = 0; r < 8; ++r) {
-        for (int c = 0; c < 64; ++c)
-            grid += std::to_string(100 + c) + " ";
-        grid += "\n";
-    }
-    write("g.dat", grid);
     const struct {
         const char *name;
         const char *commands;
@@ -116,12 +120,8 @@ TEST_F(BatchLutTest, GridImageWithStretchOrTableKeepsItsColours)
     };
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.name);
-        write(std::string(c.name) + ".com", std::string("ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\n") +
-                                                c.commands + "SendToEPSFile File=\"" + c.name + "\" Color\n");
-        const auto r = ardeno({"-NODISPLAY", std::string(c.name) + ".com"});
-        EXPECT_EQ(r.status, 255) << r.out << r.err;
-        const auto img = ardeno_test::gs_render(file(std::string(c.name) + ".eps"), 72, true);
-        ASSERT_TRUE(img) << r.out;
+        const auto img = grid_image(*this, c.name, c.commands, {"-NODISPLAY"});
+        ASSERT_TRUE(img);
         EXPECT_EQ(ardeno_test::check_golden(*img, c.name), "");
     }
 }

@@ -80,8 +80,9 @@ bool ends_sentence(const std::string &line)
 // The command forms of section 2.3: a line at the section's indent that is
 // not prose, with its continuation lines (deeper than the indent, shallower
 // than the description column). Prose is a paragraph of lines without a
-// description column that ends a sentence.
-std::vector<std::string> command_forms(const std::string &text)
+// description column that ends a sentence; a paragraph that begins with a
+// command word is put in *misread (a form whose description lost its column).
+std::vector<std::string> command_forms(const std::string &text, std::vector<std::string> *misread = nullptr)
 {
     const std::vector<std::string> lines = lines_of(text);
     size_t first = 0, last = lines.size();
@@ -96,6 +97,12 @@ std::vector<std::string> command_forms(const std::string &text)
     std::vector<std::string> forms;
     std::vector<size_t> run;   // consecutive lines at indent 5
     auto flush = [&](bool prose) {
+        if (prose && misread && !run.empty()) {
+            std::string first = form_part(lines[run.front()]);
+            first = first.substr(0, first.find_first_of(" ,"));
+            if (Ftr_find_command(first.c_str()))
+                misread->push_back(lines[run.front()]);
+        }
         if (!prose)
             for (size_t k : run)
                 forms.push_back(form_part(lines[k]));
@@ -480,14 +487,8 @@ protected:
     // A fresh window, as each command of the chapter is tried alone.
     void fresh()
     {
-        VERBOSE = 0;
-        ALIAS = 0;
-        ASK_FOR_CLEAR = 0;
+        CommandTest::SetUp();
         INCH = 0;
-        Ftr_clear_alias();
-        Ard_set_current_window(0);
-        Ftr_cleardata();
-        Ftr_xplotsets2();
         for (int s = 0; s < ARD_MAXSETS; ++s)
             clear_DataStructure(s);
         init_Gfx();
@@ -551,8 +552,11 @@ TEST_F(ManualCommandsTest, EveryCommandFormOfTheChapterIsReadAsWritten)
 {
     for (int french : {0, 1}) {
         SCOPED_TRACE(french ? "French manual" : "English manual");
-        const std::vector<std::string> forms = command_forms(Ard_manual_text(french, 1));
+        std::vector<std::string> misread;
+        const std::vector<std::string> forms = command_forms(Ard_manual_text(french, 1), &misread);
         ASSERT_GT(forms.size(), 80u);
+        for (const std::string &m : misread)
+            ADD_FAILURE() << "a command form reads as prose (no description column): " << m;
         std::set<std::string> commands;
         for (const std::string &form : forms) {
             EXPECT_EQ(form.find('['), std::string::npos)
@@ -566,7 +570,8 @@ TEST_F(ManualCommandsTest, EveryCommandFormOfTheChapterIsReadAsWritten)
             }
         }
         // The forms reach the commands the readers met.
-        for (const char *c : {"readbinsurface", "contouraddings", "readfile", "surfacestretch", "surfacelut"})
+        for (const char *c : {"readbinsurface", "contouraddings", "readfile", "surfacestretch", "surfacelut",
+                              "converttosurface", "readsurface", "sendtofile"})
             EXPECT_TRUE(commands.count(c)) << c;
     }
 }
