@@ -299,6 +299,7 @@ std::string Ftr_label_list(const char *text)
             if (strncasecmp(s.c_str() + i, "LIST", 4) == 0) {
                 matched = 4;
                 is_list = true;
+                Ftr_note_read("List");
             } else {
                 // The longest option name found at this place.
                 for (const char *name : kLabelOptions) {

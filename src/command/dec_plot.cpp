@@ -228,6 +228,8 @@ void Ftrdec_setlinejoin_new(char *text)
         ++p;
     while (*p && *p != ' ')
         word += *p++;
+    // Round, or anything else: sharp.
+    Ftr_note_read(word.c_str());
     GRWIN->smooth_line = strcasecmp(word.c_str(), "ROUND") == 0 ? 1 : 0;
     if (VERBOSE)
         std::printf("\nLineJoin  %s\n", word.c_str());

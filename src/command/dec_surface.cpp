@@ -57,8 +57,10 @@ bool contains_word(const char *text, const char *word)
 {
     const size_t n = std::strlen(word);
     for (const char *p = text; *p; ++p)
-        if (strncasecmp(p, word, n) == 0)
+        if (strncasecmp(p, word, n) == 0) {
+            Ftr_note_read(word);
             return true;
+        }
     return false;
 }
 

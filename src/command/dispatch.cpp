@@ -16,10 +16,12 @@
 #include "command/dec_surface.h"
 #include "command/decoders.h"
 #include "command/lexer.h"
+#include "command/options.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -144,12 +146,12 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "DRAWCELL", .decoder = Ftrdec_setting},
     {.keyword = "SETSIGNATURE", .decoder = Ftrdec_signature},
     {.keyword = "SIGNATURE", .decoder = Ftrdec_signature},
-    {.keyword = "SENDTODISPLAY", .decoder = done_in_print_pass},
-    {.keyword = "SETPAPER", .decoder = done_in_print_pass},
-    {.keyword = "PAPERSIZE", .decoder = done_in_print_pass},
+    {.keyword = "SENDTODISPLAY", .decoder = done_in_print_pass, .print_pass = true},
+    {.keyword = "SETPAPER", .decoder = done_in_print_pass, .print_pass = true},
+    {.keyword = "PAPERSIZE", .decoder = done_in_print_pass, .print_pass = true},
     {.keyword = "SETALIAS", .decoder = trace_setalias},
     {.keyword = "INCH", .decoder = trace_inch},
-    {.keyword = "SETUNIT", .decoder = trace_setunit},
+    {.keyword = "SETUNIT", .decoder = trace_setunit, .print_pass = true},
     {.keyword = "READSURFACE", .decoder = Ftrdec_readsurface, .clear = true},
     {.keyword = "READBINSURFACE", .decoder = Ftrdec_readsurfacebin, .clear = true},
     {.keyword = "DRAWCONTOUR", .decoder = Ftrdec_surfaceiso, .clear = true},
@@ -177,6 +179,10 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "SET_TMP_DIRECTORY", .decoder = Ftrdec_set_tmp_directory, .keep_aliases = true},
     {.keyword = "SETTMPDIRECTORY", .decoder = Ftrdec_set_tmp_directory, .keep_aliases = true},
 };
+
+std::vector<std::string> last_reads;
+
+bool option_name_char(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '_'; }
 
 bool matches(const CommandEntry &e, const char *word)
 {
@@ -230,8 +236,54 @@ void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args)
     }
     if (row.clear)
         ask_for_clear();
+    // The decoder may change its text: the words to check are taken first.
+    const std::vector<OptionWordUse> options = Ftr_option_words(line.c_str() + args);
+    Ftr_reads_begin();
     row.decoder(row.whole_line ? line.data() : line.data() + args);
+    last_reads = Ftr_reads_end();
+    const bool quoted_read = std::find(last_reads.begin(), last_reads.end(), kQuotedTextRead) != last_reads.end();
+    for (const OptionWordUse &o : options)
+        if (!row.print_pass && !Ftr_option_read(o.option, last_reads) &&
+            (o.value.empty() || !Ftr_option_read(o.value, last_reads)) && !(o.quoted && quoted_read))
+            std::printf("\n!! OPTION %s IGNORED BY %s\n", o.option.c_str(), row.keyword);
 }
+
+std::vector<OptionWordUse> Ftr_option_words(const char *text)
+{
+    std::vector<OptionWordUse> out;
+    const char *p = text;
+    while (*p) {
+        if (*p == '"') {
+            const char *q = std::strchr(p + 1, '"');
+            if (!q)
+                break;
+            p = q + 1;
+            continue;
+        }
+        const bool starts = std::isalpha(static_cast<unsigned char>(*p)) &&
+                            (p == text || !(option_name_char(p[-1]) || std::isdigit(static_cast<unsigned char>(p[-1]))));
+        if (!starts) {
+            ++p;
+            continue;
+        }
+        const char *e = p;
+        while (option_name_char(*e))
+            ++e;
+        if (*e == '=') {
+            const char *v = e + 1;
+            while (*v == ' ')
+                ++v;
+            const char *ve = v;
+            while (*ve && *ve != ' ' && *ve != '"')
+                ++ve;
+            out.push_back({std::string(p, e + 1), std::string(v, ve), *v == '"'});
+        }
+        p = e;
+    }
+    return out;
+}
+
+const std::vector<std::string> &Ftr_last_command_reads() { return last_reads; }
 
 void Ftr_get_scan_line(std::string &line)
 {

@@ -9,6 +9,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 // A command decoder: receives the argument text of its line (the text from
 // the blank that ends the command word), which it may change in place.
@@ -22,6 +23,8 @@ struct CommandEntry {
     bool whole_line = false;     // the decoder receives the whole line, command word included
     bool keep_aliases = false;   // aliases are never substituted: the text names
                                  // a command to run or a directory
+    bool print_pass = false;     // the print pass reads the options; the main
+                                 // pass leaves them, unreported
 };
 
 // The table, in the order of comparison.
@@ -41,8 +44,30 @@ int Ftr_scan_command(std::string &line, std::string &word, size_t *args);
 
 // Runs one row for a line whose argument text starts at args: aliases are
 // substituted in the argument text (when on, and unless the row keeps
-// them), the pending-clear step runs when the row asks for it, then the decoder.
+// them), the pending-clear step runs when the row asks for it, then the
+// decoder. An option word of the argument text (a name of letters and "="
+// outside quotes) that the decoder read neither by its name nor by the
+// word after it (options whose value is a keyword of the flag scan, as
+// Color=Red), nor, for a quoted value, a quoted text by its place (as
+// File="x" of the output commands), is reported on one line, "\n!! OPTION %s IGNORED BY %s\n",
+// and the run goes on; rows whose options the print pass reads are not
+// checked.
 void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args);
+
+// The option words of a text that the report above looks at: each word
+// outside double quotes that starts with a letter, goes on with letters,
+// "/" or "_" and ends at an "=", as written with its "=", and the word
+// after it (up to the next blank or quote, blanks after the "=" skipped).
+struct OptionWordUse {
+    std::string option;
+    std::string value;
+    bool quoted = false;   // the value is a quoted text
+};
+std::vector<OptionWordUse> Ftr_option_words(const char *text);
+
+// The words that the last decoder run by Ftr_run_command read (the record
+// of command/options.h).
+const std::vector<std::string> &Ftr_last_command_reads();
 
 // Handles one logical line of the main pass: skips comments and blank
 // lines, removes bracketed text, substitutes aliases (when on) in the

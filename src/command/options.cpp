@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <utility>
+#include <vector>
 
 OptionWord WORDS[80] = {
     {"curve=", 0, 0}, {"width=", 0, 0}, {"height=", 0, 0}, {"titleheight=", 0, 0},
@@ -189,6 +191,30 @@ const char *const kYesNo[][2] = {
     {"SQUAREFRAME", "SQUARE"},
 };
 
+// The record of Ftr_reads_begin, and the bare words of the last flag scan
+// with the flag each set: reading the flag notes the words.
+struct ReadRecord {
+    bool on = false;
+    std::vector<std::string> words;
+    std::vector<std::pair<int, std::string>> flag_words;
+};
+ReadRecord reads;
+
+void note_flag_word(int flag, const char *word)
+{
+    if (!reads.on)
+        return;
+    std::string w = word;
+    while (!w.empty() && w.back() == ' ')
+        w.pop_back();
+    reads.flag_words.emplace_back(flag, std::move(w));
+}
+
+// A word read under two names: the scan copies the first into the second.
+const char *const kSynonyms[][2] = {{"UndefValue=", "MissingValue="}, {"Thickness=", "LineWidth="}};
+
+int get_val_noting(const char *text, const char *word, float *out, bool note);
+
 void set_type_name(const char *name)
 {
     std::memset(nametype, ' ', sizeof nametype - 1);
@@ -228,6 +254,7 @@ void Unset_Word2(const char *name)
 
 float Get_Word(const char *name)
 {
+    Ftr_note_read(name);
     if (OptionWord *w = find_word_prefix(name))
         return w->value;
     std::printf("Get_Word Unknown word: %s\n", name);
@@ -236,6 +263,7 @@ float Get_Word(const char *name)
 
 int Get_Word2(const char *name)
 {
+    Ftr_note_read(name);
     if (OptionWord *w = find_word_prefix(name))
         return w->percent;
     std::printf("Get_Word Unknown word: %s\n", name);
@@ -254,8 +282,13 @@ int Get_Flag(const char *name)
 {
     size_t n = std::strlen(name);
     for (auto &f : FLAGS)
-        if (strncasecmp(f.name, name, n) == 0)
+        if (strncasecmp(f.name, name, n) == 0) {
+            if (reads.on)
+                for (const auto &[flag, word] : reads.flag_words)
+                    if (flag == &f - FLAGS)
+                        Ftr_note_read(word.c_str());
             return f.value;
+        }
     std::printf("Get_Flag Unknown word: %s\n", name);
     return 0;
 }
@@ -284,7 +317,11 @@ bool Ftr_checked_real(double v, double lo, double hi, float *out)
     return true;
 }
 
-int get_val(const char *text, const char *word, float *out)
+int get_val(const char *text, const char *word, float *out) { return get_val_noting(text, word, out, true); }
+
+namespace {
+
+int get_val_noting(const char *text, const char *word, float *out, bool note)
 {
     if (!text || !word)
         return 0;
@@ -321,22 +358,27 @@ int get_val(const char *text, const char *word, float *out)
             if (out)
                 *out = v;
         }
+        if (note)
+            Ftr_note_read(word);
         return 1;
     }
     return 0;
 }
 
+}  // namespace
+
 int Ftr_anallineoptions(const char *text)
 {
     int found = 0;
     for (int i = 0; i < kOptionWordCount; ++i)
-        if (get_val(text, WORDS[i].name))
+        if (get_val_noting(text, WORDS[i].name, nullptr, false))
             found = 1;
-    float v;
-    if (get_val(text, "MissingValue=", &v))
-        Set_Word("UndefValue=", Get_Word("MissingValue="));
-    if (get_val(text, "LineWidth=", &v))
-        Set_Word("Thickness=", Get_Word("LineWidth="));
+    // The synonyms copy whatever their word holds (a word found without a
+    // number keeps its old value).
+    if (get_val_noting(text, "MissingValue=", nullptr, false))
+        Set_Word("UndefValue=", find_word_exact("MissingValue=")->value);
+    if (get_val_noting(text, "LineWidth=", nullptr, false))
+        Set_Word("Thickness=", find_word_exact("LineWidth=")->value);
     Ftr_file_type(text);
     return found;
 }
@@ -361,6 +403,7 @@ void Ftr_file_type(const char *text)
     for (auto &r : kReset)
         FLAGS[r[0]].value = r[1];
     set_type_name(nullptr);
+    reads.flag_words.clear();
 
     std::string copy = Ftr_filter_text(text);
     const char *const end = copy.c_str() + copy.size();
@@ -369,12 +412,17 @@ void Ftr_file_type(const char *text)
         for (const KeywordTest &t : kKeywordTests) {
             if (!t.word) {
                 for (const StyleWord *c = kColorWords; c->word; ++c)
-                    if (Ard_strncasecmp(&pos, c->word) == 0)
+                    if (Ard_strncasecmp(&pos, c->word) == 0) {
                         FLAGS[F_COLOR].value = c->code;
+                        note_flag_word(F_COLOR, c->word);
+                    }
                 continue;
             }
             if (Ard_strncasecmp(&pos, t.word) != 0)
                 continue;
+            note_flag_word(t.flag1, t.word);
+            if (t.flag2 != F_NONE)
+                note_flag_word(t.flag2, t.word);
             FLAGS[t.flag1].value = t.value1;
             if (t.flag2 != F_NONE)
                 FLAGS[t.flag2].value = t.value2;
@@ -392,6 +440,8 @@ void Ard_get_yesno(const char *text, const char *option, const char *flag)
     std::string word;
     if (!get_str(text, option, word))
         return;
+    if (OptionFlag *f = find_flag_exact(flag))
+        note_flag_word(static_cast<int>(f - FLAGS), option);
     if (strncasecmp(word.c_str(), "NO", 2) == 0)
         Set_Flag(flag, 0);
     else if (strncasecmp(word.c_str(), "YES", 3) == 0)
@@ -431,5 +481,40 @@ int get_str(const char *text, const char *option, std::string &word)
     while (*e && *e != ' ')
         ++e;
     word.assign(q, e);
+    Ftr_note_read(option);
     return 1;
+}
+
+void Ftr_reads_begin()
+{
+    reads.on = true;
+    reads.words.clear();
+    reads.flag_words.clear();
+}
+
+std::vector<std::string> Ftr_reads_end()
+{
+    reads.on = false;
+    reads.flag_words.clear();
+    return std::move(reads.words);
+}
+
+void Ftr_note_read(const char *word)
+{
+    if (!reads.on || !word)
+        return;
+    reads.words.emplace_back(word);
+    for (const auto &s : kSynonyms)
+        if (strcasecmp(word, s[0]) == 0)
+            reads.words.emplace_back(s[1]);
+}
+
+bool Ftr_option_read(const std::string &option, const std::vector<std::string> &reads_of_line)
+{
+    for (const std::string &w : reads_of_line)
+        if (!w.empty() && w.size() <= option.size())
+            for (size_t i = 0; i + w.size() <= option.size(); ++i)
+                if (strncasecmp(option.c_str() + i, w.c_str(), w.size()) == 0)
+                    return true;
+    return false;
 }

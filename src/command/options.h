@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // One numeric option. The value persists from one command to the next
 // until a decoder resets it or a scan finds the word again.
@@ -117,3 +118,31 @@ int Ard_strncasecmp(const char **pos, const char *word);
 // Finds the option word and the word after it: one beginning with NO sets
 // the flag to 0, one beginning with YES sets it to 1; anything else leaves it.
 void Ard_get_yesno(const char *text, const char *option, const char *flag);
+
+// ---- Words a decoder reads ------------------------------------------------
+//
+// While a line's decoder runs (Ftr_run_command), the scanners note the
+// words of the line that it reads: an option word it looks up by name
+// (get_val, get_str, Ftr_string, Ftr_quoted_after, the label-list filter)
+// or reads back after the blanket scan (Get_Word, Get_Word2), a bare word
+// whose flag it reads back (Get_Flag after Ftr_file_type or a yes/no
+// option), and the value words and word prefixes it tests (colour, line
+// and mark words, overlay words). The runner warns of an option word of the
+// line that no read matches; the tests read the record. Outside a run
+// nothing is noted.
+//
+// The word noted when a decoder takes a quoted text by its place on the
+// line (a title, a file name), whatever option word stands before it.
+inline constexpr const char *kQuotedTextRead = "\"";
+
+// Starts a fresh record.
+void Ftr_reads_begin();
+// Ends the record and returns the words noted, as written by the decoder
+// (an option word with its "=", a keyword, a prefix), case as written.
+std::vector<std::string> Ftr_reads_end();
+// Notes that the decoder reads the word (no-op outside a record).
+void Ftr_note_read(const char *word);
+// 1 when the option word of a line (a name and "=", as "Width=") is matched
+// by one of the words read: the read word lies inside it, case ignored, as
+// the scanners find "min=" inside "xmin=".
+bool Ftr_option_read(const std::string &option, const std::vector<std::string> &reads);

@@ -31,10 +31,13 @@ float from_cm(double v) { return static_cast<float>(INCH ? v / 2.54 : v); }
 int Ftrdec_unit(char *text)
 {
     std::string w = first_word(text);
-    if (strcasecmp(w.c_str(), "CM") == 0)
+    if (strcasecmp(w.c_str(), "CM") == 0) {
         INCH = 0;
-    else if (strcasecmp(w.c_str(), "INCH") == 0)
+        Ftr_note_read("CM");
+    } else if (strcasecmp(w.c_str(), "INCH") == 0) {
         INCH = 1;
+        Ftr_note_read("INCH");
+    }
     return 0;
 }
 

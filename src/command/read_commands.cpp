@@ -72,6 +72,7 @@ void find_exchange(const char *text, size_t start)
     while (Ftr_next_word(text, start, w))
         if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
             EXCHANGECL = 1;
+            Ftr_note_read("ExchangeLinesColumns");
             return;
         }
 }
@@ -257,6 +258,8 @@ void Ftrdec_readfile(char *text)
                 known = true;
             }
             if (known)
+                Ftr_note_read(w.c_str());
+            if (known)
                 numbers = end;
         }
         int ncol = 0, xcol = 0, ycol = 0, ecol = 0, nlines = 0, skip = 0;
@@ -331,9 +334,11 @@ void Ftrdec_readbinfile(char *text)
             if (strcasecmp(w.c_str(), "ExchangeLinesColumns") == 0) {
                 EXCHANGECL = 1;
                 after_types = end;
+                Ftr_note_read(w.c_str());
             }
             for (const auto &t : kTypes)
                 if (strcasecmp(w.c_str(), t.word) == 0) {
+                    Ftr_note_read(t.word);
                     type = t.type;
                     sign = t.sign;
                     Ard_strlcpy(nametype, t.name);
@@ -344,6 +349,7 @@ void Ftrdec_readbinfile(char *text)
         while (Ftr_next_word(text, end, w))
             if (strcasecmp(w.c_str(), "ScatterPlot") == 0) {
                 Set_Flag("FILEMODE", 1);
+                Ftr_note_read("ScatterPlot");
                 after_style = end;
             }
         int ncol = 0, xcol = 0, ycol = 0, nlines = 0, skip = 0;

@@ -42,6 +42,7 @@ int table_code(const StyleWord *table, const char *word, int *code)
         for (const StyleWord *w = table; w->word; ++w)
             if (strcasecmp(w->word, word) == 0) {
                 c = w->code;
+                Ftr_note_read(w->word);
                 break;
             }
     if (code)
@@ -109,6 +110,7 @@ void Ftr_analoptions(const char *text, int *number, size_t *rest)
                 mark = c;
             known = true;
         } else if (strcasecmp(s.c_str(), "BOLD") == 0) {
+            Ftr_note_read("BOLD");
             bold = 1;
             known = true;
         } else if (strcasecmp(s.c_str(), "STAND") == 0 || strcasecmp(s.c_str(), "PLAIN") == 0) {
@@ -211,8 +213,10 @@ std::string position_words(const char *text, std::initializer_list<PositionWord>
     std::string copy = Ftr_filter_text(text);
     for (const char *p = copy.c_str(); *p; ++p)
         for (const PositionWord &w : words)
-            if (w.out && begins_with(p, w.word))
+            if (w.out && begins_with(p, w.word)) {
                 *w.out = w.value;
+                Ftr_note_read(w.word);
+            }
     return copy;
 }
 
@@ -266,6 +270,7 @@ void word_prefix_flags(const char *text, std::initializer_list<std::pair<const c
             if (begins_with(w.c_str(), p.first)) {
                 if (p.second)
                     *p.second = 1;
+                Ftr_note_read(p.first);
                 break;
             }
 }
@@ -348,6 +353,7 @@ int find_label(const char *text, std::string &label, bool single_too)
         ++p;
     if (!*p)
         return 1;
+    Ftr_note_read(kQuotedTextRead);
     char close = *p++;
     while (*p && *p != close) {
         if (p[0] == '\\' && p[1] == '"') {
@@ -385,9 +391,12 @@ int Ftrfind_filename(const char *text, std::string &name, size_t *rest)
                 name.assign(text + i + 1, q);
                 r = static_cast<size_t>(q + 1 - text);
                 found = true;
+                Ftr_note_read(kQuotedTextRead);
             }
         } else if (i + 4 > tried && strncasecmp(text + i, "file", 4) == 0) {
             found = file_option_at(text, i, name, &r, false, &tried);
+            if (found)
+                Ftr_note_read("file");
         }
     }
     if (!found) {
@@ -416,7 +425,10 @@ int Ftrfind_file(const char *text, std::string &name)
     for (const char *p = text; *p; ++p)
         if (strncasecmp(p, "file", 4) == 0) {
             size_t equals = 0;
-            return file_option_at(text, static_cast<size_t>(p - text), name, nullptr, true, &equals) ? 1 : 0;
+            if (!file_option_at(text, static_cast<size_t>(p - text), name, nullptr, true, &equals))
+                return 0;
+            Ftr_note_read("file");
+            return 1;
         }
     return 0;
 }
@@ -438,6 +450,7 @@ int Ftrfind_str(const char *text, std::string &out, size_t *index)
     if (!q)
         q = p + std::strlen(p);
     out.assign(p + 1, q);
+    Ftr_note_read(kQuotedTextRead);
     if (index)
         *index = static_cast<size_t>((*q ? q + 1 : q) - text);
     return 1;
@@ -503,6 +516,7 @@ int Ftr_string(const char *text, const char *option, std::string &value)
         if (!e)
             return 0;
         value.assign(q + 1, e);
+        Ftr_note_read(option);
         return 1;
     }
     return 0;
@@ -524,6 +538,7 @@ int Ftr_quoted_after(const char *text, const char *word, std::string &value)
         if (!e)
             e = q + 1 + std::strlen(q + 1);
         value.assign(q + 1, e);
+        Ftr_note_read(word);
         return 1;
     }
     return 0;

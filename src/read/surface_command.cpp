@@ -109,6 +109,13 @@ void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int sk
         release_set0();
         return;
     }
+    // A grid takes the colour table in use, stretched over its values until
+    // SurfaceStretch says otherwise, as a new surface shows on the screen. A
+    // run without a display never gives its windows a table of their own
+    // (no colour set-up), so the image would otherwise show the window's
+    // empty table: black. A picture brought its palette above.
+    if (kind != 6)
+        set_mapping_color(w, 2, COLORMAP.red, COLORMAP.green, COLORMAP.blue);
     Ard_set_built(0, w);
     t.regdist = Ard_to_float(distance);
     surface_view_blind();

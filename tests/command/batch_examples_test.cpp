@@ -91,6 +91,7 @@ TEST_P(ExampleFiles, RenderLikeTheirReferences)
     RunResult r = run_example(dir, ex.command);
     EXPECT_EQ(r.status, 255) << r.out << r.err;
     EXPECT_EQ(r.out.find("UNKNOWN OPTION"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("!! OPTION"), std::string::npos) << r.out;   // no option word is left unread
     EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
     for (const char *out : ex.outputs) {
         const std::string path = dir.file(out);

@@ -7,13 +7,16 @@
 #include "support/ghostscript.h"
 #include "surface/lut.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 class BatchLutTest : public CommandTest {
-protected:
+public:
+    void put(const std::string &name, const std::string &text) const { write(name, text); }
+    std::string path(const std::string &name) const { return file(name); }
     ardeno_test::RunResult ardeno(const std::vector<std::string> &args)
     {
         ardeno_test::RunOptions opt;
@@ -56,6 +59,71 @@ TEST_F(BatchLutTest, BuiltInTablesColourTheSurfaceImage)
                 EXPECT_GT(ardeno_test::pixels_near(*img, red[level], green[level], blue[level]), 20)
                     << "level " << level << ": " << red[level] << " " << green[level] << " " << blue[level];
         }
+}
+
+// A grid of values 100 to 163 from the left edge to the right (the levels
+// are not the values), shown as an image by a command file that ends with
+// the given commands and writes <name>.eps; the rendered picture.
+std::optional<ardeno_test::Image> grid_image(BatchLutTest &t, const std::string &name, const std::string &commands,
+                                             std::vector<std::string> args)
+{
+    std::string grid;
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 64; ++c)
+            grid += std::to_string(100 + c) + " ";
+        grid += "\n";
+    }
+    t.put("g.dat", grid);
+    t.put(name + ".com", "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\n" + commands +
+                             "SendToEPSFile File=\"" + name + "\" Color\n");
+    args.push_back(name + ".com");
+    const auto r = t.ardeno(args);
+    EXPECT_EQ(r.status, 255) << r.out << r.err;
+    auto img = ardeno_test::gs_render(t.path(name + ".eps"), 72, true);
+    EXPECT_TRUE(img) << r.out;
+    return img;
+}
+
+// A grid shown as an image with neither SurfaceStretch nor SurfaceLUT takes
+// the start colour table stretched over the grid's values, as a new surface
+// shows on the screen.
+TEST_F(BatchLutTest, GridImageWithoutStretchOrTableShowsTheStartTable)
+{
+    uint16_t red[256], green[256], blue[256];
+    ASSERT_TRUE(Ard_builtin_lut(2, red, green, blue));  // the start table
+    for (const std::vector<std::string> &options : {std::vector<std::string>{}, std::vector<std::string>{"-NODISPLAY"}}) {
+        const std::string name = options.empty() ? "plain-batch" : "plain-nodisplay";
+        SCOPED_TRACE(name);
+        const auto img = grid_image(*this, name, "", options);
+        ASSERT_TRUE(img);
+        EXPECT_LT(ardeno_test::pixels_near(*img, 0, 0, 0, 30), img->width * img->height / 4) << "mostly black";
+        // The lowest value takes the first entry, the highest the last, and
+        // the middle one the middle of the table.
+        for (int level : {0, 128, 255})
+            EXPECT_GT(ardeno_test::pixels_near(*img, red[level], green[level], blue[level], 20), 20)
+                << "level " << level << ": " << red[level] << " " << green[level] << " " << blue[level];
+    }
+}
+
+// A file that gives SurfaceStretch or SurfaceLUT draws its grid image in the
+// colours it chose, as before a grid without either took the start table
+// (the references were rendered then).
+TEST_F(BatchLutTest, GridImageWithStretchOrTableKeepsItsColours)
+{
+    const struct {
+        const char *name;
+        const char *commands;
+    } kCases[] = {
+        {"batch_grid_stretch", "SurfaceStretch Zmin=110 Zmax=150 FirstLevel=20 LastLevel=230\n"},
+        {"batch_grid_lut", "SurfaceLUT LutNumber=3\n"},
+        {"batch_grid_lut_stretch", "SurfaceLUT LutNumber=5\nSurfaceStretch 100 163 0 255\n"},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const auto img = grid_image(*this, c.name, c.commands, {"-NODISPLAY"});
+        ASSERT_TRUE(img);
+        EXPECT_EQ(ardeno_test::check_golden(*img, c.name), "");
+    }
 }
 
 }  // namespace

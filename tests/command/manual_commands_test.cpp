@@ -1,0 +1,683 @@
+// The manual's command chapter and its example command file, in both
+// languages, against the command decoders: every command form of the
+// chapter is made a command line (placeholders replaced by values, each
+// "A|B" choice tried), run in a fresh window, and must name a command, have
+// every option word and every capitalised word read by its decoder, and,
+// for the reading commands, read something. The example file must run
+// without a complaint and draw its three curves.
+#include "command_fixture.h"
+
+#include "base/globals.h"
+#include "command/dispatch.h"
+#include "command/options.h"
+#include "command/tokens.h"
+#include "model/surface_sets.h"
+#include "print/ps_device.h"
+#include "setup/manual.h"
+#include "support/ghostscript.h"
+#include "surface/surface_init.h"
+#include "test_paths.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+std::string lower(std::string s)
+{
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+size_t indent_of(const std::string &line)
+{
+    size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    return i;
+}
+
+// The text of a form line up to its description column (two blanks).
+std::string form_part(const std::string &line)
+{
+    const size_t i = indent_of(line);
+    const size_t gap = line.find("  ", i);
+    std::string s = line.substr(i, gap == std::string::npos ? std::string::npos : gap - i);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+bool has_column(const std::string &line) { return line.find("  ", indent_of(line)) != std::string::npos; }
+
+bool ends_sentence(const std::string &line)
+{
+    return !line.empty() && line.back() == '.' && (line.size() < 3 || line.compare(line.size() - 3, 3, "...") != 0);
+}
+
+// The command forms of section 2.3: a line at the section's indent that is
+// not prose, with its continuation lines (deeper than the indent, shallower
+// than the description column). Prose is a paragraph of lines without a
+// description column that ends a sentence; a paragraph that begins with a
+// command word is put in *misread (a form whose description lost its column).
+std::vector<std::string> command_forms(const std::string &text, std::vector<std::string> *misread = nullptr)
+{
+    const std::vector<std::string> lines = lines_of(text);
+    size_t first = 0, last = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("2.3 ", 0) == 0)
+            first = i + 1;
+        if (lines[i].rfind("2.4 ", 0) == 0) {
+            last = i;
+            break;
+        }
+    }
+    std::vector<std::string> forms;
+    std::vector<size_t> run;   // consecutive lines at indent 5
+    auto flush = [&](bool prose) {
+        if (prose && misread && !run.empty()) {
+            std::string first = form_part(lines[run.front()]);
+            first = first.substr(0, first.find_first_of(" ,"));
+            if (Ftr_find_command(first.c_str()))
+                misread->push_back(lines[run.front()]);
+        }
+        if (!prose)
+            for (size_t k : run)
+                forms.push_back(form_part(lines[k]));
+        run.clear();
+    };
+    for (size_t i = first; i < last; ++i) {
+        const std::string &l = lines[i];
+        const size_t ind = indent_of(l);
+        if (l.empty() || ind == 0) {
+            flush(false);
+            continue;
+        }
+        if (ind == 5) {
+            run.push_back(i);
+            bool column = false;
+            for (size_t k : run)
+                column = column || has_column(lines[k]);
+            if (ends_sentence(l) && !column) {
+                flush(true);
+            } else if (has_column(l)) {
+                flush(false);
+            }
+            continue;
+        }
+        if (ind < 30 && !forms.empty() && run.empty()) {
+            forms.back() += " " + form_part(l);
+        } else if (ind < 30 && !run.empty()) {
+            const size_t k = run.back();
+            run.pop_back();
+            flush(false);
+            forms.push_back(form_part(lines[k]) + " " + form_part(l));
+        } else {
+            flush(false);
+        }
+    }
+    flush(false);
+    return forms;
+}
+
+// The lines of the example command file of section 2.5 (the lines of the
+// section that start at the left margin, the heading excepted).
+std::vector<std::string> example_file(const std::string &text)
+{
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string &l : lines_of(text)) {
+        if (l.rfind("2.5 ", 0) == 0) {
+            in = true;
+            continue;
+        }
+        if (l.rfind("2.6 ", 0) == 0)
+            break;
+        if (in && !l.empty() && l[0] != ' ')
+            out.push_back(l);
+    }
+    return out;
+}
+
+// Words of a form, quoted texts kept whole.
+std::vector<std::string> words_of(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+        if (i >= s.size())
+            break;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ') {
+            if (s[j] == '"') {
+                const size_t q = s.find('"', j + 1);
+                j = q == std::string::npos ? s.size() : q + 1;
+            } else {
+                ++j;
+            }
+        }
+        out.push_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// One command of a form: its word and its argument words.
+struct Alternative {
+    std::string command;
+    std::vector<std::string> args;
+};
+
+// "A x, B y" gives A x and B y; an alternative without arguments (or with
+// only "...") takes those of the first that has some.
+std::vector<Alternative> alternatives(const std::string &form)
+{
+    std::vector<Alternative> out;
+    Alternative cur;
+    for (std::string w : words_of(form)) {
+        const bool comma = w.size() > 1 && w.back() == ',' && (w.front() != '"' || w[w.size() - 2] == '"');
+        if (comma)
+            w.pop_back();
+        if (cur.command.empty())
+            cur.command = w;
+        else if (w != "...")
+            cur.args.push_back(w);
+        if (comma) {
+            out.push_back(cur);
+            cur = {};
+        }
+    }
+    if (!cur.command.empty())
+        out.push_back(cur);
+    std::vector<std::string> common;
+    for (const Alternative &a : out)
+        if (!a.args.empty()) {
+            common = a.args;
+            break;
+        }
+    for (Alternative &a : out)
+        if (a.args.empty())
+            a.args = common;
+    return out;
+}
+
+bool is_placeholder(const std::string &w)
+{
+    if (w.empty())
+        return true;
+    for (char c : w)
+        if (!std::islower(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80)
+            return false;
+    return true;
+}
+
+// The fixtures of the run, in the working folder.
+constexpr int kGridColumns = 16, kGridLines = 12;
+
+// A value for an option word whose value the manual leaves open.
+std::string option_value(const std::string &command, const std::string &name)
+{
+    const std::string n = lower(name);
+    const bool surface = strncasecmp(command.c_str(), "READ", 4) == 0 && lower(command).find("surface") != std::string::npos;
+    static const std::map<std::string, std::string> values = {
+        {"curve", "1"},        {"step", "2"},          {"scale", "Linear"},    {"min", "0"},
+        {"max", "10"},         {"delta", "1"},         {"reference", "0"},     {"newmin", "0"},
+        {"newmax", "1"},       {"xcolumn", "1"},       {"ycolumn", "2"},       {"zcolumn", "3"},
+        {"errorcolumn", "3"},  {"linestoskip", "0"},   {"missingvalue", "-999"}, {"undefvalue", "-999"},
+        {"readstep", "1"},     {"rhocolumn", "3"},     {"thetacolumn", "4"},   {"xcenter", "0"},
+        {"ycenter", "0"},      {"radiusmax", "1"},     {"deltatheta", "30"},   {"deltaradius", "0.5"},
+        {"deltaphi", "30"},    {"labelposition", "0"}, {"order", "2"},         {"windowsize", "5"},
+        {"npoints", "50"},     {"error", "0.001"},     {"classsize", "0.5"},   {"value", "0.5"},
+        {"xmin", "0"},         {"xmax", "1"},          {"xstep", "0.1"},       {"ymin", "0"},
+        {"ymax", "1"},         {"ystep", "0.1"},       {"zmin", "0"},          {"zmax", "1"},
+        {"firstlevel", "0"},   {"lastlevel", "255"},   {"lutnumber", "3"},     {"up/down", "30"},
+        {"right/left", "30"},  {"groundlevel", "0.5"}, {"stretch", "1"},       {"shift", "0"},
+        {"gridsize", "10"},    {"distancefactor", "3"}, {"xstart", "1"},       {"ystart", "1"},
+        {"xend", "5"},         {"yend", "5"},          {"xscale", "1"},        {"yscale", "1"},
+        {"labelstep", "1"},    {"labelheight", "1"},   {"height", "1"},        {"width", "20"},
+        {"size", "2"},         {"thickness", "2"},     {"lengthfactor", "1"},  {"arrowfactor", "1"},
+        {"xsampling", "1"},    {"list", "1"},
+    };
+    if (n == "ncolumns")
+        return surface ? std::to_string(kGridColumns) : strcasecmp(command.c_str(), "ReadArrows") == 0 ? "4" : "3";
+    if (n == "function")
+        return "Smooth";
+    if (n == "nlines")
+        return surface ? std::to_string(kGridLines) : "20";
+    const auto it = values.find(n);
+    return it == values.end() ? "1" : it->second;
+}
+
+// A value for a bare placeholder word.
+std::string bare_value(const std::string &command, const std::string &w, const std::string &dir)
+{
+    static const std::map<std::string, std::string> words = {
+        {"colour", "Red"}, {"couleur", "Red"}, {"mark", "FCircle"}, {"marque", "FCircle"},
+        {"type", "FLOAT"}, {"kind", "Linear"}, {"function", "Smooth"}, {"fonction", "Smooth"},
+        {"name", "A4"},    {"nom", "A4"},
+    };
+    if (w == "dir" || w == "r\xe9p")
+        return dir;
+    if (w == "style")
+        return strcasecmp(command.c_str(), "ReadFile") == 0 ? "ScatterPlot" : "Solid";
+    const auto it = words.find(w);
+    return it == words.end() ? "1" : it->second;
+}
+
+// The quoted argument of a form, made to name a fixture where it names a file.
+std::string quoted_value(const std::string &command, const std::string &q)
+{
+    const std::string inner = q.substr(1, q.size() - 2);
+    const std::string c = lower(command);
+    if (inner == "file" || inner == "fichier") {
+        if (c == "readbinfile" || c == "readbinsurface")
+            return "\"grid.bin\"";
+        if (c == "readsurface")
+            return "\"grid.dat\"";
+        if (c == "readarrows")
+            return "\"arrows.dat\"";
+        if (c == "readcompsurface" || c == "readxyandbuildsurface")
+            return "\"points.dat\"";
+        if (c == "extract")
+            return "\"extracted\"";
+        if (c == "contourlut" || c == "surfacelut")
+            return "\"grey.lut\"";
+        return "\"data.dat\"";
+    }
+    if (inner == "command" || inner == "commande")
+        return "\"true\"";
+    return q;
+}
+
+// The command lines of one alternative: each "A|B" choice (also written
+// "A | B") gives its own line; the other choices take their first word.
+std::vector<std::string> command_lines(const Alternative &a, const std::string &dir)
+{
+    std::vector<std::vector<std::string>> choices;   // per argument word
+    for (size_t i = 0; i < a.args.size(); ++i) {
+        const std::string &w = a.args[i];
+        if (w == "|" && !choices.empty() && i + 1 < a.args.size()) {
+            choices.back().push_back(a.args[++i]);
+            continue;
+        }
+        std::vector<std::string> options;
+        if (w.front() != '"' && w.find('|') != std::string::npos) {
+            const size_t eq = w.find('=');
+            const std::string head = eq == std::string::npos ? "" : w.substr(0, eq + 1);
+            std::string rest = w.substr(head.size());
+            size_t p = 0;
+            while (true) {
+                const size_t bar = rest.find('|', p);
+                options.push_back(head + rest.substr(p, bar == std::string::npos ? std::string::npos : bar - p));
+                if (bar == std::string::npos)
+                    break;
+                p = bar + 1;
+            }
+        } else {
+            options.push_back(w);
+        }
+        choices.push_back(options);
+    }
+    auto make = [&](size_t which, size_t pick) {
+        std::string line = a.command;
+        for (size_t i = 0; i < choices.size(); ++i) {
+            std::string w = choices[i][i == which ? pick : 0];
+            if (w.front() == '"') {
+                w = quoted_value(a.command, w);
+            } else if (const size_t eq = w.find('='); eq != std::string::npos && eq > 0) {
+                const std::string value = w.substr(eq + 1);
+                if (is_placeholder(value))
+                    w = w.substr(0, eq + 1) + option_value(a.command, w.substr(0, eq));
+            } else if (is_placeholder(w)) {
+                w = bare_value(a.command, w, dir);
+            }
+            line += " " + w;
+        }
+        return line;
+    };
+    std::vector<std::string> out{make(0, 0)};
+    for (size_t i = 0; i < choices.size(); ++i)
+        for (size_t k = 1; k < choices[i].size(); ++k)
+            out.push_back(make(i, k));
+    return out;
+}
+
+// The capitalised words of a line that a decoder should read: bare words
+// outside quotes that begin with a capital letter (the option words with
+// "=" are the runner's to report).
+std::vector<std::string> keyword_args(const std::string &line)
+{
+    std::vector<std::string> out;
+    const std::vector<std::string> w = words_of(line);
+    for (size_t i = 1; i < w.size(); ++i)
+        if (std::isupper(static_cast<unsigned char>(w[i][0])) && w[i].find('=') == std::string::npos &&
+            !(w[i].size() >= 2 && w[i][0] == 'C' && std::isdigit(static_cast<unsigned char>(w[i][1]))))
+            out.push_back(w[i]);
+    return out;
+}
+
+bool word_read(const std::string &word, const std::vector<std::string> &reads)
+{
+    for (const std::string &r : reads)
+        if (!r.empty() && strncasecmp(word.c_str(), r.c_str(), r.size()) == 0)
+            return true;
+    return false;
+}
+
+// What a reading command must leave behind.
+enum class Reads { Nothing, Curves, Surface };
+Reads reads_of(const std::string &command)
+{
+    const std::string c = lower(command);
+    if (c == "readfile" || c == "readbinfile" || c == "readarrows")
+        return Reads::Curves;
+    if (c == "readsurface" || c == "readbinsurface" || c == "readcompsurface" || c == "readxyandbuildsurface" ||
+        c == "converttosurface")
+        return Reads::Surface;
+    return Reads::Nothing;
+}
+
+// What runs before the line: data for the curve commands, a grid for the
+// surface ones.
+std::string prefix_of(const std::string &command)
+{
+    const std::string c = lower(command);
+    if (reads_of(command) == Reads::Curves || c.rfind("readsurface", 0) == 0 || c == "readbinsurface" ||
+        c == "readcompsurface" || c == "readxyandbuildsurface" || c.rfind("set_", 0) == 0 || c.rfind("sethome", 0) == 0 ||
+        c.rfind("settmp", 0) == 0)
+        return "";
+    static const char *const kSurface[] = {"drawcontour", "contouraddings", "addobject", "contourparam",
+                                           "contourdef", "surfacegeometry", "colorscale", "drawcolorscale",
+                                           "drawcontourcolorscale", "drawcolorscalelabels", "drawboxcolorscale",
+                                           "contourlut", "surfacelut", "surfacestretch", "surfacestrech",
+                                           "3dview", "add3dview"};
+    for (const char *s : kSurface)
+        if (c == s)
+            return "ReadSurface \"grid.dat\"\n";
+    return "ReadFile \"data.dat\" NColumns=3 XColumn=1\n";
+}
+
+// The print-pass decoder of a row whose options that pass reads.
+int (*print_pass_decoder(const std::string &command))(char *)
+{
+    const std::string c = lower(command);
+    if (c == "setpaper" || c == "papersize")
+        return Ftrdec_paper;
+    if (c == "sendtodisplay")
+        return Ftrdec_std;
+    if (c == "setunit")
+        return Ftrdec_unit;
+    return nullptr;
+}
+
+class ManualCommandsTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        if (!hard_count)
+            STR_hard_devices();
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        init_Gfx();
+        setpointer = -1;
+        ASSERT_TRUE(cwd_.enter(dir_.path()));
+        std::string data, arrows, grid, points;
+        for (int i = 0; i < 20; ++i) {
+            const double x = i * 0.5;
+            data += std::to_string(x) + " " + std::to_string(std::sin(x)) + " 0.1\n";
+            arrows += std::to_string(x) + " " + std::to_string(std::cos(x)) + " 1 " + std::to_string(i * 15) + "\n";
+        }
+        std::vector<float> bin;
+        for (int r = 0; r < kGridLines; ++r) {
+            for (int c = 0; c < kGridColumns; ++c) {
+                const float v = static_cast<float>(std::sin(c * 0.4) * std::cos(r * 0.5));
+                grid += std::to_string(v) + " ";
+                bin.push_back(v);
+            }
+            grid += "\n";
+        }
+        for (int k = 0; k < 60; ++k) {
+            const double x = std::fmod(k * 0.618, 1.0), y = std::fmod(k * 0.377, 1.0);
+            points += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x * x + y) + "\n";
+        }
+        std::string lut;
+        for (int i = 0; i < 256; ++i)
+            lut += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + "\n";
+        write("data.dat", data);
+        write("arrows.dat", arrows);
+        write("grid.dat", grid);
+        write("points.dat", points);
+        write("grey.lut", lut);
+        write("grid.bin", std::string(reinterpret_cast<const char *>(bin.data()), bin.size() * sizeof(float)));
+    }
+    void TearDown() override
+    {
+        ASSERT_TRUE(cwd_.leave());
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        setpointer = -1;
+        CommandTest::TearDown();
+    }
+
+    // A fresh window, as each command of the chapter is tried alone.
+    void fresh()
+    {
+        CommandTest::SetUp();
+        INCH = 0;
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        init_Gfx();
+        setpointer = -1;
+    }
+
+    // Runs one line of the chapter and reports what is wrong with it.
+    std::string check_line(const std::string &line)
+    {
+        const std::vector<std::string> w = words_of(line);
+        const CommandEntry *row = Ftr_find_command(w[0].c_str());
+        if (!row)
+            return "unknown command";
+        fresh();
+        std::string out = run(prefix_of(w[0]) + line + "\n");
+        std::vector<std::string> reads = Ftr_last_command_reads();
+        if (auto decoder = print_pass_decoder(w[0])) {
+            // This pass's decoder reads them: report as the main pass would.
+            std::string args = line.substr(w[0].size());
+            Ftr_reads_begin();
+            testing::internal::CaptureStdout();
+            decoder(args.data());
+            testing::internal::GetCapturedStdout();
+            reads = Ftr_reads_end();
+            for (const OptionWordUse &o : Ftr_option_words(line.c_str() + w[0].size()))
+                if (!Ftr_option_read(o.option, reads) && !Ftr_option_read(o.value, reads))
+                    out += "\n!! OPTION " + o.option + " IGNORED BY " + w[0] + "\n";
+        }
+        std::string problems;
+        for (const char *complaint : {"!! UNKNOWN OPTION", "!! OPTION"})
+            for (size_t p = out.find(complaint); p != std::string::npos; p = out.find(complaint, p + 1))
+                problems += out.substr(p, out.find('\n', p) - p) + "; ";
+        for (const std::string &k : keyword_args(line))
+            if (!word_read(k, reads))
+                problems += "word " + k + " not read; ";
+        switch (reads_of(w[0])) {
+        case Reads::Curves:
+            if (curves() < 1)
+                problems += "read no curve; ";
+            break;
+        case Reads::Surface: {
+            const int s = get_setpointer(0);
+            if (s < 0 || !Tria[s].in_use || Tria[s].point_count < 4)
+                problems += "read no surface; ";
+            else if (strcasecmp(w[0].c_str(), "ReadBinSurface") == 0 &&
+                     (Tria[s].columns != kGridColumns || Tria[s].lines != kGridLines))
+                problems += "read a grid of " + std::to_string(Tria[s].columns) + " x " +
+                            std::to_string(Tria[s].lines) + "; ";
+            break;
+        }
+        case Reads::Nothing:
+            break;
+        }
+        return problems;
+    }
+
+    ardeno_test::WorkingDirectory cwd_;
+};
+
+TEST_F(ManualCommandsTest, EveryCommandFormOfTheChapterIsReadAsWritten)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        std::vector<std::string> misread;
+        const std::vector<std::string> forms = command_forms(Ard_manual_text(french, 1), &misread);
+        ASSERT_GT(forms.size(), 80u);
+        for (const std::string &m : misread)
+            ADD_FAILURE() << "a command form reads as prose (no description column): " << m;
+        std::set<std::string> commands;
+        for (const std::string &form : forms) {
+            EXPECT_EQ(form.find('['), std::string::npos)
+                << form << ": the command reader drops a bracketed text, it is no optional word";
+            for (const Alternative &a : alternatives(form)) {
+                commands.insert(lower(a.command));
+                for (const std::string &line : command_lines(a, dir_.path())) {
+                    const std::string problems = check_line(line);
+                    EXPECT_EQ(problems, "") << "form: " << form << "\nline: " << line;
+                }
+            }
+        }
+        // The forms reach the commands the issue's readers met.
+        for (const char *c : {"readbinsurface", "contouraddings", "readfile", "surfacestretch", "surfacelut",
+                              "converttosurface", "readsurface", "sendtofile"})
+            EXPECT_TRUE(commands.count(c)) << c;
+    }
+}
+
+TEST_F(ManualCommandsTest, TheExampleCommandFileRunsAndDraws)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::vector<std::string> lines = example_file(Ard_manual_text(french, 1));
+        ASSERT_GT(lines.size(), 5u);
+        std::string text;
+        for (const std::string &l : lines)
+            text += l + "\n";
+        // Its data files are those of the examples.
+        for (const char *name : {"sine.dat", "model.dat"}) {
+            std::FILE *f = std::fopen((std::string(ARDENO_SOURCE_DIR) + "/examples/" + name).c_str(), "rb");
+            ASSERT_TRUE(f) << name;
+            std::string data;
+            char buf[4096];
+            for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                data.append(buf, n);
+            std::fclose(f);
+            write(name, data);
+        }
+        std::remove("demo.ps");
+        fresh();
+        const std::string out = run(text);
+        EXPECT_EQ(out.find("!!"), std::string::npos) << out;
+        EXPECT_EQ(curves(), 3);
+        const auto img = ardeno_test::gs_render(file("demo.ps"));
+        ASSERT_TRUE(img) << out;
+        EXPECT_GT(ardeno_test::pixels_near(*img, 255, 0, 0, 60), 50) << "the red model";
+        EXPECT_GT(ardeno_test::pixels_near(*img, 0, 0, 255, 60), 50) << "the blue points";
+    }
+}
+
+// An option word that the decoder does not read is reported with the
+// command, and the line still runs; words read by their value (Color=Red),
+// quoted texts taken by their place (File="x") and the options of the
+// print pass are not reported.
+TEST_F(ManualCommandsTest, AnOptionWordTheDecoderDoesNotReadIsReported)
+{
+    const struct {
+        const char *line;
+        const char *report;   // "" for none
+    } kCases[] = {
+        {"ReadBinSurface \"grid.bin\" FLOAT Width=16 Height=12",
+         "!! OPTION Width= IGNORED BY READBINSURFACE\n\n!! OPTION Height= IGNORED BY READBINSURFACE"},
+        {"ReadBinSurface \"grid.bin\" FLOAT Ncolumns=16 Nlines=12", ""},
+        {"ReadFile \"data.dat\" NColumns=3 XColums=1", "!! OPTION XColums= IGNORED BY READFILE"},
+        {"ReadFile \"data.dat\" MissingValue=-999 NColumns=3", ""},
+        {"SurfaceStretch Min=0 Max=1", "!! OPTION Min= IGNORED BY SURFACESTRETCH\n\n!! OPTION Max= IGNORED BY SURFACESTRETCH"},
+        {"LineStyle Curve=1 Color=Red Style=Dash LineWidth=2", ""},
+        {"PlotTitle Text=\"A title\" Height=1.5", ""},
+        {"SetPaper Width=20 Height=30", ""},
+        {"XLimits Min=0 Max=\"3\"", ""},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.line);
+        fresh();
+        const std::string out = run(std::string(c.line) + "\n");
+        const size_t at = out.find("!! OPTION");
+        if (!*c.report) {
+            EXPECT_EQ(at, std::string::npos) << out;
+            continue;
+        }
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at, std::strlen(c.report)), c.report) << out;
+    }
+    // The line ran without the words it does not know.
+    fresh();
+    run("ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2 Colour=Red\n");
+    EXPECT_EQ(curves(), 1);
+}
+
+// The issue's case as the corrected chapter writes it: a binary grid read
+// with ReadBinSurface and shown as an image draws the grid in colours.
+TEST_F(ManualCommandsTest, TheBinaryGridOfTheChapterIsDrawn)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        std::string read, show;
+        for (const std::string &form : command_forms(Ard_manual_text(french, 1)))
+            for (const Alternative &a : alternatives(form)) {
+                if (a.command == "ReadBinSurface" && read.empty())
+                    read = command_lines(a, dir_.path())[0];
+                if (a.command == "ContourAddings" && show.empty())
+                    show = command_lines(a, dir_.path())[0];
+            }
+        ASSERT_FALSE(read.empty());
+        ASSERT_FALSE(show.empty());
+        const std::string name = french ? "bin-fr" : "bin-en";
+        fresh();
+        const std::string out = run(read + "\n" + show + "\nSendToEPSFile File=\"" + name + "\" Color\n");
+        EXPECT_EQ(out.find("!!"), std::string::npos) << out;
+        const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
+        ASSERT_TRUE(img) << out;
+        // Many colours, and not an empty frame.
+        std::set<int> colours;
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                const uint8_t *p = img->at(x, y);
+                colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+            }
+        EXPECT_GT(colours.size(), 20u) << read << "\n" << show;
+    }
+}
+
+}  // namespace
