@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
+#include <optional>
 
 int helpointer;
 ArdenoHelpContext *UxArdeno_helpContext;
@@ -118,6 +120,35 @@ std::string Ard_latin1_to_locale(const std::string &text)
     return out;
 }
 
+std::optional<std::string> Ard_locale_to_latin1(const std::string &text)
+{
+    if (MB_CUR_MAX == 1)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    std::mbstate_t state{};
+    const char *p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        wchar_t c = 0;
+        const size_t n = std::mbrtowc(&c, p, left, &state);
+        if (n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2))
+            return std::nullopt;
+        if (n == 0) {   // an embedded NUL: one byte
+            out += '\0';
+            ++p;
+            --left;
+            continue;
+        }
+        if (c < 0 || c > 0xff)
+            return std::nullopt;
+        out += static_cast<char>(static_cast<unsigned char>(c));
+        p += n;
+        left -= n;
+    }
+    return out;
+}
+
 // ---- The viewer ---------------------------------------------------------------
 
 namespace {
@@ -178,8 +209,10 @@ Widget build_help()
     XtVaSetValues(UxArdeno_helpContext->scrolledText2, XmNeditable, False, XmNscrollVertical, True,
                   XmNscrollHorizontal, True, XmNwordWrap, True, XmNeditMode, XmMULTI_LINE_EDIT,
                   XmNautoShowCursorPosition, True, nullptr);
+    // The search field shows what the user types in the same encoding.
     if (XmFontList fonts = manual_font_list())
-        XtVaSetValues(UxArdeno_helpContext->scrolledText2, XmNfontList, fonts, nullptr);
+        for (Widget w : {UxArdeno_helpContext->scrolledText2, UxArdeno_helpContext->text69})
+            XtVaSetValues(w, XmNfontList, fonts, nullptr);
     W_plotstate[ARD_DLG_HELP].shown = 0;
     return form;
 }
@@ -253,6 +286,18 @@ void set_help_widgetcase(const char *text)
 
 namespace {
 
+// Searches what the user typed (text of the locale in force), as Latin-1
+// like the manual, at most ARD_HELP_FIND_MAX characters.
+void find_typed(const std::string &typed)
+{
+    std::optional<std::string> what = Ard_locale_to_latin1(typed);
+    if (!what)
+        return;
+    if (what->size() > ARD_HELP_FIND_MAX)
+        what->resize(ARD_HELP_FIND_MAX);
+    set_help_widgetcase(what->c_str());
+}
+
 // The search field's text; false without a help window.
 bool search_field(std::string *text)
 {
@@ -267,11 +312,8 @@ bool search_field(std::string *text)
 void Plot_helpfind()
 {
     std::string what;
-    if (!search_field(&what))
-        return;
-    if (what.size() > ARD_HELP_FIND_MAX)
-        what.resize(ARD_HELP_FIND_MAX);
-    set_help_widgetcase(what.c_str());
+    if (search_field(&what))
+        find_typed(what);
 }
 
 void Ard_helpchange()
@@ -279,9 +321,7 @@ void Ard_helpchange()
     std::string field, line;
     if (!search_field(&field) || !Ard_help_field_line(field, &line))
         return;
-    if (line.size() > ARD_HELP_FIND_MAX)
-        line.resize(ARD_HELP_FIND_MAX);
-    set_help_widgetcase(line.c_str());
+    find_typed(line);
     // Setting the value calls this handler again; the text has no line
     // feed any more, so it ends there.
     XmTextSetString(UxArdeno_helpContext->text69, const_cast<char *>(line.c_str()));

@@ -6,6 +6,7 @@
 // the search field's text run without widgets.
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct _WidgetRec;
@@ -37,6 +38,13 @@ bool Ard_help_field_line(const std::string &field, std::string *line);
 // character's bytes; where the locale has no such character, a single-byte
 // locale keeps the byte and a multibyte one puts '?'.
 std::string Ard_latin1_to_locale(const std::string &text);
+// The other way, for what the user types: text in the encoding of the
+// locale in force written in Latin-1, the manual's encoding. A single-byte
+// locale's bytes are kept as they are; in a multibyte locale each character
+// becomes its Latin-1 byte. Nullopt when a character lies beyond Latin-1 or
+// a byte sequence is not one of the locale's characters: such a text
+// cannot occur in the manual.
+std::optional<std::string> Ard_locale_to_latin1(const std::string &text);
 
 // ---- The viewer -------------------------------------------------------------
 // Shows the help window: with a text that text, with null the manual of the

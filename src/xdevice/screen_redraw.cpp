@@ -66,10 +66,11 @@ void make_contexts(Window xwin)
     if (!imageGc) {
         XGCValues v{};
         v.function = GXcopy;
-        v.subwindow_mode = IncludeInferiors;
         v.plane_mask = AllPlanes;
-        imageGc = XCreateGC(disp, RootWindow(disp, DefaultScreen(disp)),
-                            GCFunction | GCSubwindowMode | GCPlaneMask, &v);
+        // Clipped by the children: the copy onto a plot window leaves the
+        // widgets over its drawing area (the quick buttons, the read-out)
+        // as they are drawn.
+        imageGc = XCreateGC(disp, RootWindow(disp, DefaultScreen(disp)), GCFunction | GCPlaneMask, &v);
     }
 }
 

@@ -42,8 +42,9 @@ void gra_xplot(int window);
 extern XImage *localimage[16];
 extern XImage *localimageMap[16];
 // graphGC: foreground the zero pixel, background the background pixel,
-// title font. imageGc: plain copy on every plane, include-inferiors; every
-// fill, restore and copy of the pipeline uses it. Both are made once per
+// title font. imageGc: plain copy on every plane, clipped by the window's
+// children (the widgets over a plot window stay drawn); every fill,
+// restore and copy of the pipeline uses it. Both are made once per
 // display connection.
 extern GC graphGC;
 extern GC imageGc;

@@ -93,9 +93,10 @@ GC textGC(Drawable, XFontStruct *font, unsigned long background)
     if (!text_gc) {
         XGCValues v{};
         v.function = GXcopy;
-        v.subwindow_mode = IncludeInferiors;
         v.plane_mask = AllPlanes;
-        text_gc = XCreateGC(disp, gc_root(), GCFunction | GCSubwindowMode | GCPlaneMask, &v);
+        // Text drawn straight onto a plot window is clipped by the widgets
+        // over it.
+        text_gc = XCreateGC(disp, gc_root(), GCFunction | GCPlaneMask, &v);
     }
     if (font)
         XSetFont(disp, text_gc, font->fid);

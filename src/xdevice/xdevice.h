@@ -14,7 +14,7 @@
 #include <X11/Xlib.h>
 
 // The text context, also used by other drawing steps for text on the back
-// pixmap: function copy, subwindow mode include-inferiors, all planes.
+// pixmap: function copy, clipped by a window's children, all planes.
 extern GC text_gc;
 
 // Fills the record with the screen values (screen_metrics of an area

@@ -3,7 +3,8 @@
 // round trip to the server, are those a full redraw of its record gives,
 // wherever no other window covers it. The cases clear the window and draw
 // nothing themselves: a surface built from X Y points, a build that finds
-// too few points after the clear, a column read that fails after it.
+// too few points after the clear, a column read that fails after it; and a
+// picture read as a surface over a grid read before.
 #include "dialog_driving.h"
 
 #include "app/read_dialog.h"
@@ -11,15 +12,22 @@
 #include "base/sysutil.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
+#include "image/gif_file.h"
 #include "read/dirlist.h"
+#include "read/surface_dialog_read.h"
 #include "read/readers.h"
+#include "surface/contour_panel.h"
+#include "model/surface_sets.h"
 #include "support/process.h"
 
 #include <Xm/Text.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace ardeno_test;
@@ -192,6 +200,81 @@ TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
         EXPECT_GT(c2.compared, static_cast<long>(shown.value.size() / 4));
         EXPECT_EQ(c2.differing, 0) << "from pixel " << c2.first << " to " << c2.last << " of a window "
                                    << screen_rect(area).width << " wide";
+    }
+    Plot_readexit();
+    clear_all_all(1);
+    shell_hooks = saved_hooks;
+}
+
+// A GIF read as a surface into a window that shows a grid read before:
+// after the read, and again once the picture is shown, the window shows
+// what a redraw of its record gives, with nothing left of the grid.
+TEST(WindowRepaint, AGifReadAsASurfaceReplacesTheGridShownBefore)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    TempDir home, data;
+    Ard_strlcpy(dirHome, home.path().c_str());
+    Ard_strlcpy(dirUser, (data.path() + "/").c_str());
+    Ard_strlcpy(dirName, dirUser);
+    // A 30 x 20 grid with a ridge, and a 64 x 40 picture of four bands in
+    // a grey ramp.
+    std::string grid;
+    for (int row = 0; row < 20; ++row) {
+        for (int col = 0; col < 30; ++col)
+            grid += std::to_string(std::abs(col - 15) < 3 ? 100 : row * col / 10) + " ";
+        grid += "\n";
+    }
+    write_file(data.file("grid.txt"), grid);
+    uint16_t red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i)
+        red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    const int width = 64, height = 40;
+    auto *picture = static_cast<unsigned char *>(std::malloc(width * height));
+    for (int i = 0; i < width * height; ++i)
+        picture[i] = static_cast<unsigned char>((i % width) / 16 * 80);
+    ASSERT_EQ(gifwrite(data.file("picture.gif").c_str(), red, green, blue, width, height, picture, ""), 0);
+
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    const ShellHooks saved_hooks = shell_hooks;
+    shell_hooks.show_message = [](const char *) { return false; };
+    NODISPLAY = 0;
+    codeplotmode = ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+    Widget area = mainplotwindow[1].drawing_area;
+    ASSERT_TRUE(pump_until([&] { return window_viewable(area); }));
+    Plot_Externaccess(area);
+    settle();
+
+    // What the window shows against what a redraw of its record gives.
+    auto expect_shows_its_record = [&](const char *when) {
+        SCOPED_TRACE(when);
+        settle();
+        const VisiblePixels shown = visible_pixels(area);
+        xplot_redrawindow(1);
+        settle();
+        const Comparison c = compare(shown, visible_pixels(area));
+        EXPECT_GT(c.compared, static_cast<long>(shown.value.size() / 4));
+        EXPECT_EQ(c.differing, 0) << "from pixel " << c.first << " to " << c.last << " of a window "
+                                  << screen_rect(area).width << " wide";
+    };
+    VisiblePixels before;
+    for (const auto &[file, kind] : {std::pair{"grid.txt", 0}, std::pair{"picture.gif", 6}}) {
+        SCOPED_TRACE(file);
+        Ard_set_current_window(1);
+        Plot_Action(4);
+        Plot_contourtype(kind);
+        XmTextSetString(read_w(RD_FILE), const_cast<char *>(file));
+        XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
+        ASSERT_GE(setpointer, 0);
+        ASSERT_EQ(Tria[setpointer].in_use, 1);
+        expect_shows_its_record("read");
+        Plot_Plotaddings(1);   // the surface shown in the window
+        ASSERT_FALSE(nothing_to_draw(1));
+        expect_shows_its_record("shown");
+        const VisiblePixels now = visible_pixels(area);
+        if (!before.value.empty()) {
+            EXPECT_GT(compare(before, now).differing, 0) << "the picture looks like the grid";
+        }
+        before = now;
     }
     Plot_readexit();
     clear_all_all(1);
