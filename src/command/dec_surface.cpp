@@ -95,6 +95,7 @@ void FOUND_ZCOMPUTED(const char *text)
             hit = p + 10;
     if (!hit)
         return;
+    Ftr_note_read("ZEquation=");
     while (*hit == ' ' || *hit == '\t')
         ++hit;
     std::string eq;
@@ -125,6 +126,9 @@ void Ftrdec_readsurface(char *text)
         Ftrdec_readsurfaceirg(text);
         return;
     }
+    // The mode word (Mode=REGULAR as the command writer puts it) chose this
+    // reader: any word but IRREGULAR reads a regular grid.
+    Ftr_note_read("Mode=");
     size_t rest = 0;
     NameResult name = take_file_name(text, &rest, "\nERROR: ReadSurface \n", "Decompress %s in %s\n");
     if (name == NameResult::Missing)

@@ -686,6 +686,7 @@ std::string Ftrfind_digit_collab(const char *text)
         if (skipped)
             continue;
         if (strncasecmp(p, "list", 4) == 0 && (p[4] == ' ' || p[4] == '=')) {
+            Ftr_note_read("List");
             p += 4;
             while (*p == ' ' || *p == '=')
                 ++p;
