@@ -15,6 +15,7 @@
 #include "print/ps_device.h"
 #include "setup/manual.h"
 #include "support/ghostscript.h"
+#include "surface/lut.h"
 #include "surface/surface_init.h"
 #include "test_paths.h"
 
@@ -665,6 +666,7 @@ TEST_F(ManualCommandsTest, TheBinaryGridOfTheChapterIsDrawn)
         ASSERT_FALSE(show.empty());
         const std::string name = french ? "bin-fr" : "bin-en";
         fresh();
+        drop_lut(USER_LUT.id);   // the start table, as the program's run has it
         const std::string out = run(read + "\n" + show + "\nSendToEPSFile File=\"" + name + "\" Color\n");
         EXPECT_EQ(out.find("!!"), std::string::npos) << out;
         const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
