@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev googletest
   clang libclang-rt-14-dev gfortran
   ghostscript xvfb xfonts-base xfonts-75dpi xfonts-100dpi x11-apps
-  xdotool ncompress bzip2 gzip unzip locales python3-pil
+  xdotool ncompress bzip2 gzip unzip locales python3-pil twm
 )
 
 # Locales the tests need, as "name code-set" lines of /etc/locale.gen: one
