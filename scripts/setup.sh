@@ -51,6 +51,7 @@ TEST_PACKAGES=(
   unzip
   locales
   python3-pil
+  twm
 )
 
 # Locales the tests need, as "name code-set" lines of /etc/locale.gen: one

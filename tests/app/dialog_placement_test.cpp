@@ -49,14 +49,21 @@
 #include "read/lexer.h"
 #include "project/project_base.h"
 #include "base/sysutil.h"
+#include "support/window_manager.h"
 
 #include <X11/IntrinsicP.h>
 #include <Xm/BulletinB.h>
 #include <Xm/Form.h>
 #include <Xm/LabelG.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
 #include <Xm/ToggleB.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -70,11 +77,21 @@ namespace {
 
 // ---- The placement rule ------------------------------------------------
 
+std::string where(const ShellBox &b)
+{
+    return " (" + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
+           std::to_string(b.height) + ")";
+}
+
+bool same(const ShellBox &a, const ShellBox &b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
 struct PlaceCase {
     const char *what;
     ShellBox box;
-    bool beside;
-    ShellBox other;
+    std::vector<ShellBox> beside;
     std::vector<ShellBox> plots;
     ShellBox expected;
     int screen_width = 1024, screen_height = 768;
@@ -85,39 +102,179 @@ TEST(ShellPlace, OnTheScreenClearOfTheDialogInUseAndOffThePlotWindows)
     // The read dialog as designed and the plot window as it opens.
     const ShellBox read{0, 660, 900, 640}, plot{554, 67, 580, 600};
     const PlaceCase cases[] = {
-        {"on the screen: kept", {10, 20, 300, 200}, false, {}, {}, {10, 20, 300, 200}},
-        {"below the bottom edge: moved up", {0, 660, 900, 640}, false, {}, {}, {0, 128, 900, 640}},
-        {"past the right edge: moved left", {900, 10, 300, 200}, false, {}, {}, {724, 10, 300, 200}},
-        {"above and left of the screen: moved in", {-50, -20, 300, 200}, false, {}, {}, {0, 0, 300, 200}},
-        {"larger than the screen: cut to it", {299, 44, 900, 795}, false, {}, {}, {124, 0, 900, 768}},
-        {"wider and taller than the screen", {5, 5, 2000, 2000}, false, {}, {}, {0, 0, 1024, 768}},
-        {"clear of the other: kept", {600, 10, 200, 200}, true, {0, 0, 300, 300}, {}, {600, 10, 200, 200}},
-        {"over the other: right of it", {100, 100, 200, 200}, true, {50, 50, 300, 300}, {}, {350, 100, 200, 200}},
-        {"no room on the right: left of it", {700, 100, 200, 200}, true, {600, 50, 424, 300}, {},
-         {400, 100, 200, 200}},
-        {"no room beside: below it", {100, 100, 600, 200}, true, {200, 0, 600, 300}, {}, {100, 300, 600, 200}},
-        {"no room beside or below: above it", {100, 600, 600, 200}, true, {200, 400, 600, 368}, {},
+        {"on the screen: kept", {10, 20, 300, 200}, {}, {}, {10, 20, 300, 200}},
+        {"below the bottom edge: moved up", {0, 660, 900, 640}, {}, {}, {0, 128, 900, 640}},
+        {"past the right edge: moved left", {900, 10, 300, 200}, {}, {}, {724, 10, 300, 200}},
+        {"above and left of the screen: moved in", {-50, -20, 300, 200}, {}, {}, {0, 0, 300, 200}},
+        {"larger than the screen: cut to it", {299, 44, 900, 795}, {}, {}, {124, 0, 900, 768}},
+        {"wider and taller than the screen", {5, 5, 2000, 2000}, {}, {}, {0, 0, 1024, 768}},
+        {"clear of the other: kept", {600, 10, 200, 200}, {{0, 0, 300, 300}}, {}, {600, 10, 200, 200}},
+        {"over the other: right of it", {100, 100, 200, 200}, {{50, 50, 300, 300}}, {}, {350, 100, 200, 200}},
+        {"no room on the right: left of it", {700, 100, 200, 200}, {{600, 50, 424, 300}}, {}, {400, 100, 200, 200}},
+        {"no room beside: below it", {100, 100, 600, 200}, {{200, 0, 600, 300}}, {}, {100, 300, 600, 200}},
+        {"no room beside or below: above it", {100, 600, 600, 200}, {{200, 400, 600, 368}}, {},
          {100, 200, 600, 200}},
-        {"no clear place: the least covered", {0, 0, 1000, 700}, true, {10, 10, 1000, 700}, {}, {24, 68, 1000, 700}},
-        {"on the screen over a plot window: kept", {600, 100, 300, 200}, false, {}, {plot}, {600, 100, 300, 200}},
-        {"moved on: off the plot window where there is room", read, false, {}, {plot}, {1134, 560, 900, 640}, 2100,
-         1200},
-        {"moved on: as designed where that is clear", read, false, {}, {plot}, read, 1920, 1300},
-        {"no room for both: the least covered", read, false, {}, {plot}, {0, 384, 900, 640}, 1280, 1024},
-        {"over the dialog in use: beside it, off the plot window", {100, 100, 300, 200}, true, {0, 0, 500, 400},
+        {"no clear place: the least covered", {0, 0, 1000, 700}, {{10, 10, 1000, 700}}, {}, {24, 68, 1000, 700}},
+        {"on the screen over a plot window: kept", {600, 100, 300, 200}, {}, {plot}, {600, 100, 300, 200}},
+        {"moved on: off the plot window where there is room", read, {}, {plot}, {1134, 560, 900, 640}, 2100, 1200},
+        {"moved on: as designed where that is clear", read, {}, {plot}, read, 1920, 1300},
+        {"no room for both: the least covered", read, {}, {plot}, {0, 384, 900, 640}, 1280, 1024},
+        {"over the dialog in use: beside it, off the plot window", {100, 100, 300, 200}, {{0, 0, 500, 400}},
          {{500, 0, 524, 768}}, {100, 400, 300, 200}},
-        {"off the dialog in use before the plot windows", {100, 100, 600, 200}, true, {0, 0, 500, 400},
+        {"off the dialog in use before the plot windows", {100, 100, 600, 200}, {{0, 0, 500, 400}},
          {{0, 400, 1024, 368}}, {100, 400, 600, 200}},
-        {"room between two plot windows", {0, 700, 300, 300}, false, {}, {{0, 0, 400, 768}, {700, 0, 324, 768}},
+        {"room between two plot windows", {0, 700, 300, 300}, {}, {{0, 0, 400, 768}, {700, 0, 324, 768}},
          {400, 468, 300, 300}},
+        // Windows opened by one action: each clear of all before it.
+        {"clear of the dialog in use, over another opened with it: beside the dialog", {0, 0, 300, 300},
+         {{400, 0, 300, 300}, {0, 0, 300, 200}}, {}, {700, 0, 300, 300}},
+        {"right of the first taken by the second: left of the first", {500, 100, 200, 200},
+         {{300, 0, 300, 400}, {600, 0, 424, 400}}, {}, {100, 100, 200, 200}},
+        {"no room clear of both: least of both together", {0, 0, 600, 500},
+         {{0, 0, 600, 500}, {600, 0, 424, 768}}, {}, {0, 268, 600, 500}},
     };
     for (const PlaceCase &c : cases) {
-        const ShellBox got =
-            Ard_shell_place(c.box, c.screen_width, c.screen_height, c.beside ? &c.other : nullptr, c.plots);
+        const ShellBox got = Ard_shell_place(c.box, c.screen_width, c.screen_height, c.beside, c.plots);
         EXPECT_EQ(got.x, c.expected.x) << c.what;
         EXPECT_EQ(got.y, c.expected.y) << c.what;
         EXPECT_EQ(got.width, c.expected.width) << c.what;
         EXPECT_EQ(got.height, c.expected.height) << c.what;
+    }
+}
+
+// Windows opened by one action: the later one clear of those before it,
+// which move to make room where the screen has it; the dialog in use
+// never moves.
+TEST(GroupPlace, WindowsOpenedTogetherStandApartWhereTheScreenHasRoom)
+{
+    struct Case {
+        const char *what;
+        ShellBox box;
+        std::vector<ShellBox> fixed, movable;
+        ShellBox expected;
+        std::vector<ShellBox> moved;
+        int screen_width = 1024, screen_height = 768;
+    };
+    // The page-setting dialog and its page view, framed, at 1024 x 768.
+    const ShellBox setting{181, 42, 614, 624}, view{131, 0, 306, 394};
+    const Case cases[] = {
+        {"room beside the first: it stays", {300, 300, 200, 200}, {}, {{0, 0, 250, 250}}, {300, 300, 200, 200},
+         {{0, 0, 250, 250}}},
+        {"no room beside the first where it is: it moves", view, {}, {setting}, {0, 0, 306, 394},
+         {{306, 42, 614, 624}}},
+        {"the dialog in use stays, the window opened with it moves", {0, 0, 300, 768}, {{0, 0, 500, 768}},
+         {{600, 0, 200, 768}}, {500, 0, 300, 768}, {{800, 0, 200, 768}}},
+        {"no room at all: the least covered, nothing moves", {0, 0, 1000, 700}, {}, {{10, 10, 1000, 700}},
+         {24, 68, 1000, 700}, {{10, 10, 1000, 700}}},
+        {"three windows: the third finds room where the second moves", {0, 0, 421, 386}, {},
+         {{470, 330, 251, 361}, {205, 89, 510, 314}}, {0, 0, 421, 386}, {{470, 330, 251, 361}, {421, 16, 510, 314}}},
+        {"nothing opened before: as alone", {900, 10, 300, 200}, {}, {}, {724, 10, 300, 200}, {}},
+    };
+    for (const Case &c : cases) {
+        const GroupPlace got = Ard_group_place(c.box, c.screen_width, c.screen_height, c.fixed, c.movable);
+        EXPECT_TRUE(same(got.box, c.expected)) << c.what << where(got.box);
+        ASSERT_EQ(got.moved.size(), c.moved.size()) << c.what;
+        for (size_t i = 0; i < c.moved.size(); ++i)
+            EXPECT_TRUE(same(got.moved[i], c.moved[i])) << c.what << " " << i << where(got.moved[i]);
+    }
+}
+
+// A twm frame: borders of 2 and a title bar of 25 above the window.
+constexpr FrameExtents kTwm{2, 2, 27, 2};
+
+TEST(FramePlace, ExtentsAnnouncedOrMeasured)
+{
+    struct Announced {
+        const char *what;
+        std::vector<long> values;
+        bool ok;
+        FrameExtents expected;
+    };
+    const Announced announced[] = {
+        {"left, right, top, bottom", {1, 2, 30, 4}, true, {1, 2, 30, 4}},
+        {"none at all: a window without decorations", {0, 0, 0, 0}, true, {}},
+        {"the largest believed", {200, 0, 200, 0}, true, {200, 0, 200, 0}},
+        {"too few values", {1, 2, 30}, false, {}},
+        {"too many values", {1, 2, 30, 4, 5}, false, {}},
+        {"none", {}, false, {}},
+        {"a negative side", {1, -2, 30, 4}, false, {}},
+        {"a side past belief", {1, 2, 201, 4}, false, {}},
+        {"a side that would not fit an int", {1, 2, 1L << 40, 4}, false, {}},
+    };
+    for (const Announced &c : announced) {
+        FrameExtents e{-1, -1, -1, -1};
+        ASSERT_EQ(Ard_frame_extents_announced(c.values, &e), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(e.left, c.expected.left) << c.what;
+            EXPECT_EQ(e.right, c.expected.right) << c.what;
+            EXPECT_EQ(e.top, c.expected.top) << c.what;
+            EXPECT_EQ(e.bottom, c.expected.bottom) << c.what;
+        }
+    }
+
+    struct Measured {
+        const char *what;
+        ShellBox frame, shell;
+        bool ok;
+        FrameExtents expected;
+    };
+    const Measured measured[] = {
+        {"a twm frame", {100, 200, 304, 179}, {102, 227, 300, 150}, true, kTwm},
+        {"no frame: the window itself", {5, 6, 300, 150}, {5, 6, 300, 150}, true, {}},
+        {"a frame off the screen's corner", {-4, -30, 304, 179}, {-2, -3, 300, 150}, true, kTwm},
+        {"the window out of its frame", {100, 200, 304, 179}, {90, 227, 300, 150}, false, {}},
+        {"a frame smaller than the window", {100, 200, 200, 100}, {102, 227, 300, 150}, false, {}},
+        {"a side past belief", {0, 0, 1000, 1000}, {2, 300, 300, 150}, false, {}},
+    };
+    for (const Measured &c : measured) {
+        FrameExtents e{-1, -1, -1, -1};
+        ASSERT_EQ(Ard_frame_extents_measured(c.frame, c.shell, &e), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(e.left, c.expected.left) << c.what;
+            EXPECT_EQ(e.right, c.expected.right) << c.what;
+            EXPECT_EQ(e.top, c.expected.top) << c.what;
+            EXPECT_EQ(e.bottom, c.expected.bottom) << c.what;
+        }
+    }
+}
+
+// A shell is placed by its frame: the frame opens where the shell asks to
+// be and is larger by the extents; the frame's place gives what the shell
+// asks for.
+TEST(FramePlace, TheFrameIsWhollyOnTheScreenNotTheWindowAlone)
+{
+    struct Case {
+        const char *what;
+        ShellBox shell;
+        FrameExtents extents;
+        int screen_width, screen_height;
+        ShellBox asked;   // what the shell asks for once placed
+    };
+    const Case cases[] = {
+        {"the read dialog at 1280 x 1024 under twm: up by its frame", {0, 660, 900, 640}, kTwm, 1280, 1024,
+         {0, 1024 - 640 - 29, 900, 640}},
+        {"a dialog at the bottom edge under twm: up by its frame", {67, 478, 379, 290}, kTwm, 1024, 768,
+         {67, 768 - 290 - 29, 379, 290}},
+        {"a dialog at the right edge under twm: left by its borders", {724, 10, 300, 200}, kTwm, 1024, 768,
+         {720, 10, 300, 200}},
+        {"no manager: the window alone", {67, 478, 379, 290}, {}, 1024, 768, {67, 478, 379, 290}},
+        {"a frame on the screen: kept", {10, 20, 300, 200}, kTwm, 1024, 768, {10, 20, 300, 200}},
+        {"a dialog taller than the screen with its frame: cut to fit", {100, 0, 300, 760}, kTwm, 1024, 768,
+         {100, 0, 300, 768 - 29}},
+        {"extents larger than the screen: the smallest window", {0, 0, 300, 200}, {0, 0, 500, 500}, 1024, 768,
+         {0, 0, 300, 1}},
+    };
+    for (const Case &c : cases) {
+        const ShellBox frame = Ard_frame_of(c.shell, c.extents);
+        const ShellBox to = Ard_shell_place(frame, c.screen_width, c.screen_height, {});
+        EXPECT_TRUE(to.x >= 0 && to.y >= 0 && to.x + to.width <= c.screen_width &&
+                    to.y + to.height <= c.screen_height)
+            << c.what;
+        const ShellBox asked = Ard_shell_for_frame(to, c.extents);
+        EXPECT_EQ(asked.x, c.asked.x) << c.what;
+        EXPECT_EQ(asked.y, c.asked.y) << c.what;
+        EXPECT_EQ(asked.width, c.asked.width) << c.what;
+        EXPECT_EQ(asked.height, c.asked.height) << c.what;
     }
 }
 
@@ -280,12 +437,6 @@ constexpr int kSlack = 2;
 bool cover(const ShellBox &a, const ShellBox &b)
 {
     return cross({a.x + kSlack, a.y + kSlack, a.width - 2 * kSlack, a.height - 2 * kSlack}, b);
-}
-
-std::string where(const ShellBox &b)
-{
-    return " (" + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
-           std::to_string(b.height) + ")";
 }
 
 std::string path_of(Widget w)
@@ -506,6 +657,270 @@ TEST_F(EveryDialog, TheSurfaceViewOpensBesideTheComputeSurfaceDialog)
                                       << view.height << ", dialog at " << dialog.x << "," << dialog.y << " "
                                       << dialog.width << "x" << dialog.height;
 }
+
+// ---- Under a window manager ------------------------------------------------
+
+namespace {
+
+// The shells of the program: every dialog's and every plot window's.
+std::vector<Widget> program_shells()
+{
+    std::vector<Widget> shells;
+    for (int i = 0; i < ARD_DLG_COUNT; ++i)
+        if (Widget s = dialog_shell(i); s && XtIsRealized(s))
+            shells.push_back(s);
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (Widget top = mainplotwindow[n].top; top && XtIsRealized(XtParent(top)))
+            shells.push_back(XtParent(top));
+    return shells;
+}
+
+std::vector<Widget> shown_shells()
+{
+    std::vector<Widget> shown;
+    for (Widget s : program_shells())
+        if (viewable(s))
+            shown.push_back(s);
+    return shown;
+}
+
+// The outer rectangle of the frame the window manager put around a shell
+// (the child of the root window that holds it).
+ShellBox frame_of(Widget shell)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(display, top_window_of(shell), &a);
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+// Where the frame of a shell stands among the children of the root window,
+// 0 at the bottom.
+int stack_place(Widget shell)
+{
+    const Window top = top_window_of(shell);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    int place = -1;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &n))
+        for (unsigned int i = 0; i < n; ++i)
+            if (children[i] == top)
+                place = static_cast<int>(i);
+    XFree(children);
+    return place;
+}
+
+// Until the window manager has handled what the program sent and the
+// program the manager's answers: round trips through the manager, each
+// followed by the events it sent, as long as the last one moved a frame (a
+// frame moved again is a request the next round trip waits for). False
+// when the manager does not answer or the frames never come to rest.
+bool settle_under_manager()
+{
+    std::vector<ShellBox> before;
+    for (int round = 0; round < 8; ++round) {
+        if (!window_manager_round_trip(display))
+            return false;
+        settle();
+        std::vector<ShellBox> now;
+        for (Widget s : shown_shells())
+            now.push_back(frame_of(s));
+        if (round > 0 && std::equal(now.begin(), now.end(), before.begin(), before.end(), same))
+            return true;
+        before = now;
+    }
+    return false;
+}
+
+// A widget's rectangle on the root window (a gadget's in its parent's
+// window).
+ShellBox root_box(Widget w)
+{
+    Widget holder = w;
+    int dx = 0, dy = 0;
+    if (!XtIsWidget(w)) {
+        holder = XtParent(w);
+        dx = w->core.x;
+        dy = w->core.y;
+    }
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, XtWindow(holder), DefaultRootWindow(display), dx, dy, &x, &y, &child);
+    return {x, y, w->core.width, w->core.height};
+}
+
+void push_buttons(Widget w, std::vector<Widget> &found)
+{
+    if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && XtIsManaged(w) && viewable(w))
+        found.push_back(w);
+    for (Widget k : children_of(w))
+        if (XtIsRectObj(k))
+            push_buttons(k, found);
+}
+
+// Whether some of rectangle r is left out of the rectangles of `over`.
+bool shows_a_part(const ShellBox &r, const std::vector<ShellBox> &over)
+{
+    std::vector<int> xs{r.x, r.x + r.width}, ys{r.y, r.y + r.height};
+    for (const ShellBox &o : over) {
+        xs.insert(xs.end(), {std::clamp(o.x, r.x, r.x + r.width), std::clamp(o.x + o.width, r.x, r.x + r.width)});
+        ys.insert(ys.end(), {std::clamp(o.y, r.y, r.y + r.height), std::clamp(o.y + o.height, r.y, r.y + r.height)});
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    // Each cell between those edges is covered wholly or not at all.
+    for (size_t i = 0; i + 1 < xs.size(); ++i)
+        for (size_t j = 0; j + 1 < ys.size(); ++j) {
+            if (xs[i] == xs[i + 1] || ys[j] == ys[j + 1])
+                continue;
+            const ShellBox cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (std::none_of(over.begin(), over.end(), [&](const ShellBox &o) {
+                    return o.x <= cell.x && cell.x + cell.width <= o.x + o.width && o.y <= cell.y &&
+                           cell.y + cell.height <= o.y + o.height;
+                }))
+                return true;
+        }
+    return false;
+}
+
+// What is wrong with the windows one action opened, `lead` being the one
+// the user works in next: two of them over each other where the screen
+// has room to show them apart (side by side or one above the other); where
+// it has not, the lead under another, or a button of the other wholly
+// under the windows stacked above it.
+std::vector<std::string> together_faults(const std::vector<Widget> &together, Widget lead)
+{
+    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < together.size(); ++i)
+        for (size_t j = i + 1; j < together.size(); ++j) {
+            Widget a = together[i], b = together[j];
+            const ShellBox fa = frame_of(a), fb = frame_of(b);
+            if (!cover(fa, fb))
+                continue;
+            const std::string pair = std::string(XtName(a)) + where(fa) + " and " + XtName(b) + where(fb);
+            if (fa.width + fb.width <= width || fa.height + fb.height <= height)
+                faults.push_back(pair + " over each other with room to stand apart");
+            Widget upper = stack_place(a) > stack_place(b) ? a : b;
+            if ((a == lead || b == lead) && upper != lead)
+                faults.push_back(pair + ": " + XtName(lead) + " is under");
+        }
+    for (Widget s : together) {
+        std::vector<ShellBox> above;
+        for (Widget t : together)
+            if (t != s && stack_place(t) > stack_place(s))
+                above.push_back(frame_of(t));
+        std::vector<Widget> buttons;
+        push_buttons(s, buttons);
+        for (Widget b : buttons)
+            if (!shows_a_part(root_box(b), above))
+                faults.push_back(path_of(b) + where(root_box(b)) + " under the windows opened with it");
+    }
+    return faults;
+}
+
+std::string joined(const std::vector<std::string> &lines)
+{
+    std::string all;
+    for (const std::string &l : lines)
+        all += "\n  " + l;
+    return all;
+}
+
+// A screen of the given size under twm, started on first use and kept
+// until the test program ends (a display the toolkit has opened stays
+// open to its end).
+const ManagedScreen &managed_screen(const std::string &size)
+{
+    static std::map<std::string, std::unique_ptr<ManagedScreen>> screens;
+    std::unique_ptr<ManagedScreen> &s = screens[size];
+    if (!s)
+        s = std::make_unique<ManagedScreen>(size + "x24");
+    return *s;
+}
+
+class UnderAWindowManager : public EveryDialog, public ::testing::WithParamInterface<const char *> {
+protected:
+    // The program on a screen of the size tested under twm, with window 1
+    // showing scattered points.
+    void open_managed()
+    {
+        if (managed_.name().empty())
+            ARDENO_MISSING("a " << GetParam() << " screen under twm (" << managed_.fault() << ")");
+        ASSERT_NO_FATAL_FAILURE(open_on(managed_.name()));
+        scattered_points();
+        xplot_redrawindow(1);
+        ASSERT_TRUE(settle_under_manager());
+    }
+    // Runs `action` as a callback of `from` runs (the entries of the plot
+    // window's menus, the buttons of the dialogs), and returns the shells
+    // it showed: those not shown before and those shown again (popped
+    // down and up: twm makes a new frame for each mapping).
+    std::vector<Widget> run(const std::function<void()> &action, Widget from)
+    {
+        std::map<Widget, Window> before;
+        for (Widget s : shown_shells())
+            before[s] = top_window_of(s);
+        {
+            const ArdDialogInUse in_use(from);
+            action();
+        }
+        EXPECT_TRUE(settle_under_manager()) << "the frames do not come to rest";
+        std::vector<Widget> opened;
+        for (Widget s : shown_shells())
+            if (const auto it = before.find(s); it == before.end() || it->second != top_window_of(s))
+                opened.push_back(s);
+        return opened;
+    }
+    bool on_screen(const ShellBox &b) const
+    {
+        return b.x >= 0 && b.y >= 0 && b.x + b.width <= DisplayWidth(display, screen) &&
+               b.y + b.height <= DisplayHeight(display, screen);
+    }
+
+    const ManagedScreen &managed_ = managed_screen(GetParam());
+};
+
+}  // namespace
+
+// The windows shown at start and every dialog opened from the plot
+// window's menus in turn: its frame, and the frame of every window opened
+// with it, wholly on the screen; those windows apart where the screen has
+// room, else the dialog asked for on top and none of the others' buttons
+// hidden.
+TEST_P(UnderAWindowManager, EveryDialogFramedOnTheScreenClearOfWhatOpensWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    // The plot window, and the read dialog that opens with it.
+    for (Widget s : shown_shells())
+        EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
+    for (const Opening &o : kOpenings) {
+        const std::vector<Widget> opened = run(o.open, area1());
+        EXPECT_TRUE(viewable(dialog_shell(o.index))) << o.name << " did not open";
+        for (Widget s : opened)
+            EXPECT_TRUE(on_screen(frame_of(s))) << o.name << ": " << XtName(s) << where(frame_of(s));
+        const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
+        EXPECT_TRUE(faults.empty()) << o.name << ":" << joined(faults);
+    }
+}
+
+// Apply of the compute-surface dialog opens the surface view: apart from
+// the dialog where the screen has room, else under it.
+TEST_P(UnderAWindowManager, TheSurfaceViewOpensClearOfTheComputeSurfaceDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    std::vector<Widget> opened = run(Plot_computesurfacefdots, area1());
+    ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_COMPUTE_SURFACE)));
+    Widget apply = UxArdeno_compute_surfaceContext->w[CS_APPLY];
+    opened = run([apply] { XtCallCallbacks(apply, XmNactivateCallback, nullptr); }, apply);
+    ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_SURFACE_VIEW)));
+    opened.push_back(dialog_shell(ARD_DLG_COMPUTE_SURFACE));
+    for (Widget s : opened)
+        EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
+    const std::vector<std::string> faults = together_faults(opened, dialog_shell(ARD_DLG_COMPUTE_SURFACE));
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager, ::testing::Values("1024x768", "1280x1024"));
 
 // ---- The drawn buttons of the current window -------------------------------
 

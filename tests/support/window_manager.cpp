@@ -1,0 +1,137 @@
+// Starts twm on an Xvfb of its own and waits for it by its frames.
+#include "support/window_manager.h"
+
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace ardeno_test {
+namespace {
+
+// Every window framed with a title bar, dialogs too; the position a
+// program gives is kept (twm would otherwise let the user place each new
+// window with the pointer); no server grab while it works.
+constexpr const char *kTwmrc = "NoGrabServer\n"
+                               "DecorateTransients\n"
+                               "UsePPosition \"on\"\n";
+
+// Maps a 1 x 1 window at the top left corner of d's screen and waits until
+// the manager has reparented it (true); false when the process behind
+// `ended` (a pidfd, or -1) ends first or nothing comes for a minute, the
+// guard against a manager that never answers. The window is destroyed
+// again.
+bool framed_probe(Display *d, int ended)
+{
+    const Window root = DefaultRootWindow(d);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = StructureNotifyMask;
+    const Window probe = XCreateWindow(d, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWEventMask, &attributes);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.width = hints.height = 1;
+    XSetWMNormalHints(d, probe, &hints);
+    XMapWindow(d, probe);
+    XFlush(d);
+    bool framed = false;
+    for (;;) {
+        XEvent e;
+        while (!framed && XCheckTypedWindowEvent(d, probe, ReparentNotify, &e))
+            framed = e.xreparent.parent != root;
+        if (framed)
+            break;
+        pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {ended, POLLIN, 0}};
+        if (poll(fds, ended >= 0 ? 2 : 1, 60000) <= 0 || (fds[0].revents & (POLLERR | POLLHUP)) ||
+            fds[1].revents != 0)
+            break;
+        XEventsQueued(d, QueuedAfterReading);
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    // Nothing of the probe is left for the caller's event loop.
+    XEvent e;
+    while (XCheckWindowEvent(d, probe, StructureNotifyMask, &e)) {
+    }
+    return framed;
+}
+
+}  // namespace
+
+ManagedScreen::ManagedScreen(const std::string &screen)
+{
+    xvfb_ = launch_xvfb(screen);
+    if (xvfb_.pid < 0) {
+        fault_ = "Xvfb " + screen + " did not start";
+        return;
+    }
+    const std::string rc = dir_.file("twmrc");
+    write_file(rc, kTwmrc);
+    Display *d = XOpenDisplay(xvfb_.name.c_str());
+    if (!d) {
+        fault_ = "cannot open " + xvfb_.name;
+        stop();
+        return;
+    }
+    // twm's warnings (fonts of charsets it lacks) go nowhere.
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> args = {"twm", "-display", xvfb_.name, "-f", rc};
+    std::vector<char *> argv;
+    for (std::string &a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, "twm", &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0) {
+        XCloseDisplay(d);
+        fault_ = "twm could not be started";
+        stop();
+        return;
+    }
+    wm_ = pid;
+    // twm frames the windows it finds mapped when it starts, and those
+    // mapped after: either way the probe is reparented once twm runs.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, wm_, 0));
+    const bool framed = framed_probe(d, ended);
+    if (ended >= 0)
+        close(ended);
+    XCloseDisplay(d);
+    if (!framed) {
+        fault_ = "twm did not manage " + xvfb_.name;
+        stop();
+        return;
+    }
+    name_ = xvfb_.name;
+}
+
+ManagedScreen::~ManagedScreen() { stop(); }
+
+void ManagedScreen::stop()
+{
+    for (pid_t *p : {&wm_, &xvfb_.pid})
+        if (*p > 0) {
+            kill(*p, SIGTERM);
+            waitpid(*p, nullptr, 0);
+            *p = -1;
+        }
+}
+
+bool window_manager_round_trip(Display *d)
+{
+    XSync(d, False);
+    return framed_probe(d, -1);
+}
+
+}  // namespace ardeno_test
