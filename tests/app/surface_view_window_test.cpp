@@ -639,10 +639,25 @@ TEST_F(SurfaceViewWindowTest, ContoursMenuOnASetWithoutLevelsOpensTheFittedView)
     EXPECT_EQ(W_plotstate[ARD_DLG_GEOMETRY].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_SURFACE_VIEW].shown, 1);
     EXPECT_EQ(W_plotstate[ARD_DLG_CONTOUR].shown, 0);
-    EXPECT_EQ(built_x, 461);
-    EXPECT_EQ(built_y, 21);
     EXPECT_EQ(built_width, 417);
     EXPECT_EQ(built_height, 432);
+    // The two windows the one press opened do not cover each other: the
+    // view is wholly on the screen and clear of the geometry dialog.
+    {
+        const Rect view = screen_rect(XtParent(view_w(SV_MAIN)));
+        const Rect geometry = screen_rect(XtParent(UxArdeno_surface_geometryContext->w[SG_COLUMNS]));
+        const auto where = [](const Rect &r) {
+            return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+                   std::to_string(r.height);
+        };
+        Screen *screen = XtScreen(view_w(SV_MAIN));
+        EXPECT_TRUE(view.x >= 0 && view.y >= 0 && view.x + view.width <= WidthOfScreen(screen) &&
+                    view.y + view.height <= HeightOfScreen(screen))
+            << "view at " << where(view);
+        EXPECT_FALSE(view.x < geometry.x + geometry.width && geometry.x < view.x + view.width &&
+                     view.y < geometry.y + geometry.height && geometry.y < view.y + view.height)
+            << "view at " << where(view) << ", geometry dialog at " << where(geometry);
+    }
 
     const char *PB = "XmPushButton", *RC = "XmRowColumn", *CB = "XmCascadeButton";
     const WidgetRow rows[36] = {

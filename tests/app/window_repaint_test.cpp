@@ -170,9 +170,18 @@ TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
         {"few.txt", 9, "too few points for a surface"},
         {"words.txt", 0, "a column read that finds no number"},
     };
+    // The windows a surface's Apply opens are opened once first: the plot
+    // window, raised above them, then shows the curve whole before each
+    // Apply.
+    Ard_set_current_window(1);
+    Plot_Action(9);
+    XmTextSetString(read_w(RD_FILE), const_cast<char *>("points.txt"));
+    XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
+    settle();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Ard_set_current_window(1);
+        ASSERT_TRUE(raise_unobscured(area));
         draw_a_curve();
         settle();
         const VisiblePixels drawn = visible_pixels(area);
