@@ -170,13 +170,18 @@ TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
         {"few.txt", 9, "too few points for a surface"},
         {"words.txt", 0, "a column read that finds no number"},
     };
+    // An Apply of the read dialog, opened for the case's action, on its
+    // file.
+    auto apply_read = [](const Case &c) {
+        Ard_set_current_window(1);
+        Plot_Action(c.action);
+        XmTextSetString(read_w(RD_FILE), const_cast<char *>(c.file));
+        XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
+    };
     // The windows a surface's Apply opens are opened once first: the plot
     // window, raised above them, then shows the curve whole before each
     // Apply.
-    Ard_set_current_window(1);
-    Plot_Action(9);
-    XmTextSetString(read_w(RD_FILE), const_cast<char *>("points.txt"));
-    XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
+    apply_read(cases[0]);
     settle();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,9 +190,7 @@ TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
         draw_a_curve();
         settle();
         const VisiblePixels drawn = visible_pixels(area);
-        Plot_Action(c.action);
-        XmTextSetString(read_w(RD_FILE), const_cast<char *>(c.file));
-        XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
+        apply_read(c);
         ASSERT_EQ(get_plotwin_no(1), 0);
         settle();
         const VisiblePixels shown = visible_pixels(area);
