@@ -25,6 +25,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "xdevice/screen_redraw.h"
 #include "xdevice/screen_window.h"
 
 #include <X11/Xutil.h>
@@ -263,6 +264,20 @@ void Plot_resizeplotwindow(Widget drawing_area, void *, void *)
         XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, True);
 }
 
+namespace {
+
+// What a window with nothing to draw shows: the background picture, or
+// the bare background when memory ran short.
+void show_empty_window(Widget drawing_area)
+{
+    if (NOMEMORY)
+        XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, False);
+    else
+        Plot_drop_pixmap(XtWindow(drawing_area));
+}
+
+}  // namespace
+
 void Plot_exposeplotwindow(Widget drawing_area, void *, void *call_data)
 {
     int n = number_of_area(drawing_area);
@@ -273,10 +288,23 @@ void Plot_exposeplotwindow(Widget drawing_area, void *, void *call_data)
     if (!nothing_to_draw(n)) {
         Plot_announlight();
         xplot_expose_window(Ard_exposed_window(drawing_area, call_data));
-    } else if (NOMEMORY) {
-        XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, False);
     } else {
-        Plot_drop_pixmap(XtWindow(drawing_area));
+        show_empty_window(drawing_area);
     }
+}
+
+void Ard_redraw_window_now(int window)
+{
+    Widget area = mainplotwindow[window].drawing_area;
+    if (!nothing_to_draw(window) || !area || !XtIsRealized(area)) {
+        X_redraw_window_now(window);
+        return;
+    }
+    // An emptied window (a read that cleared it, Clear) shows what its
+    // Exposes show, not the axes and grid of the limits it had: those
+    // would stay where no Expose comes.
+    gra_xplot(window);
+    show_empty_window(area);
+    free_next_expose(XtWindow(area));
 }
 

@@ -32,6 +32,9 @@ void Plot_createplotwindow();
 void Plot_resizeplotwindow(_WidgetRec *drawing_area, void *client_data, void *call_data);
 // Expose callback of a drawing area.
 void Plot_exposeplotwindow(_WidgetRec *drawing_area, void *client_data, void *call_data);
+// The immediate redraw of a window (the redraw hook): a window with
+// nothing to draw shows what its Exposes show, others are drawn anew.
+void Ard_redraw_window_now(int window);
 
 // ---- The plot-window dialog ---------------------------------------------
 // Positions in a plot window's widget-handle record (creation order).

@@ -65,7 +65,7 @@ void Ard_install_shell_hooks()
         .image_context = []() -> void * { return imageGc; },
         .prepare_window = X_prepare_window,
         .map_window = X_map_window,
-        .redraw_window_now = X_redraw_window_now,
+        .redraw_window_now = Ard_redraw_window_now,
         .queue_expose = [](unsigned long xwin) { XCLeararea(xwin); },
         .screen_text_pixels = X_text_pixels,
         .show_back_pixmap = X_show_back_pixmap,

@@ -8,6 +8,8 @@
 #include "dialog_driving.h"
 
 #include "app/read_dialog.h"
+#include "app/shell_hooks.h"
+#include "app/surface_view_window.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "draw/redraw.h"
@@ -19,6 +21,7 @@
 #include "surface/contour_panel.h"
 #include "model/surface_sets.h"
 #include "support/process.h"
+#include "support/window_manager.h"
 
 #include <Xm/Text.h>
 
@@ -287,6 +290,106 @@ TEST(WindowRepaint, AGifReadAsASurfaceReplacesTheGridShownBefore)
             EXPECT_GT(compare(before, now).differing, 0) << "the picture looks like the grid";
         }
         before = now;
+    }
+    Plot_readexit();
+    clear_all_all(1);
+    shell_hooks = saved_hooks;
+}
+
+// The reads as a user makes them under a window manager: the read dialog,
+// the surface dialogs it opens and the surface view over the plot window;
+// a grid read and shown, then a picture of another aspect read as a
+// surface and shown. After each step the plot window is raised (the parts
+// the dialogs covered get their Exposes) and then shows what a redraw of
+// its record gives: after a read that emptied it, not the axes and grid of
+// the limits it had. The surface view shows its picture.
+TEST(WindowRepaint, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
+{
+    static ManagedScreen managed("1024x768x24");
+    if (managed.name().empty())
+        ARDENO_MISSING("a screen under twm (" << managed.fault() << ")");
+    ASSERT_TRUE(open_toolkit(managed.name()));
+    Ard_install_shell_hooks();
+    TempDir home, data;
+    Ard_strlcpy(dirHome, home.path().c_str());
+    Ard_strlcpy(dirUser, (data.path() + "/").c_str());
+    Ard_strlcpy(dirName, dirUser);
+    std::string grid;
+    for (int row = 0; row < 20; ++row) {
+        for (int col = 0; col < 30; ++col)
+            grid += std::to_string(std::abs(col - 15) < 3 ? 100 : row * col / 10) + " ";
+        grid += "\n";
+    }
+    write_file(data.file("grid.txt"), grid);
+    // 40 x 90: taller than the grid is wide.
+    uint16_t red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i)
+        red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    const int width = 40, height = 90;
+    auto *picture = static_cast<unsigned char *>(std::malloc(width * height));
+    for (int i = 0; i < width * height; ++i)
+        picture[i] = static_cast<unsigned char>((i / width) / 20 * 50);
+    ASSERT_EQ(gifwrite(data.file("picture.gif").c_str(), red, green, blue, width, height, picture, ""), 0);
+
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    const ShellHooks saved_hooks = shell_hooks;
+    shell_hooks.show_message = [](const char *) { return false; };
+    NODISPLAY = 0;
+    codeplotmode = ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+    Widget area = mainplotwindow[1].drawing_area;
+    // Until the manager has handled every request and the program every
+    // event that came back.
+    auto rest = [] {
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(window_manager_round_trip(display));
+            settle();
+        }
+    };
+    auto raise = [&](Widget shell) {
+        XRaiseWindow(display, XtWindow(shell));
+        rest();
+    };
+    ASSERT_NO_FATAL_FAILURE(rest());
+    Plot_Externaccess(area);
+    ASSERT_NO_FATAL_FAILURE(rest());
+
+    auto expect_shows_its_record = [&](const char *when) {
+        SCOPED_TRACE(when);
+        ASSERT_NO_FATAL_FAILURE(raise(XtParent(mainplotwindow[1].top)));
+        const VisiblePixels shown = visible_pixels(area);
+        xplot_redrawindow(1);
+        ASSERT_NO_FATAL_FAILURE(rest());
+        const Comparison c = compare(shown, visible_pixels(area));
+        EXPECT_GT(c.compared, static_cast<long>(shown.value.size() / 2));
+        EXPECT_EQ(c.differing, 0) << "from pixel " << c.first << " to " << c.last << " of a window "
+                                  << screen_rect(area).width << " wide";
+        ASSERT_TRUE(W_plotstate[ARD_DLG_SURFACE_VIEW].shown && VIEWSURF.area);
+        Widget view = static_cast<Widget>(VIEWSURF.area);
+        ASSERT_NO_FATAL_FAILURE(raise(XtParent(static_cast<Widget>(W_plotstate[ARD_DLG_SURFACE_VIEW].interface))));
+        const VisiblePixels view_shown = visible_pixels(view);
+        Plot_exposepsurfaceview();
+        ASSERT_NO_FATAL_FAILURE(rest());
+        const Comparison v = compare(view_shown, visible_pixels(view));
+        EXPECT_EQ(v.differing, 0) << "surface view from pixel " << v.first << " to " << v.last;
+    };
+    for (const auto &[file, kind] : {std::pair{"grid.txt", 0}, std::pair{"picture.gif", 6}}) {
+        SCOPED_TRACE(file);
+        Ard_set_current_window(1);
+        Plot_Action(4);
+        Plot_contourtype(kind);
+        ASSERT_NO_FATAL_FAILURE(rest());
+        XmTextSetString(read_w(RD_FILE), const_cast<char *>(file));
+        {
+            const ArdDialogInUse in_use(read_w(RD_APPLY));
+            XtCallCallbacks(read_w(RD_APPLY), XmNactivateCallback, nullptr);
+        }
+        ASSERT_GE(setpointer, 0);
+        ASSERT_EQ(Tria[setpointer].in_use, 1);
+        ASSERT_NO_FATAL_FAILURE(rest());
+        expect_shows_its_record("read");
+        Plot_Plotaddings(1);
+        ASSERT_NO_FATAL_FAILURE(rest());
+        expect_shows_its_record("shown");
     }
     Plot_readexit();
     clear_all_all(1);
