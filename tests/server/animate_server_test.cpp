@@ -50,20 +50,59 @@ std::vector<Window> plot_shells(const std::string &disp)
 
 using Colours = std::set<unsigned long>;
 
+struct Box {
+    int x, y, width, height;
+};
+
+// The small windows shown inside `w` (the quick buttons over the drawing
+// area), in `w`'s coordinates: one of them is green like a curve.
+void small_windows(Display *d, Window top, Window w, int limit, std::vector<Box> *out)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return;
+    for (unsigned i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        if (a.width < limit && a.height < limit) {
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(d, children[i], top, 0, 0, &x, &y, &child);
+            out->push_back({x, y, a.width, a.height});
+        } else {
+            small_windows(d, top, children[i], limit, out);
+        }
+    }
+    if (children)
+        XFree(children);
+}
+
 // The curve colours (blue, magenta, green; forest, sienna, coral) that a
-// window shows.
+// window shows outside its quick buttons.
 Colours curve_colours(Display *d, Window w)
 {
     Colours out;
     XWindowAttributes a{};
     if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
         return out;
+    std::vector<Box> buttons;
+    small_windows(d, w, w, 64, &buttons);
+    auto on_button = [&](int x, int y) {
+        for (const Box &b : buttons)
+            if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height)
+                return true;
+        return false;
+    };
     XImage *image = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
                               AllPlanes, ZPixmap);
     if (!image)
         return out;
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
+            if (on_button(x, y))
+                continue;
             const unsigned long p = XGetPixel(image, x, y);
             static const Colours curves{0x0000FF, 0xFF00FF, 0x00FF00, 0x509F69, 0x96522D, 0xFF7256};
             if (curves.count(p & 0xFFFFFF))
