@@ -140,6 +140,32 @@ std::string blobs()
     return text + "0 0\n10 10\n";
 }
 
+// The files of the picture-read tests, in `data`, which becomes the read
+// directory (`home` the home one): grid.txt, a 30 x 20 grid with a ridge,
+// and picture.gif, a grey-ramp picture of width x height whose pixel i has
+// the grey shade(i).
+bool write_grid_and_picture(const TempDir &home, const TempDir &data, int width, int height,
+                            unsigned char (*shade)(int))
+{
+    Ard_strlcpy(dirHome, home.path().c_str());
+    Ard_strlcpy(dirUser, (data.path() + "/").c_str());
+    Ard_strlcpy(dirName, dirUser);
+    std::string grid;
+    for (int row = 0; row < 20; ++row) {
+        for (int col = 0; col < 30; ++col)
+            grid += std::to_string(std::abs(col - 15) < 3 ? 100 : row * col / 10) + " ";
+        grid += "\n";
+    }
+    write_file(data.file("grid.txt"), grid);
+    uint16_t red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i)
+        red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
+    auto *picture = static_cast<unsigned char *>(std::malloc(width * height));
+    for (int i = 0; i < width * height; ++i)
+        picture[i] = shade(i);
+    return gifwrite(data.file("picture.gif").c_str(), red, green, blue, width, height, picture, "") == 0;
+}
+
 }  // namespace
 
 TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
@@ -228,26 +254,9 @@ TEST(WindowRepaint, AGifReadAsASurfaceReplacesTheGridShownBefore)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     TempDir home, data;
-    Ard_strlcpy(dirHome, home.path().c_str());
-    Ard_strlcpy(dirUser, (data.path() + "/").c_str());
-    Ard_strlcpy(dirName, dirUser);
-    // A 30 x 20 grid with a ridge, and a 64 x 40 picture of four bands in
-    // a grey ramp.
-    std::string grid;
-    for (int row = 0; row < 20; ++row) {
-        for (int col = 0; col < 30; ++col)
-            grid += std::to_string(std::abs(col - 15) < 3 ? 100 : row * col / 10) + " ";
-        grid += "\n";
-    }
-    write_file(data.file("grid.txt"), grid);
-    uint16_t red[256], green[256], blue[256];
-    for (int i = 0; i < 256; ++i)
-        red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
-    const int width = 64, height = 40;
-    auto *picture = static_cast<unsigned char *>(std::malloc(width * height));
-    for (int i = 0; i < width * height; ++i)
-        picture[i] = static_cast<unsigned char>((i % width) / 16 * 80);
-    ASSERT_EQ(gifwrite(data.file("picture.gif").c_str(), red, green, blue, width, height, picture, ""), 0);
+    // A 64 x 40 picture of four bands.
+    ASSERT_TRUE(write_grid_and_picture(home, data, 64, 40,
+                                       [](int i) { return static_cast<unsigned char>((i % 64) / 16 * 80); }));
 
     ASSERT_NO_FATAL_FAILURE(open_window1());
     const ShellHooks saved_hooks = shell_hooks;
@@ -311,25 +320,9 @@ TEST(WindowRepaint, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
     ASSERT_TRUE(open_toolkit(managed.name()));
     Ard_install_shell_hooks();
     TempDir home, data;
-    Ard_strlcpy(dirHome, home.path().c_str());
-    Ard_strlcpy(dirUser, (data.path() + "/").c_str());
-    Ard_strlcpy(dirName, dirUser);
-    std::string grid;
-    for (int row = 0; row < 20; ++row) {
-        for (int col = 0; col < 30; ++col)
-            grid += std::to_string(std::abs(col - 15) < 3 ? 100 : row * col / 10) + " ";
-        grid += "\n";
-    }
-    write_file(data.file("grid.txt"), grid);
     // 40 x 90: taller than the grid is wide.
-    uint16_t red[256], green[256], blue[256];
-    for (int i = 0; i < 256; ++i)
-        red[i] = green[i] = blue[i] = static_cast<uint16_t>(i);
-    const int width = 40, height = 90;
-    auto *picture = static_cast<unsigned char *>(std::malloc(width * height));
-    for (int i = 0; i < width * height; ++i)
-        picture[i] = static_cast<unsigned char>((i / width) / 20 * 50);
-    ASSERT_EQ(gifwrite(data.file("picture.gif").c_str(), red, green, blue, width, height, picture, ""), 0);
+    ASSERT_TRUE(write_grid_and_picture(home, data, 40, 90,
+                                       [](int i) { return static_cast<unsigned char>((i / 40) / 20 * 50); }));
 
     ASSERT_NO_FATAL_FAILURE(open_window1());
     const ShellHooks saved_hooks = shell_hooks;
