@@ -66,6 +66,7 @@ int Ftrdec_paper(char *text)
     }
 
     if (strcasecmp(word.c_str(), "CUSTOM") == 0) {
+        Ftr_note_read("CUSTOM");
         if (width < 1 || height < 1)
             width = height = 30.0f;
         PAPER.type = PAPER_CUSTOM;
@@ -78,6 +79,7 @@ int Ftrdec_paper(char *text)
         for (const Paper &q : kPapers)
             if (strcasecmp(word.c_str(), q.word) == 0) {
                 p = &q;
+                Ftr_note_read(q.word);
                 break;
             }
         PAPER.type = p->type;

@@ -8,6 +8,7 @@
 #include "command_fixture.h"
 
 #include "base/globals.h"
+#include "command/dec_fit.h"
 #include "command/dispatch.h"
 #include "command/options.h"
 #include "command/tokens.h"
@@ -19,7 +20,9 @@
 #include "surface/surface_init.h"
 #include "test_paths.h"
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,6 +30,8 @@
 #include <set>
 #include <string>
 #include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -435,11 +440,92 @@ int (*print_pass_decoder(const std::string &command))(char *)
     return nullptr;
 }
 
+// What a form of the chapter needs around it to show its effect in the
+// output: the lines before it (in place of what prefix_of reads), the lines
+// after it, and the line itself where the chapter's placeholders give a
+// value that changes nothing (A4 is the paper already, a window size of 1
+// is ignored). A context serves the lines that begin with its words.
+struct EffectContext {
+    const char *form;     // lower case
+    const char *before;   // nullptr: prefix_of
+    const char *after;
+    const char *line;     // nullptr: the line of the chapter
+};
+constexpr const char *kData = "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\n";
+constexpr const char *kGrid = "ReadSurface \"grid.dat\"\n";
+constexpr const char *kPolar = "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\n"
+                               "PolarAxis XCenter=5 YCenter=0 RadiusMax=1\n";
+constexpr const char *kPage = "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\n"
+                              "DrawCell XStart=1 YStart=1 Width=10 Height=8\n";
+constexpr EffectContext kEffectContexts[] = {
+    {"windowsize", nullptr, "", "WindowSize 300 600"},
+    {"linejoin sharp", "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\nSmoothLineJoin\n", "", nullptr},
+    {"arrowstyle", "ReadArrows \"arrows.dat\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4\n", "",
+     "ArrowStyle Curve=1 LengthFactor=3 ArrowFactor=2"},
+    {"columnfilter", "", kData, "ColumnFilter 0 <= C2 <= 1"},
+    {"radialaxis", kPolar, "", nullptr},
+    {"zenithal", kPolar, "", nullptr},
+    {"azimuthaxis", kPolar, "", nullptr},
+    {"azimuthal", kPolar, "", nullptr},
+    {"thetalist", kPolar, "", "ThetaList 30 60"},
+    {"radiuslist", kPolar, "", "RadiusList 0.5"},
+    {"philist", kPolar, "", "PhiList 45"},
+    {"fitresultformat", nullptr,
+     "Fit Curve=1 Function=Polynomial Order=2 Fit_Result_As_Annotation=Yes\n",
+     "FitResultFormat \"Deviation %g\",std"},
+    {"rescale", "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\nXLimits Min=2 Max=3\n", "", nullptr},
+    {"readsurface", "", "ContourAddings Surface\n", nullptr},
+    {"readbinsurface", "", "ContourAddings Surface\n", nullptr},
+    {"readcompsurface", "", "ContourAddings Surface\n", nullptr},
+    {"readxyandbuildsurface", "", "ContourAddings Surface\n", nullptr},
+    {"converttosurface", "ReadFile \"points.dat\" NColumns=3 XColumn=1 YColumn=2\n", "ContourAddings Surface\n",
+     nullptr},
+    {"contourparam", kGrid, "DrawContour Value=0.5\n", nullptr},
+    {"contourdef", kGrid, "DrawContour Value=0.5\n", nullptr},
+    {"surfacegeometry", kGrid, "ContourAddings Surface\n", nullptr},
+    {"drawcolorscalelabels", "ReadSurface \"grid.dat\"\nContourAddings Surface\n"
+                             "DrawColorScale XStart=10% YStart=10% XEnd=20% YEnd=90%\n", "", nullptr},
+    {"contourlut", kGrid, "ContourAddings Surface\n", nullptr},
+    {"surfacelut", kGrid, "ContourAddings Surface\n", nullptr},
+    {"surfacestretch", kGrid, "ContourAddings Surface\n", nullptr},
+    {"surfacestrech", kGrid, "ContourAddings Surface\n", nullptr},
+    {"add3dview", kGrid, "3DView Up/Down=30 Right/Left=30\n", "Add3DView Top Grid"},
+    {"sendtoprinter", nullptr, "", "SendToPrinter \"./keep.sh\""},
+    {"setpaper a4", "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\nPaperSize A3\n", "", nullptr},
+    {"papersize a4", "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\nPaperSize A3\n", "", nullptr},
+    {"pagetext", kPage, "", nullptr},
+    {"pagebox", kPage, "", nullptr},
+    {"pageline", kPage, "", nullptr},
+    {"pagearrow", kPage, "", nullptr},
+    {"setalias", "", "ReadFile \"alias.dat\" NColumns=2 XColumn=1 YColumn=2\nPlotTitle \"@title\"\n", nullptr},
+    {"setunit cm", "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\nInch\n", "PageText \"P\" XStart=1 YStart=2\n",
+     nullptr},
+    {"setunit", nullptr, "PageText \"P\" XStart=1 YStart=2\n", nullptr},
+    {"inch", nullptr, "PageText \"P\" XStart=1 YStart=2\n", nullptr},
+};
+
+// The forms that set where the run reads and writes its own files: they
+// change no output, and their test checks the directory they set.
+constexpr const char *kRunDirectories[] = {"set_home_directory", "sethomedirectory", "set_tmp_directory",
+                                           "settmpdirectory"};
+
+// The forms whose effect is on the screen only: the manual says so in
+// their description, and the output of a run does not show them.
+constexpr const char *kScreenOnly[] = {"reverse", "sendtodisplay"};
+
+// The fixtures of the folder, which a run's output leaves out.
+const std::set<std::string> kFixtures = {"data.dat", "arrows.dat", "grid.dat", "points.dat", "grey.lut",
+                                         "grid.bin", "alias.dat",  "keep.sh",  "run.com"};
+
 class ManualCommandsTest : public CommandTest {
 protected:
     void SetUp() override
     {
         CommandTest::SetUp();
+        NODISPLAY = 1;   // as a command file given to the program runs
+        dirTmp[0] = 0;   // a SetTmpDirectory of an earlier test named a folder now gone
+        for (int16_t &f : fit_curves[0])
+            f = -1;   // as the program's start-up leaves them
         if (!hard_count)
             STR_hard_devices();
         for (int s = 0; s < ARD_MAXSETS; ++s)
@@ -466,14 +552,19 @@ protected:
             const double x = std::fmod(k * 0.618, 1.0), y = std::fmod(k * 0.377, 1.0);
             points += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x * x + y) + "\n";
         }
-        std::string lut;
+        std::string lut;   // level, red, green, blue: a ramp from blue to yellow
         for (int i = 0; i < 256; ++i)
-            lut += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + "\n";
+            lut += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + " " +
+                   std::to_string(255 - i) + "\n";
         write("data.dat", data);
         write("arrows.dat", arrows);
         write("grid.dat", grid);
         write("points.dat", points);
         write("grey.lut", lut);
+        write("alias.dat", "@title Aliased\n1 2\n2 3\n3 1\n");
+        write("keep.sh", "#!/bin/sh\ncp \"$1\" printed.ps\n");
+        std::filesystem::permissions(file("keep.sh"), std::filesystem::perms::owner_exec,
+                                     std::filesystem::perm_options::add);
         write("grid.bin", std::string(reinterpret_cast<const char *>(bin.data()), bin.size() * sizeof(float)));
     }
     void TearDown() override
@@ -482,6 +573,11 @@ protected:
         for (int s = 0; s < ARD_MAXSETS; ++s)
             clear_DataStructure(s);
         setpointer = -1;
+        NODISPLAY = 0;
+        char no_format[] = "";
+        Ftrdec_res_for(no_format);
+        for (int16_t &f : fit_curves[0])
+            f = -1;
         CommandTest::TearDown();
     }
 
@@ -546,6 +642,50 @@ protected:
         return problems;
     }
 
+    // Everything a run leaves: the files it wrote (PostScript without its
+    // date and user lines) and what it printed. Each run is a child of the
+    // test, as each command file given to the program starts from the
+    // program's start: settings that outlive a file (paper, page
+    // annotations, column filters, the fit format) do not leak into the next.
+    std::string outputs_of(const std::string &text)
+    {
+        if (const auto it = outputs_.find(text); it != outputs_.end())
+            return it->second;   // the same lines in the other language
+        for (const auto &e : std::filesystem::directory_iterator(dir_.path()))
+            if (!kFixtures.count(e.path().filename().string()))
+                std::filesystem::remove_all(e.path());
+        write("run.com", text);
+        const std::string printed = log_.file("stdout.txt");
+        std::fflush(stdout);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (!std::freopen(printed.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0)
+                _exit(2);
+            fresh();
+            Ftr_run_command_file(file("run.com").c_str());
+            std::fflush(stdout);
+            _exit(0);
+        }
+        int status = -1;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return "the run did not end (status " + std::to_string(status) + ")";
+        std::string out = "stdout:\n" + ardeno_test::read_file(printed);
+        std::vector<std::string> names;
+        for (const auto &e : std::filesystem::directory_iterator(dir_.path()))
+            if (!kFixtures.count(e.path().filename().string()))
+                names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string &n : names) {
+            out += "\nfile " + n + ":\n";
+            if (std::filesystem::is_regular_file(file(n)))
+                out += ardeno_test::ps_without_dates(ardeno_test::read_file(file(n)));
+        }
+        return outputs_[text] = out;
+    }
+
+    std::map<std::string, std::string> outputs_;
+
+    ardeno_test::TempDir log_;
     ardeno_test::WorkingDirectory cwd_;
 };
 
@@ -683,3 +823,92 @@ TEST_F(ManualCommandsTest, TheBinaryGridOfTheChapterIsDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+// The context of a line: the first whose words begin it.
+const EffectContext *context_of(const std::string &line)
+{
+    const std::string l = lower(line) + " ";
+    for (const EffectContext &c : kEffectContexts)
+        if (l.rfind(std::string(c.form) + " ", 0) == 0)
+            return &c;
+    return nullptr;
+}
+
+bool run_directory(const std::string &command)
+{
+    for (const char *c : kRunDirectories)
+        if (lower(command) == c)
+            return true;
+    return false;
+}
+
+bool screen_only(const std::string &command)
+{
+    for (const char *c : kScreenOnly)
+        if (lower(command) == c)
+            return true;
+    return false;
+}
+
+// The description of the form that begins with `command` in section 2.3:
+// the text after the form on its line and the deeper lines that follow.
+std::string description_of(const std::string &text, const std::string &command)
+{
+    const std::vector<std::string> lines = lines_of(text);
+    bool in = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind("2.3 ", 0) == 0)
+            in = true;
+        if (lines[i].rfind("2.4 ", 0) == 0)
+            break;
+        if (!in || indent_of(lines[i]) != 5)
+            continue;
+        const std::string form = form_part(lines[i]);
+        if (lower(form.substr(0, form.find_first_of(" ,"))) != lower(command))
+            continue;
+        std::string out = lines[i].substr(indent_of(lines[i]) + form.size());
+        for (size_t k = i + 1; k < lines.size() && indent_of(lines[k]) >= 30; ++k)
+            out += " " + lines[k].substr(indent_of(lines[k]));
+        return out;
+    }
+    return "";
+}
+
+}  // namespace
+
+// Each form of the chapter does what it says: the output of a run with the
+// form differs from the output of the same run without it, and the form
+// prints no complaint.
+TEST_F(ManualCommandsTest, EveryCommandFormOfTheChapterChangesTheOutput)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        for (const char *c : kScreenOnly)
+            EXPECT_NE(description_of(chapter, c).find(french ? "\xe9" "cran seulement" : "screen only"),
+                      std::string::npos)
+                << c << ": " << description_of(chapter, c);
+        std::map<std::string, std::string> without;   // by the text around the form
+        for (const std::string &form : command_forms(Ard_manual_text(french, 1)))
+            for (const Alternative &a : alternatives(form)) {
+                if (screen_only(a.command) || run_directory(a.command))
+                    continue;
+                for (std::string line : command_lines(a, dir_.path())) {
+                    const EffectContext *c = context_of(line);
+                    const std::string before = c && c->before ? c->before : prefix_of(a.command);
+                    const std::string after = (c ? c->after : "") + std::string("SendToFile File=\"out.ps\" Color\n");
+                    if (c && c->line)
+                        line = c->line;
+                    if (!without.count(before + after))
+                        without[before + after] = outputs_of(before + after);
+                    const std::string with = outputs_of(before + line + "\n" + after);
+                    const std::string printed = with.substr(0, with.find("\nfile "));
+                    EXPECT_EQ(printed.find("!!"), std::string::npos) << line << "\n" << printed;
+                    EXPECT_EQ(printed.find("ERROR"), std::string::npos) << line << "\n" << printed;
+                    EXPECT_TRUE(with != without[before + after]) << "no effect: " << line << "\n" << printed;
+                }
+            }
+    }
+}
