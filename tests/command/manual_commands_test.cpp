@@ -912,3 +912,102 @@ TEST_F(ManualCommandsTest, EveryCommandFormOfTheChapterChangesTheOutput)
             }
     }
 }
+
+// What the chapter says of the forms the issue found doing nothing, and of
+// the defaults and names it states, each against the output or the curves.
+TEST_F(ManualCommandsTest, TheChapterSaysWhatTheFormsNeed)
+{
+    const std::string data = "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\n";
+    const std::string out = "SendToFile File=\"out.ps\" Color\n";
+    const struct {
+        const char *what;
+        std::string a, b;
+        bool same;
+    } kOutputs[] = {
+        {"Reverse is for the screen only", data + "Reverse\n" + out, data + out, true},
+        {"no grid without a frame", data + "NoFrame\nGrid Xgrid=Light\n" + out, data + "NoFrame\n" + out, true},
+        {"a light grid with the frame", data + "Grid Xgrid=Light\n" + out, data + out, false},
+        {"PlotAxis without Location= goes on the right",
+         data + "PlotAxis XStart=20% YStart=20% XEnd=80% YEnd=20% Min=0 Max=5\n" + out,
+         data + "PlotAxis Location=Right Min=0 Max=5\n" + out, true},
+        {"PlotAxis Location=Free follows its segment",
+         data + "PlotAxis Location=Free XStart=20% YStart=20% XEnd=80% YEnd=20% Min=0 Max=5\n" + out,
+         data + "PlotAxis Location=Right Min=0 Max=5\n" + out, false},
+        {"the boxed scale needs its list",
+         "ReadSurface \"grid.dat\"\nContourAddings Surface\nDrawBoxColorScale XStart=10% YStart=10% XEnd=20% "
+         "YEnd=90%\n" + out,
+         "ReadSurface \"grid.dat\"\nContourAddings Surface\n" + out, true},
+    };
+    for (const auto &c : kOutputs) {
+        SCOPED_TRACE(c.what);
+        const std::string a = outputs_of(c.a), b = outputs_of(c.b);
+        EXPECT_NE(a.find("file out.ps"), std::string::npos) << a.substr(0, 500);
+        EXPECT_EQ(a == b, c.same);
+    }
+    // XLabel reads CFormat= on a line with a number option, and takes the
+    // tick step of its Delta= or of the XLimits line before it.
+    for (const char *label : {"XLabel LabelStep=1 Delta=-1 CFormat=\"%.3f\"\n",
+                              "XLimits Min=0 Max=10\nXLabel LabelStep=1 CFormat=\"%.3f\"\n"})
+        EXPECT_NE(outputs_of(data + label + out).find("(2.000)"), std::string::npos) << label;
+    EXPECT_EQ(outputs_of(data + "XLimits Min=0 Max=10\nXLabel CFormat=\"%.3f\"\n" + out).find("(2.000)"),
+              std::string::npos);
+
+    // AdvancedFit fits the equation after Formula= from the values after Init=.
+    std::string exp_data;
+    for (int i = 0; i < 30; ++i)
+        exp_data += std::to_string(i * 0.2) + " " + std::to_string(2 * std::exp(-0.5 * i * 0.2)) + "\n";
+    write("exp.dat", exp_data);
+    fresh();
+    std::string said = run("ReadFile \"exp.dat\" NColumns=2 XColumn=1 YColumn=2\n"
+                           "AdvancedFit Curve=1 Formula=\"y=a*exp(-b*x)\" Init=\"a=1,b=0.1\" Error=0.0001\n");
+    ASSERT_EQ(curves(), 2) << said;
+    const CurveData &fitted = GRAPH[0].curves[1];
+    ASSERT_GT(fitted.held, 2);
+    for (int k = 0; k < fitted.held; ++k)
+        EXPECT_NEAR(fitted.Y[k], 2 * std::exp(-0.5 * fitted.X[k]), 1e-3) << k;
+
+    // The domain form of Formula reads its formula after Formula= only.
+    fresh();
+    run("Formula Formula=\"y=sin(x)\" Min=0 Max=3 Npoints=10\n");
+    ASSERT_EQ(curves(), 1);
+    EXPECT_EQ(GRAPH[0].curves[0].held, 10);
+    fresh();
+    run("Formula \"y=sin(x)\" Min=0 Max=3 Npoints=10\n");
+    EXPECT_EQ(curves(), 0);
+
+    // A result out of the single-precision range is stored as 0.
+    fresh();
+    run("Formula Formula=\"y=exp(100)\" Min=0 Max=1 Npoints=3\n");
+    ASSERT_EQ(curves(), 1);
+    for (int k = 0; k < GRAPH[0].curves[0].held; ++k)
+        EXPECT_EQ(GRAPH[0].curves[0].Y[k], 0.0f);
+
+    // Statistics and Histogram count the columns with NColumns=0.
+    fresh();
+    said = run("Statistics \"data.dat\" NColumns=0 NLines=0 XColumn=1 YColumn=2\n");
+    EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+    EXPECT_NE(said.find("Col"), std::string::npos) << said;
+    fresh();
+    said = run("Histogram \"data.dat\" NColumns=0 YColumn=2 ClassSize=0.5\n");
+    EXPECT_EQ(said.find("ERROR"), std::string::npos) << said;
+    EXPECT_EQ(curves(), 1) << said;
+
+    // No value is missing without MissingValue=: -8421 is a value.
+    write("undef.dat", "1 -8421\n2 3\n3 4\n");
+    fresh();
+    run("ReadFile \"undef.dat\" NColumns=2 XColumn=1 YColumn=2\n");
+    ASSERT_EQ(curves(), 1);
+    ASSERT_EQ(GRAPH[0].curves[0].held, 3);
+    EXPECT_EQ(GRAPH[0].curves[0].Y[0], -8421.0f);
+    fresh();
+    run("ReadFile \"undef.dat\" NColumns=2 XColumn=1 YColumn=2 MissingValue=4\n");
+    ASSERT_EQ(curves(), 1);
+    EXPECT_EQ(GRAPH[0].curves[0].held, 2);
+
+    // Output names: two trailing digits cut, a taken name numbered.
+    said = outputs_of(data + "Extract \"curves\"\nExtract \"curves\"\nSendToFile File=\"f01.ps\"\n" + data +
+                      "SendToFile File=\"f02.ps\"\n");
+    for (const char *name : {"file f.ps:", "file f01.ps:", "file curves.data:", "file curves01.data:"})
+        EXPECT_NE(said.find(name), std::string::npos) << name << "\n" << said.substr(0, 300);
+    EXPECT_EQ(said.find("file f02.ps:"), std::string::npos);
+}
