@@ -3,11 +3,16 @@
 // chapter is made a command line (placeholders replaced by values, each
 // "A|B" choice tried), run in a fresh window, and must name a command, have
 // every option word and every capitalised word read by its decoder, and,
-// for the reading commands, read something. The example file must run
-// without a complaint and draw its three curves.
+// for the reading commands, read something. Each form must also do
+// something: the output of a run with it (the files written, PostScript
+// without its date lines, and what was printed) differs from the output
+// without it, and no complaint is printed; the forms that act on the screen
+// only say so in the chapter. The example file must run without a
+// complaint and draw its three curves.
 #include "command_fixture.h"
 
 #include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/dec_fit.h"
 #include "command/dispatch.h"
 #include "command/options.h"
@@ -1003,6 +1008,21 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatTheFormsNeed)
     run("ReadFile \"undef.dat\" NColumns=2 XColumn=1 YColumn=2 MissingValue=4\n");
     ASSERT_EQ(curves(), 1);
     EXPECT_EQ(GRAPH[0].curves[0].held, 2);
+
+    // The directory commands set the folders of the run's own files.
+    const std::string home = dirHome, name = dirName, sub = dir_.path() + "/own";
+    std::filesystem::create_directory(sub);
+    for (const char *c : kRunDirectories) {
+        SCOPED_TRACE(c);
+        dirTmp[0] = 0;
+        fresh();
+        said = run(std::string(c) + " " + sub + "\n" + data + out);
+        EXPECT_EQ(said.find("!!"), std::string::npos) << said;
+        EXPECT_EQ(std::string(lower(c).find("home") != std::string::npos ? dirHome : dirTmp), sub + "/");
+        Ard_strlcpy(dirHome, home.c_str(), sizeof dirHome);
+        Ard_strlcpy(dirName, name.c_str(), sizeof dirName);
+    }
+    dirTmp[0] = 0;
 
     // Output names: two trailing digits cut, a taken name numbered.
     said = outputs_of(data + "Extract \"curves\"\nExtract \"curves\"\nSendToFile File=\"f01.ps\"\n" + data +
