@@ -46,9 +46,7 @@ TEST_PACKAGES=(
   xfonts-base
   xfonts-75dpi
   xfonts-100dpi
-  x11-apps
   xdotool
-  unzip
   locales
   python3-pil
   twm

@@ -5,6 +5,7 @@
 // (currentUserInfo), the grey table and the name used in write-error
 // reports. The flags that steer a document (EPS, PLOT_SETTING, ...) belong
 // to the print paths that set them.
+#include "print/paper.h"
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_text.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <stdio_ext.h>
 #include <sys/stat.h>
@@ -62,8 +64,55 @@ void discard_document()
         return;   // the report has named the file already
 }
 
+// The page a document states for the paper in PAPER, in points. A4 and
+// Letter pages state nothing: a printer takes such a document on the
+// paper it holds, as it always has.
+struct Media {
+    const char *name;   // one word, for the DSC comments
+    int width, height;
+};
+std::optional<Media> stated_media()
+{
+    // A side of no size, or none a page can have, states nothing.
+    const auto points = [](float cm) { return cm > 0 && cm < 1e5f ? std::lround(double(cm) / 2.54 * 72) : 0L; };
+    const long w = points(PAPER.width), h = points(PAPER.height);
+    if (w <= 0 || h <= 0 || (w == 595 && h == 842) || (w == 612 && h == 792))
+        return std::nullopt;
+    const char *name = "Custom";
+    switch (PAPER.type) {
+    case PAPER_A3: name = "A3"; break;
+    case PAPER_B5: name = "B5"; break;
+    case PAPER_LEGAL: name = "Legal"; break;
+    default: break;
+    }
+    return Media{name, int(w), int(h)};
+}
+
+// The header comments that name the page of a document for another paper
+// than A4 or Letter, so that a viewer shows the whole page.
+void write_media_comments(const Media &m)
+{
+    ps_printf("%%%%BoundingBox: 0 0 %d %d\n", m.width, m.height);
+    ps_printf("%%%%DocumentMedia: %s %d %d 0 () ()\n", m.name, m.width, m.height);
+}
+
+// Asks the device for the page before the prolog measures it. An
+// interpreter without setpagedevice, or one that refuses the size, goes
+// on with the page it has.
+void write_page_setup(const Media &m)
+{
+    ps_put("%%BeginSetup\n[{\n");
+    ps_printf("%%%%BeginFeature: *PageSize %s\n", m.name);
+    ps_printf("/setpagedevice where { pop 1 dict dup /PageSize [%d %d] put setpagedevice } if\n", m.width,
+              m.height);
+    ps_put("%%EndFeature\n} stopped cleartomark\n%%EndSetup\n");
+}
+
 void write_header()
 {
+    // An EPS file is placed in another document's page and keeps to its
+    // bounding box.
+    const std::optional<Media> media = EPS ? std::nullopt : stated_media();
     ps_put(EPS ? "%!PS-Adobe-2.0 EPSF-2.0\n" : "%!PS-Adobe-2.0\n");
     ps_printf("%%%%Title:   Ardeno Version %s (%02d/%02d/%04d)\n", ARD_VERSION, ARD_RELEASE_MONTH, ARD_RELEASE_DAY,
               ARD_RELEASE_YEAR);
@@ -81,6 +130,8 @@ void write_header()
     if (EPS) {
         rotated_eps_shift = ps_write_bbox();
         ps_put("%%EndComments\n");
+    } else if (media) {
+        write_media_comments(*media);
     }
     ps_put("% Postscript Ardeno output\n"
            "% Ardeno: scientific plots of curves, surfaces, images and pages.\n"
@@ -90,6 +141,8 @@ void write_header()
            "% arrow, FillShow, drawcolorimage; fonts Times-Roman-iso,\n"
            "% Times-Bold-iso and Bookman-Light-iso are ISO Latin-1 encoded.\n"
            "%\n%\n");
+    if (media)
+        write_page_setup(*media);
     if (EPS)
         ps_put("save mark\n"
                "200 dict begin\n"
