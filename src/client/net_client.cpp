@@ -743,11 +743,23 @@ bool launch_remote(const StartRequest &r, const char *port, const char *token, F
     return started;
 }
 
-bool id_taken(int client_id)
+// A start under an id that a slot holds is refused (a free slot holds -1,
+// so -1 is never started). Says why, beside the start's other refusals,
+// and for an id whose slot stays taken after its server ended, how to free
+// it. True when refused.
+bool refuse_taken_id(int client_id)
 {
-    for (const ClientSlot &slot : client)
-        if (slot.client_id == client_id)
-            return true;
+    for (int slot = 0; slot < NB_CLIENT; ++slot) {
+        if (client[slot].client_id != client_id)
+            continue;
+        if (client[slot].used == 1)
+            std::printf("Ardeno : client id %d is still taken by table slot %d (also after send_exit_ardeno);"
+                        " clear_client(%d) frees it\n",
+                        client_id, slot, slot);
+        else
+            std::printf("Ardeno : %d is not a client id\n", client_id);
+        return true;
+    }
     return false;
 }
 
@@ -755,7 +767,7 @@ bool id_taken(int client_id)
 // start_new_client with the headless choice).
 int connect_new_client(const StartRequest &r)
 {
-    if (id_taken(r.client_id))
+    if (refuse_taken_id(r.client_id))
         return 0;
     int slot = 0;
     while (slot < NB_CLIENT && client[slot].used == 1)
@@ -798,7 +810,7 @@ int init_client(int client_id, const char *LOGIN, const char *SHELL, const char 
                 const char *COMPUTER, const char *DISPLAY, bool headless)
 {
     Ard_client_first_use();
-    if (id_taken(client_id))
+    if (refuse_taken_id(client_id))
         return 0;
     if (blank(PATH))
         PATH = default_server_dir();
