@@ -142,6 +142,23 @@ TEST_F(CProgram, StartsWaitsForAndEndsTheRealServer)
             EXPECT_NE(r.err.find(" -NODISPLAY2 "), std::string::npos) << r.err;
         }
     }
+
+    // A program that closed its standard output, error or both still
+    // starts the server, and its output stays its own.
+    const std::string server = ARDENO_OB_PROGRAM;
+    for (const char *closing : {">&-", "2>&-", ">&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        ardeno_test::RunOptions opt;
+        opt.env["HOME"] = home_.path();
+        opt.timeout_seconds = 120;
+        auto r = ardeno_test::run({"/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + closing,
+                                   prefix_.file("c_user"), server.substr(0, server.rfind('/')), "headless"},
+                                  opt);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        if (std::string(closing) == "2>&-") {
+            EXPECT_EQ(r.out, "c_user: server idle, colour 1\n");
+        }
+    }
 }
 
 // A program with globals of its own named like the library's insides
