@@ -12,10 +12,12 @@
 ! on $DISPLAY.
 !
 ! The server never writes over a file: when the name is taken it numbers
-! the new one (noisy_sine01.eps, noisy_sine02.eps, ...), and it makes a
-! name of its own of one that holds blanks, does not end in ".eps" or has
-! two digits before it. So the program removes the old file first, and
-! says it wrote the file only when the file of that name is there.
+! the new one (noisy_sine01.eps, noisy_sine02.eps, ...). It also reshapes
+! a name: blanks at either end are cut, an ending ".eps", ".ps", ".com",
+! ".tif" or ".data" is cut, then two digits that end the name, and
+! ".eps" is added (" run07.ps" is written as run.eps; inner blanks stay).
+! So the program removes the old file first, and says it wrote the file
+! only when the file of that name is there.
 program noisy_sine
   implicit none
   integer, parameter :: NPOINTS = 60

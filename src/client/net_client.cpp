@@ -558,11 +558,17 @@ int accept_server(int listener, const char *token, int ended, const char *progra
 // (one the user's program ignores too).
 //
 // The started program holds nothing of the user's program but its standard
-// output and error: its input, descriptor 3 (the watched end of the pipe)
-// and no other descriptor, so that no file, pipe or listening socket of the
-// user's program stays open (or bound) for as long as the server lives.
+// error, as both its standard output and error (what it says never mixes
+// with the user's results on standard output), its input, descriptor 3 (the
+// watched end of the pipe) and no other descriptor, so that no file, pipe
+// or listening socket of the user's program stays open (or bound) for as
+// long as the server lives. A standard error that is closed, or marked
+// close-on-exec (so not the user's to pass on, and maybe one of the
+// library's own descriptors), gives it /dev/null for both instead.
 bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
 {
+    const int error_flags = fcntl(2, F_GETFD);
+    const bool pass_error = error_flags >= 0 && !(error_flags & FD_CLOEXEC);
     int watch[2];
     if (pipe2(watch, O_CLOEXEC) != 0) {
         std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
@@ -586,6 +592,14 @@ bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
         // put on itself loses its close-on-exec flag), and nothing above.
         if (error == 0)
             error = posix_spawn_file_actions_adddup2(&actions, watch[1], kWatchedEnd);
+        // Output and error last: the input and the watched end may have
+        // been made on descriptor 1 or 2 when the user's program had closed
+        // them, and are in their places by now.
+        if (error == 0)
+            error = pass_error ? posix_spawn_file_actions_adddup2(&actions, 2, 1)
+                               : posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        if (error == 0 && !pass_error)
+            error = posix_spawn_file_actions_adddup2(&actions, 1, 2);
         if (error == 0)
             error = posix_spawn_file_actions_addclosefrom_np(&actions, kWatchedEnd + 1);
         sigset_t every;
@@ -729,11 +743,23 @@ bool launch_remote(const StartRequest &r, const char *port, const char *token, F
     return started;
 }
 
-bool id_taken(int client_id)
+// A start under an id that a slot holds is refused (a free slot holds -1,
+// so -1 is never started). Says why, beside the start's other refusals,
+// and for an id whose slot stays taken after its server ended, how to free
+// it. True when refused.
+bool refuse_taken_id(int client_id)
 {
-    for (const ClientSlot &slot : client)
-        if (slot.client_id == client_id)
-            return true;
+    for (int slot = 0; slot < NB_CLIENT; ++slot) {
+        if (client[slot].client_id != client_id)
+            continue;
+        if (client[slot].used == 1)
+            std::printf("Ardeno : client id %d is still taken by table slot %d (also after send_exit_ardeno);"
+                        " clear_client(%d) frees it\n",
+                        client_id, slot, slot);
+        else
+            std::printf("Ardeno : %d is not a client id\n", client_id);
+        return true;
+    }
     return false;
 }
 
@@ -741,7 +767,7 @@ bool id_taken(int client_id)
 // start_new_client with the headless choice).
 int connect_new_client(const StartRequest &r)
 {
-    if (id_taken(r.client_id))
+    if (refuse_taken_id(r.client_id))
         return 0;
     int slot = 0;
     while (slot < NB_CLIENT && client[slot].used == 1)
@@ -784,7 +810,7 @@ int init_client(int client_id, const char *LOGIN, const char *SHELL, const char 
                 const char *COMPUTER, const char *DISPLAY, bool headless)
 {
     Ard_client_first_use();
-    if (id_taken(client_id))
+    if (refuse_taken_id(client_id))
         return 0;
     if (blank(PATH))
         PATH = default_server_dir();

@@ -8,6 +8,7 @@
 // marked), which the program reads itself with read_trame on get_socket.
 #include "client/request.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -64,6 +65,19 @@ void send_output(int client_id, int window, int logo, int kind, int orientation,
     r.i32(type);
     r.i32(square);
     r.send(client_id);
+}
+
+// The longest side the server draws a PostScript plot with, in
+// centimetres: it drops a request above it, telling the program nothing, so
+// the library refuses such a size (and one that is not a number) itself.
+constexpr double kMaxPaperCm = 1000.0;
+
+bool paper_size_refused(const char *call, double size)
+{
+    if (size <= kMaxPaperCm)
+        return false;
+    std::fprintf(stderr, "Ardeno : %s: size %g cm refused (at most %g); nothing sent\n", call, size, kMaxPaperCm);
+    return true;
 }
 
 void send_pick(int32_t command, int client_id, int window)
@@ -185,12 +199,16 @@ void send_print(int client_id, int window, double size, int type, int square, in
 {
     // A missing or one-character spooler command takes the default.
     const bool given = printer_shell && printer_shell[0] != 0 && printer_shell[1] != 0;
+    if (paper_size_refused("send_print", size))
+        return;
     send_output(client_id, window, logo, kPrint, orientation, given ? printer_shell : "lp ", size, type, square);
 }
 
 void send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
                     const char *file_name)
 {
+    if (paper_size_refused("send_create_ps", size))
+        return;
     send_output(client_id, window, logo, kPostScript, orientation, file_name, size, type, square);
 }
 

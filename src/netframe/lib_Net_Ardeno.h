@@ -58,7 +58,15 @@ typedef struct NetFrame {
  * local host, DISPLAY the environment's DISPLAY, PATH (the server
  * program's directory) the environment's ARDENO_SERVER_DIR, else the
  * directory the programs were installed in. PROG must be given. 1 on
- * success; 0 after printing "Can't start Ardeno". */
+ * success; 0 after printing "Can't start Ardeno". The headless server is
+ * started as PROG -NODISPLAY2 and writes files only. A started server
+ * writes its messages on the program's standard error, never on its
+ * standard output.
+ * Each start takes the first free slot of the client table (the first
+ * client slot 0, the next slot 1, and so on; a slot freed by clear_client is
+ * taken again). The id keeps its slot after send_exit_ardeno; a start
+ * under an id still taken is refused, saying which slot holds it:
+ * clear_client(slot) frees it. */
 int run_ardeno(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, const char *PROG,
                const char *COMPUTER, const char *DISPLAY);
 int run_ardeno_no_display(int client_id, const char *LOGIN, const char *SHELL, const char *PATH,
@@ -117,12 +125,17 @@ void free_trame(NetFrame *frame);
  * sienna, yellow, coral, violet, plum, cyan, turquoise (16 white); line
  * styles 0 to 7 solid, none, micro dash, small dash, dash, long dash,
  * dash-dot, line-dot; marks 0 to 15 (0 none). The curve senders send an
- * out-of-range colour, style or mark as 0. */
+ * out-of-range colour, style or mark as 0. get_ardeno_color translates
+ * another numbering, colour indexes 0 to 15, into these codes: 0 black (3),
+ * 1, 2 and 5 red (0), 3 green (4), 4 and 7 magenta (2), 6 blue (1), 8 to
+ * 15 the codes 5 to 12. */
 
 /* Curves and window control. None of these waits for the server.
  * send_data2: curve plot_nb (0 to 511, -1 the first free one) of nbp points;
  * clear nonzero clears the window first. send_data has mark size 1. The
- * error-bar senders draw error[i] either side of each point, along X or Y.
+ * error-bar senders draw error[i] either side of each point, along X or Y,
+ * the bars in bar_style (0 solid, 1 marks only) and the curve through the
+ * points in curve_style.
  * send_resize sends nothing below 10 x 10 pixels; send_title nothing for a
  * blank text. The axis senders: grid 10 grid, 11 halftone, 12 none; log 0
  * linear, 1 logarithmic, 2 formula (Formula), 3 time, 4 degrees; -1 for
@@ -201,8 +214,18 @@ void send_exit_ardeno(int client_id);
  * writes over a file: when the name is taken it writes the first free one of
  * NAME01 to NAME99 instead. The name written is not sent back; to know it,
  * remove an old file of the name first (the examples in examples/clients do).
- * send_print hands the PostScript file to printer_shell (default "lp ");
- * send_export writes type 0 GIF, 1 TIFF. The pick calls only ask: the
+ * The PostScript calls refuse a size above 1000 cm (or one that is not a
+ * number): they say so on the error stream and send nothing, as the server
+ * would drop the request with a line on its error stream and tell the
+ * program nothing. send_print hands the PostScript file to printer_shell
+ * (default "lp "), run through the shell with the file's name, and the
+ * server waits for the command to end before it removes the file and
+ * serves the next request: a spooler that takes its time holds up the
+ * requests after it, and send_exit_ardeno returns only once it has ended.
+ * send_export writes the window as an image, type 0 GIF, 1 TIFF, rendered
+ * from the window on the display: it needs a server with a display
+ * (run_ardeno); a server without one (run_ardeno_no_display) writes nothing
+ * and says so on its error stream. The pick calls only ask: the
  * server answers with a frame of the same command, box and line with four
  * floats x1, y1, x2, y2 and dot with two, x and y, which the program reads
  * with read_trame on get_socket(client_id) before any waiting request

@@ -1,13 +1,15 @@
 // Request 89, kind 2: the selected window rendered off screen and written
 // as a GIF or TIFF file (field 3: 0 GIF, 1 TIFF; any other format writes
 // nothing), named and written as the export dialog does. Without a display
-// there is nothing to render and nothing is written. A file whose render
-// or write fails is not left behind.
+// there is nothing to render: nothing is written, and the error stream says
+// so. A file whose render or write fails is not left behind.
 #include "server/requests.h"
 
 #include "app/shell_calls.h"
 #include "base/globals.h"
 #include "draw/screen.h"
+
+#include <cstdio>
 
 bool Ard_net_image_export(const NetFrame *f)
 {
@@ -17,8 +19,12 @@ bool Ard_net_image_export(const NetFrame *f)
     const int format = net_int(f, 3);
     char typed[1024];
     net_copy_text(f, 4, typed, sizeof typed);
-    if ((format != 0 && format != 1) || !display)
+    if (format != 0 && format != 1)
         return true;
+    if (!display) {
+        std::fprintf(stderr, "Ardeno_ob : image export needs a display; %s not written\n", typed);
+        return true;
+    }
     char path[1024];
     if (Ard_image_file_name(typed, format, path, sizeof path))
         Ard_export_window_image(path, format);

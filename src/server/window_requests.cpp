@@ -480,9 +480,11 @@ bool apply_errorbars(int w, const NetFrame *f)
     int width, colour, type, size;
     line_word(net_int(f, 4), &width, &colour);
     marker_word(net_int(f, 11), &type, &size);
+    // Bar mode first: turning it on sets line style 1, which the bar style
+    // sent then replaces, so that the bars are drawn in it (0 solid).
+    xplot_barflag(w, bar, 1);
     curve_style(w, bar, net_int(f, 6), width, colour, type, size);
     xplot_step(w, bar, 1);
-    xplot_barflag(w, bar, 1);
     fill_data(w, bx.data(), by.data(), 2 * n, bar, CURVE_DATA);
 
     // The bar slot now holds points, so the next free slot is another one.

@@ -5,6 +5,9 @@
 # through the installed Ardeno_ob:
 #   - the C program given the server's directory on its command line,
 #   - the Fortran program given none, with ARDENO_SERVER_DIR naming it,
+#   - the manual's C and Fortran examples, taken from its source texts in
+#     both languages, with ARDENO_SERVER_DIR naming the directory, twice in
+#     one folder, their standard output free of the server's words,
 #   - the C program given neither: the library looks in the bin folder of
 #     the configured prefix (CONFIGURED-BINDIR), which is not the scratch
 #     one, so the start fails there naming that folder (or succeeds when a
@@ -89,6 +92,47 @@ run() {
 }
 run c_argument c.eps ./noisy_sine "$prefix/$bindir" c.eps
 ARDENO_SERVER_DIR=$prefix/$bindir run fortran_environment fortran.eps ./noisy_sine_f "" fortran.eps
+
+# The manual's examples as printed in its source texts, both languages: the
+# C program of 3.6 and the Fortran program of chapter 4, built as the
+# manual says and run after the install, as the README's user runs them
+# (the server directory in ARDENO_SERVER_DIR). Each prints nothing on its
+# standard output, which holds the program's own words only.
+for lang in en fr; do
+  # C: the indented lines of 3.6, up to the next chapter.
+  awk '/^3\.6  /{on=1; next} /^[0-9]\.  /{on=0} on && /^     /{print substr($0, 6)} on && /^$/{print ""}' \
+    "$src/src/setup/manual/manual_${lang}2.txt" | sed -n '/^\/\*/,$p' >"manual_$lang.c"
+  grep -q 'run_ardeno_no_display' "manual_$lang.c" || fail "no C example in manual_${lang}2.txt"
+  # Fortran: the lines indented by six blanks from the first comment to "end program".
+  awk '/^      ! /{on=1} on{print substr($0, 7)} /^      end program/{on=0}' \
+    "$src/src/setup/manual/manual_${lang}3.txt" >"manual_$lang.f90"
+  grep -q '^end program' "manual_$lang.f90" || fail "no Fortran example in manual_${lang}3.txt"
+  "$cc" -std=c11 -Wall -Wextra -Werror "manual_$lang.c" "${flags[@]}" "${extra[@]}" -o "manual_${lang}_c" ||
+    fail "the C example of manual_${lang}2.txt does not build against the installed tree"
+  "$fc" -Wall "manual_$lang.f90" "${flags[@]}" "${extra[@]}" -o "manual_${lang}_f" ||
+    fail "the Fortran example of manual_${lang}3.txt does not build against the installed tree"
+  mkdir "manual_$lang" && cd "manual_$lang"
+  eps=$(sed -n 's/.*send_create_eps(1, 1, 2, 0, "\([^"]*\)");.*/\1/p' "../manual_$lang.c")
+  [ -n "$eps" ] || fail "the C example of manual_${lang}2.txt names no EPS file"
+  # Twice in one folder: the second run replaces the file, leaves no other.
+  for time in 1 2; do
+    ARDENO_SERVER_DIR=$prefix/$bindir "../manual_${lang}_c" >c.out 2>c.err ||
+      fail "the C example of manual_${lang}2.txt exited with $?: $(cat c.out c.err)"
+    [ ! -s c.out ] || fail "the C example of manual_${lang}2.txt got on its standard output: $(cat c.out)"
+    [ "$(ls)" = "$(printf '%s\n' c.err c.out "$eps" | sort)" ] ||
+      fail "run $time of the C example of manual_${lang}2.txt left: $(ls)"
+  done
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage "$eps" >gs.log 2>&1 ||
+    fail "ghostscript rejects the $eps of manual_${lang}2.txt: $(cat gs.log)"
+  ARDENO_SERVER_DIR=$prefix/$bindir "../manual_${lang}_f" >f.out 2>f.err ||
+    fail "the Fortran example of manual_${lang}3.txt exited with $?: $(cat f.out f.err)"
+  [ "$(cat f.out)" = "noisy_sine: wrote noisy_sine.eps" ] ||
+    fail "the Fortran example of manual_${lang}3.txt said: $(cat f.out f.err)"
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=nullpage noisy_sine.eps >gs.log 2>&1 ||
+    fail "ghostscript rejects the noisy_sine.eps of manual_${lang}3.txt: $(cat gs.log)"
+  cd ..
+  echo "manual ($lang): the C and Fortran examples built and wrote $eps and noisy_sine.eps"
+done
 
 # Neither: the configured prefix's bin folder.
 if [ -x "$configured_bindir/Ardeno_ob" ]; then

@@ -133,10 +133,31 @@ TEST_F(CProgram, StartsWaitsForAndEndsTheRealServer)
         }
         auto r = run(mode, display);
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        const std::string all = r.out + r.err;
-        EXPECT_NE(all.find("c_user: server idle, colour 1\n"), std::string::npos) << all;
-        EXPECT_NE(all.find("Ardeno_ob : connection to the client ended"), std::string::npos) << all;
-        EXPECT_EQ(all.find("Can't start Ardeno"), std::string::npos) << all;
+        // The program's standard output holds its own words alone, as when
+        // it is redirected to a results file; the server speaks on the
+        // program's standard error.
+        EXPECT_EQ(r.out, "c_user: server idle, colour 1\n") << r.err;
+        EXPECT_NE(r.err.find("Ardeno_ob : connection to the client ended"), std::string::npos) << r.err;
+        if (std::string(mode) == "headless") {
+            EXPECT_NE(r.err.find(" -NODISPLAY2 "), std::string::npos) << r.err;
+        }
+    }
+
+    // A program that closed its standard output, error or both still
+    // starts the server, and its output stays its own.
+    const std::string server = ARDENO_OB_PROGRAM;
+    for (const char *closing : {">&-", "2>&-", ">&- 2>&-"}) {
+        SCOPED_TRACE(closing);
+        ardeno_test::RunOptions opt;
+        opt.env["HOME"] = home_.path();
+        opt.timeout_seconds = 120;
+        auto r = ardeno_test::run({"/bin/sh", "-c", std::string("exec \"$0\" \"$@\" ") + closing,
+                                   prefix_.file("c_user"), server.substr(0, server.rfind('/')), "headless"},
+                                  opt);
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        if (std::string(closing) == "2>&-") {
+            EXPECT_EQ(r.out, "c_user: server idle, colour 1\n");
+        }
     }
 }
 

@@ -246,6 +246,8 @@ TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
     const std::string stub = ARDENO_CLIENT_STUB;
     const std::string dir = dir_of(stub), prog = base_of(stub);
     ASSERT_EQ(start_stub(3), 1);
+    // The server has ended; the id keeps its slot until clear_client.
+    send_exit_ardeno(3);
 
     struct Case {
         const char *name;
@@ -253,8 +255,10 @@ TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
         const char *reason;  // a further line the refusal prints, or null
     };
     const Case cases[] = {
-        {"same id twice", [&] { return start_stub(3); }, nullptr},
-        {"id -1", [&] { return run_ardeno(-1, " ", " ", dir.c_str(), prog.c_str(), " ", " "); }, nullptr},
+        {"same id again after its exit", [&] { return start_stub(3); },
+         "Ardeno : client id 3 is still taken by table slot 0 (also after send_exit_ardeno); clear_client(0) frees it\n"},
+        {"id -1", [&] { return run_ardeno(-1, " ", " ", dir.c_str(), prog.c_str(), " ", " "); },
+         "Ardeno : -1 is not a client id\n"},
         {"blank path", [&] { return run_ardeno(4, " ", " ", "   ", prog.c_str(), " ", " "); }, nullptr},
         {"no path", [&] { return run_ardeno(4, " ", " ", nullptr, prog.c_str(), " ", " "); }, nullptr},
         {"blank program", [&] { return run_ardeno(4, " ", " ", dir.c_str(), "", " ", " "); }, nullptr},

@@ -540,6 +540,25 @@ TEST_F(ClientSenders, Output)
     EXPECT_EQ(ps.fields[7].i(), 1);
 }
 
+// A PostScript size the server would drop without a word (above 1000 cm,
+// or not a number) is refused by the library itself: nothing is sent and
+// the program's error stream says why. 1000 cm itself goes out.
+TEST_F(ClientSenders, PaperSizeAboveTheLimitIsRefusedWithAMessage)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    for (double size : {1000.5, 1e7, inf, nan}) {
+        SCOPED_TRACE(size);
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(frames_of([&] { send_print(kId, 1, size, 2, 0, 0, 0, "lpr"); }).empty());
+        EXPECT_TRUE(frames_of([&] { send_create_ps(kId, 1, size, 2, 0, 0, 0, "big"); }).empty());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("Ardeno : send_print: size "), std::string::npos) << said;
+        EXPECT_NE(said.find("Ardeno : send_create_ps: size "), std::string::npos) << said;
+        EXPECT_NE(said.find("refused (at most 1000); nothing sent"), std::string::npos) << said;
+    }
+    EXPECT_EQ(frame_of([] { send_create_ps(kId, 1, 1000, 2, 0, 0, 0, "edge"); }).fields[5].f(), coded(1000.0f));
+}
+
 struct SurfaceArgs {
     float data[6] = {1, 2, 3, 4, 5, 6};
     float cont[5] = {1, 2, 3, 4, 5};

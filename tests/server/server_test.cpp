@@ -288,6 +288,11 @@ TEST(HeadlessServer, ImageExportWritesNothingWithoutADisplay)
     EXPECT_FALSE(exists(h.dir.file("pic.tif")));
     const std::string out = h.end();
     EXPECT_EQ(out.find("not available"), std::string::npos) << out;
+    // Said once per request, so that the program's user knows.
+    const std::string said = "Ardeno_ob : image export needs a display; pic not written\n";
+    const size_t first = out.find(said);
+    EXPECT_NE(first, std::string::npos) << out;
+    EXPECT_NE(out.find(said, first + 1), std::string::npos) << out;
 }
 
 TEST(DisplayServer, ImageExportWritesGifAndTiff)

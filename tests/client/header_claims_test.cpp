@@ -1,0 +1,141 @@
+// What lib_Net_Ardeno.h promises of the pictures, held against the real
+// headless Ardeno_ob driven through the library: the colour codes 0 to 12
+// are the colours it names (and get_ardeno_color's indexes land on them),
+// and error bars in bar style 0 are solid lines. Each plot is written as
+// EPS and rendered by ghostscript.
+#include "client_fixture.h"
+
+#include "support/ghostscript.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using client_test::base_of;
+using client_test::ClientTest;
+using client_test::dir_of;
+
+class HeaderClaims : public ClientTest {
+protected:
+    void SetUp() override
+    {
+        ClientTest::SetUp();
+        // The server keeps its settings under HOME.
+        const char *home = std::getenv("HOME");
+        saved_home_ = home ? home : "";
+        setenv("HOME", home_.path().c_str(), 1);
+        const std::string server = ARDENO_OB_PROGRAM;
+        ASSERT_EQ(run_ardeno_no_display(kId, " ", " ", dir_of(server).c_str(), base_of(server).c_str(), " ", " "),
+                  1);
+    }
+    void TearDown() override
+    {
+        setenv("HOME", saved_home_.c_str(), 1);
+        ClientTest::TearDown();
+    }
+
+    // The window written as NAME.eps in the test's folder, and rendered.
+    std::string eps(const std::string &name)
+    {
+        send_create_eps(kId, 1, 2, 0, dir_.file(name).c_str());
+        return dir_.file(name + ".eps");
+    }
+
+    static constexpr int kId = 11;
+    ardeno_test::TempDir home_;
+    std::string saved_home_;
+};
+
+// A thick diagonal curve in each colour code, and in an index translated
+// by get_ardeno_color: each picture holds the named colour (the program's
+// shades of the names), the codes beyond 12 red. Black, the colour of the
+// frame too, shows as more black than a red curve's picture has.
+TEST_F(HeaderClaims, ColourCodesAreTheColoursTheHeaderNames)
+{
+    struct Case {
+        const char *name;
+        int code;
+        std::array<int, 3> rgb;
+    };
+    const Case cases[] = {
+        {"red", 0, {255, 0, 0}},        {"blue", 1, {0, 0, 255}},          {"magenta", 2, {255, 0, 255}},
+        {"black", 3, {0, 0, 0}},        {"green", 4, {0, 255, 0}},         {"forest", 5, {80, 159, 105}},
+        {"sienna", 6, {150, 82, 45}},   {"yellow", 7, {255, 255, 0}},      {"coral", 8, {255, 114, 86}},
+        {"violet", 9, {156, 62, 206}},  {"plum", 10, {243, 62, 150}},      {"cyan", 11, {0, 255, 255}},
+        {"turquoise", 12, {25, 204, 223}}, {"beyond the codes", 13, {255, 0, 0}},
+        {"index 6 of get_ardeno_color", get_ardeno_color(6), {0, 0, 255}},
+        {"index 0 of get_ardeno_color", get_ardeno_color(0), {0, 0, 0}},
+        {"index 15 of get_ardeno_color", get_ardeno_color(15), {25, 204, 223}},
+    };
+    const float xx[2] = {0, 1}, yy[2] = {0, 1};
+    std::vector<std::string> files;
+    for (const Case &c : cases) {
+        send_data2(kId, 1, 1, -1, 2, xx, yy, c.code, 0, 0, 8, 1);
+        files.push_back(eps("colour" + std::to_string(files.size()) + "_"));
+    }
+    send_exit_ardeno(kId);
+
+    long red_picture_black = -1;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case &c = cases[k];
+        SCOPED_TRACE(c.name);
+        const auto img = ardeno_test::gs_render(files[k], 72, true);
+        ASSERT_TRUE(img) << files[k];
+        const long black = ardeno_test::pixels_near(*img, 0, 0, 0);
+        if (c.code == 0)
+            red_picture_black = black;
+        if (c.rgb == std::array<int, 3>{0, 0, 0}) {
+            ASSERT_GE(red_picture_black, 0) << "the red case comes first";
+            EXPECT_GT(black, red_picture_black + 300) << "no black curve";
+        } else {
+            EXPECT_GT(ardeno_test::pixels_near(*img, c.rgb[0], c.rgb[1], c.rgb[2]), 300)
+                << c.rgb[0] << " " << c.rgb[1] << " " << c.rgb[2];
+        }
+    }
+}
+
+// Vertical bars at x 1 and 2 around y 2 of half-length 1, blue (colour 1,
+// thickness 3) in bar style 0, on axes 0 to 3 and 0 to 4 without grid
+// lines to cross them; the curve through the points, blue too, has no line
+// (style 1). Rendered, every column of blue holds one unbroken run, and a
+// bar runs half the height of the plot.
+TEST_F(HeaderClaims, ErrorBarsInStyleZeroAreSolid)
+{
+    const float x[2] = {1, 2}, y[2] = {2, 2}, e[2] = {1, 1};
+    send_xaxes(kId, 1, "x", "%.0f", 0, 3, 12, 1, 0, 0, 0, "");
+    send_yaxes(kId, 1, "y", "%.0f", 0, 4, 12, 1, 0, 0, 0, "");
+    send_data_Yerror(kId, 1, 0, -1, 2, x, y, e, 1, 0, 0, 3, 1, 1, 1, 0, 1, 1);
+    const std::string file = eps("bars");
+    send_exit_ardeno(kId);
+    const auto img = ardeno_test::gs_render(file, 100, true);
+    ASSERT_TRUE(img) << file;
+    auto blue = [&](int px, int py) {
+        const uint8_t *p = img->at(px, py);
+        return p[2] > 150 && p[0] < 100 && p[1] < 100;
+    };
+    int longest = 0, broken = 0;
+    std::string where;
+    for (int px = 0; px < img->width; ++px) {
+        int first = -1, last = -1, count = 0;
+        for (int py = 0; py < img->height; ++py) {
+            if (!blue(px, py))
+                continue;
+            if (first < 0)
+                first = py;
+            last = py;
+            ++count;
+        }
+        if (count == 0)
+            continue;
+        if (count != last - first + 1 && broken++ == 0)
+            where = "column " + std::to_string(px) + ": " + std::to_string(count) + " of rows " +
+                    std::to_string(first) + " to " + std::to_string(last);
+        longest = std::max(longest, count);
+    }
+    EXPECT_EQ(broken, 0) << "columns of a bar with gaps, first " << where;
+    EXPECT_GT(longest, 100) << "no bar drawn the height of the plot";
+}
+
+}  // namespace
