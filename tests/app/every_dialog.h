@@ -65,12 +65,14 @@
 
 namespace ardeno_test {
 
+// A box as the failure messages show it: " (x,y widthxheight)".
 inline std::string where(const ShellBox &b)
 {
     return " (" + std::to_string(b.x) + "," + std::to_string(b.y) + " " + std::to_string(b.width) + "x" +
            std::to_string(b.height) + ")";
 }
 
+// The same place and size.
 inline bool same(const ShellBox &a, const ShellBox &b)
 {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
