@@ -33,7 +33,7 @@ Widget _Uxbuild_Ardeno_RGB_drawing()
     w[RGBD_BLUE] = channel_button("ORBETAButton105", "Blue", "blue", w[RGBD_BOARD], 64);
     w[RGBD_GREY] = channel_button("ORBETAButton106", "Grey", "black", w[RGBD_BOARD], 93);
     w[RGBD_CAPTION] = label("ORBETAlab164", "Drawing", top, {10, 10, 138, 15}, "red");
-    w[RGBD_LINES] = toggle("ORBETAtoggle56", "Draw  with lines", top, {10, 159, 138, 18}, "red");
+    w[RGBD_LINES] = toggle("ORBETAtoggle56", "Draw  with lines", top, {10, 157, 138, 23}, "red");
 
     for (Widget x : c->w)
         UxPutContext(x, c);

@@ -1,6 +1,8 @@
-// Widgets of the digitizer dialog: the column of panels on the left, the
-// canvas and the message area on the right. Its handlers are in
-// app/digitizer_window.cpp.
+// Widgets of the digitizer dialog: the column of the steps' panels on the
+// left with Close below them; on the right the canvas, and under it the
+// picture's tools beside the message area. The whole dialog is 694 pixels
+// high, so that it fits a 768-row screen with a window manager's title
+// bar. Its handlers are in app/digitizer_window.cpp.
 #include "app/digitizer_window.h"
 #include "dialogs/dialog_parts.h"
 
@@ -26,10 +28,10 @@ void calibration(Widget w, XtPointer, XtPointer)
 Widget _Uxbuild_Ardeno_digitizer()
 {
     ArdenoDigitizerContext *c = UxArdeno_digitizerContext;
-    c->Ardeno_digitizer = Ard_dialog_board("Ardeno_digitizer", 299, 44, 896, 795);
+    c->Ardeno_digitizer = Ard_dialog_board("Ardeno_digitizer", 299, 44, 896, 694);
     Widget top = c->Ardeno_digitizer;
 
-    c->pushButton107 = button("pushButton107", "Close", top, {158, 762, 72, 28});
+    c->pushButton107 = button("pushButton107", "Close", top, {158, 662, 72, 28});
     c->separator5 = XtVaCreateManagedWidget("separator5", xmSeparatorWidgetClass, top, nullptr);
     place(c->separator5, {5, 402, 225, 8});
 
@@ -53,7 +55,7 @@ Widget _Uxbuild_Ardeno_digitizer()
     c->pushButton109 = button("pushButton109", "Apply", p, {112, 92, 52, 28});
     c->pushButton120 = button("pushButton120", "Undo", p, {167, 92, 52, 28});
 
-    c->pushButton111 = button("pushButton111", "Switch image (BW/Color)", top, {5, 662, 225, 28});
+    c->pushButton111 = button("pushButton111", "Switch image (BW/Color)", top, {235, 565, 225, 28});
     c->label206 = label("label206", "First step initialization", top, {5, 4, 225, 20}, "red", XmALIGNMENT_CENTER);
     c->pushButton112 = button("pushButton112", "Start\ndigitalization", top, {5, 352, 108, 46});
 
@@ -82,7 +84,7 @@ Widget _Uxbuild_Ardeno_digitizer()
     c->label215 = label("label215", "Second step digitalization", top, {5, 328, 225, 20}, "red", XmALIGNMENT_CENTER);
     c->label216 = label("label216", "Last step (Optional)", top, {5, 410, 225, 20}, "red", XmALIGNMENT_CENTER);
 
-    c->bulletinBoard48 = panel("bulletinBoard48", top, {5, 694, 225, 64});
+    c->bulletinBoard48 = panel("bulletinBoard48", top, {235, 597, 225, 64});
     p = c->bulletinBoard48;
     c->pushButton115 = button("pushButton115", "Zoom", p, {3, 3, 70, 27});
     c->pushButton116 = button("pushButton116", "UnZoom", p, {76, 3, 70, 27});
@@ -91,13 +93,13 @@ Widget _Uxbuild_Ardeno_digitizer()
     c->pushButton74 = button("pushButton74", "Clear pixel area", p, {76, 33, 143, 27});
 
     c->scrolledText12 =
-        scrolled_text("scrolledWindow15", "scrolledText12", top, 235, 680, 630, 96, &c->scrolledWindow15);
+        scrolled_text("scrolledWindow15", "scrolledText12", top, 465, 565, 410, 108, &c->scrolledWindow15);
     c->drawingArea3 = XtVaCreateManagedWidget("drawingArea3", xmDrawingAreaWidgetClass, top, XmNmarginWidth, 0,
                                               XmNmarginHeight, 0, XmNresizePolicy, XmRESIZE_NONE, nullptr);
-    place(c->drawingArea3, {235, 0, 661, 675});
+    place(c->drawingArea3, {235, 0, 661, 560});
     c->toggleButton10 = toggle("toggleButton10", "X log", top, {5, 160, 108, 26}, "green");
     c->toggleButton11 = toggle("toggleButton11", "Y log", top, {120, 160, 108, 26}, "green");
-    c->pushButton44 = button("pushButton44", "Grab image from display", top, {5, 762, 150, 28});
+    c->pushButton44 = button("pushButton44", "Grab image from display", top, {235, 665, 225, 28});
     c->pushButton73 = button("pushButton73", "Stop\ndigitalization", top, {120, 352, 108, 46});
 
     for (Widget *w = &c->Ardeno_digitizer; w <= &c->pushButton73; ++w)

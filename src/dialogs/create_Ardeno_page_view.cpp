@@ -11,6 +11,8 @@
 #include <Xm/Form.h>
 #include <Xm/PushB.h>
 
+#include <algorithm>
+
 namespace {
 
 using Ctx = ArdenoPageViewContext;
@@ -42,10 +44,19 @@ Widget _Uxbuild_Ardeno_page_view()
     XmString s = XmStringCreateLocalized(const_cast<char *>("Close"));
     Widget close = record(c, PGV_CLOSE,
                           XtVaCreateManagedWidget("pushButton50", xmPushButtonWidgetClass, form, XmNlabelString, s,
-                                                  XmNheight, Ard_zoom_height(22), XmNleftAttachment, XmATTACH_FORM,
-                                                  XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment,
-                                                  XmATTACH_FORM, nullptr));
+                                                  XmNrecomputeSize, False, XmNmarginHeight, 0, XmNleftAttachment,
+                                                  XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                                                  XmNbottomAttachment, XmATTACH_FORM, nullptr));
+    // 22 pixels high, or as high as its text needs inside its shadow and
+    // highlight where the font (or a small zoom) asks for more: the page
+    // above it gives up the room.
+    Dimension shadow = 0, highlight = 0;
+    XmRenderTable fonts = nullptr;
+    XtVaGetValues(close, XmNshadowThickness, &shadow, XmNhighlightThickness, &highlight, XmNrenderTable, &fonts,
+                  nullptr);
+    const int text_height = XmStringHeight(fonts, s) + 2 * (shadow + highlight);
     XmStringFree(s);
+    XtVaSetValues(close, XmNheight, std::max(Ard_zoom_height(22), text_height), nullptr);
     dialog_parts::colour(close, XmNforeground, "black");
     Widget area = record(c, PGV_AREA,
                          XtVaCreateManagedWidget("drawingArea5", xmDrawingAreaWidgetClass, form, XmNborderWidth, 0,

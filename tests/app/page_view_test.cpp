@@ -420,11 +420,15 @@ TEST_F(PageViewScreen, WidgetsGeometryAndRebuildingAfterADestruction)
         Position ay = -1;
         XtVaGetValues(c->w[PGV_CLOSE], XmNheight, &bh, nullptr);
         XtVaGetValues(view_area(), XmNwidth, &aw, XmNheight, &ah, XmNy, &ay, nullptr);
-        EXPECT_EQ(bh, 22 / z);
-        // The drawing area fills the form above "Close".
+        // "Close" is 22 pixels high, more where its text needs it (at half
+        // size); the drawing area fills the form above it.
+        if (z == 1) {
+            EXPECT_EQ(bh, 22);
+        }
+        EXPECT_GE(bh, 22 / z);
         EXPECT_EQ(ay, 0);
         EXPECT_EQ(aw, 302 / z);
-        EXPECT_EQ(ah, 365 / z - 22 / z);
+        EXPECT_EQ(ah, 365 / z - bh);
         EXPECT_EQ(Page_area1_window, XtWindow(view_area()));
         EXPECT_EQ(ForePixelGrid, graphic_colors[1].pixel);
 
