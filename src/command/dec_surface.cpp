@@ -119,7 +119,7 @@ void Ftrdec_readsurface(char *text)
     while (*text == ' ' || *text == '\t')
         ++text;
     if (!*text) {
-        std::printf("\nERROR: ReadSurface \n");
+        Ftr_command_error("\nERROR: ReadSurface \n");
         return;
     }
     if (contains_word(text, "IRREGULAR")) {
