@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <sys/stat.h>
@@ -104,4 +105,52 @@ File Ard_open_input(const char *path)
     File f = Ard_open_regular(path);
     if (!f && errno == EINVAL) Ard_not_regular_file(path);
     return f;
+}
+
+std::string Ard_cannot_open_text(const char *path, int err)
+{
+    if (err == EINVAL) return Ard_not_regular_text(path);
+    return std::string("ERROR: Cannot open ") + (path ? path : "") + ": " + std::strerror(err);
+}
+
+namespace {
+
+void say_cannot_open(const char *path)
+{
+    const int err = errno;
+    std::printf("%s\n", Ard_cannot_open_text(path, err).c_str());
+    std::fflush(stdout);
+    errno = err;
+}
+
+}  // namespace
+
+bool Ard_check_named(const char *path)
+{
+    const int fd = Ard_open_regular_fd(path);
+    if (fd < 0) {
+        say_cannot_open(path);
+        return false;
+    }
+    close(fd);
+    return true;
+}
+
+File Ard_open_named(const char *path)
+{
+    File f = Ard_open_regular(path);
+    if (!f) say_cannot_open(path);
+    return f;
+}
+
+bool Ard_any_argument_opens(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const int fd = argv[i] ? Ard_open_regular_fd(argv[i]) : -1;
+        if (fd >= 0) {
+            close(fd);
+            return true;
+        }
+    }
+    return false;
 }

@@ -26,6 +26,23 @@ std::string Ard_not_regular_text(const char *path);
 // EINVAL afterwards.
 void Ard_not_regular_file(const char *path);
 
+// The one line said of a name the user gave that cannot be read: the
+// refusal above when err is EINVAL, otherwise
+// "ERROR: Cannot open <path>: <the system's reason for err>".
+std::string Ard_cannot_open_text(const char *path, int err);
+
+// Whether path opens as a regular file for reading; when not, the line
+// above is printed on standard output (errno is kept). For a name the user
+// meant to be read (a command file, the file of a read command), where a
+// missing file is a mistake to be named.
+bool Ard_check_named(const char *path);
+// Opens such a name as Ard_open_regular does, saying why when it cannot.
+File Ard_open_named(const char *path);
+
+// Whether any argument after argv[0] opens as a regular file (nothing is
+// printed).
+bool Ard_any_argument_opens(int argc, char **argv);
+
 // As Ard_open_regular_fd, and a refusal is reported (Ard_not_regular_file).
 // A name that cannot be opened at all is left to the caller's own message:
 // errno is EINVAL only after a refusal.

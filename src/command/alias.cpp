@@ -6,6 +6,7 @@
 #include "command/alias.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "read/compress.h"
@@ -166,7 +167,7 @@ void get_all_aliases(const char *path)
     if (!fp) {
         // A missing file is left to the read itself; another failure is reported.
         if (errno != ENOENT)
-            std::printf("COULD NOT OPEN READ FILE: %s\n", path);
+            std::printf("%s\n", Ard_cannot_open_text(path, errno).c_str());
         return;
     }
     if (!isfileASCII(path))

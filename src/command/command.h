@@ -36,11 +36,23 @@ void Ftrace_NoDisplayFirst(int argc, char **argv);
 // Start-up after the options: runs every readable argument as a command
 // file on window 0; quits afterwards unless SHOW is set.
 void Plot_TEST_FTRACE(int argc, char **argv);
-// Runs every readable argument after argv[0] as a command file.
+// Runs every argument after argv[0] as a command file: an argument meant
+// as one (Ftr_names_command_file) that cannot be run says why; any other
+// runs when it opens.
 void Ftrace_NoDisplay(int argc, char **argv);
 // Runs one command file (the steps of Ftrace_NoDisplay for one argument).
-// Returns 0 when the file does not open.
+// Only a regular file is run, through the same open check as a data file
+// (a FIFO, a device, a pipe or a file of /proc is refused). Returns 0 when
+// the file does not open, after saying in one line which and why.
 int Ftr_run_command_file(const char *path);
+// Whether argument i of the command line is meant as a command file: it
+// does not begin with "-" and is not the value of an option that takes the
+// next argument (-B, -G, -C, -zoom written whole, the X toolkit's
+// -display, -geometry and the like).
+bool Ftr_names_command_file(int argc, char **argv, int i);
+// Says, for every argument meant as a command file, why it cannot be run
+// (for a start where no argument opens, so that nothing runs).
+void Ftr_report_unopened_arguments(int argc, char **argv);
 // Runs a command block received by the socket server on the current window.
 void block_command_from_net(int window, const char *text);
 // Headless server start-up with -NODISPLAY and -NODISPLAY2.

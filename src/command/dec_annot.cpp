@@ -36,11 +36,11 @@ bool empty_line(const char *text, const char *name)
 {
     if (!blank(text))
         return false;
-    std::printf("\nERROR: %s \n", name);
+    Ftr_command_error("\nERROR: %s \n", name);
     return true;
 }
 
-void not_finite(const char *name) { std::printf("\nERROR: %s: a number is not finite\n", name); }
+void not_finite(const char *name) { Ftr_command_error("\nERROR: %s: a number is not finite\n", name); }
 
 // Positions of a plot-area annotation: any finite value (far values are
 // clamped to the float range).
@@ -372,7 +372,7 @@ void add_axis(const char *text)
     } else {
         Ftr_file_type(text);
         if (!axis_positional(text, title, format, formula)) {
-            std::printf("\nERROR: PlotAxis \n");
+            Ftr_command_error("\nERROR: PlotAxis \n");
             return;
         }
     }

@@ -150,7 +150,7 @@ void limits_step(int axis, const char *text)
     int thickness = 1;
     if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(step) ||
         !Ftr_checked_int(Get_Word("thickness="), -kMaxStyleSize, kMaxStyleSize, &thickness)) {
-        std::printf("\nERROR: %cLimits: a number is not finite\n", kAxes[axis].letter);
+        Ftr_command_error("\nERROR: %cLimits: a number is not finite\n", kAxes[axis].letter);
         return;
     }
     AxisSettings &a = GRWIN->axis[axis];
@@ -236,14 +236,14 @@ void title_command(int axis, const char *text)
 {
     const char letter = kAxes[axis].letter;
     if (blank(text) || text[std::strspn(text, " \t")] == '#') {
-        std::printf("\nERROR: %cTitle \n", letter);
+        Ftr_command_error("\nERROR: %cTitle \n", letter);
         return;
     }
     std::string title;
     float height = 1.0f;
     Ftr_title_height(text, title, &height);
     if (!Ftr_checked_real(height, -kMaxSizeFactor, kMaxSizeFactor, &height)) {
-        std::printf("\nERROR: %cTitle \n", letter);
+        Ftr_command_error("\nERROR: %cTitle \n", letter);
         return;
     }
     if (title.size() > kTitleMax)
@@ -378,7 +378,7 @@ void label_command(int axis, const char *text)
     }
     int step = -1;
     if (!Ftr_checked_int(Get_Word("labelstep="), -1000000, 1000000, &step)) {
-        std::printf("\nERROR: %cLabel: a number is not finite\n", kAxes[axis].letter);
+        Ftr_command_error("\nERROR: %cLabel: a number is not finite\n", kAxes[axis].letter);
         return;
     }
     if (step > 0)
@@ -494,7 +494,7 @@ void Ftrdec_circular(char *text)
         Set_Flag("GRID", 1);
     const float cx = Get_Word("XCenter="), cy = Get_Word("YCenter="), r = Get_Word("RadiusMax=");
     if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r)) {
-        std::printf("\nERROR: PolarAxis: a number is not finite\n");
+        Ftr_command_error("\nERROR: PolarAxis: a number is not finite\n");
         return;
     }
     PolarSettings &p = GRWIN->polar;

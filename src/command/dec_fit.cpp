@@ -215,10 +215,12 @@ struct LineWord {
 int start_line(const char *text, const char *error, std::initializer_list<LineWord> words,
                const char **rest = nullptr)
 {
-    if (no_curve())
+    if (no_curve()) {
+        Ftr_command_failed();
         return -1;
+    }
     if (blank(text)) {
-        std::printf("%s", error);
+        Ftr_command_error("%s", error);
         return -1;
     }
     for (const LineWord &w : words)
@@ -293,7 +295,7 @@ void Ftrdec_smooth(char *text)
     FitLine f;
     float window = 0;
     if (!read_common(f) || !Ftr_checked_real(Get_Word("WindowSize="), -1e6, 1e6, &window)) {
-        std::printf("\nERROR: SMOOTH \n");
+        Ftr_command_error("\nERROR: SMOOTH \n");
         return;
     }
     if (window <= 0)
@@ -315,7 +317,7 @@ void Ftrdec_bezier(char *text)
         return;
     FitLine f;
     if (!read_common(f)) {
-        std::printf("\nERROR: SMOOTH \n");
+        Ftr_command_error("\nERROR: SMOOTH \n");
         return;
     }
     fit.method = 5;
@@ -336,7 +338,7 @@ void Ftrdec_regress(char *text)
     FitLine f;
     int order = 0;
     if (!read_common(f) || !Ftr_checked_int(Get_Word("order="), 0, 11, &order)) {
-        std::printf("\nERROR: POLYNOMIAL \n");
+        Ftr_command_error("\nERROR: POLYNOMIAL \n");
         return;
     }
     point_rule(f);
@@ -366,7 +368,7 @@ void Ftrdec_spline(char *text)
         return;
     FitLine f;
     if (!read_common(f)) {
-        std::printf("\nERROR: SPLINE \n");
+        Ftr_command_error("\nERROR: SPLINE \n");
         return;
     }
     point_rule(f);
@@ -456,7 +458,7 @@ void Ftrdec_mam(char *text)
     }
     float tolerance = 0;
     if (!read_common(f) || !Ftr_checked_real(Get_Word("error="), -1e30, 1e30, &tolerance)) {
-        std::printf("\nERROR: AdvancedFit \n");
+        Ftr_command_error("\nERROR: AdvancedFit \n");
         return;
     }
     std::erase(eq, '"');
@@ -491,8 +493,10 @@ void Ftrdec_mam(char *text)
     const int ok = Plot_fit_solving(equation.data(), initial.data(), message, MERGEALL, f.npoints);
     Ftrdec_maskrestore();
     if (!ok) {
-        if (VERBOSE)
-            std::printf("Formula error: %s\n", message);
+        // Nothing was fitted: said whatever the trace (an equation that is
+        // not after Formula= leaves the fit without one).
+        Ftr_command_error("\nERROR: AdvancedFit: %s: nothing fitted\n",
+                          eq.empty() ? "no equation given with Formula=" : message);
     } else if (FIT_RES[0].count > 0 || !Get_Flag("FIT_RESULT_AS_ANNOTATION")) {
         const char *from = std::strstr(fit_text, " Curve number");
         result_annotation(from);

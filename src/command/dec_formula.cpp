@@ -67,7 +67,7 @@ void positional(const char *text, float *xs, float *xe, int *np, std::string &fo
 void Ftrdec_formula(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: FORMULA \n");
+        Ftr_command_error("\nERROR: FORMULA \n");
         return;
     }
     Set_Word("min=", 0);
@@ -87,7 +87,7 @@ void Ftrdec_formula(char *text)
     const float xs = Get_Word("min="), xe = Get_Word("max=");
     int np;
     if (!std::isfinite(xs) || !std::isfinite(xe) || !Ftr_checked_int(Get_Word("Npoints="), INT_MIN, INT_MAX, &np)) {
-        std::printf("\nERROR: FORMULA \n");
+        Ftr_command_error("\nERROR: FORMULA \n");
         return;
     }
     std::erase(formula, '"');
@@ -97,7 +97,7 @@ void Ftrdec_formula(char *text)
         np = 100;
     if (formula.size() > static_cast<size_t>(kFormulaTextMax)) {
         if (VERBOSE)
-            std::printf("Formula ERROR : %s\n", "formula longer than 4095 characters");
+            Ftr_command_error("Formula ERROR : %s\n", "formula longer than 4095 characters");
         return;
     }
 
@@ -113,7 +113,7 @@ void Ftrdec_formula(char *text)
     buffer.resize(buffer.size() + 2, 0);
     char message[kFormulaMessageLen];
     if (!Plot_formula_solving(buffer.data(), message) && VERBOSE)
-        std::printf("Formula ERROR : %s\n", message);
+        Ftr_command_error("Formula ERROR : %s\n", message);
     std::free(formula_x.values);
     formula_x.values = nullptr;
 

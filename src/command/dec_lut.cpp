@@ -26,7 +26,7 @@ void window_takes_table() { set_mapping_color(windownum, 0, COLORMAP.red, COLORM
 
 void refuse()
 {
-    std::printf("\nERROR: SurfaceLUT \n");
+    Ftr_command_error("\nERROR: SurfaceLUT \n");
 }
 
 // The path of the positional form: the rest of the line, blanks around it

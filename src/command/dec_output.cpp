@@ -278,7 +278,7 @@ constexpr PageShape kPageArrow{"PageArrow",
 void page_shape(const char *text, const PageShape &c)
 {
     if (blank(text)) {
-        std::printf("\nERROR: %s \n", c.name);
+        Ftr_command_error("\nERROR: %s \n", c.name);
         return;
     }
     float v[4];
@@ -298,11 +298,11 @@ void page_shape(const char *text, const PageShape &c)
         thickness = 0.1f;
     float t[1] = {thickness};
     if (!checked_lengths(v, 4) || !checked_lengths(t, 1)) {
-        std::printf("\nERROR: %s \n", c.name);
+        Ftr_command_error("\nERROR: %s \n", c.name);
         return;
     }
     if (v[0] < 0 || v[1] < 0 || v[2] < 0 || v[3] < 0) {
-        std::printf("\nERROR: %s X Y\n", c.name);
+        Ftr_command_error("\nERROR: %s X Y\n", c.name);
         return;
     }
     const int colour = Get_Flag("COLOR"), line = Get_Flag("LINE");
@@ -398,6 +398,7 @@ bool something_to_send(const char *command)
         return true;
     std::fprintf(stderr, "%s: nothing to draw in the current window (no curve, surface or annotation): "
                          "nothing written\n", command);
+    Ftr_command_failed();
     return false;
 }
 
@@ -409,7 +410,7 @@ void Ftrdec_plottofile(char *text)
         return;
     const SendOptions o = read_send_options(text ? text : "");
     if (!o.ok) {
-        std::printf(EPS ? "\nERROR: SendToEPSFile \n" : "\nERROR: SendToFile \n");
+        Ftr_command_error(EPS ? "\nERROR: SendToEPSFile \n" : "\nERROR: SendToFile \n");
         end_output();
         return;
     }
@@ -481,7 +482,7 @@ void Ftrdec_plottospool(char *text)
     OutputKind plain(0);
     const SendOptions o = read_send_options(text ? text : "");
     if (!o.ok) {
-        std::printf("\nERROR: SendToPrinter \n");
+        Ftr_command_error("\nERROR: SendToPrinter \n");
         end_output();
         return;
     }
@@ -515,13 +516,15 @@ void Ftrdec_plottospool(char *text)
 
 void Ftrdec_setting(char *text)
 {
-    if (nothing_to_draw(windownum))
+    if (nothing_to_draw(windownum)) {
+        Ftr_command_failed();
         return;
+    }
     XLIMIT = YLIMIT = ZLIMIT = 0;
     float v[4];
     read_four(text, kCellWords, 0, 0, v);
     if (!checked_lengths(v, 4)) {
-        std::printf("\nERROR: DrawCell \n");
+        Ftr_command_error("\nERROR: DrawCell \n");
         return;
     }
     int landscape = 0, fit = 0, type = 2;
@@ -608,7 +611,7 @@ void Ftrdec_plotlogo(char *text)
 void Ftrdec_signature(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: nSetSignature \n");
+        Ftr_command_error("\nERROR: nSetSignature \n");
         return;
     }
     std::string letters, label;
@@ -628,7 +631,7 @@ void Ftrdec_signature(char *text)
 void Ftrdec_pageanno(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: PageText \n");
+        Ftr_command_error("\nERROR: PageText \n");
         return;
     }
     Set_Word("XStart=", 0);
@@ -644,7 +647,7 @@ void Ftrdec_pageanno(char *text)
         const char *p = text;
         scan_floats(&p, xy, 2, -1);
         if (!(xy[0] >= 0) || !(xy[1] >= 0)) {
-            std::printf("\nERROR: PageText X Y\n");
+            Ftr_command_error("\nERROR: PageText X Y\n");
             return;
         }
         Set_Word("XStart=", xy[0]);
@@ -663,7 +666,7 @@ void Ftrdec_pageanno(char *text)
     float v[3] = {Get_Word("XStart="), Get_Word("YStart="), Get_Word("height=")};
     float angle = 0;
     if (!checked_lengths(v, 3) || !Ftr_checked_real(Get_Word("angle="), -36000.0, 36000.0, &angle)) {
-        std::printf("\nERROR: PageText \n");
+        Ftr_command_error("\nERROR: PageText \n");
         return;
     }
     const int colour = Get_Flag("COLOR"), bold = Get_Flag("BOLD");

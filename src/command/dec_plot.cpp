@@ -65,7 +65,7 @@ bool check_curve(int n, const char *curve_error)
 {
     if (curve_ok(n))
         return true;
-    std::printf(curve_error, n);
+    Ftr_command_error(curve_error, n);
     return false;
 }
 
@@ -103,7 +103,7 @@ void Ftrdec_windowref(char *text)
     int side[2];
     if (!Ftr_checked_int(width, -kMaxWindowSide, kMaxWindowSide, &side[0]) ||
         !Ftr_checked_int(height, -kMaxWindowSide, kMaxWindowSide, &side[1])) {
-        std::printf("\nERROR: WindowSize \n");
+        Ftr_command_error("\nERROR: WindowSize \n");
         return;
     }
     WindowSizeRef[1] = side[0];
@@ -117,14 +117,14 @@ void Ftrdec_windowref(char *text)
 void Ftrdec_title(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: PlotTitle \n");
+        Ftr_command_error("\nERROR: PlotTitle \n");
         return;
     }
     std::string title;
     float height = 1.0f;
     Ftr_title_height(text, title, &height);
     if (!Ftr_checked_real(height, -kMaxSizeFactor, kMaxSizeFactor, &height)) {
-        std::printf("\nERROR: PlotTitle \n");
+        Ftr_command_error("\nERROR: PlotTitle \n");
         return;
     }
     if (title.empty()) {
@@ -238,7 +238,7 @@ void Ftrdec_setlinejoin_new(char *text)
 void Ftrdec_type(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: LineType \n");
+        Ftr_command_error("\nERROR: LineType \n");
         return;
     }
     Set_Word("curve=", -1);
@@ -246,7 +246,7 @@ void Ftrdec_type(char *text)
     int curve = -1, thickness = 1;
     if (Ftr_anallineoptions(text)) {
         if (!checked_curve_size(Get_Word("curve="), Get_Word("thickness="), &curve, &thickness)) {
-            std::printf("\nERROR: LineType \n");
+            Ftr_command_error("\nERROR: LineType \n");
             return;
         }
     } else {
@@ -278,7 +278,7 @@ void Ftrdec_type(char *text)
 void Ftrdec_symb(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: MarkStyle \n");
+        Ftr_command_error("\nERROR: MarkStyle \n");
         return;
     }
     Set_Word("curve=", -1);
@@ -286,7 +286,7 @@ void Ftrdec_symb(char *text)
     int curve = -1, size = -1;
     if (Ftr_anallineoptions(text)) {
         if (!checked_curve_size(Get_Word("curve="), Get_Word("size="), &curve, &size)) {
-            std::printf("\nERROR: MarkStyle \n");
+            Ftr_command_error("\nERROR: MarkStyle \n");
             return;
         }
     } else {
@@ -320,7 +320,7 @@ void Ftrdec_symb(char *text)
 void Ftrdec_plotstep(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: SAMPLING \n");
+        Ftr_command_error("\nERROR: SAMPLING \n");
         return;
     }
     Set_Word("curve=", -1);
@@ -329,7 +329,7 @@ void Ftrdec_plotstep(char *text)
         get_val(text, "step=");
         if (!Ftr_checked_int(Get_Word("curve="), INT_MIN, INT_MAX, &curve) ||
             !Ftr_checked_int(Get_Word("step="), INT_MIN, INT_MAX, &step)) {
-            std::printf("\nERROR: SAMPLING \n");
+            Ftr_command_error("\nERROR: SAMPLING \n");
             return;
         }
     } else {
@@ -349,7 +349,7 @@ void Ftrdec_plotstep(char *text)
 void Ftrdec_plotarrowsize(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: SAMPLING \n");
+        Ftr_command_error("\nERROR: SAMPLING \n");
         return;
     }
     Set_Word("curve=", -1);
@@ -362,7 +362,7 @@ void Ftrdec_plotarrowsize(char *text)
     const float arrow = Get_Word("ArrowFactor=");
     if (!Ftr_checked_int(Get_Word("curve="), INT_MIN, INT_MAX, &curve) || !std::isfinite(length) ||
         !std::isfinite(arrow)) {
-        std::printf("\nERROR: SAMPLING \n");
+        Ftr_command_error("\nERROR: SAMPLING \n");
         return;
     }
     if (!check_curve(curve, "Sampling: ERROR CURVE NO: %d\n"))
@@ -376,14 +376,14 @@ void Ftrdec_plotarrowsize(char *text)
 void Ftrdec_mask(char *text)
 {
     if (!text) {
-        std::printf("\nERROR: MASK CURVE \n");
+        Ftr_command_error("\nERROR: MASK CURVE \n");
         return;
     }
     Set_Word("curve=", -1);
     int curve = 1;
     if (get_val(text, "curve=")) {
         if (!Ftr_checked_int(Get_Word("curve="), INT_MIN, INT_MAX, &curve)) {
-            std::printf("\nERROR: MASK CURVE \n");
+            Ftr_command_error("\nERROR: MASK CURVE \n");
             return;
         }
     } else if (!scan_number(text, curve).found()) {

@@ -52,7 +52,7 @@ void set_words(std::initializer_list<std::pair<const char *, double>> words)
 
 bool refuse(const char *command)
 {
-    std::printf("\nERROR: %s: a number is out of range\n", command);
+    Ftr_command_error("\nERROR: %s: a number is out of range\n", command);
     return false;
 }
 
@@ -272,7 +272,7 @@ void set_directory(const char *text, bool home)
 void Ftrdec_surfacestrech(char *text)
 {
     if (!*text) {
-        std::printf("\nERROR: SURFACESTRETCH\n");
+        Ftr_command_error("\nERROR: SURFACESTRETCH\n");
         return;
     }
     set_words({{"zmin=", 0}, {"zmax=", 0}, {"firstlevel=", 0}, {"lastlevel=", 255}});
@@ -350,7 +350,7 @@ void Ftrdec_allcolorscale(char *text)
 void Ftrdec_surfacecolorsca(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: DRAWLINEARCOLORSCALE \n");
+        Ftr_command_error("\nERROR: DRAWLINEARCOLORSCALE \n");
         return;
     }
     set_words({{"XStart=", 0}, {"YStart=", 0}, {"XEnd=", 0}, {"YEnd=", 0}, {"min=", 0}, {"max=", 255}});
@@ -368,7 +368,7 @@ void Ftrdec_surfacecolorsca(char *text)
 void Ftrdec_surfacecolorscalabels(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: DrawColorScaleLabels \n");
+        Ftr_command_error("\nERROR: DrawColorScaleLabels \n");
         return;
     }
     Set_Word("size=", 1);
@@ -389,7 +389,7 @@ void Ftrdec_surfacecolorscalabels(char *text)
 void Ftrdec_boxcolorscale(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: DRAWBOXCOLORSCALE \n");
+        Ftr_command_error("\nERROR: DRAWBOXCOLORSCALE \n");
         return;
     }
     set_words({{"XStart=", 0}, {"YStart=", 0}, {"XEnd=", 0}, {"YEnd=", 0}, {"min=", 0}, {"max=", 255}, {"size=", 1}});
@@ -413,7 +413,7 @@ void Ftrdec_boxcolorscale(char *text)
 void Ftrdec_surfacedefin(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: ContourAddings \n");
+        Ftr_command_error("\nERROR: ContourAddings \n");
         return;
     }
     set_words({{"IdealDistance=", 1}, {"size=", 1}});
@@ -462,7 +462,7 @@ void Ftrdec_3dview(char *text)
     set_words({{"Up/Down=", 30}, {"Right/Left=", 30}, {"GroundLevel=", 8421}, {"Stretch=", 1}, {"Shift=", 0},
                {"GridSize=", 20}, {"thickness=", 2}});
     if (blank(text) || !Ftr_anallineoptions(text)) {
-        std::printf("\nERROR: 3DView \n");
+        Ftr_command_error("\nERROR: 3DView \n");
         return;
     }
     float ud, rl, ground, stretch, shift;
@@ -490,7 +490,7 @@ void Ftrdec_surfacegeom(char *text)
     set_words({{"xmin=", -8421}, {"xmax=", -8421}, {"ymin=", -8421}, {"ymax=", -8421}, {"DistanceFactor=", 1},
                {"XYRatio=", 1}});
     if (blank(text) || !Ftr_anallineoptions(text)) {
-        std::printf("\nERROR: SurfaceGeometry \n");
+        Ftr_command_error("\nERROR: SurfaceGeometry \n");
         return;
     }
     float v[6];
@@ -510,7 +510,7 @@ void Ftrdec_surfacegeom(char *text)
 void Ftrdec_surfaceparam(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: ContourParam \n");
+        Ftr_command_error("\nERROR: ContourParam \n");
         return;
     }
     set_words({{"DistanceFactor=", 1}, {"xmin=", 0}, {"xmax=", 1}, {"ymin=", 0}, {"ymax=", 1},

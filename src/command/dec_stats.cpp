@@ -9,6 +9,7 @@
 #include "command/decoders.h"
 #include "command/lexer.h"
 #include "command/options.h"
+#include "command/read_internal.h"
 #include "command/tokens.h"
 #include "read/compress.h"
 #include "read/readers.h"
@@ -23,21 +24,12 @@
 
 namespace {
 
-constexpr double kNoUndef = 3.4028235e38;
-
 bool blank(const char *text)
 {
     for (; text && *text; ++text)
         if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r')
             return false;
     return true;
-}
-
-int word_int(const char *name)
-{
-    int v = 0;
-    Ftr_checked_int(Get_Word(name), INT_MIN, INT_MAX, &v);
-    return v;
 }
 
 // The first quoted string of the line into filename (decompressed when its
@@ -47,18 +39,10 @@ bool take_quoted_file(const char *text, size_t *rest, const char *error)
     std::string name;
     *rest = 0;
     if (!Ftrfind_str(text, name, rest) || name.empty()) {
-        std::printf("%s", error);
+        Ftr_command_error("%s", error);
         return false;
     }
-    if (name.size() >= static_cast<size_t>(kReadNameLen)) {
-        std::printf("%sFile name too long (%zu characters)\n", error, name.size());
-        return false;
-    }
-    Ard_strlcpy(filename, name.c_str());
-    const int z = Ard_file_read_Z(filename, sizeof filename, tmp_sourc, sizeof tmp_sourc);
-    if (VERBOSE && std::strcmp(filename, tmp_sourc) != 0)
-        std::printf("Decompress %s in %s\n", tmp_sourc, filename);
-    return z >= 0;
+    return take_read_name(name, error, "Decompress %s in %s\n") == NameResult::Ready;
 }
 
 // Reads up to n numbers one after another from *p (moved past them); a
@@ -100,7 +84,7 @@ bool yes_after(const char *text, const char *word)
 void Ftrdec_statsfile(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: Statistics \n");
+        Ftr_command_error("\nERROR: Statistics \n");
         return;
     }
     size_t rest = 0;
@@ -142,7 +126,7 @@ void Ftrdec_statsfile(char *text)
 void Ftrdec_histfile(char *text)
 {
     if (blank(text)) {
-        std::printf("\nERROR: Histogram \n");
+        Ftr_command_error("\nERROR: Histogram \n");
         return;
     }
     size_t rest = 0;
@@ -224,11 +208,11 @@ void Ftrdec_histfile(char *text)
     Ftr_flitG(filename);
     READSTEP = word_int("ReadStep=");
     if (ncol < 0) {
-        std::printf("ERROR: line nb or columns nb < 0\n");
+        Ftr_command_error("ERROR: line nb or columns nb < 0\n");
         return;
     }
     if (!std::isfinite(xmin) || !std::isfinite(xmax) || !std::isfinite(cls)) {
-        std::printf("\nERROR: Histogram \n");
+        Ftr_command_error("\nERROR: Histogram \n");
         return;
     }
     ReadGraFilefill(&nlines, &ncol, skip, ycol, undef, filename, nullptr, &xmin, &xmax, &cls, 0, mode, unit,

@@ -119,7 +119,7 @@ void Ftrdec_readsurface(char *text)
     while (*text == ' ' || *text == '\t')
         ++text;
     if (!*text) {
-        std::printf("\nERROR: ReadSurface \n");
+        Ftr_command_error("\nERROR: ReadSurface \n");
         return;
     }
     if (contains_word(text, "IRREGULAR")) {
@@ -151,9 +151,10 @@ void Ftrdec_readsurface(char *text)
         trace_equation_end();
     }
     Ftr_flitG(filename);
-    if (name == NameResult::Ready)
-        Plot_Contour_Init_ValuesF2(filename, ncol, nlines, skip, undef, 0, 1, 2, 3, 0, Get_Word("DistanceFactor="),
-                                   zmin, zmax, Get_Word("Cutmin="), Get_Word("Cutmax="));
+    // A file that cannot be read leaves no surface, as a failed read does.
+    const char *path = name == NameResult::Ready ? filename : nullptr;
+    Plot_Contour_Init_ValuesF2(path, ncol, nlines, skip, undef, 0, 1, 2, 3, 0, Get_Word("DistanceFactor="),
+                               zmin, zmax, Get_Word("Cutmin="), Get_Word("Cutmax="));
 }
 
 void Ftrdec_readsurfaceirg(char *text)
@@ -189,9 +190,10 @@ void Ftrdec_readsurfaceirg(char *text)
         trace_equation_end();
     }
     Ftr_flitG(filename);
-    if (name == NameResult::Ready)
-        Plot_Contour_Init_ValuesF2(filename, ncol, nlines, skip, undef, 1, x, y, z, 0, Get_Word("DistanceFactor="),
-                                   zmin, zmax, Get_Word("Cutmin="), Get_Word("Cutmax="));
+    // A file that cannot be read leaves no surface, as a failed read does.
+    const char *path = name == NameResult::Ready ? filename : nullptr;
+    Plot_Contour_Init_ValuesF2(path, ncol, nlines, skip, undef, 1, x, y, z, 0, Get_Word("DistanceFactor="),
+                               zmin, zmax, Get_Word("Cutmin="), Get_Word("Cutmax="));
 }
 
 void Ftrdec_readsurfacebin(char *text)
@@ -234,9 +236,10 @@ void Ftrdec_readsurfacebin(char *text)
             std::printf("\n");
     }
     Ftr_flitG(filename);
-    if (name == NameResult::Ready)
-        Plot_Contour_Init_ValuesF2(filename, ncol, nlines, 0, undef, kind, 1, 2, 3, Get_Flag("FILESIGN"),
-                                   Get_Word("DistanceFactor="), zmin, zmax, cmin, cmax);
+    // A file that cannot be read leaves no surface, as a failed read does.
+    const char *path = name == NameResult::Ready ? filename : nullptr;
+    Plot_Contour_Init_ValuesF2(path, ncol, nlines, 0, undef, kind, 1, 2, 3, Get_Flag("FILESIGN"),
+                               Get_Word("DistanceFactor="), zmin, zmax, cmin, cmax);
 }
 
 void Ftrdec_readcompsurface(char *text)

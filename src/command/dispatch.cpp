@@ -241,6 +241,10 @@ void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args)
     Ftr_reads_begin();
     row.decoder(row.whole_line ? line.data() : line.data() + args);
     last_reads = Ftr_reads_end();
+    // A decoder that ended early on its own failure has said why; the words
+    // it did not reach were not passed over.
+    if (Ftr_reads_failed())
+        return;
     const bool quoted_read = std::find(last_reads.begin(), last_reads.end(), kQuotedTextRead) != last_reads.end();
     for (const OptionWordUse &o : options)
         if (!row.print_pass && !Ftr_option_read(o.option, last_reads) &&

@@ -51,7 +51,8 @@ int Ftr_scan_command(std::string &line, std::string &word, size_t *args);
 // Color=Red), nor, for a quoted value, a quoted text by its place (as
 // File="x" of the output commands), is reported on one line, "\n!! OPTION %s IGNORED BY %s\n",
 // and the run goes on; rows whose options the print pass reads are not
-// checked.
+// checked, nor the line of a decoder that ended early on its own failure
+// (Ftr_command_failed).
 void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args);
 
 // The option words of a text that the report above looks at: each word

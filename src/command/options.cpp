@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -195,6 +196,7 @@ const char *const kYesNo[][2] = {
 // with the flag each set: reading the flag notes the words.
 struct ReadRecord {
     bool on = false;
+    bool failed = false;   // the decoder ended early on its own failure
     std::vector<std::string> words;
     std::vector<std::pair<int, std::string>> flag_words;
 };
@@ -488,6 +490,7 @@ int get_str(const char *text, const char *option, std::string &word)
 void Ftr_reads_begin()
 {
     reads.on = true;
+    reads.failed = false;
     reads.words.clear();
     reads.flag_words.clear();
 }
@@ -508,6 +511,23 @@ void Ftr_note_read(const char *word)
         if (strcasecmp(word, s[0]) == 0)
             reads.words.emplace_back(s[1]);
 }
+
+void Ftr_command_failed()
+{
+    if (reads.on)
+        reads.failed = true;
+}
+
+void Ftr_command_error(const char *format, ...)
+{
+    va_list ap;
+    va_start(ap, format);
+    std::vprintf(format, ap);
+    va_end(ap);
+    Ftr_command_failed();
+}
+
+bool Ftr_reads_failed() { return reads.failed; }
 
 bool Ftr_option_read(const std::string &option, const std::vector<std::string> &reads_of_line)
 {

@@ -142,6 +142,16 @@ void Ftr_reads_begin();
 std::vector<std::string> Ftr_reads_end();
 // Notes that the decoder reads the word (no-op outside a record).
 void Ftr_note_read(const char *word);
+// Notes that the decoder ends early on its own failure (nothing to draw, a
+// file it cannot read, a line it cannot use), having said why: the words
+// it did not reach were not passed over, and the runner reports none of
+// them as ignored. No-op outside a record.
+void Ftr_command_failed();
+// Prints a decoder's error line (printf-style, on standard output) and
+// notes the failure (Ftr_command_failed).
+void Ftr_command_error(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Whether the decoder of the record last ended noted a failure.
+bool Ftr_reads_failed();
 // 1 when the option word of a line (a name and "=", as "Width=") is matched
 // by one of the words read: the read word lies inside it, case ignored, as
 // the scanners find "min=" inside "xmin=".

@@ -61,7 +61,7 @@ int Ftrdec_paper(char *text)
     float width = 0, height = 0;
     if (!Ftr_checked_real(to_cm(Get_Word("width=")), -kMaxPaperCm, kMaxPaperCm, &width) ||
         !Ftr_checked_real(to_cm(Get_Word("height=")), -kMaxPaperCm, kMaxPaperCm, &height)) {
-        std::printf("\nERROR: SetPaper \n");
+        Ftr_command_error("\nERROR: SetPaper \n");
         return 0;
     }
 

@@ -39,22 +39,36 @@ int word_int(const char *name)
     return v;
 }
 
+NameResult take_read_name(const std::string &name, const char *error, const char *decompress)
+{
+    if (name.size() >= kReadNameLen) {
+        Ftr_command_error("%sFile name too long (%zu characters)\n", error, name.size());
+        return NameResult::Missing;
+    }
+    Ard_strlcpy(filename, name.c_str());
+    Ard_strlcpy(tmp_sourc, name.c_str());
+    // A file that cannot be read is named, with the reason, and nothing is
+    // read; the command has no other effect.
+    if (!Ard_check_named(filename)) {
+        Ftr_command_failed();
+        return NameResult::Unreadable;
+    }
+    int z = Ard_file_read_Z(filename, sizeof filename, tmp_sourc, sizeof tmp_sourc);
+    if (VERBOSE && std::strcmp(filename, tmp_sourc) != 0)
+        std::printf(decompress, tmp_sourc, filename);
+    if (z < 0)
+        Ftr_command_failed();
+    return z < 0 ? NameResult::Unreadable : NameResult::Ready;
+}
+
 NameResult take_file_name(const char *text, size_t *rest, const char *error, const char *decompress)
 {
     std::string name;
     if (!Ftrfind_filename(text, name, rest)) {
-        std::printf("%s", error);
+        Ftr_command_error("%s", error);
         return NameResult::Missing;
     }
-    if (name.size() >= kReadNameLen) {
-        std::printf("%sFile name too long (%zu characters)\n", error, name.size());
-        return NameResult::Missing;
-    }
-    Ard_strlcpy(filename, name.c_str());
-    int z = Ard_file_read_Z(filename, sizeof filename, tmp_sourc, sizeof tmp_sourc);
-    if (VERBOSE && std::strcmp(filename, tmp_sourc) != 0)
-        std::printf(decompress, tmp_sourc, filename);
-    return z < 0 ? NameResult::Unreadable : NameResult::Ready;
+    return take_read_name(name, error, decompress);
 }
 
 void clear_style_globals()
@@ -137,22 +151,16 @@ const char *style_name(int mode)
     return mode >= 0 && mode <= 4 ? kNames[mode] : kNames[0];
 }
 
-// Entry checks shared by the read entries: 1 when the read may go on. A
-// file that cannot be opened is left silently; only regular files are
-// read (a device or a FIFO could block the read or never end it).
-int read_entry_checks(const char *path, int nlines, int ncolumns)
+// Entry checks shared by the read entries: 1 when the read may go on. The
+// file itself went through the open check when its name was taken
+// (take_file_name): only a regular file is read.
+int read_entry_checks(int nlines, int ncolumns)
 {
     if (nlines < 0 || ncolumns < 0) {
-        std::printf("ERROR: line nb or columns nb < 0\n");
+        Ftr_command_error("ERROR: line nb or columns nb < 0\n");
         return 0;
     }
-    switch (Ard_data_file_kind(path)) {
-    case DataFileKind::Regular: return 1;
-    case DataFileKind::Missing: return 0;
-    case DataFileKind::Other: break;
-    }
-    Ard_not_regular_file(path);
-    return 0;
+    return 1;
 }
 
 // The column or transposed reader on the file, with a plot step of 1 (the
@@ -175,7 +183,7 @@ void Ftrace_drawdata(const char *path, int ncolumns, int nlines, int skip, int x
                      int ycolumn, int errcolumn, double undef)
 {
     std::string file = path ? path : "";
-    if (!read_entry_checks(file.c_str(), nlines, ncolumns))
+    if (!read_entry_checks(nlines, ncolumns))
         return;
     int type = -1, cols = 0, rows = 0;
     Orb_readfilecheckgif(file.c_str(), &type, &cols, &rows);
@@ -188,7 +196,7 @@ void Ftrace_drawdatastats(const char *path, int ncolumns, int nlines, int skip, 
                           double undef)
 {
     std::string file = path ? path : "";
-    if (!read_entry_checks(file.c_str(), nlines, ncolumns))
+    if (!read_entry_checks(nlines, ncolumns))
         return;
     ReadGraFilestats(&nlines, &ncolumns, skip, xcolumn, ycolumn, undef, file.c_str(), nullptr);
 }
@@ -199,10 +207,10 @@ void Ftrace_drawdatabin(const char *path, int ncolumns, int nlines, int skip, in
     std::string file = path ? path : "";
     if (type < 2 || type > 5) {
         // Without an element type the raw reader has no element size.
-        std::printf("ERROR: ReadBinFile data type\n");
+        Ftr_command_error("ERROR: ReadBinFile data type\n");
         return;
     }
-    if (!read_entry_checks(file.c_str(), nlines, ncolumns))
+    if (!read_entry_checks(nlines, ncolumns))
         return;
     FILE_TYPE = 5;
     FILEBINTYPE = type;

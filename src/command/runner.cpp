@@ -7,6 +7,7 @@
 #include "base/exit.h"
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "command/alias.h"
 #include "command/batch_window.h"
 #include "command/dec_fit.h"
@@ -147,16 +148,23 @@ void run_passes(std::FILE *fp)
     EPS = 0;   // the print pass's flag holds for this input only
 }
 
-bool opens_for_reading(const char *path)
-{
-    File fp(std::fopen(path, "r"));
-    return fp != nullptr;
-}
+// Whether path opens as a command file, saying nothing when it does not.
+bool opens_for_reading(const char *path) { return Ard_open_regular(path) != nullptr; }
 
-bool any_argument_opens(int argc, char **argv)
+// Options of the command line that take the next argument as their value:
+// the program's own, written whole (any case), and the X toolkit's.
+bool takes_value(const char *arg)
 {
-    for (int i = 1; i < argc; ++i)
-        if (argv[i] && opens_for_reading(argv[i]))
+    for (const char *own : {"-B", "-G", "-C", "-zoom"})
+        if (strcasecmp(arg, own) == 0)
+            return true;
+    static const char *const kToolkit[] = {
+        "-background", "-bd",   "-bg",   "-bordercolor", "-borderwidth", "-bw",
+        "-display",    "-fg",   "-fn",   "-font",        "-foreground",  "-geometry",
+        "-name",       "-selectionTimeout", "-title",    "-xnllanguage", "-xrm", "-xtsessionID",
+    };
+    for (const char *t : kToolkit)
+        if (std::strcmp(arg, t) == 0)
             return true;
     return false;
 }
@@ -261,9 +269,23 @@ void ask_for_clear()
 
 void init_flags_paper() { clear_run_flags(); }
 
+bool Ftr_names_command_file(int argc, char **argv, int i)
+{
+    if (i < 1 || i >= argc || !argv[i] || argv[i][0] == '-' || argv[i][0] == '\0')
+        return false;
+    return !(i >= 2 && argv[i - 1] && takes_value(argv[i - 1]));
+}
+
+void Ftr_report_unopened_arguments(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (Ftr_names_command_file(argc, argv, i))
+            Ard_check_named(argv[i]);
+}
+
 int Ftr_run_command_file(const char *path)
 {
-    File fp(path ? std::fopen(path, "r") : nullptr);
+    File fp = Ard_open_named(path);
     if (!fp)
         return 0;
     Ftr_cleardata();
@@ -277,8 +299,10 @@ int Ftr_run_command_file(const char *path)
 
 void Ftrace_NoDisplay(int argc, char **argv)
 {
+    // A name meant as a command file says why it cannot be run; any other
+    // argument (an option, its value) runs only when it opens.
     for (int i = 1; i < argc; ++i)
-        if (argv[i])
+        if (argv[i] && (Ftr_names_command_file(argc, argv, i) || opens_for_reading(argv[i])))
             Ftr_run_command_file(argv[i]);
     ADD_NEWPLOT = 0;
 }
@@ -287,7 +311,7 @@ void Ftrace_NoDisplayFirst(int argc, char **argv)
 {
     Ftrace_NoDisplay0();
     for (int i = 1; i < argc; ++i) {
-        File fp(argv[i] ? std::fopen(argv[i], "r") : nullptr);
+        File fp = Ard_open_regular(argv[i]);
         if (fp)
             Ftr_Get_file_read_first(fp.get());
     }
@@ -295,14 +319,14 @@ void Ftrace_NoDisplayFirst(int argc, char **argv)
 
 void Plot_TEST_FTRACEFIRST(int argc, char **argv)
 {
-    if (any_argument_opens(argc, argv))
+    if (Ard_any_argument_opens(argc, argv))
         Ftrace_NoDisplayFirst(argc, argv);
 }
 
 void Plot_TEST_FTRACE(int argc, char **argv)
 {
     select_window(0);
-    if (!any_argument_opens(argc, argv))
+    if (!Ard_any_argument_opens(argc, argv))
         return;
     NODISPLAY = 1;
     Ftrace_NoDisplay(argc, argv);

@@ -8,6 +8,7 @@
 #include "read/readers.h"
 
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
@@ -112,7 +113,7 @@ int ReadGraFileArdenoformat(int *, int *, int, int, int, int *PlotStep, double, 
 {
     Fd f(Ard_open_data_fd(path));
     if (f.fd < 0) {
-        message("COULD NOT OPEN READ FILE");
+        message(Ard_cannot_open_text(path, errno).c_str());
         return 2;
     }
     unsigned char head[14];

@@ -4,12 +4,14 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "read/byteorder.h"
 #include "read/compress.h"
 #include "read/lexer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,8 +39,7 @@ void Orb_readfilecheckgif(const char *path, int *type, int *columns, int *rows)
     *type = -1;
     File f(Ard_open_data(path));
     if (!f) {
-        std::string msg = std::string("file not found or bad read access: ") + path;
-        Plot_message(msg.c_str());
+        Plot_message(Ard_cannot_open_text(path, errno).c_str());
         return;
     }
     unsigned char b[256];

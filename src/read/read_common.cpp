@@ -90,7 +90,7 @@ bool ard_open_text(const char *path, const char *text, File *file)
     if (errno == EINVAL)
         Ard_not_regular_file(path);
     else
-        Plot_message("COULD NOT OPEN READ FILE");
+        Plot_message(Ard_cannot_open_text(path, errno).c_str());
     return false;
 }
 

@@ -19,8 +19,8 @@ extern int FILE_TYPE;
 
 // Classifies a file from its first 256 bytes: type receives -1 or 0 to 4;
 // for type 4 columns and rows receive the counts of the format's header.
-// An unopenable file gives the message "file not found or bad read access: %s"
-// and type -1.
+// An unopenable file gives the message of Ard_cannot_open_text (which file,
+// and why) and type -1.
 void Orb_readfilecheckgif(const char *path, int *type, int *columns, int *rows);
 
 // 1 when the file looks like text (also when it cannot be opened).

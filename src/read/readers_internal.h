@@ -12,7 +12,8 @@
 #include <vector>
 
 // Opens the file of a text read (nothing to open when text is given);
-// false after "COULD NOT OPEN READ FILE".
+// false after saying which file cannot be opened and why
+// (Ard_cannot_open_text).
 bool ard_open_text(const char *path, const char *text, File *file);
 
 // Numbers per line: counted from the first data line of text when given

@@ -221,7 +221,7 @@ bool open_text(const char *path, File &f)
 {
     f = Ard_open_input(path);
     if (!f) {
-        if (errno != EINVAL) Plot_message("COULD NOT OPEN READ FILE");
+        if (errno != EINVAL) Plot_message(Ard_cannot_open_text(path, errno).c_str());
         return false;
     }
     return true;
@@ -616,7 +616,7 @@ void surface_image_kind(const char *path, int *kind)
     *kind = -1;
     File f = Ard_open_input(path);
     if (!f) {
-        if (errno != EINVAL) report("file not found or bad read access: %s", path);
+        if (errno != EINVAL) Plot_message(Ard_cannot_open_text(path, errno).c_str());
         return;
     }
     unsigned char head[256];

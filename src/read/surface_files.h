@@ -24,8 +24,8 @@ int Contour_Read_and_Compute(const char *path, int columns, int lines, int skip,
 // first line on top; a value equal to `undefined`, or beyond the float
 // range (counted in OVER), is a missing point. Points in unit coordinates;
 // extent 0..columns-1, 0..lines-1. The Z equation and the stretch are
-// applied. Point count 0 on failure ("COULD NOT OPEN READ FILE",
-// "Incorrect size or Binary file").
+// applied. Point count 0 on failure (the file cannot be opened, said by
+// Ard_cannot_open_text; "Incorrect size or Binary file").
 void read_contour_data_reg(const char *path, int columns, int lines, float undefined, int skip,
                            SurfacePoints &out, double stretch_min, double stretch_max);
 

@@ -4,6 +4,7 @@
 #include "setup/options.h"
 
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "setup/manual.h"
@@ -11,10 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -133,19 +131,4 @@ void get_plot_param(int argc, char **argv)
     }
 }
 
-int AnyArgumentFile(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        if (!argv[i])
-            continue;
-        int fd = open(argv[i], O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat st;
-        bool readable = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
-        close(fd);
-        if (readable)
-            return 1;
-    }
-    return 0;
-}
+int AnyArgumentFile(int argc, char **argv) { return Ard_any_argument_opens(argc, argv) ? 1 : 0; }

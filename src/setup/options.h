@@ -29,7 +29,8 @@ void get_plot_param_help(int argc, char **argv);
 void get_plot_param(int argc, char **argv);
 // Applies a dialog zoom of n percent, as -zoom n does.
 void Ard_set_zoom(int n);
-// 1 when an argument after the program name names a readable file.
+// 1 when an argument after the program name names a readable file (a
+// regular one: a FIFO or a device is not opened as a command file).
 int AnyArgumentFile(int argc, char **argv);
 
 // Writes the six manual texts as -help does (French, twenty empty lines,

@@ -38,9 +38,14 @@ void Ard_variant_prepass(int argc, char **argv) { Plot_TEST_FTRACEFIRST(argc, ar
 // -show the process ends there, before any X connection. Data piped without
 // a command file goes to window 1 instead. The files see the start colour
 // table in COLORMAP, as a display run has it once its colours are set.
+// When none of the arguments opens, each name meant as a command file says
+// why it cannot be run (the batch run says it of the files it skips).
 void Ard_variant_batch(int argc, char **argv)
 {
-    if (AnyArgumentFile(argc, argv) || isatty(0)) {
+    const bool files = AnyArgumentFile(argc, argv);
+    if (!files)
+        Ftr_report_unopened_arguments(argc, argv);
+    if (files || isatty(0)) {
         drop_lut(USER_LUT.id);
         Plot_TEST_FTRACE(argc, argv);
     }

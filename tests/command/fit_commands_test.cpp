@@ -167,17 +167,19 @@ TEST_F(FitCommandTest, AdvancedFit)
     EXPECT_EQ(curves(), 2);
 
     out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"f=a*x\" Error=1e-5\n");
-    EXPECT_TRUE(has(out, "Formula error: Formula error (1)\n")) << out;
+    EXPECT_TRUE(has(out, "\nERROR: AdvancedFit: Formula error (1): nothing fitted\n")) << out;
     EXPECT_EQ(curves(), 1);
     out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"y=2*x\" Error=1e-5\n");
-    EXPECT_TRUE(has(out, "Formula error: Nothing to fit\n")) << out;
+    EXPECT_TRUE(has(out, "\nERROR: AdvancedFit: Nothing to fit: nothing fitted\n")) << out;
     EXPECT_EQ(curves(), 1);
     out = run(read("line.dat") + "Verbose\nAdvancedFit Formula=\"a*x+b+c+d\" Error=1e-5\n");
     EXPECT_TRUE(has(out, "\nImproper input parameters.\n")) << out;
     EXPECT_EQ(curves(), 2);
-    // A fit that fits nothing leaves FIT_RES empty.
-    run(read("line.dat") + "AdvancedFit Formula=\"y=2*x\" Error=1e-5\n");
+    // A fit that fits nothing leaves FIT_RES empty, and says so without
+    // Verbose.
+    out = run(read("line.dat") + "AdvancedFit Formula=\"y=2*x\" Error=1e-5\n");
     EXPECT_EQ(FIT_RES[0].count, 0);
+    EXPECT_TRUE(has(out, "\nERROR: AdvancedFit: Nothing to fit: nothing fitted\n")) << out;
 }
 
 TEST_F(FitCommandTest, SplineAndReplace)

@@ -74,9 +74,8 @@ ardeno_test::RunResult run_batch(const std::string &dir, const std::string &comm
 
 TEST_F(ProgramTest, InputsWithoutEndAreRefusedOrBounded)
 {
-    // Devices and FIFOs named by a read command are refused; an endless
-    // command file ends at its first line beyond the line limit. Each run
-    // must end by itself well before the 60-second kill.
+    // Devices and FIFOs named by a read command or as the command file are
+    // refused. Each run must end by itself well before the 60-second kill.
     ASSERT_EQ(mkfifo(file("fifo").c_str(), 0600), 0);
     ASSERT_EQ(symlink("/dev/zero", file("zero.gz").c_str()), 0);
     write("d.txt", "1 2\n2 3\n");
@@ -92,9 +91,9 @@ TEST_F(ProgramTest, InputsWithoutEndAreRefusedOrBounded)
         {"", "ReadArrows \"/dev/zero\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4\n",
          "ERROR: Not a regular file: /dev/zero\n"},
         {"", "SetAlias\nReadFile \"/dev/zero\"\n", "ERROR: Not a regular file: /dev/zero\n"},
-        {"", "ReadFile \"" + file("zero.gz") + "\"\n",
-         "Could not decompress " + file("zero.gz") + " (not a regular file)"},
-        {"/dev/zero", "", "ERROR: a command line is longer than 65536 characters"},
+        {"", "ReadFile \"" + file("zero.gz") + "\"\n", "ERROR: Not a regular file: " + file("zero.gz") + "\n"},
+        // A command file goes through the same check.
+        {"/dev/zero", "", "ERROR: Not a regular file: /dev/zero\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.empty() ? c.command_file : c.text);

@@ -131,8 +131,9 @@ TEST_F(ReadCommandTest, Errors)
     EXPECT_EQ(line_out("ReadFile File=\"" + data_ + "\" NLines=-5"), "ERROR: line nb or columns nb < 0\n");
     EXPECT_EQ(curves(), 0);
 
-    // A file that does not open ends the read silently.
-    EXPECT_EQ(line_out("ReadFile " + file("nosuch.txt") + " "), "");
+    // A file that does not open ends the read, saying which and why.
+    EXPECT_EQ(line_out("ReadFile " + file("nosuch.txt") + " "),
+              "ERROR: Cannot open " + file("nosuch.txt") + ": No such file or directory\n");
     EXPECT_EQ(curves(), 0);
 
     // A name too long for the name buffer is refused.
@@ -181,7 +182,8 @@ TEST_F(ReadCommandTest, ReadBinFile)
 
     VERBOSE = 1;
     std::string out = line_out("ReadBinFile nosuch.bin ExchangeLinesColumns 16bit 2 1 2 ");
-    EXPECT_EQ(out, "\nReadBinFile:  nosuch.bin ExchangeLinesColumns 16BIT   Columns: 2 Xpos: 1 Ypos: 2 "
+    EXPECT_EQ(out, "ERROR: Cannot open nosuch.bin: No such file or directory\n"
+                   "\nReadBinFile:  nosuch.bin ExchangeLinesColumns 16BIT   Columns: 2 Xpos: 1 Ypos: 2 "
                    "Lines: 0 LinesToSkip: 0 UndefValue 3.40282e+38\n");
     EXCHANGECL = 0;
 }

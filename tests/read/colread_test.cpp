@@ -359,7 +359,7 @@ TEST_F(ReaderTest, MalformedInputNeverCrashes)
     missing.columns = 2;
     missing.run_file(dir.file("none.txt"));
     EXPECT_EQ(missing.result, 0);
-    EXPECT_NE(missing.out.find("COULD NOT OPEN READ FILE"), std::string::npos);
+    EXPECT_NE(missing.out.find("ERROR: Cannot open " + dir.file("none.txt") + ": No such file or directory"), std::string::npos);
 
     std::string empty = dir.file("empty.txt");
     write_file(empty, "");

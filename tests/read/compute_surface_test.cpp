@@ -191,7 +191,7 @@ TEST_F(ComputeSurfaceTest, FailuresLeaveTheWindowOrClearTheSet)
     missing.b[0] = 7;
     missing = build(dir.file("none.dat"), 1, missing);
     EXPECT_EQ(missing.result, 0);
-    EXPECT_NE(missing.out.find("COULD NOT OPEN READ FILE"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("ERROR: Cannot open " + dir.file("none.dat") + ": No such file or directory"), std::string::npos) << missing.out;
     EXPECT_EQ(curve_count(), 1);
     EXPECT_EQ(missing.b[0], 7);
     EXPECT_EQ(missing.total, 0);

@@ -72,7 +72,7 @@ TEST_F(ReaderTest, MagicNumbers)
     Orb_readfilecheckgif(dir.file("absent").c_str(), &type, &columns, &rows);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(type, -1);
-    EXPECT_NE(out.find("file not found or bad read access: " + dir.file("absent")), std::string::npos);
+    EXPECT_NE(out.find("ERROR: Cannot open " + dir.file("absent") + ": No such file or directory"), std::string::npos);
 }
 
 TEST_F(ReaderTest, TextTest)

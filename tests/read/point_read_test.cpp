@@ -112,7 +112,7 @@ TEST_F(ReadPoints, RowLimitsAndRefusals)
     missing.columns = 2;
     missing.run(dir.file("none.txt"));
     EXPECT_EQ(missing.result, 0);
-    EXPECT_NE(missing.out.find("COULD NOT OPEN READ FILE"), std::string::npos) << missing.out;
+    EXPECT_NE(missing.out.find("ERROR: Cannot open " + dir.file("none.txt") + ": No such file or directory"), std::string::npos) << missing.out;
 
     // An empty file has no column: refused without a message.
     write_file(dir.file("empty.txt"), "");

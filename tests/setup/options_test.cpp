@@ -163,7 +163,12 @@ TEST(Options, AnyArgumentFile)
     mkdir(dir.file("sub").c_str(), 0755);
     std::string file = dir.file("plot.com"), sub = dir.file("sub"), none = dir.file("none");
     Args with{"Ardeno", "-show", file.c_str()};
-    Args without{"Ardeno", "-zoom", "80", none.c_str(), sub.c_str()};
+    // A FIFO that nobody writes to, a device and a file of /proc are not
+    // command files (opening the FIFO plainly would wait for ever).
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Args without{"Ardeno", "-zoom", "80", none.c_str(), sub.c_str(), fifo.c_str(), "/dev/urandom",
+                  "/proc/self/environ"};
     Args name_only{file.c_str()};
     EXPECT_EQ(AnyArgumentFile(with.argc(), with.argv()), 1);
     EXPECT_EQ(AnyArgumentFile(without.argc(), without.argv()), 0);
