@@ -1,6 +1,7 @@
 // The background picture of empty plot windows: built once per run into a
 // pixmap of the default depth through the current colour table, then copied
-// to the top-left corner of each empty window.
+// to the top-left corner of each empty window; the rest of a larger window
+// shows the window's background.
 #include "app/window_services.h"
 
 #include "app/startup.h"
@@ -58,9 +59,16 @@ void Plot_drop_image(unsigned long)
     MAIN_PIXMAP_DONE = 1;
 }
 
+bool Plot_background_built() { return MAIN_PIXMAP_DONE && display && made_on == display && graphG3; }
+
 void Plot_drop_pixmap(unsigned long xwin)
 {
-    if (!MAIN_PIXMAP_DONE || !display || made_on != display || !xwin || !graphG3)
+    if (!Plot_background_built() || !xwin)
         return;
     XCopyArea(display, MAIN_PIXMAP, xwin, graphG3, 0, 0, kSide, kSide, 0, 0);
+    // Right of and below the picture: the background, not what the window
+    // showed before (the server clips the areas to the window).
+    constexpr unsigned kBeyond = 16384;
+    XClearArea(display, xwin, int(kSide), 0, kBeyond, kBeyond, False);
+    XClearArea(display, xwin, 0, int(kSide), kBeyond, kBeyond, False);
 }

@@ -267,10 +267,11 @@ void Plot_resizeplotwindow(Widget drawing_area, void *, void *)
 namespace {
 
 // What a window with nothing to draw shows: the background picture, or
-// the bare background when memory ran short.
+// the bare background under -Nomem and when no picture was built (a window
+// opened to show a command file's result); never what it showed before.
 void show_empty_window(Widget drawing_area)
 {
-    if (NOMEMORY)
+    if (NOMEMORY || !Plot_background_built())
         XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, False);
     else
         Plot_drop_pixmap(XtWindow(drawing_area));
