@@ -1,7 +1,6 @@
 // The background picture of empty plot windows: built once per run into a
 // pixmap of the default depth through the current colour table, then copied
-// to the top-left corner of each empty window; the rest of a larger window
-// shows the window's background.
+// to the top-left corner of each empty window.
 #include "app/window_services.h"
 
 #include "app/startup.h"
@@ -66,9 +65,4 @@ void Plot_drop_pixmap(unsigned long xwin)
     if (!Plot_background_built() || !xwin)
         return;
     XCopyArea(display, MAIN_PIXMAP, xwin, graphG3, 0, 0, kSide, kSide, 0, 0);
-    // Right of and below the picture: the background, not what the window
-    // showed before (the server clips the areas to the window).
-    constexpr unsigned kBeyond = 16384;
-    XClearArea(display, xwin, int(kSide), 0, kBeyond, kBeyond, False);
-    XClearArea(display, xwin, 0, int(kSide), kBeyond, kBeyond, False);
 }

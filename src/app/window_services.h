@@ -17,9 +17,9 @@ struct _WidgetRec;
 
 // Background picture of empty plot windows (background_window.cpp):
 // Plot_drop_image builds it once into MAIN_PIXMAP (the window is not used);
-// Plot_drop_pixmap copies it to the window's top-left corner and clears
-// the rest of a larger window to its background, and does nothing before
-// the picture is built for the open display (Plot_background_built).
+// Plot_drop_pixmap copies it to the top-left corner of a window or pixmap,
+// and does nothing before the picture is built for the open display
+// (Plot_background_built).
 extern unsigned long MAIN_PIXMAP;
 extern int MAIN_PIXMAP_DONE;
 void Plot_drop_image(unsigned long xwin);
