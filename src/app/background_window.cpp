@@ -58,9 +58,11 @@ void Plot_drop_image(unsigned long)
     MAIN_PIXMAP_DONE = 1;
 }
 
+bool Plot_background_built() { return MAIN_PIXMAP_DONE && display && made_on == display && graphG3; }
+
 void Plot_drop_pixmap(unsigned long xwin)
 {
-    if (!MAIN_PIXMAP_DONE || !display || made_on != display || !xwin || !graphG3)
+    if (!Plot_background_built() || !xwin)
         return;
     XCopyArea(display, MAIN_PIXMAP, xwin, graphG3, 0, 0, kSide, kSide, 0, 0);
 }

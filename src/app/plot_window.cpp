@@ -13,6 +13,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/window_services.h"
+#include "image/background.h"
 #include "app/read_dialog.h"
 #include "app/plot_widgets.h"
 #include "app/quit.h"
@@ -267,13 +268,22 @@ void Plot_resizeplotwindow(Widget drawing_area, void *, void *)
 namespace {
 
 // What a window with nothing to draw shows: the background picture, or
-// the bare background when memory ran short.
+// the bare background under -Nomem and when no picture was built (a window
+// opened to show a command file's result); never what it showed before.
 void show_empty_window(Widget drawing_area)
 {
-    if (NOMEMORY)
-        XClearArea(display, XtWindow(drawing_area), 0, 0, 0, 0, False);
-    else
-        Plot_drop_pixmap(XtWindow(drawing_area));
+    const Window xwin = XtWindow(drawing_area);
+    if (NOMEMORY || !Plot_background_built()) {
+        XClearArea(display, xwin, 0, 0, 0, 0, False);
+        return;
+    }
+    Plot_drop_pixmap(xwin);
+    // Right of and below the picture: the background, not what the window
+    // showed before (the server clips the areas to the window).
+    const int side = 2 * kBackgroundSide;
+    constexpr unsigned kBeyond = 16384;
+    XClearArea(display, xwin, side, 0, kBeyond, kBeyond, False);
+    XClearArea(display, xwin, 0, side, kBeyond, kBeyond, False);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ void Ard_install_shell_hooks()
         .signal_ready = Ard_signal_ready,
         // Nothing watches the grab loops in the programs; a test driver does.
         .pointer_grab_seen = [](int, unsigned long, const void *) {},
+        .dispatch_expose =
+            [](const void *event) { XtDispatchEvent(static_cast<XEvent *>(const_cast<void *>(event))); },
         .draw_raster = Ard_draw_raster,
         .draw_image3d = Ard_draw_image3d,
         .view3d_off = Ard_view3d_off,

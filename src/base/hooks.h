@@ -140,6 +140,9 @@ struct ShellHooks {
     // kind 2 a polling grab loop is about to read the pointer again.
     void (*pointer_grab_seen)(int kind, unsigned long window, const void *event) =
         [](int, unsigned long, const void *) {};
+    // Hands an Expose (an XEvent) that a pointer grab loop read to the
+    // toolkit, so that the exposed window is repainted while the loop runs.
+    void (*dispatch_expose)(const void *event) = [](const void *) {};
     // Recomputes and draws the surface raster of window w on the target
     // (the engine's DrawImage, when its snapshot cannot be reused). The
     // default draws no raster.

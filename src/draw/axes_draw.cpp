@@ -158,13 +158,19 @@ void formula_grid_line(const Axis &ax, float v, int dash)
         pts[i][1] = isx ? a : b;
     };
 
-    const float lo = isx ? L.low_y : L.low_x;
-    const float hi = isx ? L.high_y : L.high_x;
+    // The samples lie evenly on the plot: over a logarithmic axis they are
+    // spaced in plot space (decades), their data values the powers of ten;
+    // spaced in data units there, the low decades would get few samples
+    // and long pieces that the rule below drops.
+    const bool log_other = other.type == AXIS_LOG;
+    const float lo = isx ? (log_other ? L.ps_low_y : L.low_y) : (log_other ? L.ps_low_x : L.low_x);
+    const float hi = isx ? (log_other ? L.ps_high_y : L.high_y) : (log_other ? L.ps_high_x : L.high_x);
     const int start = isx ? L.bottom : L.left;
     const int end = isx ? L.top : L.right;
     put(0, start, along(edge_data(L, other, !isx, false)));
     for (int k = 0; k < 50; ++k) {
-        const float s = lo + static_cast<float>(k) * (hi - lo) / 49.0f;
+        const float t = lo + static_cast<float>(k) * (hi - lo) / 49.0f;
+        const float s = log_other ? static_cast<float>(std::pow(10.0, static_cast<double>(t))) : t;
         put(k + 1, across(s), along(s));
     }
     put(51, end, along(edge_data(L, other, !isx, true)));

@@ -17,12 +17,15 @@
 #include "xdevice/screen_window.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 // ---- Without a display --------------------------------------------------
 
@@ -163,7 +166,10 @@ void Ard_write_value_line(std::FILE *f, float x, float y)
 
 // ---- The pointer loops ---------------------------------------------------
 
-void Ard_next_grab_event(XEvent *event)
+namespace {
+
+// The next X event while the pointer is grabbed, as it comes.
+void read_grab_event(XEvent *event)
 {
     for (;;) {
         const int sfd = shell_hooks.signal_fd();
@@ -182,16 +188,40 @@ void Ard_next_grab_event(XEvent *event)
     shell_hooks.pointer_grab_seen(1, event->xany.window, event);
 }
 
+bool is_expose(int type) { return type == Expose || type == GraphicsExpose; }
+
+}  // namespace
+
+void Ard_next_grab_event(XEvent *event)
+{
+    read_grab_event(event);
+    if (is_expose(event->type))
+        shell_hooks.dispatch_expose(event);
+}
+
 namespace {
 
 bool pointer_event(int type) { return type == ButtonPress || type == ButtonRelease || type == MotionNotify; }
+
+constexpr unsigned kButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+
+// The buttons still held after a button event: a press adds its button to
+// the state the event reports (the state before it), a release takes it
+// away.
+unsigned buttons_after(const XButtonEvent &b)
+{
+    const unsigned own = b.button >= 1 && b.button <= 5 ? Button1Mask << (b.button - 1) : 0;
+    return ((b.type == ButtonPress ? b.state | own : b.state & ~own)) & kButtons;
+}
 
 struct Pointer {
     int x = 0, y = 0;
     unsigned state = 0;   // buttons only
 };
 
-// One grab of the pointer on window w's X window.
+// One grab of the pointer (and of the keyboard, for Escape) on window w's
+// X window. Its event loop repaints what is exposed meanwhile and ends on
+// Escape: the tool then gives up, placing nothing.
 class Grab {
 public:
     // load_target: the window's own drawing target becomes the current one
@@ -216,6 +246,8 @@ public:
             xwin_ = 0;
             return;
         }
+        // Without the keyboard the tool still runs; only Escape is lost.
+        keyboard_ = XGrabKeyboard(disp, xwin_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         shell_hooks.pointer_grab_seen(0, xwin_, nullptr);
         shell_hooks.map_readout(w, 1);
     }
@@ -231,10 +263,49 @@ public:
         if (!xwin_)
             return;
         XUngrabPointer(disp, CurrentTime);
+        if (keyboard_)
+            XUngrabKeyboard(disp, CurrentTime);
+        keyboard_ = false;
         shell_hooks.map_readout(w_, 0);
         XFlush(disp);
         xwin_ = 0;
     }
+
+    // The next press, release or motion (true), or false once Escape is
+    // pressed. Exposes are repainted on the way; while an echo is shown
+    // (see Echo) it is taken off the grab window for the repaint and put
+    // back after it.
+    bool next(XEvent &ev) const
+    {
+        for (;;) {
+            read_grab_event(&ev);
+            if (is_expose(ev.type)) {
+                const bool own = echo_ && ev.xany.window == xwin_;
+                if (own)
+                    echo_(false);
+                shell_hooks.dispatch_expose(&ev);
+                if (own)
+                    echo_(true);
+            } else if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape) {
+                return false;
+            } else if (pointer_event(ev.type)) {
+                return true;
+            }
+        }
+    }
+
+    // While an Echo lives, show(false) takes the grab's echo off the window
+    // and show(true) draws it again.
+    class Echo {
+    public:
+        Echo(const Grab &g, std::function<void(bool)> show) : g_(g) { g_.echo_ = std::move(show); }
+        ~Echo() { g_.echo_ = nullptr; }
+        Echo(const Echo &) = delete;
+        Echo &operator=(const Echo &) = delete;
+
+    private:
+        const Grab &g_;
+    };
 
     Pointer query() const
     {
@@ -254,46 +325,68 @@ public:
             p.state = 1u << (ev.xbutton.button + 7);
         return p;
     }
-    // The pointer after the next motion event, shown in the read-out.
-    Pointer next_motion() const
-    {
-        XEvent ev;
-        do
-            Ard_next_grab_event(&ev);
-        while (ev.type != MotionNotify);
-        const Pointer p = query();
-        set_true_values_text(w_, p.x, p.y);
-        return p;
-    }
-    // Waits until a motion reports no button held (the press that chose
-    // the tool is over).
-    Pointer wait_buttons_up() const
+    // The grab window's point of a button event (where the button went
+    // down or up, wherever the pointer is now).
+    Pointer at(const XEvent &ev) const
     {
         Pointer p;
-        do
-            p = next_motion();
-        while (p.state);
+        Window child;
+        XTranslateCoordinates(disp, ev.xbutton.root, xwin_, ev.xbutton.x_root, ev.xbutton.y_root, &p.x, &p.y,
+                              &child);
+        p.state = buttons_after(ev.xbutton);
         return p;
     }
-    // The pointer at the next press, release or motion.
-    Pointer next_pointer() const
+    // Waits until no button is held (the press that chose the tool is
+    // over), with the read-out following the pointer; false on Escape.
+    bool wait_buttons_up(Pointer *p) const
     {
+        *p = query();
+        set_true_values_text(w_, p->x, p->y);
         XEvent ev;
-        do
-            Ard_next_grab_event(&ev);
-        while (!pointer_event(ev.type));
-        return query(ev);
+        while (p->state & kButtons) {
+            if (!next(ev))
+                return false;
+            if (ev.type == MotionNotify) {
+                *p = query();
+                set_true_values_text(w_, p->x, p->y);
+            } else if (ev.type == ButtonRelease) {
+                p->state = buttons_after(ev.xbutton);
+            }
+        }
+        return true;
     }
-    // The two waits of a drag: until no button is held (the press that
-    // chose the tool is over), then until one is; that point starts it.
-    Pointer drag_start() const
+    // The start of a drag, once no button is held: a press, then the
+    // first motion, whose position is the start point; or a click (the
+    // button up again before any motion), which starts and ends the drag
+    // where the button went down (*clicked). False on Escape.
+    bool drag_start(Pointer *start, bool *clicked) const
     {
-        Pointer p = wait_buttons_up();
-        do
-            p = next_motion();
-        while (!p.state);
+        *clicked = false;
+        if (!wait_buttons_up(start))
+            return false;
+        XEvent ev, press;
+        bool pressed = false;
+        for (;;) {
+            if (!next(ev))
+                return false;
+            if (ev.type == ButtonPress && !pressed) {
+                press = ev;
+                pressed = true;
+            } else if (ev.type == ButtonRelease && pressed) {
+                *start = at(press);
+                *clicked = true;
+                break;
+            } else if (ev.type == MotionNotify) {
+                const Pointer p = query();
+                set_true_values_text(w_, p.x, p.y);
+                if (pressed || (p.state & kButtons)) {
+                    *start = p;
+                    break;
+                }
+            }
+        }
         shell_hooks.echo_gc();
-        return p;
+        return true;
     }
 
     void echo(int kind, int rotate, int x0, int y0, int x1, int y1) const
@@ -303,41 +396,53 @@ public:
 
     // A drag from the start point: `draw` echoes the shape to a point and
     // `erase` removes that echo; each motion moves it. A release ends the
-    // drag; the last motion position is the end point.
+    // drag; the last motion position is the end point. False on Escape.
     template <class Draw, class Erase>
-    Pointer drag(const Pointer &start, Draw draw, Erase erase) const
+    bool drag(const Pointer &start, Pointer *end, Draw draw, Erase erase) const
     {
-        Pointer end = start;
-        draw(end);
+        *end = start;
+        draw(*end);
+        const Echo shown(*this, [&](bool on) {
+            if (on)
+                draw(*end);
+            else
+                erase(*end);
+        });
         XEvent ev;
+        bool placed = false;
         for (;;) {
-            Ard_next_grab_event(&ev);
-            if (ev.type == ButtonRelease)
+            if (!next(ev))
                 break;
+            if (ev.type == ButtonRelease) {
+                placed = true;
+                break;
+            }
             if (ev.type != MotionNotify)
                 continue;
             const Pointer p = query();
-            erase(end);
-            end.x = p.x;
-            end.y = p.y;
-            draw(end);
+            erase(*end);
+            end->x = p.x;
+            end->y = p.y;
+            draw(*end);
             set_true_values_text(w_, p.x, p.y);
         }
-        erase(end);
-        return end;
+        erase(*end);
+        return placed;
     }
     // The rubber box: each new rectangle takes the next plane mask, each
     // erase the mask of the rectangle it erases.
-    Pointer rubber_box(const Pointer &start) const
+    bool rubber_box(const Pointer &start, Pointer *end) const
     {
         return drag(
-            start, [&](const Pointer &e) { echo(1, 1, start.x, start.y, e.x, e.y); },
+            start, end, [&](const Pointer &e) { echo(1, 1, start.x, start.y, e.x, e.y); },
             [&](const Pointer &e) { echo(1, 0, start.x, start.y, e.x, e.y); });
     }
 
 private:
     int w_;
     Window xwin_ = 0;
+    bool keyboard_ = false;
+    mutable std::function<void(bool)> echo_;
 };
 
 // The data box of a rubber band whose box was accepted (pixels ordered
@@ -348,8 +453,13 @@ bool dragged_data_box(int w, bool relative, float *xmin, float *xmax, float *ymi
     Grab g(w, true);
     if (!g.ok())
         return false;
-    const Pointer a = g.drag_start();
-    const Pointer b = g.rubber_box(a);
+    Pointer a, b;
+    bool clicked = false;
+    if (!g.drag_start(&a, &clicked))
+        return false;
+    b = a;
+    if (!clicked && !g.rubber_box(a, &b))
+        return false;
     g.release();
     if (!Ard_box_accepted(a.x, a.y, b.x, b.y))
         return false;
@@ -401,10 +511,13 @@ void xplot_value(int w)
     Grab g(w, true);
     if (!g.ok())
         return;
-    g.wait_buttons_up();
+    Pointer p;
+    if (!g.wait_buttons_up(&p))
+        return;
     int lx = -1, ly = -1;
-    for (;;) {
-        const Pointer p = g.next_pointer();
+    XEvent ev;
+    while (g.next(ev)) {
+        p = g.query(ev);
         if (p.x != lx || p.y != ly) {
             set_true_values_text2(w, p.x, p.y);
             lx = p.x;
@@ -425,12 +538,14 @@ void xplot_valuextract(int w, const char *name)
     Grab g(w, true);
     if (!g.ok())
         return;
-    g.wait_buttons_up();
+    Pointer last;
+    if (!g.wait_buttons_up(&last))
+        return;
     int count = 0;
     bool first = true;
-    Pointer last;
-    for (;;) {
-        const Pointer p = g.next_pointer();
+    XEvent ev;
+    while (g.next(ev)) {
+        const Pointer p = g.query(ev);
         if (!first && p.x == last.x && p.y == last.y && p.state == last.state)
             continue;
         first = false;
@@ -477,15 +592,20 @@ int xplot_set_text(int w, int width, int height, float *X, float *Y, double angl
     if (!g.ok())
         return 0;
     shell_hooks.echo_gc();
-    Pointer p = g.wait_buttons_up();
+    Pointer p;
+    if (!g.wait_buttons_up(&p))
+        return 0;
     OutlineSegment s[4];
     computeSegment(p.x, p.y, width, height, angle, s, nullptr, 0);
     draw_outline(g, s);
+    const Grab::Echo shown(g, [&](bool) { draw_outline(g, s); });
     XEvent ev;
+    bool placed = true;
     while (!ISLEFTHANDBUTTON(p.state)) {
-        Ard_next_grab_event(&ev);
-        if (!pointer_event(ev.type))
-            continue;
+        if (!g.next(ev)) {
+            placed = false;
+            break;
+        }
         const Pointer q = g.query(ev);
         const bool moved = q.x != p.x || q.y != p.y;
         p.state = q.state;
@@ -499,7 +619,7 @@ int xplot_set_text(int w, int width, int height, float *X, float *Y, double angl
     }
     draw_outline(g, s);
     g.release();
-    return Ard_place_point(w, gra_win_info, mode, p.x, p.y, X, Y);
+    return placed ? Ard_place_point(w, gra_win_info, mode, p.x, p.y, X, Y) : 0;
 }
 
 int xplot_set_symb(int w, float *X, float *Y, int mode)
@@ -513,7 +633,8 @@ int xplot_set_symb(int w, float *X, float *Y, int mode)
     int lx = -1, ly = -1;
     XEvent ev;
     for (;;) {
-        Ard_next_grab_event(&ev);
+        if (!g.next(ev))
+            return 0;
         if (ev.type != MotionNotify && ev.type != ButtonPress)
             continue;
         p = g.query(ev);
@@ -541,8 +662,13 @@ int drag_placement(int w, int mode, Drag run, Finish finish)
     Grab g(w, false);
     if (!g.ok())
         return 0;
-    const Pointer a = g.drag_start();
-    const Pointer b = run(g, a);
+    Pointer a, b;
+    bool clicked = false;
+    if (!g.drag_start(&a, &clicked))
+        return 0;
+    b = a;
+    if (!clicked && !run(g, a, &b))
+        return 0;
     g.release();
     return finish(a, b);
 }
@@ -552,9 +678,9 @@ int drag_placement(int w, int mode, Drag run, Finish finish)
 template <class Echo>
 auto xor_drag(Echo echo_to)
 {
-    return [echo_to](const Grab &g, const Pointer &a) {
+    return [echo_to](const Grab &g, const Pointer &a, Pointer *b) {
         auto shape = [&](const Pointer &e) { echo_to(g, a, e); };
-        return g.drag(a, shape, shape);
+        return g.drag(a, b, shape, shape);
     };
 }
 
@@ -592,7 +718,7 @@ int xplot_set_arr(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 int xplot_set_box(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 {
     return drag_placement(
-        w, mode, [](const Grab &g, const Pointer &a) { return g.rubber_box(a); },
+        w, mode, [](const Grab &g, const Pointer &a, Pointer *b) { return g.rubber_box(a, b); },
         [&](const Pointer &a, const Pointer &b) {
             return Ard_place_box(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
         });

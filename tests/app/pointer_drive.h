@@ -21,6 +21,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ardeno_test {
@@ -109,8 +110,8 @@ public:
 // The message type of the driver's step markers on display d.
 inline Atom step_marker_atom(Display *d) { return XInternAtom(d, "_ARDENO_POINTER_STEP", False); }
 
-// Turns steps ("move X Y", "down B", "up B", "click B"; X and Y relative to
-// the point ox, oy of the root window) into xdotool commands.
+// Turns steps ("move X Y", "down B", "up B", "click B", "key NAME"; X and
+// Y relative to the point ox, oy of the root window) into xdotool commands.
 inline std::vector<std::vector<std::string>> pointer_commands(int ox, int oy, const std::vector<std::string> &steps)
 {
     std::vector<std::vector<std::string>> commands;
@@ -122,6 +123,10 @@ inline std::vector<std::vector<std::string>> pointer_commands(int ox, int oy, co
             int x, y;
             in >> x >> y;
             commands.push_back({"mousemove", std::to_string(ox + x), std::to_string(oy + y)});
+        } else if (verb == "key") {
+            std::string name;
+            in >> name;
+            commands.push_back({"key", name});
         } else {
             std::string b;
             in >> b;
@@ -171,11 +176,17 @@ inline RunResult run_pointer_steps(
     }
     XCloseDisplay(own);
     // A tool still waiting after the last step fails the run instead of
-    // hanging it: clicks end its wait for a press or a release.
+    // hanging it: a slow drag ends its wait for a press or a release, and
+    // for a motion without and then with a button held.
     for (int tries = 0; tries < 2 && !reports.wait_done(); ++tries) {
         if (result.status == 0)
             result = {1, "", "the pointer tool did not return after the steps"};
-        xdotool_on(display_name, {"click", "1"});
+        for (const std::vector<std::string> &step : std::vector<std::vector<std::string>>{
+                 {"mousemove_relative", "--", "1", "1"},
+                 {"mousedown", "1"},
+                 {"mousemove_relative", "--", "-1", "-1"},
+                 {"mouseup", "1"}})
+            xdotool_on(display_name, step);
     }
     return result;
 }
@@ -233,19 +244,26 @@ private:
 };
 
 // Runs `tool` here while a driver moves the pointer over `window` of
-// `display`: the pointer starts outside the window; once the tool has
+// `display`: the pointer starts outside the window (at `start` of the
+// window when given, without a motion the tool could see); once the tool has
 // taken its grab, the driver runs the steps given in window coordinates
 // (see pointer_commands and run_pointer_steps), each time waiting until
 // the tool's grab loop has read the step's marker or, for a loop that polls
 // the pointer, has read the pointer twice since the step.
 inline RunResult drive_pointer(Display *display, const std::string &display_name, Window window,
-                               const std::vector<std::string> &steps, const std::function<void()> &tool)
+                               const std::vector<std::string> &steps, const std::function<void()> &tool,
+                               const std::pair<int, int> *start = nullptr)
 {
     int ox = 0, oy = 0;
     Window child;
     XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &ox, &oy, &child);
     const auto commands = pointer_commands(ox, oy, steps);
-    xdotool_on(display_name, {"mousemove", "0", "0"});
+    if (start)
+        xdotool_on(display_name, {"mousemove", std::to_string(ox + start->first), std::to_string(oy + start->second)});
+    else
+        xdotool_on(display_name, {"mousemove", "0", "0"});
+    // The motion has reached the server before the tool takes its grab.
+    XSync(display, False);
 
     GrabWatch &watch = GrabWatch::instance();
     watch.restart(step_marker_atom(display));

@@ -467,6 +467,135 @@ TEST_F(PointerScreen, LinearColourScaleIsPlacedWhereDragged)
         EXPECT_FALSE(near_level(pixel_at(1, x, y), k)) << x << "," << y << ": " << std::hex << pixel_at(1, x, y);
 }
 
+// Every placement under the gestures of a user who does not first move
+// the pointer: a drag made of a press, motions and a release, a click, and
+// Escape. A drag places from its first motion to its last, a click as a
+// drag of no length where the button went down, a text or a mark where
+// the button went down; Escape places nothing. Each time the tool returns and the
+// pointer and the keyboard are free. An Expose of the window that comes
+// while the tool waits is repainted at once: the window shows what it
+// showed before.
+TEST_F(PointerScreen, EveryPlacementEndsOnADragAClickOrEscapeAndRepaints)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    const Window area = area_window(1);
+    // The pointer stands one pixel left of the drag's first motion.
+    const int px0 = target_.left + 60, py0 = target_.top + 50, px1 = px0 + 80, py1 = py0 + 60;
+    const std::pair<int, int> start{px0 - 1, py0};
+    auto at = [](int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y); };
+    const float w = static_cast<float>(target_.right - target_.left), h = static_cast<float>(target_.bottom - target_.top);
+    auto fx = [&](int x) { return (x - target_.left) / w; };
+    auto fy = [&](int y) { return (y - target_.top) / h; };
+
+    struct Tool {
+        const char *what;
+        bool dragged;   // a drag tool; else a text or a mark, placed at a press
+        int tail;       // the first point's offset from the start point
+        std::function<int(float *)> place;
+    };
+    const Tool tools[] = {
+        {"box", true, 0, [](float *v) { return xplot_set_box(1, &v[0], &v[1], &v[2], &v[3], 0); }},
+        {"line", true, 0, [](float *v) { return xplot_set_line(1, &v[0], &v[1], &v[2], &v[3], 0); }},
+        {"arrow", true, -1, [](float *v) { return xplot_set_arr(1, &v[0], &v[1], &v[2], &v[3], 0); }},
+        {"text", false, 0, [](float *v) { return xplot_set_text(1, 40, 12, &v[0], &v[1], 0.0, 0); }},
+        {"mark", false, 0, [](float *v) { return xplot_set_symb(1, &v[0], &v[1], 0); }},
+    };
+    struct Gesture {
+        const char *what;
+        std::vector<std::string> steps;
+        bool places;
+    };
+    const Gesture gestures[] = {
+        {"a press, three motions and a release",
+         {"down 1", at(px0, py0), at(px0 + 40, py0 + 30), at(px1, py1), "up 1"},
+         true},
+        {"a click", {"click 1"}, true},
+        {"Escape", {"key Escape"}, false},
+    };
+
+    // The window's pixels, the read-out (mapped while a tool runs) left
+    // out.
+    auto pixels = [&] {
+        std::vector<unsigned long> out;
+        XWindowAttributes a{};
+        XGetWindowAttributes(display, area, &a);
+        XImage *image = XGetImage(display, area, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+        if (!image)
+            return out;
+        XWindowAttributes r{};
+        XGetWindowAttributes(display, XtWindow(mainplotwindow[1].readout), &r);
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const bool readout = x >= r.x && x < r.x + r.width + 2 * r.border_width && y >= r.y &&
+                                     y < r.y + r.height + 2 * r.border_width;
+                out.push_back(readout ? 0 : XGetPixel(image, x, y));
+            }
+        XDestroyImage(image);
+        return out;
+    };
+    auto pointer_and_keyboard_free = [&] {
+        XSync(display, False);
+        Display *other = XOpenDisplay(ardeno_display_name_.c_str());
+        if (!other)
+            return false;
+        const Window root = DefaultRootWindow(other);
+        const bool pointer = XGrabPointer(other, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, 0, 0,
+                                          CurrentTime) == GrabSuccess;
+        const bool keyboard = XGrabKeyboard(other, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        XCloseDisplay(other);
+        return pointer && keyboard;
+    };
+
+    for (const Tool &tool : tools) {
+        for (const Gesture &gesture : gestures) {
+            SCOPED_TRACE(std::string(tool.what) + " by " + gesture.what);
+            pump_main();
+            const std::vector<unsigned long> before = pixels();
+            float v[4] = {-7, -7, -7, -7};
+            int placed = -1;
+            std::vector<unsigned long> after_expose;
+            const RunResult r = drive_pointer(
+                display, name_, area, gesture.steps,
+                [&] {
+                    // The motion to the start point is the main loop's.
+                    pump_main();
+                    XClearArea(display, area, 0, 0, 0, 0, True);
+                    XSync(display, False);
+                    placed = tool.place(v);
+                    after_expose = pixels();
+                },
+                &start);
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_TRUE(pointer_and_keyboard_free());
+            // Nothing of the plot lost to the Expose (the echo is off again).
+            size_t differing = 0;
+            for (size_t i = 0; i < before.size() && i < after_expose.size(); ++i)
+                differing += before[i] != after_expose[i];
+            EXPECT_EQ(differing, 0u) << "of " << before.size() << " pixels";
+            if (!gesture.places) {
+                EXPECT_EQ(placed, 0);
+                for (float k : v)
+                    EXPECT_EQ(k, -7);
+                continue;
+            }
+            ASSERT_EQ(placed, 1);
+            const bool drag = tool.dragged && gesture.steps.size() > 1;
+            // Where the button went down, or the drag's first motion.
+            const int x0 = drag ? px0 : px0 - 1;
+            EXPECT_FLOAT_EQ(v[0], fx(x0 + tool.tail));
+            EXPECT_FLOAT_EQ(v[1], fy(py0 + tool.tail));
+            if (tool.dragged) {
+                EXPECT_FLOAT_EQ(v[2], fx(drag ? px1 : x0));
+                EXPECT_FLOAT_EQ(v[3], fy(drag ? py1 : py0));
+            }
+        }
+    }
+    pump_main();
+}
+
 TEST_F(PointerScreen, MouseTrackInLineModeChainsItsLines)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);

@@ -7,6 +7,7 @@
 // picture read as a surface over a grid read before.
 #include "dialog_driving.h"
 
+#include "app/extract_dialog.h"
 #include "app/read_dialog.h"
 #include "app/shell_hooks.h"
 #include "app/surface_view_window.h"
@@ -14,6 +15,7 @@
 #include "base/sysutil.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
+#include "image/background.h"
 #include "image/gif_file.h"
 #include "read/dirlist.h"
 #include "read/surface_dialog_read.h"
@@ -110,6 +112,59 @@ Comparison compare(const VisiblePixels &a, const VisiblePixels &b)
         }
     }
     return c;
+}
+
+// What an emptied window must show, whatever it showed before: the
+// background picture in the top-left square the picture covers and the
+// drawing area's background colour everywhere else; only the background
+// colour under -Nomem or when no picture was built (a window opened to
+// show a command file's result). The widgets over the drawing area (the
+// quick buttons, the read-out) are left out.
+VisiblePixels empty_window_pixels(Widget area)
+{
+    VisiblePixels out;
+    const Rect r = screen_rect(area);
+    Pixel background = 0;
+    XtVaGetValues(area, XmNbackground, &background, nullptr);
+    out.value.assign(static_cast<size_t>(r.width) * r.height, background);
+    out.covered.assign(out.value.size(), false);
+    const int side = 2 * kBackgroundSide;
+    if (!NOMEMORY && Plot_background_built()) {
+        XImage *picture = XGetImage(display, MAIN_PIXMAP, 0, 0, side, side, AllPlanes, ZPixmap);
+        if (picture) {
+            for (int y = 0; y < std::min(side, r.height); ++y)
+                for (int x = 0; x < std::min(side, r.width); ++x)
+                    out.value[static_cast<size_t>(y) * r.width + x] = XGetPixel(picture, x, y);
+            XDestroyImage(picture);
+        }
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    XQueryTree(display, XtWindow(area), &root, &parent, &children, &n);
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        const int bw = a.border_width;
+        for (int y = std::max(a.y, 0); y < std::min(a.y + a.height + 2 * bw, r.height); ++y)
+            for (int x = std::max(a.x, 0); x < std::min(a.x + a.width + 2 * bw, r.width); ++x)
+                out.covered[static_cast<size_t>(y) * r.width + x] = true;
+    }
+    XFree(children);
+    return out;
+}
+
+// The window of area shows the emptied window's picture wherever nothing
+// covers it.
+void expect_shows_an_empty_window(Widget area)
+{
+    const VisiblePixels shown = visible_pixels(area);
+    const Comparison c = compare(shown, empty_window_pixels(area));
+    EXPECT_GT(c.compared, static_cast<long>(shown.value.size() / 4));
+    const int width = screen_rect(area).width;
+    EXPECT_EQ(c.differing, 0) << "of " << c.compared << " pixels, from (" << c.first % width << ", "
+                              << c.first / width << ") to (" << c.last % width << ", " << c.last / width
+                              << ") of a window " << width << " x " << screen_rect(area).height;
 }
 
 Widget read_w(int pos) { return UxArdeno_readContext ? UxArdeno_readContext->w[pos] : nullptr; }
@@ -222,6 +277,8 @@ TEST(WindowRepaint, AnApplyThatClearsTheWindowLeavesItShowingItsRecord)
         apply_read(c);
         ASSERT_EQ(get_plotwin_no(1), 0);
         settle();
+        if (nothing_to_draw(1))
+            expect_shows_an_empty_window(area);
         const VisiblePixels shown = visible_pixels(area);
         xplot_redrawindow(1);
         settle();
@@ -272,6 +329,8 @@ TEST(WindowRepaint, AGifReadAsASurfaceReplacesTheGridShownBefore)
     auto expect_shows_its_record = [&](const char *when) {
         SCOPED_TRACE(when);
         settle();
+        if (nothing_to_draw(1))
+            expect_shows_an_empty_window(area);
         const VisiblePixels shown = visible_pixels(area);
         xplot_redrawindow(1);
         settle();
@@ -349,6 +408,8 @@ TEST(WindowRepaint, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
     auto expect_shows_its_record = [&](const char *when) {
         SCOPED_TRACE(when);
         ASSERT_NO_FATAL_FAILURE(raise(XtParent(mainplotwindow[1].top)));
+        if (nothing_to_draw(1))
+            expect_shows_an_empty_window(area);
         const VisiblePixels shown = visible_pixels(area);
         xplot_redrawindow(1);
         ASSERT_NO_FATAL_FAILURE(rest());
@@ -387,4 +448,66 @@ TEST(WindowRepaint, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
     Plot_readexit();
     clear_all_all(1);
     shell_hooks = saved_hooks;
+}
+
+namespace {
+
+// Misc > Clear window on window 1 showing a curve, at the size the window
+// opens with and at a size larger than the background picture: the window
+// shows the emptied window's picture at once and after an Expose of all of
+// it, with nothing left of the curve, axes, grid or labels.
+void expect_clear_window_empties_it()
+{
+    NODISPLAY = 0;
+    Widget area = mainplotwindow[1].drawing_area;
+    Widget shell = XtParent(mainplotwindow[1].top);
+    ASSERT_TRUE(pump_until([&] { return window_viewable(area); }));
+    for (const bool larger : {false, true}) {
+        SCOPED_TRACE(larger ? "a window larger than the background picture" : "the window as it opens");
+        if (larger) {
+            XtVaSetValues(shell, XmNx, 0, XmNy, 0, XmNwidth, 900, XmNheight, 720, nullptr);
+            ASSERT_TRUE(pump_until([&] { return screen_rect(area).width > 2 * kBackgroundSide &&
+                                                screen_rect(area).height > 2 * kBackgroundSide; }));
+        }
+        ASSERT_TRUE(raise_unobscured(area));
+        draw_a_curve();
+        settle();
+        const VisiblePixels drawn = visible_pixels(area);
+        EXPECT_GT(compare(drawn, empty_window_pixels(area)).differing, 1000) << "no curve was drawn";
+        Plot_clearwindow(area);
+        ASSERT_TRUE(nothing_to_draw(1));
+        settle();
+        {
+            SCOPED_TRACE("at once");
+            expect_shows_an_empty_window(area);
+        }
+        XClearArea(display, XtWindow(area), 0, 0, 0, 0, True);
+        settle();
+        {
+            SCOPED_TRACE("after an Expose");
+            expect_shows_an_empty_window(area);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(WindowRepaint, ClearWindowLeavesNothingOfWhatTheWindowShowed)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    ASSERT_TRUE(Plot_background_built());
+    expect_clear_window_empties_it();
+}
+
+// The same in a window opened to show a command file's result, where no
+// background picture is built: the emptied window shows its background.
+TEST(WindowRepaint, ClearWindowEmptiesAWindowWithoutTheBackgroundPicture)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    SHOW = 1;
+    open_window1();
+    SHOW = 0;
+    ASSERT_FALSE(Plot_background_built());
+    expect_clear_window_empties_it();
 }

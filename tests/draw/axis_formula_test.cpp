@@ -10,12 +10,21 @@
 #include "draw/axes_draw.h"
 #include "draw/axis_formula.h"
 #include "draw/expose.h"
+#include "draw/setters.h"
+#include "print/hardcopy.h"
+#include "print/ps_device.h"
+#include "support/ghostscript.h"
+#include "support/process.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -230,6 +239,136 @@ TEST_F(FormulaAxis, LabelsAxisListsPositionsAndLabels)
     char on_formula[4000] = "";
     LabelsAxis(4, 0, 100, AXIS_FORMULA, g, 1, 20, -1, "%g", on_formula, sizeof on_formula);
     EXPECT_NE(std::string(on_formula).find("\"20\""), std::string::npos) << on_formula;
+}
+
+// The grid lines of a formula axis run the whole width or height of the
+// plot whatever the type of the other axis: over a logarithmic axis the
+// samples along a line are as evenly spaced on the plot as over a linear
+// one, so none is taken for a jump of the formula and dropped.
+TEST_F(FormulaAxis, GridLinesRunAcrossTheWholePlotOverEveryOtherAxisType)
+{
+    struct Case {
+        const char *what;
+        bool formula_on_x;
+        int other_type;
+        double other_low, other_high;
+    };
+    const Case cases[] = {
+        {"sqrt(x) X axis over a logarithmic Y axis", true, AXIS_LOG, 0.05, 10},
+        {"sqrt(y) Y axis over a logarithmic X axis", false, AXIS_LOG, 0.05, 10},
+        {"sqrt(x) X axis over a logarithmic Y axis of six decades", true, AXIS_LOG, 1e-3, 1e3},
+        {"sqrt(x) X axis over a linear Y axis", true, AXIS_LINEAR, 0.05, 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphWindow &g = GRAPH[1];
+        AxisSettings &formula = g.axis[c.formula_on_x ? AXIS_X : AXIS_Y];
+        AxisSettings &other = g.axis[c.formula_on_x ? AXIS_Y : AXIS_X];
+        xplot_xlog(1, c.formula_on_x ? AXIS_FORMULA : c.other_type);
+        xplot_ylog(1, c.formula_on_x ? c.other_type : AXIS_FORMULA);
+        if (c.formula_on_x)
+            xplot_limit(1, 0, 100, c.other_low, c.other_high);
+        else
+            xplot_limit(1, c.other_low, c.other_high, 0, 100);
+        g.fit_frame = 0;
+        Ard_strlcpy(formula.formula, c.formula_on_x ? "sqrt(x)" : "sqrt(y)");
+        formula.grid = 10;
+        formula.tick_step = 25;
+        other.grid = 12;
+        Ard_set_current_window(1);
+        Target t(512, 512, 1);
+        ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+        DrawGridAndAxis(&t.L);
+        // The grid polylines: the segment calls of more than one segment,
+        // each segment across the formula axis (a value of sqrt alone keeps
+        // its place along the axis).
+        const int from = c.formula_on_x ? t.L.top : t.L.left;
+        const int to = c.formula_on_x ? t.L.bottom : t.L.right;
+        int lines = 0;
+        for (const std::string &call : t.dev.calls()) {
+            if (call.rfind("seg n=", 0) != 0 || call.rfind("seg n=1 ", 0) == 0)
+                continue;
+            ++lines;
+            // The stretches of the line, as [low, high] along the other axis.
+            std::vector<std::pair<int, int>> stretches;
+            for (size_t p = call.find(" ("); p != std::string::npos; p = call.find(" (", p + 1)) {
+                int x1, y1, x2, y2;
+                ASSERT_EQ(std::sscanf(call.c_str() + p, " (%d,%d)-(%d,%d)", &x1, &y1, &x2, &y2), 4) << call;
+                const int a = c.formula_on_x ? y1 : x1, b = c.formula_on_x ? y2 : x2;
+                stretches.emplace_back(std::min(a, b), std::max(a, b));
+            }
+            std::sort(stretches.begin(), stretches.end());
+            int reached = stretches.front().first;
+            EXPECT_EQ(reached, from) << call;
+            for (const auto &[low, high] : stretches) {
+                EXPECT_LE(low, reached + 1) << "a gap from " << reached << " to " << low << " in " << call;
+                reached = std::max(reached, high);
+            }
+            EXPECT_EQ(reached, to) << call;
+        }
+        EXPECT_EQ(lines, 5);   // 0, 25, 50, 75, 100
+    }
+}
+
+// On paper: a window with an X axis sqrt(x) over a logarithmic Y axis from
+// 0.05 to 10, printed to EPS and rendered by ghostscript. The frame's sides
+// are the longest inked columns; the grid lines of the X values 25, 50 and
+// 75 are inked columns as long, between them, at the square root of their
+// value along the axis.
+TEST_F(FormulaAxis, PrintedGridLinesOverALogarithmicAxisRunTheWholeHeight)
+{
+    STR_hard_devices();
+    EPS = 1;
+    PLOT_SETTING = PLOT_SETTING_CLOSE = 0;
+    PLOT_SETTING_OPEN = 1;
+    GraphWindow &g = GRAPH[1];
+    xplot_xlog(1, AXIS_FORMULA);
+    xplot_ylog(1, AXIS_LOG);
+    xplot_limit(1, 0, 100, 0.05, 10);
+    g.fit_frame = 0;
+    Ard_strlcpy(g.axis[AXIS_X].formula, "sqrt(x)");
+    g.axis[AXIS_X].grid = 10;
+    g.axis[AXIS_X].tick_step = 25;
+    g.axis[AXIS_Y].grid = 12;
+    const float x[] = {1, 50, 99}, y[] = {0.1f, 1, 9};
+    fill_data(1, x, y, 3, 0, CURVE_DATA);
+    Ard_set_current_window(1);
+    LocalWindow screen;
+    screen.dev.area_width = 600;
+    screen.dev.area_height = 500;
+    Ard_init_window(&screen, g.xmin, g.ymin, g.xmax, g.ymax, 1);
+    ps_init_limit();
+    ardeno_test::TempDir dir;
+    const std::string path = dir.file("grid.eps");
+    gra_win_info = &screen;
+    gra_postcript(1, 1, 14.0, path.c_str(), 2, 0);
+    EPS = 0;
+    const auto img = ardeno_test::gs_render(path, 100, true);
+    ASSERT_TRUE(img.has_value());
+    // The longest run of inked pixels of each column (the curve crosses
+    // the grid lines).
+    std::vector<int> run(static_cast<size_t>(img->width), 0);
+    for (int cx = 0; cx < img->width; ++cx)
+        for (int cy = 0, length = 0; cy < img->height; ++cy) {
+            const uint8_t *p = img->at(cx, cy);
+            length = p[0] < 200 || p[1] < 200 || p[2] < 200 ? length + 1 : 0;
+            run[static_cast<size_t>(cx)] = std::max(run[static_cast<size_t>(cx)], length);
+        }
+    const int frame = *std::max_element(run.begin(), run.end());
+    ASSERT_GT(frame, 100);
+    // Columns as long as the frame's sides, counted once per line.
+    std::vector<int> lines;
+    for (int cx = 0; cx < img->width; ++cx)
+        if (run[static_cast<size_t>(cx)] >= frame - 3 && (lines.empty() || cx > lines.back() + 3))
+            lines.push_back(cx);
+        else if (run[static_cast<size_t>(cx)] >= frame - 3)
+            lines.back() = cx;
+    // The two sides and the lines of 25, 50 and 75, at sqrt of the value
+    // along the axis.
+    ASSERT_EQ(lines.size(), 5u) << "frame " << frame;
+    const double width = lines[4] - lines[0];
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_NEAR(lines[static_cast<size_t>(k)] - lines[0], width * std::sqrt(25.0 * k) / 10, 3) << k;
 }
 
 }  // namespace
