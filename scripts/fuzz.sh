@@ -42,13 +42,16 @@ stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 limits=(-timeout=10 -rss_limit_mb=2048)
-# What a failed run of target $1 left: the input libFuzzer saved for each
-# crash, leak, time-out or memory overrun (each target has its own folder),
-# printed with its contents and the line that replays it, so that a finding
-# of a run in CI can be replayed from its log alone.
+# What a failed run of target $1 left: the seed of the run, the input
+# libFuzzer saved for each crash, leak, time-out, memory overrun or exit of
+# the target (each target has its own folder), printed with its contents
+# and the line that replays it, so that a finding of a run in CI can be
+# replayed from its log alone. A target never ends the process on its own:
+# the commands that quit by design are kept out by the harness
+# (tests/fuzz/ends_program.h), so an exit is a finding.
 show_findings() {
   local t=$1 artifacts=$2 program=$3 log=$4 f
-  grep -E '^(Running: |Test unit written to |Base64: |==[0-9]+==ERROR|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
+  grep -E '^(INFO: Seed: |Running: |Test unit written to |Base64: |==[0-9]+== ?ERROR|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
   for f in "$artifacts"/*; do
     [ -f "$f" ] || continue
     echo "fuzz: $t input saved as $f ($(wc -c <"$f") bytes); replay with"

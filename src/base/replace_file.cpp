@@ -6,20 +6,47 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <unistd.h>
+
+namespace {
+
+// The file a save through `path` lands in: the links in front of it are
+// followed one by one, also the last one when it names a file not made yet,
+// so that the save creates that file and the links stay. False, with errno
+// ELOOP, for links without end.
+bool final_target(const std::string &path, std::string &target, struct stat &st, bool &existed)
+{
+    target = path;
+    for (int hops = 0;; ++hops) {
+        existed = lstat(target.c_str(), &st) == 0;
+        if (!existed || !S_ISLNK(st.st_mode))
+            return true;
+        if (hops == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string text(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
+        const ssize_t n = readlink(target.c_str(), text.data(), text.size());
+        if (n < 0)
+            return false;
+        text.resize(static_cast<size_t>(n));
+        const size_t slash = target.rfind('/');
+        if (text.empty() || text[0] == '/' || slash == std::string::npos)
+            target = text;
+        else
+            target = target.substr(0, slash + 1) + text;
+    }
+}
+
+}  // namespace
 
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill)
 {
-    std::string target = path;
+    std::string target;
     struct stat st;
-    bool existed = lstat(path.c_str(), &st) == 0;
-    if (existed && S_ISLNK(st.st_mode)) {
-        std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-        if (real)
-            target = real.get();
-        existed = stat(target.c_str(), &st) == 0;
-    }
+    bool existed = false;
+    if (!final_target(path, target, st, existed))
+        return false;
     const mode_t mode = existed ? st.st_mode & 07777 : new_mode;
 
     std::string tmp = target + ".XXXXXX";

@@ -4,7 +4,9 @@
 // file beside the target, is flushed to the disk, and is renamed over the
 // target, so a reader or a crash meets the old file or the new one, never
 // a part of either.
-// - A symbolic link is followed: its target is replaced, the link stays.
+// - A symbolic link is followed: its target is replaced, the link stays;
+//   a link that names a file not made yet (also through a chain of links)
+//   gets that file made, and links without end fail with ELOOP.
 // - The new file keeps the mode of the file it replaces; a file that did
 //   not exist gets `new_mode` as given.
 // - On failure the fresh file is removed, the target is as it was, and

@@ -15,11 +15,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -188,6 +190,63 @@ class SpoolCommand {
     bool masked_ = false;
 };
 
+// A PostScript document written whole into a file that is still empty (a
+// name just chosen and created for it) goes first into a fresh file beside
+// it, which replaces the empty one once the document is complete: a run
+// stopped half-way, or a write that fails, leaves no part of a document
+// under the user's name. A file that holds something already is appended
+// to in place, as the pages of a document are; so is a link, or a file
+// with other names, which a rename would part from its file.
+class StagedOutput {
+  public:
+    // Opens the output at path: the fresh file when the document may be
+    // staged, otherwise path itself for appending.
+    File open(const char *path, bool whole_postscript)
+    {
+        struct stat st {};
+        if (whole_postscript && lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+            st.st_size == 0) {
+            std::string fresh = std::string(path) + ".XXXXXX";
+            const int fd = mkstemp(fresh.data());
+            if (fd >= 0) {
+                File f(fchmod(fd, st.st_mode & 07777) == 0 ? fdopen(fd, "a") : nullptr);
+                if (f) {
+                    path_ = path;
+                    fresh_ = std::move(fresh);
+                    target_ = st;
+                    return f;
+                }
+                close(fd);
+                unlink(fresh.c_str());
+            }
+        }
+        return File(std::fopen(path, "a"));
+    }
+    // After the output is closed (closed: without error): the complete
+    // document replaces the empty file; a failed one is removed with it
+    // (a failure of the document was reported by the device).
+    void finish(bool complete, bool closed)
+    {
+        if (fresh_.empty())
+            return;
+        if (complete && closed && std::rename(fresh_.c_str(), path_.c_str()) == 0)
+            return;
+        if (complete) {
+            const std::string message = "Unable to write: " + path_ + " (" + std::strerror(errno) + ")\n";
+            do_error(message.c_str());
+        }
+        unlink(fresh_.c_str());
+        struct stat st {};
+        if (stat(path_.c_str(), &st) == 0 && st.st_dev == target_.st_dev && st.st_ino == target_.st_ino &&
+            st.st_size == 0)
+            unlink(path_.c_str());
+    }
+
+  private:
+    std::string path_, fresh_;
+    struct stat target_ {};
+};
+
 void set_colours(int colour)
 {
     for (int i = 0; i < 16; ++i)
@@ -206,6 +265,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
     // The name is used as it stands: a "~" was expanded where it was chosen.
     char path[4096];
     File out;
+    StagedOutput staged;
     std::unique_ptr<SpoolCommand> command;
     std::FILE *stream = nullptr;
     if (spool) {
@@ -222,7 +282,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
         Ard_strlcpy(path, command->shown().c_str(), sizeof path);
     } else {
         if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
-            out.reset(std::fopen(path, "a"));
+            out = staged.open(path, !PLOT_SETTING && init == psInit);
         if (!out) {
             const std::string message = std::string("Unable to open file `") + path + "'\n";
             do_error(message.c_str());
@@ -265,7 +325,10 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
     }
     // The device keeps no stream beyond the file's life.
     ps_out_attach(nullptr);
-    out.reset();
+    if (out) {
+        const bool closed = close_file(out);
+        staged.finish(ps_document_error() == 0, closed);
+    }
     if (command) {
         // The spooler's verdict: a command that failed is reported.
         const int status = command->finish();

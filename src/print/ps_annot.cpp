@@ -7,6 +7,8 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 #include "base/file.h"
 #include "base/globals.h"
@@ -15,6 +17,7 @@
 #include "draw/stack_colors.h"
 #include "model/page_patch.h"
 #include "print/paper.h"
+#include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_text.h"
 #include "print/ps_writer.h"
@@ -154,14 +157,54 @@ void PageDrawAnnotations(int join)
     }
 }
 
+// A logo file is PostScript program text, copied into every page that
+// shows it: a few kilobytes, some hundreds with a picture in hex.
+constexpr std::size_t kLogoLimit = std::size_t{8} << 20;
+
+// True for the bytes PostScript text holds: the printable characters,
+// blank, tab, the line ends and form feed, and 8-bit characters (in
+// strings). A NUL or another control byte marks a binary file, which would
+// break the page (the binary header of a DOS EPS file holds some, Ctrl-D
+// ends a printer's job).
+bool postscript_text(std::string_view text)
+{
+    for (const unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f')
+            return false;
+    return true;
+}
+
+// The logo file's content, read whole and checked before any of it goes
+// to the page; false, with the message, when it is left out.
+bool read_logo(const char *path, std::string &content)
+{
+    File f = Ard_open_input(path);
+    if (!f) return false;
+    struct stat st {};
+    const bool too_large_claimed = fstat(fileno(f.get()), &st) == 0 && st.st_size > static_cast<off_t>(kLogoLimit);
+    if (!too_large_claimed) {
+        // The size read, not the size claimed, is what counts.
+        content.resize(kLogoLimit + 1);
+        content.resize(std::fread(content.data(), 1, content.size(), f.get()));
+    }
+    std::string why;
+    if (too_large_claimed || content.size() > kLogoLimit)
+        why = "is larger than " + std::to_string(kLogoLimit >> 20) + " MB";
+    else if (std::ferror(f.get()))
+        why = "cannot be read";
+    else if (!postscript_text(content))
+        why = "is not PostScript text";
+    if (why.empty()) return true;
+    const std::string message = std::string("The logo file ") + path + " " + why + ": the logo is left out\n";
+    do_error(message.c_str());
+    return false;
+}
+
 void print_QEV_logo()
 {
     if (Main_Logo_FILE[0]) {
-        File f = Ard_open_input(Main_Logo_FILE);
-        if (!f) return;
-        char buf[8192];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) ps_put(std::string_view(buf, n));
+        std::string content;
+        if (read_logo(Main_Logo_FILE, content)) ps_put(content);
         return;
     }
     ps_put(kLogo);

@@ -13,6 +13,7 @@
 #include "base/numscan.h"
 #include "read/compress.h"
 #include "read/readers.h"
+#include "read/readers_internal.h"
 
 #include <array>
 #include <cerrno>
@@ -154,12 +155,34 @@ bool keyword_is(const char *kw, int len, const char *word)
 // stores at most two, and the NUL follows.
 constexpr std::size_t kSpare = 8;
 
-// Doubles the room of line, keeping what it stores; returns where that now is.
+// Gives line half as much room again, keeping what it stores; returns
+// where that now is. realloc moves a block of the size of a long line by
+// remapping its pages, so the old and the new block are never both held.
 char *grow(LexLine &line)
 {
-    line.text.resize(line.text.size() * 2);
-    return line.text.data();
+    const std::size_t room = line.room + line.room / 2;
+    if (room <= line.room)
+        throw std::bad_alloc();
+    char *moved = static_cast<char *>(std::realloc(line.data, room));
+    if (!moved)
+        throw std::bad_alloc();
+    line.data = moved;
+    line.room = room;
+    return moved;
 }
+
+}  // namespace
+
+LexLine::LexLine() : data(static_cast<char *>(std::malloc(kStartRoom))), room(kStartRoom)
+{
+    if (!data)
+        throw std::bad_alloc();
+    data[0] = 0;
+}
+
+LexLine::~LexLine() { std::free(data); }
+
+namespace {
 
 int bufl_of(std::size_t n) { return n > INT_MAX ? INT_MAX : static_cast<int>(n); }
 
@@ -245,15 +268,24 @@ struct LineScan {
 template <class Source>
 [[gnu::always_inline]] inline void read_physical_line(Source &src, LexLine &lexLine, bool first, LineScan &s)
 {
-    char *line = lexLine.text.data();
+    char *line = lexLine.data;
     std::size_t n = 0;
-    std::size_t room = lexLine.text.size() - kSpare;  // characters that can be stored now
+    std::size_t room = lexLine.room - kSpare;  // characters that can be stored now
     const unsigned char *p = nullptr, *e = nullptr;
+    bool wrapped = false;   // FIRST_LINE was complete before
     for (;;) {
         if (n >= room) {
-            // A longer line than any before: it is stored whole.
-            line = grow(lexLine);
-            room = lexLine.text.size() - kSpare;
+            if (s.bad > 0) {
+                // The line is spoiled and will be discarded: only the last
+                // character stored still matters (to what follows it).
+                line[0] = line[n - 1];
+                n = 1;
+                wrapped = true;
+            } else {
+                // A longer line than any before: it is stored whole.
+                line = grow(lexLine);
+                room = lexLine.room - kSpare;
+            }
         }
         if (p == e) {
             src.commit(p);
@@ -279,7 +311,7 @@ template <class Source>
             s.kw[s.kwlen++] = static_cast<char>(c);
             if (c >= '0' && c <= '9') s.kwlen = 40;
         }
-        if (first && n < 38) {
+        if (first && n < 38 && !wrapped) {
             FIRST_LINE[n] = static_cast<char>(c);
             FIRST_LINE[n + 1] = 0;
         }
@@ -304,8 +336,7 @@ template <class Source>
 std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLine, int *newCurve,
                        int *breakFlag, int *atEnd)
 {
-    if (lexLine.text.size() < LexLine::kStartRoom) lexLine.text.resize(LexLine::kStartRoom);
-    lexLine.text[0] = 0;
+    lexLine.data[0] = 0;
     lexLine.length = 0;
     *newCurve = 0;
     *breakFlag = 0;
@@ -315,7 +346,7 @@ std::size_t filterline(Source &src, LexLine &lexLine, int *status, int *firstLin
     for (;;) {
         LineScan s;
         read_physical_line(src, lexLine, first, s);
-        char *line = lexLine.text.data();
+        char *line = lexLine.data;
         std::size_t n = s.n;
 
         // A last line without line end is returned as it stands; a keyword
@@ -579,7 +610,7 @@ void filecolumnnb(const char *path, int *columns, int *skip)
     File f(Ard_open_data(path));
     if (!f) return;
     int firstLine = 0;
-    // A line longer than memory holds leaves no guess, as an unreadable file.
+    // A line longer than memory holds leaves no guess, and says so.
     try {
         guess_columns(
             [&](LexLine &line, int *atEnd) {
@@ -591,6 +622,7 @@ void filecolumnnb(const char *path, int *columns, int *skip)
     } catch (const std::bad_alloc &) {
         *columns = 0;
         *skip = 0;
+        ard_report_memory(path);
     }
 }
 

@@ -36,15 +36,23 @@ extern int nccsty;      // line-style counter for new curves (only grows)
 extern int ReadSTepCt;  // row counter of the sampling rule (READSTEP is in read/readers.h)
 
 // The line a lexer call fills: one physical line of any length, translated
-// and NUL-terminated. It starts with room for ordinary lines and doubles
-// whenever a longer one comes, so a reader keeps one for the whole read and
-// its size follows the longest line read (growing may throw
-// std::bad_alloc).
+// and NUL-terminated. It starts with room for ordinary lines and grows by
+// half whenever a longer one comes (realloc, which moves a large block
+// without copying it), so a reader keeps one for the whole read and its
+// size follows the longest line kept: a line of n characters costs about
+// n bytes, 1.5 n at most. A line the lexer discards (one character that
+// belongs to no number spoils it) is not stored past its start. Growing
+// throws std::bad_alloc when memory runs out.
 struct LexLine {
     static constexpr std::size_t kStartRoom = 4096;
-    std::vector<char> text = std::vector<char>(kStartRoom, '\0');  // the line, its NUL and spare room
-    std::size_t length = 0;                                     // characters before the NUL
-    const char *c_str() const { return text.data(); }
+    LexLine();
+    ~LexLine();
+    LexLine(const LexLine &) = delete;
+    LexLine &operator=(const LexLine &) = delete;
+    char *data = nullptr;        // the line, its NUL and spare room
+    std::size_t room = 0;        // bytes at data
+    std::size_t length = 0;      // characters before the NUL
+    const char *c_str() const { return data; }
 };
 
 // Plot_filterline that also gives the length of the line it returns.
@@ -81,6 +89,8 @@ void Plot_filterline(std::FILE *stream, LexLine &line, int *status, int *firstLi
 
 // Usual number of numbers per line of a text file (0 when none or when the
 // file cannot be opened) and the number of leading lines that held no number.
+// A line longer than memory holds gives 0 and "Not enough memory to read
+// <path>".
 void filecolumnnb(const char *path, int *columns, int *skip);
 
 // Skips n header lines (each CR and each LF counts as one line end); 1 when

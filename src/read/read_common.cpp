@@ -69,6 +69,7 @@ int ard_count_text_columns(const char *text)
     try {
         Plot_filterline(nullptr, line, &status, &first, &nc, &br, &atEnd, &pos, text);
     } catch (const std::bad_alloc &) {
+        ard_report_memory(nullptr);
         return 0;   // a line longer than memory holds: no count
     }
     if (line.length < 2) return 0;

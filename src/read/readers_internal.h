@@ -44,7 +44,8 @@ struct TextInput {
 };
 
 // Number of blank-separated fields of the first data line of a text; 0 when
-// that line is shorter than 2 characters.
+// that line is shorter than 2 characters, or (reported) longer than memory
+// holds.
 int ard_count_text_columns(const char *text);
 
 enum class RowEvent { Row, Break, NewCurve, End };

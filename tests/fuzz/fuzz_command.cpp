@@ -4,7 +4,9 @@
 // that holds a small curve, so the fit commands fit it). Commands that
 // read or write files are scanned but not run, so the fuzzer never opens a
 // path it made up (fuzz_command_output runs the output commands, confined
-// to a scratch directory).
+// to a scratch directory); SetHomeDirectory and SetTmpDirectory, which end
+// the program on a name that is not a folder, are scanned but not run
+// either (ends_program.h).
 //
 // Each input runs as in a fresh process: before it, the twelve window
 // records are emptied and put back as they were after the start, the
@@ -33,6 +35,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
+#include "ends_program.h"
 #include "model/funct_domain.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
@@ -261,7 +264,7 @@ void scan_line(std::string line)
         strcasecmp(row->keyword, "EXTRACT") == 0 || strcasecmp(row->keyword, "STATISTICS") == 0 ||
         strcasecmp(row->keyword, "HISTOGRAM") == 0)
         return;
-    if (too_many_points(*row, line))
+    if (fuzz_ends_program(*row) || too_many_points(*row, line))
         return;
     bound_current_window();
     Ftr_run_command(*row, line, args);

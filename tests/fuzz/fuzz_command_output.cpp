@@ -11,8 +11,10 @@
 // The harness keeps every file the program touches inside one scratch
 // directory: it works there (also as the temporary directory), refuses
 // inputs that hold '/', '~' or "..", so no name can lead out of it, never
-// runs SendToPrinter (its text is a shell command), and empties the
-// directory after each input so that runs do not depend on each other.
+// runs SendToPrinter (its text is a shell command) nor SetHomeDirectory
+// and SetTmpDirectory (they end the program on a name that is not a
+// folder), and empties the directory after each input so that runs do not
+// depend on each other.
 #include "base/globals.h"
 #include "command/alias.h"
 #include "command/batch_window.h"
@@ -22,6 +24,7 @@
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
+#include "ends_program.h"
 #include "print/ps_device.h"
 #include "read/compress.h"
 
@@ -119,7 +122,8 @@ void empty_scratch()
         std::filesystem::remove_all(entry.path(), ec);
 }
 
-// The main pass, as the dispatcher runs it, without SendToPrinter.
+// The main pass, as the dispatcher runs it, without SendToPrinter and the
+// commands that end the program (ends_program.h).
 void main_pass()
 {
     std::string line, word;
@@ -130,7 +134,7 @@ void main_pass()
         if (!Ftr_scan_command(line, word, &args))
             continue;
         const CommandEntry *row = Ftr_find_command(word.c_str());
-        if (row && strcasecmp(row->keyword, "SENDTOPRINTER") != 0)
+        if (row && strcasecmp(row->keyword, "SENDTOPRINTER") != 0 && !fuzz_ends_program(*row))
             Ftr_run_command(*row, line, args);
     } while (c != -1);
 }

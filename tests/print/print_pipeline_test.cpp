@@ -20,7 +20,12 @@
 #include "support/process.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -163,6 +168,51 @@ TEST_F(PrintPipelineTest, FileOutputNamesAndMessages)
 
     out = captured([] { EXPECT_EQ(Plot_todiskfile2(2, 1, 15, "nodir/p"), ""); });
     EXPECT_TRUE(out.find("Unable to open: nodir/p") != std::string::npos) << out;
+}
+
+// A plot file is written beside its name and takes the name when it is
+// complete: a run killed while it writes a large plot leaves nothing but
+// the empty file that reserved the name, never a part of a document.
+TEST_F(PrintPipelineTest, KilledWriteLeavesNoPartOfTheDocument)
+{
+    plot_something();
+    const int n = 2000000;
+    std::vector<float> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = static_cast<float>(i) / n * 2;
+        y[i] = static_cast<float>((i * 7919LL) % 4001) / 1000;
+    }
+    fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
+    const std::string name = dir_.file("big.ps");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Plot_todiskfile2(2, 1, 15, "big");
+        _exit(0);
+    }
+    // Killed as soon as any of the document is on the disk.
+    auto writing = [&] {
+        struct stat st {};
+        if (stat(name.c_str(), &st) == 0 && st.st_size > 0)
+            return true;
+        std::error_code ec;
+        for (const auto &e : std::filesystem::directory_iterator(dir_.path(), ec)) {
+            std::error_code size_ec;
+            if (e.path().filename().string().rfind("big.ps.", 0) == 0 && e.file_size(size_ec) > 0 && !size_ec)
+                return true;
+        }
+        return false;
+    };
+    const bool seen = wait_for_file(name, writing, 120);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(seen);
+    const std::string left = exists(name) ? read_file(name) : "";
+    const std::string end = "showpage\n";
+    EXPECT_TRUE(left.empty() || (left.size() > end.size() && left.substr(left.size() - end.size()) == end))
+        << left.size() << " bytes of a document left under its name";
 }
 
 TEST_F(PrintPipelineTest, NothingToDrawIsSilent)

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "model/page_patch.h"
@@ -14,6 +16,7 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_text.h"
+#include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 #include "text_capture.h"
@@ -280,6 +283,54 @@ TEST_F(PageMarks, LogoAndCopies)
         Ard_strlcpy(Main_Logo_FILE, dir.file("logo.ps").c_str());
         PsCapture ps2;
         EXPECT_NE(page_end(ps2).find("0.14  0.14  scale\n" + own + "showpage\n"), std::string::npos);
+    }
+}
+
+// A logo file is PostScript text copied into the page: a file that is not
+// (binary bytes, a DOS EPS with its binary header) or is larger than a
+// logo can be (a sparse file that claims gigabytes) is left out with a
+// message naming it, and the page is still whole.
+TEST_F(PageMarks, LogoFileIsCheckedAndBounded)
+{
+    SIGNATURE[0] = '\0';
+    Main_Logo.on = 1;
+    const std::string setup = " initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light ff 0.2 cm sc sf\n"
+                              "1 cm 27 cm translate\n0.14  0.14  scale\n";
+    struct Case {
+        const char *name;
+        std::string content;
+        off_t sparse_size;     // > 0: the file is extended to this size
+        const char *message;   // in the report; null: the logo is copied
+    } const cases[] = {
+        {"EPS logo", "%!PS-Adobe-2.0 EPSF-2.0\n%%BoundingBox: 0 0 10 10\n0 0 moveto 9 9 lineto stroke\n", 0, nullptr},
+        {"fragment with Latin-1 text", "(caf\xe9) show\r\n\f\t0 0 moveto\n", 0, nullptr},
+        {"NUL bytes", std::string(4096, '\0'), 0, "is not PostScript text"},
+        {"binary junk after a header", "%!PS\n\x01\x02\x03 stroke\n", 0, "is not PostScript text"},
+        {"DOS EPS binary header", std::string("\xc5\xd0\xd3\xc6\x1e\0\0\0", 8) + "%!PS-Adobe-3.0 EPSF-3.0\n", 0,
+         "is not PostScript text"},
+        {"sparse file far past the bound", "%!PS\n", off_t{100} << 30, "is larger than"},
+        {"just past the bound", "%!PS\n", (off_t{8} << 20) + 1, "is larger than"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ardeno_test::TempDir dir;
+        const std::string path = dir.file("logo.ps");
+        ardeno_test::write_file(path, c.content);
+        if (c.sparse_size > 0) {
+            ASSERT_EQ(truncate(path.c_str(), c.sparse_size), 0);
+        }
+        Ard_strlcpy(Main_Logo_FILE, path.c_str());
+        PsCapture ps;
+        std::string end;
+        const std::string said = ardeno_test::captured([&] { end = page_end(ps); });
+        if (!c.message) {
+            EXPECT_EQ(end, setup + c.content + "showpage\n");
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(end, setup + "showpage\n");
+            EXPECT_NE(said.find(path), std::string::npos) << said;
+            EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        }
     }
 }
 
