@@ -148,10 +148,19 @@ bool root_box(Display *d, Window w, ShellBox *box)
     return true;
 }
 
-// The extents the manager announces on a realized shell.
+bool is_mapped(Widget shell)
+{
+    XWindowAttributes a{};
+    return XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
+           a.map_state != IsUnmapped;
+}
+
+// The extents the manager announces on a mapped shell. Those on a shell
+// not shown tell nothing of its next frame: a manager may leave them at 0
+// when the shell is popped down (openbox does).
 bool announced_extents(Widget shell, FrameExtents *extents)
 {
-    if (!XtIsRealized(shell))
+    if (!is_mapped(shell))
         return false;
     Display *d = XtDisplay(shell);
     // Only asked for when some client has made the name.
@@ -173,13 +182,6 @@ bool announced_extents(Widget shell, FrameExtents *extents)
     if (ok)
         saw_extents(d, *extents);
     return ok;
-}
-
-bool is_mapped(Widget shell)
-{
-    XWindowAttributes a{};
-    return XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
-           a.map_state != IsUnmapped;
 }
 
 // The rectangle on the root window of what holds a mapped shell: its
@@ -250,7 +252,6 @@ struct Placed {
     ShellBox asked;        // the shell's position asked for and its size inside its border
     int moves = 0;         // moves asked for since, after the frame was seen elsewhere
     bool watching = false; // until its frame has been seen where it was placed
-    ShellBox seen{};       // the frame as last seen while it was watched
     bool left = false;     // popped down since it was placed
     ShellBox left_frame{}; // its frame then
 };
@@ -267,10 +268,28 @@ std::vector<Widget> action_opened;
 // its frame stands where it was placed, at most this many times.
 constexpr int kFrameMoves = 3;
 
-// Structure events of a placed shell: once it is mapped and framed, a
-// frame found elsewhere than placed is moved there. A move asked for is
-// waited for (the frame seen elsewhere than before) before the next is
-// weighed: the events that come meanwhile tell of the frame as it was.
+// The size inside its border of a realized shell's window, as the server
+// has it now.
+bool window_size(Widget shell, int *width, int *height)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a))
+        return false;
+    *width = a.width;
+    *height = a.height;
+    return true;
+}
+
+// Structure events of a placed shell: once it is mapped and framed, its
+// frame is brought to where it was placed, at the frame's own size. A
+// frame found elsewhere is moved there; a frame larger than the one
+// planned (a manager whose extents were not known yet) keeps the shell's
+// size and is only moved wholly onto the screen; a frame larger than the
+// screen cuts the shell by what is too much. Each move asks for the
+// frame's place itself (the manager puts the frame's corner where the
+// shell asks to be), not for a step from where the frame is seen: until
+// the manager has handled a move, the frame is seen where it was, and
+// the same move is not asked for twice.
 void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
 {
     if (event->type != MapNotify && event->type != ConfigureNotify)
@@ -281,28 +300,32 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
     Placed &p = it->second;
     Display *d = XtDisplay(shell);
     ShellBox frame{};
-    if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)))
+    int width = 0, height = 0;
+    if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)) ||
+        !window_size(shell, &width, &height))
         return;   // not framed yet
-    if (p.moves > 0 && same_box(frame, p.seen))
-        return;   // the last move is still on its way
-    p.seen = frame;
-    const bool moved = frame.x != p.frame.x || frame.y != p.frame.y;
-    const bool larger = frame.width > p.frame.width || frame.height > p.frame.height;
-    if ((!moved && !larger) || p.moves >= kFrameMoves) {
+    Screen *s = XtScreen(shell);
+    const ShellBox want = onto_screen(p.frame.x, p.frame.y, frame, WidthOfScreen(s), HeightOfScreen(s));
+    p.frame = want;
+    if (same_box(frame, want)) {
+        p.watching = false;
+        return;
+    }
+    const ShellBox ask{want.x, want.y, std::max(1, width - (frame.width - want.width)),
+                       std::max(1, height - (frame.height - want.height))};
+    if (p.moves > 0 && same_box(ask, p.asked))
+        return;   // asked for already: the manager has not handled it yet
+    if (p.moves >= kFrameMoves) {
         p.watching = false;
         return;
     }
     ++p.moves;
-    p.asked.x += p.frame.x - frame.x;
-    p.asked.y += p.frame.y - frame.y;
-    if (larger) {
-        p.asked.width = std::max(1, p.asked.width - std::max(0, frame.width - p.frame.width));
-        p.asked.height = std::max(1, p.asked.height - std::max(0, frame.height - p.frame.height));
-        XMoveResizeWindow(d, XtWindow(shell), p.asked.x, p.asked.y, static_cast<unsigned>(p.asked.width),
-                          static_cast<unsigned>(p.asked.height));
-    } else {
-        XMoveWindow(d, XtWindow(shell), p.asked.x, p.asked.y);
-    }
+    p.asked = ask;
+    if (ask.width != width || ask.height != height)
+        XMoveResizeWindow(d, XtWindow(shell), ask.x, ask.y, static_cast<unsigned>(ask.width),
+                          static_cast<unsigned>(ask.height));
+    else
+        XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
 }
 
 // Notes where the frame of a placed shell about to be popped down is.

@@ -68,6 +68,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -826,26 +827,18 @@ std::string joined(const std::vector<std::string> &lines)
     return all;
 }
 
-// A screen of the given size under twm, started on first use and kept
-// until the test program ends (a display the toolkit has opened stays
-// open to its end).
-const ManagedScreen &managed_screen(const std::string &size)
-{
-    static std::map<std::string, std::unique_ptr<ManagedScreen>> screens;
-    std::unique_ptr<ManagedScreen> &s = screens[size];
-    if (!s)
-        s = std::make_unique<ManagedScreen>(size + "x24");
-    return *s;
-}
+// A window manager and a screen size ("1024x768").
+using ManagerAndScreen = std::tuple<WindowManager, const char *>;
 
-class UnderAWindowManager : public EveryDialog, public ::testing::WithParamInterface<const char *> {
+class UnderAWindowManager : public EveryDialog, public ::testing::WithParamInterface<ManagerAndScreen> {
 protected:
-    // The program on a screen of the size tested under twm, with window 1
-    // showing scattered points.
+    // The program on a screen of the size tested under the manager, with
+    // window 1 showing scattered points.
     void open_managed()
     {
         if (managed_.name().empty())
-            ARDENO_MISSING("a " << GetParam() << " screen under twm (" << managed_.fault() << ")");
+            ARDENO_MISSING("a " << std::get<1>(GetParam()) << " screen under "
+                                << window_manager_name(std::get<0>(GetParam())) << " (" << managed_.fault() << ")");
         ASSERT_NO_FATAL_FAILURE(open_on(managed_.name()));
         scattered_points();
         xplot_redrawindow(1);
@@ -864,6 +857,11 @@ protected:
             const ArdDialogInUse in_use(from);
             action();
         }
+        // The size each shell has as the action leaves it, before the
+        // manager's answers are read: what the program laid out.
+        laid_out_.clear();
+        for (Widget s : program_shells())
+            laid_out_[s] = {0, 0, s->core.width + 2 * s->core.border_width, s->core.height + 2 * s->core.border_width};
         EXPECT_TRUE(settle_under_manager()) << "the frames do not come to rest";
         std::vector<Widget> opened;
         for (Widget s : shown_shells())
@@ -877,30 +875,51 @@ protected:
                b.y + b.height <= DisplayHeight(display, screen);
     }
 
-    const ManagedScreen &managed_ = managed_screen(GetParam());
+    // What the last run() left each shell's size at before the manager
+    // answered.
+    std::map<Widget, ShellBox> laid_out_;
+    const ManagedScreen &managed_ =
+        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
 };
 
 }  // namespace
 
 // The windows shown at start and every dialog opened from the plot
-// window's menus in turn: its frame, and the frame of every window opened
-// with it, wholly on the screen; those windows apart where the screen has
-// room, else the dialog asked for on top and none of the others' buttons
-// hidden.
+// window's menus in turn, all of them twice: its frame, and the frame of
+// every window opened with it, wholly on the screen; each of those windows
+// shown in its frame at the size the program gave it, the same at both
+// openings (a frame takes nothing off it); those windows apart where the
+// screen has room, else the dialog asked for on top and none of the
+// others' buttons hidden.
 TEST_P(UnderAWindowManager, EveryDialogFramedOnTheScreenClearOfWhatOpensWithIt)
 {
     ASSERT_NO_FATAL_FAILURE(open_managed());
     // The plot window, and the read dialog that opens with it.
     for (Widget s : shown_shells())
         EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
-    for (const Opening &o : kOpenings) {
-        const std::vector<Widget> opened = run(o.open, area1());
-        EXPECT_TRUE(viewable(dialog_shell(o.index))) << o.name << " did not open";
-        for (Widget s : opened)
-            EXPECT_TRUE(on_screen(frame_of(s))) << o.name << ": " << XtName(s) << where(frame_of(s));
-        const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
-        EXPECT_TRUE(faults.empty()) << o.name << ":" << joined(faults);
-    }
+    std::map<Widget, ShellBox> first_size;
+    for (int round = 1; round <= 2; ++round)
+        for (const Opening &o : kOpenings) {
+            SCOPED_TRACE(std::string(o.name) + (round == 1 ? ", first opening" : ", second opening"));
+            std::vector<Widget> opened = run(o.open, area1());
+            // A toggle (the advanced fit) closes when shown: a second
+            // press opens it again.
+            if (round == 2 && !viewable(dialog_shell(o.index)))
+                opened = run(o.open, area1());
+            EXPECT_TRUE(viewable(dialog_shell(o.index))) << "did not open";
+            for (Widget s : opened) {
+                EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
+                const ShellBox shown = on_root(s), own = laid_out_[s];
+                EXPECT_TRUE(shown.width == own.width && shown.height == own.height)
+                    << XtName(s) << where(shown) << " in its frame, laid out" << where(own);
+                if (const auto [at, added] = first_size.try_emplace(s, shown); !added) {
+                    EXPECT_TRUE(shown.width == at->second.width && shown.height == at->second.height)
+                        << XtName(s) << where(shown) << ", at its first opening" << where(at->second);
+                }
+            }
+            const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        }
 }
 
 // Apply of the compute-surface dialog opens the surface view: apart from
@@ -920,7 +939,13 @@ TEST_P(UnderAWindowManager, TheSurfaceViewOpensClearOfTheComputeSurfaceDialog)
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager, ::testing::Values("1024x768", "1280x1024"));
+INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
+                         ::testing::Combine(::testing::ValuesIn(kWindowManagers),
+                                            ::testing::Values("1024x768", "1280x1024")),
+                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 // ---- The drawn buttons of the current window -------------------------------
 
