@@ -111,29 +111,42 @@ const char *window_manager_name(WindowManager manager)
     return manager == WindowManager::Openbox ? "openbox" : "twm";
 }
 
-ManagedScreen::ManagedScreen(const std::string &screen, WindowManager manager) : manager_(manager)
+ManagedScreen::ManagedScreen(const std::string &screen, WindowManager manager, bool start)
+    : manager_(manager)
 {
     xvfb_ = launch_xvfb(screen);
     if (xvfb_.pid < 0) {
         fault_ = "Xvfb " + screen + " did not start";
         return;
     }
-    const std::string wm = window_manager_name(manager);
-    const std::string rc = dir_.file(manager == WindowManager::Openbox ? "rc.xml" : "twmrc");
-    write_file(rc, manager == WindowManager::Openbox ? kOpenboxRc : kTwmrc);
-    Display *d = XOpenDisplay(xvfb_.name.c_str());
-    if (!d) {
-        fault_ = "cannot open " + xvfb_.name;
+    name_ = xvfb_.name;
+    if (start)
+        start_manager();
+}
+
+bool ManagedScreen::start_manager()
+{
+    if (name_.empty() || wm_ > 0)
+        return !name_.empty();
+    const std::string wm = window_manager_name(manager_);
+    const std::string rc = dir_.file(manager_ == WindowManager::Openbox ? "rc.xml" : "twmrc");
+    write_file(rc, manager_ == WindowManager::Openbox ? kOpenboxRc : kTwmrc);
+    auto fail = [&](const std::string &why) {
+        fault_ = why;
+        name_.clear();
         stop();
-        return;
-    }
+        return false;
+    };
+    Display *d = XOpenDisplay(xvfb_.name.c_str());
+    if (!d)
+        return fail("cannot open " + xvfb_.name);
     // The manager's warnings (twm's fonts of charsets it lacks) go nowhere.
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> args =
-        manager == WindowManager::Openbox
+        manager_ == WindowManager::Openbox
             ? std::vector<std::string>{"openbox", "--sm-disable", "--config-file", rc}
             : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
     std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path());
@@ -143,9 +156,7 @@ ManagedScreen::ManagedScreen(const std::string &screen, WindowManager manager) :
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         XCloseDisplay(d);
-        fault_ = wm + " could not be started";
-        stop();
-        return;
+        return fail(wm + " could not be started");
     }
     wm_ = pid;
     // The manager frames the windows it finds mapped when it starts, and
@@ -155,12 +166,9 @@ ManagedScreen::ManagedScreen(const std::string &screen, WindowManager manager) :
     if (ended >= 0)
         close(ended);
     XCloseDisplay(d);
-    if (!framed) {
-        fault_ = wm + " did not manage " + xvfb_.name;
-        stop();
-        return;
-    }
-    name_ = xvfb_.name;
+    if (!framed)
+        return fail(wm + " did not manage " + xvfb_.name);
+    return true;
 }
 
 ManagedScreen::~ManagedScreen() { stop(); }

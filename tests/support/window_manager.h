@@ -28,12 +28,16 @@ const char *window_manager_name(WindowManager manager);
 // An Xvfb of the given screen ("1024x768x24") that only this test uses,
 // with the manager running on it; both stopped when the object goes. The
 // constructor returns once the manager manages the screen (a window mapped
-// there has been put in a frame). The manager's settings come from a
-// temporary directory, never from the user's home. name() is "" when
-// either could not be started.
+// there has been put in a frame); with `start` false, the manager is only
+// started by start_manager(), which returns the same way. The manager's
+// settings come from a temporary directory, never from the user's home.
+// name() is "" when either could not be started.
 class ManagedScreen {
 public:
-    explicit ManagedScreen(const std::string &screen, WindowManager manager = WindowManager::Twm);
+    explicit ManagedScreen(const std::string &screen, WindowManager manager = WindowManager::Twm,
+                           bool start = true);
+    // Starts the manager on the screen; false (name() "") when it fails.
+    bool start_manager();
     ~ManagedScreen();
     ManagedScreen(const ManagedScreen &) = delete;
     ManagedScreen &operator=(const ManagedScreen &) = delete;
