@@ -1,7 +1,8 @@
 // Where the program's shells open: the frame a window manager puts
 // around each, the watching of a placed shell's frame until it stands
 // where it was placed, the dialog in use and the windows one action of
-// the user opens (see the header).
+// the user opens (see the header), and the shells shown again to a
+// manager that comes after their map request was lost.
 #include "app/placement.h"
 
 #include "app/dialog_runtime.h"
@@ -11,6 +12,8 @@
 #include <X11/StringDefs.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -384,6 +387,138 @@ DialogState *dialog_of(Widget shell)
     return nullptr;
 }
 
+// ---- A manager that comes ---------------------------------------------------
+//
+// A shell popped up is mapped by the manager once it handles the map
+// request. A manager that goes before it has (one replaced, or stopped
+// while it starts) leaves the shell an unmapped child of the root window,
+// and a manager that starts later maps only the windows it finds mapped:
+// the shell would never be shown. So when a manager announces itself on
+// the screen (the MANAGER message of the ICCCM for its WM_S<n> selection,
+// or _NET_SUPPORTING_WM_CHECK set on the root window), every shell the
+// program shows that is not mapped, and not iconified, asks to be mapped
+// again.
+
+std::vector<Display *> root_watched;
+XtEventDispatchProc previous_property_dispatch = nullptr, previous_client_dispatch = nullptr;
+
+bool is_iconic(Widget shell)
+{
+    Display *d = XtDisplay(shell);
+    const Atom wm_state = XInternAtom(d, "WM_STATE", True);
+    if (wm_state == None)
+        return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    bool iconic = false;
+    if (XGetWindowProperty(d, XtWindow(shell), wm_state, 0, 1, False, wm_state, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32 && count == 1)
+        iconic = reinterpret_cast<const long *>(data)[0] == IconicState;
+    if (data)
+        XFree(data);
+    return iconic;
+}
+
+void map_shown_shells(Display *d)
+{
+    std::vector<Widget> shells;
+    for (const DialogState &st : W_plotstate)
+        if (st.shown && st.interface)
+            shells.push_back(GetTrueToplevel(st.interface));
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top)
+            shells.push_back(XtParent(mainplotwindow[n].top));
+    for (Widget shell : shells)
+        if (shell && XtIsWMShell(shell) && XtIsRealized(shell) && XtDisplay(shell) == d && !is_mapped(shell) &&
+            !is_iconic(shell))
+            XMapWindow(d, XtWindow(shell));
+}
+
+bool is_root(Display *d, Window w)
+{
+    for (int i = 0; i < ScreenCount(d); ++i)
+        if (RootWindow(d, i) == w)
+            return true;
+    return false;
+}
+
+Boolean root_dispatch(XEvent *event)
+{
+    Display *d = event->xany.display;
+    const bool property = event->type == PropertyNotify;
+    if (is_root(d, event->xany.window)) {
+        const bool comes = property
+                               ? event->xproperty.atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) &&
+                                     event->xproperty.state == PropertyNewValue
+                               : event->xclient.message_type == XInternAtom(d, "MANAGER", False);
+        if (comes)
+            map_shown_shells(d);
+    }
+    const XtEventDispatchProc previous = property ? previous_property_dispatch : previous_client_dispatch;
+    return previous ? previous(event) : False;
+}
+
+// Watches the root windows of d for a manager that comes (once per
+// display).
+void watch_for_managers(Display *d)
+{
+    if (std::find(root_watched.begin(), root_watched.end(), d) != root_watched.end())
+        return;
+    root_watched.push_back(d);
+    for (int i = 0; i < ScreenCount(d); ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, RootWindow(d, i), &a))
+            XSelectInput(d, RootWindow(d, i), a.your_event_mask | PropertyChangeMask | StructureNotifyMask);
+    }
+    const XtEventDispatchProc property = XtSetEventDispatcher(d, PropertyNotify, root_dispatch);
+    const XtEventDispatchProc client = XtSetEventDispatcher(d, ClientMessage, root_dispatch);
+    // The toolkit's own dispatcher is the same on every display.
+    if (property != root_dispatch)
+        previous_property_dispatch = property;
+    if (client != root_dispatch)
+        previous_client_dispatch = client;
+}
+
+// Whether some of a shown push button of shell (widget or gadget) lies
+// inside rectangle `box` of the root window.
+bool has_button_within(Widget shell, const ShellBox &box)
+{
+    std::vector<Widget> todo{shell};
+    while (!todo.empty()) {
+        Widget w = todo.back();
+        todo.pop_back();
+        if (w != shell && !XtIsManaged(w))
+            continue;
+        if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
+            // A gadget stands in its parent's window.
+            Widget holder = XtIsWidget(w) ? w : XtParent(w);
+            Position gx = 0, gy = 0;
+            Dimension width = 0, height = 0;
+            XtVaGetValues(w, XtNx, &gx, XtNy, &gy, XtNwidth, &width, XtNheight, &height, nullptr);
+            const int dx = XtIsWidget(w) ? 0 : gx, dy = XtIsWidget(w) ? 0 : gy;
+            int x = 0, y = 0;
+            Window child = 0;
+            if (XtIsRealized(holder) &&
+                XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), RootWindowOfScreen(XtScreen(holder)), dx,
+                                      dy, &x, &y, &child) &&
+                overlap({x, y, width, height}, box) > 0)
+                return true;
+        }
+        if (XtIsComposite(w)) {
+            WidgetList children = nullptr;
+            Cardinal count = 0;
+            XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
+            for (Cardinal i = 0; i < count; ++i)
+                if (XtIsRectObj(children[i]))
+                    todo.push_back(children[i]);
+        }
+    }
+    return false;
+}
+
 // The end of an action: when a window it opened covers the dialog that was
 // in use when it began (shown still), or without one the first window it
 // opened, that one is raised.
@@ -399,11 +534,18 @@ void end_action()
     if (!lead || !XtIsRealized(lead))
         return;
     const ShellBox at = frame_box(lead);
+    bool covered = false;
     for (Widget w : action_opened)
-        if (w != lead && overlap(frame_box(w), at) > 0) {
-            XRaiseWindow(XtDisplay(lead), XtWindow(lead));
-            return;
+        if (w != lead && XtIsRealized(w) && overlap(frame_box(w), at) > 0) {
+            // A window that would lose some of a button under the dialog
+            // stays on top: the read warning's Close, the page
+            // annotation's right column.
+            if (has_button_within(w, at))
+                return;
+            covered = true;
         }
+    if (covered)
+        XRaiseWindow(XtDisplay(lead), XtWindow(lead));
 }
 
 }  // namespace
@@ -533,6 +675,7 @@ void Ard_place_shell(Widget shell)
 {
     if (!shell || !XtIsWMShell(shell))
         return;
+    watch_for_managers(XtDisplay(shell));
     if (XtIsRealized(shell)) {
         // A window already shown (raised again) stays where it is.
         if (is_mapped(shell))
@@ -561,23 +704,32 @@ void Ard_place_shell(Widget shell)
     // action opened before, which may move to make room.
     std::vector<ShellBox> fixed, movable;
     std::vector<Widget> movers;
-    Widget anchor = Ard_dialog_in_use();
+    // The dialog the action began in stays too, when a dialog it opened is
+    // in use now (the advanced fit's formula list opens beside the fit
+    // formula dialog and the Smooth dialog).
+    Widget anchor = Ard_dialog_in_use(), origin = nullptr;
     if (anchor && anchor != shell)
         fixed.push_back(frame_box(anchor));
+    if (action_in_use && action_in_use != anchor && action_in_use != shell && is_mapped(action_in_use)) {
+        origin = action_in_use;
+        fixed.push_back(frame_box(origin));
+    }
     for (Widget w : action_opened)
-        if (w != shell && w != anchor) {
+        if (w != shell && w != anchor && w != origin) {
             movers.push_back(w);
             movable.push_back(frame_box(w));
         }
-    // The plot windows shown; a plot window itself may open over others.
+    // The plot windows shown. A new plot window stands beside those shown
+    // where the screen has room, else where it covers least of them: never
+    // exactly over the current one.
     std::vector<ShellBox> plots;
-    if (!is_plot_window_shell(shell))
-        for (int n = 1; n < ARD_MAXWIN; ++n) {
-            Widget top = mainplotwindow[n].top;
-            Widget plot = top ? XtParent(top) : nullptr;
-            if (plot && is_mapped(plot))
-                plots.push_back(frame_box(plot));
-        }
+    const bool plot_window = is_plot_window_shell(shell);
+    for (int n = 1; n < ARD_MAXWIN; ++n) {
+        Widget top = mainplotwindow[n].top;
+        Widget plot = top ? XtParent(top) : nullptr;
+        if (plot && plot != shell && is_mapped(plot))
+            (plot_window ? fixed : plots).push_back(frame_box(plot));
+    }
     Screen *s = XtScreen(shell);
     const bool managed = manager_running(s);
     const FrameExtents extents = managed ? extents_of(shell) : FrameExtents{};
@@ -625,6 +777,13 @@ ArdDialogInUse::~ArdDialogInUse()
         action_in_use = nullptr;
         action_opened.clear();
     }
+}
+
+void Ard_join_action(Widget shell)
+{
+    if (action_depth > 0 && shell && is_mapped(shell) &&
+        std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
+        action_opened.push_back(shell);
 }
 
 Widget Ard_dialog_in_use()

@@ -103,6 +103,11 @@ private:
 };
 // The shell of the dialog in use; null when none.
 Widget Ard_dialog_in_use();
+// A shown shell that goes with the windows the action under way opens
+// (the page view with the page annotation dialog): those placed after it
+// stand clear of it, and it may move to make room. Nothing outside an
+// action or for a shell not shown.
+void Ard_join_action(Widget shell);
 
 // A placed shell about to be popped down: where its frame stands is kept
 // for its next opening, and it is no longer one of the windows the action
