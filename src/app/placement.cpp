@@ -158,33 +158,43 @@ bool is_mapped(Widget shell)
            a.map_state != IsUnmapped;
 }
 
+// The values of a shell's property `name` of type `type` (the name's own
+// atom when `type` is None) and format 32, at most `count`; none when the
+// name was never made, the property is absent or of another type.
+std::vector<long> long_property(Widget shell, const char *name, Atom type, long count)
+{
+    Display *d = XtDisplay(shell);
+    // Only asked for when some client has made the name.
+    const Atom atom = XInternAtom(d, name, True);
+    if (atom == None)
+        return {};
+    if (type == None)
+        type = atom;
+    Atom got = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<long> values;
+    // Values of format 32 come as longs.
+    if (XGetWindowProperty(d, XtWindow(shell), atom, 0, count, False, type, &got, &format, &n, &after, &data) ==
+            Success &&
+        got == type && format == 32 && data)
+        values.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
+    if (data)
+        XFree(data);
+    return values;
+}
+
 // The extents the manager announces on a mapped shell. Those on a shell
 // not shown tell nothing of its next frame: a manager may leave them at 0
 // when the shell is popped down (openbox does).
 bool announced_extents(Widget shell, FrameExtents *extents)
 {
-    if (!is_mapped(shell))
+    if (!is_mapped(shell) ||
+        !Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
         return false;
-    Display *d = XtDisplay(shell);
-    // Only asked for when some client has made the name.
-    const Atom name = XInternAtom(d, "_NET_FRAME_EXTENTS", True);
-    if (name == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    if (XGetWindowProperty(d, XtWindow(shell), name, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) != Success)
-        return false;
-    // Values of format 32 come as longs.
-    const bool ok = type == XA_CARDINAL && format == 32 && data &&
-                    Ard_frame_extents_announced({reinterpret_cast<const long *>(data), count}, extents);
-    if (data)
-        XFree(data);
-    if (ok)
-        saw_extents(d, *extents);
-    return ok;
+    saw_extents(XtDisplay(shell), *extents);
+    return true;
 }
 
 // The rectangle on the root window of what holds a mapped shell: its
@@ -404,22 +414,8 @@ XtEventDispatchProc previous_property_dispatch = nullptr, previous_client_dispat
 
 bool is_iconic(Widget shell)
 {
-    Display *d = XtDisplay(shell);
-    const Atom wm_state = XInternAtom(d, "WM_STATE", True);
-    if (wm_state == None)
-        return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    bool iconic = false;
-    if (XGetWindowProperty(d, XtWindow(shell), wm_state, 0, 1, False, wm_state, &type, &format, &count, &after,
-                           &data) == Success &&
-        data && format == 32 && count == 1)
-        iconic = reinterpret_cast<const long *>(data)[0] == IconicState;
-    if (data)
-        XFree(data);
-    return iconic;
+    const std::vector<long> state = long_property(shell, "WM_STATE", None, 1);
+    return state.size() == 1 && state[0] == IconicState;
 }
 
 void map_shown_shells(Display *d)
