@@ -534,9 +534,9 @@ void end_action()
     for (Widget w : action_opened)
         if (w != lead && XtIsRealized(w) && overlap(frame_box(w), at) > 0) {
             // A window that would lose some of a button under the dialog
-            // stays on top: the read warning's Close, the page
+            // in use stays on top: the read warning's Close, the page
             // annotation's right column.
-            if (has_button_within(w, at))
+            if (action_in_use && has_button_within(w, at))
                 return;
             covered = true;
         }
