@@ -50,6 +50,7 @@ TEST_PACKAGES=(
   locales
   python3-pil
   twm
+  openbox
 )
 
 # Locales the tests need, as "name code-set" lines of /etc/locale.gen: one

@@ -139,8 +139,12 @@ void Ard_page_annotation_window(int show)
         return;
     }
     const bool first = d.created == 0;
+    // The page view it draws on opens with it, or is shown already: it
+    // stands beside it either way.
     if (!Ard_dialog_shown(ARD_DLG_PAGE_VIEW))
         Set_page_view();
+    else
+        Ard_join_action(GetTrueToplevel(W_plotstate[ARD_DLG_PAGE_VIEW].interface));
     Ard_dialog_open(ARD_DLG_PAGE_ANNOTATION, create_Ardeno_page_annotation);
     if (first)
         first_opening(UxArdeno_page_annotationContext);

@@ -7,6 +7,12 @@
 #include "every_dialog.h"
 
 #include "model/surface_sets.h"
+#include "page/page_annotations.h"
+#include "page/page_dialogs.h"
+#include "read/lexer.h"
+#include "project/project_base.h"
+#include "base/sysutil.h"
+#include "support/window_manager.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/Form.h>
@@ -18,6 +24,9 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace ardeno_test;
@@ -496,26 +505,18 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
     return faults;
 }
 
-// A screen of the given size under twm, started on first use and kept
-// until the test program ends (a display the toolkit has opened stays
-// open to its end).
-const ManagedScreen &managed_screen(const std::string &size)
-{
-    static std::map<std::string, std::unique_ptr<ManagedScreen>> screens;
-    std::unique_ptr<ManagedScreen> &s = screens[size];
-    if (!s)
-        s = std::make_unique<ManagedScreen>(size + "x24");
-    return *s;
-}
+// A window manager and a screen size ("1024x768").
+using ManagerAndScreen = std::tuple<WindowManager, const char *>;
 
-class UnderAWindowManager : public EveryDialog, public ::testing::WithParamInterface<const char *> {
+class UnderAWindowManager : public EveryDialog, public ::testing::WithParamInterface<ManagerAndScreen> {
 protected:
-    // The program on a screen of the size tested under twm, with window 1
-    // showing scattered points.
+    // The program on a screen of the size tested under the manager, with
+    // window 1 showing scattered points.
     void open_managed()
     {
         if (managed_.name().empty())
-            ARDENO_MISSING("a " << GetParam() << " screen under twm (" << managed_.fault() << ")");
+            ARDENO_MISSING("a " << std::get<1>(GetParam()) << " screen under "
+                                << window_manager_name(std::get<0>(GetParam())) << " (" << managed_.fault() << ")");
         ASSERT_NO_FATAL_FAILURE(open_on(managed_.name()));
         scattered_points();
         xplot_redrawindow(1);
@@ -534,6 +535,11 @@ protected:
             const ArdDialogInUse in_use(from);
             action();
         }
+        // The size each shell has as the action leaves it, before the
+        // manager's answers are read: what the program laid out.
+        laid_out_.clear();
+        for (Widget s : program_shells())
+            laid_out_[s] = {0, 0, s->core.width + 2 * s->core.border_width, s->core.height + 2 * s->core.border_width};
         EXPECT_TRUE(settle_under_manager()) << "the frames do not come to rest";
         std::vector<Widget> opened;
         for (Widget s : shown_shells())
@@ -547,30 +553,145 @@ protected:
                b.y + b.height <= DisplayHeight(display, screen);
     }
 
-    const ManagedScreen &managed_ = managed_screen(GetParam());
+    // What the last run() left each shell's size at before the manager
+    // answered.
+    std::map<Widget, ShellBox> laid_out_;
+    const ManagedScreen &managed_ =
+        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
 };
 
 }  // namespace
 
 // The windows shown at start and every dialog opened from the plot
-// window's menus in turn: its frame, and the frame of every window opened
-// with it, wholly on the screen; those windows apart where the screen has
-// room, else the dialog asked for on top and none of the others' buttons
-// hidden.
+// window's menus in turn, all of them twice: its frame, and the frame of
+// every window opened with it, wholly on the screen; each of those windows
+// shown in its frame at the size the program gave it, the same at both
+// openings (a frame takes nothing off it); those windows apart where the
+// screen has room, else the dialog asked for on top and none of the
+// others' buttons hidden.
 TEST_P(UnderAWindowManager, EveryDialogFramedOnTheScreenClearOfWhatOpensWithIt)
 {
     ASSERT_NO_FATAL_FAILURE(open_managed());
     // The plot window, and the read dialog that opens with it.
     for (Widget s : shown_shells())
         EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
-    for (const Opening &o : kOpenings) {
-        const std::vector<Widget> opened = run(o.open, area1());
-        EXPECT_TRUE(viewable(dialog_shell(o.index))) << o.name << " did not open";
-        for (Widget s : opened)
-            EXPECT_TRUE(on_screen(frame_of(s))) << o.name << ": " << XtName(s) << where(frame_of(s));
-        const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
-        EXPECT_TRUE(faults.empty()) << o.name << ":" << joined(faults);
-    }
+    std::map<Widget, ShellBox> first_size;
+    for (int round = 1; round <= 2; ++round)
+        for (const Opening &o : kOpenings) {
+            SCOPED_TRACE(std::string(o.name) + (round == 1 ? ", first opening" : ", second opening"));
+            std::vector<Widget> opened = run(o.open, area1());
+            // A toggle (the advanced fit) closes when shown: a second
+            // press opens it again.
+            if (round == 2 && !viewable(dialog_shell(o.index)))
+                opened = run(o.open, area1());
+            EXPECT_TRUE(viewable(dialog_shell(o.index))) << "did not open";
+            for (Widget s : opened) {
+                EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
+                const ShellBox shown = on_root(s), own = laid_out_[s];
+                EXPECT_TRUE(shown.width == own.width && shown.height == own.height)
+                    << XtName(s) << where(shown) << " in its frame, laid out" << where(own);
+                if (const auto [at, added] = first_size.try_emplace(s, shown); !added) {
+                    EXPECT_TRUE(shown.width == at->second.width && shown.height == at->second.height)
+                        << XtName(s) << where(shown) << ", at its first opening" << where(at->second);
+                }
+            }
+            const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
+            EXPECT_TRUE(faults.empty()) << joined(faults);
+        }
+}
+
+// Windows that one action of the user opens beside the dialog it comes
+// from, or beside the window it makes: apart where the screen has room,
+// else the one asked for on top and no button of the others wholly
+// hidden.
+TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    // Windows that cannot all stand apart on the screen (wider and taller
+    // together than it) may cover one another, the lead on top; with
+    // `crowded`, some of a button of theirs may be covered too.
+    auto expect_apart = [&](const char *what, std::vector<Widget> together, Widget lead, bool crowded = false) {
+        SCOPED_TRACE(what);
+        int width = 0, height = 0;
+        for (Widget s : together) {
+            EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
+            width += frame_of(s).width;
+            height += frame_of(s).height;
+        }
+        const bool room = width <= DisplayWidth(display, screen) || height <= DisplayHeight(display, screen);
+        std::vector<std::string> faults = together_faults(together, lead);
+        if (!room)
+            std::erase_if(faults, [&](const std::string &f) {
+                return f.ends_with("with room to stand apart") ||
+                       (crowded && f.ends_with("under the windows opened with it"));
+            });
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    };
+    // Page annotation, asked for in the page setting dialog: beside it and
+    // beside the page view that opened with it.
+    run([] { Plot_pageset(area1()); }, area1());
+    Widget setting = dialog_shell(ARD_DLG_PAGE_SETTING);
+    ASSERT_TRUE(viewable(setting) && viewable(dialog_shell(ARD_DLG_PAGE_VIEW)));
+    run(
+        [] {
+            page_dialogs.setting.page_annotation = 1;
+            Plot_pageannot();
+        },
+        setting);
+    ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_PAGE_ANNOTATION)));
+    // At 1024 x 768 the three leave no place that covers none of the page
+    // setting dialog's buttons.
+    expect_apart("page annotation",
+                 {setting, dialog_shell(ARD_DLG_PAGE_VIEW), dialog_shell(ARD_DLG_PAGE_ANNOTATION)},
+                 dialog_shell(ARD_DLG_PAGE_ANNOTATION), true);
+    EXPECT_FALSE(same(frame_of(dialog_shell(ARD_DLG_PAGE_VIEW)), frame_of(dialog_shell(ARD_DLG_PAGE_ANNOTATION))));
+    EXPECT_NE(frame_of(dialog_shell(ARD_DLG_PAGE_VIEW)).y, frame_of(dialog_shell(ARD_DLG_PAGE_ANNOTATION)).y)
+        << "the page annotation on the page view";
+    for (int index : {ARD_DLG_PAGE_ANNOTATION, ARD_DLG_PAGE_SETTING, ARD_DLG_PAGE_VIEW})
+        Ard_dialog_close(index);
+
+    // The read warning panel, after a read with skipped lines in the read
+    // dialog: it reports on the read, so it is not under the dialog.
+    Widget read = dialog_shell(ARD_DLG_READ);
+    run([] { Plot_Externaccess(area1()); }, area1());
+    ASSERT_TRUE(viewable(read));
+    run(
+        [] {
+            SKIP = 1;
+            std::snprintf(FIRST_LINE, sizeof FIRST_LINE, "%s", "x y z 1 2 3");
+            Plot_SetWarnPanel();
+            SKIP = 0;
+        },
+        UxArdeno_readContext->w[RD_APPLY]);
+    ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_WARNING)));
+    expect_apart("read warning", {read, dialog_shell(ARD_DLG_WARNING)}, dialog_shell(ARD_DLG_WARNING));
+    Ard_dialog_close(ARD_DLG_WARNING);
+    Ard_dialog_close(ARD_DLG_READ);
+
+    // The advanced fit from the Smooth dialog: the fit formula dialog and
+    // the formula list that opens with it.
+    run([] { Plot_fits(area1()); }, area1());
+    Widget smooth = dialog_shell(ARD_DLG_SMOOTH);
+    ASSERT_TRUE(viewable(smooth));
+    run(Plot_MAM, UxArdeno_smoothContext->Ardeno_smooth);
+    ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_MAM)) && viewable(dialog_shell(ARD_DLG_FORMULA_LIST)));
+    expect_apart("advanced fit", {smooth, dialog_shell(ARD_DLG_MAM), dialog_shell(ARD_DLG_FORMULA_LIST)},
+                 dialog_shell(ARD_DLG_MAM));
+    for (int index : {ARD_DLG_FORMULA_LIST, ARD_DLG_MAM, ARD_DLG_SMOOTH})
+        Ard_dialog_close(index);
+
+    // Misc > New window: the new plot window does not hide the current one.
+    run(Plot_newwindow, area1());
+    ASSERT_TRUE(mainplotwindow[2].top && viewable(XtParent(mainplotwindow[2].top)));
+    Widget first = XtParent(mainplotwindow[1].top), second = XtParent(mainplotwindow[2].top);
+    const ShellBox a = frame_of(first), b = frame_of(second);
+    EXPECT_TRUE(on_screen(b)) << where(b);
+    // Beside it where the screen has room, else offset: most of the first
+    // stays in sight.
+    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x),
+               h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    const long covered = w > 0 && h > 0 ? w * h : 0;
+    EXPECT_LT(covered, long{a.width} * a.height / 2) << "the new window" << where(b) << " over the first" << where(a);
 }
 
 // Apply of the compute-surface dialog opens the surface view: apart from
@@ -590,7 +711,47 @@ TEST_P(UnderAWindowManager, TheSurfaceViewOpensClearOfTheComputeSurfaceDialog)
     EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager, ::testing::Values("1024x768", "1280x1024"));
+// A dialog popped up while a client holds the root window's redirection
+// (a manager that goes before it handles the map request) stays an
+// unmapped child of the root window; once a manager comes, it is shown.
+TEST_F(EveryDialog, AShellWhoseMapRequestWasLostIsShownWhenAManagerComes)
+{
+    ManagedScreen later("1024x768x24", WindowManager::Openbox, false);
+    if (later.name().empty())
+        ARDENO_MISSING("a 1024x768 screen (" << later.fault() << ")");
+    ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
+    settle();
+    ASSERT_TRUE(pump_until([] { return viewable(XtParent(mainplotwindow[1].top)); }));
+    Display *gone = XOpenDisplay(later.name().c_str());
+    ASSERT_TRUE(gone);
+    XSelectInput(gone, DefaultRootWindow(gone), SubstructureRedirectMask);
+    XSync(gone, False);
+    Ard_dialog_open(ARD_DLG_STRETCH, create_Ardeno_set_stretch);
+    XSync(display, False);
+    XSync(gone, False);   // the map request has reached it
+    XCloseDisplay(gone);
+    settle();
+    Widget dialog = dialog_shell(ARD_DLG_STRETCH);
+    ASSERT_TRUE(dialog && XtIsRealized(dialog));
+    EXPECT_FALSE(viewable(dialog)) << "mapped without a manager";
+    ASSERT_TRUE(later.start_manager()) << later.fault();
+    // Until the manager has handled what it was asked, and the program
+    // what it announced.
+    for (int i = 0; i < 8 && !viewable(dialog); ++i) {
+        ASSERT_TRUE(window_manager_round_trip(display));
+        settle();
+    }
+    EXPECT_TRUE(viewable(dialog));
+    EXPECT_TRUE(viewable(XtParent(mainplotwindow[1].top)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
+                         ::testing::Combine(::testing::ValuesIn(kWindowManagers),
+                                            ::testing::Values("1024x768", "1280x1024")),
+                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 // ---- The drawn buttons of the current window -------------------------------
 

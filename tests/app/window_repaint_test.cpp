@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -371,11 +372,17 @@ TEST(WindowRepaint, AGifReadAsASurfaceReplacesTheGridShownBefore)
 // the dialogs covered get their Exposes) and then shows what a redraw of
 // its record gives: after a read that emptied it, not the axes and grid of
 // the limits it had. The surface view shows its picture.
-TEST(WindowRepaint, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
+//
+// Under each window manager, at 1024 x 768 and 1280 x 1024.
+class WindowRepaintUnderAManager : public ::testing::TestWithParam<std::tuple<WindowManager, const char *>> {};
+
+TEST_P(WindowRepaintUnderAManager, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
 {
-    static ManagedScreen managed("1024x768x24");
+    const auto [manager, size] = GetParam();
+    const ManagedScreen &managed = shared_managed_screen(std::string(size) + "x24", manager);
     if (managed.name().empty())
-        ARDENO_MISSING("a screen under twm (" << managed.fault() << ")");
+        ARDENO_MISSING("a " << size << " screen under " << window_manager_name(manager) << " (" << managed.fault()
+                            << ")");
     ASSERT_TRUE(open_toolkit(managed.name()));
     Ard_install_shell_hooks();
     TempDir home, data;
@@ -511,3 +518,11 @@ TEST(WindowRepaint, ClearWindowEmptiesAWindowWithoutTheBackgroundPicture)
     ASSERT_FALSE(Plot_background_built());
     expect_clear_window_empties_it();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowRepaintUnderAManager,
+                         ::testing::Combine(::testing::ValuesIn(kWindowManagers),
+                                            ::testing::Values("1024x768", "1280x1024")),
+                         [](const auto &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });

@@ -1,4 +1,5 @@
-// Starts twm on an Xvfb of its own and waits for it by its frames.
+// Starts twm or openbox on an Xvfb of its own and waits for it by its
+// frames.
 #include "support/window_manager.h"
 
 #include <X11/Xutil.h>
@@ -10,6 +11,10 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -23,6 +28,41 @@ namespace {
 constexpr const char *kTwmrc = "NoGrabServer\n"
                                "DecorateTransients\n"
                                "UsePPosition \"on\"\n";
+
+// openbox's own defaults (theme, placement that keeps a program's
+// position, one desktop); an empty file keeps the system's rc.xml out.
+constexpr const char *kOpenboxRc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                   "<openbox_config xmlns=\"http://openbox.org/3.4/rc\">\n"
+                                   "  <desktops><number>1</number></desktops>\n"
+                                   "</openbox_config>\n";
+
+// The environment of the manager: this one with its display set and, for
+// settings, caches and data of its own, the XDG directories moved to
+// `dir`.
+std::vector<std::string> manager_environment(const std::string &display, const std::string &dir)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string v = *e;
+        const std::string name = v.substr(0, v.find('='));
+        if (name != "DISPLAY" && name != "XDG_CONFIG_HOME" && name != "XDG_CACHE_HOME" &&
+            name != "XDG_DATA_HOME" && name != "XDG_CONFIG_DIRS")
+            env.push_back(v);
+    }
+    env.push_back("DISPLAY=" + display);
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS"})
+        env.push_back(std::string(name) + "=" + dir);
+    return env;
+}
+
+std::vector<char *> pointers(std::vector<std::string> &strings)
+{
+    std::vector<char *> p;
+    for (std::string &s : strings)
+        p.push_back(s.data());
+    p.push_back(nullptr);
+    return p;
+}
 
 // Maps a 1 x 1 window at the top left corner of d's screen and waits until
 // the manager has reparented it (true); false when the process behind
@@ -66,54 +106,69 @@ bool framed_probe(Display *d, int ended)
 
 }  // namespace
 
-ManagedScreen::ManagedScreen(const std::string &screen)
+const char *window_manager_name(WindowManager manager)
+{
+    return manager == WindowManager::Openbox ? "openbox" : "twm";
+}
+
+ManagedScreen::ManagedScreen(const std::string &screen, WindowManager manager, bool start)
+    : manager_(manager)
 {
     xvfb_ = launch_xvfb(screen);
     if (xvfb_.pid < 0) {
         fault_ = "Xvfb " + screen + " did not start";
         return;
     }
-    const std::string rc = dir_.file("twmrc");
-    write_file(rc, kTwmrc);
-    Display *d = XOpenDisplay(xvfb_.name.c_str());
-    if (!d) {
-        fault_ = "cannot open " + xvfb_.name;
+    name_ = xvfb_.name;
+    if (start)
+        start_manager();
+}
+
+bool ManagedScreen::start_manager()
+{
+    if (name_.empty() || wm_ > 0)
+        return !name_.empty();
+    const std::string wm = window_manager_name(manager_);
+    const std::string rc = dir_.file(manager_ == WindowManager::Openbox ? "rc.xml" : "twmrc");
+    write_file(rc, manager_ == WindowManager::Openbox ? kOpenboxRc : kTwmrc);
+    auto fail = [&](const std::string &why) {
+        fault_ = why;
+        name_.clear();
         stop();
-        return;
-    }
-    // twm's warnings (fonts of charsets it lacks) go nowhere.
+        return false;
+    };
+    Display *d = XOpenDisplay(xvfb_.name.c_str());
+    if (!d)
+        return fail("cannot open " + xvfb_.name);
+    // The manager's warnings (twm's fonts of charsets it lacks) go nowhere.
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"twm", "-display", xvfb_.name, "-f", rc};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> args =
+        manager_ == WindowManager::Openbox
+            ? std::vector<std::string>{"openbox", "--sm-disable", "--config-file", rc}
+            : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
+    std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path());
+    const std::vector<char *> argv = pointers(args), envp = pointers(env);
     pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, "twm", &files, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, wm.c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) {
         XCloseDisplay(d);
-        fault_ = "twm could not be started";
-        stop();
-        return;
+        return fail(wm + " could not be started");
     }
     wm_ = pid;
-    // twm frames the windows it finds mapped when it starts, and those
-    // mapped after: either way the probe is reparented once twm runs.
+    // The manager frames the windows it finds mapped when it starts, and
+    // those mapped after: either way the probe is reparented once it runs.
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, wm_, 0));
     const bool framed = framed_probe(d, ended);
     if (ended >= 0)
         close(ended);
     XCloseDisplay(d);
-    if (!framed) {
-        fault_ = "twm did not manage " + xvfb_.name;
-        stop();
-        return;
-    }
-    name_ = xvfb_.name;
+    if (!framed)
+        return fail(wm + " did not manage " + xvfb_.name);
+    return true;
 }
 
 ManagedScreen::~ManagedScreen() { stop(); }
@@ -126,6 +181,15 @@ void ManagedScreen::stop()
             waitpid(*p, nullptr, 0);
             *p = -1;
         }
+}
+
+const ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager)
+{
+    static std::map<std::pair<std::string, WindowManager>, std::unique_ptr<ManagedScreen>> screens;
+    std::unique_ptr<ManagedScreen> &s = screens[{screen, manager}];
+    if (!s)
+        s = std::make_unique<ManagedScreen>(screen, manager);
+    return *s;
 }
 
 bool window_manager_round_trip(Display *d)

@@ -1,11 +1,13 @@
 // A screen with a window manager, for the tests of where the program's
 // windows land once a manager puts its frames (title bar, borders) around
-// them.
+// them, and of what they show there.
 //
-// The manager is twm, set to decorate every window, dialogs included, and
+// Two managers: twm, set to decorate every window, dialogs included, and
 // to keep the position a program asks for (the program places its windows
-// itself). A twm frame announces no extents: the program learns its size
-// from the frame window.
+// itself); its frame announces no extents, the program learns its size
+// from the frame window. And openbox with its built-in settings, as a
+// desktop's manager: it announces its frame's extents (_NET_FRAME_EXTENTS;
+// 1, 1, 20, 5 with its default theme) and keeps a program's position too.
 #pragma once
 
 #include "support/process.h"
@@ -13,23 +15,35 @@
 
 #include <X11/Xlib.h>
 
+#include <ostream>
 #include <string>
 #include <sys/types.h>
 
 namespace ardeno_test {
 
+enum class WindowManager { Twm, Openbox };
+// "twm" or "openbox": the program's name, for test names and messages.
+const char *window_manager_name(WindowManager manager);
+
 // An Xvfb of the given screen ("1024x768x24") that only this test uses,
-// with twm running on it; both stopped when the object goes. The
-// constructor returns once twm manages the screen (a window mapped there
-// has been put in a frame). name() is "" when either could not be started.
+// with the manager running on it; both stopped when the object goes. The
+// constructor returns once the manager manages the screen (a window mapped
+// there has been put in a frame); with `start` false, the manager is only
+// started by start_manager(), which returns the same way. The manager's
+// settings come from a temporary directory, never from the user's home.
+// name() is "" when either could not be started.
 class ManagedScreen {
 public:
-    explicit ManagedScreen(const std::string &screen);
+    explicit ManagedScreen(const std::string &screen, WindowManager manager = WindowManager::Twm,
+                           bool start = true);
+    // Starts the manager on the screen; false (name() "") when it fails.
+    bool start_manager();
     ~ManagedScreen();
     ManagedScreen(const ManagedScreen &) = delete;
     ManagedScreen &operator=(const ManagedScreen &) = delete;
 
     const std::string &name() const { return name_; }
+    WindowManager manager() const { return manager_; }
     // Why name() is "", for the failure message.
     const std::string &fault() const { return fault_; }
 
@@ -37,10 +51,21 @@ private:
     void stop();
 
     XvfbProcess xvfb_;
+    WindowManager manager_;
     pid_t wm_ = -1;
     TempDir dir_;
     std::string name_, fault_;
 };
+
+// The screen ("1024x768x24") under the manager for the tests of one
+// program: started on first use and kept until the program ends (a display
+// the toolkit has opened stays open to its end).
+const ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager);
+
+// Both managers, for tests run under each (INSTANTIATE_TEST_SUITE_P with
+// ::testing::ValuesIn); gtest names them by window_manager_name.
+inline constexpr WindowManager kWindowManagers[] = {WindowManager::Twm, WindowManager::Openbox};
+inline void PrintTo(WindowManager manager, std::ostream *out) { *out << window_manager_name(manager); }
 
 // A round trip through the window manager of d's screen: a small window is
 // mapped there and waited for until the manager has put it in a frame, then

@@ -1,0 +1,790 @@
+// Where the program's shells open: the frame a window manager puts
+// around each, the watching of a placed shell's frame until it stands
+// where it was placed, the dialog in use and the windows one action of
+// the user opens (see the header), and the shells shown again to a
+// manager that comes after their map request was lost.
+#include "app/placement.h"
+
+#include "app/dialog_runtime.h"
+#include "draw/screen.h"
+#include "model/limits.h"
+
+#include <X11/StringDefs.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+// The shell of the dialog whose callback runs (ArdDialogInUse); it may
+// have gone since, so it is only used while a live dialog has it.
+Widget in_use_shell = nullptr;
+
+// The window-manager shell holding widget; null when none.
+Widget wm_shell_of(Widget widget)
+{
+    while (widget && !XtIsWMShell(widget))
+        widget = XtParent(widget);
+    return widget;
+}
+
+bool is_plot_window_shell(Widget shell)
+{
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top && XtParent(mainplotwindow[n].top) == shell)
+            return true;
+    return false;
+}
+
+long overlap(const ShellBox &a, const ShellBox &b)
+{
+    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+ShellBox shell_box(Widget shell)
+{
+    Position x = 0, y = 0;
+    Dimension width = 0, height = 0, border = 0;
+    XtVaGetValues(shell, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border,
+                  nullptr);
+    return {x, y, width + 2 * border, height + 2 * border};
+}
+
+bool same_box(const ShellBox &a, const ShellBox &b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// A frame of `size`'s width and height (at most the screen's, at least 1)
+// at (x, y), moved wholly onto a screen_width x screen_height screen (both
+// at least 1).
+ShellBox onto_screen(long x, long y, const ShellBox &size, int screen_width, int screen_height)
+{
+    const int width = std::clamp(size.width, 1, screen_width), height = std::clamp(size.height, 1, screen_height);
+    return {static_cast<int>(std::clamp<long>(x, 0, screen_width - width)),
+            static_cast<int>(std::clamp<long>(y, 0, screen_height - height)), width, height};
+}
+
+// The places tried for frame `here` (on the screen) when its own is not
+// clear: its edges against the screen's and against those of each
+// rectangle of `a` and `b`, moved onto the screen, nearest its own place
+// first.
+std::vector<ShellBox> edge_places(const ShellBox &here, int screen_width, int screen_height,
+                                  std::span<const ShellBox> a, std::span<const ShellBox> b)
+{
+    std::vector<long> xs{here.x, 0, screen_width - here.width}, ys{here.y, 0, screen_height - here.height};
+    for (std::span<const ShellBox> rs : {a, b})
+        for (const ShellBox &r : rs) {
+            xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - here.width});
+            ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - here.height});
+        }
+    std::vector<ShellBox> places;
+    places.reserve(xs.size() * ys.size());
+    for (long x : xs)
+        for (long y : ys)
+            places.push_back(onto_screen(x, y, here, screen_width, screen_height));
+    auto distance = [&](const ShellBox &p) { return std::labs(long{p.x} - here.x) + std::labs(long{p.y} - here.y); };
+    std::stable_sort(places.begin(), places.end(),
+                     [&](const ShellBox &p, const ShellBox &q) { return distance(p) < distance(q); });
+    return places;
+}
+
+// ---- Frames ----------------------------------------------------------------
+
+// Kept for a frame not seen yet: room for a title bar and borders.
+constexpr FrameExtents kFrameMargin{6, 6, 32, 6};
+
+// The extents of the last frame seen around a window of the program, on
+// the display named; none before.
+Display *extents_display = nullptr;
+FrameExtents seen_extents;
+
+void saw_extents(Display *d, const FrameExtents &e)
+{
+    extents_display = d;
+    seen_extents = e;
+}
+
+// Whether a window manager runs on the screen: a client redirects the
+// root window's children.
+bool manager_running(Screen *s)
+{
+    XWindowAttributes a{};
+    return XGetWindowAttributes(DisplayOfScreen(s), RootWindowOfScreen(s), &a) &&
+           (a.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
+// The child of the root window that holds window w: the manager's frame,
+// or w itself when none was put around it.
+Window top_window(Display *d, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n))
+            return w;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+// Window w's rectangle on the root window, borders included.
+bool root_box(Display *d, Window w, ShellBox *box)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return false;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, w, a.root, -a.border_width, -a.border_width, &x, &y, &child);
+    *box = {x, y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+    return true;
+}
+
+bool is_mapped(Widget shell)
+{
+    XWindowAttributes a{};
+    return XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
+           a.map_state != IsUnmapped;
+}
+
+// The values of a shell's property `name` of type `type` (the name's own
+// atom when `type` is None) and format 32, at most `count`; none when the
+// name was never made, the property is absent or of another type.
+std::vector<long> long_property(Widget shell, const char *name, Atom type, long count)
+{
+    Display *d = XtDisplay(shell);
+    // Only asked for when some client has made the name.
+    const Atom atom = XInternAtom(d, name, True);
+    if (atom == None)
+        return {};
+    if (type == None)
+        type = atom;
+    Atom got = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<long> values;
+    // Values of format 32 come as longs.
+    if (XGetWindowProperty(d, XtWindow(shell), atom, 0, count, False, type, &got, &format, &n, &after, &data) ==
+            Success &&
+        got == type && format == 32 && data)
+        values.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+// The extents the manager announces on a mapped shell. Those on a shell
+// not shown tell nothing of its next frame: a manager may leave them at 0
+// when the shell is popped down (openbox does).
+bool announced_extents(Widget shell, FrameExtents *extents)
+{
+    if (!is_mapped(shell) ||
+        !Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
+        return false;
+    saw_extents(XtDisplay(shell), *extents);
+    return true;
+}
+
+// The rectangle on the root window of what holds a mapped shell: its
+// frame, or the shell itself when none was put around it; false when the
+// shell is not mapped. The extents of a frame are noted.
+bool mapped_frame(Widget shell, ShellBox *frame)
+{
+    if (!is_mapped(shell))
+        return false;
+    Display *d = XtDisplay(shell);
+    const Window top = top_window(d, XtWindow(shell));
+    if (!root_box(d, top, frame))
+        return false;
+    ShellBox own{};
+    FrameExtents e;
+    if (top != XtWindow(shell) && root_box(d, XtWindow(shell), &own) && Ard_frame_extents_measured(*frame, own, &e))
+        saw_extents(d, e);
+    return true;
+}
+
+// A realized shell's own rectangle on the root window.
+ShellBox shell_root_box(Widget shell)
+{
+    ShellBox box{};
+    root_box(XtDisplay(shell), XtWindow(shell), &box);
+    return box;
+}
+
+// Notes the extents of a frame of the program's shown windows (dialogs
+// and plot windows), when none is known yet for this display.
+void look_for_extents(Display *d)
+{
+    if (extents_display == d)
+        return;
+    auto look = [&](Widget shell) {
+        FrameExtents e;
+        ShellBox frame{};
+        if (shell && XtIsRealized(shell) && XtDisplay(shell) == d && !announced_extents(shell, &e))
+            mapped_frame(shell, &frame);
+        return extents_display == d;
+    };
+    for (const DialogState &s : W_plotstate)
+        if (s.created && s.interface && look(GetTrueToplevel(s.interface)))
+            return;
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top && look(XtParent(mainplotwindow[n].top)))
+            return;
+}
+
+// What the manager running adds around `shell`: the extents it announces
+// on the shell, else those of a frame seen around a window of the
+// program, else a margin.
+FrameExtents extents_of(Widget shell)
+{
+    FrameExtents e;
+    if (announced_extents(shell, &e))
+        return e;
+    look_for_extents(XtDisplay(shell));
+    return extents_display == XtDisplay(shell) ? seen_extents : kFrameMargin;
+}
+
+// ---- Placed shells -----------------------------------------------------------
+
+// A shell placed under a manager: where its frame was placed, and where
+// it was when last popped down. The record goes with the shell.
+struct Placed {
+    ShellBox frame;        // where its frame was placed
+    ShellBox asked;        // the shell's position asked for and its size inside its border
+    int moves = 0;         // moves asked for since, after the frame was seen elsewhere
+    bool watching = false; // until its frame has been seen where it was placed
+    bool left = false;     // popped down since it was placed
+    ShellBox left_frame{}; // its frame then
+};
+std::map<Widget, Placed> placed;
+
+// The outermost ArdDialogInUse: one action of the user. The dialog in use
+// when it began, and the shells it popped up, in order.
+int action_depth = 0;
+Widget action_in_use = nullptr;
+std::vector<Widget> action_opened;
+
+// A manager may put a frame a few pixels off the place asked for, or be
+// larger than the margin kept for it: the shell is moved (and cut) until
+// its frame stands where it was placed, at most this many times.
+constexpr int kFrameMoves = 3;
+
+// The size inside its border of a realized shell's window, as the server
+// has it now.
+bool window_size(Widget shell, int *width, int *height)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a))
+        return false;
+    *width = a.width;
+    *height = a.height;
+    return true;
+}
+
+// Structure events of a placed shell: once it is mapped and framed, its
+// frame is brought to where it was placed, at the frame's own size. A
+// frame found elsewhere is moved there; a frame larger than the one
+// planned (a manager whose extents were not known yet) keeps the shell's
+// size and is only moved wholly onto the screen; a frame larger than the
+// screen cuts the shell by what is too much. Each move asks for the
+// frame's place itself (the manager puts the frame's corner where the
+// shell asks to be), not for a step from where the frame is seen: until
+// the manager has handled a move, the frame is seen where it was, and
+// the same move is not asked for twice.
+void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
+{
+    if (event->type != MapNotify && event->type != ConfigureNotify)
+        return;
+    const auto it = placed.find(shell);
+    if (it == placed.end() || !it->second.watching)
+        return;
+    Placed &p = it->second;
+    Display *d = XtDisplay(shell);
+    ShellBox frame{};
+    int width = 0, height = 0;
+    if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)) ||
+        !window_size(shell, &width, &height))
+        return;   // not framed yet
+    Screen *s = XtScreen(shell);
+    const ShellBox want = onto_screen(p.frame.x, p.frame.y, frame, WidthOfScreen(s), HeightOfScreen(s));
+    p.frame = want;
+    if (same_box(frame, want)) {
+        p.watching = false;
+        return;
+    }
+    const ShellBox ask{want.x, want.y, std::max(1, width - (frame.width - want.width)),
+                       std::max(1, height - (frame.height - want.height))};
+    if (p.moves > 0 && same_box(ask, p.asked))
+        return;   // asked for already: the manager has not handled it yet
+    if (p.moves >= kFrameMoves) {
+        p.watching = false;
+        return;
+    }
+    ++p.moves;
+    p.asked = ask;
+    if (ask.width != width || ask.height != height)
+        XMoveResizeWindow(d, XtWindow(shell), ask.x, ask.y, static_cast<unsigned>(ask.width),
+                          static_cast<unsigned>(ask.height));
+    else
+        XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
+}
+
+// Notes where the frame of a placed shell about to be popped down is.
+void note_leaving(Widget shell)
+{
+    const auto it = placed.find(shell);
+    if (it != placed.end() && mapped_frame(shell, &it->second.left_frame))
+        it->second.left = true;
+}
+
+void forget_shell(Widget shell, XtPointer, XtPointer)
+{
+    placed.erase(shell);
+    std::erase(action_opened, shell);
+    if (action_in_use == shell)
+        action_in_use = nullptr;
+}
+
+// Where a shell's frame is, or will be: where it was placed while that is
+// not seen yet; where it is when mapped; else its rectangle with a frame.
+ShellBox frame_box(Widget shell)
+{
+    const auto it = placed.find(shell);
+    if (it != placed.end() && it->second.watching)
+        return it->second.frame;
+    ShellBox frame{};
+    if (mapped_frame(shell, &frame))
+        return frame;
+    return Ard_frame_of(shell_box(shell), manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{});
+}
+
+// Moves a shell popped up by the action under way so that its frame is
+// `frame`. It may be mapped already, or about to be: the window is moved
+// at once (the toolkit learns its place from the notice that follows).
+void move_frame(Widget shell, const ShellBox &frame)
+{
+    Screen *s = XtScreen(shell);
+    const bool managed = manager_running(s);
+    const ShellBox asked = Ard_shell_for_frame(frame, managed ? extents_of(shell) : FrameExtents{});
+    XMoveWindow(XtDisplay(shell), XtWindow(shell), asked.x, asked.y);
+    if (const auto it = placed.find(shell); managed && it != placed.end()) {
+        it->second.frame = frame;
+        it->second.asked.x = asked.x;
+        it->second.asked.y = asked.y;
+        it->second.moves = 0;
+        it->second.watching = true;
+    }
+}
+
+// The dialog state whose shell is `shell`; null for none (a plot window).
+DialogState *dialog_of(Widget shell)
+{
+    for (DialogState &d : W_plotstate)
+        if (d.created && d.interface && GetTrueToplevel(d.interface) == shell)
+            return &d;
+    return nullptr;
+}
+
+// ---- A manager that comes ---------------------------------------------------
+//
+// A shell popped up is mapped by the manager once it handles the map
+// request. A manager that goes before it has (one replaced, or stopped
+// while it starts) leaves the shell an unmapped child of the root window,
+// and a manager that starts later maps only the windows it finds mapped:
+// the shell would never be shown. So when a manager announces itself on
+// the screen (the MANAGER message of the ICCCM for its WM_S<n> selection,
+// or _NET_SUPPORTING_WM_CHECK set on the root window), every shell the
+// program shows that is not mapped, and not iconified, asks to be mapped
+// again.
+
+std::vector<Display *> root_watched;
+XtEventDispatchProc previous_property_dispatch = nullptr, previous_client_dispatch = nullptr;
+
+bool is_iconic(Widget shell)
+{
+    const std::vector<long> state = long_property(shell, "WM_STATE", None, 1);
+    return state.size() == 1 && state[0] == IconicState;
+}
+
+void map_shown_shells(Display *d)
+{
+    std::vector<Widget> shells;
+    for (const DialogState &st : W_plotstate)
+        if (st.shown && st.interface)
+            shells.push_back(GetTrueToplevel(st.interface));
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top)
+            shells.push_back(XtParent(mainplotwindow[n].top));
+    for (Widget shell : shells)
+        if (shell && XtIsWMShell(shell) && XtIsRealized(shell) && XtDisplay(shell) == d && !is_mapped(shell) &&
+            !is_iconic(shell))
+            XMapWindow(d, XtWindow(shell));
+}
+
+bool is_root(Display *d, Window w)
+{
+    for (int i = 0; i < ScreenCount(d); ++i)
+        if (RootWindow(d, i) == w)
+            return true;
+    return false;
+}
+
+Boolean root_dispatch(XEvent *event)
+{
+    Display *d = event->xany.display;
+    const bool property = event->type == PropertyNotify;
+    if (is_root(d, event->xany.window)) {
+        const bool comes = property
+                               ? event->xproperty.atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) &&
+                                     event->xproperty.state == PropertyNewValue
+                               : event->xclient.message_type == XInternAtom(d, "MANAGER", False);
+        if (comes)
+            map_shown_shells(d);
+    }
+    const XtEventDispatchProc previous = property ? previous_property_dispatch : previous_client_dispatch;
+    return previous ? previous(event) : False;
+}
+
+// Watches the root windows of d for a manager that comes (once per
+// display).
+void watch_for_managers(Display *d)
+{
+    if (std::find(root_watched.begin(), root_watched.end(), d) != root_watched.end())
+        return;
+    root_watched.push_back(d);
+    for (int i = 0; i < ScreenCount(d); ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, RootWindow(d, i), &a))
+            XSelectInput(d, RootWindow(d, i), a.your_event_mask | PropertyChangeMask | StructureNotifyMask);
+    }
+    const XtEventDispatchProc property = XtSetEventDispatcher(d, PropertyNotify, root_dispatch);
+    const XtEventDispatchProc client = XtSetEventDispatcher(d, ClientMessage, root_dispatch);
+    // The toolkit's own dispatcher is the same on every display.
+    if (property != root_dispatch)
+        previous_property_dispatch = property;
+    if (client != root_dispatch)
+        previous_client_dispatch = client;
+}
+
+// Whether some of a shown push button of shell (widget or gadget) lies
+// inside rectangle `box` of the root window.
+bool has_button_within(Widget shell, const ShellBox &box)
+{
+    std::vector<Widget> todo{shell};
+    while (!todo.empty()) {
+        Widget w = todo.back();
+        todo.pop_back();
+        if (w != shell && !XtIsManaged(w))
+            continue;
+        if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
+            // A gadget stands in its parent's window.
+            Widget holder = XtIsWidget(w) ? w : XtParent(w);
+            Position gx = 0, gy = 0;
+            Dimension width = 0, height = 0;
+            XtVaGetValues(w, XtNx, &gx, XtNy, &gy, XtNwidth, &width, XtNheight, &height, nullptr);
+            const int dx = XtIsWidget(w) ? 0 : gx, dy = XtIsWidget(w) ? 0 : gy;
+            int x = 0, y = 0;
+            Window child = 0;
+            if (XtIsRealized(holder) &&
+                XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), RootWindowOfScreen(XtScreen(holder)), dx,
+                                      dy, &x, &y, &child) &&
+                overlap({x, y, width, height}, box) > 0)
+                return true;
+        }
+        if (XtIsComposite(w)) {
+            WidgetList children = nullptr;
+            Cardinal count = 0;
+            XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
+            for (Cardinal i = 0; i < count; ++i)
+                if (XtIsRectObj(children[i]))
+                    todo.push_back(children[i]);
+        }
+    }
+    return false;
+}
+
+// The end of an action: when a window it opened covers the dialog that was
+// in use when it began (shown still), or without one the first window it
+// opened, that one is raised.
+void end_action()
+{
+    Widget lead = nullptr;
+    if (action_in_use) {
+        if (const DialogState *d = dialog_of(action_in_use); d && d->shown)
+            lead = action_in_use;
+    } else if (!action_opened.empty()) {
+        lead = action_opened.front();
+    }
+    if (!lead || !XtIsRealized(lead))
+        return;
+    const ShellBox at = frame_box(lead);
+    bool covered = false;
+    for (Widget w : action_opened)
+        if (w != lead && XtIsRealized(w) && overlap(frame_box(w), at) > 0) {
+            // A window that would lose some of a button under the dialog
+            // in use stays on top: the read warning's Close, the page
+            // annotation's right column.
+            if (action_in_use && has_button_within(w, at))
+                return;
+            covered = true;
+        }
+    if (covered)
+        XRaiseWindow(XtDisplay(lead), XtWindow(lead));
+}
+
+}  // namespace
+
+void Ard_shell_leaving(Widget shell)
+{
+    std::erase(action_opened, shell);
+    note_leaving(shell);
+}
+
+bool Ard_frame_extents_announced(std::span<const long> values, FrameExtents *extents)
+{
+    if (values.size() != 4)
+        return false;
+    for (long v : values)
+        if (v < 0 || v > kMaxFrameExtent)
+            return false;
+    *extents = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
+                static_cast<int>(values[3])};
+    return true;
+}
+
+bool Ard_frame_extents_measured(ShellBox frame, ShellBox shell, FrameExtents *extents)
+{
+    const FrameExtents e{shell.x - frame.x, frame.x + frame.width - (shell.x + shell.width), shell.y - frame.y,
+                         frame.y + frame.height - (shell.y + shell.height)};
+    for (int side : {e.left, e.right, e.top, e.bottom})
+        if (side < 0 || side > kMaxFrameExtent)
+            return false;
+    *extents = e;
+    return true;
+}
+
+ShellBox Ard_frame_of(ShellBox shell, FrameExtents extents)
+{
+    return {shell.x, shell.y, shell.width + extents.left + extents.right,
+            shell.height + extents.top + extents.bottom};
+}
+
+ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents)
+{
+    return {frame.x, frame.y, std::max(1, frame.width - extents.left - extents.right),
+            std::max(1, frame.height - extents.top - extents.bottom)};
+}
+
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
+                         std::span<const ShellBox> keep_clear)
+{
+    screen_width = std::max(screen_width, 1);
+    screen_height = std::max(screen_height, 1);
+    // What a place covers: of the windows to stand beside first, then of
+    // the rest.
+    struct Cost {
+        long beside, others;
+        bool operator<(const Cost &o) const { return beside != o.beside ? beside < o.beside : others < o.others; }
+    };
+    auto cost = [&](const ShellBox &p) {
+        Cost c{0, 0};
+        for (const ShellBox &r : beside)
+            c.beside += overlap(p, r);
+        for (const ShellBox &r : keep_clear)
+            c.others += overlap(p, r);
+        return c;
+    };
+    const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
+    // Wholly on the screen and clear of the windows to stand beside: it
+    // stays.
+    if (same_box(here, box) && cost(here).beside == 0)
+        return here;
+    ShellBox best = here;
+    Cost best_cost = cost(here);
+    auto consider = [&](const ShellBox &p) {
+        const Cost c = cost(p);
+        if (c < best_cost)
+            best = p, best_cost = c;
+    };
+    for (const ShellBox &b : beside) {
+        consider(onto_screen(long{b.x} + b.width, here.y, here, screen_width, screen_height));
+        consider(onto_screen(long{b.x} - here.width, here.y, here, screen_width, screen_height));
+        consider(onto_screen(here.x, long{b.y} + b.height, here, screen_width, screen_height));
+        consider(onto_screen(here.x, long{b.y} - here.height, here, screen_width, screen_height));
+    }
+    if (best_cost.beside == 0 && best_cost.others == 0)
+        return best;
+    // Room elsewhere.
+    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear))
+        consider(p);
+    return best;
+}
+
+GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
+                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear)
+{
+    std::vector<ShellBox> all(fixed.begin(), fixed.end());
+    all.insert(all.end(), movable.begin(), movable.end());
+    auto clear_of = [](const ShellBox &p, std::span<const ShellBox> others) {
+        return std::none_of(others.begin(), others.end(), [&](const ShellBox &o) { return overlap(p, o) > 0; });
+    };
+    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear),
+                     std::vector<ShellBox>(movable.begin(), movable.end())};
+    if (movable.empty() || clear_of(first.box, all))
+        return first;
+    screen_width = std::max(screen_width, 1);
+    screen_height = std::max(screen_height, 1);
+    const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
+    std::vector<ShellBox> taken;
+    for (const ShellBox &p : edge_places(here, screen_width, screen_height, fixed, keep_clear)) {
+        if (!clear_of(p, fixed))
+            continue;
+        taken.assign(fixed.begin(), fixed.end());
+        taken.push_back(p);
+        GroupPlace g{p, {}};
+        for (const ShellBox &m : movable) {
+            const ShellBox to = Ard_shell_place(m, screen_width, screen_height, taken, keep_clear);
+            if (!clear_of(to, taken))
+                break;
+            g.moved.push_back(to);
+            taken.push_back(to);
+        }
+        if (g.moved.size() == movable.size())
+            return g;
+    }
+    return first;
+}
+
+void Ard_place_shell(Widget shell)
+{
+    if (!shell || !XtIsWMShell(shell))
+        return;
+    watch_for_managers(XtDisplay(shell));
+    if (XtIsRealized(shell)) {
+        // A window already shown (raised again) stays where it is.
+        if (is_mapped(shell))
+            return;
+    } else {
+        Dimension width = 0, height = 0;
+        XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
+        if (width == 0 || height == 0)
+            XtRealizeWidget(shell);  // its size comes from its children
+    }
+    const ShellBox own = shell_box(shell);
+    Dimension border = 0;
+    XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
+    if (own.width <= 2 * border || own.height <= 2 * border)
+        return;  // no size yet: nothing to place
+    // Where it stands: where its frame was when it was popped down, when
+    // it has been shown (the shell's own position may be that of the
+    // window in the frame, or the manager may not have handled the pop-down
+    // yet).
+    ShellBox box = own;
+    if (const auto it = placed.find(shell); it != placed.end() && it->second.left) {
+        box.x = it->second.left_frame.x;
+        box.y = it->second.left_frame.y;
+    }
+    // The windows to stand beside: the dialog in use, then those the same
+    // action opened before, which may move to make room.
+    std::vector<ShellBox> fixed, movable;
+    std::vector<Widget> movers;
+    // The dialog the action began in stays too, when a dialog it opened is
+    // in use now (the advanced fit's formula list opens beside the fit
+    // formula dialog and the Smooth dialog).
+    Widget anchor = Ard_dialog_in_use(), origin = nullptr;
+    if (anchor && anchor != shell)
+        fixed.push_back(frame_box(anchor));
+    if (action_in_use && action_in_use != anchor && action_in_use != shell && is_mapped(action_in_use)) {
+        origin = action_in_use;
+        fixed.push_back(frame_box(origin));
+    }
+    for (Widget w : action_opened)
+        if (w != shell && w != anchor && w != origin) {
+            movers.push_back(w);
+            movable.push_back(frame_box(w));
+        }
+    // The plot windows shown. A new plot window stands beside those shown
+    // where the screen has room, else where it covers least of them: never
+    // exactly over the current one.
+    std::vector<ShellBox> plots;
+    const bool plot_window = is_plot_window_shell(shell);
+    for (int n = 1; n < ARD_MAXWIN; ++n) {
+        Widget top = mainplotwindow[n].top;
+        Widget plot = top ? XtParent(top) : nullptr;
+        if (plot && plot != shell && is_mapped(plot))
+            (plot_window ? fixed : plots).push_back(frame_box(plot));
+    }
+    Screen *s = XtScreen(shell);
+    const bool managed = manager_running(s);
+    const FrameExtents extents = managed ? extents_of(shell) : FrameExtents{};
+    const ShellBox frame = Ard_frame_of(box, extents);
+    const GroupPlace group = Ard_group_place(frame, WidthOfScreen(s), HeightOfScreen(s), fixed, movable, plots);
+    for (size_t i = 0; i < movers.size(); ++i)
+        if (!same_box(group.moved[i], movable[i]))
+            move_frame(movers[i], group.moved[i]);
+    const ShellBox to = group.box;
+    const ShellBox asked = Ard_shell_for_frame(to, extents);
+    if (asked.x != own.x || asked.y != own.y)
+        XtVaSetValues(shell, XtNx, static_cast<Position>(asked.x), XtNy, static_cast<Position>(asked.y), nullptr);
+    if (asked.width != own.width || asked.height != own.height)
+        XtVaSetValues(shell, XtNwidth, static_cast<Dimension>(std::max(1, asked.width - 2 * border)), XtNheight,
+                      static_cast<Dimension>(std::max(1, asked.height - 2 * border)), nullptr);
+    if (action_depth > 0 && std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
+        action_opened.push_back(shell);
+    if (!managed)
+        return;
+    // Its frame is compared with its place once mapped.
+    if (placed.find(shell) == placed.end()) {
+        XtAddEventHandler(shell, StructureNotifyMask, False, watch_frame, nullptr);
+        XtAddCallback(shell, XtNdestroyCallback, forget_shell, nullptr);
+    }
+    Dimension width = 0, height = 0;
+    XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
+    placed[shell] = Placed{to, {asked.x, asked.y, width, height}, 0, true};
+}
+
+ArdDialogInUse::ArdDialogInUse(Widget widget) : saved_(in_use_shell)
+{
+    Widget shell = wm_shell_of(widget);
+    in_use_shell = shell && !is_plot_window_shell(shell) ? shell : nullptr;
+    if (action_depth++ == 0) {
+        action_in_use = in_use_shell;
+        action_opened.clear();
+    }
+}
+
+ArdDialogInUse::~ArdDialogInUse()
+{
+    in_use_shell = saved_;
+    if (--action_depth == 0) {
+        end_action();
+        action_in_use = nullptr;
+        action_opened.clear();
+    }
+}
+
+void Ard_join_action(Widget shell)
+{
+    if (action_depth > 0 && shell && is_mapped(shell) &&
+        std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
+        action_opened.push_back(shell);
+}
+
+Widget Ard_dialog_in_use()
+{
+    if (!in_use_shell)
+        return nullptr;
+    return dialog_of(in_use_shell) ? in_use_shell : nullptr;
+}

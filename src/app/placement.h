@@ -1,0 +1,115 @@
+// Where the program's shells open. A window manager puts each shell in a
+// frame (title bar, borders), and a shell is placed by that frame: it is
+// the frame that must stand wholly on the screen and clear of the other
+// windows. The manager puts the frame's top left corner where the shell
+// asks to be (north-west gravity). The plain functions (extents, frame
+// rectangles, the placement rule) run without a display; Ard_place_shell
+// and the dialog in use work on the program's shells.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+#include <span>
+#include <vector>
+
+// A shell's rectangle on the screen: position and outer size (borders
+// included), in pixels.
+struct ShellBox {
+    int x, y, width, height;
+};
+// What the manager adds on each side of a shell, in pixels; all 0 where
+// no manager runs.
+struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+// The largest extent believed on one side; a larger one is taken for a
+// fault of the manager.
+inline constexpr int kMaxFrameExtent = 200;
+// The extents announced in a _NET_FRAME_EXTENTS property (left, right,
+// top, bottom, as read: longs); none when there are not four values or one
+// is negative or above kMaxFrameExtent.
+bool Ard_frame_extents_announced(std::span<const long> values, FrameExtents *extents);
+// The extents of a frame seen on the screen, from the frame's and the
+// shell's rectangles on the root window; false when the frame does not
+// hold the shell or a side is above kMaxFrameExtent.
+bool Ard_frame_extents_measured(ShellBox frame, ShellBox shell, FrameExtents *extents);
+// The frame of a shell asking for rectangle `shell`, and the rectangle a
+// shell asks for to get frame `frame` (its size at least 1 x 1).
+ShellBox Ard_frame_of(ShellBox shell, FrameExtents extents);
+ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents);
+// Where a frame of rectangle `box` opens on a screen_width x screen_height
+// screen. A frame wholly on the screen and clear of every rectangle of
+// `beside` (the dialog in use and the windows opened before by the same
+// action) stays where it is. Any other is moved wholly onto the screen
+// (cut to the screen's size when it is larger) to the place, of those
+// tried, that covers least of `beside` together, then, among those, least
+// of the rectangles of `keep_clear` together (the plot windows shown); the
+// first such place in this order wins: its own place; right of each of
+// `beside` in turn, left of it, below it, above it (each at the frame's
+// own row or column); then the places along the screen's edges and along
+// the edges of every rectangle of `beside` and `keep_clear`, nearest its
+// own place first. Every place is moved onto the screen before it is
+// weighed.
+ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
+                         std::span<const ShellBox> keep_clear = {});
+// Where a frame `box` opens clear of `fixed` (the dialog in use) and of
+// `movable` (the frames of the windows the same action opened before it),
+// moving those where that makes room. It goes to its place by
+// Ard_shell_place beside all of them when that is clear of them. Else the
+// places along the screen's edges and along the edges of `fixed` and
+// `keep_clear`, nearest its own place first, are tried: the first that is
+// clear of `fixed` and where each of `movable` in turn finds a place by
+// Ard_shell_place clear of `fixed`, of it and of those placed before
+// wins, with those places. When none does, it takes its place by
+// Ard_shell_place and nothing else moves. `moved` holds the frames of
+// `movable`, moved or not, in their order.
+struct GroupPlace {
+    ShellBox box;
+    std::vector<ShellBox> moved;
+};
+GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
+                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {});
+// Moves a shell about to be shown so that its frame opens at its place by
+// Ard_group_place on its screen, beside the dialog in use when there is
+// one (and it is another shell) and the windows the same action opened
+// before it (which move, where that makes room) and, when it must move and
+// is no plot window itself, off the plot windows shown where the screen
+// has room. The frame is known by the
+// extents the manager announces on the shell, else by the frame of a
+// window of the program it has put in one, else a margin is kept for it;
+// once the shell is mapped, a frame found elsewhere than placed is moved
+// there. Override-redirect shells (menus) are left alone. Every pop-up
+// goes through it (UxPopupInterface).
+void Ard_place_shell(Widget shell);
+// The dialog in use for the life of the object: the window-manager shell
+// of `widget` (any widget of a dialog), unless it is a plot window's.
+// Shells popped up meanwhile open beside it. The previous one comes back
+// when the object goes, so nested callbacks restore it.
+//
+// The outermost of these objects is one action of the user: the windows
+// it opens are placed clear of one another where the screen has room.
+// When it ends and one of them covers the dialog that was in use when it
+// began (or, without one, the first window it opened), that dialog is
+// raised: it is the one the user works in next.
+class ArdDialogInUse {
+public:
+    explicit ArdDialogInUse(Widget widget);
+    ~ArdDialogInUse();
+    ArdDialogInUse(const ArdDialogInUse &) = delete;
+    ArdDialogInUse &operator=(const ArdDialogInUse &) = delete;
+
+private:
+    Widget saved_;
+};
+// The shell of the dialog in use; null when none.
+Widget Ard_dialog_in_use();
+// A shown shell that goes with the windows the action under way opens
+// (the page view with the page annotation dialog): those placed after it
+// stand clear of it, and it may move to make room. Nothing outside an
+// action or for a shell not shown.
+void Ard_join_action(Widget shell);
+
+// A placed shell about to be popped down: where its frame stands is kept
+// for its next opening, and it is no longer one of the windows the action
+// under way opened.
+void Ard_shell_leaving(Widget shell);
