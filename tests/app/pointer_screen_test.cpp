@@ -516,8 +516,9 @@ TEST_F(PointerScreen, EveryPlacementEndsOnADragAClickOrEscapeAndRepaints)
         {"Escape", {"key Escape"}, false},
     };
 
-    // The window's pixels, the read-out (mapped while a tool runs) left
-    // out.
+    // The window's pixels, the widgets over it left out: the read-out
+    // (mapped while a tool runs) and the quick buttons, which the repaint
+    // maps again and which draw themselves on their own Exposes.
     auto pixels = [&] {
         std::vector<unsigned long> out;
         XWindowAttributes a{};
@@ -525,13 +526,24 @@ TEST_F(PointerScreen, EveryPlacementEndsOnADragAClickOrEscapeAndRepaints)
         XImage *image = XGetImage(display, area, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
         if (!image)
             return out;
-        XWindowAttributes r{};
-        XGetWindowAttributes(display, XtWindow(mainplotwindow[1].readout), &r);
+        std::vector<XWindowAttributes> over;
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, area, &root, &parent, &kids, &count)) {
+            for (unsigned k = 0; k < count; ++k) {
+                XWindowAttributes c{};
+                if (XGetWindowAttributes(display, kids[k], &c))
+                    over.push_back(c);
+            }
+            XFree(kids);
+        }
         for (int y = 0; y < a.height; ++y)
             for (int x = 0; x < a.width; ++x) {
-                const bool readout = x >= r.x && x < r.x + r.width + 2 * r.border_width && y >= r.y &&
-                                     y < r.y + r.height + 2 * r.border_width;
-                out.push_back(readout ? 0 : XGetPixel(image, x, y));
+                bool covered = false;
+                for (const XWindowAttributes &c : over)
+                    covered = covered || (x >= c.x && x < c.x + c.width + 2 * c.border_width && y >= c.y &&
+                                          y < c.y + c.height + 2 * c.border_width);
+                out.push_back(covered ? 0 : XGetPixel(image, x, y));
             }
         XDestroyImage(image);
         return out;
