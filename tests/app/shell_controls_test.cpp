@@ -167,12 +167,19 @@ TEST_F(ShellControls, EveryControlWithinItsShellWithoutAWindowManager)
     });
 }
 
-TEST_F(ShellControls, EveryControlWithinItsShellUnderTwm)
+// Under each window manager: twm, and openbox, which announces its frame.
+class ShellControlsUnderAManager : public ShellControls, public ::testing::WithParamInterface<WindowManager> {};
+
+TEST_P(ShellControlsUnderAManager, EveryControlWithinItsShell)
 {
     // Kept to the end of the program, as the display the toolkit opened.
-    static const ManagedScreen managed("1024x768x24");
+    const ManagedScreen &managed = shared_managed_screen("1024x768x24", GetParam());
     if (managed.name().empty())
-        ARDENO_MISSING("a 1024x768 screen under twm (" << managed.fault() << ")");
+        ARDENO_MISSING("a 1024x768 screen under " << window_manager_name(GetParam()) << " (" << managed.fault()
+                                                  << ")");
     ASSERT_NO_FATAL_FAILURE(open_on(managed.name()));
     expect_every_control_within_reach(settle_under_manager);
 }
+
+INSTANTIATE_TEST_SUITE_P(Managers, ShellControlsUnderAManager, ::testing::ValuesIn(kWindowManagers),
+                         [](const auto &info) { return std::string(window_manager_name(info.param)); });

@@ -201,7 +201,7 @@ TEST(SiblingDisplay, CurvesOpenTheDrawingDialog)
     const Place places[] = {{RGBD_CLOSE, 10, 184, 142, 25}, {RGBD_BOARD, 10, 27, 136, 127},
                             {RGBD_RED, 8, 3, 118, 25},      {RGBD_GREEN, 8, 37, 118, 25},
                             {RGBD_BLUE, 8, 64, 118, 25},    {RGBD_GREY, 8, 93, 118, 25},
-                            {RGBD_CAPTION, 10, 10, 138, 15}, {RGBD_LINES, 10, 159, 138, 18}};
+                            {RGBD_CAPTION, 10, 10, 138, 15}, {RGBD_LINES, 10, 157, 138, 23}};
     for (const Place &p : places) {
         Position x = 0, y = 0;
         Dimension w = 0, h = 0;
