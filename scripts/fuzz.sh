@@ -8,7 +8,11 @@
 #      only), starting from those inputs and what earlier runs kept in
 #      build-fuzz/corpus/<target>, with tests/fuzz/<target>.dict as its
 #      dictionary when there is one.
-# A short run for the test suite: ARDENO_FUZZ_SECONDS=10 scripts/fuzz.sh.
+# The test command's run: ARDENO_FUZZ_RUNS=1 scripts/fuzz.sh fuzzes each
+# target for a fixed count of inputs (fixed_runs below, about ten seconds on
+# one core, times ARDENO_FUZZ_RUNS) from the fixed seed ARDENO_FUZZ_SEED
+# (12345 by default), starting from the committed inputs alone, so that every
+# run tries the same inputs whatever the machine's speed or load.
 # Any crash, leak, sanitizer report or hang fails the script, and is shown
 # with the input it was found on (saved under build-fuzz/artifacts/<target>)
 # and the command line that replays it.
@@ -41,7 +45,24 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_all
 stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-limits=(-timeout=10 -rss_limit_mb=2048)
+# An input that runs for half a minute is a hang: the slowest committed
+# inputs (a page printed a metre wide) take about five seconds on a loaded
+# machine.
+limits=(-timeout=30 -rss_limit_mb=2048)
+runs_factor="${ARDENO_FUZZ_RUNS:-}"
+case "$runs_factor" in
+  '' | [1-9] | [1-9][0-9]) ;;
+  *) echo "fuzz: ARDENO_FUZZ_RUNS must be a whole number from 1 to 99, not '$runs_factor'"; exit 2 ;;
+esac
+fuzz_seed="${ARDENO_FUZZ_SEED:-12345}"
+# Inputs a target tries in a fixed run: about ten seconds on one core.
+declare -A fixed_runs=(
+  [fuzz_axis_formula]=6000 [fuzz_command]=700 [fuzz_command_output]=300
+  [fuzz_formula]=70000 [fuzz_level_lists]=80000 [fuzz_lut_file]=8000
+  [fuzz_net_frame]=1700 [fuzz_page_files]=35000 [fuzz_read_binary]=12000
+  [fuzz_read_gif]=10000 [fuzz_read_text]=100000 [fuzz_read_tiff]=7000
+  [fuzz_saved_plot]=5000 [fuzz_server_dispatch]=1000 [fuzz_surface]=25000
+)
 # What a failed run of target $1 left: the seed of the run, the input
 # libFuzzer saved for each crash, leak, time-out, memory overrun or exit of
 # the target (each target has its own folder), printed with its contents
@@ -102,10 +123,18 @@ fuzz_target() {
   [ ${#inputs[@]} -gt 0 ] && cp "${inputs[@]}" "$seed_dir/"
   dict=()
   [ -e "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
-  echo "fuzz: $t for ${seconds}s"
   # New inputs go to the first directory; the outer limit only catches a
   # fuzzer that does not stop by itself.
-  if timeout -k 5 $((seconds + 60)) "$program" -max_total_time="$seconds" -max_len=70000 "${limits[@]}" \
+  local how=(-max_total_time="$seconds") outer=$((seconds + 60))
+  if [ -n "$runs_factor" ]; then
+    rm -rf "$corpus" && mkdir -p "$corpus"
+    how=(-seed="$fuzz_seed" -runs=$((${fixed_runs[$t]:-2000} * runs_factor)))
+    outer=$((600 * runs_factor))
+    echo "fuzz: $t for ${how[1]#-runs=} inputs from seed $fuzz_seed"
+  else
+    echo "fuzz: $t for ${seconds}s"
+  fi
+  if timeout -k 5 "$outer" "$program" "${how[@]}" -max_len=70000 "${limits[@]}" \
        "${dict[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seed_dir" >>"$log" 2>&1; then
     tail -n 3 "$log"
   else

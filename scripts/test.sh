@@ -6,9 +6,9 @@
 # TrueColor, 8-bit PseudoColor, 16-bit TrueColor and 8-bit GrayScale) for
 # display tests. Then the display tests run once more in a build without
 # sanitizers (a use of freed memory that the sanitizer's quarantine hides
-# crashes there), and the fuzz targets replay their corpora and fuzz for
-# ARDENO_FUZZ_SECONDS each (10 by default; scripts/fuzz.sh alone runs
-# longer).
+# crashes there), and the fuzz targets replay their corpora and fuzz a
+# fixed count of inputs from a fixed seed each (ARDENO_FUZZ_RUNS=1, so
+# every run tries the same inputs; scripts/fuzz.sh alone runs longer).
 # No test may skip: an unmet need fails it (ARDENO_TEST_STRICT).
 # Every stage runs; the script fails when one of them failed.
 set -euo pipefail
@@ -87,7 +87,7 @@ echo "test: the display tests without sanitizers"
 
 if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
   stage "fuzz"
-  ARDENO_FUZZ_SECONDS="${ARDENO_FUZZ_SECONDS:-10}" bash "$root/scripts/fuzz.sh" || status=1
+  ARDENO_FUZZ_RUNS="${ARDENO_FUZZ_RUNS:-1}" bash "$root/scripts/fuzz.sh" || status=1
 fi
 stage ""
 exit $status
