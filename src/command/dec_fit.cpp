@@ -164,6 +164,13 @@ void print_fit_format()
 void result_annotation(const char *report)
 {
     const int annotate = Get_Flag("FIT_RESULT_AS_ANNOTATION");
+    // The annotation's place and style belong to the line whether or not
+    // it is drawn (the program's own command files write them with the
+    // annotation off): they are read, not passed over.
+    for (const char *word : {"XStart=", "YStart=", "height=", "angle="})
+        Ftr_note_read(word);
+    Get_Flag("COLOR");
+    Get_Flag("BOLD");
     if (annotate && !format_text.empty()) {
         print_fit_format();
         if (VERBOSE && FIT_RES[0].names) {

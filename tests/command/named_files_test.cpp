@@ -195,6 +195,11 @@ TEST_F(NamedFilesTest, OnlyAFullRunReportsIgnoredOptions)
         {"DrawCell X=1 Y=1 Width=5 Height=5\nSendToFile File=\"x\"\n", ""},
         {"Fit Curve=1 Order=2\nSendToFile File=\"x\"\n", ""},
         {"ReadFile File=\"nothere\" NColumns=2 XColums=1\nSendToFile File=\"x\"\n", ""},
+        // The fit annotation's place and style, written with it turned off
+        // as the program's own command files write them.
+        {"ReadFile File=\"good.txt\"\nFit Function=Polynomial Curve=1 Order=1 FIT_RESULT_AS_ANNOTATION=No "
+         "XStart=0.21% YStart=0.00% Color=Black Style=Plain Height=1.00\nSendToFile File=\"x\"\n",
+         ""},
         {"ReadFile File=\"good.txt\"\nSendToFile File=\"x\" Frobnicate=1\n",
          "\n!! OPTION Frobnicate= IGNORED BY SENDTOFILE\n"},
     };
