@@ -47,6 +47,27 @@ struct VisiblePixels {
     std::vector<bool> covered;
 };
 
+// Leaves out the widgets over a window (the quick buttons, the read-out),
+// mapped or not: a redraw maps the buttons again, and they draw themselves
+// on their own Exposes.
+void cover_children(Display *d, Window w, const Rect &r, VisiblePixels &out)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d, children[i], &a))
+            continue;
+        const int bw = a.border_width;
+        for (int y = std::max(a.y, 0); y < std::min(a.y + a.height + 2 * bw, r.height); ++y)
+            for (int x = std::max(a.x, 0); x < std::min(a.x + a.width + 2 * bw, r.width); ++x)
+                out.covered[static_cast<size_t>(y) * r.width + x] = true;
+    }
+    XFree(children);
+}
+
 VisiblePixels visible_pixels(Widget w)
 {
     VisiblePixels out;
@@ -90,6 +111,7 @@ VisiblePixels visible_pixels(Widget w)
                 out.covered[static_cast<size_t>(y) * r.width + x] = true;
     }
     XFree(children);
+    cover_children(d, XtWindow(w), r, out);
     return out;
 }
 
@@ -139,19 +161,7 @@ VisiblePixels empty_window_pixels(Widget area)
             XDestroyImage(picture);
         }
     }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    XQueryTree(display, XtWindow(area), &root, &parent, &children, &n);
-    for (unsigned int i = 0; i < n; ++i) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable)
-            continue;
-        const int bw = a.border_width;
-        for (int y = std::max(a.y, 0); y < std::min(a.y + a.height + 2 * bw, r.height); ++y)
-            for (int x = std::max(a.x, 0); x < std::min(a.x + a.width + 2 * bw, r.width); ++x)
-                out.covered[static_cast<size_t>(y) * r.width + x] = true;
-    }
-    XFree(children);
+    cover_children(display, XtWindow(area), r, out);
     return out;
 }
 
