@@ -535,11 +535,16 @@ protected:
             const ArdDialogInUse in_use(from);
             action();
         }
-        // The size each shell has as the action leaves it, before the
-        // manager's answers are read: what the program laid out.
+        // The size each shell has once the manager has handled every
+        // request of the action, before the program has read any of its
+        // answers: what the program laid out. (The toolkit's own record
+        // of a shell's size may lag behind a resize asked for while the
+        // manager was still framing the window: the surface view, fitted
+        // to its picture as it opens, under openbox on a loaded machine.)
+        EXPECT_TRUE(window_manager_round_trip(display)) << "the manager does not answer";
         laid_out_.clear();
         for (Widget s : program_shells())
-            laid_out_[s] = {0, 0, s->core.width + 2 * s->core.border_width, s->core.height + 2 * s->core.border_width};
+            laid_out_[s] = on_root(s);
         EXPECT_TRUE(settle_under_manager()) << "the frames do not come to rest";
         std::vector<Widget> opened;
         for (Widget s : shown_shells())
