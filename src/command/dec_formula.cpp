@@ -95,9 +95,9 @@ void Ftrdec_formula(char *text)
         std::printf("\nFormula: %g %g : %d ::%s\n", xs, xe, np, formula.c_str());
     if (np > 100000)
         np = 100;
+    // A formula that makes no curve says why, Verbose or not.
     if (formula.size() > static_cast<size_t>(kFormulaTextMax)) {
-        if (VERBOSE)
-            Ftr_command_error("Formula ERROR : %s\n", "formula longer than 4095 characters");
+        Ftr_command_error("Formula ERROR : %s\n", "formula longer than 4095 characters");
         return;
     }
 
@@ -112,7 +112,7 @@ void Ftrdec_formula(char *text)
     std::vector<char> buffer(formula.begin(), formula.end());
     buffer.resize(buffer.size() + 2, 0);
     char message[kFormulaMessageLen];
-    if (!Plot_formula_solving(buffer.data(), message) && VERBOSE)
+    if (!Plot_formula_solving(buffer.data(), message))
         Ftr_command_error("Formula ERROR : %s\n", message);
     std::free(formula_x.values);
     formula_x.values = nullptr;

@@ -89,6 +89,25 @@ TEST_F(FormulaCommandTest, FormulaOverARangeAndItsMessages)
     EXPECT_TRUE(has(out, "\nFormula: Result may be out of bounds\n")) << out;
 }
 
+// A formula that makes no curve says why without Verbose too.
+TEST_F(FormulaCommandTest, AFormulaThatMakesNoCurveSaysSoWithoutVerbose)
+{
+    const std::string too_long = "y=" + std::string(4100, '1');
+    const struct {
+        std::string line, said;
+    } cases[] = {
+        {"Formula Formula=\"y=sin(x)\"\n", "Formula ERROR : Error: with the x operator fill the x domain editors\n"},
+        {"Formula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n", "Formula ERROR : Formula error (3)\n"},
+        {"Formula Min=0 Max=1 Npoints=3 Formula=\"" + too_long + "\"\n",
+         "Formula ERROR : formula longer than 4095 characters\n"},
+    };
+    for (const auto &c : cases) {
+        const std::string out = run(c.line);
+        EXPECT_TRUE(has(out, c.said)) << c.line.substr(0, 60) << out.substr(0, 200);
+        EXPECT_EQ(curves(), 0) << c.line.substr(0, 60);
+    }
+}
+
 TEST_F(FormulaCommandTest, RescaleWidensEqualRangesAndSkipsBreaks)
 {
     struct Case {
