@@ -480,8 +480,12 @@ void watch_for_managers(Display *d)
 
 // Whether some of a shown push button of shell (widget or gadget) lies
 // inside rectangle `box` of the root window.
-bool has_button_within(Widget shell, const ShellBox &box)
+}  // namespace
+
+bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
 {
+    if (!shell || !XtIsRealized(shell))
+        return false;
     std::vector<Widget> todo{shell};
     while (!todo.empty()) {
         Widget w = todo.back();
@@ -495,12 +499,14 @@ bool has_button_within(Widget shell, const ShellBox &box)
             Dimension width = 0, height = 0;
             XtVaGetValues(w, XtNx, &gx, XtNy, &gy, XtNwidth, &width, XtNheight, &height, nullptr);
             const int dx = XtIsWidget(w) ? 0 : gx, dy = XtIsWidget(w) ? 0 : gy;
+            // Its place in the shell's window, which the program has set
+            // (the shell's own place on the root window is the manager's
+            // to make, and may not be made yet).
             int x = 0, y = 0;
             Window child = 0;
             if (XtIsRealized(holder) &&
-                XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), RootWindowOfScreen(XtScreen(holder)), dx,
-                                      dy, &x, &y, &child) &&
-                overlap({x, y, width, height}, box) > 0)
+                XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), XtWindow(shell), dx, dy, &x, &y, &child) &&
+                overlap({at.x + x, at.y + y, width, height}, box) > 0)
                 return true;
         }
         if (XtIsComposite(w)) {
@@ -513,6 +519,19 @@ bool has_button_within(Widget shell, const ShellBox &box)
         }
     }
     return false;
+}
+
+namespace {
+
+// Where the inside of a shell's window stands on the root window once its
+// frame stands where it was placed (or where it is seen, once mapped).
+ShellBox window_place(Widget shell)
+{
+    const ShellBox frame = frame_box(shell);
+    const FrameExtents e = manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{};
+    Dimension border = 0;
+    XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
+    return {frame.x + e.left + border, frame.y + e.top + border, frame.width, frame.height};
 }
 
 // The end of an action: when a window it opened covers the dialog that was
@@ -536,7 +555,7 @@ void end_action()
             // A window that would lose some of a button under the dialog
             // in use stays on top: the read warning's Close, the page
             // annotation's right column.
-            if (action_in_use && has_button_within(w, at))
+            if (action_in_use && Ard_button_within(w, window_place(w), at))
                 return;
             covered = true;
         }

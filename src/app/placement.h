@@ -101,6 +101,10 @@ public:
 private:
     Widget saved_;
 };
+// Whether a push button of `shell` (a realized shell) shows some of itself
+// within `box` (on the root window) when the inside of the shell's window
+// stands at at.x, at.y on the root window.
+bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box);
 // The shell of the dialog in use; null when none.
 Widget Ard_dialog_in_use();
 // A shown shell that goes with the windows the action under way opens

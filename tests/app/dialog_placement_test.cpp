@@ -750,6 +750,31 @@ TEST_F(EveryDialog, AShellWhoseMapRequestWasLostIsShownWhenAManagerComes)
     EXPECT_TRUE(viewable(XtParent(mainplotwindow[1].top)));
 }
 
+// Whether a window opened by an action has a button over the dialog in
+// use is judged where the window will stand, not where the server has it
+// while the manager has not yet put it in its frame (at the frame's corner,
+// a title bar's height higher).
+TEST_F(EveryDialog, AButtonIsLookedForWhereItsWindowWillStand)
+{
+    ManagedScreen screen("1024x768x24", WindowManager::Openbox, false);
+    if (screen.name().empty())
+        ARDENO_MISSING("a 1024x768 screen (" << screen.fault() << ")");
+    ASSERT_NO_FATAL_FAILURE(open_on(screen.name()));
+    Plot_Formlis_list();
+    settle();
+    Widget list = dialog_shell(ARD_DLG_FORMULA_LIST);
+    ASSERT_TRUE(list && viewable(list));
+    const ShellBox now = on_root(list), close = root_box(UxArdeno_formula_listContext->pushButton125);
+    const int lower = now.height + 20;
+    EXPECT_TRUE(Ard_button_within(list, now, close));
+    EXPECT_FALSE(Ard_button_within(list, {now.x, now.y + lower, now.width, now.height}, close))
+        << "a button seen where the window is now";
+    EXPECT_TRUE(Ard_button_within(list, {now.x, now.y + lower, now.width, now.height},
+                                  {close.x, close.y + lower, close.width, close.height}));
+    EXPECT_FALSE(Ard_button_within(list, now, {now.x + now.width, now.y, 50, now.height}))
+        << "nothing right of the window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
                          ::testing::Combine(::testing::ValuesIn(kWindowManagers),
                                             ::testing::Values("1024x768", "1280x1024")),
