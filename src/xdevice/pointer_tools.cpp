@@ -364,7 +364,7 @@ public:
         *clicked = false;
         if (!wait_buttons_up(start))
             return false;
-        XEvent ev, press;
+        XEvent ev{}, press{};
         bool pressed = false;
         for (;;) {
             if (!next(ev))
