@@ -127,6 +127,9 @@ fuzz_target() {
   # fuzzer that does not stop by itself.
   local how=(-max_total_time="$seconds") outer=$((seconds + 60))
   if [ -n "$runs_factor" ]; then
+    # A fixed run starts from the committed inputs only, in a folder of
+    # its own: the corpus longer runs built stays as it is.
+    corpus="$build/fixed-corpus/$t"
     rm -rf "$corpus" && mkdir -p "$corpus"
     how=(-seed="$fuzz_seed" -runs=$((${fixed_runs[$t]:-2000} * runs_factor)))
     outer=$((600 * runs_factor))

@@ -66,3 +66,15 @@ void Plot_drop_pixmap(unsigned long xwin)
         return;
     XCopyArea(display, MAIN_PIXMAP, xwin, graphG3, 0, 0, kSide, kSide, 0, 0);
 }
+
+void Plot_show_background(unsigned long xwin)
+{
+    if (!Plot_background_built() || !xwin)
+        return;
+    Plot_drop_pixmap(xwin);
+    // Right of and below the picture: the background, not what the window
+    // showed before (the server clips the areas to the window).
+    constexpr unsigned kBeyond = 16384;
+    XClearArea(display, xwin, int(kSide), 0, kBeyond, kBeyond, False);
+    XClearArea(display, xwin, 0, int(kSide), kBeyond, kBeyond, False);
+}

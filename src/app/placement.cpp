@@ -478,8 +478,6 @@ void watch_for_managers(Display *d)
         previous_client_dispatch = client;
 }
 
-// Whether some of a shown push button of shell (widget or gadget) lies
-// inside rectangle `box` of the root window.
 }  // namespace
 
 bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
@@ -523,11 +521,10 @@ bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
 
 namespace {
 
-// Where the inside of a shell's window stands on the root window once its
-// frame stands where it was placed (or where it is seen, once mapped).
-ShellBox window_place(Widget shell)
+// Where the inside of a shell's window stands on the root window when its
+// frame is `frame`.
+ShellBox window_place(Widget shell, const ShellBox &frame)
 {
-    const ShellBox frame = frame_box(shell);
     const FrameExtents e = manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{};
     Dimension border = 0;
     XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
@@ -550,15 +547,20 @@ void end_action()
         return;
     const ShellBox at = frame_box(lead);
     bool covered = false;
-    for (Widget w : action_opened)
-        if (w != lead && XtIsRealized(w) && overlap(frame_box(w), at) > 0) {
+    for (Widget w : action_opened) {
+        if (w == lead || !XtIsRealized(w))
+            continue;
+        // Where its frame was placed, or is seen once mapped.
+        const ShellBox frame = frame_box(w);
+        if (overlap(frame, at) > 0) {
             // A window that would lose some of a button under the dialog
             // in use stays on top: the read warning's Close, the page
             // annotation's right column.
-            if (action_in_use && Ard_button_within(w, window_place(w), at))
+            if (action_in_use && Ard_button_within(w, window_place(w, frame), at))
                 return;
             covered = true;
         }
+    }
     if (covered)
         XRaiseWindow(XtDisplay(lead), XtWindow(lead));
 }

@@ -13,7 +13,6 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/window_services.h"
-#include "image/background.h"
 #include "app/read_dialog.h"
 #include "app/plot_widgets.h"
 #include "app/quit.h"
@@ -277,13 +276,7 @@ void show_empty_window(Widget drawing_area)
         XClearArea(display, xwin, 0, 0, 0, 0, False);
         return;
     }
-    Plot_drop_pixmap(xwin);
-    // Right of and below the picture: the background, not what the window
-    // showed before (the server clips the areas to the window).
-    const int side = 2 * kBackgroundSide;
-    constexpr unsigned kBeyond = 16384;
-    XClearArea(display, xwin, side, 0, kBeyond, kBeyond, False);
-    XClearArea(display, xwin, 0, side, kBeyond, kBeyond, False);
+    Plot_show_background(xwin);
 }
 
 }  // namespace

@@ -405,7 +405,9 @@ void get_trackonview()
         if (e.type == ButtonRelease)
             break;
         if (e.type != MotionNotify && e.type != ButtonPress) {
-            XtDispatchEvent(&e);
+            // Exposes were handed to the toolkit as they were read.
+            if (e.type != Expose && e.type != GraphicsExpose)
+                XtDispatchEvent(&e);
             continue;
         }
         Window root, child;

@@ -17,13 +17,15 @@ struct _WidgetRec;
 
 // Background picture of empty plot windows (background_window.cpp):
 // Plot_drop_image builds it once into MAIN_PIXMAP (the window is not used);
-// Plot_drop_pixmap copies it to the top-left corner of a window or pixmap,
-// and does nothing before the picture is built for the open display
+// Plot_drop_pixmap copies it to the top-left corner of a window, and
+// Plot_show_background also clears the window right of and below it; both
+// do nothing before the picture is built for the open display
 // (Plot_background_built).
 extern unsigned long MAIN_PIXMAP;
 extern int MAIN_PIXMAP_DONE;
 void Plot_drop_image(unsigned long xwin);
 void Plot_drop_pixmap(unsigned long xwin);
+void Plot_show_background(unsigned long xwin);
 bool Plot_background_built();
 // Waits until no pointer button is held while a window is resized
 // (resize_wait.cpp), dispatching events meanwhile (IS_CHECK_RESIZE is 1

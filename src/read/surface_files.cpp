@@ -614,11 +614,8 @@ namespace {
 void surface_image_kind(const char *path, int *kind)
 {
     *kind = -1;
-    File f = Ard_open_input(path);
-    if (!f) {
-        if (errno != EINVAL) Plot_message(Ard_cannot_open_text(path, errno).c_str());
-        return;
-    }
+    File f;
+    if (!open_text(path, f)) return;
     unsigned char head[256];
     if (std::fread(head, 1, sizeof head, f.get()) != sizeof head) {
         report("Data read failed: %s", path);

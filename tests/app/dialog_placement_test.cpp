@@ -756,10 +756,10 @@ TEST_F(EveryDialog, AShellWhoseMapRequestWasLostIsShownWhenAManagerComes)
 // a title bar's height higher).
 TEST_F(EveryDialog, AButtonIsLookedForWhereItsWindowWillStand)
 {
-    ManagedScreen screen("1024x768x24", WindowManager::Openbox, false);
-    if (screen.name().empty())
-        ARDENO_MISSING("a 1024x768 screen (" << screen.fault() << ")");
-    ASSERT_NO_FATAL_FAILURE(open_on(screen.name()));
+    const std::string name = small_screen();
+    if (name.empty())
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    ASSERT_NO_FATAL_FAILURE(open_on(name));
     Plot_Formlis_list();
     settle();
     Widget list = dialog_shell(ARD_DLG_FORMULA_LIST);
