@@ -3,6 +3,7 @@
 
 #include "base/file.h"
 #include "base/hooks.h"
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
@@ -33,6 +34,16 @@ int Ard_box_accepted(int x0, int y0, int x1, int y1)
 {
     const long dx = std::labs(static_cast<long>(x1) - x0), dy = std::labs(static_cast<long>(y1) - y0);
     return dx != 0 && dy != 0 && (dx > 20 || dy > 20);
+}
+
+int Ard_gesture_places(int shape, int x0, int y0, int x1, int y1)
+{
+    switch (shape) {
+    case PLACE_LINE:
+    case PLACE_ARROW: return x0 != x1 || y0 != y1;
+    case PLACE_BOX: return x0 != x1 && y0 != y1;
+    default: return 1;
+    }
 }
 
 int Ard_box_relative_ok(float xmin, float xmax, float ymin, float ymax)
@@ -652,10 +663,11 @@ int xplot_set_symb(int w, float *X, float *Y, int mode)
 
 namespace {
 
-// A dragged placement: `finish` gets the grab, the start point and the
-// end point and converts them; 0 when the mode or the grab is refused.
+// A dragged placement of `shape`: `finish` gets the start point and the
+// end point and converts them; 0 when the mode or the grab is refused, on
+// Escape, and when the gesture gives the shape no length (reported).
 template <class Drag, class Finish>
-int drag_placement(int w, int mode, Drag run, Finish finish)
+int drag_placement(int w, int mode, int shape, Drag run, Finish finish)
 {
     if (!mode_ok(mode))
         return 0;
@@ -670,6 +682,10 @@ int drag_placement(int w, int mode, Drag run, Finish finish)
     if (!clicked && !run(g, a, &b))
         return 0;
     g.release();
+    if (!Ard_gesture_places(shape, a.x, a.y, b.x, b.y)) {
+        Plot_message(kNoLengthMessage);
+        return 0;
+    }
     return finish(a, b);
 }
 
@@ -689,7 +705,8 @@ auto xor_drag(Echo echo_to)
 int xplot_set_line(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 {
     return drag_placement(
-        w, mode, xor_drag([](const Grab &g, const Pointer &a, const Pointer &e) { g.echo(0, 0, a.x, a.y, e.x, e.y); }),
+        w, mode, PLACE_LINE,
+        xor_drag([](const Grab &g, const Pointer &a, const Pointer &e) { g.echo(0, 0, a.x, a.y, e.x, e.y); }),
         [&](const Pointer &a, const Pointer &b) {
             Ard_place_point(w, gra_win_info, mode, a.x, a.y, X1, Y1);
             return Ard_place_point(w, gra_win_info, mode, b.x, b.y, X2, Y2);
@@ -702,7 +719,7 @@ int xplot_set_arr(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
     // the previous ones.
     int bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
     return drag_placement(
-        w, mode,
+        w, mode, PLACE_ARROW,
         xor_drag([&](const Grab &g, const Pointer &a, const Pointer &e) {
             const int tx = a.x - 1, ty = a.y - 1;
             xplot_draw_arrow(10, 10, tx, ty, e.x, e.y, &bx1, &by1, &bx2, &by2);
@@ -718,7 +735,7 @@ int xplot_set_arr(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 int xplot_set_box(int w, float *X1, float *Y1, float *X2, float *Y2, int mode)
 {
     return drag_placement(
-        w, mode, [](const Grab &g, const Pointer &a, Pointer *b) { return g.rubber_box(a, b); },
+        w, mode, PLACE_BOX, [](const Grab &g, const Pointer &a, Pointer *b) { return g.rubber_box(a, b); },
         [&](const Pointer &a, const Pointer &b) {
             return Ard_place_box(w, gra_win_info, mode, a.x, a.y, b.x, b.y, X1, Y1, X2, Y2);
         });

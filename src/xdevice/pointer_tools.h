@@ -45,6 +45,17 @@ void Ard_clear_zone(int w, float xmin, float xmax, float ymin, float ymax);
 // `mode`: 0 fractions of the plot area (from its left and top edges), 1
 // and 2 data coordinates. Returns 0, writing nothing, for another mode.
 int Ard_place_point(int w, LocalWindow *T, int mode, int px, int py, float *X, float *Y);
+// What a placement gesture from (x0, y0) to (x1, y1) gives each shape: a
+// text or a mark is placed where the button went down, whatever the rest;
+// a line or an arrow only when its ends lie apart; a box (and so a colour
+// bar) only when it is flat in neither direction. A click, or a drag that
+// comes back to its start, gives a shape no length: nothing is placed and
+// the tool reports kNoLengthMessage.
+enum PlacedShape { PLACE_TEXT, PLACE_MARK, PLACE_LINE, PLACE_ARROW, PLACE_BOX };
+int Ard_gesture_places(int shape, int x0, int y0, int x1, int y1);
+inline constexpr const char *kNoLengthMessage =
+    "Nothing placed: drag with the button held to give it a length";
+
 // A dragged box: the top-left corner first, then the bottom-right one.
 int Ard_place_box(int w, LocalWindow *T, int mode, int x0, int y0, int x1, int y1, float *X1, float *Y1,
                   float *X2, float *Y2);
@@ -79,7 +90,9 @@ void xplot_valuextract(int w, const char *name);
 
 // Placements. Each returns 1 with its outputs written; 0, writing nothing,
 // when the grab is refused, the window has no X window, there is no
-// current target or the mode is not 0, 1 or 2.
+// current target, the mode is not 0, 1 or 2, Escape was pressed, or the
+// gesture gave a line, arrow or box no length (Ard_gesture_places; then
+// the message report says so).
 int xplot_set_text(int w, int width, int height, float *X, float *Y, double angle, int mode);
 int xplot_set_symb(int w, float *X, float *Y, int mode);
 int xplot_set_line(int w, float *X1, float *Y1, float *X2, float *Y2, int mode);

@@ -4,6 +4,7 @@
 // loop's hook is fed here the way the main loop feeds it; the tools' own
 // loops run in this process while the xdotool driver runs in a child,
 // which waits until the pointer is grabbed before it moves.
+#include "dialog_driving.h"
 #include "pointer_drive.h"
 #include "toolkit_session.h"
 
@@ -17,9 +18,12 @@
 #include "app/pointer_select.h"
 #include "app/title_dialog.h"
 #include "axes/axis_dialog.h"
+#include "annotate/annot_edit.h"
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/message.h"
 #include "base/sysutil.h"
+#include "draw/annot_prims.h"
 #include "draw/colour_scales.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
@@ -467,11 +471,57 @@ TEST_F(PointerScreen, LinearColourScaleIsPlacedWhereDragged)
         EXPECT_FALSE(near_level(pixel_at(1, x, y), k)) << x << "," << y << ": " << std::hex << pixel_at(1, x, y);
 }
 
+// One click where a drag is asked: "Draw a linear colorscale..." keeps
+// the bar already there, and the box, arrow and line annotations add none
+// (the window keeps its one annotation); each time the message window
+// says why nothing was placed.
+TEST_F(PointerScreen, AClickWhereADragIsAskedPlacesNothingAndSaysSo)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    const int cx = target_.left + 90, cy = target_.top + 70;
+    const std::string at = "move " + std::to_string(cx) + " " + std::to_string(cy);
+
+    xplot_rainbow(1, 0.1, 0.2, 0.3, 0.8, 0, 255, 1);
+    const ColourScalePlacement bar = GRAPH[1].bar;
+    Plot_message("before");
+    drive({at, "click 1"}, [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
+    const ColourScalePlacement &now = GRAPH[1].bar;
+    EXPECT_EQ(now.x1, bar.x1);
+    EXPECT_EQ(now.y1, bar.y1);
+    EXPECT_EQ(now.x2, bar.x2);
+    EXPECT_EQ(now.y2, bar.y2);
+    EXPECT_EQ(now.coord_mode, bar.coord_mode);
+    EXPECT_EQ(message_shown(), kNoLengthMessage);
+
+    set_windownum(xplot_windows[1]);
+    gra_draw_text(1, 0.5, 0.5, 0, 1, 3, 0, "kept", 0);
+    ASSERT_EQ(Plot_getplotannonb(), 1);
+    AnnotFields f;
+    f.text = "unused";
+    for (int type : {3, 4, 2}) {
+        SCOPED_TRACE(type == 3 ? "box" : type == 4 ? "arrow" : "line");
+        plot_typeanno = type;
+        plot_relative = 0;
+        Plot_message("before");
+        AnnotView v;
+        drive({at, "click 1"}, [&] { v = Plot_annotapply(f); });
+        EXPECT_EQ(Plot_getplotannonb(), 1);
+        EXPECT_EQ(message_shown(), kNoLengthMessage);
+    }
+    // A click still places a text.
+    plot_typeanno = 0;
+    drive({at, "click 1"}, [&] { Plot_annotapply(f); });
+    EXPECT_EQ(Plot_getplotannonb(), 2);
+}
+
 // Every placement under the gestures of a user who does not first move
 // the pointer: a drag made of a press, motions and a release, a click, and
-// Escape. A drag places from its first motion to its last, a click as a
-// drag of no length where the button went down, a text or a mark where
-// the button went down; Escape places nothing. Each time the tool returns and the
+// Escape. A drag places from its first motion to its last, a text or a
+// mark where the button went down, also on a click; a click gives a box,
+// a line or an arrow no length and places none; Escape places nothing. Each time the tool returns and the
 // pointer and the keyboard are free. An Expose of the window that comes
 // while the tool waits is repainted at once: the window shows what it
 // showed before.
@@ -561,9 +611,18 @@ TEST_F(PointerScreen, EveryPlacementEndsOnADragAClickOrEscapeAndRepaints)
         return pointer && keyboard;
     };
 
+    // The message report is kept here, so that no message window comes
+    // over the plot between the pixel reads.
+    static std::vector<std::string> messages;
+    const auto saved_show = shell_hooks.show_message;
+    shell_hooks.show_message = [](const char *text) {
+        messages.emplace_back(text ? text : "");
+        return true;
+    };
     for (const Tool &tool : tools) {
         for (const Gesture &gesture : gestures) {
             SCOPED_TRACE(std::string(tool.what) + " by " + gesture.what);
+            messages.clear();
             pump_main();
             const std::vector<unsigned long> before = pixels();
             float v[4] = {-7, -7, -7, -7};
@@ -587,24 +646,29 @@ TEST_F(PointerScreen, EveryPlacementEndsOnADragAClickOrEscapeAndRepaints)
             for (size_t i = 0; i < before.size() && i < after_expose.size(); ++i)
                 differing += before[i] != after_expose[i];
             EXPECT_EQ(differing, 0u) << "of " << before.size() << " pixels";
-            if (!gesture.places) {
+            const bool drag = tool.dragged && gesture.steps.size() > 1;
+            if (!gesture.places || (tool.dragged && !drag)) {
                 EXPECT_EQ(placed, 0);
                 for (float k : v)
                     EXPECT_EQ(k, -7);
+                // A click is told why it placed nothing; Escape is not.
+                EXPECT_EQ(messages, gesture.places ? std::vector<std::string>{kNoLengthMessage}
+                                                   : std::vector<std::string>{});
                 continue;
             }
+            EXPECT_TRUE(messages.empty());
             ASSERT_EQ(placed, 1);
-            const bool drag = tool.dragged && gesture.steps.size() > 1;
             // Where the button went down, or the drag's first motion.
             const int x0 = drag ? px0 : px0 - 1;
             EXPECT_FLOAT_EQ(v[0], fx(x0 + tool.tail));
             EXPECT_FLOAT_EQ(v[1], fy(py0 + tool.tail));
             if (tool.dragged) {
-                EXPECT_FLOAT_EQ(v[2], fx(drag ? px1 : x0));
-                EXPECT_FLOAT_EQ(v[3], fy(drag ? py1 : py0));
+                EXPECT_FLOAT_EQ(v[2], fx(px1));
+                EXPECT_FLOAT_EQ(v[3], fy(py1));
             }
         }
     }
+    shell_hooks.show_message = saved_show;
     pump_main();
 }
 

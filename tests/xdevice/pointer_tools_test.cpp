@@ -46,6 +46,36 @@ TEST(PointerTools, BoxAcceptance)
     EXPECT_EQ(Ard_box_relative_ok(0, 0, 0, 0), 1);   // 0 / 0 is no number: passes
 }
 
+// A click (both points alike), a drag back to its start, a flat drag and
+// a real drag, for each shape: only a text and a mark are placed by every
+// gesture.
+TEST(PointerTools, WhatAGestureGivesEachShape)
+{
+    struct Case {
+        const char *what;
+        int x0, y0, x1, y1;
+        int text, mark, line, arrow, box;
+    };
+    const Case cases[] = {
+        {"a click", 120, 80, 120, 80, 1, 1, 0, 0, 0},
+        {"a drag back to its start", 0, 0, 0, 0, 1, 1, 0, 0, 0},
+        {"one pixel right", 120, 80, 121, 80, 1, 1, 1, 1, 0},
+        {"flat, down only", 120, 80, 120, 200, 1, 1, 1, 1, 0},
+        {"one pixel each way", 120, 80, 121, 81, 1, 1, 1, 1, 1},
+        {"right to left, upwards", 300, 250, 100, 100, 1, 1, 1, 1, 1},
+        {"negative coordinates", -5, -5, -5, -5, 1, 1, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int want[] = {c.text, c.mark, c.line, c.arrow, c.box};
+        const int shapes[] = {PLACE_TEXT, PLACE_MARK, PLACE_LINE, PLACE_ARROW, PLACE_BOX};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(Ard_gesture_places(shapes[k], c.x0, c.y0, c.x1, c.y1), want[k]) << "shape " << k;
+            EXPECT_EQ(Ard_gesture_places(shapes[k], c.x1, c.y1, c.x0, c.y0), want[k]) << "shape " << k << " reversed";
+        }
+    }
+}
+
 class PointerToolsWindow : public ::testing::Test {
 protected:
     void SetUp() override
