@@ -3,6 +3,7 @@
 #include "app/extract_dialog.h"
 
 #include "app/dialog_runtime.h"
+#include "app/plot_widgets.h"
 #include "app/plot_window.h"
 #include "app/print_dialog.h"
 #include "app/preview_dialog.h"
@@ -225,6 +226,7 @@ void Plot_clearwindow(Widget drawing_area)
     xplot_init_winmcurve(w);
     for (int16_t &fit : fit_curves[w])
         fit = -1;
+    Ard_clear_file_label(w);
     if (!NODISPLAY)
         xplot_redrawindow(w);
 }

@@ -23,6 +23,15 @@ const PlotWindowWidgets *widgets_of(int window)
 
 }  // namespace
 
+std::string Ard_empty_overlay_text() { return std::string(134, '.'); }
+
+void Ard_clear_file_label(int window)
+{
+    const PlotWindowWidgets *p = widgets_of(window);
+    if (p && p->label)
+        Set_label(p->label, Ard_empty_overlay_text().c_str());
+}
+
 void Ard_show_readout(int window, const char *text)
 {
     const PlotWindowWidgets *p = widgets_of(window);

@@ -8,6 +8,14 @@
 // app/shell_calls.h.
 #include "app/shell_calls.h"
 
+#include <string>
+
+// What a label overlay of a plot window's drawing area shows while it
+// holds nothing (the file label before a read and after Clear window): a
+// row of full stops.
+std::string Ard_empty_overlay_text();
+// Shows the window's file label empty again.
+void Ard_clear_file_label(int window);
 // Shows the text in the window's coordinate read-out field.
 void Ard_show_readout(int window, const char *text);
 // Maps (on != 0) or unmaps the window's two drawn buttons, when realised.

@@ -31,6 +31,7 @@
 #include "app/read_dialog.h"
 #include "app/recovery_dialog.h"
 #include "app/plot_window.h"
+#include "app/plot_widgets.h"
 #include "app/print_dialog.h"
 #include "app/quit.h"
 #include "app/smooth_dialog.h"
@@ -270,7 +271,7 @@ Widget record(Ctx *c, int w, Widget widget)
 // A label overlay of the drawing area, filled with full stops.
 void dots_label(Ctx *c, int w, const char *name, int x, int y)
 {
-    const std::string dots(134, '.');
+    const std::string dots = Ard_empty_overlay_text();
     record(c, w,
            XtVaCreateManagedWidget(
                name, xmLabelWidgetClass, c->word[PW_DRAWING_AREA], XmNx, Ard_zoom_x(x), XmNy, Ard_zoom_y(y),

@@ -20,6 +20,7 @@
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "draw/setters.h"
+#include "draw/windows.h"
 #include "xdevice/xfonts.h"
 #include "project/project_base.h"
 #include "read/colfilter.h"
@@ -263,6 +264,32 @@ TEST_F(ReadDialogTest, FirstOpeningChoosingAFileAndApply)
     cbs.reason = XmCR_DEFAULT_ACTION;
     XtCallCallbacks(shown_list(), XmNdefaultActionCallback, &cbs);
     EXPECT_EQ(get_plotwin_no(windownum), 2);
+    Plot_readexit();
+}
+
+// Misc > Clear window after a read from the dialog: the plot is emptied
+// and so is the window's file label, which shows again what it showed
+// before any read.
+TEST_F(ReadDialogTest, ClearWindowEmptiesTheFileLabelTheReadFilled)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    put("decay.txt", "0 10\n1 6\n2 3.7\n3 2.2\n");
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    Widget label = mainplotwindow[1].label;
+    ASSERT_NE(label, nullptr);
+    const std::string before = label_text(label);
+    EXPECT_EQ(before.find_first_not_of('.'), std::string::npos) << before;
+    open();
+    choose("decay.txt");
+    activate(RD_APPLY);
+    ASSERT_EQ(label_text(label), "decay.txt");
+    ASSERT_FALSE(nothing_to_draw(1));
+    Plot_clearwindow(mainplotwindow[1].drawing_area);
+    EXPECT_TRUE(nothing_to_draw(1));
+    EXPECT_EQ(label_text(label), before);
     Plot_readexit();
 }
 
