@@ -241,17 +241,22 @@ struct AxisMarks {
         if (far_drawn)
             far_tick(ax.pixel(v, true), n);
     }
+    // The anchor of a label at position p, `offset` away from the axis line.
+    int anchor_x(int p, int offset) const { return ax.isx ? p : ax.L.left - offset; }
+    int anchor_y(int p, int offset) const { return ax.isx ? ax.L.bottom + offset : p; }
     // A label at position p, `offset` away from the axis line; a Y label
     // counts for the longest.
     void label_at(int p, int offset, const char *converted, int *longest) const
     {
-        const LocalWindow &L = ax.L;
-        if (ax.isx) {
-            text(L, p, L.bottom + offset, converted, just, ax.A.label_angle);
-        } else {
-            text(L, L.left - offset, p, converted, just, ax.A.label_angle);
+        text(ax.L, anchor_x(p, offset), anchor_y(p, offset), converted, just, ax.A.label_angle);
+        if (!ax.isx)
             *longest = std::max(*longest, static_cast<int>(std::strlen(converted)));
-        }
+    }
+    // The box that label covers.
+    TextBox label_box(int p, int offset, const char *converted) const
+    {
+        return Ard_text_box(ax.L.dev, anchor_x(p, offset), anchor_y(p, offset), converted, just, TEXT_AXIS,
+                            ax.A.label_angle, magnify * my_magnify_x, magnify * my_magnify_y);
     }
 };
 
@@ -267,11 +272,16 @@ void draw_value_labels(const AxisMarks &m, float step, int label_step, int *expo
     if (A.free.count > 0)
         return;
     char label[kLabelOut];
+    // A formula may crowd its labels: those that would come closer than
+    // one character to the last one drawn are left out (a linear axis
+    // spaces its labels evenly).
+    LabelSpacing spacing(std::max(1, ax.L.dev.axis_char_width));
     Ard_for_each_tick(first, ax.high, step, [&](float v) {
         const int p = ax.pixel(v);
         if (!m.near_taken && !A.no_label) {
             WriteValue(label, Ard_label_value(v, step), *exponent, A.type, digits, A.format);
-            m.label_at(p, m.c, label, longest);
+            if (A.type != AXIS_FORMULA || spacing.take(m.label_box(p, m.c, label)))
+                m.label_at(p, m.c, label, longest);
         }
         if (A.grid == kNoGrid)
             m.ticks(v, p, m.long_len);

@@ -346,6 +346,61 @@ void xplot_check_sampling(GraphWindow *g, float xa, float xb, float ya, float yb
     }
 }
 
+TextBox Ard_text_box(const DeviceInfo &d, int x, int y, const char *text, int just, int style, double angle,
+                     double width_factor, double height_factor)
+{
+    int width = 0, height = 0;
+    if (d.text_size) {
+        d.text_size(d.user, text, style, width_factor, height_factor, &width, &height);
+    } else if (text) {
+        // The widest line in characters, control codes left out, by the lines.
+        int lines = 1, widest = 0, run = 0;
+        for (const char *p = text; *p; ++p) {
+            if (*p == '\n') {
+                ++lines;
+                run = 0;
+            } else if (static_cast<unsigned char>(*p) >= ' ') {
+                widest = std::max(widest, ++run);
+            }
+        }
+        if (widest > 0) {
+            width = static_cast<int>(std::lround(widest * d.axis_char_width * width_factor));
+            height = static_cast<int>(std::lround(lines * d.axis_char_height * height_factor));
+        }
+    }
+    // The text's frame: x along the text, y up from its base line; the
+    // anchor's share of the width and of the height by justification.
+    static constexpr double kAlong[9] = {0.5, 0, 0, 0.5, 1, 1, 1, 0.5, 0};
+    static constexpr double kUp[9] = {0.5, 0.5, 1, 1, 1, 0.5, 0, 0, 0};
+    const int j = just >= 0 && just <= 8 ? just : 0;
+    const double x0 = -kAlong[j] * width, y0 = -kUp[j] * height;
+    const double a = angle * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    double l = 0, r = 0, t = 0, b = 0;
+    bool first = true;
+    for (const double fx : {x0, x0 + width}) {
+        for (const double fy : {y0, y0 + height}) {
+            const double dx = x + fx * c - fy * s, dy = y - (fx * s + fy * c);
+            l = first ? dx : std::min(l, dx);
+            r = first ? dx : std::max(r, dx);
+            t = first ? dy : std::min(t, dy);
+            b = first ? dy : std::max(b, dy);
+            first = false;
+        }
+    }
+    return {static_cast<int>(std::floor(l)), static_cast<int>(std::floor(t)), static_cast<int>(std::ceil(r)),
+            static_cast<int>(std::ceil(b))};
+}
+
+bool LabelSpacing::take(const TextBox &b)
+{
+    if (any_ && b.left < last_.right + gap_ && last_.left < b.right + gap_ && b.top < last_.bottom + gap_ &&
+        last_.top < b.bottom + gap_)
+        return false;
+    any_ = true;
+    last_ = b;
+    return true;
+}
+
 void get_min_max(float *min, float *max, int code)
 {
     if (!min || !max)

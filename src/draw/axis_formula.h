@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+struct DeviceInfo;
 struct GraphWindow;
 
 // Evaluates formula at (x, y) into *result: 1, or 0 when it does not
@@ -61,6 +62,36 @@ extern SamplingTable sampling;
 // ranges of the image's columns and rows.
 void xplot_check_sampling(GraphWindow *g, float xa, float xb, float ya, float yb, float e, float f,
                           float gy, float h);
+
+// The rectangle (device units, Y growing downwards) that the device's
+// text operation covers with `text` (control codes) anchored at (x, y)
+// with justification `just`, turned by `angle` degrees counter-clockwise:
+// the text's size from the device (DeviceInfo::text_size), or, where the
+// device gives none, its visible characters times the axis character
+// width by one axis character height, both times their factor.
+struct TextBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+TextBox Ard_text_box(const DeviceInfo &d, int x, int y, const char *text, int just, int style, double angle,
+                     double width_factor, double height_factor);
+
+// The labels of a formula axis are evenly stepped in data units, which
+// the formula may crowd together on the axis (sqrt(x) near its high end):
+// walked from the low end, a label is drawn only when its box lies at
+// least `gap` device units clear of the box of the last label drawn, so
+// that no two labels touch.
+class LabelSpacing {
+public:
+    explicit LabelSpacing(int gap) : gap_(gap) {}
+    // Whether the label of box b is drawn; it becomes the last one drawn
+    // when it is.
+    bool take(const TextBox &b);
+
+private:
+    int gap_;
+    bool any_ = false;
+    TextBox last_;
+};
 
 // Main-axis limits of an extra-axis position: codes 1 and 4 (right, left)
 // the current window's Y min and max, codes 2 and 5 (top, bottom) its X

@@ -39,6 +39,12 @@ using DevSegFn = void (*)(void *state, int count, const int *segs, int width, in
 using DevDotFn = void (*)(void *state, int x, int y, int style, int mark, int color, int size);
 // end(state, copies): closes a hardcopy page.
 using DevEndFn = void (*)(void *state, int copies);
+// text_size(state, text in control codes, style, width factor, height
+//           factor, *width, *height): the size in device units of the text
+//           as `text` writes it unturned. A device that leaves it out has
+//           its texts sized from its character metrics (Ard_text_box).
+using DevTextSizeFn = void (*)(void *state, const char *text, int style, double width_factor,
+                               double height_factor, int *width, int *height);
 // scale(state): a device whose images and colour bars are placed in other
 // units than the rest of the plot switches to device units here, after
 // the images and colour bars.
@@ -85,6 +91,7 @@ struct DeviceInfo {
     DevDotFn dot = dev_no_dot;
     DevEndFn end = nullptr;        // null: the device has no end operation
     DevScaleFn scale = dev_no_scale;
+    DevTextSizeFn text_size = nullptr;  // null: sized from the character metrics
     void *user = nullptr;          // handed back as the first argument
     bool screen = false;           // the X screen device: `user` is its drawable cell
 };

@@ -105,6 +105,10 @@ struct PsTextExtent {
 };
 PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, double angle,
                            double width_factor);
+// The text-size operation of the device (see draw/device.h): the width
+// and height of what psText inks for the text unturned.
+void psText_size(void *state, const char *text, int style, double width_factor, double height_factor, int *width,
+                 int *height);
 
 // 0 when the last document psEnd closed was written whole, else its write
 // error (an errno value); the report has been made, and the document taken

@@ -276,6 +276,7 @@ void ps_device_setup(int width_um, int height_um, const char *title_font, double
                           .dot = psDot,
                           .end = psEnd,
                           .scale = [](void *) { ps_scale(); },
+                          .text_size = psText_size,
                           .user = nullptr};
 
     for (int i = 0; i < 16; ++i)

@@ -461,6 +461,13 @@ PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, 
     return e;
 }
 
+void psText_size(void *, const char *text, int style, double width_factor, double, int *width, int *height)
+{
+    const PsTextExtent e = psText_extent(0, 0, text, JUST_LEFT_BOTTOM, style, 0.0, width_factor);
+    *width = e.inked ? e.right - e.left : 0;
+    *height = e.inked ? e.bottom - e.top : 0;
+}
+
 void psText_all(int x, int Y, const char *text, int yscale, int xscale, int just, int style, double angle,
                 const char *font)
 {

@@ -76,6 +76,7 @@ void set_X(Drawable drawable, DeviceInfo *dev)
     *dev = screen_metrics(0, 0);
     dev->image = imag_X;
     dev->text = text_X;
+    dev->text_size = text_size_X;
     dev->seg = seg_X;
     dev->dot = dot_X;
     dev->end = nullptr;
@@ -645,6 +646,23 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
         pen.x = origin.x + int(pen.s * lh * n);
         pen.y = origin.y + int(pen.c * lh * n);
     }
+}
+
+void text_size_X(void *, const char *text, int style, double width_factor, double height_factor, int *width,
+                 int *height)
+{
+    *width = *height = 0;
+    XFontStruct *font = style == 1 ? titleFont : axisFont;
+    if (!text || !font)
+        return;
+    std::string buf(std::strlen(text) + 1, '\0');
+    filt_acc(text, buf.data());
+    buf.resize(std::strlen(buf.c_str()));
+    // The markup codes take no width of their own.
+    std::erase_if(buf, [](char c) { return c != '\n' && static_cast<unsigned char>(c) < ' '; });
+    const BlockSize block = block_size(font, text_lines(buf));
+    *width = static_cast<int>(std::lround(block.width * width_factor));
+    *height = static_cast<int>(std::lround(block.height * height_factor));
 }
 
 void X_text_extents(int kind, const char *text, int *width, int *height, double size)

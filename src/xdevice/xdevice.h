@@ -18,7 +18,7 @@
 extern GC text_gc;
 
 // Fills the record with the screen values (screen_metrics of an area
-// 0 x 0), the four operations (no end operation) and a new cell holding the
+// 0 x 0), the four operations and the text size (no end operation) and a new cell holding the
 // drawable, and marks it a screen device. release_X (draw/device.h) frees
 // that cell when the target is replaced; X_drawable and set_X_drawable
 // read and change it.
@@ -41,6 +41,8 @@ void imag_X(void *state, int x, int y, int width, int height, int drawn_width, i
             int kind);
 void text_X(void *state, int x, int y, const char *text, int just, int style, double angle, double width_factor,
             double height_factor, int color);
+void text_size_X(void *state, const char *text, int style, double width_factor, double height_factor, int *width,
+                 int *height);
 void seg_X(void *state, int count, const int *segs, int width, int style, int line_style, int color, int join);
 void dot_X(void *state, int x, int y, int style, int mark, int color, int size);
 

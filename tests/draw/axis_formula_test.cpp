@@ -241,6 +241,70 @@ TEST_F(FormulaAxis, LabelsAxisListsPositionsAndLabels)
     EXPECT_NE(std::string(on_formula).find("\"20\""), std::string::npos) << on_formula;
 }
 
+// The box a label covers: its size from the device where it gives one,
+// else from the character metrics (control codes take no room, lines stack),
+// placed on its anchor by justification and turned about it.
+TEST(LabelBoxes, PlacedByJustificationAndAngle)
+{
+    DeviceInfo metrics = screen_metrics(400, 300);   // characters 6 x 8
+    DeviceInfo sized = metrics;
+    sized.text_size = [](void *, const char *, int, double wf, double hf, int *w, int *h) {
+        *w = static_cast<int>(40 * wf);
+        *h = static_cast<int>(10 * hf);
+    };
+    struct Case {
+        const char *what;
+        const DeviceInfo *dev;
+        const char *text;
+        int just;
+        double angle, wf, hf;
+        TextBox want;
+    };
+    const Case cases[] = {
+        {"centre top", &metrics, "10.00", JUST_CENTER_TOP, 0, 1, 1, {85, 50, 115, 58}},
+        {"right centre", &metrics, "10.00", JUST_RIGHT_CENTER, 0, 1, 1, {70, 46, 100, 54}},
+        {"left bottom, upright", &metrics, "10.00", JUST_LEFT_BOTTOM, 90, 1, 1, {92, 20, 100, 50}},
+        {"centre, magnified", &metrics, "10.00", JUST_CENTER, 0, 2, 0.5, {70, 48, 130, 52}},
+        {"two lines", &metrics, "a\nbcd", JUST_LEFT_TOP, 0, 1, 1, {100, 50, 118, 66}},
+        {"codes take no room", &metrics, "\x01" "12\x03", JUST_LEFT_TOP, 0, 1, 1, {100, 50, 112, 58}},
+        {"empty", &metrics, "", JUST_LEFT_TOP, 0, 1, 1, {100, 50, 100, 50}},
+        {"the device's size", &sized, "anything", JUST_CENTER, 0, 1, 1, {80, 45, 120, 55}},
+        {"the device's size, magnified", &sized, "x", JUST_RIGHT_TOP, 0, 2, 2, {20, 50, 100, 70}},
+        {"a bad justification is the centre", &sized, "x", 42, 0, 1, 1, {80, 45, 120, 55}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextBox b = Ard_text_box(*c.dev, 100, 50, c.text, c.just, TEXT_AXIS, c.angle, c.wf, c.hf);
+        EXPECT_EQ(b.left, c.want.left);
+        EXPECT_EQ(b.top, c.want.top);
+        EXPECT_EQ(b.right, c.want.right);
+        EXPECT_EQ(b.bottom, c.want.bottom);
+    }
+}
+
+// Labels walked in turn: one is kept only when it stands the gap clear of
+// the last one kept, across or along the axis; the first is always kept.
+TEST(LabelBoxes, SpacingKeepsLabelsAGapApart)
+{
+    struct Step {
+        TextBox box;
+        bool kept;
+    };
+    const Step steps[] = {
+        {{0, 0, 10, 10}, true},
+        {{12, 0, 20, 10}, false},    // 2 apart: too close
+        {{13, 0, 20, 10}, true},     // 3 apart, from the last kept
+        {{5, 0, 30, 10}, false},     // over it
+        {{13, 13, 20, 20}, true},    // 3 below it
+        {{30, 0, 40, 15}, true},     // beside it, overlapping rows
+        {{42, 16, 50, 20}, false},   // 2 right and 1 below: too close both ways
+        {{43, 16, 50, 20}, true},    // 3 right and 1 below
+    };
+    LabelSpacing spacing(3);
+    for (const Step &s : steps)
+        EXPECT_EQ(spacing.take(s.box), s.kept) << s.box.left << "," << s.box.top;
+}
+
 // The grid lines of a formula axis run the whole width or height of the
 // plot whatever the type of the other axis: over a logarithmic axis the
 // samples along a line are as evenly spaced on the plot as over a linear
