@@ -263,18 +263,32 @@ struct ExtraAxisDraw {
         }
         }
     }
-    // A label at position q.
-    void label_at(int q, const char *converted, float angle, float size) const
+    // The anchor and justification of a label at position q.
+    void label_anchor(int q, float angle, int *x, int *y, int *just) const
     {
         const DeviceInfo &d = L.dev;
         float a = angle < 0 ? angle + 360 : angle;
-        const int just = label_just(orientation, a);
+        *just = label_just(orientation, a);
         switch (orientation) {
-        case ON_BOTTOM: text(q, y1 + d.axis_char_height, converted, just, angle, size); break;
-        case ON_LEFT: text(x1 - d.axis_char_width, q, converted, just, angle, size); break;
-        case ON_TOP: text(q, a < 25 ? y2 - d.axis_char_height : y2, converted, just, angle, size); break;
-        default: text(x2 + d.axis_char_width, q, converted, just, angle, size); break;
+        case ON_BOTTOM: *x = q, *y = y1 + d.axis_char_height; break;
+        case ON_LEFT: *x = x1 - d.axis_char_width, *y = q; break;
+        case ON_TOP: *x = q, *y = a < 25 ? y2 - d.axis_char_height : y2; break;
+        default: *x = x2 + d.axis_char_width, *y = q; break;
         }
+    }
+    // A label at position q.
+    void label_at(int q, const char *converted, float angle, float size) const
+    {
+        int x, y, just;
+        label_anchor(q, angle, &x, &y, &just);
+        text(x, y, converted, just, angle, size);
+    }
+    // The box that label covers.
+    TextBox label_box(int q, const char *converted, float angle, float size) const
+    {
+        int x, y, just;
+        label_anchor(q, angle, &x, &y, &just);
+        return Ard_text_box(L.dev, x, y, converted, just, TEXT_AXIS, angle, size * my_magnify_x, size * my_magnify_y);
     }
 };
 
@@ -328,11 +342,15 @@ int label_axis(const ExtraAxisDraw &ax, ExtraAxisPatch &patch, int type, float l
             const float first = initGridLbl(lo, step, type, origin, label_step);
             define_labelsize(static_cast<float>(label_step) * step, first, hi, exponent, type, &digits);
             char label[kLabelOut];
+            // As on a main axis, a formula's crowded labels are thinned.
+            LabelSpacing spacing(std::max(1, ax.L.dev.axis_char_width));
             Ard_for_each_tick(first, hi, step, [&](float v) {
                 const int q = ax.along(through_formula(type, v, patch.formula));
                 WriteValue(label, Ard_label_value(v, step), *exponent, type, digits, patch.format);
-                ax.label_at(q, label, patch.label_angle, label_size);
-                longest = std::max(longest, static_cast<int>(std::strlen(label)));
+                if (type != AXIS_FORMULA || spacing.take(ax.label_box(q, label, patch.label_angle, label_size))) {
+                    ax.label_at(q, label, patch.label_angle, label_size);
+                    longest = std::max(longest, static_cast<int>(std::strlen(label)));
+                }
                 if (grid == 12)
                     ax.tick_at(q, ax.long_tick());
             });

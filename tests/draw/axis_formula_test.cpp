@@ -305,6 +305,81 @@ TEST(LabelBoxes, SpacingKeepsLabelsAGapApart)
         EXPECT_EQ(spacing.take(s.box), s.kept) << s.box.left << "," << s.box.top;
 }
 
+// Formula axes crowding their labels, the main ones and extra ones on the
+// top and right: no two labels drawn overlap, as the device sizes them.
+TEST_F(FormulaAxis, CrowdedLabelsAreThinnedOnMainAndExtraAxes)
+{
+    struct Case {
+        const char *what;
+        const char *x, *y;        // main-axis formulas ("" linear)
+        const char *top, *right;  // extra-axis formulas ("" none)
+    };
+    const Case cases[] = {
+        {"main axes", "sqrt(x)", "log10(y)", "", ""},
+        {"extra axes", "", "", "sqrt(x)", "log10(x)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphWindow &g = GRAPH[1];
+        xplot_xlog(1, *c.x ? AXIS_FORMULA : AXIS_LINEAR);
+        xplot_ylog(1, *c.y ? AXIS_FORMULA : AXIS_LINEAR);
+        xplot_limit(1, *c.x ? 0 : 1, *c.x ? 10 : 1000, 1, 1000);
+        g.fit_frame = 0;
+        Ard_strlcpy(g.axis[AXIS_X].formula, c.x);
+        Ard_strlcpy(g.axis[AXIS_Y].formula, c.y);
+        for (Annotation &a : g.annot)
+            a.kind = ARD_FREE;
+        if (*c.top) {
+            ExtraAxisPatch &p = add_extra_axis(1, 1, 0, 0, "Top", 0, 100);
+            p.type = AXIS_FORMULA;
+            Ard_strlcpy(p.formula, c.top);
+        }
+        if (*c.right) {
+            ExtraAxisPatch &p = add_extra_axis(1, 0, 1, 1, "Right", 1, 1000);
+            p.type = AXIS_FORMULA;
+            Ard_strlcpy(p.formula, c.right);
+        }
+        Ard_set_current_window(1);
+        Target t(512, 512, 1);
+        ASSERT_EQ(TransformCompute(&t.L, 0), 1);
+        gra_win_info = &t.L;
+        DrawGridAndAxis(&t.L);
+        for (const Annotation &a : g.annot)
+            if (a.kind == 5 && a.window == 1)
+                DrawExtraAxis(&t.L, g.patch[a.size], a, 0, 0, 0, 0);
+        struct Label {
+            std::string text;
+            TextBox box;
+        };
+        std::vector<Label> labels;
+        for (const std::string &call : t.dev.calls()) {
+            int x = 0, y = 0, just = 0, style = 0, color = 0, used = 0;
+            double angle = 0, wf = 0, hf = 0;
+            if (std::sscanf(call.c_str(), "text (%d,%d) just=%d style=%d angle=%lf wf=%lf hf=%lf color=%d \"%n", &x,
+                            &y, &just, &style, &angle, &wf, &hf, &color, &used) != 8 || used == 0)
+                continue;
+            const std::string text = call.substr(used, call.rfind('"') - used);
+            if (text.empty() || text.find_first_not_of("0123456789.-") != std::string::npos)
+                continue;
+            labels.push_back({text, Ard_text_box(t.L.dev, x, y, text.c_str(), just, style, angle, wf, hf)});
+        }
+        EXPECT_GE(labels.size(), 12u);
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const TextBox &a = labels[i].box, &b = labels[j].box;
+                EXPECT_TRUE(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top)
+                    << labels[i].text << " (" << a.left << "," << a.top << ")-(" << a.right << "," << a.bottom
+                    << ") and " << labels[j].text << " (" << b.left << "," << b.top << ")-(" << b.right << ","
+                    << b.bottom << ")";
+            }
+        for (Annotation &a : g.annot) {
+            std::free(a.text);
+            a = Annotation{};
+            a.kind = ARD_FREE;
+        }
+    }
+}
+
 // The grid lines of a formula axis run the whole width or height of the
 // plot whatever the type of the other axis: over a logarithmic axis the
 // samples along a line are as evenly spaced on the plot as over a linear
