@@ -25,6 +25,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include <cstdio>
@@ -170,49 +171,105 @@ TEST_F(PrintPipelineTest, FileOutputNamesAndMessages)
     EXPECT_TRUE(out.find("Unable to open: nodir/p") != std::string::npos) << out;
 }
 
+// The names in a folder with their sizes.
+std::map<std::string, uintmax_t> folder_files(const std::string &dir)
+{
+    std::map<std::string, uintmax_t> files;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) {
+        std::error_code ec;
+        files[e.path().filename().string()] = e.file_size(ec);
+    }
+    return files;
+}
+
+class StoppedPrint : public PrintPipelineTest {
+protected:
+    void SetUp() override
+    {
+        PrintPipelineTest::SetUp();
+        plot_something();
+        const int n = 2000000;
+        std::vector<float> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = static_cast<float>(i) / n * 2;
+            y[i] = static_cast<float>((i * 7919LL) % 4001) / 1000;
+        }
+        fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
+    }
+    // Prints window 1 to the file `name` in a child and sends it `sig` as
+    // soon as a part of the document is on the disk (a file of the folder
+    // other than `earlier` holds something). The child's wait status.
+    int print_stopped_by(const std::string &name, int sig, const std::string &earlier)
+    {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child < 0)
+            return -1;
+        if (child == 0) {
+            Plot_todiskfile2(2, 1, 15, name.c_str());
+            _exit(0);
+        }
+        auto writing = [&] {
+            std::error_code ec;
+            for (const auto &e : std::filesystem::directory_iterator(dir_.path(), ec)) {
+                std::error_code size_ec;
+                if (e.path().filename() != earlier && e.is_regular_file(size_ec) && e.file_size(size_ec) > 0 &&
+                    !size_ec)
+                    return true;
+            }
+            return false;
+        };
+        const bool seen = wait_for_file(dir_.file("x"), writing, 120);
+        kill(child, seen ? sig : SIGKILL);
+        int status = 0;
+        if (waitpid(child, &status, 0) != child)
+            return -1;
+        EXPECT_TRUE(seen) << "no part of the document came";
+        return status;
+    }
+};
+
 // A plot file is written beside its name and takes the name when it is
 // complete: a run killed while it writes a large plot leaves nothing but
 // the empty file that reserved the name, never a part of a document.
-TEST_F(PrintPipelineTest, KilledWriteLeavesNoPartOfTheDocument)
+TEST_F(StoppedPrint, KilledWriteLeavesNoPartOfTheDocument)
 {
-    plot_something();
-    const int n = 2000000;
-    std::vector<float> x(n), y(n);
-    for (int i = 0; i < n; ++i) {
-        x[i] = static_cast<float>(i) / n * 2;
-        y[i] = static_cast<float>((i * 7919LL) % 4001) / 1000;
-    }
-    fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
+    const int status = print_stopped_by("big", SIGKILL, "");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const std::string name = dir_.file("big.ps");
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Plot_todiskfile2(2, 1, 15, "big");
-        _exit(0);
-    }
-    // Killed as soon as any of the document is on the disk.
-    auto writing = [&] {
-        struct stat st {};
-        if (stat(name.c_str(), &st) == 0 && st.st_size > 0)
-            return true;
-        std::error_code ec;
-        for (const auto &e : std::filesystem::directory_iterator(dir_.path(), ec)) {
-            std::error_code size_ec;
-            if (e.path().filename().string().rfind("big.ps.", 0) == 0 && e.file_size(size_ec) > 0 && !size_ec)
-                return true;
-        }
-        return false;
-    };
-    const bool seen = wait_for_file(name, writing, 120);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(seen);
     const std::string left = exists(name) ? read_file(name) : "";
     const std::string end = "showpage\n";
     EXPECT_TRUE(left.empty() || (left.size() > end.size() && left.substr(left.size() - end.size()) == end))
         << left.size() << " bytes of a document left under its name";
+}
+
+// An interrupt, a termination or a hang-up while the document is written
+// removes its fresh file and the empty file that reserved its name, also
+// under a name as long as a folder entry can be; the file the user had
+// under the name asked for is untouched.
+TEST_F(StoppedPrint, StoppedWriteLeavesNothingBehind)
+{
+    const std::string long_name(250, 'n');
+    struct Case {
+        int sig;
+        std::string name;
+    } const cases[] = {
+        {SIGTERM, "big"},
+        {SIGHUP, "big"},
+        {SIGINT, "big"},
+        {SIGTERM, long_name},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.sig) + " " + c.name);
+        const std::string earlier = c.name + ".ps", plot = "%!PS the user's earlier plot\n";
+        write_file(dir_.file(earlier), plot);
+        const int status = print_stopped_by(c.name, c.sig, earlier);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+        EXPECT_EQ(folder_files(dir_.path()), (std::map<std::string, uintmax_t>{{earlier, plot.size()}}));
+        EXPECT_EQ(read_file(dir_.file(earlier)), plot);
+        for (const auto &[file, size] : folder_files(dir_.path()))
+            std::filesystem::remove(dir_.file(file));
+    }
 }
 
 TEST_F(PrintPipelineTest, NothingToDrawIsSilent)
