@@ -175,7 +175,8 @@ TEST(ReplaceFile, DevicesAndPipesAreWrittenInPlaceOtherKindsRefused)
             // loop device that is nowhere in use: neither is opened by a
             // refusal.
             type = c.kind == Kind::null_device ? S_IFCHR : S_IFBLK;
-            if (mknod(node.c_str(), type | 0666, c.kind == Kind::null_device ? makedev(1, 3) : makedev(7, 250)) != 0)
+            if (c.kind == Kind::null_device ? !ardeno_test::make_null_device(node)
+                                            : mknod(node.c_str(), S_IFBLK | 0666, makedev(7, 250)) != 0)
                 ARDENO_MISSING("the right to make device nodes (mknod: " << std::strerror(errno) << ")");
             break;
         case Kind::fifo_read:
