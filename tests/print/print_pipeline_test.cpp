@@ -13,6 +13,7 @@
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
+#include "read/compress.h"
 #include "project/page_files.h"
 #include "project/project_base.h"
 #include "support/capture.h"
@@ -25,7 +26,8 @@
 
 #include <csignal>
 #include <filesystem>
-#include <map>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include <cstdio>
@@ -171,15 +173,13 @@ TEST_F(PrintPipelineTest, FileOutputNamesAndMessages)
     EXPECT_TRUE(out.find("Unable to open: nodir/p") != std::string::npos) << out;
 }
 
-// The names in a folder with their sizes.
-std::map<std::string, uintmax_t> folder_files(const std::string &dir)
+// The names in a folder.
+std::set<std::string> names_in(const std::string &dir)
 {
-    std::map<std::string, uintmax_t> files;
-    for (const auto &e : std::filesystem::directory_iterator(dir)) {
-        std::error_code ec;
-        files[e.path().filename().string()] = e.file_size(ec);
-    }
-    return files;
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
 }
 
 class StoppedPrint : public PrintPipelineTest {
@@ -199,13 +199,16 @@ protected:
     // Prints window 1 to the file `name` in a child and sends it `sig` as
     // soon as a part of the document is on the disk (a file of the folder
     // other than `earlier` holds something). The child's wait status.
-    int print_stopped_by(const std::string &name, int sig, const std::string &earlier)
+    // `before` runs in the child first.
+    int print_stopped_by(const std::string &name, int sig, const std::string &earlier,
+                         const std::function<void()> &before = [] {})
     {
         std::fflush(nullptr);
         const pid_t child = fork();
         if (child < 0)
             return -1;
         if (child == 0) {
+            before();
             Plot_todiskfile2(2, 1, 15, name.c_str());
             _exit(0);
         }
@@ -245,30 +248,46 @@ TEST_F(StoppedPrint, KilledWriteLeavesNoPartOfTheDocument)
 
 // An interrupt, a termination or a hang-up while the document is written
 // removes its fresh file and the empty file that reserved its name, also
-// under a name as long as a folder entry can be; the file the user had
+// under a name as long as a folder entry can be, and also while a
+// decompressed file waits in the temporary folder; the file the user had
 // under the name asked for is untouched.
 TEST_F(StoppedPrint, StoppedWriteLeavesNothingBehind)
 {
     const std::string long_name(250, 'n');
+    const std::string temporary = dir_.file("tmp");
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    ASSERT_EQ(ardeno_test::run({"sh", "-c", "echo 1 2 | gzip -c > \"$1\"", "sh", temporary + "/d.gz"}).status, 0);
+    const std::function<void()> decompress = [&] {
+        Ard_strlcpy(dirTmp, temporary.c_str(), sizeof dirTmp);
+        char path[4096], given[4096];
+        Ard_strlcpy(path, (temporary + "/d.gz").c_str(), sizeof path);
+        if (Ard_file_read_Z(path, sizeof path, given, sizeof given) != 1)
+            _exit(3);
+    };
     struct Case {
         int sig;
         std::string name;
+        bool decompressing;
     } const cases[] = {
-        {SIGTERM, "big"},
-        {SIGHUP, "big"},
-        {SIGINT, "big"},
-        {SIGTERM, long_name},
+        {SIGTERM, "big", false},
+        {SIGHUP, "big", false},
+        {SIGINT, "big", false},
+        {SIGTERM, long_name, false},
+        {SIGTERM, "big", true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.sig) + " " + c.name);
+        SCOPED_TRACE(std::to_string(c.sig) + " " + c.name + (c.decompressing ? " decompressing" : ""));
         const std::string earlier = c.name + ".ps", plot = "%!PS the user's earlier plot\n";
         write_file(dir_.file(earlier), plot);
-        const int status = print_stopped_by(c.name, c.sig, earlier);
+        const int status = print_stopped_by(c.name, c.sig, earlier, c.decompressing ? decompress : std::function<void()>([] {}));
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
-        EXPECT_EQ(folder_files(dir_.path()), (std::map<std::string, uintmax_t>{{earlier, plot.size()}}));
+        const std::set<std::string> left = names_in(dir_.path());
+        EXPECT_EQ(left, (std::set<std::string>{earlier, "tmp"}));
         EXPECT_EQ(read_file(dir_.file(earlier)), plot);
-        for (const auto &[file, size] : folder_files(dir_.path()))
-            std::filesystem::remove(dir_.file(file));
+        EXPECT_EQ(names_in(temporary), std::set<std::string>{"d.gz"}) << "the decompressed file stays";
+        for (const std::string &file : left)
+            if (file != "tmp")
+                std::filesystem::remove(dir_.file(file));
     }
 }
 
