@@ -4,8 +4,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -38,7 +42,66 @@ bool final_target(const std::string &path, std::string &target, struct stat &st,
     }
 }
 
+// Writes through fill into the character device or FIFO at target, which
+// stays what it is. A FIFO that nobody reads fails at once (ENXIO) instead
+// of waiting for a reader; once open, the writes wait as a pipe's do.
+bool write_in_place(const std::string &target, const std::function<bool(int fd)> &fill)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0;
+    if (ok && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        // Changed since it was looked at: left alone.
+        ok = false;
+        errno = ENOTSUP;
+    }
+    const int flags = ok ? fcntl(fd, F_GETFL) : -1;
+    ok = ok && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    if (ok) {
+        HeldPipeSignal held;
+        ok = fill(fd);
+    }
+    const int err = errno;
+    if (close(fd) != 0 && ok)
+        return false;
+    errno = err;
+    return ok;
+}
+
 }  // namespace
+
+HeldPipeSignal::HeldPipeSignal()
+{
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved_);
+}
+
+HeldPipeSignal::~HeldPipeSignal()
+{
+    const int err = errno;
+    if (!sigismember(&saved_, SIGPIPE)) {
+        // A SIGPIPE raised by the writes is taken before the mask goes.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    errno = err;
+}
+
+int Ard_fresh_file_beside(const std::string &path, std::string &fresh)
+{
+    const size_t slash = path.rfind('/');
+    fresh = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "ardeno-XXXXXX.part";
+    return mkostemps(fresh.data(), 5, O_CLOEXEC);
+}
 
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill)
 {
@@ -47,10 +110,16 @@ bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::funct
     bool existed = false;
     if (!final_target(path, target, st, existed))
         return false;
+    if (existed && !S_ISREG(st.st_mode)) {
+        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))
+            return write_in_place(target, fill);
+        errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+        return false;
+    }
     const mode_t mode = existed ? st.st_mode & 07777 : new_mode;
 
-    std::string tmp = target + ".XXXXXX";
-    const int fd = mkstemp(tmp.data());
+    std::string tmp;
+    const int fd = Ard_fresh_file_beside(target, tmp);
     if (fd < 0)
         return false;
     bool ok = fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0;

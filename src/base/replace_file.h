@@ -7,12 +7,22 @@
 // - A symbolic link is followed: its target is replaced, the link stays;
 //   a link that names a file not made yet (also through a chain of links)
 //   gets that file made, and links without end fail with ELOOP.
+// - A character device or a FIFO at the end (a name pointed at /dev/null
+//   to switch a file off) is written in place and stays what it is; a FIFO
+//   that nobody reads fails with ENXIO instead of waiting, and a reader
+//   that goes away makes the write fail (EPIPE), not the program end.
+//   Any other kind of file is refused and left as it is: a folder with
+//   EISDIR, a socket or a block device with ENOTSUP.
+// - A file with other names (hard links) is parted from them: the name
+//   saved gets the new file, the others keep the old content. A write
+//   into the shared file could not be whole or nothing.
 // - The new file keeps the mode of the file it replaces; a file that did
 //   not exist gets `new_mode` as given.
 // - On failure the fresh file is removed, the target is as it was, and
 //   errno says why.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -24,3 +34,23 @@
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill);
 // The same with the content in memory.
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data, std::size_t size);
+
+// Makes a fresh empty file (mode 0600, closed on exec) in the folder of
+// `path`, for a content that is to take that name once complete, and puts
+// its name in `fresh`. The name is short whatever the length of path's last
+// part, so it always fits. The descriptor, or -1 with errno set.
+int Ard_fresh_file_beside(const std::string &path, std::string &fresh);
+
+// Holds SIGPIPE in the calling thread while the object lives: a write into
+// a pipe whose reader went away fails with EPIPE instead of ending the
+// program; a SIGPIPE so raised is taken when the object goes.
+class HeldPipeSignal {
+public:
+    HeldPipeSignal();
+    ~HeldPipeSignal();
+    HeldPipeSignal(const HeldPipeSignal &) = delete;
+    HeldPipeSignal &operator=(const HeldPipeSignal &) = delete;
+
+private:
+    sigset_t saved_;
+};

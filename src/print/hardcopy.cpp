@@ -3,6 +3,8 @@
 #include "print/hardcopy.h"
 
 #include "base/file.h"
+#include "base/replace_file.h"
+#include "base/signal_cleanup.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -12,6 +14,7 @@
 #include "print/ps_writer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/stat.h>
@@ -136,11 +140,7 @@ class SpoolCommand {
             close(fds[1]);
             return nullptr;
         }
-        sigset_t pipe_signal;
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved_mask_);
-        masked_ = true;
+        held_.emplace();
         stream_ = fdopen(fds[1], "w");
         if (!stream_)
             close(fds[1]);
@@ -168,17 +168,7 @@ class SpoolCommand {
                 result = 128 + WTERMSIG(status);
             pid_ = -1;
         }
-        if (masked_) {
-            // A SIGPIPE raised by the writes is taken before the mask goes.
-            sigset_t pipe_signal;
-            sigemptyset(&pipe_signal);
-            sigaddset(&pipe_signal, SIGPIPE);
-            const timespec now{0, 0};
-            while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
-            }
-            pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
-            masked_ = false;
-        }
+        held_.reset();
         return result;
     }
 
@@ -186,65 +176,164 @@ class SpoolCommand {
     std::string name_, script_, shown_;
     std::FILE *stream_ = nullptr;
     pid_t pid_ = -1;
-    sigset_t saved_mask_{};
-    bool masked_ = false;
+    std::optional<HeldPipeSignal> held_;
+};
+
+// The staged documents, for the signal handler: each slot in use names the
+// fresh file of a document and the empty file that holds the name it is to
+// take. Constant-initialised, and filled before it is marked in use, so
+// that the handler can always read it.
+struct StagedNames {
+    char target[4096];
+    char fresh[sizeof target + 32];  // the folder of target and a short name
+    dev_t dev;
+    ino_t ino;
+    pid_t owner;
+    volatile sig_atomic_t in_use;
+};
+StagedNames g_staged[4];
+
+// Removes the empty file that holds a staged document's name, unless
+// something else has taken the name since. Safe in a signal handler.
+void remove_reserved(const char *target, dev_t dev, ino_t ino)
+{
+    struct stat st;
+    if (lstat(target, &st) == 0 && st.st_dev == dev && st.st_ino == ino && st.st_size == 0)
+        unlink(target);
+}
+
+// An interrupt, a termination or a hang-up while a document is staged
+// removes its fresh file and the empty file that holds its name.
+void remove_staged_on_signal()
+{
+    for (StagedNames &s : g_staged) {
+        if (!s.in_use || s.owner != getpid())
+            continue;
+        unlink(s.fresh);
+        remove_reserved(s.target, s.dev, s.ino);
+    }
+}
+
+// Holds the signals that end the process at once while the object lives,
+// so that the handler finds a staged document's names whole or not at all.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&ending, sig);
+        pthread_sigmask(SIG_BLOCK, &ending, &saved_);
+    }
+    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld &) = delete;
+    EndingSignalsHeld &operator=(const EndingSignalsHeld &) = delete;
+
+  private:
+    sigset_t saved_;
 };
 
 // A PostScript document written whole into a file that is still empty (a
 // name just chosen and created for it) goes first into a fresh file beside
-// it, which replaces the empty one once the document is complete: a run
-// stopped half-way, or a write that fails, leaves no part of a document
-// under the user's name. A file that holds something already is appended
-// to in place, as the pages of a document are; so is a link, or a file
-// with other names, which a rename would part from its file.
+// it, under a short name of its own, which replaces the empty one once the
+// document is complete: a run stopped half-way, or a write that fails,
+// leaves no part of a document under the user's name. An interrupt, a
+// termination or a hang-up removes the fresh file and the empty one (a
+// kill that cannot be caught leaves them). A document that cannot be staged
+// is not written. A file that holds something already is appended to in
+// place, as the pages of a document are; so is a link, or a file with
+// other names, which a rename would part from its file.
 class StagedOutput {
   public:
-    // Opens the output at path: the fresh file when the document may be
-    // staged, otherwise path itself for appending.
+    StagedOutput() = default;
+    ~StagedOutput()
+    {
+        if (slot_) {
+            unlink(fresh_.c_str());
+            release();
+        }
+    }
+    StagedOutput(const StagedOutput &) = delete;
+    StagedOutput &operator=(const StagedOutput &) = delete;
+
+    // Opens the output at path: the fresh file when the document is to be
+    // staged, otherwise path itself for appending. Null with errno set when
+    // it cannot be opened; the empty file is then removed.
     File open(const char *path, bool whole_postscript)
     {
         struct stat st {};
-        if (whole_postscript && lstat(path, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-            st.st_size == 0) {
-            std::string fresh = std::string(path) + ".XXXXXX";
-            const int fd = mkstemp(fresh.data());
-            if (fd >= 0) {
-                File f(fchmod(fd, st.st_mode & 07777) == 0 ? fdopen(fd, "a") : nullptr);
-                if (f) {
-                    path_ = path;
-                    fresh_ = std::move(fresh);
-                    target_ = st;
-                    return f;
-                }
-                close(fd);
-                unlink(fresh.c_str());
-            }
+        if (!whole_postscript || lstat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+            st.st_size != 0)
+            return File(std::fopen(path, "a"));
+        Ard_clean_up_on_signal(remove_staged_on_signal);
+        const EndingSignalsHeld held;
+        StagedNames *slot = nullptr;
+        for (StagedNames &s : g_staged)
+            if (!s.in_use && !slot)
+                slot = &s;
+        std::string fresh;
+        int fd = -1;
+        if (!slot)
+            errno = EMFILE;
+        else if (std::strlen(path) >= sizeof slot->target)
+            errno = ENAMETOOLONG;
+        else
+            fd = Ard_fresh_file_beside(path, fresh);
+        if (fd >= 0) {
+            std::memcpy(slot->fresh, fresh.c_str(), fresh.size() + 1);
+            std::memcpy(slot->target, path, std::strlen(path) + 1);
+            slot->dev = st.st_dev;
+            slot->ino = st.st_ino;
+            slot->owner = getpid();
+            std::atomic_signal_fence(std::memory_order_release);
+            slot->in_use = 1;
+            slot_ = slot;
+            path_ = path;
+            fresh_ = std::move(fresh);
+            File f(fchmod(fd, st.st_mode & 07777) == 0 ? fdopen(fd, "a") : nullptr);
+            if (f)
+                return f;
+            const int err = errno;
+            close(fd);
+            unlink(fresh_.c_str());
+            release();
+            errno = err;
         }
-        return File(std::fopen(path, "a"));
+        const int err = errno;
+        remove_reserved(path, st.st_dev, st.st_ino);
+        errno = err;
+        return File(nullptr);
     }
     // After the output is closed (closed: without error): the complete
     // document replaces the empty file; a failed one is removed with it
     // (a failure of the document was reported by the device).
     void finish(bool complete, bool closed)
     {
-        if (fresh_.empty())
+        if (!slot_)
             return;
-        if (complete && closed && std::rename(fresh_.c_str(), path_.c_str()) == 0)
+        if (complete && closed && std::rename(fresh_.c_str(), path_.c_str()) == 0) {
+            release();
             return;
+        }
         if (complete) {
             const std::string message = "Unable to write: " + path_ + " (" + std::strerror(errno) + ")\n";
             do_error(message.c_str());
         }
         unlink(fresh_.c_str());
-        struct stat st {};
-        if (stat(path_.c_str(), &st) == 0 && st.st_dev == target_.st_dev && st.st_ino == target_.st_ino &&
-            st.st_size == 0)
-            unlink(path_.c_str());
+        remove_reserved(path_.c_str(), slot_->dev, slot_->ino);
+        release();
     }
 
   private:
+    void release()
+    {
+        if (slot_)
+            slot_->in_use = 0;
+        slot_ = nullptr;
+    }
     std::string path_, fresh_;
-    struct stat target_ {};
+    StagedNames *slot_ = nullptr;
 };
 
 void set_colours(int colour)

@@ -22,8 +22,12 @@ void gra_postcript(int window, int copies, double size, const char *file, int co
 // command's standard input; otherwise `file` as it stands (a leading "~"
 // is expanded where the name is chosen, by Plot_test_file_name) for
 // appending; a whole PostScript document for a file that is still empty
-// is written beside it and takes its name once complete, and a failed one
-// removes it (no part of a document is ever left under the name). Then
+// is written into a fresh file beside it (a short name of its own, so it
+// fits whatever the length of the name) and takes its name once complete,
+// and a failed one removes it (no part of a document is ever left under
+// the name); an interrupt, a termination or a hang-up removes both, and a
+// document that cannot be staged so is refused, not written under the
+// name. Then
 // works out the page size (or takes the page cell's) and
 // the EPS bounding box, opens the device with `init`, runs the hardcopy
 // pipeline on a copy of `target`, ends the page (not for a page cell) and

@@ -13,6 +13,7 @@
 #include "base/globals.h"
 #include "base/input_file.h"
 #include "base/message.h"
+#include "base/signal_cleanup.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -138,35 +139,14 @@ bool copy_bounded(char *dst, size_t size, const char *src)
 
 // ---- Signals --------------------------------------------------------------
 
-// An interrupt or termination while the temporary file exists removes it
-// and stops the decompressor, then ends the process as the signal would
-// have. Only what is safe in a handler is done here.
-void on_signal(int sig)
+// An interrupt, a termination or a hang-up while the temporary file exists
+// removes it and stops the decompressor, before the signal ends the
+// process. Only what is safe in a handler is done here.
+void clean_up_on_signal()
 {
-    const int saved = errno;
     if (g_temp.owner == getpid()) {
         if (g_child > 0) kill(static_cast<pid_t>(g_child), SIGKILL);
         if (g_temp.path[0]) unlink(g_temp.path);
-    }
-    errno = saved;
-    raise(sig);  // the handler was reset on entry: this one ends the process
-}
-
-// Installed once, for the signals that would otherwise end the process at
-// once (a handler of the program's own is left in place).
-void catch_signals()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    for (int sig : {SIGINT, SIGTERM}) {
-        struct sigaction old{};
-        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-        struct sigaction sa{};
-        sa.sa_handler = on_signal;
-        sa.sa_flags = SA_RESETHAND;
-        sigemptyset(&sa.sa_mask);
-        sigaction(sig, &sa, nullptr);
     }
 }
 
@@ -427,7 +407,7 @@ int make_temp(std::string *name)
 {
     TempFile &t = temp_file();
     t.remove();
-    catch_signals();
+    Ard_clean_up_on_signal(clean_up_on_signal);
     std::string tmpl = std::string(Ard_tmp_dir()) + "/ARDENO" + std::to_string(getpid()) + ".XXXXXX";
     int fd = mkstemp(tmpl.data());  // mode 0600
     if (fd < 0) {

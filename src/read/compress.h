@@ -6,7 +6,7 @@
 // directory (dirTmp, else TMPDIR, else "/tmp") under a name that starts with
 // "ARDENO" and the process id; one exists at a time, and it is removed at
 // exit (Ard_remove_tmp, also run by a static owner when the process ends,
-// and by an interrupt or termination signal, which also stops the
+// and by an interrupt, termination or hang-up signal, which also stops the
 // decompressor). The decompressors run without a shell: the file goes to
 // their standard input and their standard output comes back through a pipe.
 //

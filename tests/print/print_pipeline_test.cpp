@@ -13,6 +13,7 @@
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
+#include "read/compress.h"
 #include "project/page_files.h"
 #include "project/project_base.h"
 #include "support/capture.h"
@@ -25,6 +26,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include <cstdio>
@@ -170,49 +173,122 @@ TEST_F(PrintPipelineTest, FileOutputNamesAndMessages)
     EXPECT_TRUE(out.find("Unable to open: nodir/p") != std::string::npos) << out;
 }
 
+// The names in a folder.
+std::set<std::string> names_in(const std::string &dir)
+{
+    std::set<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+class StoppedPrint : public PrintPipelineTest {
+protected:
+    void SetUp() override
+    {
+        PrintPipelineTest::SetUp();
+        plot_something();
+        const int n = 2000000;
+        std::vector<float> x(n), y(n);
+        for (int i = 0; i < n; ++i) {
+            x[i] = static_cast<float>(i) / n * 2;
+            y[i] = static_cast<float>((i * 7919LL) % 4001) / 1000;
+        }
+        fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
+    }
+    // Prints window 1 to the file `name` in a child and sends it `sig` as
+    // soon as a part of the document is on the disk (a file of the folder
+    // other than `earlier` holds something). The child's wait status.
+    // `before` runs in the child first.
+    int print_stopped_by(const std::string &name, int sig, const std::string &earlier,
+                         const std::function<void()> &before = [] {})
+    {
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child < 0)
+            return -1;
+        if (child == 0) {
+            before();
+            Plot_todiskfile2(2, 1, 15, name.c_str());
+            _exit(0);
+        }
+        auto writing = [&] {
+            std::error_code ec;
+            for (const auto &e : std::filesystem::directory_iterator(dir_.path(), ec)) {
+                std::error_code size_ec;
+                if (e.path().filename() != earlier && e.is_regular_file(size_ec) && e.file_size(size_ec) > 0 &&
+                    !size_ec)
+                    return true;
+            }
+            return false;
+        };
+        const bool seen = wait_for_file(dir_.file("x"), writing, 120);
+        kill(child, seen ? sig : SIGKILL);
+        int status = 0;
+        if (waitpid(child, &status, 0) != child)
+            return -1;
+        EXPECT_TRUE(seen) << "no part of the document came";
+        return status;
+    }
+};
+
 // A plot file is written beside its name and takes the name when it is
 // complete: a run killed while it writes a large plot leaves nothing but
 // the empty file that reserved the name, never a part of a document.
-TEST_F(PrintPipelineTest, KilledWriteLeavesNoPartOfTheDocument)
+TEST_F(StoppedPrint, KilledWriteLeavesNoPartOfTheDocument)
 {
-    plot_something();
-    const int n = 2000000;
-    std::vector<float> x(n), y(n);
-    for (int i = 0; i < n; ++i) {
-        x[i] = static_cast<float>(i) / n * 2;
-        y[i] = static_cast<float>((i * 7919LL) % 4001) / 1000;
-    }
-    fill_data(1, x.data(), y.data(), n, 0, CURVE_DATA);
+    const int status = print_stopped_by("big", SIGKILL, "");
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const std::string name = dir_.file("big.ps");
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        Plot_todiskfile2(2, 1, 15, "big");
-        _exit(0);
-    }
-    // Killed as soon as any of the document is on the disk.
-    auto writing = [&] {
-        struct stat st {};
-        if (stat(name.c_str(), &st) == 0 && st.st_size > 0)
-            return true;
-        std::error_code ec;
-        for (const auto &e : std::filesystem::directory_iterator(dir_.path(), ec)) {
-            std::error_code size_ec;
-            if (e.path().filename().string().rfind("big.ps.", 0) == 0 && e.file_size(size_ec) > 0 && !size_ec)
-                return true;
-        }
-        return false;
-    };
-    const bool seen = wait_for_file(name, writing, 120);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(seen);
     const std::string left = exists(name) ? read_file(name) : "";
     const std::string end = "showpage\n";
     EXPECT_TRUE(left.empty() || (left.size() > end.size() && left.substr(left.size() - end.size()) == end))
         << left.size() << " bytes of a document left under its name";
+}
+
+// An interrupt, a termination or a hang-up while the document is written
+// removes its fresh file and the empty file that reserved its name, also
+// under a name as long as a folder entry can be, and also while a
+// decompressed file waits in the temporary folder; the file the user had
+// under the name asked for is untouched.
+TEST_F(StoppedPrint, StoppedWriteLeavesNothingBehind)
+{
+    const std::string long_name(250, 'n');
+    const std::string temporary = dir_.file("tmp");
+    ASSERT_EQ(mkdir(temporary.c_str(), 0700), 0);
+    ASSERT_EQ(ardeno_test::run({"sh", "-c", "echo 1 2 | gzip -c > \"$1\"", "sh", temporary + "/d.gz"}).status, 0);
+    const std::function<void()> decompress = [&] {
+        Ard_strlcpy(dirTmp, temporary.c_str(), sizeof dirTmp);
+        char path[4096], given[4096];
+        Ard_strlcpy(path, (temporary + "/d.gz").c_str(), sizeof path);
+        if (Ard_file_read_Z(path, sizeof path, given, sizeof given) != 1)
+            _exit(3);
+    };
+    struct Case {
+        int sig;
+        std::string name;
+        bool decompressing;
+    } const cases[] = {
+        {SIGTERM, "big", false},
+        {SIGHUP, "big", false},
+        {SIGINT, "big", false},
+        {SIGTERM, long_name, false},
+        {SIGTERM, "big", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.sig) + " " + c.name + (c.decompressing ? " decompressing" : ""));
+        const std::string earlier = c.name + ".ps", plot = "%!PS the user's earlier plot\n";
+        write_file(dir_.file(earlier), plot);
+        const int status = print_stopped_by(c.name, c.sig, earlier, c.decompressing ? decompress : std::function<void()>([] {}));
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.sig) << status;
+        const std::set<std::string> left = names_in(dir_.path());
+        EXPECT_EQ(left, (std::set<std::string>{earlier, "tmp"}));
+        EXPECT_EQ(read_file(dir_.file(earlier)), plot);
+        EXPECT_EQ(names_in(temporary), std::set<std::string>{"d.gz"}) << "the decompressed file stays";
+        for (const std::string &file : left)
+            if (file != "tmp")
+                std::filesystem::remove(dir_.file(file));
+    }
 }
 
 TEST_F(PrintPipelineTest, NothingToDrawIsSilent)

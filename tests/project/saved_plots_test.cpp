@@ -1,8 +1,17 @@
 // Saving, restoring, replacing and deleting plots of a project on disk.
 #include "project_fixture.h"
 
+#include "annotate/curve_settings.h"
 #include "project/page_files.h"
 #include "project/saved_plots.h"
+#include "support/needs.h"
+#include "support/process.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 using namespace project_test;
 
@@ -75,6 +84,51 @@ TEST_F(SavedPlots, RewrittenPlotKeepsItsModeAndLink)
     const std::string second = slurp(plot + ".kept");
     EXPECT_NE(second, first);
     EXPECT_NE(second.find("second"), std::string::npos);
+}
+
+// The files of a project saved through links to a device node (a name
+// pointed at /dev/null to switch it off) and to a FIFO that nobody reads:
+// the device takes the save and stays a device, the FIFO is refused at
+// once and stays a FIFO, and the links stay.
+TEST_F(SavedPlots, SavesThroughLinksToADeviceOrAFifoLeaveThemAsTheyAre)
+{
+    char curves[512];
+    ASSERT_TRUE(Ard_curve_settings_path(curves, sizeof curves));
+    Ard_readstack_add(0, "ReadFile=a.dat\n");
+    struct Case {
+        const char *name;
+        std::string path;
+        std::function<bool()> save;
+    } const cases[] = {
+        {"plot file", project_file("PlotFile007"), [] { return PlotGraWrite(7) > 0; }},
+        {"its companion", project_file("PlotFile007FILE"), [] { return PlotGraWrite(7) > 0; }},
+        {"project index", project_file("PlotMainList"),
+         [] { return WriteMainList(BASE.index, Plot_project_dir(), false); }},
+        {"curve settings", curves, [] { return write_curve_type_base() == 1; }},
+    };
+    for (const Case &c : cases) {
+        for (const mode_t type : {S_IFCHR, S_IFIFO}) {
+            SCOPED_TRACE(std::string(c.name) + (type == S_IFCHR ? " on a device" : " on a FIFO"));
+            const std::string node = base + "node";
+            if (type == S_IFIFO)
+                ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+            else if (!ardeno_test::make_null_device(node))
+                ARDENO_MISSING("the right to make device nodes (mknod: " << std::strerror(errno) << ")");
+            unlink(c.path.c_str());  // written by an earlier save
+            ASSERT_EQ(symlink(node.c_str(), c.path.c_str()), 0);
+            testing::internal::CaptureStdout();
+            const bool saved = c.save();
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(saved, type == S_IFCHR);
+            struct stat st {};
+            ASSERT_EQ(lstat(node.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & S_IFMT, type);
+            ASSERT_EQ(lstat(c.path.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode));
+            ASSERT_EQ(unlink(c.path.c_str()), 0);
+            ASSERT_EQ(unlink(node.c_str()), 0);
+        }
+    }
 }
 
 TEST_F(SavedPlots, TitlesBuffersAndLinks)

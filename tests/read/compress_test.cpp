@@ -184,7 +184,7 @@ TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
 {
     write_file(dir.file("big.txt"), count_lines(3000000));
     compress_into("gzip -1 -c", dir.file("big.txt"), dir.file("big.gz"));
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(sig);
         int report[2];
         ASSERT_EQ(pipe(report), 0);

@@ -10,10 +10,12 @@
 #include "print/paper.h"
 #include "print/print_mode.h"
 #include "setup/preferences.h"
+#include "support/needs.h"
 #include "support/process.h"
 
 #include <charconv>
 #include <functional>
+#include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <string>
@@ -453,6 +455,36 @@ TEST_F(Preferences, SaveKeepsTheFileModeAndReportsFailure)
         << out;
     EXPECT_EQ(SETTING_PREF.y_tick_step, 0.5f);
     EXPECT_EQ(Plot_Get_file_write2(), 0);
+}
+
+// "Save defaults" with the preferences file pointed at a device (as at
+// /dev/null, to keep none): the device takes them and stays a device. At a
+// FIFO that nobody reads: refused at once, with the reason, and the FIFO
+// stays.
+TEST_F(Preferences, SaveThroughALinkToADeviceOrAFifo)
+{
+    const std::string node = home.file("node");
+    if (!make_null_device(node))
+        ARDENO_MISSING("the right to make device nodes (mknod: " << std::strerror(errno) << ")");
+    ASSERT_EQ(symlink(node.c_str(), prefs.c_str()), 0);
+    EXPECT_EQ(Plot_Get_file_write2(), 1);
+    struct stat st {};
+    ASSERT_EQ(lstat(node.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ASSERT_EQ(lstat(prefs.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+    ASSERT_EQ(unlink(node.c_str()), 0);
+    ASSERT_EQ(mkfifo(node.c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    Plot_Get_file_write();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Unable to save the defaults in " + prefs + ": " + std::strerror(ENXIO)), std::string::npos)
+        << out;
+    ASSERT_EQ(lstat(node.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat(prefs.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST(PreferencesProgram, StartUpReadsThePreferences)

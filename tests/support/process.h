@@ -59,6 +59,11 @@ void write_file(const std::string &path, const std::string &data);
 // returns the path: a stand-in for a printer, viewer or other command.
 std::string write_script(const std::string &path, const std::string &body);
 
+// A character device node at `path` numbered as /dev/null (1,3), which
+// swallows what is written to it. False with errno set where the system
+// does not let the test make device nodes.
+bool make_null_device(const std::string &path);
+
 // Moves the test process into a folder and back again: enter() in SetUp,
 // leave() in TearDown, each true when it worked.
 class WorkingDirectory {
