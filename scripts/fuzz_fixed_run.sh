@@ -66,9 +66,11 @@ fi
 
 cd "$here"
 ulimit -s 8192
-# setarch -R takes the architecture's name first on older util-linux.
+# The sanitizers' options are the caller's (fixed texts in fuzz.sh); the
+# test suite's LSAN_OPTIONS, which name a file by its whole path, are left
+# out. setarch -R takes the architecture's name first on older util-linux.
 status=0
 env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=/tmp \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
 exit $status
