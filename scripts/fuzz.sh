@@ -12,10 +12,14 @@
 # target for a fixed count of inputs (fixed_runs below, about ten seconds on
 # one core, times ARDENO_FUZZ_RUNS) from the fixed seed ARDENO_FUZZ_SEED
 # (12345 by default), starting from the committed inputs alone, so that every
-# run tries the same inputs whatever the machine's speed or load.
+# run tries the same inputs whatever the machine's speed or load, and a
+# failure it finds comes back on the next run (scripts/fuzz_fixed_run.sh
+# says what that takes; the check fuzz.fixed_run_repeats of the fuzz build,
+# run here first, holds it).
 # Any crash, leak, sanitizer report or hang fails the script, and is shown
-# with the input it was found on (saved under build-fuzz/artifacts/<target>)
-# and the command line that replays it.
+# with the input it was found on (saved under build-fuzz/artifacts/<target>,
+# or build-fuzz/fixed/<target>/artifacts by a fixed run) and the command
+# line that replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -45,6 +49,9 @@ cmake --build "$build" -j "$(nproc)" --target fuzz_all
 stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+status=0
+# The checks of the fuzz build itself: a fixed run repeats itself.
+(cd "$build" && ctest --output-on-failure -R '^fuzz\.') || status=1
 # An input that runs for half a minute is a hang: the slowest committed
 # inputs (a page printed a metre wide) take about five seconds on a loaded
 # machine.
@@ -116,29 +123,38 @@ fuzz_target() {
   fi
   [ "$seconds" -gt 0 ] || return 0
 
+  dict=""
+  [ -e "$root/tests/fuzz/$t.dict" ] && dict="$root/tests/fuzz/$t.dict"
+  if [ -n "$runs_factor" ]; then
+    # A fixed run starts from the committed inputs only, in a folder of
+    # its own made afresh (the corpus longer runs built, and the committed
+    # one, stay as they are), under the conditions that make it repeat
+    # itself (scripts/fuzz_fixed_run.sh).
+    local runs=$((${fixed_runs[$t]:-2000} * runs_factor)) work="$build/fixed/$t"
+    echo "fuzz: $t for $runs inputs from seed $fuzz_seed"
+    if timeout -k 5 $((600 * runs_factor)) bash "$root/scripts/fuzz_fixed_run.sh" "$work" "$program" \
+         "$fuzz_seed" "$runs" "$dict" "${inputs[@]}" >>"$log" 2>&1; then
+      tail -n 3 "$log"
+      return 0
+    fi
+    echo "fuzz: $t FAILED (log $log)"
+    tail -n 40 "$log"
+    show_findings "$t" "$work/artifacts" "$program" "$log"
+    return 1
+  fi
+
   corpus="$build/corpus/$t"
   seed_dir="$build/seeds/$t"
   rm -rf "$seed_dir"
   mkdir -p "$corpus" "$seed_dir"
   [ ${#inputs[@]} -gt 0 ] && cp "${inputs[@]}" "$seed_dir/"
-  dict=()
-  [ -e "$root/tests/fuzz/$t.dict" ] && dict=(-dict="$root/tests/fuzz/$t.dict")
+  echo "fuzz: $t for ${seconds}s"
   # New inputs go to the first directory; the outer limit only catches a
   # fuzzer that does not stop by itself.
-  local how=(-max_total_time="$seconds") outer=$((seconds + 60))
-  if [ -n "$runs_factor" ]; then
-    # A fixed run starts from the committed inputs only, in a folder of
-    # its own: the corpus longer runs built stays as it is.
-    corpus="$build/fixed-corpus/$t"
-    rm -rf "$corpus" && mkdir -p "$corpus"
-    how=(-seed="$fuzz_seed" -runs=$((${fixed_runs[$t]:-2000} * runs_factor)))
-    outer=$((600 * runs_factor))
-    echo "fuzz: $t for ${how[1]#-runs=} inputs from seed $fuzz_seed"
-  else
-    echo "fuzz: $t for ${seconds}s"
-  fi
-  if timeout -k 5 "$outer" "$program" "${how[@]}" -max_len=70000 "${limits[@]}" \
-       "${dict[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seed_dir" >>"$log" 2>&1; then
+  local dict_option=()
+  [ -n "$dict" ] && dict_option=(-dict="$dict")
+  if timeout -k 5 $((seconds + 60)) "$program" -max_total_time="$seconds" -max_len=70000 "${limits[@]}" \
+       "${dict_option[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/" "$corpus" "$seed_dir" >>"$log" 2>&1; then
     tail -n 3 "$log"
   else
     echo "fuzz: $t FAILED (log $log)"
@@ -153,7 +169,6 @@ fuzz_target() {
 parallel="${ARDENO_FUZZ_JOBS:-$(nproc)}"
 [ "$parallel" -le 4 ] || parallel=4
 declare -A running=()
-status=0
 finish() {  # pid exit-status: shows the output of the target run by pid
   [ "$2" = 0 ] || status=1
   cat "$build/${running[$1]}.out"

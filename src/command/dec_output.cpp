@@ -13,7 +13,6 @@
 
 #include "base/file.h"
 #include "base/globals.h"
-#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
@@ -31,11 +30,11 @@
 #include "print/page_print.h"
 #include "print/paper.h"
 #include "print/print_pipeline.h"
+#include "print/ps_annot.h"
 #include "print/ps_device.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -582,12 +581,12 @@ void Ftrdec_plotlogo(char *text)
     }
     remove_quotes(file);
     if (file.size() > 1) {
-        Ard_strlcpy(Main_Logo_FILE, file.c_str());
-        if (!Ard_open_input(Main_Logo_FILE)) {
-            if (errno != EINVAL)
-                std::printf("\nError check the logo file  name: %s\n", Main_Logo_FILE);
+        // A file that cannot be the logo is named with the reason; the logo
+        // stays on without a file.
+        if (Ard_check_logo_name(file, "\nERROR: ADDLOGO\n"))
+            Ard_strlcpy(Main_Logo_FILE, file.c_str());
+        else
             Main_Logo_FILE[0] = '\0';
-        }
     }
     float v[4] = {Get_Word("XStart="), Get_Word("YStart="), Get_Word("xscale="), Get_Word("yscale=")};
     if (!checked_lengths(v, 4)) {

@@ -175,10 +175,12 @@ bool postscript_text(std::string_view text)
 }
 
 // The logo file's content, read whole and checked before any of it goes
-// to the page; false, with the message, when it is left out.
+// to the page; false, with the message, when it is left out. A UTF-8
+// byte-order mark that an editor put before the text is taken off: the
+// interpreter would read it as a name it does not know.
 bool read_logo(const char *path, std::string &content)
 {
-    File f = Ard_open_input(path);
+    File f = Ard_open_named(path);
     if (!f) return false;
     struct stat st {};
     const bool too_large_claimed = fstat(fileno(f.get()), &st) == 0 && st.st_size > static_cast<off_t>(kLogoLimit);
@@ -194,20 +196,76 @@ bool read_logo(const char *path, std::string &content)
         why = "cannot be read";
     else if (!postscript_text(content))
         why = "is not PostScript text";
-    if (why.empty()) return true;
+    if (why.empty()) {
+        if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
+        return true;
+    }
     const std::string message = std::string("The logo file ") + path + " " + why + ": the logo is left out\n";
     do_error(message.c_str());
     return false;
 }
 
+namespace {
+
+// A logo file runs as embedded PostScript does by convention, and more
+// strictly, so that nothing in it can break the page around it: in a save
+// of its own, with showpage and copypage doing nothing, and through
+// stopped, so that an error (a file cut short, a word the interpreter does
+// not know, a restore or end too many) ends the logo alone. Afterwards the
+// operand and dictionary stacks are put back as they were, whatever the
+// logo left on them or took off, and the save is restored. The logo's
+// bytes are read through a filter that ends after them, so that a string
+// or procedure it leaves open cannot take in the rest of the page, and
+// what it did not read is skipped. The procedure around it is bound: what
+// the logo defines cannot change it.
+constexpr char kLogoGuardHead[] =
+    "%%BeginDocument: logo\n"
+    "{ save userdict /Ard_logo_save 3 -1 roll put\n"
+    "  count array astore userdict /Ard_logo_operands 3 -1 roll put\n"
+    "  userdict /Ard_logo_dicts countdictstack array dictstack put\n"
+    "  userdict begin /showpage {} def /copypage {} def\n"
+    "  0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n"
+    "  currentfile ";
+constexpr char kLogoGuardRun[] =
+    " () /SubFileDecode filter dup userdict /Ard_logo_file 3 -1 roll put\n"
+    "  cvx stopped pop\n"
+    "  userdict /Ard_logo_file get { flushfile } stopped pop\n"
+    "  clear { { end } stopped { exit } if } loop\n"
+    "  userdict /Ard_logo_dicts get countdictstack 1 2 index length 1 sub { 1 index exch get begin } for pop\n"
+    "  userdict /Ard_logo_operands get aload pop\n"
+    "  userdict /Ard_logo_save get restore\n"
+    "} bind exec\n";
+
+void put_guarded_logo(std::string_view logo)
+{
+    if (logo.empty()) return;
+    ps_put(kLogoGuardHead);
+    ps_put_int(static_cast<long>(logo.size()));
+    ps_put(kLogoGuardRun);
+    ps_put(logo);
+    ps_put("\n%%EndDocument\n");
+}
+
+}  // namespace
+
 void print_QEV_logo()
 {
     if (Main_Logo_FILE[0]) {
         std::string content;
-        if (read_logo(Main_Logo_FILE, content)) ps_put(content);
+        if (read_logo(Main_Logo_FILE, content)) put_guarded_logo(content);
         return;
     }
     ps_put(kLogo);
+}
+
+bool Ard_check_logo_name(const std::string &name, const char *error)
+{
+    if (name.size() >= sizeof Main_Logo_FILE) {
+        std::printf("%sFile name too long (%zu characters)\n", error, name.size());
+        std::fflush(stdout);
+        return false;
+    }
+    return Ard_check_named(name.c_str());
 }
 
 void ps_signature_and_logo()

@@ -26,6 +26,7 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "print/print_pipeline.h"
+#include "print/ps_annot.h"
 #include "print/ps_device.h"
 #include "server/requests.h"
 
@@ -331,12 +332,20 @@ bool page_item(const NetFrame *f)
     return true;
 }
 
-// 93: a logo file name that does not fit leaves the logo as it was.
+// 93: a logo file name that does not fit is refused and leaves the logo as
+// it was; a file that cannot be read is named with the reason (the page
+// comes out without the logo, and says so again).
 bool logo(const NetFrame *f)
 {
     char name[sizeof Main_Logo_FILE];
-    if (!copy_name(f, 4, name, sizeof name))
+    if (!copy_name(f, 4, name, sizeof name)) {
+        const auto *text = static_cast<const char *>(f->field[4].data);
+        Ard_check_logo_name(std::string(text, strnlen(text, static_cast<std::size_t>(f->field[4].count))),
+                            "ERROR: send_add_logo: ");
         return true;
+    }
+    if (name[0])
+        Ard_check_logo_name(name, "");
     Main_Logo.x = net_float(f, 0);
     Main_Logo.y = net_float(f, 1);
     if (net_float(f, 2) > 0)

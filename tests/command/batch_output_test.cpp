@@ -464,13 +464,44 @@ TEST_F(OutputTest, SignatureAndLogo)
     run("AddLogo \"logo.ps\" XStart=2 YStart=3 xscale=1 yscale=1\n");
     EXPECT_STREQ(Main_Logo_FILE, "logo.ps");
     EXPECT_FLOAT_EQ(Main_Logo.y, 3);
-    out = run("AddLogo \"missing.ps\" XStart=1\n");
-    EXPECT_TRUE(has(out, "\nError check the logo file  name: missing.ps\n")) << out;
-    EXPECT_STREQ(Main_Logo_FILE, "");
     // Positional numbers without a file name.
     run("AddLogo 1 2 3 4\n");
     EXPECT_FLOAT_EQ(Main_Logo.x, 1);
     EXPECT_FLOAT_EQ(Main_Logo.scale_y, 4);
+}
+
+// A logo file that cannot be the logo is named with the reason in the one
+// line every reader gives, or refused as ReadFile refuses a name too long
+// (never cut to the file its first 511 characters name); the logo stays on
+// without a file, and its position is still taken.
+TEST_F(OutputTest, LogoFileThatCannotBeTheLogoIsSaid)
+{
+    // A name of 600 characters whose first 511 name a logo file.
+    const std::string a(200, 'a'), b(200, 'b');
+    ASSERT_EQ(mkdir(file(a).c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(file(a + "/" + b).c_str(), 0700), 0);
+    const std::string prefix = a + "/" + b + "/" + std::string(511 - 402, 'c');
+    write(prefix, "%!PS\n");
+    const std::string too_long = prefix + std::string(600 - 511, 'd');
+    mkdir(file("folder.ps").c_str(), 0700);
+    struct Case {
+        std::string name, said;
+    } const cases[] = {
+        {"missing.ps", "\nERROR: Cannot open missing.ps: No such file or directory\n"},
+        {"folder.ps", "\nERROR: Not a regular file: folder.ps\n"},
+        {too_long, "\nERROR: ADDLOGO\nFile name too long (600 characters)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        Ard_strlcpy(Main_Logo_FILE, "logo.ps");
+        Main_Logo = LogoSettings{0, 3, 4, 1, 5};
+        const std::string out = run("AddLogo \"" + c.name + "\" XStart=1\n");
+        EXPECT_TRUE(has(out, c.said)) << out;
+        EXPECT_EQ(out.find("Error check"), std::string::npos) << out;
+        EXPECT_STREQ(Main_Logo_FILE, "");
+        EXPECT_EQ(Main_Logo.on, 1);
+        EXPECT_FLOAT_EQ(Main_Logo.x, 1);
+    }
 }
 
 TEST_F(OutputTest, PageOfCells)

@@ -1,6 +1,12 @@
-// The one file a reader target writes each input to before reading it back:
-// named after the process (fuzzing jobs run side by side), in $TMPDIR, and
-// removed when the fuzzing run ends.
+// The one file a reader target writes each input to before reading it back,
+// and the directory of the run's own that holds it, made in $TMPDIR (fuzzing
+// jobs run side by side) and removed with what it holds when the run ends.
+//
+// Their names have the same length on every run, and end the same: the
+// path a reader gets is measured, searched and compared, and libFuzzer
+// learns from what the target compares, so a name that changed with the
+// run (a process number grows from four digits to five) would change the
+// inputs a fixed run tries.
 #pragma once
 
 #include <cstdlib>
@@ -8,21 +14,6 @@
 #include <string>
 #include <unistd.h>
 
-inline std::string fuzz_scratch_path(const char *kind)
-{
-    // Kept for the whole run (never destroyed), so the exit handler can read it.
-    static std::string *path = nullptr;
-    if (!path) {
-        const char *dir = std::getenv("TMPDIR");
-        path = new std::string(std::string(dir && *dir ? dir : "/tmp") + "/ardeno_fuzz_" + kind + "_" +
-                               std::to_string(getpid()));
-        std::atexit([] { unlink(path->c_str()); });
-    }
-    return *path;
-}
-
-// A directory of the run's own, in $TMPDIR, removed with what it holds when
-// the fuzzing run ends.
 inline std::string fuzz_scratch_dir(const char *kind)
 {
     static std::string *dir = nullptr;
@@ -37,4 +28,11 @@ inline std::string fuzz_scratch_dir(const char *kind)
         });
     }
     return *dir;
+}
+
+inline std::string fuzz_scratch_path(const char *kind)
+{
+    // Kept for the whole run (never destroyed).
+    static const std::string *path = new std::string(fuzz_scratch_dir(kind) + "/input");
+    return *path;
 }

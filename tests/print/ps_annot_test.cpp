@@ -1,6 +1,8 @@
 // Page annotations, signature line and logo of PostScript pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -84,6 +86,23 @@ class PageMarks : public testing::Test {
         p.size = size;
         p.x1 = x1, p.y1 = y1, p.x2 = x2, p.y2 = y2;
         return p;
+    }
+    // Writes the closing pass of a page print on A4 into path: the page
+    // annotations, then the page end.
+    static void closing_page(const std::string &path)
+    {
+        std::FILE *f = std::fopen(path.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        EPS = 0;
+        PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 1;
+        PLOT_SETTING_OPEN = 1;
+        DeviceInfo dev;
+        char error[512];
+        psInit(f, 210000, 297000, "Times-Bold-iso", 17.1, "Times-Roman-iso", 10.2, &dev, error, 1);
+        psEnd(nullptr, 0);
+        ps_out_attach(nullptr);
+        std::fclose(f);
+        PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
     }
     // Lines without the colour lines.
     static Lines drawn(PsCapture &ps)
@@ -274,15 +293,23 @@ TEST_F(PageMarks, LogoAndCopies)
     }
     {
         ardeno_test::TempDir dir;
+        // A logo file gone since it was set: the page without it, and why.
         Ard_strlcpy(Main_Logo_FILE, dir.file("missing.ps").c_str());
         PsCapture ps;
-        EXPECT_EQ(page_end(ps), " initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light ff 0.2 cm sc sf\n"
-                                "1 cm 27 cm translate\n0.14  0.14  scale\nshowpage\n");
+        std::string end;
+        const std::string said = ardeno_test::captured([&] { end = page_end(ps); });
+        EXPECT_EQ(end, " initgraphics\n/cm { 28.35 mul } def\n/Bookman-Light ff 0.2 cm sc sf\n"
+                       "1 cm 27 cm translate\n0.14  0.14  scale\nshowpage\n");
+        EXPECT_EQ(said, "ERROR: Cannot open " + dir.file("missing.ps") + ": No such file or directory\n");
         const std::string own = "newpath 0 0 moveto 50 50 lineto stroke\n";
         ardeno_test::write_file(dir.file("logo.ps"), own);
         Ard_strlcpy(Main_Logo_FILE, dir.file("logo.ps").c_str());
         PsCapture ps2;
-        EXPECT_NE(page_end(ps2).find("0.14  0.14  scale\n" + own + "showpage\n"), std::string::npos);
+        end = page_end(ps2);
+        EXPECT_NE(end.find("0.14  0.14  scale\n%%BeginDocument: logo\n"), std::string::npos) << end;
+        EXPECT_NE(end.find("currentfile " + std::to_string(own.size()) + " () /SubFileDecode filter"),
+                  std::string::npos) << end;
+        EXPECT_NE(end.find("} bind exec\n" + own + "\n%%EndDocument\nshowpage\n"), std::string::npos) << end;
     }
 }
 
@@ -324,7 +351,8 @@ TEST_F(PageMarks, LogoFileIsCheckedAndBounded)
         std::string end;
         const std::string said = ardeno_test::captured([&] { end = page_end(ps); });
         if (!c.message) {
-            EXPECT_EQ(end, setup + c.content + "showpage\n");
+            EXPECT_EQ(end.rfind(setup + "%%BeginDocument: logo\n", 0), 0u) << end;
+            EXPECT_NE(end.find("} bind exec\n" + c.content + "\n%%EndDocument\nshowpage\n"), std::string::npos);
             EXPECT_EQ(said, "");
         } else {
             EXPECT_EQ(end, setup + "showpage\n");
@@ -342,6 +370,67 @@ TEST_F(PageMarks, EpsHasNeitherSignatureNorLogo)
     EXPECT_EQ(page_end(ps), "end cleartomark restore\n");
 }
 
+// A logo file cannot break the page it is drawn on: whatever its PostScript
+// does to the stacks, the save levels or the page, and wherever it stops,
+// ghostscript ends well with one page, on which the rest of the page (a
+// frame round the paper) and the logo's square, drawn before the fault,
+// are both seen.
+TEST_F(PageMarks, NoLogoBreaksThePage)
+{
+    SIGNATURE[0] = '\0';
+    Main_Logo = {1, 2.0f, 10.0f, 1.0f, 1.0f};   // 2 cm from the left, 10 cm from the top
+    item(0, 1, 0.1f, 0.5f, 0.5f, 20.5f, 29.2f);  // the frame
+    const std::string square = "0 0 moveto 100 0 rlineto 0 100 rlineto -100 0 rlineto closepath fill\n";
+    struct Case {
+        const char *name;
+        std::string logo;
+    } const cases[] = {
+        {"a plain logo", square},
+        {"restores without saves", square + "restore restore restore\n"},
+        {"ends without begins", square + "end end end end\n"},
+        {"its own page eject", square + "showpage\n"},
+        {"its own page copy", square + "copypage\n"},
+        {"a byte-order mark", "\xEF\xBB\xBF%!PS-Adobe-3.0 EPSF-3.0\n" + square},
+        {"cut mid-word", square + "0 0 mov"},
+        {"a string left open", square + "(never closed\n"},
+        {"a procedure left open", square + "/p { 0 0 moveto\n"},
+        {"stacks left full", square + "1 2 3 userdict begin 10 dict begin save gsave 5 5 scale\n"},
+        {"stacks emptied", square + "clear 1 1 1 {pop end} for grestoreall\n"},
+        {"names of the page redefined", square + "/showpage {} def /restore {pop} def /end {} def /count {0} def\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ardeno_test::TempDir dir;
+        ardeno_test::write_file(dir.file("logo.ps"), c.logo);
+        Ard_strlcpy(Main_Logo_FILE, dir.file("logo.ps").c_str());
+        const std::string path = dir.file("page.ps");
+        EXPECT_EQ(ardeno_test::captured([&] { closing_page(path); }), "");
+        std::string log;
+        EXPECT_EQ(ardeno_test::gs_pages(path, &log), 1) << log;
+        const auto img = ardeno_test::gs_render(path, 36);
+        if (!img) {
+            ADD_FAILURE() << "no page rendered";
+            continue;
+        }
+        // At 36 dots an inch a centimetre is 14 dots: the frame's left side
+        // at 0.5 cm, the square from (2 cm, 10 cm) 100 points right and up.
+        // Pixels in [x0, x1) x [y0, y1) of which some channel (the frame's
+        // colour) or every channel (the logo's black) is below `under`.
+        const auto count = [&](int x0, int y0, int x1, int y1, bool every, int under) {
+            long n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t *p = img->at(x, y);
+                    const int low = std::min({p[0], p[1], p[2]}), high = std::max({p[0], p[1], p[2]});
+                    n += (every ? high : low) < under;
+                }
+            return n;
+        };
+        EXPECT_GT(count(4, 200, 11, 400, false, 200), 150) << "the frame";
+        EXPECT_EQ(count(35, 95, 60, 130, true, 64), 25 * 35) << "the logo";
+    }
+}
+
 // A whole page: cells' closing pass with its annotations, the signature
 // and the logo, accepted by ghostscript.
 TEST_F(PageMarks, PageIsValidPostScript)
@@ -354,19 +443,7 @@ TEST_F(PageMarks, PageIsValidPostScript)
     Main_Logo.on = 1;
     ardeno_test::TempDir dir;
     const std::string path = dir.file("page.ps");
-    std::FILE *f = std::fopen(path.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    // The closing pass of a page print.
-    EPS = 0;
-    PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 1;
-    PLOT_SETTING_OPEN = 1;
-    DeviceInfo dev;
-    char error[512];
-    psInit(f, 210000, 297000, "Times-Bold-iso", 17.1, "Times-Roman-iso", 10.2, &dev, error, 1);
-    psEnd(nullptr, 0);
-    ps_out_attach(nullptr);
-    std::fclose(f);
-    PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
+    closing_page(path);
     const std::string out = ardeno_test::read_file(path);
     EXPECT_NE(out.find("% Page Annotations begins here"), std::string::npos);
     EXPECT_NE(out.find(" 2 setlinejoin"), std::string::npos);

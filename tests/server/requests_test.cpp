@@ -471,11 +471,18 @@ TEST_F(Requests, TextsAreCutAtTheirBuffer)
     EXPECT_EQ(std::strlen(GRAPH[1].axis[AXIS_X].format), sizeof GRAPH[1].axis[AXIS_X].format - 1);
     EXPECT_EQ(std::strlen(GRAPH[1].axis[AXIS_X].formula), sizeof GRAPH[1].axis[AXIS_X].formula - 1);
 
-    // A logo name that does not fit leaves the logo as it was.
+    // A logo name that does not fit is refused, and leaves the logo as it was.
     Ard_strlcpy(Main_Logo_FILE, "logo.eps");
+    testing::internal::CaptureStdout();
     Frame(NET_LOGO).f(1).f(2).f(0).f(-1).t(std::string(600, 'b')).run();
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("File name too long (600 characters)\n"), std::string::npos) << out;
     EXPECT_STREQ(Main_Logo_FILE, "logo.eps");
+    // A file that cannot be read is named with the reason.
+    testing::internal::CaptureStdout();
     Frame(NET_LOGO).f(1).f(2).f(0).f(-1).t("other.eps").run();
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ERROR: Cannot open other.eps: No such file or directory\n"), std::string::npos) << out;
     EXPECT_STREQ(Main_Logo_FILE, "other.eps");
     EXPECT_EQ(Main_Logo.x, 1.0f);
 

@@ -85,6 +85,20 @@ std::optional<BBox> bbox_of(const RunResult &r, double shift)
 
 }  // namespace
 
+int gs_pages(const std::string &ps_path, std::string *log)
+{
+    // The bbox device reports each page's box as it ends.
+    RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps_path});
+    if (log)
+        *log = r.out + r.err;
+    if (r.status != 0 || (r.out + r.err).find("Error") != std::string::npos)
+        return -1;
+    int pages = 0;
+    for (size_t at = r.err.find("%%BoundingBox:"); at != std::string::npos; at = r.err.find("%%BoundingBox:", at + 1))
+        ++pages;
+    return pages;
+}
+
 std::optional<BBox> gs_bbox(const std::string &ps_path)
 {
     return bbox_of(run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", ps_path}), 0);

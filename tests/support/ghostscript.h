@@ -27,6 +27,11 @@ struct ShownText {
 };
 ShownText gs_shown_text(const std::string &ps_path);
 
+// The number of pages ghostscript prints of the file; -1 when it fails
+// (an exit status other than 0, or an error reported). On failure, *log
+// gets what ghostscript printed.
+int gs_pages(const std::string &ps_path, std::string *log = nullptr);
+
 struct BBox {
     double llx = 0, lly = 0, urx = 0, ury = 0;
 };

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# One fixed run of a libFuzzer target, the same on every run and machine:
+#   scripts/fuzz_fixed_run.sh WORK PROGRAM SEED RUNS DICT [INPUT...]
+# tries RUNS inputs from the random seed SEED, starting from the INPUTs (in
+# the order given) with the dictionary DICT ('' for none). WORK is made
+# afresh: the inputs are copied to WORK/seeds, what the run keeps goes to
+# WORK/corpus, a crash's input to WORK/artifacts; the fuzzer's output goes
+# to standard output, and the script ends with the fuzzer's status.
+#
+# What the fuzzer does follows from the seed alone only when nothing else
+# differs between runs, so the run
+#   - has address randomisation off (setarch -R): libFuzzer's tables of
+#     compared values are kept by value, and values derived from code,
+#     stack or library addresses would fill them differently each time;
+#   - never reloads its corpus (-reload=0): the reload comes once a second,
+#     after a number of inputs that depends on the machine's speed;
+#   - names its starting inputs in a list (-seed_inputs) rather than by a
+#     folder, whose order is the file system's (ext4 hashes names with a
+#     seed of each file system);
+#   - runs with the same environment (only the variables below), the same
+#     stack limit (which places the shared libraries) and names of the same
+#     length (WORK is reached through a link in a folder of /tmp made for
+#     the run, whose name has a fixed length), so that the start of the
+#     stack does not move with the length of a path or of a variable; and
+#     HOME names no folder, so that no one's home is read.
+set -euo pipefail
+[ $# -ge 5 ] || { echo "usage: $0 WORK PROGRAM SEED RUNS DICT [INPUT...]" >&2; exit 2; }
+work=$1 program=$2 seed=$3 runs=$4 dict=$5
+shift 5
+
+# The personality call that turns randomisation off may be filtered (the
+# default seccomp profile of Docker allows only a few personalities): the
+# run would not repeat itself then, and fails saying so.
+if ! refused=$(setarch "$(uname -m)" -R true 2>&1); then
+  echo "fuzz: address randomisation cannot be turned off here (setarch -R: $refused);" \
+       "a fixed run would not repeat itself"
+  exit 1
+fi
+
+rm -rf "$work"
+mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
+work=$(realpath "$work")
+# Whole names, as a target may change its working folder.
+here=$(mktemp -d /tmp/ardeno-fuzz.XXXXXXXXXX)
+trap 'rm -rf "$here"' EXIT
+ln -s "$work" "$here/w"
+ln -s "$(realpath "$program")" "$here/w/target"
+list=() n=0
+for f in "$@"; do
+  n=$((n + 1))
+  printf -v name 'seeds/%06d' "$n"
+  cp "$f" "$work/$name"
+  list+=("$here/w/$name")
+done
+# The limits of scripts/fuzz.sh.
+options=(-seed="$seed" -runs="$runs" -reload=0 -max_len=70000 -timeout=30 -rss_limit_mb=2048
+         -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
+if [ -n "$dict" ]; then
+  cp "$dict" "$work/dict"
+  options+=(-dict="$here/w/dict")
+fi
+if [ ${#list[@]} -gt 0 ]; then
+  (IFS=,; printf '%s' "${list[*]}") >"$work/seeds.txt"
+  options+=(-seed_inputs=@"$here/w/seeds.txt")
+fi
+
+cd "$here"
+ulimit -s 8192
+# The sanitizers' options are the caller's (fixed texts in fuzz.sh); the
+# test suite's LSAN_OPTIONS, which name a file by its whole path, are left
+# out. setarch -R takes the architecture's name first on older util-linux.
+status=0
+env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=/tmp \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+  setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
+exit $status
