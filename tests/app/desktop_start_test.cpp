@@ -14,6 +14,8 @@
 #include <X11/Xatom.h>
 
 #include <chrono>
+#include <optional>
+#include <thread>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -393,7 +395,9 @@ class StartedWithOpenbox : public ::testing::TestWithParam<int> {};
 
 // Xvfb, then the program and openbox in the same instant, as a desktop's
 // start-up does: the last project's plot window and the read dialog end
-// mapped in openbox's frames.
+// mapped in openbox's frames. The even starts start the program first;
+// the odd ones start it once openbox has announced itself, while it may
+// still be starting.
 TEST_P(StartedWithOpenbox, ShowsThePlotWindowAndTheReadDialog)
 {
     ManagedScreen screen("1024x768x24", WindowManager::Openbox, false);
@@ -404,11 +408,34 @@ TEST_P(StartedWithOpenbox, ShowsThePlotWindowAndTheReadDialog)
     for (const char *dir : {".Ardeno", ".Ardeno/.V7.2", ".Ardeno/Demo.prj"})
         mkdir(home.file(dir).c_str(), 0755);
     write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj\n");
-    Started program(screen.name(), home.path());
-    ASSERT_TRUE(program.running());
-    ASSERT_TRUE(screen.start_manager()) << screen.fault();
     ForeignDisplay d(screen.name());
     ASSERT_TRUE(d);
+    const Window root = DefaultRootWindow(d.get());
+    const Atom check = XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False);
+    XSelectInput(d.get(), root, PropertyChangeMask);
+    XSync(d.get(), False);
+    std::optional<Started> program;
+    bool managed = false;
+    if (GetParam() % 2 == 0) {
+        program.emplace(screen.name(), home.path());
+        managed = screen.start_manager();
+    } else {
+        // The manager starts on a thread of its own (a connection of its
+        // own); the program starts at its announcement.
+        std::thread manager([&] { managed = screen.start_manager(); });
+        XEvent e{};
+        pollfd p{ConnectionNumber(d.get()), POLLIN, 0};
+        while (!(e.type == PropertyNotify && e.xproperty.atom == check)) {
+            if (XPending(d.get()) == 0 && poll(&p, 1, 60000) <= 0)
+                break;
+            if (XPending(d.get()))
+                XNextEvent(d.get(), &e);
+        }
+        program.emplace(screen.name(), home.path());
+        manager.join();
+    }
+    ASSERT_TRUE(program->running());
+    ASSERT_TRUE(managed) << screen.fault();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
     bool shown = false;
     for (;;) {
