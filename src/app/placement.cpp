@@ -502,8 +502,8 @@ void map_shown_shells(Display *d)
 // to be shown is looked at again some time later: when it is still one
 // the program shows and neither mapped nor iconified, it asks to be
 // mapped again, and is looked at again after twice the wait, a few times
-// at most. A request the manager had only been slow to handle maps
-// nothing twice.
+// at most. A manager that was only slow gets a second request for a
+// window it has mapped meanwhile, which maps nothing new.
 constexpr unsigned long kFirstMapLook = 500;   // milliseconds
 constexpr int kMapLooks = 5;                   // the last after 15.5 s in all
 
@@ -522,7 +522,9 @@ void look_at_map(XtPointer client, XtIntervalId *)
     MapWatch &w = it->second;
     w.timer = 0;
     const std::vector<Widget> shown = shells_shown();
-    if (++w.looks > kMapLooks || std::find(shown.begin(), shown.end(), shell) == shown.end() || !lost(shell)) {
+    // One in a frame is being handled by the manager.
+    if (++w.looks > kMapLooks || std::find(shown.begin(), shown.end(), shell) == shown.end() || !lost(shell) ||
+        top_window(XtDisplay(shell), XtWindow(shell)) != XtWindow(shell)) {
         map_watches.erase(it);
         return;
     }

@@ -235,10 +235,13 @@ TEST_F(DesktopStart, AManagerStartedLaterFramesTheWindowsOnTheScreen)
     Plot_Externaccess(area1());
     Widget read = dialog_shell(ARD_DLG_READ);
     ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(read); }));
-    // Unframed, the read dialog reaches the screen's bottom row: its frame
-    // would not.
-    ASSERT_EQ(on_root(read).y + on_root(read).height, 768) << where(on_root(read));
-    StandInManager manager(own.x.name);
+    // Unframed, a window reaches so low that a frame put where it stands
+    // would pass the screen's bottom edge.
+    const StandInOptions options;
+    const ShellBox r = on_root(read), q = on_root(plot_shell());
+    ASSERT_GT(std::max(r.y + r.height, q.y + q.height) + options.top + options.bottom, 768)
+        << "read dialog" << where(r) << ", plot window" << where(q);
+    StandInManager manager(own.x.name, options);
     ASSERT_TRUE(manager.running()) << manager.fault();
     const ShellBox screen_box{0, 0, 1024, 768};
     EXPECT_TRUE(pump_until(
