@@ -366,7 +366,8 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
         p.frame = frame;
         p.reframe = false;
     }
-    const ShellBox want = Ard_onto_area({p.frame.x, p.frame.y, frame.width, frame.height}, work_area(XtScreen(shell)));
+    const ShellBox want =
+        Ard_onto_area({p.frame.x, p.frame.y, frame.width, frame.height}, work_area(XtScreen(shell)));
     p.frame = want;
     if (same_box(frame, want)) {
         p.watching = false;
@@ -811,7 +812,8 @@ ShellBox Ard_work_area(std::span<const long> workarea, long desktop, int screen_
     const ShellBox screen{0, 0, std::max(screen_width, 1), std::max(screen_height, 1)};
     if (workarea.size() < 4)
         return screen;
-    const size_t at = desktop >= 0 && static_cast<size_t>(desktop) < workarea.size() / 4 ? 4 * static_cast<size_t>(desktop) : 0;
+    const size_t desktops = workarea.size() / 4;
+    const size_t at = desktop >= 0 && static_cast<size_t>(desktop) < desktops ? 4 * static_cast<size_t>(desktop) : 0;
     const long x0 = std::max<long>(workarea[at], 0), y0 = std::max<long>(workarea[at + 1], 0);
     const long x1 = std::min<long>(workarea[at] + std::max<long>(workarea[at + 2], 0), screen.width),
                y1 = std::min<long>(workarea[at + 1] + std::max<long>(workarea[at + 3], 0), screen.height);

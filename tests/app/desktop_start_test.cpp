@@ -87,7 +87,8 @@ TEST(WorkArea, FramesArePlacedInsideIt)
             << c.what << where(onto);
     }
     // Windows opened by one action make room for one another inside it.
-    const GroupPlace two = Ard_group_place_in({40, 30, 500, 600}, around, {}, std::vector<ShellBox>{{40, 30, 500, 600}});
+    const GroupPlace two =
+        Ard_group_place_in({40, 30, 500, 600}, around, {}, std::vector<ShellBox>{{40, 30, 500, 600}});
     ASSERT_EQ(two.moved.size(), 1u);
     for (const ShellBox &b : {two.box, two.moved[0]})
         EXPECT_TRUE(b.x >= 40 && b.y >= 30 && b.x + b.width <= 984 && b.y + b.height <= 728) << where(b);
@@ -450,7 +451,8 @@ TEST_P(StartedWithOpenbox, ShowsThePlotWindowAndTheReadDialog)
         }
         shown = shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_plot_window")) &&
                 shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_read"));
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
         if (shown || left.count() <= 0)
             break;
         // What the looks read in is looked at again before sleeping.
