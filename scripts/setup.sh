@@ -51,6 +51,7 @@ TEST_PACKAGES=(
   python3-pil
   twm
   openbox
+  fluxbox
 )
 
 # Locales the tests need, as "name code-set" lines of /etc/locale.gen: one

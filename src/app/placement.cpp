@@ -158,12 +158,11 @@ bool is_mapped(Widget shell)
            a.map_state != IsUnmapped;
 }
 
-// The values of a shell's property `name` of type `type` (the name's own
-// atom when `type` is None) and format 32, at most `count`; none when the
-// name was never made, the property is absent or of another type.
-std::vector<long> long_property(Widget shell, const char *name, Atom type, long count)
+// The values of window w's property `name` of type `type` (the name's
+// own atom when `type` is None) and format 32, at most `count`; none when
+// the name was never made, the property is absent or of another type.
+std::vector<long> window_longs(Display *d, Window w, const char *name, Atom type, long count)
 {
-    Display *d = XtDisplay(shell);
     // Only asked for when some client has made the name.
     const Atom atom = XInternAtom(d, name, True);
     if (atom == None)
@@ -176,13 +175,35 @@ std::vector<long> long_property(Widget shell, const char *name, Atom type, long 
     unsigned char *data = nullptr;
     std::vector<long> values;
     // Values of format 32 come as longs.
-    if (XGetWindowProperty(d, XtWindow(shell), atom, 0, count, False, type, &got, &format, &n, &after, &data) ==
+    if (XGetWindowProperty(d, w, atom, 0, count, False, type, &got, &format, &n, &after, &data) ==
             Success &&
         got == type && format == 32 && data)
         values.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
     if (data)
         XFree(data);
     return values;
+}
+
+// The same of a realized shell's window.
+std::vector<long> long_property(Widget shell, const char *name, Atom type, long count)
+{
+    return window_longs(XtDisplay(shell), XtWindow(shell), name, type, count);
+}
+
+// The work area of screen s: the one the manager running announces for
+// the current desktop (_NET_WORKAREA), the whole screen where none does.
+// A manager that has gone may have left its announcement behind: it is
+// only believed while one runs.
+ShellBox work_area(Screen *s)
+{
+    if (!manager_running(s))
+        return {0, 0, WidthOfScreen(s), HeightOfScreen(s)};
+    Display *d = DisplayOfScreen(s);
+    const Window root = RootWindowOfScreen(s);
+    const std::vector<long> desktop = window_longs(d, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, 1);
+    // Four values a desktop, for as many desktops as a manager keeps.
+    const std::vector<long> areas = window_longs(d, root, "_NET_WORKAREA", XA_CARDINAL, 4 * 64);
+    return Ard_work_area(areas, desktop.empty() ? 0 : desktop[0], WidthOfScreen(s), HeightOfScreen(s));
 }
 
 // The extents the manager announces on a mapped shell. Those on a shell
@@ -267,8 +288,12 @@ struct Placed {
     bool watching = false; // until its frame has been seen where it was placed
     bool left = false;     // popped down since it was placed
     ShellBox left_frame{}; // its frame then
+    bool reframe = false;  // placed where its first frame is seen, moved into the work area
 };
 std::map<Widget, Placed> placed;
+// The shells whose structure events are watched, and those a manager has
+// put in a frame at least once.
+std::vector<Widget> hooked, framed_before;
 
 // The outermost ArdDialogInUse: one action of the user. The dialog in use
 // when it began, and the shells it popped up, in order.
@@ -303,9 +328,29 @@ bool window_size(Widget shell, int *width, int *height)
 // shell asks to be), not for a step from where the frame is seen: until
 // the manager has handled a move, the frame is seen where it was, and
 // the same move is not asked for twice.
+//
+// A shell shown before any manager ran is framed where it stands when one
+// comes, the frame growing past the screen's edge: framed for the first
+// time, and not placed by a frame then, it is watched the same way, its
+// place being where its frame is first seen, moved into the work area.
+void first_frame(Widget shell, const XReparentEvent &e)
+{
+    if (e.parent == RootWindowOfScreen(XtScreen(shell)) ||
+        std::find(framed_before.begin(), framed_before.end(), shell) != framed_before.end())
+        return;
+    framed_before.push_back(shell);
+    Placed &p = placed[shell];
+    if (p.watching)
+        return;   // placed by its frame already
+    p.watching = p.reframe = true;
+    p.moves = 0;
+}
+
 void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
 {
-    if (event->type != MapNotify && event->type != ConfigureNotify)
+    if (event->type == ReparentNotify)
+        first_frame(shell, event->xreparent);
+    if (event->type != MapNotify && event->type != ConfigureNotify && event->type != ReparentNotify)
         return;
     const auto it = placed.find(shell);
     if (it == placed.end() || !it->second.watching)
@@ -317,8 +362,12 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
     if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)) ||
         !window_size(shell, &width, &height))
         return;   // not framed yet
-    Screen *s = XtScreen(shell);
-    const ShellBox want = onto_screen(p.frame.x, p.frame.y, frame, WidthOfScreen(s), HeightOfScreen(s));
+    if (p.reframe) {
+        p.frame = frame;
+        p.reframe = false;
+    }
+    const ShellBox want =
+        Ard_onto_area({p.frame.x, p.frame.y, frame.width, frame.height}, work_area(XtScreen(shell)));
     p.frame = want;
     if (same_box(frame, want)) {
         p.watching = false;
@@ -349,9 +398,14 @@ void note_leaving(Widget shell)
         it->second.left = true;
 }
 
+void forget_map_watch(Widget shell);
+
 void forget_shell(Widget shell, XtPointer, XtPointer)
 {
     placed.erase(shell);
+    std::erase(hooked, shell);
+    std::erase(framed_before, shell);
+    forget_map_watch(shell);
     std::erase(action_opened, shell);
     if (action_in_use == shell)
         action_in_use = nullptr;
@@ -418,7 +472,8 @@ bool is_iconic(Widget shell)
     return state.size() == 1 && state[0] == IconicState;
 }
 
-void map_shown_shells(Display *d)
+// The shells the program shows: the shown dialogs' and the plot windows'.
+std::vector<Widget> shells_shown()
 {
     std::vector<Widget> shells;
     for (const DialogState &st : W_plotstate)
@@ -427,10 +482,74 @@ void map_shown_shells(Display *d)
     for (int n = 1; n < ARD_MAXWIN; ++n)
         if (mainplotwindow[n].top)
             shells.push_back(XtParent(mainplotwindow[n].top));
-    for (Widget shell : shells)
-        if (shell && XtIsWMShell(shell) && XtIsRealized(shell) && XtDisplay(shell) == d && !is_mapped(shell) &&
-            !is_iconic(shell))
+    return shells;
+}
+
+// A shell the program shows that is neither mapped nor iconified.
+bool lost(Widget shell)
+{
+    return shell && XtIsWMShell(shell) && XtIsRealized(shell) && !is_mapped(shell) && !is_iconic(shell);
+}
+
+void map_shown_shells(Display *d)
+{
+    for (Widget shell : shells_shown())
+        if (lost(shell) && XtDisplay(shell) == d)
             XMapWindow(d, XtWindow(shell));
+}
+
+// A manager that is itself still starting may lose a map request too,
+// after it has announced itself (openbox now and then). So a shell about
+// to be shown is looked at again some time later: when it is still one
+// the program shows and neither mapped nor iconified, it asks to be
+// mapped again, and is looked at again after twice the wait, a few times
+// at most. A manager that was only slow gets a second request for a
+// window it has mapped meanwhile, which maps nothing new.
+constexpr unsigned long kFirstMapLook = 500;   // milliseconds
+constexpr int kMapLooks = 5;                   // the last after 15.5 s in all
+
+struct MapWatch {
+    XtIntervalId timer = 0;
+    int looks = 0;
+};
+std::map<Widget, MapWatch> map_watches;
+
+void look_at_map(XtPointer client, XtIntervalId *)
+{
+    Widget shell = static_cast<Widget>(client);
+    const auto it = map_watches.find(shell);
+    if (it == map_watches.end())
+        return;
+    MapWatch &w = it->second;
+    w.timer = 0;
+    const std::vector<Widget> shown = shells_shown();
+    // One in a frame is being handled by the manager.
+    if (++w.looks > kMapLooks || std::find(shown.begin(), shown.end(), shell) == shown.end() || !lost(shell) ||
+        top_window(XtDisplay(shell), XtWindow(shell)) != XtWindow(shell)) {
+        map_watches.erase(it);
+        return;
+    }
+    XMapWindow(XtDisplay(shell), XtWindow(shell));
+    w.timer = XtAppAddTimeOut(XtWidgetToApplicationContext(shell), kFirstMapLook << w.looks, look_at_map, shell);
+}
+
+// Starts the looks at a shell about to be shown.
+void watch_map(Widget shell)
+{
+    MapWatch &w = map_watches[shell];
+    if (w.timer)
+        XtRemoveTimeOut(w.timer);
+    w.looks = 0;
+    w.timer = XtAppAddTimeOut(XtWidgetToApplicationContext(shell), kFirstMapLook, look_at_map, shell);
+}
+
+void forget_map_watch(Widget shell)
+{
+    if (const auto it = map_watches.find(shell); it != map_watches.end()) {
+        if (it->second.timer)
+            XtRemoveTimeOut(it->second.timer);
+        map_watches.erase(it);
+    }
 }
 
 bool is_root(Display *d, Window w)
@@ -688,6 +807,47 @@ GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, st
     return first;
 }
 
+ShellBox Ard_work_area(std::span<const long> workarea, long desktop, int screen_width, int screen_height)
+{
+    const ShellBox screen{0, 0, std::max(screen_width, 1), std::max(screen_height, 1)};
+    if (workarea.size() < 4)
+        return screen;
+    const size_t desktops = workarea.size() / 4;
+    const size_t at = desktop >= 0 && static_cast<size_t>(desktop) < desktops ? 4 * static_cast<size_t>(desktop) : 0;
+    const long x0 = std::max<long>(workarea[at], 0), y0 = std::max<long>(workarea[at + 1], 0);
+    const long x1 = std::min<long>(workarea[at] + std::max<long>(workarea[at + 2], 0), screen.width),
+               y1 = std::min<long>(workarea[at + 1] + std::max<long>(workarea[at + 3], 0), screen.height);
+    if (x1 <= x0 || y1 <= y0)
+        return screen;
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+ShellBox Ard_onto_area(ShellBox frame, ShellBox area)
+{
+    const ShellBox in = onto_screen(long{frame.x} - area.x, long{frame.y} - area.y, frame, std::max(area.width, 1),
+                                    std::max(area.height, 1));
+    return {in.x + area.x, in.y + area.y, in.width, in.height};
+}
+
+GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
+                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear)
+{
+    // The rule works on a screen whose corner is the area's.
+    auto shifted = [&](std::span<const ShellBox> boxes, int dx, int dy) {
+        std::vector<ShellBox> out(boxes.begin(), boxes.end());
+        for (ShellBox &b : out)
+            b.x += dx, b.y += dy;
+        return out;
+    };
+    const std::vector<ShellBox> one = shifted({&box, 1}, -area.x, -area.y);
+    GroupPlace g = Ard_group_place(one[0], area.width, area.height, shifted(fixed, -area.x, -area.y),
+                                   shifted(movable, -area.x, -area.y), shifted(keep_clear, -area.x, -area.y));
+    g.box.x += area.x;
+    g.box.y += area.y;
+    g.moved = shifted(g.moved, area.x, area.y);
+    return g;
+}
+
 void Ard_place_shell(Widget shell)
 {
     if (!shell || !XtIsWMShell(shell))
@@ -703,6 +863,13 @@ void Ard_place_shell(Widget shell)
         if (width == 0 || height == 0)
             XtRealizeWidget(shell);  // its size comes from its children
     }
+    // Its frame and its mapping are watched.
+    if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end()) {
+        hooked.push_back(shell);
+        XtAddEventHandler(shell, StructureNotifyMask, False, watch_frame, nullptr);
+        XtAddCallback(shell, XtNdestroyCallback, forget_shell, nullptr);
+    }
+    watch_map(shell);
     const ShellBox own = shell_box(shell);
     Dimension border = 0;
     XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
@@ -751,7 +918,7 @@ void Ard_place_shell(Widget shell)
     const bool managed = manager_running(s);
     const FrameExtents extents = managed ? extents_of(shell) : FrameExtents{};
     const ShellBox frame = Ard_frame_of(box, extents);
-    const GroupPlace group = Ard_group_place(frame, WidthOfScreen(s), HeightOfScreen(s), fixed, movable, plots);
+    const GroupPlace group = Ard_group_place_in(frame, work_area(s), fixed, movable, plots);
     for (size_t i = 0; i < movers.size(); ++i)
         if (!same_box(group.moved[i], movable[i]))
             move_frame(movers[i], group.moved[i]);
@@ -767,10 +934,6 @@ void Ard_place_shell(Widget shell)
     if (!managed)
         return;
     // Its frame is compared with its place once mapped.
-    if (placed.find(shell) == placed.end()) {
-        XtAddEventHandler(shell, StructureNotifyMask, False, watch_frame, nullptr);
-        XtAddCallback(shell, XtNdestroyCallback, forget_shell, nullptr);
-    }
     Dimension width = 0, height = 0;
     XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
     placed[shell] = Placed{to, {asked.x, asked.y, width, height}, 0, true};

@@ -69,6 +69,20 @@ struct GroupPlace {
 };
 GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
                            std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {});
+// The work area: the part of a screen_width x screen_height screen that a
+// manager leaves to windows (panels and docks left out), as announced in
+// the _NET_WORKAREA values (x, y, width, height for each desktop) for
+// desktop `desktop` (_NET_CURRENT_DESKTOP; the first desktop's when it
+// has none of its own), cut to the screen. The whole screen where none is
+// announced or what is announced leaves nothing of the screen.
+ShellBox Ard_work_area(std::span<const long> workarea, long desktop, int screen_width, int screen_height);
+// A frame of `frame`'s size moved wholly into `area` (cut to the area's
+// size when larger), as near its own place as can be.
+ShellBox Ard_onto_area(ShellBox frame, ShellBox area);
+// Ard_group_place within `area` (a work area) instead of a whole screen:
+// every place is inside it.
+GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
+                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {});
 // Moves a shell about to be shown so that its frame opens at its place by
 // Ard_group_place on its screen, beside the dialog in use when there is
 // one (and it is another shell) and the windows the same action opened

@@ -1,4 +1,4 @@
-// Starts twm or openbox on an Xvfb of its own and waits for it by its
+// Starts twm, openbox or fluxbox on an Xvfb of its own and waits for it by its
 // frames.
 #include "support/window_manager.h"
 
@@ -36,22 +36,40 @@ constexpr const char *kOpenboxRc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n
                                    "  <desktops><number>1</number></desktops>\n"
                                    "</openbox_config>\n";
 
+// fluxbox's settings: its toolbar across the bottom, always on top and
+// never hidden, so that the work area ends above it; its other files
+// (keys, menus, styles) are looked for in the directory given as HOME.
+constexpr const char *kFluxboxInit = "session.configVersion: 13\n"
+                                     "session.screen0.workspaces: 1\n"
+                                     "session.screen0.toolbar.visible: true\n"
+                                     "session.screen0.toolbar.placement: BottomCenter\n"
+                                     "session.screen0.toolbar.widthPercent: 100\n"
+                                     "session.screen0.toolbar.layer: Dock\n"
+                                     "session.screen0.toolbar.autoHide: false\n"
+                                     "session.screen0.toolbar.maxOver: false\n";
+
 // The environment of the manager: this one with its display set and, for
-// settings, caches and data of its own, the XDG directories moved to
-// `dir`.
-std::vector<std::string> manager_environment(const std::string &display, const std::string &dir)
+// settings, caches and data of its own, the XDG directories (and, for
+// fluxbox, which knows no other, HOME) moved to `dir`. fluxbox also finds
+// no programs (PATH is `dir` too): it would run one to set a wallpaper,
+// which says on the screen that it found no tool for it and outlives it.
+std::vector<std::string> manager_environment(const std::string &display, const std::string &dir, bool home)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string v = *e;
         const std::string name = v.substr(0, v.find('='));
         if (name != "DISPLAY" && name != "XDG_CONFIG_HOME" && name != "XDG_CACHE_HOME" &&
-            name != "XDG_DATA_HOME" && name != "XDG_CONFIG_DIRS")
+            name != "XDG_DATA_HOME" && name != "XDG_CONFIG_DIRS" && !(home && (name == "HOME" || name == "PATH")))
             env.push_back(v);
     }
     env.push_back("DISPLAY=" + display);
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS"})
         env.push_back(std::string(name) + "=" + dir);
+    if (home) {
+        env.push_back("HOME=" + dir);
+        env.push_back("PATH=" + dir);
+    }
     return env;
 }
 
@@ -108,7 +126,15 @@ bool framed_probe(Display *d, int ended)
 
 const char *window_manager_name(WindowManager manager)
 {
-    return manager == WindowManager::Openbox ? "openbox" : "twm";
+    switch (manager) {
+    case WindowManager::Openbox:
+        return "openbox";
+    case WindowManager::Fluxbox:
+        return "fluxbox";
+    case WindowManager::Twm:
+        break;
+    }
+    return "twm";
 }
 
 ManagedScreen::ManagedScreen(const std::string &screen, WindowManager manager, bool start)
@@ -129,8 +155,9 @@ bool ManagedScreen::start_manager()
     if (name_.empty() || wm_ > 0)
         return !name_.empty();
     const std::string wm = window_manager_name(manager_);
-    const std::string rc = dir_.file(manager_ == WindowManager::Openbox ? "rc.xml" : "twmrc");
-    write_file(rc, manager_ == WindowManager::Openbox ? kOpenboxRc : kTwmrc);
+    const bool fluxbox = manager_ == WindowManager::Fluxbox;
+    const std::string rc = dir_.file(manager_ == WindowManager::Openbox ? "rc.xml" : fluxbox ? "init" : "twmrc");
+    write_file(rc, manager_ == WindowManager::Openbox ? kOpenboxRc : fluxbox ? kFluxboxInit : kTwmrc);
     auto fail = [&](const std::string &why) {
         fault_ = why;
         name_.clear();
@@ -146,10 +173,10 @@ bool ManagedScreen::start_manager()
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> args =
-        manager_ == WindowManager::Openbox
-            ? std::vector<std::string>{"openbox", "--sm-disable", "--config-file", rc}
-            : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
-    std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path());
+        manager_ == WindowManager::Openbox ? std::vector<std::string>{"openbox", "--sm-disable", "--config-file", rc}
+        : fluxbox ? std::vector<std::string>{"fluxbox", "-display", xvfb_.name, "-rc", rc}
+                  : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
+    std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path(), fluxbox);
     const std::vector<char *> argv = pointers(args), envp = pointers(env);
     pid_t pid = -1;
     const int spawned = posix_spawnp(&pid, wm.c_str(), &files, nullptr, argv.data(), envp.data());
@@ -175,9 +202,10 @@ ManagedScreen::~ManagedScreen() { stop(); }
 
 void ManagedScreen::stop()
 {
+    // A manager is killed outright: fluxbox may sleep through a SIGTERM.
     for (pid_t *p : {&wm_, &xvfb_.pid})
         if (*p > 0) {
-            kill(*p, SIGTERM);
+            kill(*p, p == &wm_ ? SIGKILL : SIGTERM);
             waitpid(*p, nullptr, 0);
             *p = -1;
         }

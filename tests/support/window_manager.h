@@ -8,6 +8,8 @@
 // from the frame window. And openbox with its built-in settings, as a
 // desktop's manager: it announces its frame's extents (_NET_FRAME_EXTENTS;
 // 1, 1, 20, 5 with its default theme) and keeps a program's position too.
+// And fluxbox with its toolbar along the bottom, always on top: it
+// announces a work area (_NET_WORKAREA) smaller than the screen.
 #pragma once
 
 #include "support/process.h"
@@ -21,8 +23,9 @@
 
 namespace ardeno_test {
 
-enum class WindowManager { Twm, Openbox };
-// "twm" or "openbox": the program's name, for test names and messages.
+enum class WindowManager { Twm, Openbox, Fluxbox };
+// "twm", "openbox" or "fluxbox": the program's name, for test names and
+// messages.
 const char *window_manager_name(WindowManager manager);
 
 // An Xvfb of the given screen ("1024x768x24") that only this test uses,
@@ -62,9 +65,13 @@ private:
 // the toolkit has opened stays open to its end).
 const ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager);
 
-// Both managers, for tests run under each (INSTANTIATE_TEST_SUITE_P with
+// twm and openbox, for tests run under each (INSTANTIATE_TEST_SUITE_P with
 // ::testing::ValuesIn); gtest names them by window_manager_name.
 inline constexpr WindowManager kWindowManagers[] = {WindowManager::Twm, WindowManager::Openbox};
+// The managers the tests of where frames land run under: those two, and
+// one whose panel leaves a work area smaller than the screen.
+inline constexpr WindowManager kPlacementManagers[] = {WindowManager::Twm, WindowManager::Openbox,
+                                                       WindowManager::Fluxbox};
 inline void PrintTo(WindowManager manager, std::ostream *out) { *out << window_manager_name(manager); }
 
 // A round trip through the window manager of d's screen: a small window is

@@ -1,0 +1,469 @@
+// The program on a desktop whose manager starts with it, after it, or
+// keeps a panel: every shown window ends mapped in a frame, a frame put
+// around a window already shown is moved onto the screen, and frames stand
+// inside the work area the manager announces. The rule itself as a table;
+// a stand-in manager of the tests' own for the orders and timings a real
+// one shows only now and then; fluxbox, whose toolbar leaves a work area
+// smaller than the screen; and openbox started in the same instant as the
+// program.
+#include "every_dialog.h"
+
+#include "support/foreign_windows.h"
+#include "support/stand_in_manager.h"
+
+#include <X11/Xatom.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char **environ;
+
+using namespace ardeno_test;
+
+namespace desktop_start {
+
+// ---- The rule -----------------------------------------------------------------
+
+TEST(WorkArea, TheAnnouncedAreaOfTheCurrentDesktopWithinTheScreen)
+{
+    struct Case {
+        const char *what;
+        std::vector<long> values;
+        long desktop;
+        ShellBox expected;
+    };
+    const Case cases[] = {
+        {"none announced: the screen", {}, 0, {0, 0, 1024, 768}},
+        {"a panel at the bottom", {0, 0, 1024, 748}, 0, {0, 0, 1024, 748}},
+        {"panels on every side", {40, 30, 944, 698}, 0, {40, 30, 944, 698}},
+        {"the current desktop's of several", {0, 0, 1024, 768, 0, 25, 1024, 743}, 1, {0, 25, 1024, 743}},
+        {"a desktop beyond those announced: the first's", {0, 0, 1024, 748}, 3, {0, 0, 1024, 748}},
+        {"too few values: the screen", {0, 0, 1024}, 0, {0, 0, 1024, 768}},
+        {"no width: the screen", {0, 0, 0, 748}, 0, {0, 0, 1024, 768}},
+        {"off the screen: the screen", {2000, 0, 100, 100}, 0, {0, 0, 1024, 768}},
+        {"larger than the screen: cut to it", {-10, -10, 2000, 2000}, 0, {0, 0, 1024, 768}},
+        {"reaching past the right edge: cut", {100, 0, 1000, 768}, 0, {100, 0, 924, 768}},
+    };
+    for (const Case &c : cases) {
+        const ShellBox got = Ard_work_area(c.values, c.desktop, 1024, 768);
+        EXPECT_TRUE(same(got, c.expected)) << c.what << where(got);
+    }
+}
+
+TEST(WorkArea, FramesArePlacedInsideIt)
+{
+    struct Case {
+        const char *what;
+        ShellBox box;
+        ShellBox area;
+        std::vector<ShellBox> beside;
+        ShellBox expected;
+    };
+    // A panel at the bottom; panels on every side.
+    const ShellBox bottom{0, 0, 1024, 748}, around{40, 30, 944, 698};
+    const Case cases[] = {
+        {"inside: kept", {10, 20, 300, 200}, bottom, {}, {10, 20, 300, 200}},
+        {"over the bottom panel: moved up", {0, 128, 900, 640}, bottom, {}, {0, 108, 900, 640}},
+        {"left of the area: moved right", {0, 100, 300, 200}, around, {}, {40, 100, 300, 200}},
+        {"above the area: moved down", {100, 0, 300, 200}, around, {}, {100, 30, 300, 200}},
+        {"past the right of the area", {900, 100, 300, 200}, around, {}, {684, 100, 300, 200}},
+        {"taller than the area: cut to it", {0, 0, 900, 765}, around, {}, {40, 30, 900, 698}},
+        {"over the dialog in use: beside it, inside", {100, 100, 300, 200}, around, {{40, 30, 500, 400}},
+         {540, 100, 300, 200}},
+    };
+    for (const Case &c : cases) {
+        const GroupPlace got = Ard_group_place_in(c.box, c.area, c.beside, {});
+        EXPECT_TRUE(same(got.box, c.expected)) << c.what << where(got.box);
+        const ShellBox onto = Ard_onto_area(c.box, c.area);
+        EXPECT_TRUE(onto.x >= c.area.x && onto.y >= c.area.y && onto.x + onto.width <= c.area.x + c.area.width &&
+                    onto.y + onto.height <= c.area.y + c.area.height)
+            << c.what << where(onto);
+    }
+    // Windows opened by one action make room for one another inside it.
+    const GroupPlace two =
+        Ard_group_place_in({40, 30, 500, 600}, around, {}, std::vector<ShellBox>{{40, 30, 500, 600}});
+    ASSERT_EQ(two.moved.size(), 1u);
+    for (const ShellBox &b : {two.box, two.moved[0]})
+        EXPECT_TRUE(b.x >= 40 && b.y >= 30 && b.x + b.width <= 984 && b.y + b.height <= 728) << where(b);
+}
+
+// ---- In the program -------------------------------------------------------------
+
+// An Xvfb of the test's own, stopped when the object goes.
+struct OwnScreen {
+    XvfbProcess x = launch_xvfb("1024x768x24");
+    ~OwnScreen()
+    {
+        if (x.pid > 0) {
+            kill(x.pid, SIGTERM);
+            waitpid(x.pid, nullptr, 0);
+        }
+    }
+};
+
+bool inside(const ShellBox &b, const ShellBox &area)
+{
+    return b.x >= area.x && b.y >= area.y && b.x + b.width <= area.x + area.width &&
+           b.y + b.height <= area.y + area.height;
+}
+
+// The state the manager gave a window (WM_STATE); -1 for none.
+long wm_state(Display *d, Window w)
+{
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(d, w, state, 0, 1, False, state, &type, &format, &n, &after, &data) == Success &&
+        type == state && format == 32 && n == 1)
+        value = reinterpret_cast<const long *>(data)[0];
+    if (data)
+        XFree(data);
+    return value;
+}
+
+// A shell shown as a manager shows it: mapped, in a frame, Normal.
+bool in_frame(Widget shell)
+{
+    return shell && viewable(shell) && top_window_of(shell) != XtWindow(shell) &&
+           wm_state(display, XtWindow(shell)) == NormalState;
+}
+
+// The work area the manager of d's screen announces for the current
+// desktop; the screen where none is.
+ShellBox announced_work_area(Display *d)
+{
+    auto cardinals = [d](const char *name) {
+        std::vector<long> v;
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 64, False, XA_CARDINAL,
+                               &type, &format, &n, &after, &data) == Success &&
+            type == XA_CARDINAL && format == 32)
+            v.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
+        if (data)
+            XFree(data);
+        return v;
+    };
+    const std::vector<long> area = cardinals("_NET_WORKAREA"), desktop = cardinals("_NET_CURRENT_DESKTOP");
+    const size_t at = 4 * static_cast<size_t>(desktop.empty() ? 0 : desktop[0]);
+    if (area.size() >= at + 4)
+        return {static_cast<int>(area[at]), static_cast<int>(area[at + 1]), static_cast<int>(area[at + 2]),
+                static_cast<int>(area[at + 3])};
+    return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
+// The dialogs whose bottom rows a panel at the bottom hid, and the read
+// dialog that opens with the plot window.
+const char *const kUnderAPanel[] = {"read",   "statistics",   "help",     "save & restore",  "axis",
+                                    "recovery", "formula list", "page setting", "page annotation"};
+
+class DesktopStart : public EveryDialog {
+protected:
+    Widget plot_shell() const { return XtParent(mainplotwindow[1].top); }
+
+    // Plot window 1 with the read dialog, as the program starts, then each
+    // dialog of kUnderAPanel opened from the menu: every frame shown
+    // wholly inside `area`.
+    void expect_inside_work_area(const ShellBox &area)
+    {
+        scattered_points();
+        xplot_redrawindow(1);
+        ASSERT_TRUE(settle_under_manager());
+        for (const char *name : kUnderAPanel) {
+            const Opening *o = std::find_if(std::begin(kOpenings), std::end(kOpenings),
+                                            [&](const Opening &k) { return std::string(k.name) == name; });
+            ASSERT_NE(o, std::end(kOpenings)) << name;
+            {
+                const ArdDialogInUse in_use(area1());
+                o->open();
+            }
+            ASSERT_TRUE(settle_under_manager()) << name;
+            EXPECT_TRUE(viewable(dialog_shell(o->index))) << name << " did not open";
+            for (Widget s : shown_shells())
+                if (!inside(frame_of(s), area) && std::find(out.begin(), out.end(), s) == out.end()) {
+                    out.push_back(s);
+                    ADD_FAILURE() << "after " << name << ": " << XtName(s) << where(frame_of(s)) << " out of"
+                                  << where(area);
+                }
+        }
+    }
+
+private:
+    std::vector<Widget> out;   // the shells found out of the work area
+};
+
+// A manager that loses the first map request of each window (one still
+// starting): the plot window and the read dialog are shown all the same.
+TEST_F(DesktopStart, ShellsWhoseFirstMapRequestIsLostAreShown)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    StandInOptions options;
+    options.swallow_first_map = true;
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    Plot_Externaccess(area1());
+    Widget read = dialog_shell(ARD_DLG_READ);
+    EXPECT_TRUE(pump_until([&] { return in_frame(plot_shell()) && in_frame(read); }, 30000))
+        << "plot window " << (viewable(plot_shell()) ? "mapped" : "unmapped") << ", read dialog "
+        << (viewable(read) ? "mapped" : "unmapped");
+}
+
+// A manager started after the program's windows were shown frames them
+// where they stand; they are moved so that their frames are on the screen.
+TEST_F(DesktopStart, AManagerStartedLaterFramesTheWindowsOnTheScreen)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    Plot_Externaccess(area1());
+    Widget read = dialog_shell(ARD_DLG_READ);
+    ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(read); }));
+    // Unframed, a window reaches so low that a frame put where it stands
+    // would pass the screen's bottom edge.
+    const StandInOptions options;
+    const ShellBox r = on_root(read), q = on_root(plot_shell());
+    ASSERT_GT(std::max(r.y + r.height, q.y + q.height) + options.top + options.bottom, 768)
+        << "read dialog" << where(r) << ", plot window" << where(q);
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    const ShellBox screen_box{0, 0, 1024, 768};
+    EXPECT_TRUE(pump_until(
+        [&] {
+            return in_frame(plot_shell()) && in_frame(read) && inside(frame_of(plot_shell()), screen_box) &&
+                   inside(frame_of(read), screen_box);
+        },
+        20000))
+        << "plot window" << where(frame_of(plot_shell())) << ", read dialog" << where(frame_of(read));
+}
+
+// A manager that announces a work area inset on every side.
+TEST_F(DesktopStart, FramesStandInsideTheWorkAreaOfTheStandIn)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    StandInOptions options;
+    options.area_x = 40;
+    options.area_y = 30;
+    options.area_width = 944;
+    options.area_height = 698;
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    expect_inside_work_area({40, 30, 944, 698});
+}
+
+class UnderAPanel : public DesktopStart, public ::testing::WithParamInterface<WindowManager> {};
+
+TEST_P(UnderAPanel, FramesStandInsideTheWorkArea)
+{
+    const ManagedScreen &managed = shared_managed_screen("1024x768x24", GetParam());
+    if (managed.name().empty()) {
+        ARDENO_MISSING("a 1024x768 screen under " << window_manager_name(GetParam()) << " (" << managed.fault()
+                                                  << ")");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(managed.name()));
+    const ShellBox area = announced_work_area(display);
+    if (GetParam() == WindowManager::Fluxbox) {
+        EXPECT_LT(area.height, 768) << "fluxbox's toolbar leaves the whole screen" << where(area);
+    }
+    expect_inside_work_area(area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, UnderAPanel, ::testing::ValuesIn(kPlacementManagers),
+                         [](const ::testing::TestParamInfo<WindowManager> &info) {
+                             return std::string(window_manager_name(info.param));
+                         });
+
+// ---- openbox and the program started together -----------------------------------
+
+// The program started in the background on `display` with HOME `home`,
+// killed when the object goes.
+class Started {
+public:
+    Started(const std::string &display, const std::string &home)
+    {
+        std::vector<std::string> env;
+        for (char **e = environ; *e; ++e) {
+            const std::string s = *e;
+            if (s.rfind("DISPLAY=", 0) != 0 && s.rfind("HOME=", 0) != 0 && s.rfind("XENVIRONMENT=", 0) != 0)
+                env.push_back(s);
+        }
+        env.push_back("DISPLAY=" + display);
+        env.push_back("HOME=" + home);
+        std::vector<std::string> args{program_path()};
+        std::vector<char *> argv, envp;
+        for (std::string &s : args)
+            argv.push_back(s.data());
+        argv.push_back(nullptr);
+        for (std::string &s : env)
+            envp.push_back(s.data());
+        envp.push_back(nullptr);
+        const std::string out = home + "/out.txt";
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&files, home.c_str());
+        if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+    }
+    ~Started()
+    {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Started(const Started &) = delete;
+    Started &operator=(const Started &) = delete;
+    bool running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The client window named `name` anywhere under w; 0 for none.
+Window named_window(Display *d, Window w, const char *name)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    Window found = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &n))
+        return 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        char *title = nullptr;
+        if (XFetchName(d, children[i], &title) && title && std::string(title) == name)
+            found = children[i];
+        if (title)
+            XFree(title);
+        if (!found)
+            found = named_window(d, children[i], name);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Mapped in a frame of the manager, Normal.
+bool shown_by_manager(Display *d, Window w)
+{
+    XWindowAttributes a{};
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable ||
+        !XQueryTree(d, w, &root, &parent, &children, &n))
+        return false;
+    if (children)
+        XFree(children);
+    return parent != root && wm_state(d, w) == NormalState;
+}
+
+// Every window of d's screen, present and to come, reports its changes
+// (maps, reparentings, property changes) to d.
+void watch_all(Display *d, Window w)
+{
+    XSelectInput(d, w, SubstructureNotifyMask | PropertyChangeMask);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n; ++i)
+            watch_all(d, children[i]);
+        if (children)
+            XFree(children);
+    }
+}
+
+class StartedWithOpenbox : public ::testing::TestWithParam<int> {};
+
+// Xvfb, then the program and openbox in the same instant, as a desktop's
+// start-up does: the last project's plot window and the read dialog end
+// mapped in openbox's frames. The even starts start the program first;
+// the odd ones start it once openbox has announced itself, while it may
+// still be starting.
+TEST_P(StartedWithOpenbox, ShowsThePlotWindowAndTheReadDialog)
+{
+    ManagedScreen screen("1024x768x24", WindowManager::Openbox, false);
+    if (screen.name().empty()) {
+        ARDENO_MISSING("a 1024x768 Xvfb (" << screen.fault() << ")");
+    }
+    TempDir home;
+    for (const char *dir : {".Ardeno", ".Ardeno/.V7.2", ".Ardeno/Demo.prj"})
+        mkdir(home.file(dir).c_str(), 0755);
+    write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj\n");
+    ForeignDisplay d(screen.name());
+    ASSERT_TRUE(d);
+    const Window root = DefaultRootWindow(d.get());
+    const Atom check = XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False);
+    XSelectInput(d.get(), root, PropertyChangeMask);
+    XSync(d.get(), False);
+    std::optional<Started> program;
+    bool managed = false;
+    if (GetParam() % 2 == 0) {
+        program.emplace(screen.name(), home.path());
+        managed = screen.start_manager();
+    } else {
+        // The manager starts on a thread of its own (a connection of its
+        // own); the program starts at its announcement.
+        std::thread manager([&] { managed = screen.start_manager(); });
+        XEvent e{};
+        pollfd p{ConnectionNumber(d.get()), POLLIN, 0};
+        while (!(e.type == PropertyNotify && e.xproperty.atom == check)) {
+            if (XPending(d.get()) == 0 && poll(&p, 1, 60000) <= 0)
+                break;
+            if (XPending(d.get()))
+                XNextEvent(d.get(), &e);
+        }
+        program.emplace(screen.name(), home.path());
+        manager.join();
+    }
+    ASSERT_TRUE(program->running());
+    ASSERT_TRUE(managed) << screen.fault();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    bool shown = false;
+    for (;;) {
+        watch_all(d.get(), DefaultRootWindow(d.get()));
+        XSync(d.get(), False);
+        while (XPending(d.get())) {
+            XEvent e;
+            XNextEvent(d.get(), &e);
+        }
+        shown = shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_plot_window")) &&
+                shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_read"));
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (shown || left.count() <= 0)
+            break;
+        // What the looks read in is looked at again before sleeping.
+        if (XEventsQueued(d.get(), QueuedAlready) > 0)
+            continue;
+        pollfd p{ConnectionNumber(d.get()), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+    EXPECT_TRUE(shown) << read_file(home.file("out.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(TenStarts, StartedWithOpenbox, ::testing::Range(0, 10));
+
+}  // namespace desktop_start

@@ -1,0 +1,283 @@
+// The tests' own window manager: a forked Xlib client with one event loop.
+#include "support/stand_in_manager.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <map>
+#include <poll.h>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace ardeno_test {
+namespace {
+
+// Windows go at any moment (a client ends, a dialog is destroyed): the
+// errors that say so are the manager's to ignore.
+bool redirect_refused = false;
+int ignore_errors(Display *, XErrorEvent *e)
+{
+    if (e->request_code == 2 /* X_ChangeWindowAttributes */ && e->error_code == BadAccess)
+        redirect_refused = true;
+    return 0;
+}
+
+class Manager {
+public:
+    Manager(Display *d, const StandInOptions &o) : d_(d), o_(o), root_(DefaultRootWindow(d)) {}
+
+    // Takes the root window's redirection and announces itself; false when
+    // another manager holds it.
+    bool start()
+    {
+        XSetErrorHandler(ignore_errors);
+        XSelectInput(d_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(d_, False);
+        if (redirect_refused)
+            return false;
+        const Window check = XCreateSimpleWindow(d_, root_, -1, -1, 1, 1, 0, 0, 0);
+        for (Window w : {root_, check})
+            XChangeProperty(d_, w, atom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(&check), 1);
+        if (o_.area_width > 0) {
+            const long one = 1, zero = 0;
+            const long area[4] = {o_.area_x, o_.area_y, o_.area_width, o_.area_height};
+            set_cardinals(root_, "_NET_NUMBER_OF_DESKTOPS", &one, 1);
+            set_cardinals(root_, "_NET_CURRENT_DESKTOP", &zero, 1);
+            set_cardinals(root_, "_NET_WORKAREA", area, 4);
+        }
+        // The windows mapped before it came.
+        Window r = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (XQueryTree(d_, root_, &r, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n; ++i) {
+                XWindowAttributes a{};
+                if (children[i] != check && XGetWindowAttributes(d_, children[i], &a) && !a.override_redirect &&
+                    a.map_state == IsViewable)
+                    frame(children[i]);
+            }
+            if (children)
+                XFree(children);
+        }
+        XSync(d_, False);
+        return true;
+    }
+
+    void run()
+    {
+        for (;;) {
+            XEvent e;
+            XNextEvent(d_, &e);
+            switch (e.type) {
+            case MapRequest:
+                map_request(e.xmaprequest.window);
+                break;
+            case ConfigureRequest:
+                configure_request(e.xconfigurerequest);
+                break;
+            case UnmapNotify:
+                if (!e.xunmap.send_event)
+                    unmapped(e.xunmap.window);
+                break;
+            case DestroyNotify:
+                destroyed(e.xdestroywindow.window);
+                break;
+            default:
+                break;
+            }
+            XFlush(d_);
+        }
+    }
+
+private:
+    Atom atom(const char *name) { return XInternAtom(d_, name, False); }
+
+    void set_cardinals(Window w, const char *name, const long *values, int n)
+    {
+        XChangeProperty(d_, w, atom(name), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(values), n);
+    }
+
+    void set_state(Window w, long state)
+    {
+        const long value[2] = {state, None};
+        XChangeProperty(d_, w, atom("WM_STATE"), atom("WM_STATE"), 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char *>(value), 2);
+    }
+
+    // Tells a client where its window stands on the root window.
+    void tell_place(Window w, const XWindowAttributes &a, int x, int y)
+    {
+        XEvent c{};
+        c.xconfigure.type = ConfigureNotify;
+        c.xconfigure.event = c.xconfigure.window = w;
+        c.xconfigure.x = x + o_.left;
+        c.xconfigure.y = y + o_.top;
+        c.xconfigure.width = a.width;
+        c.xconfigure.height = a.height;
+        c.xconfigure.border_width = a.border_width;
+        XSendEvent(d_, w, False, StructureNotifyMask, &c);
+    }
+
+    // Puts window w into a frame whose corner stands where w stands, and
+    // shows both.
+    void frame(Window w)
+    {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(d_, w, &a))
+            return;
+        const int width = a.width + 2 * a.border_width + o_.left + o_.right,
+                  height = a.height + 2 * a.border_width + o_.top + o_.bottom;
+        const Window f = XCreateSimpleWindow(d_, root_, a.x, a.y, static_cast<unsigned>(width),
+                                             static_cast<unsigned>(height), 0, BlackPixel(d_, DefaultScreen(d_)),
+                                             WhitePixel(d_, DefaultScreen(d_)));
+        XSelectInput(d_, f, SubstructureRedirectMask | SubstructureNotifyMask);
+        XAddToSaveSet(d_, w);
+        // Reparenting a mapped window unmaps it first.
+        if (a.map_state != IsUnmapped)
+            ++unmaps_to_ignore_[w];
+        XReparentWindow(d_, w, f, o_.left, o_.top);
+        const long extents[4] = {o_.left, o_.right, o_.top, o_.bottom};
+        set_cardinals(w, "_NET_FRAME_EXTENTS", extents, 4);
+        frames_[w] = f;
+        XMapWindow(d_, w);
+        XMapWindow(d_, f);
+        set_state(w, NormalState);
+        tell_place(w, a, a.x, a.y);
+    }
+
+    void map_request(Window w)
+    {
+        if (const auto it = frames_.find(w); it != frames_.end()) {
+            XMapWindow(d_, w);
+            XMapWindow(d_, it->second);
+            set_state(w, NormalState);
+            return;
+        }
+        if (o_.swallow_first_map && asked_.insert(w).second)
+            return;
+        frame(w);
+    }
+
+    void configure_request(const XConfigureRequestEvent &r)
+    {
+        const auto it = frames_.find(r.window);
+        if (it == frames_.end()) {
+            XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+            XConfigureWindow(d_, r.window, static_cast<unsigned>(r.value_mask), &c);
+            return;
+        }
+        XWindowAttributes a{}, fa{};
+        if (!XGetWindowAttributes(d_, r.window, &a) || !XGetWindowAttributes(d_, it->second, &fa))
+            return;
+        // The frame's corner goes where the window asks to be.
+        const int x = r.value_mask & CWX ? r.x : fa.x, y = r.value_mask & CWY ? r.y : fa.y;
+        if (r.value_mask & CWWidth)
+            a.width = r.width;
+        if (r.value_mask & CWHeight)
+            a.height = r.height;
+        XMoveResizeWindow(d_, it->second, x, y,
+                          static_cast<unsigned>(a.width + 2 * a.border_width + o_.left + o_.right),
+                          static_cast<unsigned>(a.height + 2 * a.border_width + o_.top + o_.bottom));
+        XResizeWindow(d_, r.window, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
+        if (r.value_mask & CWStackMode)
+            XRaiseWindow(d_, it->second);
+        tell_place(r.window, a, x, y);
+    }
+
+    // A framed window unmapped by its client: withdrawn, it goes back to
+    // the root window where its frame stood.
+    void unmapped(Window w)
+    {
+        const auto it = frames_.find(w);
+        if (it == frames_.end())
+            return;
+        if (auto n = unmaps_to_ignore_.find(w); n != unmaps_to_ignore_.end() && n->second > 0) {
+            --n->second;
+            return;
+        }
+        XWindowAttributes fa{};
+        XGetWindowAttributes(d_, it->second, &fa);
+        XUnmapWindow(d_, it->second);
+        XReparentWindow(d_, w, root_, fa.x, fa.y);
+        XRemoveFromSaveSet(d_, w);
+        XDeleteProperty(d_, w, atom("WM_STATE"));
+        XDestroyWindow(d_, it->second);
+        frames_.erase(it);
+        unmaps_to_ignore_.erase(w);
+    }
+
+    void destroyed(Window w)
+    {
+        if (const auto it = frames_.find(w); it != frames_.end()) {
+            XDestroyWindow(d_, it->second);
+            frames_.erase(it);
+        }
+        unmaps_to_ignore_.erase(w);
+        asked_.erase(w);
+    }
+
+    Display *d_;
+    StandInOptions o_;
+    Window root_;
+    std::map<Window, Window> frames_;   // window -> its frame
+    std::map<Window, int> unmaps_to_ignore_;
+    std::set<Window> asked_;            // windows whose first map request was dropped
+};
+
+}  // namespace
+
+StandInManager::StandInManager(const std::string &name, const StandInOptions &options)
+{
+    int ready[2];
+    if (pipe(ready) != 0) {
+        fault_ = "no pipe";
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+        close(ready[0]);
+        Display *d = XOpenDisplay(name.c_str());
+        if (!d)
+            _exit(1);
+        Manager m(d, options);
+        if (!m.start())
+            _exit(2);
+        const char byte = 1;
+        if (write(ready[1], &byte, 1) != 1)
+            _exit(3);
+        close(ready[1]);
+        m.run();
+        _exit(0);
+    }
+    close(ready[1]);
+    if (pid_ < 0) {
+        close(ready[0]);
+        fault_ = "fork failed";
+        return;
+    }
+    // Its word that it manages the screen, or its end; a minute at most.
+    pollfd p{ready[0], POLLIN, 0};
+    char byte = 0;
+    const bool started = poll(&p, 1, 60000) > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (!started) {
+        fault_ = "the stand-in manager did not start on " + name;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+StandInManager::~StandInManager()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+}  // namespace ardeno_test

@@ -1,0 +1,45 @@
+// A small window manager of the tests' own, whose every step is known:
+// a child process that redirects the root window's children, announces
+// itself (_NET_SUPPORTING_WM_CHECK), puts each window it maps into a plain
+// frame of fixed extents with the frame's corner where the window asks to
+// be (_NET_FRAME_EXTENTS set on the window, WM_STATE Normal), and can
+// announce a work area smaller than the screen (_NET_WORKAREA). Windows
+// already mapped when it starts are framed where they stand. It can also
+// drop the first map request of each window, as a manager still starting
+// loses one.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+
+namespace ardeno_test {
+
+struct StandInOptions {
+    // The first map request of each window is dropped.
+    bool swallow_first_map = false;
+    // The frame's extents.
+    int left = 4, right = 4, top = 24, bottom = 4;
+    // The work area announced for the one desktop; none when its width is 0.
+    int area_x = 0, area_y = 0, area_width = 0, area_height = 0;
+};
+
+// The manager running on display `name` for the life of the object. The
+// constructor returns once it redirects the root window, has announced
+// itself and has framed the windows mapped then; running() is false (and
+// fault() says why) when it could not.
+class StandInManager {
+public:
+    explicit StandInManager(const std::string &name, const StandInOptions &options = {});
+    ~StandInManager();
+    StandInManager(const StandInManager &) = delete;
+    StandInManager &operator=(const StandInManager &) = delete;
+
+    bool running() const { return pid_ > 0; }
+    const std::string &fault() const { return fault_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string fault_;
+};
+
+}  // namespace ardeno_test
