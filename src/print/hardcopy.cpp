@@ -3,6 +3,7 @@
 #include "print/hardcopy.h"
 
 #include "base/file.h"
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -232,7 +233,7 @@ class StagedOutput {
         if (complete && closed && std::rename(fresh_.c_str(), path_.c_str()) == 0)
             return;
         if (complete) {
-            const std::string message = "Unable to write: " + path_ + " (" + std::strerror(errno) + ")\n";
+            const std::string message = "Unable to write: " + Ard_visible(path_) + " (" + std::strerror(errno) + ")\n";
             do_error(message.c_str());
         }
         unlink(fresh_.c_str());
@@ -284,7 +285,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
         if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
             out = staged.open(path, !PLOT_SETTING && init == psInit);
         if (!out) {
-            const std::string message = std::string("Unable to open file `") + path + "'\n";
+            const std::string message = "Unable to open file `" + Ard_visible(path) + "'\n";
             do_error(message.c_str());
             if (!colour)
                 set_colours(1);
@@ -334,7 +335,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
         const int status = command->finish();
         if (status != 0) {
             const std::string message = "The print command failed (exit status " + std::to_string(status) +
-                                        "):\n  " + path + "\n";
+                                        "):\n  " + Ard_visible(path) + "\n";
             do_error(message.c_str());
         }
     }
