@@ -358,11 +358,12 @@ std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite
         const bool full = err == EEXIST;
         ::close(dfd);
         if (full)
-            Plot_message(("The LUT base already holds " + base + " and " + base + "00 to " + base +
-                          "98: the LUT was not saved")
+            Plot_message(("The LUT base already holds " + Ard_visible(base) + " and " + Ard_visible(base) +
+                          "00 to " + Ard_visible(base) + "98: the LUT was not saved")
                              .c_str());
         else
-            Plot_message(("Can't save the LUT as " + dir + "/" + chosen + ": " + std::strerror(err)).c_str());
+            Plot_message(
+                ("Can't save the LUT as " + Ard_visible(dir + "/" + chosen) + ": " + std::strerror(err)).c_str());
         return "";
     }
     const std::string path = dir + "/" + chosen;
