@@ -89,9 +89,13 @@ bool write_when_ready(int fd, const char *text, size_t n, size_t *written)
     return n == 0;
 }
 
+// errno is kept: a message never changes what the code around it sees.
 bool write_now(int fd, bool socket, const char *text, size_t n, size_t *written)
 {
-    return socket ? send_now(fd, text, n, written) : write_when_ready(fd, text, n, written);
+    const int saved = errno;
+    const bool whole = socket ? send_now(fd, text, n, written) : write_when_ready(fd, text, n, written);
+    errno = saved;
+    return whole;
 }
 
 // The cookie stream's write: stdio is always told that everything was
@@ -102,7 +106,8 @@ ssize_t channel_write(void *cookie, const char *text, size_t n)
     size_t written = 0;
     if (c.dropped > 0) {
         char notice[160];
-        const int k = std::snprintf(notice, sizeof notice, "%s%s : %lu messages dropped, the stream was not taking them\n",
+        const int k = std::snprintf(notice, sizeof notice,
+                                    "%s%s : %lu messages dropped, the stream was not taking them\n",
                                     c.cut ? "\n" : "", program_name, c.dropped);
         const size_t len = std::min(static_cast<size_t>(std::max(k, 0)), sizeof notice - 1);
         if (!write_now(c.fd, c.socket, notice, len, &written)) {
@@ -134,7 +139,10 @@ bool same_file(int a, int b)
 bool Ard_write_now(int fd, const char *text, size_t n)
 {
     size_t written = 0;
-    return write_now(fd, is_socket(fd), text, n, &written);
+    const int saved = errno;
+    const bool socket = is_socket(fd);
+    errno = saved;
+    return write_now(fd, socket, text, n, &written);
 }
 
 void Ard_output_never_waits(const char *program)

@@ -28,5 +28,5 @@ void Ard_output_never_waits(const char *program);
 
 // Writes the n bytes of text on fd now, or as much as the stream takes
 // now; never waits on a reader and never raises SIGPIPE. True when all of
-// it was written. Safe in a signal handler.
+// it was written. errno is kept. Safe in a signal handler.
 bool Ard_write_now(int fd, const char *text, size_t n);

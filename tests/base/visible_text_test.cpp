@@ -27,7 +27,8 @@ TEST(VisibleText, ControlsAndBrokenUtf8BecomeEscapes)
         {"\x1b[2J\x1b]0;t\a", "\\033[2J\\033]0;t\\007"},
         {"\0\x01\x1f\x7f"sv, "\\000\\001\\037\\177"},
         // Printable UTF-8 is kept, to the last code point.
-        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xf4\x8f\xbf\xbf"},
         {"\xc2\xa0\xc2\xbf", "\xc2\xa0\xc2\xbf"},
         // C1 controls encoded as UTF-8 (CSI, OSC, NEL) by their code point.
         {"\xc2\x9b" "2J \xc2\x9d" "52 \xc2\x85 \xc2\x80\xc2\x9f", "\\u009b2J \\u009d52 \\u0085 \\u0080\\u009f"},
