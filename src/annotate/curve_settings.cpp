@@ -107,7 +107,7 @@ int write_curve_type_base()
     }
     const bool ok = Ard_replace_file(path, 0644, text.data(), text.size());
     if (!ok) {
-        std::string message = std::string("The curve settings cannot be saved in ") + path;
+        std::string message = "The curve settings cannot be saved in " + Ard_visible(path);
         Plot_message(message.c_str());
         return 0;
     }

@@ -315,7 +315,7 @@ int Ard_export_window_image(const char *path, int format)
         written = gifwrite(path, red, green, blue, width, height, picture, GETLOGIN()) == 0;
     }
     if (!written) {
-        const std::string message = std::string("Unable to write: ") + path;
+        const std::string message = "Unable to write: " + Ard_visible(path);
         Plot_message(message.c_str());
         std::remove(path);
         return 0;

@@ -12,6 +12,7 @@
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
 #include "app/digitizer_window.h"
+#include "base/message.h"
 #include "setup/init_vars.h"
 #include "setup/manual.h"
 #include "setup/options.h"
@@ -76,7 +77,8 @@ void open_toolkit(int *argc, char **argv)
                             argv);
     if (!display) {
         const char *name = std::getenv("DISPLAY");
-        std::printf("%s : cannot open the display %s\n", Ard_program_name(), name ? name : "(DISPLAY not set)");
+        std::printf("%s : cannot open the display %s\n", Ard_program_name(),
+                    name ? Ard_visible(name).c_str() : "(DISPLAY not set)");
         std::fflush(stdout);
         std::exit(-1);
     }

@@ -2,6 +2,8 @@
 // fstatfs the descriptor, then clear O_NONBLOCK for ordinary blocking reads.
 #include "base/input_file.h"
 
+#include "base/message.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,7 +72,7 @@ int Ard_open_regular_fd(const char *path)
 
 std::string Ard_not_regular_text(const char *path)
 {
-    return std::string("ERROR: Not a regular file: ") + (path ? path : "");
+    return "ERROR: Not a regular file: " + Ard_visible(path ? path : "");
 }
 
 void Ard_not_regular_file(const char *path)
@@ -110,7 +112,7 @@ File Ard_open_input(const char *path)
 std::string Ard_cannot_open_text(const char *path, int err)
 {
     if (err == EINVAL) return Ard_not_regular_text(path);
-    return std::string("ERROR: Cannot open ") + (path ? path : "") + ": " + std::strerror(err);
+    return "ERROR: Cannot open " + Ard_visible(path ? path : "") + ": " + std::strerror(err);
 }
 
 namespace {

@@ -20,7 +20,8 @@ int Ard_open_regular_fd(const char *path);
 // The same as a stream for reading ("rb"); empty when refused or missing.
 File Ard_open_regular(const char *path);
 
-// The refusal every reader gives: "ERROR: Not a regular file: <path>".
+// The refusal every reader gives: "ERROR: Not a regular file: <path>", the
+// path as Ard_visible shows it (as in the line below).
 std::string Ard_not_regular_text(const char *path);
 // Prints that refusal, with its line end, on standard output. errno is
 // EINVAL afterwards.

@@ -7,6 +7,7 @@
 
 #include "base/file.h"
 #include "base/input_file.h"
+#include "base/message.h"
 #include "command/command.h"
 #include "command/lexer.h"
 #include "read/compress.h"
@@ -173,7 +174,7 @@ void get_all_aliases(const char *path)
     if (!isfileASCII(path))
         return;
     if (VERBOSE)
-        std::printf("GET_ALL_ALIASES %s\n", path);
+        std::printf("GET_ALL_ALIASES %s\n", Ard_visible(path).c_str());
 
     // Only the start of each line is examined, and only that much is kept:
     // a line without end costs no memory.
@@ -206,7 +207,8 @@ void get_all_aliases(const char *path)
     if (VERBOSE) {
         std::printf("\tALIAS System on: %d\n", nbalias);
         for (int i = 0; i < nbalias; ++i)
-            std::printf("\t\tALIAS %3d: %s \t: %s\n", i, alias[i].name.c_str(), alias[i].value.c_str());
+            std::printf("\t\tALIAS %3d: %s \t: %s\n", i, Ard_visible(alias[i].name).c_str(),
+                        Ard_visible(alias[i].value).c_str());
     }
 }
 
@@ -269,13 +271,13 @@ void Ftr_Get_file_read_block(std::FILE *fp)
             if (name.empty()) {
                 std::printf("DataBlock name error!!\n");
             } else if (nbblock >= kAliasRows) {
-                std::printf("Too many data blocks: %s skipped\n", name.c_str());
+                std::printf("Too many data blocks: %s skipped\n", Ard_visible(name).c_str());
             } else {
                 AliasEntry &row = alias[nbblock++];
                 row.block = name;
                 out = create_block_file(row.path);
                 if (!out) {
-                    std::printf("Unable to create file: %s\n", row.path.c_str());
+                    std::printf("Unable to create file: %s\n", Ard_visible(row.path).c_str());
                     row.path.clear();
                 }
             }

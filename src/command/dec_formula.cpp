@@ -3,6 +3,7 @@
 #include "command/dec_formula.h"
 
 #include "analysis/curve_formula.h"
+#include "base/message.h"
 #include "draw/default_limits.h"
 #include "print/extract_file.h"
 #include "base/globals.h"
@@ -155,7 +156,7 @@ void Ftrdec_extract(char *text)
         return;
     Ard_strlcpy(Plot_extractname, path);
     if (VERBOSE)
-        std::printf("\nExtract: %s\n", Plot_extractname);
+        std::printf("\nExtract: %s\n", Ard_visible(Plot_extractname).c_str());
     const GraphWindow &g = *GRWIN;
     BOX_EXTR[0] = 0;
     BOX_EXTR[1] = g.xmin;

@@ -101,5 +101,5 @@ void Ftrdec_surfacereadcolorscale(char *text)
     drop_lut(-1);
     window_takes_table();
     if (VERBOSE)
-        std::printf("\nSurfaceLUT: %s format: %d\n", path.c_str(), kind);
+        std::printf("\nSurfaceLUT: %s format: %d\n", Ard_visible(path).c_str(), kind);
 }

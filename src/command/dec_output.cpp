@@ -339,7 +339,7 @@ void Ftr_tospooler(int copies, double size, int type)
 {
     char name[4096] = "ArdenoTempPr";
     if (!Plot_test_file_name(name, ".ps", 1)) {
-        std::printf("Unable to open: %s\n", name);
+        std::printf("Unable to open: %s\n", Ard_visible(name).c_str());
         return;
     }
     Ard_strlcpy(post_filename, name);
@@ -352,7 +352,7 @@ void Ftr_tospooler(int copies, double size, int type)
     if (SENDTODISP)
         remove_after.release();   // the viewer shows it after the run
     if (Ard_run_user_command(post_printer, name) != 0)
-        std::printf("Print command failed: %s\n", post_printer);
+        std::printf("Print command failed: %s\n", Ard_visible(post_printer).c_str());
 }
 
 void Ftr_drop_unsent_page()
@@ -427,9 +427,9 @@ void Ftrdec_plottofile(char *text)
     const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
     post_filename[0] = '\0';
     if (!created)
-        std::printf("Unable to open: %s\n", name);
+        std::printf("Unable to open: %s\n", Ard_visible(name).c_str());
     if (VERBOSE)
-        std::printf(EPS ? "\nSendToEPSFile: \"%s\"" : "\nSendToFile: \"%s\"", name);
+        std::printf(EPS ? "\nSendToEPSFile: \"%s\"" : "\nSendToFile: \"%s\"", Ard_visible(name).c_str());
 
     DRAW_PAGE_ANNOT = 1;
     if (PLOT_SETTING) {
@@ -441,7 +441,7 @@ void Ftrdec_plottofile(char *text)
         } else {
             // The page goes nowhere: no temporary file and no part of it stay.
             if (created && written)
-                std::printf("Unable to write: %s\n", name);
+                std::printf("Unable to write: %s\n", Ard_visible(name).c_str());
             if (created)
                 std::remove(name);
             std::remove(text_set);
@@ -489,25 +489,25 @@ void Ftrdec_plottospool(char *text)
     DRAW_PAGE_ANNOT = 1;
     if (PLOT_SETTING) {
         if (VERBOSE)
-            std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Copies: %d\n", post_printer, o.type,
-                        o.copies);
+            std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Copies: %d\n", Ard_visible(post_printer).c_str(),
+                        o.type, o.copies);
         const bool written = close_page(o.copies, o.type);
         ScopedFileRemoval remove_after(text_set);
         post_filename[0] = '\0';
         if (written) {
             if (VERBOSE)
-                std::printf("%s %s\n", post_printer, text_set);
+                std::printf("%s %s\n", Ard_visible(post_printer).c_str(), Ard_visible(text_set).c_str());
             Ard_strlcpy(post_filename, text_set);
             if (SENDTODISP)
                 remove_after.release();
             if (Ard_run_user_command(post_printer, text_set) != 0)
-                std::printf("Print command failed: %s\n", post_printer);
+                std::printf("Print command failed: %s\n", Ard_visible(post_printer).c_str());
         }
     } else {
         if (VERBOSE)
             std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Landscape: %d Size: %.4f SquareFrame: %d "
                         "Copies: %d\n",
-                        post_printer, o.type, ROTATE, o.size, SQUARE, o.copies);
+                        Ard_visible(post_printer).c_str(), o.type, ROTATE, o.size, SQUARE, o.copies);
         Ftr_tospooler(o.copies, o.size, o.type);
     }
     end_output();
@@ -786,7 +786,7 @@ void Ftrdec_display()
     if (!post_filename[0])
         return;
     if (Ard_run_user_command(GHOSTVIEW, post_filename, background) != 0)
-        std::printf("Viewer command failed: %s\n", GHOSTVIEW);
+        std::printf("Viewer command failed: %s\n", Ard_visible(GHOSTVIEW).c_str());
     if (remove_after)
         std::remove(post_filename);
 }

@@ -6,6 +6,7 @@
 #include "command/dec_plot.h"
 
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "command/command.h"
 #include "command/lexer.h"
@@ -232,7 +233,7 @@ void Ftrdec_setlinejoin_new(char *text)
     Ftr_note_read(word.c_str());
     GRWIN->smooth_line = strcasecmp(word.c_str(), "ROUND") == 0 ? 1 : 0;
     if (VERBOSE)
-        std::printf("\nLineJoin  %s\n", word.c_str());
+        std::printf("\nLineJoin  %s\n", Ard_visible(word).c_str());
 }
 
 void Ftrdec_type(char *text)

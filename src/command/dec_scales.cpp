@@ -7,6 +7,7 @@
 
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/command.h"
@@ -249,7 +250,7 @@ void set_directory(const char *text, bool home)
     // once it is known to be one, and must still fit the path field.
     const bool slash = dir.back() != '/';
     if (dir.size() + slash >= static_cast<size_t>(ARD_PATH_LEN) || !IsDirectory(dir.c_str(), ".")) {
-        std::printf("%s error unknown file!! (%s)\n", name, dir.c_str());
+        std::printf("%s error unknown file!! (%s)\n", name, Ard_visible(dir).c_str());
         std::fflush(stdout);
         Plot_exitquit();
     }
@@ -257,12 +258,12 @@ void set_directory(const char *text, bool home)
         dir += '/';
     if (home) {
         if (VERBOSE)
-            std::printf("SetHomeDirectory  %s\n", dir.c_str());
+            std::printf("SetHomeDirectory  %s\n", Ard_visible(dir).c_str());
         Ard_strlcpy(dirHome, dir.c_str());
         Ard_strlcpy(dirName, dir.c_str());
     } else {
         if (VERBOSE)
-            std::printf("SetTmpDirectory  %s\n", dir.c_str());
+            std::printf("SetTmpDirectory  %s\n", Ard_visible(dir).c_str());
         Ard_strlcpy(dirTmp, dir.c_str());
     }
 }

@@ -3,6 +3,7 @@
 #include "command/dec_stats.h"
 
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/command.h"
@@ -118,7 +119,7 @@ void Ftrdec_statsfile(char *text)
     const double undef = Get_Word("UndefValue=");
     if (VERBOSE)
         std::printf("\nStatistics:  %s   \n\tColumns: %d Xpos: %d Ypos: %d Lines: %d LinesToSkip: %d UndefValue: %g\n",
-                    tmp_sourc, ncol, xcol, ycol, nlines, skip, undef);
+                    Ard_visible(tmp_sourc).c_str(), ncol, xcol, ycol, nlines, skip, undef);
     Ftr_flitG(filename);
     Ftrace_drawdatastats(filename, ncol, nlines, skip, xcol, ycol, undef);
 }
@@ -204,7 +205,8 @@ void Ftrdec_histfile(char *text)
     if (VERBOSE)
         std::printf("\nHistogram:  %s   \n\tColumns: %d Ypos: %d Lines: %d LinesToSkip: %d UndefValue: %g min: %g "
                     "max: %g class: %g cumulative: %d Ypercent: %d type: %d\n",
-                    tmp_sourc, ncol, ycol, nlines, skip, undef, xmin, xmax, cls, mode, unit, style);
+                    Ard_visible(tmp_sourc).c_str(), ncol, ycol, nlines, skip, undef, xmin, xmax, cls, mode, unit,
+                    style);
     Ftr_flitG(filename);
     READSTEP = word_int("ReadStep=");
     if (ncol < 0) {

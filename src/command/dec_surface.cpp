@@ -4,6 +4,7 @@
 #include "command/dec_surface.h"
 
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "command/alias.h"
 #include "command/command.h"
@@ -147,7 +148,7 @@ void Ftrdec_readsurface(char *text)
     if (VERBOSE) {
         std::printf("\nReadSurface:(Regular)  %s   \n\tColumns: %d Lines: %d LinesToSkip: %d UndefValue %g Z "
                     "stretch %g %g",
-                    tmp_sourc, ncol, nlines, skip, undef, zmin, zmax);
+                    Ard_visible(tmp_sourc).c_str(), ncol, nlines, skip, undef, zmin, zmax);
         trace_equation_end();
     }
     Ftr_flitG(filename);
@@ -186,7 +187,7 @@ void Ftrdec_readsurfaceirg(char *text)
     if (VERBOSE) {
         std::printf("\nReadSurface:(Irregular)  %s  \n\tColumns: %d Lines: %d LinesToSkip: %d Xpos: %d Ypos: %d "
                     "Zpos: %d  UndefValue %g Z stretch %g %g",
-                    tmp_sourc, ncol, nlines, skip, x, y, z, undef, zmin, zmax);
+                    Ard_visible(tmp_sourc).c_str(), ncol, nlines, skip, x, y, z, undef, zmin, zmax);
         trace_equation_end();
     }
     Ftr_flitG(filename);
@@ -225,11 +226,12 @@ void Ftrdec_readsurfacebin(char *text)
     if (VERBOSE) {
         const std::string t = type_word();
         if (kind == 6)
-            std::printf("\nReadBinSurface:  %s %s \n\t UndefValue %g ", tmp_sourc, t.c_str(), undef);
+            std::printf("\nReadBinSurface:  %s %s \n\t UndefValue %g ", Ard_visible(tmp_sourc).c_str(), t.c_str(),
+                        undef);
         else
             std::printf("\nReadBinSurface:  %s %s \n\tColumns: %d Lines: %d  Cut values %g %g UndefValue %g Z "
                         "stretch %g %g",
-                        tmp_sourc, t.c_str(), ncol, nlines, cmin, cmax, undef, zmin, zmax);
+                        Ard_visible(tmp_sourc).c_str(), t.c_str(), ncol, nlines, cmin, cmax, undef, zmin, zmax);
         if (ZCOMPUTED.on && ZCOMPUTED.equation)
             std::printf(" \\\n        ZEquation= \"%s\"\n", ZCOMPUTED.equation);
         else
@@ -277,7 +279,7 @@ void Ftrdec_readcompsurface(char *text)
     if (VERBOSE) {
         std::printf("\nReadXYandBuildSurface:  %s  \n\tColumns: %d Xpos: %d Ypos: %d Lines: %d LinesToSkip: %d "
                     "UndefValue %g Percent %d\n",
-                    tmp_sourc, ncol, x, y, nlines, skip, undef, percent);
+                    Ard_visible(tmp_sourc).c_str(), ncol, x, y, nlines, skip, undef, percent);
         std::printf("        box_xmin: %g box_xmax: %g box_xstep: %g box_ymin: %g box_ymax: %g box_ystep: %g\n",
                     box[0], box[1], box[2], box[3], box[4], box[5]);
     }

@@ -2,6 +2,8 @@
 // main-pass line to its decoder.
 #include "command/dispatch.h"
 
+#include "base/message.h"
+
 #include "command/alias.h"
 #include "command/command.h"
 #include "command/dec_annot.h"
@@ -298,5 +300,5 @@ void Ftr_get_scan_line(std::string &line)
     if (const CommandEntry *row = Ftr_find_command(word.c_str()))
         Ftr_run_command(*row, line, args);
     else
-        std::printf("\n!! UNKNOWN OPTION %s\n", word.c_str());
+        std::printf("\n!! UNKNOWN OPTION %s\n", Ard_visible(word).c_str());
 }

@@ -73,5 +73,6 @@ const std::vector<std::string> &Ftr_last_command_reads();
 // Handles one logical line of the main pass: skips comments and blank
 // lines, removes bracketed text, substitutes aliases (when on) in the
 // argument text, and runs the row of the command word, or prints
-// "\n!! UNKNOWN OPTION %s\n". The line is changed in place.
+// "\n!! UNKNOWN OPTION %s\n" (the word as Ard_visible shows it). The line
+// is changed in place.
 void Ftr_get_scan_line(std::string &line);

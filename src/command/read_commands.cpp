@@ -5,6 +5,7 @@
 
 #include "base/globals.h"
 #include "base/input_file.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
@@ -55,7 +56,7 @@ NameResult take_read_name(const std::string &name, const char *error, const char
     }
     int z = Ard_file_read_Z(filename, sizeof filename, tmp_sourc, sizeof tmp_sourc);
     if (VERBOSE && std::strcmp(filename, tmp_sourc) != 0)
-        std::printf(decompress, tmp_sourc, filename);
+        std::printf(decompress, Ard_visible(tmp_sourc).c_str(), Ard_visible(filename).c_str());
     if (z < 0)
         Ftr_command_failed();
     return z < 0 ? NameResult::Unreadable : NameResult::Ready;
@@ -292,7 +293,7 @@ void Ftrdec_readfile(char *text)
     int xcol = word_int("XColumn="), ycol = word_int("YColumn="), ecol = word_int("ErrorColumn=");
     float undef = Get_Word("UndefValue=");
     if (VERBOSE) {
-        std::printf("\nReadFile:  \"%s\" %s ", tmp_sourc, style_name(mode));
+        std::printf("\nReadFile:  \"%s\" %s ", Ard_visible(tmp_sourc).c_str(), style_name(mode));
         if (EXCHANGECL)
             std::printf(" ExchangeLinesColumns ");
         std::printf(ROTETA ? " Polar     " : " Cartesian ");
@@ -379,7 +380,8 @@ void Ftrdec_readbinfile(char *text)
             type_word.pop_back();
         std::printf("\nReadBinFile:  %s %s %s %s  Columns: %d Xpos: %d Ypos: %d Lines: %d "
                     "LinesToSkip: %d UndefValue %g\n",
-                    tmp_sourc, EXCHANGECL ? "ExchangeLinesColumns" : "", type_word.c_str(),
+                    Ard_visible(tmp_sourc).c_str(), EXCHANGECL ? "ExchangeLinesColumns" : "",
+                    Ard_visible(type_word).c_str(),
                     Get_Flag("FILEMODE") == 1 ? "Scatterplot" : "", ncol, xcol, ycol, nlines, skip, undef);
     }
     Ftr_flitG(filename);
@@ -406,7 +408,7 @@ void Ftrdec_readarrows(char *text)
     int rho = word_int("RhoColumn="), theta = word_int("ThetaColumn=");
     float lf = Get_Word("LengthFactor="), af = Get_Word("ArrowFactor=");
     if (VERBOSE) {
-        std::printf("\nReadArrows:  %s  ", tmp_sourc);
+        std::printf("\nReadArrows:  %s  ", Ard_visible(tmp_sourc).c_str());
         std::printf(" \n\tColumns: %d Xpos: %d Ypos: %d RhoPos: %d ThetaPos:%d", ncol, xcol, ycol, rho, theta);
         std::printf(" NLines: %d LinesToSkip: %d LenFactor: %g ArrFactor %g\n", nlines, skip, lf, af);
     }
@@ -423,5 +425,5 @@ void Ftrdec_columnfilter(char *text)
     if (CDFR_Ftrace2(text) == 0)
         std::printf("Column filter error\n");
     if (VERBOSE)
-        std::printf("ColumnFilter: %s\n", text ? text : "");
+        std::printf("ColumnFilter: %s\n", Ard_visible(text ? text : "").c_str());
 }

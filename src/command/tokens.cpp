@@ -2,6 +2,7 @@
 // and the viewer command of SendToDisplay. Owns GHOSTVIEW and GHOSTBACK.
 #include "command/tokens.h"
 
+#include "base/message.h"
 #include "base/numscan.h"
 #include "command/alias.h"
 #include "command/command.h"
@@ -80,7 +81,7 @@ int Ftrdec_std(char *text)
     if (!word.empty() && word.size() < sizeof GHOSTVIEW) {
         std::memcpy(GHOSTVIEW, word.c_str(), word.size() + 1);
     } else if (!word.empty()) {
-        std::printf("SendToDisplay: command too long: %s\n", word.c_str());
+        std::printf("SendToDisplay: command too long: %s\n", Ard_visible(word).c_str());
     }
     return 0;
 }

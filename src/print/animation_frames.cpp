@@ -2,6 +2,7 @@
 #include "print/animation_frames.h"
 
 #include "base/hooks.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
@@ -89,7 +90,7 @@ FrameExport Ard_write_frames(const std::string &prefix, FrameRenderer render)
             if (gifwrite(name.c_str(), frame.red, frame.green, frame.blue, frame.width, frame.height, frame.picture,
                          login ? login : "") != 0) {
                 std::remove(name.c_str());
-                result.message = "Unable to write the frame " + name + "\n";
+                result.message = "Unable to write the frame " + Ard_visible(name) + "\n";
                 break;
             }
             ++result.written;

@@ -3,6 +3,7 @@
 #include "print/hardcopy.h"
 
 #include "base/file.h"
+#include "base/message.h"
 #include "base/replace_file.h"
 #include "base/signal_cleanup.h"
 #include "base/sysutil.h"
@@ -317,7 +318,7 @@ class StagedOutput {
             return;
         }
         if (complete) {
-            const std::string message = "Unable to write: " + path_ + " (" + std::strerror(errno) + ")\n";
+            const std::string message = "Unable to write: " + Ard_visible(path_) + " (" + std::strerror(errno) + ")\n";
             do_error(message.c_str());
         }
         unlink(fresh_.c_str());
@@ -373,7 +374,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
         if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
             out = staged.open(path, !PLOT_SETTING && init == psInit);
         if (!out) {
-            const std::string message = std::string("Unable to open file `") + path + "'\n";
+            const std::string message = "Unable to open file `" + Ard_visible(path) + "'\n";
             do_error(message.c_str());
             if (!colour)
                 set_colours(1);
@@ -423,7 +424,7 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
         const int status = command->finish();
         if (status != 0) {
             const std::string message = "The print command failed (exit status " + std::to_string(status) +
-                                        "):\n  " + path + "\n";
+                                        "):\n  " + Ard_visible(path) + "\n";
             do_error(message.c_str());
         }
     }

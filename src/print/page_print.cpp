@@ -271,14 +271,14 @@ std::string Plot_todiskfile3(int type, int copies, const char *field)
     Ard_strlcpy(name, Plot_field_file_name(field).c_str());
     if (!Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1)) {
         char msg[4200];
-        std::snprintf(msg, sizeof msg, "Unable to open: %s", name);
+        std::snprintf(msg, sizeof msg, "Unable to open: %s", Ard_visible(name).c_str());
         Plot_message(msg);
         return {};
     }
     if (!render_page(*page, type, copies, name, true))
         return {};   // reported, and the file removed
     char msg[4200];
-    std::snprintf(msg, sizeof msg, "Page nr: %d on file name: %s", currentPageA + 1, name);
+    std::snprintf(msg, sizeof msg, "Page nr: %d on file name: %s", currentPageA + 1, Ard_visible(name).c_str());
     Plot_message(msg);
     return name;
 }

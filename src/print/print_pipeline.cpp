@@ -146,7 +146,7 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
     ps_init_limit();
     if (!created) {
         char msg[4200];
-        std::snprintf(msg, sizeof msg, "Unable to open: %s", Plot_postfile);
+        std::snprintf(msg, sizeof msg, "Unable to open: %s", Ard_visible(Plot_postfile).c_str());
         Plot_message(msg);
         return {};
     }
@@ -154,7 +154,7 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
     if (ps_document_error())
         return {};   // reported, and the file removed
     char msg[4200];
-    std::snprintf(msg, sizeof msg, "Current plot on file name: %s", name);
+    std::snprintf(msg, sizeof msg, "Current plot on file name: %s", Ard_visible(name).c_str());
     Plot_message(msg);
     return name;
 }

@@ -1,5 +1,6 @@
 // Page annotations, signature and logo of PostScript pages (see ps_annot.h).
 #include "print/print_mode.h"
+#include "base/message.h"
 #include "print/ps_annot.h"
 
 #include <cstdio>
@@ -200,7 +201,7 @@ bool read_logo(const char *path, std::string &content)
         if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
         return true;
     }
-    const std::string message = std::string("The logo file ") + path + " " + why + ": the logo is left out\n";
+    const std::string message = "The logo file " + Ard_visible(path) + " " + why + ": the logo is left out\n";
     do_error(message.c_str());
     return false;
 }

@@ -203,7 +203,7 @@ void reap(Feed &f)
 void report_failure(const Feed &f)
 {
     if (f.quiet) return;
-    std::string msg = "Could not decompress " + f.source;
+    std::string msg = "Could not decompress " + Ard_visible(f.source);
     Plot_message(msg.c_str());
 }
 
@@ -233,7 +233,7 @@ long long grow(Feed &f)
         if (f.size >= ARD_MAX_DECOMPRESSED) {
             char msg[160];
             std::snprintf(msg, sizeof msg, "%.100s: only the first %lld MB of the decompressed data are read",
-                          f.source.c_str(), ARD_MAX_DECOMPRESSED >> 20);
+                          Ard_visible(f.source).c_str(), ARD_MAX_DECOMPRESSED >> 20);
             Plot_message(msg);
             finish(f);
             return 0;
@@ -411,7 +411,7 @@ int make_temp(std::string *name)
     std::string tmpl = std::string(Ard_tmp_dir()) + "/ARDENO" + std::to_string(getpid()) + ".XXXXXX";
     int fd = mkstemp(tmpl.data());  // mode 0600
     if (fd < 0) {
-        std::printf("Impossible d'ouvrir le fichier temporaire:%s\n", tmpl.c_str());
+        std::printf("Impossible d'ouvrir le fichier temporaire:%s\n", Ard_visible(tmpl).c_str());
         std::fflush(stdout);
         return -1;
     }
@@ -514,7 +514,7 @@ int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
     }
     if (!ok) {
         temp_file().remove();
-        std::string msg = "Could not decompress " + source;
+        std::string msg = "Could not decompress " + Ard_visible(source);
         if (!regular) msg += " (not a regular file)";
         Plot_message(msg.c_str());
         return -1;

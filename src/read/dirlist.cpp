@@ -58,7 +58,8 @@ std::string complete_slash(std::string s)
 bool set_dirname(const std::string &dir)
 {
     if (dir.size() > static_cast<size_t>(ARD_DIRNAME_MAX)) {
-        Plot_message(("Directory name too long (at most 339 characters): " + dir.substr(0, 60) + "...").c_str());
+        Plot_message(
+            ("Directory name too long (at most 339 characters): " + Ard_visible(dir.substr(0, 60)) + "...").c_str());
         return false;
     }
     Ard_strlcpy(dirName, dir.c_str());
@@ -215,7 +216,7 @@ bool Ard_join_dirname(const char *name, char *path, size_t size)
 {
     std::string p = std::string(dirName) + (name ? name : "");
     if (p.size() >= size) {
-        Plot_message(("File name too long: " + p.substr(0, 60) + "...").c_str());
+        Plot_message(("File name too long: " + Ard_visible(p.substr(0, 60)) + "...").c_str());
         return false;
     }
     Ard_strlcpy(path, p.c_str(), size);
@@ -322,7 +323,7 @@ void ARD_write_maindir()
     std::string user = std::string(dirHome) + "/.Ardeno";
     if (!opens_as_directory(user)) {
         if (mkdir(user.c_str(), 0755) != 0) {
-            std::printf("Can't create or open: %s\n", user.c_str());
+            std::printf("Can't create or open: %s\n", Ard_visible(user).c_str());
             return;
         }
         chmod(user.c_str(), 0755);

@@ -519,7 +519,7 @@ void ard_report_memory(const char *path)
         g_window_full = false;
         return;
     }
-    std::string msg = std::string("Not enough memory to read ") + (path ? path : "the data");
+    std::string msg = "Not enough memory to read " + (path ? Ard_visible(path) : std::string("the data"));
     Plot_message(msg.c_str());
 }
 

@@ -50,7 +50,7 @@ void report(const char *format, const char *path)
     std::string s(format);
     const size_t at = s.find("%s");
     if (at != std::string::npos)
-        s.replace(at, 2, path ? path : "");
+        s.replace(at, 2, Ard_visible(path ? path : ""));
     Plot_message(s.c_str());
 }
 

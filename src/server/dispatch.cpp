@@ -12,6 +12,7 @@
 #include "app/shell_calls.h"
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "command/command.h"
 #include "command/dec_output.h"
@@ -377,14 +378,14 @@ bool output(const NetFrame *f)
             return false;
         Ard_strlcpy(name, "ArdenoTempPr");
     } else if (!copy_name(f, 4, name, sizeof name)) {
-        std::printf("Unable to open/create: %s\n", name);
+        std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
         return true;
     }
     Main_Logo.on = net_int(f, 1);
     const int w = select_window(f);
     ROTATE = net_int(f, 3);
     if (!Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", 1)) {
-        std::printf("Unable to open/create: %s\n", name);
+        std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
         return true;
     }
     const double size = kind == 3 ? 15.0 : sent_size > 0 ? sent_size : 15.0;
@@ -399,12 +400,12 @@ bool output(const NetFrame *f)
     const int written = Ftr_postprepfromnet(w, 1, size, name, net_int(f, 6));
     EPS = eps;
     if (written != 0) {
-        std::printf("Unable to write: %s\n", name);
+        std::printf("Unable to write: %s\n", Ard_visible(name).c_str());
         std::remove(name);
         return true;
     }
     if (kind == 0 && Ard_run_user_command(command, name) != 0)
-        std::printf("Print command failed: %s\n", command);
+        std::printf("Print command failed: %s\n", Ard_visible(command).c_str());
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/shell_calls.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "draw/screen.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ bool Ard_net_image_export(const NetFrame *f)
     if (format != 0 && format != 1)
         return true;
     if (!display) {
-        std::fprintf(stderr, "Ardeno_ob : image export needs a display; %s not written\n", typed);
+        std::fprintf(stderr, "Ardeno_ob : image export needs a display; %s not written\n", Ard_visible(typed).c_str());
         return true;
     }
     char path[1024];

@@ -5,7 +5,12 @@
 // its own: none passes to a program it starts (a spooler, a viewer left
 // running), which would keep the client library waiting for the server's
 // end after it has gone.
+//
+// Its standard output and error are the client program's standard error,
+// which the program may leave unread or close: what the server says there
+// never holds it up nor ends it (base/output_stream.h).
 #include "app/startup.h"
+#include "base/output_stream.h"
 #include "xdevice/driver_report.h"
 #include "server/server.h"
 
@@ -15,6 +20,7 @@
 int main(int argc, char **argv)
 {
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+    Ard_output_never_waits("Ardeno_ob");
     Ard_take_launch_token();
     Ard_take_report_fd();
     Ard_main(argc, argv);

@@ -7,12 +7,14 @@
 // and illegal instruction leave the program in a state nothing may rely
 // on: their handler does only what is safe there (writes the EXIT line,
 // writes the 8 bytes of the end frame to the client, removes the temporary
-// file) and ends the process with status -1.
+// file) and ends the process with status -1. The EXIT line is written only
+// when the stream takes it at once, without raising SIGPIPE.
 #include "server/server.h"
 
 #include "app/window_services.h"
 #include "app/startup.h"
 #include "base/exit.h"
+#include "base/output_stream.h"
 #include "base/variant.h"
 #include "read/compress.h"
 
@@ -33,20 +35,7 @@ namespace {
 int signal_pipe[2] = {-1, -1};
 unsigned char end_frame[8];  // command 102, no fields, in host order
 
-void write_text(int fd, const char *text)
-{
-    size_t n = std::strlen(text);
-    while (n > 0) {
-        ssize_t k = write(fd, text, n);
-        if (k <= 0) {
-            if (k < 0 && errno == EINTR)
-                continue;
-            return;
-        }
-        text += k;
-        n -= static_cast<size_t>(k);
-    }
-}
+void write_text(int fd, const char *text) { Ard_write_now(fd, text, std::strlen(text)); }
 
 void deferred_handler(int sig)
 {

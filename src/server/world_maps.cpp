@@ -10,6 +10,7 @@
 
 #include "base/file.h"
 #include "base/input_file.h"
+#include "base/message.h"
 #include "draw/graph.h"
 #include "draw/redraw.h"
 #include "draw/setters.h"
@@ -137,7 +138,7 @@ int Orb_drop_world_map_accur(const char *dir, const char *file_name, int color, 
     case ReadResult::Skip:
         return 0;
     case ReadResult::Corrupted:
-        std::printf("%s: Corrupted file!!!!\n", file_name);
+        std::printf("%s: Corrupted file!!!!\n", Ard_visible(file_name).c_str());
         return 0;
     case ReadResult::Ok:
         break;

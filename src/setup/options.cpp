@@ -5,6 +5,7 @@
 
 #include "base/globals.h"
 #include "base/input_file.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "setup/manual.h"
@@ -20,7 +21,7 @@ void take_value(const char *name, const char *value, char *text, std::size_t siz
 {
     if (kind == ARG_TEXT) {
         Ard_strlcpy(text, value, size);
-        std::printf(" %s %s\n", name, text);
+        std::printf(" %s %s\n", name, Ard_visible(text).c_str());
     } else {
         // No number gives 0; one beyond the int range the nearest end.
         int v = 0;

@@ -467,7 +467,7 @@ void Plot_get_scan_line(const char *line)
             return;
         }
     }
-    std::printf("!! UNKNOWN OPTION %s\n", key);
+    std::printf("!! UNKNOWN OPTION %s\n", Ard_visible(key).c_str());
 }
 
 void init_SETTING_PREF()

@@ -73,7 +73,7 @@ int write_updater(char *path)
     if (fd < 0) {
         const int error = errno;
         assertion_line(__LINE__, error);
-        report(std::string("cannot create ") + path + ": " + std::strerror(error));
+        report("cannot create " + Ard_visible(path) + ": " + std::strerror(error));
         return -1;
     }
     std::string failure;
@@ -93,7 +93,7 @@ int write_updater(char *path)
     if (failure.empty())
         return 0;
     unlink(path);
-    report(std::string("cannot write ") + path + ": " + failure);
+    report("cannot write " + Ard_visible(path) + ": " + failure);
     return -1;
 }
 

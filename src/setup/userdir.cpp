@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "base/version.h"
 #include "draw/graph.h"
@@ -31,7 +32,7 @@ bool is_directory(const std::string &dir, const char *name)
 
 [[noreturn]] void no_user_directory(const char *path)
 {
-    std::printf("Can't create or open: %s\n", path);
+    std::printf("Can't create or open: %s\n", Ard_visible(path).c_str());
     std::printf("You have to create a directory (.Ardeno) under your $home\n");
     std::exit(-1);
 }

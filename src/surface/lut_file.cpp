@@ -154,7 +154,7 @@ int Ard_lut_file(const char *path, char *text, size_t size)
     // The refusal goes into the text when there is one, else it is printed.
     File f = text && size ? Ard_open_regular(path) : Ard_open_input(path);
     if (!f) {
-        message = errno == EINVAL ? Ard_not_regular_text(path) : std::string("Unable to open ") + (path ? path : "");
+        message = errno == EINVAL ? Ard_not_regular_text(path) : "Unable to open " + Ard_visible(path ? path : "");
     } else {
         char line[ARD_LUT_LINE];
         RangeEntry r{};
@@ -340,7 +340,7 @@ std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite
     const int dfd = dir.empty() ? -1 : open_lutbase(dir);
     if (dfd < 0) {
         const std::string shown = dir.empty() ? std::string(userdir ? userdir : "") + "/USER_LUTS" : dir;
-        std::printf("Can't create or open: %s\n", shown.c_str());
+        std::printf("Can't create or open: %s\n", Ard_visible(shown).c_str());
         return "";
     }
     const std::string base = Ard_lutbase_name(name);
@@ -358,11 +358,12 @@ std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite
         const bool full = err == EEXIST;
         ::close(dfd);
         if (full)
-            Plot_message(("The LUT base already holds " + base + " and " + base + "00 to " + base +
-                          "98: the LUT was not saved")
+            Plot_message(("The LUT base already holds " + Ard_visible(base) + " and " + Ard_visible(base) +
+                          "00 to " + Ard_visible(base) + "98: the LUT was not saved")
                              .c_str());
         else
-            Plot_message(("Can't save the LUT as " + dir + "/" + chosen + ": " + std::strerror(err)).c_str());
+            Plot_message(
+                ("Can't save the LUT as " + Ard_visible(dir + "/" + chosen) + ": " + std::strerror(err)).c_str());
         return "";
     }
     const std::string path = dir + "/" + chosen;
@@ -375,7 +376,7 @@ std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite
     if (!ok) {
         ::unlinkat(dfd, chosen.c_str(), 0);
         ::close(dfd);
-        Plot_message(("Error writing the LUT file " + path + ": the LUT was not saved").c_str());
+        Plot_message(("Error writing the LUT file " + Ard_visible(path) + ": the LUT was not saved").c_str());
         return "";
     }
     ::close(dfd);

@@ -3,6 +3,7 @@
 
 #include "base/exit.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "draw/screen.h"
 
 #include <cstdio>
@@ -56,7 +57,7 @@ int search_font(const FontPattern (&patterns)[N], XFontStruct **font, char (&nam
             return int(i);
         }
     }
-    std::fprintf(stderr, "Can't load %s font, ", pattern);
+    std::fprintf(stderr, "Can't load %s font, ", Ard_visible(pattern).c_str());
     std::fprintf(stderr, "something is wrong - quitting.\n");
     Plot_exitquit();
 }

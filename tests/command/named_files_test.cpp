@@ -4,10 +4,13 @@
 // nothing waits. And what a command that ends on its own failure reports.
 #include "command_fixture.h"
 
+#include "base/message.h"
 #include "support/needs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,4 +227,53 @@ TEST_F(NamedFilesTest, AnAdvancedFitThatFitsNothingSaysSo)
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(count(r.out, "ERROR: AdvancedFit: "), 1) << r.out;
     EXPECT_EQ(count(r.out, ": nothing fitted\n"), 1) << r.out;
+}
+
+// Names and words from a command file and from the command line that hold
+// terminal controls (clear the screen, colours, a window title, a clipboard
+// write, C1 controls, a carriage return, a line end that would forge an
+// ERROR line) reach standard output and error only as visible escapes:
+// every line printed is as Ard_visible shows it, and each name that cannot
+// be read is one ERROR line.
+TEST_F(NamedFilesTest, ControlBytesInNamesAndWordsAreShownEscaped)
+{
+    const std::string esc = "\x1b";
+    write(esc + "[2Jgood.dat", "1 2\n2 3\n3 5\n");
+    const std::string unreadable[] = {
+        "x" + esc + "[2J" + esc + "[31mRED" + esc + "]0;owned-title\a.dat",
+        esc + "]52;c;SGVsbG8=\a.dat",
+        "c1\xc2\x9b" "2J\x9b" "2J\x7f.dat",
+        "a\rERROR: forged.dat",
+    };
+    std::string text = "Verbose\n";
+    for (const std::string &name : unreadable)
+        text += "ReadFile \"" + name + "\"\n";
+    text += "Frob" + esc + "cX 1 2\n";
+    text += "ReadFile \"" + esc + "[2Jgood.dat\"\nSendToFile File=\"out" + esc + "[2J\"\n";
+    write("names.com", text);
+    const std::string forged = "n\nERROR: forged " + esc + "[2J";
+    auto r = run_program(dir_.path(), {file("names.com"), forged});
+    ASSERT_FALSE(r.timed_out) << Ard_visible(r.out);
+    const std::string all = r.out + r.err;
+    const std::string shown = Ard_visible(all);   // failures print no control
+
+    EXPECT_TRUE(has(all, "ERROR: Cannot open x\\033[2J\\033[31mRED\\033]0;owned-title")) << shown;
+    EXPECT_TRUE(has(all, "ERROR: Cannot open \\033]52;c;SGVsbG8=")) << shown;
+    EXPECT_TRUE(has(all, "ERROR: Cannot open c1\\u009b2J\\x9b2J\\177.dat: No such file or directory\n")) << shown;
+    EXPECT_TRUE(has(all, "ERROR: Cannot open a\\rERROR: forged.dat: No such file or directory\n")) << shown;
+    EXPECT_TRUE(has(all, "ERROR: Cannot open n\\nERROR: forged \\033[2J: No such file or directory\n")) << shown;
+    EXPECT_TRUE(has(all, "!! UNKNOWN OPTION Frob\\033cX\n")) << shown;
+    EXPECT_TRUE(has(all, "\\033[2Jgood.dat")) << shown;
+    EXPECT_NE(ardeno_test::read_file(file(esc + "[2Jgood.dat")), "");
+    EXPECT_NE(ardeno_test::read_file(file("out" + esc + "[2J.ps")).find("showpage"), std::string::npos);
+
+    int error_lines = 0;
+    size_t start = 0;
+    for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string line = all.substr(start, end - start);
+        error_lines += line.rfind("ERROR", 0) == 0;
+        std::replace(line.begin(), line.end(), '\t', ' ');
+        EXPECT_EQ(Ard_visible(line), line);
+    }
+    EXPECT_EQ(error_lines, static_cast<int>(std::size(unreadable)) + 1) << shown;
 }
