@@ -603,8 +603,8 @@ void Ftrdec_plotlogo(char *text)
     if (sy > 0)
         Main_Logo.scale_y = sy;
     if (VERBOSE)
-        std::printf("\nMain_Logo %s %.3f %.3f :: %.3f %.3f\n", Main_Logo_FILE, INCH ? Main_Logo.x / 2.54 : Main_Logo.x,
-                    INCH ? Main_Logo.y / 2.54 : Main_Logo.y, Main_Logo.scale_x, Main_Logo.scale_y);
+        std::printf("\nMain_Logo %s %.3f %.3f :: %.3f %.3f\n", Ard_visible(Main_Logo_FILE).c_str(),
+                    INCH ? Main_Logo.x / 2.54 : Main_Logo.x, INCH ? Main_Logo.y / 2.54 : Main_Logo.y, Main_Logo.scale_x, Main_Logo.scale_y);
 }
 
 void Ftrdec_signature(char *text)

@@ -104,7 +104,8 @@ void set_logo_file(const char *v)
     File f = Ard_open_input(Main_Logo_FILE);
     if (!f) {
         if (errno != EINVAL)
-            std::printf("Error check the logo file  name(%s) of .Ardeno/ArdenoDefaults\n", Main_Logo_FILE);
+            std::printf("Error check the logo file  name(%s) of .Ardeno/ArdenoDefaults\n",
+                        Ard_visible(Main_Logo_FILE).c_str());
         Main_Logo_FILE[0] = 0;
     }
 }
