@@ -241,6 +241,20 @@ TEST_F(HeaderClaims, ErrorBarsInStyleOneAreDashedWithMarksAtTheEnds)
     EXPECT_GT(dashed, 0) << "no dashed bar line";
 }
 
+// send_text sends a colour beyond the codes as 0: colour 16 draws red.
+TEST_F(HeaderClaims, TextInColourSixteenIsRed)
+{
+    const float xx[2] = {0, 1}, yy[2] = {0, 1};
+    send_data2(kId, 1, 1, -1, 2, xx, yy, 3, 0, 0, 1, 1);
+    send_text(kId, 1, 16, 20, 50, "WWWWWWWW", 0);
+    const std::string file = eps("text_colour");
+    send_exit_ardeno(kId);
+    const auto img = ardeno_test::gs_render(file, 100, true);
+    ASSERT_TRUE(img) << file;
+    EXPECT_GT(ardeno_test::pixels_near(*img, 255, 0, 0), 50) << "no red text";
+    EXPECT_LT(ardeno_test::pixels_near(*img, 255, 255, 255), img->width * img->height) << "nothing drawn";
+}
+
 // A density surface of 2000 dots piled up in the middle of the unit
 // square (each coordinate the mean of two even draws), counted in the
 // automatic boxes, with two levels that ask for labels in "%.1f": the
