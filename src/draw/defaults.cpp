@@ -24,6 +24,7 @@
 const char *Prog_Name = "Ardeno";
 unsigned long black_pixel, white_pixel;
 unsigned long bdrPixel, bgPixel, zeroPixel, normPixel;
+bool reverse_video = false;
 int zeroWidth = 1;
 int axisWidth = 0;
 

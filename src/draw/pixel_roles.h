@@ -9,5 +9,11 @@ extern unsigned long bdrPixel;     // black
 extern unsigned long bgPixel;      // white: background of plots
 extern unsigned long zeroPixel;    // black
 extern unsigned long normPixel;    // black
+// Reverse video: true after an odd number of xplot_reverse calls. The X
+// device's set-up reverses the roles it fills while it holds, so that a
+// Reverse given before the display opened (a command file of a -show run)
+// is kept; the screen then clears plots with bgPixel and draws the curve
+// colours black and white exchanged.
+extern bool reverse_video;
 extern int zeroWidth;              // 1
 extern int axisWidth;              // 0

@@ -434,13 +434,17 @@ int xplot_limit_equal(int w, double xmin, double xmax, double ymin, double ymax)
 
 // Black and white change places in the pixel roles of every window; the
 // text context (when made) draws in the old background over the zero
-// pixel. Twice restores the roles.
+// pixel. Twice restores the roles. Every window's data layer is drawn
+// again in the new colours.
 void xplot_reverse()
 {
+    reverse_video = !reverse_video;
     if (shell_hooks.engine_display())
         shell_hooks.screen_text_pixels(bgPixel, 1, zeroPixel);
     for (unsigned long *pixel : {&bgPixel, &bdrPixel, &zeroPixel, &normPixel})
         ReversePixel(pixel);
+    for (int w = 0; w < ARD_MAXWIN; ++w)
+        xplot_data_stale(w);
 }
 
 int get_draw_type(int shape, int mode)

@@ -122,20 +122,30 @@ void free_trame(NetFrame *frame);
  * once.
  *
  * Style codes: colours 0 to 12 red, blue, magenta, black, green, forest,
- * sienna, yellow, coral, violet, plum, cyan, turquoise (16 white); line
+ * sienna, yellow, coral, violet, plum, cyan, turquoise; line
  * styles 0 to 7 solid, none, micro dash, small dash, dash, long dash,
  * dash-dot, line-dot; marks 0 to 15 (0 none). The curve senders send an
- * out-of-range colour, style or mark as 0. get_ardeno_color translates
+ * out-of-range colour, style or mark as 0, and send_text, send_line,
+ * send_box and send_mark an out-of-range colour. get_ardeno_color translates
  * another numbering, colour indexes 0 to 15, into these codes: 0 black (3),
  * 1, 2 and 5 red (0), 3 green (4), 4 and 7 magenta (2), 6 blue (1), 8 to
  * 15 the codes 5 to 12. */
 
 /* Curves and window control. None of these waits for the server.
  * send_data2: curve plot_nb (0 to 511, -1 the first free one) of nbp points;
- * clear nonzero clears the window first. send_data has mark size 1. The
+ * send_data has mark size 1. clear: a value whose last decimal digit is not
+ * 0 (clear 1) first removes every curve of the window; the window keeps its
+ * texts, lines, boxes and marks, its title, its axis settings and its
+ * surface (send_clear_window empties it). With clear 20 to 29 the window
+ * keeps its limits; otherwise they are fitted to the new curve. Each curve
+ * call sets the whole style of its slot: a curve sent into a slot that held
+ * error bars, histogram bars or arrows is drawn as a plain curve. The
  * error-bar senders draw error[i] either side of each point, along X or Y,
- * the bars in bar_style (0 solid, 1 marks only) and the curve through the
- * points in curve_style.
+ * in bar_color and bar_style: bar_style 1 draws each bar as a fine dashed
+ * line with a bar_mark at both ends (whatever bar_mark is); any other
+ * style draws it as a line in that style (0 solid), with the marks at its
+ * ends when bar_mark is not 0. The curve through the points, in
+ * curve_style, goes into the next free slot.
  * send_resize sends nothing below 10 x 10 pixels; send_title nothing for a
  * blank text. The axis senders: grid 10 grid, 11 halftone, 12 none; log 0
  * linear, 1 logarithmic, 2 formula (Formula), 3 time, 4 degrees; -1 for
@@ -290,7 +300,11 @@ void get_dot_from_plot(int client_id, int window);
  * send_buildsurface: nbp dots counted in the boxes of the grid given by
  * xstart, xend, xstep, ystart, yend and ystep (-8421 for automatic); the
  * server reads undef as the region distance factor; resultype 1 gives
- * percentages of the dots per box, 0 the counts.
+ * percentages of the dots per box, 0 the counts. The window is emptied and
+ * the dots become its curve; the levels are drawn with their labels
+ * (dolabel) in Format. Fewer than 10 boxes holding dots make no surface:
+ * the window then shows the dots as a curve, and the server says "No
+ * surface to draw (or < 10 pts)!!" on its error stream.
  * send_colorscale: mode 0 linear scale, 1 boxes; corners in percent of the
  * frame (coord 0) or data units (coord 1); min and max the stretch of the
  * colour table (0 to 255); position 0 labels down or right, 1 up or left;

@@ -171,6 +171,17 @@ bool curve_style(int w, int c, int style, int width, int colour, int type, int s
     return false;
 }
 
+// A slot about to hold a plain curve (or an arrow field) loses what an
+// earlier curve of it left: pairs of error bars, histogram bars and a
+// point step. The style fields outlive the clearing of the slot's points,
+// so without this a curve sent into a former bar slot is drawn as bars.
+void plain_slot(int w, int c)
+{
+    xplot_barflag(w, c, 0);
+    xplot_barhist(w, c, 0);
+    xplot_step(w, c, 1);
+}
+
 // Huge scatter plots draw about 3000 points.
 int scatter_step(int n) { return n > 500000 ? static_cast<int>(n / 3000.0 + 0.5) : 1; }
 
@@ -380,6 +391,7 @@ bool apply_data(int w, const NetFrame *f)
     int width, colour, type, size;
     line_word(net_int(f, 4), &width, &colour);
     marker_word(net_int(f, 8), &type, &size);
+    plain_slot(w, c);
     if (curve_style(w, c, net_int(f, 5), width, colour, type, size))
         xplot_step(w, c, scatter_step(n));
     store_points(w, f, 6, 7, n, c);
@@ -400,6 +412,7 @@ bool apply_bars(int w, const NetFrame *f)
     const int colour = net_int(f, 4), type = net_int(f, 8);
     const int bar_mode = net_int(f, 10);
     xplot_color(w, c, colour);
+    xplot_barflag(w, c, 0);
     if (bar_mode == 0) {
         xplot_barhist(w, c, 0);
         if (curve_style(w, c, net_int(f, 5), 3, colour, type, 1))
@@ -492,6 +505,7 @@ bool apply_errorbars(int w, const NetFrame *f)
     if (c >= 0) {
         line_word(net_int(f, 5), &width, &colour);
         marker_word(net_int(f, 12), &type, &size);
+        plain_slot(w, c);
         curve_style(w, c, net_int(f, 7), width, colour, type, size);
         fill_data(w, x, y, n, c, CURVE_DATA);
     }
@@ -512,6 +526,7 @@ bool apply_arrows(int w, const NetFrame *f)
     int width, colour, type, size;
     line_word(net_int(f, 4), &width, &colour);
     marker_word(net_int(f, 12), &type, &size);
+    plain_slot(w, c);
     if (curve_style(w, c, net_int(f, 5), width, colour, type, size))
         xplot_step(w, c, 1);
     clear_curve(w, c);

@@ -76,11 +76,13 @@ void make_contexts(Window xwin)
 
 void fill_background(Drawable d, int width, int height)
 {
-    XSetForeground(disp, imageGc, GraphBackGround);
+    XSetForeground(disp, imageGc, Ard_screen_background());
     XFillRectangle(disp, d, imageGc, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
 }
 
 }  // namespace
+
+unsigned long Ard_screen_background() { return reverse_video ? bgPixel : GraphBackGround; }
 
 bool Ard_drawn_size(Window xwin, int *width, int *height)
 {
@@ -272,7 +274,7 @@ void export_pipeline(XImage **image, int *width, int *height, int *background, c
     *image = XGetImage(disp, pixmap.get(), 0, 0, static_cast<unsigned>(pw), static_cast<unsigned>(ph), AllPlanes,
                        ZPixmap);
     set_X_drawable(&target->dev, window_drawable);
-    *background = static_cast<int>(GraphBackGround);
+    *background = static_cast<int>(Ard_screen_background());
 }
 
 }  // namespace

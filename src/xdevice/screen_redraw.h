@@ -48,9 +48,12 @@ extern XImage *localimageMap[16];
 // display connection.
 extern GC graphGC;
 extern GC imageGc;
-// Pixel pixmaps are cleared with; 8444 until the first plot window's
-// drawing area gives its background.
+// The drawing area's background, which pixmaps are cleared with; 8444
+// until the first plot window's drawing area gives it.
 extern unsigned long GraphBackGround;
+// The pixel plots are cleared with: GraphBackGround, or in reverse video
+// the background pixel (black).
+unsigned long Ard_screen_background();
 // Smallest drawn width and height of a plot window.
 inline constexpr int ARD_MIN_DRAWN_SIZE = 150;
 // The drawn size of an X window: its size with each side raised to

@@ -75,7 +75,7 @@ void AnimatePlot(int step)
     target->dev.area_height = height;
     set_X_drawable(&target->dev, xwin);
     XClearArea(disp, xwin, 0, 0, 0, 0, False);
-    AnimateDrawWindowX(target, GraphBackGround, step);
+    AnimateDrawWindowX(target, Ard_screen_background(), step);
     if (xplot_windows[w] != xwin || Ard_window_target(w) != target)
         return;
     gra_win_info = target;

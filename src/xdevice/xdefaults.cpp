@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 Display *disp;
 Visual *vis;
@@ -102,6 +103,9 @@ void X_display_defaults()
     bgPixel = white_pixel;
     zeroPixel = black_pixel;
     normPixel = black_pixel;
+    if (reverse_video)
+        for (unsigned long *pixel : {&bgPixel, &bdrPixel, &zeroPixel, &normPixel})
+            ReversePixel(pixel);
 
     if (dotMap && dot_display == disp)
         XFreePixmap(disp, dotMap);

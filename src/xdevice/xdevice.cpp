@@ -55,11 +55,14 @@ Drawable gc_root() { return RootWindow(disp, DefaultScreen(disp)); }
 Drawable state_drawable(void *state) { return state ? *static_cast<Drawable *>(state) : 0; }
 
 // The pixel of a curve colour index; an index outside the table draws black.
+// In reverse video black (basic colour 0) and white (1) change places.
 unsigned long colour_pixel(int color)
 {
     int basic = (color >= 0 && color < 18) ? pixcolor[color] : 0;
     if (basic < 0 || basic > 15)
         basic = 0;
+    if (reverse_video && basic <= 1)
+        basic = 1 - basic;
     return RGB[basic].pixel;
 }
 

@@ -872,6 +872,57 @@ TEST(ArdenoShow, ContourLevelsAndLabelsAreRedrawnInPlace)
     EXPECT_GT(level_ink[1], level_ink[0] + 50);
 }
 
+// Reverse in a -show run's file exchanges black and white on the screen:
+// one Reverse shows the plot white on a black ground (the red curve
+// stays red); a second restores the picture drawn without any, pixel for
+// pixel.
+TEST(ArdenoShow, ReverseExchangesBlackAndWhiteAndTwiceRestores)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n3 4\n");
+    auto light = [](const uint8_t *p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
+    auto dark = [](const uint8_t *p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+    Image shown[3];
+    for (int reverses = 0; reverses < 3; ++reverses) {
+        SCOPED_TRACE(reverses);
+        std::string com = "ReadFile \"d.txt\" NColumns=2 XColumn=1\nLineStyle Curve=1 Red\n";
+        for (int k = 0; k < reverses; ++k)
+            com += "Reverse\n";
+        write_file(home.file("r.com"), com);
+        Program ardeno({"-show", "r.com"}, name, home.path(), home.file("out.txt"));
+        ASSERT_TRUE(ardeno.started());
+        shown[reverses] =
+            wait_for_picture(d.get(), ardeno, [](const Image &i) { return hue_extents(i)[RED].count > 100; });
+        ASSERT_GT(shown[reverses].width, 0) << read_file(home.file("out.txt"));
+        ardeno.stop();
+    }
+    auto count = [](const Image &img, auto test) {
+        long n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                n += !(x < 160 && y < 50) && test(img.at(x, y));
+        return n;
+    };
+    const long area = static_cast<long>(shown[0].width) * shown[0].height;
+    // Without Reverse: dark frame and labels on a light ground.
+    EXPECT_LT(count(shown[0], dark), area / 10);
+    // One: a dark ground, and the frame and labels light.
+    EXPECT_GT(count(shown[1], dark), area / 2) << "the ground is not black";
+    EXPECT_GT(count(shown[1], light), 500) << "frame and labels are not white";
+    // Two: as without.
+    ASSERT_EQ(shown[2].width, shown[0].width);
+    ASSERT_EQ(shown[2].height, shown[0].height);
+    long changed = 0;
+    for (int y = 0; y < shown[0].height; ++y)
+        for (int x = 0; x < shown[0].width; ++x)
+            changed += !(x < 160 && y < 50) && !std::equal(shown[0].at(x, y), shown[0].at(x, y) + 3, shown[2].at(x, y));
+    EXPECT_EQ(changed, 0);
+}
+
 // A result shown with -show after a read that skipped lines opens the
 // read-warning panel beside the plot window; a clean read does not. Lines
 // skipped by a command file's read and by data piped on standard input.

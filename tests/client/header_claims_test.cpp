@@ -7,9 +7,11 @@
 
 #include "support/ghostscript.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,3 +141,154 @@ TEST_F(HeaderClaims, ErrorBarsInStyleZeroAreSolid)
 }
 
 }  // namespace
+
+namespace {
+
+// Columns of a picture holding a pixel that `ink` accepts: for each
+// column, the count of such pixels, the longest unbroken run of them and
+// the rows from its first to its last.
+struct InkColumns {
+    int first = -1, last = -1;          // columns with ink
+    std::vector<int> count, run, span;
+};
+
+template <class Ink>
+InkColumns ink_columns(const ardeno_test::Image &img, Ink ink)
+{
+    InkColumns c;
+    c.count.assign(img.width, 0);
+    c.run.assign(img.width, 0);
+    c.span.assign(img.width, 0);
+    for (int px = 0; px < img.width; ++px) {
+        int run = 0, top = -1;
+        for (int py = 0; py < img.height; ++py) {
+            run = ink(img.at(px, py)) ? run + 1 : 0;
+            c.count[px] += run > 0;
+            c.run[px] = std::max(c.run[px], run);
+            if (run > 0) {
+                top = top < 0 ? py : top;
+                c.span[px] = py - top + 1;
+            }
+        }
+        if (c.count[px] > 0) {
+            if (c.first < 0)
+                c.first = px;
+            c.last = px;
+        }
+    }
+    return c;
+}
+
+bool red(const uint8_t *p) { return p[0] > 150 && p[1] < 100 && p[2] < 100; }
+bool blue(const uint8_t *p) { return p[2] > p[0] + 60 && p[2] > p[1] + 60; }
+
+}  // namespace
+
+// A plain curve sent with clear 1 into the slot an error-bar curve held is
+// one connected line: every column between its ends holds red (the pairs
+// of a bar curve, 0-1 and 2-3, leave the columns between 1 and 2 empty).
+// A text sent before the clear is still there.
+TEST_F(HeaderClaims, PlainCurveAfterErrorBarsInItsSlotIsOneLine)
+{
+    const float x[4] = {0, 1, 2, 3}, y[4] = {0, 3, 0, 3}, e[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    send_xaxes(kId, 1, "x", "%.0f", -1, 4, 12, 1, 0, 0, 0, "");
+    send_yaxes(kId, 1, "y", "%.0f", -1, 4, 12, 1, 0, 0, 0, "");
+    send_text(kId, 1, 3, 10, 10, "kept note", 0);
+    send_data_Yerror(kId, 1, 0, 1, 4, x, y, e, 0, 0, 0, 3, 1, 0, 1, 0, 1, 1);
+    send_data2(kId, 1, 1, 1, 4, x, y, 0, 0, 0, 3, 1);
+    const std::string file = eps("plain");
+    send_exit_ardeno(kId);
+    const auto img = ardeno_test::gs_render(file, 100, true);
+    ASSERT_TRUE(img) << file;
+    const InkColumns c = ink_columns(*img, red);
+    ASSERT_GT(c.last - c.first, 100) << "no red curve across the plot";
+    int empty = 0;
+    for (int px = c.first; px <= c.last; ++px)
+        empty += c.count[px] == 0;
+    EXPECT_EQ(empty, 0) << "columns of the curve without ink: drawn in pieces";
+    const ardeno_test::ShownText shown = ardeno_test::gs_shown_text(file);
+    ASSERT_TRUE(shown.ran) << shown.other;
+    EXPECT_NE(std::find(shown.shown.begin(), shown.shown.end(), "kept note"), shown.shown.end())
+        << "the text sent before the clear is gone";
+}
+
+// Bar style 1 draws each bar as a fine dashed line with marks at its
+// ends: blue marks (type 2, size 5) at both ends of each bar of
+// half-length 1 on a plot 4 high (a column whose ink spans half the
+// plot), and a column of ink broken by gaps between them.
+TEST_F(HeaderClaims, ErrorBarsInStyleOneAreDashedWithMarksAtTheEnds)
+{
+    const float x[2] = {1, 2}, y[2] = {2, 2}, e[2] = {1, 1};
+    send_xaxes(kId, 1, "x", "%.0f", 0, 3, 12, 1, 0, 0, 0, "");
+    send_yaxes(kId, 1, "y", "%.0f", 0, 4, 12, 1, 0, 0, 0, "");
+    send_data_Yerror(kId, 1, 0, -1, 2, x, y, e, 1, 1, 2, 3, 5, 3, 1, 0, 1, 1);
+    const std::string file = eps("marks");
+    send_exit_ardeno(kId);
+    const auto img = ardeno_test::gs_render(file, 100, true);
+    ASSERT_TRUE(img) << file;
+    const InkColumns c = ink_columns(*img, blue);
+    ASSERT_GE(c.first, 0) << "nothing blue drawn";
+    int marks = 0, dashed = 0;
+    for (int px = c.first; px <= c.last; ++px) {
+        if (c.span[px] < 100)
+            continue;
+        // Two marks only: little ink over the bar's length.
+        marks += c.count[px] < 30;
+        // A dashed line: ink over a third of the length, and gaps.
+        dashed += c.count[px] > c.span[px] / 3 && c.count[px] < c.span[px] - 20 && c.run[px] < c.span[px] / 4;
+    }
+    EXPECT_GT(marks, 0) << "no marks at both ends of a bar";
+    EXPECT_GT(dashed, 0) << "no dashed bar line";
+}
+
+// send_text sends a colour beyond the codes as 0: colour 16 draws red.
+TEST_F(HeaderClaims, TextInColourSixteenIsRed)
+{
+    const float xx[2] = {0, 1}, yy[2] = {0, 1};
+    send_data2(kId, 1, 1, -1, 2, xx, yy, 3, 0, 0, 1, 1);
+    send_text(kId, 1, 16, 20, 50, "WWWWWWWW", 0);
+    const std::string file = eps("text_colour");
+    send_exit_ardeno(kId);
+    const auto img = ardeno_test::gs_render(file, 100, true);
+    ASSERT_TRUE(img) << file;
+    EXPECT_GT(ardeno_test::pixels_near(*img, 255, 0, 0), 50) << "no red text";
+    EXPECT_LT(ardeno_test::pixels_near(*img, 255, 255, 255), img->width * img->height) << "nothing drawn";
+}
+
+// A density surface of 2000 dots piled up in the middle of the unit
+// square (each coordinate the mean of two even draws), counted in the
+// automatic boxes, with two levels that ask for labels in "%.1f": the
+// labels are drawn, in that format.
+TEST_F(HeaderClaims, BuiltSurfaceDrawsTheLabelsItsLevelsAskFor)
+{
+    constexpr int kDots = 2000;
+    std::vector<float> x(kDots), y(kDots);
+    uint32_t seed = 12345;
+    auto draw = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < kDots; ++i) {
+        x[i] = (draw() + draw()) / 2;
+        y[i] = (draw() + draw()) / 2;
+    }
+    const float cont[2] = {4, 10}, pix[4] = {0, 20, 0, 255};
+    const int colour[2] = {1, 0}, style[2] = {0, 0}, mark[2] = {0, 0}, label[2] = {1, 1}, add[4] = {0, 0, 0, 0};
+    send_buildsurface(kId, 1, kDots, x.data(), y.data(), 2, cont, colour, style, mark, label, add, 1, pix, 1,
+                      nullptr, nullptr, nullptr, 0, "%.1f", -8421, -8421, -8421, -8421, -8421, -8421, 0);
+    const std::string file = eps("density");
+    send_exit_ardeno(kId);
+    const ardeno_test::ShownText shown = ardeno_test::gs_shown_text(file);
+    ASSERT_TRUE(shown.ran) << shown.other;
+    const auto has = [&](const std::string &text) {
+        return std::find(shown.shown.begin(), shown.shown.end(), text) != shown.shown.end();
+    };
+    EXPECT_TRUE(has("4.0")) << "no label of level 4";
+    EXPECT_TRUE(has("10.0")) << "no label of level 10";
+    // The levels themselves are drawn: blue and red lines.
+    const auto img = ardeno_test::gs_render(file, 72, true);
+    ASSERT_TRUE(img) << file;
+    EXPECT_GT(ink_columns(*img, blue).last - ink_columns(*img, blue).first, 20) << "no level 4 line";
+    EXPECT_GT(ink_columns(*img, red).last - ink_columns(*img, red).first, 10) << "no level 10 line";
+}
+

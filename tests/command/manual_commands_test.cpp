@@ -1031,3 +1031,110 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatTheFormsNeed)
         EXPECT_NE(said.find(name), std::string::npos) << name << "\n" << said.substr(0, 300);
     EXPECT_EQ(said.find("file f02.ps:"), std::string::npos);
 }
+
+// What the chapter says of text markup, the "?" operand, formula axes,
+// ThetaList, free extra axes and the contour-label format, in both
+// languages, each held against what the program draws or computes.
+TEST_F(ManualCommandsTest, TheTextsSayWhatTheFormsDo)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        EXPECT_NE(chapter.find("\"run__2.dat\""), std::string::npos) << "no plain underscore";
+        EXPECT_NE(chapter.find("y4=y1*?2 "), std::string::npos);
+        EXPECT_EQ(chapter.find("y4=y1*? "), std::string::npos);
+        EXPECT_NE(description_of(chapter, "XFormula").find("f(x)"), std::string::npos);
+        EXPECT_NE(description_of(chapter, "ThetaList").find("R sin a"), std::string::npos);
+        EXPECT_NE(description_of(chapter, "PlotAxis").find(french ? "horizontal ou vertical" : "horizontal or vertical"),
+                  std::string::npos);
+        EXPECT_NE(description_of(chapter, "ContourDef").find("DrawContour"), std::string::npos);
+    }
+    const std::string data = "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\n";
+    const std::string out = "SendToFile File=\"out.ps\" Color\n";
+    auto shown = [&](const std::string &text) {
+        outputs_of(text);
+        const ardeno_test::ShownText s = ardeno_test::gs_shown_text(file("out.ps"));
+        EXPECT_TRUE(s.ran) << s.other;
+        return s.shown;
+    };
+    auto has = [](const std::vector<std::string> &v, const std::string &s) {
+        return std::find(v.begin(), v.end(), s) != v.end();
+    };
+
+    // Markup: a doubled underscore is a plain one; a single one lowers the
+    // character after it.
+    EXPECT_TRUE(has(shown(data + "PlotTitle \"run__2.dat\"\n" + out), "run_2.dat"));
+    const std::vector<std::string> lowered = shown(data + "PlotTitle \"run_2.dat\"\n" + out);
+    EXPECT_FALSE(has(lowered, "run_2.dat"));
+    EXPECT_TRUE(has(lowered, "run") && has(lowered, "2")) << "the 2 is not set apart";
+
+    // "?2" is curve 2's Y; a bare "?" takes the X domain.
+    fresh();
+    run("ReadFile \"data.dat\" NColumns=3 XColumn=1\nFormula Formula=\"y4=y1*?2\"\n"
+        "Formula Formula=\"y5=y1*?\" Min=0 Max=9.5 Npoints=20\n");
+    ASSERT_EQ(curves(), 4);
+    const CurveData &c1 = GRAPH[0].curves[0], &c2 = GRAPH[0].curves[1], &prod = GRAPH[0].curves[2],
+                    &byx = GRAPH[0].curves[3];
+    ASSERT_EQ(prod.held, c1.held);
+    ASSERT_EQ(byx.held, c1.held);
+    for (int k = 0; k < c1.held; ++k) {
+        EXPECT_FLOAT_EQ(prod.Y[k], c1.Y[k] * c2.Y[k]) << k;
+        EXPECT_NEAR(byx.Y[k], c1.Y[k] * c1.X[k], 1e-5) << k;
+    }
+
+    // XFormula x*x: the labels are the data values 1 to 9, spread as
+    // their squares (the gap from 8 to 9 is 17, the one from 1 to 2 is 3).
+    {
+        const std::string ps = outputs_of(data + "XFormula Formula=\"x*x\"\n" + out);
+        std::map<int, long> at;
+        for (int v = 1; v <= 9; ++v) {
+            const std::string label = "(" + std::to_string(v) + ".00) ";
+            const size_t p = ps.find(label);
+            if (p != std::string::npos)
+                at[v] = std::strtol(ps.c_str() + p + label.size(), nullptr, 10);
+        }
+        ASSERT_TRUE(at.count(1) && at.count(2) && at.count(8) && at.count(9)) << ps.substr(0, 300);
+        EXPECT_GT(at[9] - at[8], 5 * (at[2] - at[1]));
+        EXPECT_EQ(ps.find("(81.00)"), std::string::npos);
+    }
+
+    // ThetaList 30 draws the circle RadiusList 0.5 draws (R sin 30 with R
+    // 1): the same lines; only their labels differ.
+    {
+        auto drawing = [&](const std::string &list) {
+            std::string kept;
+            for (const std::string &l : lines_of(outputs_of(kPolar + list + out))) {
+                const std::vector<std::string> w = words_of(l);
+                if (std::find(w.begin(), w.end(), "l") != w.end())
+                    kept += l + "\n";
+            }
+            return kept;
+        };
+        const std::string theta = drawing("ThetaList 30\n");
+        EXPECT_EQ(theta, drawing("RadiusList 0.5\n"));
+        EXPECT_NE(theta, drawing(""));
+    }
+
+    // A slanting free axis is drawn horizontal (wider than high) or
+    // vertical (higher than wide) from its start.
+    const struct {
+        const char *slant, *straight;
+    } kAxes[] = {
+        {"XStart=20% YStart=20% XEnd=80% YEnd=50%", "XStart=20% YStart=20% XEnd=80% YEnd=20%"},
+        {"XStart=20% YStart=20% XEnd=50% YEnd=80%", "XStart=20% YStart=20% XEnd=20% YEnd=80%"},
+    };
+    for (const auto &a : kAxes) {
+        SCOPED_TRACE(a.slant);
+        auto axis = [&](const char *where) {
+            return outputs_of(data + "PlotAxis Location=Free " + where + " Min=0 Max=5\n" + out);
+        };
+        EXPECT_EQ(axis(a.slant), axis(a.straight));
+    }
+
+    // ContourDef's format labels the levels drawn after it only.
+    const std::string def = "ContourDef Label=Yes CFormat=\"%.3f\" Size=1\n", level = "DrawContour Value=0.5\n";
+    EXPECT_NE(outputs_of(kGrid + def + level + out).find("(0.500)"), std::string::npos);
+    const std::string after = outputs_of(kGrid + level + def + out);
+    EXPECT_EQ(after.find("(0.500)"), std::string::npos);
+    EXPECT_NE(after.find("(0.5)"), std::string::npos);
+}
