@@ -334,10 +334,10 @@ int Plot_fit_solving(char *formula, char *initial, char *message, int merge, int
     static FitProgram program;
     char msg[kFormulaMessageLen];
     if (!Ard_fit_compile(formula, program, msg)) {
-        std::snprintf(message, 64, "%s", msg);
+        std::snprintf(message, 64, "%.63s", msg);
         return 0;
     }
-    std::snprintf(message, 64, "%s", msg);
+    std::snprintf(message, 64, "%.63s", msg);
     std::vector<double> start;
     initial_values(initial, program, start);
     const int n = program.name_count - 4;

@@ -1,9 +1,19 @@
 // The class rule and the binning of one column of values.
+//
+// Classes are the half-open intervals [origin + k c, origin + (k+1) c) of
+// one class size c: a value on the boundary of two classes counts in the
+// upper one. The class of a value is found from the value alone, and the
+// classes kept run from the class of the smallest value to the class of the
+// largest (or further, to the limits given), so every value falls in one.
+// The class numbers are worked out in double precision, where they stay
+// exact whatever the magnitude of the values.
 #include "analysis/histogram.h"
 
 #include "draw/ticks.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 int HISTOTYPE = 1;
 
@@ -17,6 +27,8 @@ float tick_step(double low, double high)
     return step;
 }
 
+float to_float(double v) { return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX))); }
+
 }  // namespace
 
 int computeHistogram(const float *values, int count, std::vector<float> *centres, std::vector<float> *classes,
@@ -27,47 +39,62 @@ int computeHistogram(const float *values, int count, std::vector<float> *centres
     classes->clear();
     if (count <= 0)
         return 0;
-    if (automatic || !(*minimum < *maximum)) {
-        float lo = values[0], hi = values[0];
-        for (int i = 1; i < count; ++i) {
-            lo = std::min(lo, values[i]);
-            hi = std::max(hi, values[i]);
-        }
+    // The smallest and largest value; a value that is not a number has no
+    // class.
+    bool any = false;
+    float lo = 0, hi = 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::isnan(values[i]))
+            continue;
+        lo = any ? std::min(lo, values[i]) : values[i];
+        hi = any ? std::max(hi, values[i]) : values[i];
+        any = true;
+    }
+    if (!any)
+        return 0;
+
+    const bool given = !automatic && std::isfinite(*minimum) && std::isfinite(*maximum) && *minimum < *maximum;
+    // With limits, classes from the lower limit, up to the upper one at
+    // least; without, classes centred on the multiples of the class size
+    // (the axis tick step of the values unless a class size is given).
+    double c;
+    if (given)
+        c = *classsize > 0 ? *classsize : tick_step(*minimum, *maximum);
+    else
+        c = (!automatic && *classsize > 0) ? *classsize : tick_step(lo, hi);
+    // A tick step lost in the magnitude of the values: ten classes over
+    // them, or one class as wide as the value.
+    if (!(c > 0) || !std::isfinite(c))
+        c = hi > lo ? (static_cast<double>(hi) - lo) / 10 : std::max(std::fabs(static_cast<double>(lo)), 1.0);
+    const double origin = given ? static_cast<double>(*minimum) : -c / 2;
+    auto class_of = [&](double v) { return std::floor((v - origin) / c); };
+    double first = class_of(lo), last = class_of(hi);
+    if (given) {
+        // The limits' own classes: from Xmin to the first class edge at or
+        // above Xmax (an edge within a ten-thousandth of a class of Xmax is
+        // Xmax itself).
+        const double q = (static_cast<double>(*maximum) - *minimum) / c;
+        first = std::min(first, 0.0);
+        last = std::max(last, std::max(std::ceil(q - 1e-4), 1.0) - 1);
+    }
+    *classsize = static_cast<float>(c);
+    if (!(last - first + 1 <= kMaxHistogramClasses)) {
         *minimum = lo;
         *maximum = hi;
-        const float step = tick_step(lo, hi);
-        float g = initGrid(lo, step, 0, -1);
-        // A step lost in the magnitude of g would loop for ever: each loop
-        // stops when g no longer moves (or after the classes the rule allows).
-        for (int k = 0; g > *minimum && k <= kMaxHistogramClasses && g - step != g; ++k)
-            g -= step;
-        *minimum = g - step / 2;
-        for (int k = 0; *maximum > g && k <= kMaxHistogramClasses && g + step != g; ++k)
-            g += step;
-        *maximum = g + step / 2;
-        if (automatic)
-            *classsize = step;
+        return -1;
     }
-    if (!(*classsize > 0))
-        *classsize = tick_step(*minimum, *maximum);
-    const float q = (*maximum - *minimum) / *classsize;
-    int n;
-    if (!(q < static_cast<float>(kMaxHistogramClasses)))
-        n = kMaxHistogramClasses;
-    else
-        n = std::max(1, static_cast<int>(0.5f + q));
+    const int n = static_cast<int>(last - first) + 1;
+    *minimum = to_float(origin + first * c);
+    *maximum = to_float(origin + (first + n) * c);
     centres->assign(static_cast<size_t>(n), 0.0f);
     classes->assign(static_cast<size_t>(n), 0.0f);
     float *cls = classes->data();
-    for (int i = 0; i < count; ++i) {
-        const float e = (values[i] - *minimum) / *classsize;
-        if (e >= 0 && e < static_cast<float>(n))
-            cls[static_cast<int>(e)] += 1;
-    }
+    for (int i = 0; i < count; ++i)
+        if (!std::isnan(values[i]))
+            cls[static_cast<int>(class_of(values[i]) - first)] += 1;
     float *ctr = centres->data();
-    ctr[0] = *minimum + *classsize / 2;
-    for (int i = 1; i < n; ++i)
-        ctr[i] = ctr[i - 1] + *classsize;
+    for (int i = 0; i < n; ++i)
+        ctr[i] = to_float(origin + (first + i + 0.5) * c);
     if (percent)
         for (int i = 0; i < n; ++i)
             cls[i] = cls[i] * 100 / static_cast<float>(count);

@@ -13,13 +13,20 @@ extern int HISTOTYPE;
 inline constexpr int kMaxHistogramClasses = 2048;
 
 // Bins count values. minimum, maximum and classsize are the class rule's
-// inputs and, on return, the range and class size used: with automatic set,
-// or minimum >= maximum, the range is taken from the values (classes centred
-// on multiples of the axis tick step, which becomes the class size when
-// automatic); a class size of 0 or less takes the tick step of the range.
-// 1 to 2048 classes; a value outside them is not counted but still counts in
-// the per cent. centres and classes receive the class centres and values.
-// Returns the number of classes (0 when count is 0).
+// inputs and, on return, the range and class size used. Classes are
+// half-open, [a, a + classsize): a value on a class edge counts in the upper
+// class. With automatic set, or minimum >= maximum (no limits given), the
+// classes are centred on the multiples of the class size (the axis tick
+// step of the values when automatic or when the class size is 0 or less)
+// and run from the class of the smallest value to that of the largest.
+// With limits given, the classes start at minimum and reach maximum (a
+// class size of 0 or less takes the tick step of the limits), and more
+// classes are added on either side for values beyond the limits. So every
+// value is counted (a NaN is not a value and has no class); the per cent is
+// of count. centres and classes receive the class centres and values.
+// Returns the number of classes (0 when no value is a number); -1 when more
+// than 2048 classes would be needed, with nothing binned, minimum and
+// maximum the smallest and largest value and classsize the class size.
 int computeHistogram(const float *values, int count, std::vector<float> *centres, std::vector<float> *classes,
                      float *minimum, float *maximum, float *classsize, int automatic, int cumulative,
                      int percent);

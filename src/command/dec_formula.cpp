@@ -7,6 +7,7 @@
 #include "draw/default_limits.h"
 #include "print/extract_file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/command.h"
@@ -18,6 +19,7 @@
 #include "print/ps_device.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -92,6 +94,15 @@ void Ftrdec_formula(char *text)
         return;
     }
     std::erase(formula, '"');
+    if (formula.find_first_not_of(" \t") == std::string::npos) {
+        // With number options the formula is read after Formula= only.
+        if (options && std::strchr(text, '"'))
+            Ftr_command_error("Formula ERROR : no Formula=: on a line with Min=, Max= or Npoints= the formula is "
+                              "read after Formula= (Formula=\"y=sin(x)\")\n");
+        else
+            Ftr_command_error("Formula ERROR : no formula on the line\n");
+        return;
+    }
     if (VERBOSE)
         std::printf("\nFormula: %g %g : %d ::%s\n", xs, xe, np, formula.c_str());
     if (np > 100000)
@@ -141,8 +152,16 @@ void Ftrdec_rescale(char *)
 
 void Ftrdec_extract(char *text)
 {
-    if (get_plotwin_no(windownum) == 0 || blank(text))
+    if (blank(text))
         return;
+    if (get_plotwin_no(windownum) == 0) {
+        // As an output command with nothing to draw says it: the usual cause
+        // is the output command of the plot before it, which ends the plot.
+        std::fprintf(stderr, "Extract: no curve in the current window (an Extract goes before the SendToFile, "
+                             "SendToEPSFile or SendToPrinter of its plot): nothing written\n");
+        Ftr_command_failed();
+        return;
+    }
     std::string name = text;
     name.erase(0, name.find_first_not_of(" \t"));
     std::erase(name, '"');
@@ -152,8 +171,12 @@ void Ftrdec_extract(char *text)
         return;
     char path[sizeof Plot_extractname];
     Ard_strlcpy(path, name.c_str());
-    if (!Plot_test_file_name(path, ".data", 1))
+    if (!Plot_test_file_name(path, ".data", 1)) {
+        const int why = errno;
+        std::printf("%s\n", Ard_cannot_open_text(path, why).c_str());
+        Ftr_command_failed();
         return;
+    }
     Ard_strlcpy(Plot_extractname, path);
     if (VERBOSE)
         std::printf("\nExtract: %s\n", Ard_visible(Plot_extractname).c_str());

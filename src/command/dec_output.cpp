@@ -427,7 +427,7 @@ void Ftrdec_plottofile(char *text)
     const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
     post_filename[0] = '\0';
     if (!created)
-        std::printf("Unable to open: %s\n", Ard_visible(name).c_str());
+        std::printf("%s\n", Ard_cannot_open_text(name, errno).c_str());
     if (VERBOSE)
         std::printf(EPS ? "\nSendToEPSFile: \"%s\"" : "\nSendToFile: \"%s\"", Ard_visible(name).c_str());
 

@@ -68,6 +68,7 @@ bool yes_after(const char *text, const char *word)
     while (Ftr_next_word(text, at, w)) {
         if (strncasecmp(w.c_str(), word, std::strlen(word)) != 0)
             continue;
+        Ftr_note_read(word);
         std::string rest = w.substr(std::strlen(word));
         if (!rest.empty() && rest[0] == '=')
             rest.erase(0, 1);

@@ -322,7 +322,9 @@ float initGridLbl(double low, double step, int type, double origin, int labelSte
 void define_labelsize(double step, double low, double high, int *exponent, int type, int *digits)
 {
     *exponent = 0;
-    if (type == kLog) return;
+    // Logarithmic, time and degree labels are never scaled by a power of
+    // ten (WriteValue writes them whole), so their axes take no caption.
+    if (type == kLog || is_sexagesimal(type)) return;
 
     int k = step > 0 ? static_cast<int>(std::floor((std::log10(step) + 1e-15) / 3)) : 0;
     if (k < 0) k += 1;

@@ -42,8 +42,8 @@ float initGridLbl(double low, double step, int type, double origin, int labelSte
 float stepGrid();
 
 // Common power-of-ten exponent (a multiple of 3) and number of decimals of
-// the labels from `low` in steps of `step` up to `high`; digits is left
-// untouched on a logarithmic axis.
+// the labels from `low` in steps of `step` up to `high`; on a logarithmic,
+// time or degree axis the exponent is 0 and digits is left untouched.
 void define_labelsize(double step, double low, double high, int *exponent, int type, int *digits);
 
 // Size of the `out` buffer of WriteValue.

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 const char oprd[64][8] = {
     "UNUSED ", "=      ", "(      ", ")      ", "--     ", "+-     ", "**-    ", "*-     ",
@@ -110,6 +112,137 @@ bool read_number(const char *s, const char *end, float *out)
     return true;
 }
 
+// The end of the number that starts at t[p]: the next operator name (an
+// exponent's sign is not one) or the end of the text.
+int number_end(const char *t, int p, int len)
+{
+    int q = p;
+    while (q < len) {
+        if (t[q] == 'e' && (t[q + 1] == '-' || t[q + 1] == '+')) {
+            q += 2;
+            continue;
+        }
+        if (match_operator(t + q))
+            break;
+        ++q;
+    }
+    return q;
+}
+
+// Where a refused formula goes wrong: " at character k of "text"" (1-based,
+// in the text without its blanks; a long text shown by its part up to k).
+std::string place(const char *text, int len, int at)
+{
+    std::string shown(text, static_cast<size_t>(len));
+    if (len > 40) {
+        const int end = std::min(len, at + 1);
+        const int begin = std::max(0, end - 37);
+        shown = "..." + std::string(text + begin, static_cast<size_t>(end - begin));
+    }
+    if (at >= len)
+        return " at the end of \"" + shown + "\"";
+    return " at character " + std::to_string(at + 1) + " of \"" + shown + "\"";
+}
+
+std::string quoted(const char *text, int at, int n) { return "\"" + std::string(text + at, static_cast<size_t>(n)) + "\""; }
+
+// The first mistake of a formula's syntax, as the compiler cuts it into
+// operand names (the two-letter names of `names`, a curve number after
+// x, y or ?), operators and numbers (the text up to the next operator):
+// the target and "=", then operands joined by operators, with signs after
+// "(" and "=", prefix functions, balanced brackets and rnd(). Empty when
+// none is found.
+std::string formula_syntax_error(const char *t, int len, const char *names)
+{
+    enum { Operand, Operator } expect = Operand;
+    std::vector<int> open;   // positions of the brackets not closed yet
+    bool rnd = false, rnd_bracket = false;
+    int p = 0, last = 0, last_len = 0;
+    // The operand name at p: its length, and whether it names pi.
+    auto operand_at = [&](int q, bool *pi) {
+        for (int e = 1; e <= 4; ++e) {
+            const char a = names[2 * e], b = names[2 * e + 1];
+            if (t[q] != a || t[q] == 0 || (b != ' ' && t[q + 1] != b))
+                continue;
+            *pi = e == 1;
+            if (e == 1)
+                return 2;
+            int n = 1;
+            while (q + n < len && t[q + n] >= '0' && t[q + n] <= '9')
+                ++n;
+            return n;
+        }
+        return 0;
+    };
+    bool pi = false;
+    const int target = p < len ? operand_at(p, &pi) : 0;
+    if (target == 0 || pi)
+        return "the formula begins with its target and \"=\"" + place(t, len, 0);
+    p = target;
+    if (p >= len || t[p] != '=')
+        return "\"=\" must follow the target " + quoted(t, 0, target) + place(t, len, p);
+    last = p++;
+    last_len = 1;
+    while (p < len) {
+        if (const int n = operand_at(p, &pi)) {
+            if (expect == Operator)
+                return (rnd_bracket ? "rnd() takes nothing between its brackets: " : "an operator is missing before ") +
+                       quoted(t, p, n) + place(t, len, p);
+            expect = Operator;
+            last = p, last_len = n, p += n;
+            continue;
+        }
+        if (const int c = match_operator(t + p)) {
+            const int n = op_len(c);
+            const bool sign = c == 4 || c == 5 || c == 13 || c == 14 || c == 22 || c == 23;
+            const bool after_open = t[p - 1] == '(' || t[p - 1] == '=';
+            const std::string op = quoted(t, p, n);
+            if (c == OP_ASSIGN)
+                return "a second \"=\"" + place(t, len, p);
+            if (expect == Operator) {
+                if (c == OP_CLOSE) {
+                    if (open.empty())
+                        return "\")\" without its \"(\"" + place(t, len, p);
+                    open.pop_back();
+                    rnd_bracket = false;
+                } else if (is_binary(c)) {
+                    expect = Operand;
+                } else {
+                    return "an operator is missing before " + op + place(t, len, p);
+                }
+            } else if (c == OP_OPEN) {
+                open.push_back(p);
+                if (rnd)
+                    expect = Operator, rnd_bracket = true;
+            } else if (sign && after_open) {
+                // a sign: the factor -1 or 1
+            } else if (!is_prefix(c)) {
+                return (c == OP_CLOSE && t[p - 1] == '(' ? std::string("nothing between \"(\" and \")\"")
+                                                         : "an operand is missing before " + op) +
+                       place(t, len, p);
+            }
+            rnd = c == OP_RND;
+            last = p, last_len = n, p += n;
+            continue;
+        }
+        // A number, up to the next operator name.
+        const int q = number_end(t, p, len);
+        float value = 0;
+        if (!read_number(t + p, t + q, &value))
+            return quoted(t, p, q - p) + " is neither a name nor a number" + place(t, len, p);
+        if (expect == Operator)
+            return (rnd_bracket ? "rnd() takes nothing between its brackets: " : "an operator is missing before ") +
+                   quoted(t, p, q - p) + place(t, len, p);
+        expect = Operator;
+        last = p, last_len = q - p, p = q;
+    }
+    if (expect == Operand)
+        return "an operand is missing after " + quoted(t, last, last_len) + place(t, len, len);
+    if (!open.empty())
+        return "the \"(\"" + place(t, len, open.back()) + " is not closed";
+    return "";
+}
+
 // What a compilation builds, with double values; copied into a
 // FormulaProgram (values as floats, every one already float-rounded) or a
 // FitProgram.
@@ -153,7 +286,7 @@ private:
     bool add_position(int slot, bool real)
     {
         if (L.m >= kFormulaMaxPositions)
-            return false;
+            return too_long();
         // Two operands in a row (as in pi x): the second would be lost.
         if (real && L.real_last)
             two_operands_ = true;
@@ -164,7 +297,7 @@ private:
     bool add_operator(int code)
     {
         if (L.n >= kFormulaMaxOperators)
-            return false;
+            return too_long();
         L.op[++L.n] = code;
         L.real_last = false;
         return true;
@@ -172,7 +305,7 @@ private:
     bool new_slot(int *slot)
     {
         if (next_slot_ >= kFormulaSlots - 1)
-            return false;
+            return too_long();
         *slot = ++next_slot_;
         return true;
     }
@@ -201,6 +334,12 @@ private:
         say(msg_, text);
         return 0;
     }
+    bool too_long()
+    {
+        too_long_ = true;
+        return false;
+    }
+    int explain(const char *text, int len, int number);
 
     static constexpr FormulaOperands kNoOperands{"cspix y ? ", nullptr};
     const FormulaOperands &names_;
@@ -210,6 +349,8 @@ private:
     Lists L;
     int next_slot_ = kFormulaPiSlot;
     bool two_operands_ = false;
+    bool too_long_ = false;        // a limit of the tables was passed
+    bool curve_refused_ = false;   // a curve number where none may stand
     int error_ = 1;   // the error number of a refusal; -1: message already written
     std::bitset<kFormulaSlots> unreadable_;   // slots of text "%g" could not read
     bool del_pos_[kFormulaEntries + 1] = {};
@@ -234,7 +375,7 @@ bool Compiler::take_operand(const char *t, int &p, bool *named)
             return true;
         }
         if (p_.operands >= kFormulaMaxOperands)
-            return false;
+            return too_long();
         const int v = ++p_.operands;
         p_.ims_If[v] = e;
         p_.opcurve[v] = -1;
@@ -254,8 +395,10 @@ bool Compiler::take_operand(const char *t, int &p, bool *named)
                 error_ = -1;
                 return false;
             }
-            if (!names_.curve_slot)
+            if (!names_.curve_slot) {
+                curve_refused_ = true;
                 return false;
+            }
             p_.opcurve[v] = names_.curve_slot(static_cast<int>(number));
         }
         return true;
@@ -322,16 +465,7 @@ bool Compiler::tokenize(const char *t, int len)
         }
 
         // A number up to the next operator name; an exponent's sign stays.
-        int q = p;
-        while (q < len) {
-            if (t[q] == 'e' && (t[q + 1] == '-' || t[q + 1] == '+')) {
-                q += 2;
-                continue;
-            }
-            if (match_operator(t + q))
-                break;
-            ++q;
-        }
+        const int q = number_end(t, p, len);
         int slot;
         if (!new_slot(&slot))
             return false;
@@ -587,7 +721,7 @@ int Compiler::reduce()
             if (code(k) == OP_RND)
                 p_.random = 1;
             int slot;
-            if (!new_slot(&slot) || p_.count >= kFormulaEntries - 1)
+            if (!new_slot(&slot) || (p_.count >= kFormulaEntries - 1 && !too_long()))
                 return 0;
             const int c = ++p_.count;
             p_.lpo[c] = code(k);
@@ -641,12 +775,28 @@ int Compiler::run(char *text)
             text[i] = static_cast<char>(text[i] - 'A' + 'a');
 
     if (!tokenize(text, len))
-        return error_ < 0 ? 0 : fail("Formula error (1)");
+        return error_ < 0 ? 0 : explain(text, len, 1);
     if (!check_alignment())
-        return fail("Formula error (2)");
+        return explain(text, len, 2);
     if (reduce())
         return 1;
-    return fail(error_ == 3 ? "Formula error (3)" : "Formula error (1)");
+    return explain(text, len, error_ == 3 ? 3 : 1);
+}
+
+// "Formula error (n)" and, when it can be told, what is wrong and where.
+int Compiler::explain(const char *text, int len, int number)
+{
+    std::string why;
+    if (too_long_)
+        why = "too long (at most 49 operands, 49 operators and 65 numbers)";
+    else if (curve_refused_)
+        why = "no curve number may follow x or y here";
+    else
+        why = formula_syntax_error(text, len, names_.names);
+    std::string message = "Formula error (" + std::to_string(number) + ")";
+    if (!why.empty())
+        message += ": " + why;
+    return fail(message.c_str());
 }
 
 }  // namespace

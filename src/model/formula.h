@@ -7,7 +7,7 @@
 // the callers.
 //
 // The compiler is iterative and bounded: it refuses any text that would
-// exceed the limits below with "Formula error (1)", so a text of any length
+// exceed the limits below with "Formula error (1): too long ...", so a text of any length
 // or shape costs at most a few thousand table steps. A compiled program is
 // run with no parsing and no allocation.
 #pragma once
@@ -19,9 +19,9 @@ inline constexpr int kFormulaSlots = 100;      // value slots 0..99
 inline constexpr int kFormulaMaxOperands = 29; // operand numbers: the target and 28 references
 inline constexpr int kFormulaRndSlot = 33;
 inline constexpr int kFormulaPiSlot = 34;
-// Size of a message buffer the formula code writes into (the longest text
-// is 53 characters).
-inline constexpr int kFormulaMessageLen = 54;
+// Size of a message buffer the formula code writes into (a refusal names
+// what is wrong and shows where, with at most 40 characters of the text).
+inline constexpr int kFormulaMessageLen = 200;
 
 // Operand kinds (index of the matched name in the operand table).
 enum FormulaKind { FORMULA_X = 2, FORMULA_Y = 3, FORMULA_ANY = 4 };
@@ -60,8 +60,10 @@ struct FormulaOperands {
 // lower-cased, in place: the buffer needs room for one more character).
 // Returns 1, or 0 with the reason in message (nothing written for a text of
 // fewer than two characters). The target must be an operand name; an
-// operand that is neither a name nor a readable number fails with
-// "Formula error (1)" when the formula uses it.
+// operand that is neither a name nor a readable number fails when the
+// formula uses it. A refusal reads "Formula error (n)" followed, when the
+// syntax shows it, by what is wrong and where: ": an operand is missing
+// after "+" at the end of "y=sin(x+"".
 int Ard_formula_compile(char *text, const FormulaOperands &operands, FormulaProgram &program,
                         char *message);
 

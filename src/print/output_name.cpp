@@ -96,8 +96,10 @@ int Plot_first_free_name(const char *base, const char *extension, int create, ch
     if (!extension)
         extension = "";
     const std::string stem = base ? base : "";
-    if (stem.size() + 2 + std::strlen(extension) >= size)
+    if (stem.size() + 2 + std::strlen(extension) >= size) {
+        errno = ENAMETOOLONG;
         return 0;
+    }
     for (int number = 0; number <= 99; ++number) {
         // base, then the number written "%2.2d" (none for the plain name),
         // then the extension
@@ -112,7 +114,11 @@ int Plot_first_free_name(const char *base, const char *extension, int create, ch
             std::memcpy(name, candidate.c_str(), candidate.size() + 1);
             return 1;
         }
+        // A folder that is missing or closed refuses every number alike.
+        if (create && errno != EEXIST)
+            return 0;
     }
+    errno = EEXIST;
     return 0;
 }
 
@@ -129,6 +135,7 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
     while (is_blank(*start))
         ++start;
     size_t len = strnlen(start, size - size_t(start - name));
+    errno = ENAMETOOLONG;   // the reason of the refusals before the search
     if (len >= kWorkSize)
         return 0;
     char base[kWorkSize];

@@ -170,7 +170,11 @@ void psLimit_pageannot(double x1, double y1, double x2, double y2);
 // exclusively (an existing file is never opened for writing); create = 0
 // only proposes a name and creates nothing. Returns 1 with the name in
 // `name`; 0 when no candidate can be used (the buffer then holds
-// base+extension) or when the name does not fit (the buffer is unchanged).
+// base+extension) or when the name does not fit (the buffer is unchanged),
+// with errno saying why: the system's reason when a file cannot be created
+// there (no such folder, no permission; the numbered names are then not
+// tried), EEXIST when all the names are taken, ENAMETOOLONG when the name
+// does not fit.
 int Plot_test_file_name(char *name, size_t size, const char *extension, int create);
 template <size_t N>
 int Plot_test_file_name(char (&name)[N], const char *extension, int create)

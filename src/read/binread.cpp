@@ -198,6 +198,8 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
         message("Choose the data type of the binary file!!");
         return 2;
     }
+    // A column the records do not have is refused, not replaced by another.
+    if (!ard_columns_within(path, ncols, XColumn, YColumn, 0)) return 2;
     const int64_t recsize = static_cast<int64_t>(ncols) * esize;
     const int step = *PlotStep < 1 ? 1 : *PlotStep;
     bool undefSet = false;
@@ -245,8 +247,6 @@ int ReadGraFilebinformat(int *NLines, int *NColumns, int LinesToSkip, int XColum
         return 2;
     }
 
-    if (XColumn > ncols) XColumn = 1;
-    if (YColumn > ncols) YColumn = ncols;
     if (YColumn < 0) YColumn = 0;
     const bool xIsIndex = XColumn <= 0 || ncols == 1;
     const int xcol = xIsIndex ? -1 : XColumn - 1;

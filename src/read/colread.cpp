@@ -159,9 +159,8 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     if (errorBars && ncols < 3) return 0;
 
     if (YColumn < 0) YColumn = 0;
-    if (XColumn > ncols) XColumn = 1;
-    if (YColumn > ncols) YColumn = ncols;
-    if (ErrorColumn > ncols) ErrorColumn = ncols;
+    // A column the data do not have is refused, not replaced by another.
+    if (!ard_columns_within(path, ncols, XColumn, YColumn, errorBars ? ErrorColumn : 0)) return 2;
 
     // Large files are read in large blocks: fewer reads, and fewer lines
     // that straddle two blocks. The C library takes the size only with a

@@ -523,6 +523,24 @@ void ard_report_memory(const char *path)
     Plot_message(msg.c_str());
 }
 
+bool ard_columns_within(const char *path, int ncols, int xcolumn, int ycolumn, int errcolumn)
+{
+    const struct {
+        const char *name;
+        int column;
+    } asked[] = {{"XColumn", xcolumn}, {"YColumn", ycolumn}, {"ErrorColumn", errcolumn}};
+    for (const auto &a : asked) {
+        if (a.column <= ncols)
+            continue;
+        const std::string msg = std::string("ERROR: ") + a.name + "=" + std::to_string(a.column) + " is beyond the " +
+                                std::to_string(ncols) + (ncols == 1 ? " column of " : " columns of ") +
+                                (path && *path ? path : "the data") + ": nothing is read";
+        Plot_message(msg.c_str());
+        return false;
+    }
+    return true;
+}
+
 // ---- Styles -------------------------------------------------------------
 
 namespace {

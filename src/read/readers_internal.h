@@ -154,6 +154,12 @@ int ard_new_slot();
 // stopped on a full window, which was reported already).
 void ard_report_memory(const char *path);
 
+// Whether the X, Y and error columns asked for (1-based; 0 or less: none
+// asked) lie within the ncols columns of the data; when one does not, says
+// which, and the column count, naming the file (or "the data" for a text),
+// and the read is to make nothing.
+bool ard_columns_within(const char *path, int ncols, int xcolumn, int ycolumn, int errcolumn);
+
 // Size in bytes of a raw binary element type (FILEBINTYPE), 0 for none.
 int ard_element_size(int type);
 // One raw element in the host's byte order: 8- and 16-bit integers signed

@@ -302,7 +302,7 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
     std::vector<std::vector<float>> ys(static_cast<size_t>(K));
     std::vector<float> centres, classes;
     TextInput in(file.get(), text);
-    bool full = false;
+    bool full = false, first_made = false;
     try {
         for (;;) {
             for (auto &y : ys)
@@ -323,18 +323,31 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
                                                 return kKeep;
                                             });
             *lines = n;
-            if (n >= 2) {
+            if (n >= 1) {   // one value makes a histogram of one class
                 if (!defined)
                     return 0;
                 for (int k = 0; k < K && !full; ++k) {
                     std::vector<float> &y = ys[k];
                     drop_undefined(&y, n, undefSet, undef);
+                    // The later columns and blocks start from the first
+                    // histogram's classes (and may add classes to them); the
+                    // caller receives the first one's.
+                    float mn = *minimum, mx = *maximum, cs = *classsize;
+                    const int made = computeHistogram(y.data(), static_cast<int>(y.size()), &centres, &classes,
+                                                      &mn, &mx, &cs, automatic, cumulative, percent);
+                    if (made < 0)
+                        Plot_message(("Histogram: the values from " + Ard_fmt_g(mn) + " to " + Ard_fmt_g(mx) +
+                                      " need more than 2048 classes of " + Ard_fmt_g(cs) +
+                                      ": no histogram (give a larger class size)").c_str());
                     // A column with no value left gives no histogram.
-                    if (computeHistogram(y.data(), static_cast<int>(y.size()), &centres, &classes, minimum, maximum,
-                                         classsize, automatic, cumulative, percent) == 0)
+                    if (made <= 0)
                         continue;
+                    if (!first_made) {
+                        *minimum = mn, *maximum = mx, *classsize = cs;
+                        first_made = true;
+                    }
                     automatic = 0;
-                    full = !add_histogram_curve(centres, classes, *minimum, *maximum, percent, style);
+                    full = !add_histogram_curve(centres, classes, mn, mx, percent, style);
                 }
             }
             if (end != BlockEnd::NewCurve || full)

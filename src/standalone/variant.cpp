@@ -7,11 +7,13 @@
 #include "app/plot_window.h"
 #include "app/shell_calls.h"
 #include "app/shell_hooks.h"
+#include "base/exit.h"
 #include "base/globals.h"
 #include "command/command.h"
 #include "xdevice/driver_report.h"
 #include "draw/graph.h"
 #include "project/project_base.h"
+#include "read/compress.h"
 #include "read/readers.h"
 #include "setup/options.h"
 #include "surface/lut.h"
@@ -39,7 +41,9 @@ void Ard_variant_prepass(int argc, char **argv) { Plot_TEST_FTRACEFIRST(argc, ar
 // a command file goes to window 1 instead. The files see the start colour
 // table in COLORMAP, as a display run has it once its colours are set.
 // When none of the arguments opens, each name meant as a command file says
-// why it cannot be run (the batch run says it of the files it skips).
+// why it cannot be run (the batch run says it of the files it skips). With
+// -NODISPLAY the run is the batch alone: the program ends after it, even
+// with -show or when no file opens, and never opens the display.
 void Ard_variant_batch(int argc, char **argv)
 {
     const bool files = AnyArgumentFile(argc, argv);
@@ -48,6 +52,10 @@ void Ard_variant_batch(int argc, char **argv)
     if (files || isatty(0)) {
         drop_lut(USER_LUT.id);
         Plot_TEST_FTRACE(argc, argv);
+    }
+    if (NODISPLAYFROMNET) {
+        Ard_remove_tmp();
+        Plot_exitquit();
     }
 }
 

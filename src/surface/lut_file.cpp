@@ -154,7 +154,7 @@ int Ard_lut_file(const char *path, char *text, size_t size)
     // The refusal goes into the text when there is one, else it is printed.
     File f = text && size ? Ard_open_regular(path) : Ard_open_input(path);
     if (!f) {
-        message = errno == EINVAL ? Ard_not_regular_text(path) : "Unable to open " + Ard_visible(path ? path : "");
+        message = Ard_cannot_open_text(path, errno);
     } else {
         char line[ARD_LUT_LINE];
         RangeEntry r{};
@@ -200,7 +200,9 @@ int Ard_lutbaseApply()
         return 0;
     File f = Ard_open_input(USER_LUT.path);
     if (!f) {
-        if (errno != EINVAL) Plot_message("Unable to open file LUT file!");
+        if (errno != EINVAL)
+            Plot_message(*USER_LUT.path ? Ard_cannot_open_text(USER_LUT.path, errno).c_str()
+                                        : "Unable to open file LUT file!");
         return 0;
     }
     if (!USER_LUT.red) {

@@ -35,9 +35,9 @@ TEST(AxisFormula, EvaluatesAndRefuses)
         {"x+y", 2, 5, 1, 7, ""},
         {"y=(x+1", 2, 0, 1, 3, ""},       // an unclosed parenthesis is forgiven
         {"2x", 9, 0, 1, 2, ""},           // the letters after a number are ignored
-        {"xyx", 1, 1, 0, 0, "Formula error (2)"},
-        {"foo", 1, 1, 0, 0, "Formula error (1)"},
-        {"y=2*(x", 1, 1, 0, 0, "Formula error (3)"},
+        {"xyx", 1, 1, 0, 0, "Formula error (2): an operator is missing before \"y\" at character 4 of \"y=xyx\""},
+        {"foo", 1, 1, 0, 0, "Formula error (1): \"foo\" is neither a name nor a number at character 3 of \"y=foo\""},
+        {"y=2*(x", 1, 1, 0, 0, "Formula error (3): the \"(\" at character 5 of \"y=2*(x\" is not closed"},
         {"int(x)", NAN, 0, 1, 0, ""},      // NaN truncates to 0
         {"x&3", 1e20f, 0, 1, 3, ""},       // saturates at the 32-bit bound
     };
@@ -119,7 +119,7 @@ TEST(AxisFormula, FormulasBeyondTheTablesAreRefused)
         float r = -1;
         char message[kFormulaMessageLen] = "";
         EXPECT_EQ(Ard_axis_formula_solve(f.c_str(), 1, 1, &r, message), 0) << f;
-        EXPECT_STREQ(message, "Formula error (1)") << f;
+        EXPECT_STREQ(message, "Formula error (1): too long (at most 49 operands, 49 operators and 65 numbers)") << f;
         EXPECT_EQ(r, -1);
     }
 }

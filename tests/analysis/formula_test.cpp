@@ -109,19 +109,19 @@ TEST_F(FormulaTest, RefusalsCarryTheirMessages)
     } cases[] = {
         {"y", ""},
         {"", ""},
-        {"2=y", "Formula error (1)"},
+        {"2=y", "Formula error (1): the formula begins with its target and \"=\" at character 1 of \"2=y\""},
         {"y600=x", "Error on curve number: 600"},
         {"y0=x", "Error on curve number: 0"},
         {"y99999999999999=x", "Error on curve number: 2147483647"},
-        {"y=x)+1", "Formula error (3)"},
-        {"y=rnd(5)", "Formula error (2)"},
-        {"y=2sin(x)", "Formula error (2)"},
-        {"y=pi x+1", "Formula error (2)"},
-        {"y=foo", "Formula error (1)"},
-        {"y=x+", "Formula error (1)"},
-        {"y=", "Formula error (1)"},
-        {"pi=x", "Formula error (1)"},
-        {"y=x+$", "Formula error (1)"},
+        {"y=x)+1", "Formula error (3): \")\" without its \"(\" at character 4 of \"y=x)+1\""},
+        {"y=rnd(5)", "Formula error (2): rnd() takes nothing between its brackets: \"5\" at character 7 of \"y=rnd(5)\""},
+        {"y=2sin(x)", "Formula error (2): an operator is missing before \"sin\" at character 4 of \"y=2sin(x)\""},
+        {"y=pi x+1", "Formula error (2): an operator is missing before \"x\" at character 5 of \"y=pix+1\""},
+        {"y=foo", "Formula error (1): \"foo\" is neither a name nor a number at character 3 of \"y=foo\""},
+        {"y=x+", "Formula error (1): an operand is missing after \"+\" at the end of \"y=x+\""},
+        {"y=", "Formula error (1): an operand is missing after \"=\" at the end of \"y=\""},
+        {"pi=x", "Formula error (1): the formula begins with its target and \"=\" at character 1 of \"pi=x\""},
+        {"y=x+$", "Formula error (1): \"$\" is neither a name nor a number at character 5 of \"y=x+$\""},
     };
     for (const Case &k : cases) {
         Compiled c = compile(k.formula);
@@ -132,6 +132,7 @@ TEST_F(FormulaTest, RefusalsCarryTheirMessages)
 
 TEST_F(FormulaTest, LimitsAreRefused)
 {
+    const std::string kTooLong = "Formula error (1): too long (at most 49 operands, 49 operators and 65 numbers)";
     // 29 operand numbers fit, 30 do not.
     std::string f = "y=x";
     for (int i = 0; i < 27; ++i)
@@ -139,15 +140,15 @@ TEST_F(FormulaTest, LimitsAreRefused)
     Compiled ok = compile(f);
     EXPECT_EQ(ok.ok, 1) << ok.message;
     EXPECT_EQ(ok.p.operands, 29);
-    EXPECT_EQ(compile(f + "+x").message, "Formula error (1)");
+    EXPECT_EQ(compile(f + "+x").message, kTooLong);
 
     // Operand positions and operators past 49; constants past 65 slots.
     std::string many = "y=1";
     for (int i = 0; i < 60; ++i)
         many += "+1";
-    EXPECT_EQ(compile(many).message, "Formula error (1)");
+    EXPECT_EQ(compile(many).message, kTooLong);
     std::string deep(200, '(');
-    EXPECT_EQ(compile("y=" + deep + "x").message, "Formula error (1)");
+    EXPECT_EQ(compile("y=" + deep + "x").message, kTooLong);
     std::string huge(100000, '1');
     Compiled h = compile("y=" + huge);
     EXPECT_EQ(h.ok, 1);

@@ -329,7 +329,7 @@ TEST_F(OutputTest, UnableToOpenIsAlwaysReported)
 {
     // A directory that does not exist: no name can be created.
     std::string out = run("ReadFile \"d.txt\"\nSendToFile File=\"nodir/p\"\n");
-    EXPECT_TRUE(has(out, "Unable to open: nodir/p.ps\n")) << out;
+    EXPECT_TRUE(has(out, "ERROR: Cannot open nodir/p.ps: No such file or directory\n")) << out;
 }
 
 // After an output that fails, Verbose names the output tried, not an
@@ -337,7 +337,7 @@ TEST_F(OutputTest, UnableToOpenIsAlwaysReported)
 TEST_F(OutputTest, FailedOutputIsNotNamedAsWritten)
 {
     std::string out = run("Verbose\nReadFile \"d.txt\"\nSendToFile File=\"good\"\nSendToFile File=\"nodir/bad\"\n");
-    EXPECT_TRUE(has(out, "Unable to open: nodir/bad.ps\n")) << out;
+    EXPECT_TRUE(has(out, "ERROR: Cannot open nodir/bad.ps: No such file or directory\n")) << out;
     EXPECT_TRUE(has(out, "\nSendToFile: \"nodir/bad.ps\"")) << out;
     const size_t good = out.find("SendToFile: \"good.ps\"");
     ASSERT_NE(good, std::string::npos) << out;

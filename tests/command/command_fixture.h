@@ -58,6 +58,20 @@ protected:
     ardeno_test::TempDir dir_;
 };
 
+// Runs the stand-alone program on the command file in the directory,
+// without display, killed after 60 seconds at most.
+inline ardeno_test::RunResult run_batch(const std::string &dir, const std::string &command_file)
+{
+    ardeno_test::RunOptions opt;
+    opt.env["DISPLAY"] = "";
+    opt.env["TMPDIR"] = dir + "/tmp";
+    opt.env["HOME"] = dir;
+    opt.cwd = dir;
+    opt.timeout_seconds = 60;
+    ardeno_test::run({"mkdir", "-p", dir + "/tmp"});
+    return ardeno_test::run({ardeno_test::program_path(), command_file}, opt);
+}
+
 // 1 when text holds part.
 inline bool has(const std::string &text, const std::string &part)
 {

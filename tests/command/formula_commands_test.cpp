@@ -70,7 +70,9 @@ TEST_F(FormulaCommandTest, FormulaOverARangeAndItsMessages)
     out = run("Verbose\nFormula Formula=\"y=sin(x)\"\n");
     EXPECT_TRUE(has(out, "Formula ERROR : Error: with the x operator fill the x domain editors\n")) << out;
     out = run("Verbose\nFormula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n");
-    EXPECT_TRUE(has(out, "Formula ERROR : Formula error (3)\n")) << out;
+    EXPECT_TRUE(has(out, "Formula ERROR : Formula error (3): \")\" without its \"(\" at character 6 of "
+                         "\"y=(x))+2\"\n"))
+        << out;
     EXPECT_EQ(curves(), 0);
 
     // Positional form and the cap on the number of points.
@@ -97,9 +99,27 @@ TEST_F(FormulaCommandTest, AFormulaThatMakesNoCurveSaysSoWithoutVerbose)
         std::string line, said;
     } cases[] = {
         {"Formula Formula=\"y=sin(x)\"\n", "Formula ERROR : Error: with the x operator fill the x domain editors\n"},
-        {"Formula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n", "Formula ERROR : Formula error (3)\n"},
+        {"Formula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n",
+         "Formula ERROR : Formula error (3): \")\" without its \"(\" at character 6 of \"y=(x))+2\"\n"},
         {"Formula Min=0 Max=1 Npoints=3 Formula=\"" + too_long + "\"\n",
          "Formula ERROR : formula longer than 4095 characters\n"},
+        // What is wrong and where, in one line.
+        {"Formula Formula=\"y=sin(x+\" Min=0 Max=6.28 Npoints=50\n",
+         "Formula ERROR : Formula error (1): an operand is missing after \"+\" at the end of \"y=sin(x+\"\n"},
+        {"Formula Formula=\"y = 2 * (x\" Min=0 Max=6.28 Npoints=50\n",
+         "Formula ERROR : Formula error (3): the \"(\" at character 5 of \"y=2*(x\" is not closed\n"},
+        {"Formula Formula=\"y=x*fo\" Min=0 Max=6.28 Npoints=50\n",
+         "Formula ERROR : Formula error (1): \"fo\" is neither a name nor a number at character 5 of \"y=x*fo\"\n"},
+        {"Formula Formula=\"y=2 sin(x)\" Min=0 Max=6.28 Npoints=50\n",
+         "Formula ERROR : Formula error (2): an operator is missing before \"sin\" at character 4 of \"y=2sin(x)\"\n"},
+        {"Formula Formula=\"y=x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+\" Min=0 Max=1 Npoints=3\n",
+         "Formula ERROR : Formula error (1): an operand is missing after \"+\" at the end of "
+         "\"...+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+x+\"\n"},
+        // The formula of a line with number options is read after Formula=.
+        {"Formula \"y=sin(x)\" Min=0 Max=6.28 Npoints=50\n",
+         "Formula ERROR : no Formula=: on a line with Min=, Max= or Npoints= the formula is read after Formula= "
+         "(Formula=\"y=sin(x)\")\n"},
+        {"Formula Min=0 Max=1 Npoints=3\n", "Formula ERROR : no formula on the line\n"},
     };
     for (const auto &c : cases) {
         const std::string out = run(c.line);

@@ -33,6 +33,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <sys/wait.h>
@@ -520,7 +521,8 @@ constexpr const char *kScreenOnly[] = {"reverse", "sendtodisplay"};
 
 // The fixtures of the folder, which a run's output leaves out.
 const std::set<std::string> kFixtures = {"data.dat", "arrows.dat", "grid.dat", "points.dat", "grey.lut",
-                                         "grid.bin", "alias.dat",  "keep.sh",  "run.com"};
+                                         "grid.bin", "alias.dat",  "keep.sh",  "run.com",
+                                         "h.dat",    "sec.dat"};
 
 class ManualCommandsTest : public CommandTest {
 protected:
@@ -1137,4 +1139,85 @@ TEST_F(ManualCommandsTest, TheTextsSayWhatTheFormsDo)
     const std::string after = outputs_of(kGrid + level + def + out);
     EXPECT_EQ(after.find("(0.500)"), std::string::npos);
     EXPECT_NE(after.find("(0.5)"), std::string::npos);
+namespace {
+
+// The numbers of a file in the output of a run ("file NAME:" and its text).
+std::vector<float> numbers_of_file(const std::string &outputs, const std::string &name)
+{
+    std::vector<float> out;
+    const size_t at = outputs.find("\nfile " + name + ":\n");
+    if (at == std::string::npos)
+        return out;
+    const size_t begin = outputs.find('\n', at + 1) + 1;
+    const size_t end = outputs.find("\nfile ", begin);
+    std::istringstream in(outputs.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+    for (float v; in >> v;)
+        out.push_back(v);
+    return out;
+}
+
+}  // namespace
+
+// What the chapter says of histograms, of Extract and the output command,
+// and of time axes, against the numbers written and the PostScript.
+TEST_F(ManualCommandsTest, TheChapterSaysHowHistogramsExtractAndTimeAxesWork)
+{
+    const std::string data = "ReadFile \"data.dat\" NColumns=3 XColumn=1 YColumn=2\n";
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        // Every form of Histogram counts each of the 20 values of the
+        // column in a class (the per cent adds up to 100).
+        int histograms = 0;
+        for (const std::string &form : command_forms(chapter))
+            for (const Alternative &a : alternatives(form)) {
+                if (a.command != "Histogram")
+                    continue;
+                for (const std::string &line : command_lines(a, dir_.path())) {
+                    SCOPED_TRACE(line);
+                    ++histograms;
+                    const std::string out = outputs_of(line + "\nExtract \"h\"\n");
+                    const std::vector<float> v = numbers_of_file(out, "h.data");
+                    ASSERT_FALSE(v.empty()) << out.substr(0, 300);
+                    float total = 0;
+                    for (size_t i = 1; i < v.size(); i += 2)
+                        total += v[i];
+                    EXPECT_NEAR(total, line.find("Percent=Yes") != std::string::npos ? 100 : 20, 1e-3);
+                }
+            }
+        EXPECT_GE(histograms, 2);
+    }
+    // The chapter's examples: 0 1 2 2 with ClassSize=1, without and with
+    // limits.
+    write("h.dat", "0\n1\n2\n2\n");
+    const std::string h = "Histogram \"h.dat\" NColumns=1 YColumn=1 ";
+    EXPECT_EQ(numbers_of_file(outputs_of(h + "ClassSize=1\nExtract \"h\"\n"), "h.data"),
+              (std::vector<float>{0, 1, 1, 1, 2, 2}));
+    EXPECT_EQ(numbers_of_file(outputs_of(h + "Xmin=0 Xmax=3 ClassSize=1\nExtract \"h\"\n"), "h.data"),
+              (std::vector<float>{0.5f, 1, 1.5f, 1, 2.5f, 2}));
+
+    // Extract before the output command of its plot writes the curve;
+    // after it, it says it has nothing and writes nothing.
+    const std::string send = "SendToFile File=\"p.ps\"\n";
+    std::string out = outputs_of(data + "Extract \"curves\"\n" + send);
+    EXPECT_EQ(numbers_of_file(out, "curves.data").size(), 40u) << out.substr(0, 300);
+    out = outputs_of(data + send + "Extract \"curves\"\n");
+    EXPECT_EQ(out.find("file curves.data:"), std::string::npos);
+    EXPECT_NE(out.find("Extract: no curve in the current window"), std::string::npos) << out.substr(0, 300);
+    EXPECT_NE(out.find("file p.ps:"), std::string::npos);
+
+    // A time axis counts the data unit as hours and takes no caption:
+    // seconds turned into hours are labelled in hours and minutes.
+    std::string seconds;
+    for (int t = 0; t <= 14400; t += 600)
+        seconds += std::to_string(t) + " " + std::to_string(t / 7200.0) + "\n";
+    write("sec.dat", seconds);
+    const std::string sec = "ReadFile \"sec.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+    out = outputs_of(sec + "XTimeScale\n" + send);
+    EXPECT_NE(out.find("(14000:00)"), std::string::npos);
+    EXPECT_EQ(out.find("x 10"), std::string::npos);
+    out = outputs_of(sec + "Formula \"x1=x1/3600\"\nXTimeScale\n" + send);
+    for (const char *label : {"( 1:30)", "( 4:00)"})
+        EXPECT_NE(out.find(label), std::string::npos) << label;
+    EXPECT_EQ(out.find("x 10"), std::string::npos);
 }

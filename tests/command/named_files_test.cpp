@@ -133,6 +133,14 @@ TEST_F(NamedFilesTest, CommandFilesGoThroughTheOpenCheck)
         ASSERT_FALSE(alone.timed_out) << alone.out;
         EXPECT_EQ(count(alone.out, c.message), 1) << alone.out;
         EXPECT_EQ(alone.out.find("MISSING"), std::string::npos) << alone.out;
+
+        // Without display asked for: the same line, last, and nothing of
+        // the display.
+        auto headless = run_program(dir_.path(), {"-NODISPLAY", c.path}, c.input, c.as_nobody);
+        ASSERT_FALSE(headless.timed_out) << headless.out;
+        EXPECT_EQ(headless.status, 255) << headless.err;
+        EXPECT_EQ(without(headless.out, " -NODISPLAY \n"), c.message) << headless.out;
+        EXPECT_EQ(headless.err, "");
     }
 }
 

@@ -54,24 +54,6 @@ TEST_F(ProgramTest, BatchRunReadsCompressedDataAndBlocks)
     EXPECT_EQ(entries(tmp), 0);
 }
 
-namespace {
-
-// Runs the program on the command file in the directory, without display,
-// killed after 60 seconds at most.
-ardeno_test::RunResult run_batch(const std::string &dir, const std::string &command_file)
-{
-    ardeno_test::RunOptions opt;
-    opt.env["DISPLAY"] = "";
-    opt.env["TMPDIR"] = dir + "/tmp";
-    opt.env["HOME"] = dir;
-    opt.cwd = dir;
-    opt.timeout_seconds = 60;
-    ardeno_test::run({"mkdir", "-p", dir + "/tmp"});
-    return ardeno_test::run({ardeno_test::program_path(), command_file}, opt);
-}
-
-}  // namespace
-
 TEST_F(ProgramTest, InputsWithoutEndAreRefusedOrBounded)
 {
     // Devices and FIFOs named by a read command or as the command file are

@@ -7,6 +7,9 @@
 #include "base/globals.h"
 #include "read/stats_files.h"
 
+#include <cstdio>
+#include <sstream>
+
 namespace {
 
 class StatsCommands : public CommandTest {
@@ -68,9 +71,9 @@ TEST_F(StatsCommands, HistogramOptions)
         std::vector<float> counts;
         const char *ytitle;
     } cases[] = {
-        {"Steps", {3, 1, 1}, "events"},
-        {"Steps YperCent=Yes", {50, 100.0f / 6, 100.0f / 6}, "%"},
-        {"Steps YperCent=Yes Cumulative=Yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6}, "%"},
+        {"Steps", {3, 1, 1, 1}, "events"},
+        {"Steps YperCent=Yes", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
+        {"Steps YperCent=Yes Cumulative=Yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
     };
     for (const auto &c : cases) {
         Ftr_cleardata();
@@ -79,8 +82,8 @@ TEST_F(StatsCommands, HistogramOptions)
         run(head + c.options + "\n");
         ASSERT_EQ(curves(), 1) << c.options;
         const auto p = points(0);
-        ASSERT_EQ(p.size(), 3u);
-        for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(p.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(p[i].first, 1.5f + 3 * i);
             EXPECT_NEAR(p[i].second, c.counts[i], 1e-4) << c.options;
         }
@@ -99,6 +102,51 @@ TEST_F(StatsCommands, HistogramOptions)
     // Errors.
     EXPECT_EQ(said("Histogram\n"), "\nERROR: Histogram \n");
     EXPECT_EQ(said("Histogram \"" + file("h.txt") + "\" Nlines=0\n"), "ERROR: line nb or columns nb < 0\n");
+}
+
+// The histograms, written out by Extract and read back as numbers:
+// the class centres and counts made by hand; every value is counted.
+TEST_F(StatsCommands, HistogramCountsEveryValueAsCountedByHand)
+{
+    NODISPLAY = 1;
+    const struct {
+        const char *values, *options;
+        std::vector<std::pair<float, float>> want;   // centre, count
+    } cases[] = {
+        {"0\n1\n2\n2\n", "ClassSize=1 Bars", {{0, 1}, {1, 1}, {2, 2}}},
+        {"0.5\n1.5\n2.5\n", "ClassSize=1", {{1, 1}, {2, 1}, {3, 1}}},
+        {"0\n1\n2\n2\n", "Xmin=0 Xmax=3 ClassSize=1", {{0.5f, 1}, {1.5f, 1}, {2.5f, 2}}},
+        {"0\n1\n2\n2\n", "Xmin=1 Xmax=2 ClassSize=1", {{0.5f, 1}, {1.5f, 1}, {2.5f, 2}}},
+        {"4\n", "ClassSize=2", {{4, 1}}},
+        {"5\n5\n5\n", "ClassSize=1", {{5, 3}}},
+        {"-2\n-1.2\n-0.6\n", "ClassSize=1", {{-2, 1}, {-1, 2}}},
+        {"0\n1\n2\n2\n", "ClassSize=1 YperCent=Yes Cumulative=Yes", {{0, 25}, {1, 50}, {2, 100}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.values) + " " + c.options);
+        Ftr_cleardata();
+        write("h.dat", c.values);
+        std::remove(file("counts.data").c_str());
+        const std::string out = said("Histogram \"" + file("h.dat") + "\" NColumns=0 YColumn=1 " + c.options +
+                                     "\nExtract \"" + file("counts") + "\"\n");
+        EXPECT_EQ(out, "");
+        std::vector<std::pair<float, float>> got;
+        std::istringstream in(ardeno_test::read_file(file("counts.data")));
+        for (float x, y; in >> x >> y;)
+            got.emplace_back(x, y);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_FLOAT_EQ(got[i].first, c.want[i].first) << i;
+            EXPECT_FLOAT_EQ(got[i].second, c.want[i].second) << i;
+        }
+    }
+    // Classes that would leave values out are refused with a word.
+    Ftr_cleardata();
+    write("h.dat", "0\n5000\n");
+    EXPECT_EQ(said("Histogram \"" + file("h.dat") + "\" NColumns=0 YColumn=1 ClassSize=1\n"),
+              "\n Histogram: the values from 0 to 5000 need more than 2048 classes of 1: no histogram (give a larger "
+              "class size) \n");
+    EXPECT_EQ(curves(), 0);
 }
 
 TEST_F(StatsCommands, RecordedDialogLineRebuildsTheCurve)

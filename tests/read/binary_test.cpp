@@ -209,6 +209,15 @@ TEST_F(ReaderTest, RawRecordsSizesAndMessages)
         EXPECT_NE(bad.out.find(c.message), std::string::npos) << bad.out;
         EXPECT_EQ(curve_count(), 0);
     }
+    // A column the records do not have is refused, not replaced.
+    reset_read_state();
+    RawRead beyond;
+    beyond.columns = 3;
+    beyond.ycol = 5;
+    beyond.run(path, 3, 0);
+    EXPECT_EQ(beyond.result, 2);
+    EXPECT_EQ(beyond.out, "\n ERROR: YColumn=5 is beyond the 3 columns of " + path + ": nothing is read \n");
+    EXPECT_EQ(curve_count(), 0);
 
     // One Fortran record: 400 bytes of 50 rows of 2 floats, the length
     // before and after.

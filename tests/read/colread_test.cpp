@@ -74,7 +74,6 @@ TEST_F(ReaderTest, RowsAndColumns)
         {"X is the row number", "5\n6\n7\n", 1, 1, 0, 0, {{{1, 5}, {2, 6}, {3, 7}}}},
         {"XColumn 0", "5 6\n7 8\n", 2, 0, 0, 0, {{{1, 5}, {2, 7}}, {{1, 6}, {2, 8}}}},
         {"one Y column", "1 2 3\n4 5 6\n", 3, 3, 1, 0, {{{3, 1}, {6, 4}}}},
-        {"clipped columns", "1 2\n3 4\n", 2, 9, 9, 0, {{{1, 2}, {3, 4}}}},
         {"counted from the text", "1;2\n3;4\n", 0, 1, 0, 0, {{{1, 2}, {3, 4}}}},
         {"BREAK between rows", "1 2\nBREAK\n3 4\n", 2, 1, 0, 0, {{{1, 2}, {M, M}, {3, 4}}}},
         {"BREAK before the first row", "BREAK\n1 2\n3 4\n", 2, 1, 0, 0, {{{1, 2}, {3, 4}}}},
@@ -101,6 +100,42 @@ TEST_F(ReaderTest, RowsAndColumns)
             EXPECT_EQ(r.lines, c.lines) << c.name;
         }
     }
+}
+
+// A column beyond those of the data is refused with a word, never replaced
+// by another column: nothing is read.
+TEST_F(ReaderTest, AColumnBeyondTheDataIsRefused)
+{
+    const struct {
+        int columns, xcol, ycol, errcol;
+        const char *said;
+    } cases[] = {
+        {2, 1, 5, 0, "ERROR: YColumn=5 is beyond the 2 columns of the data: nothing is read"},
+        {2, 3, 2, 0, "ERROR: XColumn=3 is beyond the 2 columns of the data: nothing is read"},
+        {1, 1, 2, 0, "ERROR: YColumn=2 is beyond the 1 column of the data: nothing is read"},
+        {0, 1, 3, 0, "ERROR: YColumn=3 is beyond the 2 columns of the data: nothing is read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.said);
+        reset_read_state();
+        TextRead r;
+        r.columns = c.columns;
+        r.xcol = c.xcol;
+        r.ycol = c.ycol;
+        r.errcol = c.errcol;
+        r.run_text("1 2\n3 4\n");
+        EXPECT_EQ(r.result, 2);
+        EXPECT_EQ(curve_count(), 0);
+        EXPECT_EQ(r.out, std::string("\n ") + c.said + " \n");
+    }
+    // The last column itself is read.
+    reset_read_state();
+    TextRead last;
+    last.columns = 2;
+    last.ycol = 2;
+    last.run_text("1 2\n3 4\n");
+    EXPECT_EQ(last.result, 1);
+    EXPECT_EQ(curve_count(), 1);
 }
 
 TEST_F(ReaderTest, CurveSetsGetNewColours)

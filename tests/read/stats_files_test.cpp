@@ -188,55 +188,107 @@ TEST_F(StatsFiles, VisibleCurvePairsAndHiddenCurves)
         << t;
 }
 
-TEST(HistogramRule, ClassesFromTheDataOrGiven)
+// Classes and counts made by hand: every value is counted, a value on a
+// class edge in the upper class; without limits the classes are centred on
+// multiples of the class size, with limits they start at Xmin and reach
+// Xmax, and grow to take in values beyond them.
+TEST(HistogramRule, EveryValueIsCountedInTheClassesCountedByHand)
 {
-    const float data[] = {1, 2, 2, 3, 7};
-    std::vector<float> centres, classes;
-    float mn = 0, mx = 0, cs = 0;
-    ASSERT_EQ(computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 1, 0, 0), 13);
-    EXPECT_EQ(mn, 0.75f);
-    EXPECT_EQ(mx, 7.25f);
-    EXPECT_EQ(cs, 0.5f);
-    EXPECT_EQ(centres.front(), 1.0f);
-    EXPECT_EQ(centres.back(), 7.0f);
-    EXPECT_EQ(classes[0], 1);
-    EXPECT_EQ(classes[2], 2);
-    EXPECT_EQ(classes[12], 1);
-
-    const float six[] = {1, 2, 2, 3, 7, 9.5f};
+    constexpr float kNone = -1;   // no limits, as the command gives them
     const struct {
+        const char *what;
+        std::vector<float> values;
         float mn, mx, cs;
-        int automatic, cumulative, percent;
-        std::vector<float> want;
+        int automatic;
+        std::vector<float> centres, counts;
+        float low, high;   // the range used
     } cases[] = {
-        {0, 10, 3, 0, 0, 0, {3, 1, 1}},
-        {0, 10, 3, 0, 0, 1, {50, 100.0f / 6, 100.0f / 6}},
-        {0, 10, 3, 0, 1, 1, {50, 50 + 100.0f / 6, 50 + 200.0f / 6}},
+        {"0 1 2 2, classes of 1", {0, 1, 2, 2}, kNone, kNone, 1, 0, {0, 1, 2}, {1, 1, 2}, -0.5f, 2.5f},
+        {"values on the class edges", {0.5f, 1.5f, 2.5f}, kNone, kNone, 1, 0, {1, 2, 3}, {1, 1, 1}, 0.5f, 3.5f},
+        {"negative values", {-1.5f, -0.5f, 0.5f, -3}, kNone, kNone, 1, 0, {-3, -2, -1, 0, 1}, {1, 0, 1, 1, 1},
+         -3.5f, 1.5f},
+        {"one value", {7}, kNone, kNone, 2, 0, {8}, {1}, 7, 9},
+        {"all equal", {3, 3, 3}, kNone, kNone, 0.5f, 0, {3}, {3}, 2.75f, 3.25f},
+        {"limits given, a multiple of the class", {0, 1, 2, 2}, 0, 3, 1, 0, {0.5f, 1.5f, 2.5f}, {1, 1, 2}, 0, 3},
+        {"limits given, the last class reaches Xmax", {1, 2, 2, 3, 7, 9.5f}, 0, 10, 3, 0, {1.5f, 4.5f, 7.5f, 10.5f},
+         {3, 1, 1, 1}, 0, 12},
+        {"values beyond the limits on both sides", {0, 1, 2, 2}, 1, 2, 1, 0, {0.5f, 1.5f, 2.5f}, {1, 1, 2}, 0, 3},
+        {"limits wider than the values", {2, 3}, 0, 5, 1, 0, {0.5f, 1.5f, 2.5f, 3.5f, 4.5f}, {0, 0, 1, 1, 0}, 0, 5},
+        {"automatic: the tick step", {1, 2, 2, 3, 7}, 0, 0, 0, 1, {}, {}, 0.75f, 7.25f},
     };
     for (const auto &c : cases) {
-        mn = c.mn, mx = c.mx, cs = c.cs;
-        ASSERT_EQ(computeHistogram(six, 6, &centres, &classes, &mn, &mx, &cs, c.automatic, c.cumulative, c.percent),
-                  3);
-        EXPECT_EQ(centres, (std::vector<float>{1.5f, 4.5f, 7.5f}));
-        for (int i = 0; i < 3; ++i)
+        SCOPED_TRACE(c.what);
+        std::vector<float> centres, classes;
+        float mn = c.mn, mx = c.mx, cs = c.cs;
+        const int n = computeHistogram(c.values.data(), static_cast<int>(c.values.size()), &centres, &classes, &mn,
+                                       &mx, &cs, c.automatic, 0, 0);
+        ASSERT_EQ(n, static_cast<int>(centres.size()));
+        EXPECT_FLOAT_EQ(mn, c.low);
+        EXPECT_FLOAT_EQ(mx, c.high);
+        float total = 0;
+        for (float k : classes)
+            total += k;
+        EXPECT_EQ(total, static_cast<float>(c.values.size()));
+        if (c.centres.empty())
+            continue;
+        ASSERT_EQ(centres.size(), c.centres.size());
+        for (size_t i = 0; i < centres.size(); ++i) {
+            EXPECT_FLOAT_EQ(centres[i], c.centres[i]) << i;
+            EXPECT_EQ(classes[i], c.counts[i]) << i;
+        }
+    }
+}
+
+TEST(HistogramRule, PerCentCumulativeAndLimits)
+{
+    const float six[] = {1, 2, 2, 3, 7, 9.5f};
+    std::vector<float> centres, classes;
+    float mn, mx, cs;
+    const struct {
+        int cumulative, percent;
+        std::vector<float> want;
+    } cases[] = {
+        {0, 0, {3, 1, 1, 1}},
+        {0, 1, {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}},
+        {1, 1, {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}},
+    };
+    for (const auto &c : cases) {
+        mn = 0, mx = 10, cs = 3;
+        ASSERT_EQ(computeHistogram(six, 6, &centres, &classes, &mn, &mx, &cs, 0, c.cumulative, c.percent), 4);
+        for (int i = 0; i < 4; ++i)
             EXPECT_NEAR(classes[i], c.want[i], 1e-4) << i;
     }
+    const float data[] = {1, 2, 2, 3, 7};
     // Limits given the wrong way round are taken from the data.
     mn = 5, mx = 5, cs = 3;
-    computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0);
-    EXPECT_EQ(mn, 0.75f);
+    ASSERT_EQ(computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0), 3);
+    EXPECT_EQ(centres, (std::vector<float>{0, 3, 6}));
+    EXPECT_EQ(classes, (std::vector<float>{1, 3, 1}));
     // A class size of 0 takes the tick step of the limits.
     mn = 0, mx = 10, cs = 0;
     computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0);
     EXPECT_GT(cs, 0);
-    // Too many classes: 2048 from the minimum.
+    // More than 2048 classes: no histogram, rather than values left out.
     mn = 0, mx = 1e6f, cs = 1;
-    EXPECT_EQ(computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0), 2048);
-    EXPECT_EQ(centres[0], 0.5f);
-    // Huge values whose step is lost in their magnitude still end.
+    EXPECT_EQ(computeHistogram(data, 5, &centres, &classes, &mn, &mx, &cs, 0, 0, 0), -1);
+    EXPECT_TRUE(centres.empty());
+    const float spread[] = {0, 5000};
+    mn = mx = -1, cs = 1;
+    EXPECT_EQ(computeHistogram(spread, 2, &centres, &classes, &mn, &mx, &cs, 0, 0, 0), -1);
+    // Huge values whose step is lost in their magnitude still end, counted.
     const float big[] = {3e38f, 3e38f};
     mn = mx = cs = 0;
-    EXPECT_GE(computeHistogram(big, 2, &centres, &classes, &mn, &mx, &cs, 1, 0, 0), 1);
+    ASSERT_GE(computeHistogram(big, 2, &centres, &classes, &mn, &mx, &cs, 1, 0, 0), 1);
+    float total = 0;
+    for (float k : classes)
+        total += k;
+    EXPECT_EQ(total, 2);
+    const float wide[] = {-3e38f, 3e38f};
+    mn = mx = cs = 0;
+    ASSERT_GE(computeHistogram(wide, 2, &centres, &classes, &mn, &mx, &cs, 1, 0, 0), 1);
+    EXPECT_TRUE(std::isfinite(mn) && std::isfinite(mx));
+    for (float x : centres)
+        EXPECT_TRUE(std::isfinite(x));
 }
 
 struct Fill {
@@ -260,7 +312,7 @@ TEST_F(StatsFiles, HistogramCurvesTitlesAndColours)
     Fill f("1.0\n2.0\n2.0\n3.0\n7.0\n9.5\n", 0, 0, 0, 1);
     ASSERT_EQ(f.result, 1);
     ASSERT_EQ(curve_count(), 1);
-    EXPECT_EQ(curve(0), (Points{{1.5f, 50}, {4.5f, 100.0f / 6}, {7.5f, 100.0f / 6}}));
+    EXPECT_EQ(curve(0), (Points{{1.5f, 50}, {4.5f, 100.0f / 6}, {7.5f, 100.0f / 6}, {10.5f, 100.0f / 6}}));
     EXPECT_STREQ(GRAPH[0].xunits, "Class");
     EXPECT_STREQ(GRAPH[0].yunits, "%");
     EXPECT_EQ(GRAPH[0].hist_style[0], 1);
@@ -274,13 +326,21 @@ TEST_F(StatsFiles, HistogramCurvesTitlesAndColours)
     EXPECT_STREQ(GRAPH[0].yunits, "My counts");
     EXPECT_EQ(GRAPH[0].color[0], 0);
     EXPECT_EQ(GRAPH[0].color[2], 2);
-    EXPECT_EQ(GRAPH[0].curves[0].held, GRAPH[0].curves[2].held);
-    EXPECT_EQ(GRAPH[0].curves[0].X[0], GRAPH[0].curves[2].X[0]);
+    // The later columns go on with the first one's classes, with more
+    // classes for their larger values (8 and 9 are counted).
+    const CurveData &a = GRAPH[0].curves[0], &c = GRAPH[0].curves[2];
+    EXPECT_EQ(a.X[0], c.X[0]);
+    EXPECT_EQ(a.X[1] - a.X[0], c.X[1] - c.X[0]);
+    EXPECT_EQ(c.X[c.held - 1], 9.0f);
+    float total = 0;
+    for (int i = 0; i < c.held; ++i)
+        total += c.Y[i];
+    EXPECT_EQ(total, 3);
 
-    // Blocks: one histogram each; a block of a single row gives none.
+    // Blocks: one histogram each, a block of a single row too.
     reset_read_state();
     Fill blocks("1.0\n2.0\nNEWCURVE\n5.0\nNEWCURVE\n3.0\n4.0\n", 1, 1, 0, 0);
-    EXPECT_EQ(curve_count(), 2);
+    EXPECT_EQ(curve_count(), 3);
 }
 
 TEST_F(StatsFiles, DialogHistogramRecordsItsLineAndKeepsThePlotOnAWrongName)
@@ -294,7 +354,7 @@ TEST_F(StatsFiles, DialogHistogramRecordsItsLineAndKeepsThePlotOnAWrongName)
     EXPECT_EQ(Plot_compute_fillhisto(path.c_str(), path.c_str(), f), HistogramOutcome::Made);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(FILESTACK[0].curves, "Histogram File=\"" + path +
-                                       "\" Ncolumns=1 Ycolumn=0 Nlines=6 LinesToSkip=0 Xmin=0 Xmax=10 ClassSize=3 "
+                                       "\" Ncolumns=1 Ycolumn=0 Nlines=6 LinesToSkip=0 Xmin=0 Xmax=12 ClassSize=3 "
                                        "Cumulative=No YperCent=No Style=Steps UndefValue=3.40282e+38\n");
     ASSERT_EQ(curve_count(), 1);
 

@@ -297,7 +297,7 @@ TEST_F(LutTest, LutFileKindsAndLoads)
     char text[ARD_LUT_TEXT];
     const std::string missing = dir_.file("missing");
     EXPECT_EQ(Ard_lut_file(missing.c_str(), text, sizeof text), -1);
-    EXPECT_EQ(std::string(text), "Unable to open " + missing);
+    EXPECT_EQ(std::string(text), "ERROR: Cannot open " + missing + ": No such file or directory");
 }
 
 TEST_F(LutTest, PixelLutKeepsValuesAsReadAndInstallsThemAs255)

@@ -53,7 +53,7 @@ TEST(ZFormula, ErrorsLeaveTheValues)
     const ZRun bad = run("2=z", {1, 2});
     EXPECT_EQ(bad.result, 0);
     EXPECT_EQ(bad.values, (std::vector<float>{1, 2}));
-    EXPECT_EQ(bad.out, "\n Formula error!! Formula error (1) \n");
+    EXPECT_EQ(bad.out, "\n Formula error!! Formula error (1): the formula begins with its target and \"=\" at character 1 of \"2=z\" \n");
 
     const ZRun longer = run("y=z" + std::string(600, '+') , {1});
     EXPECT_EQ(longer.values, (std::vector<float>{1}));
