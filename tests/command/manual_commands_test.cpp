@@ -1139,6 +1139,8 @@ TEST_F(ManualCommandsTest, TheTextsSayWhatTheFormsDo)
     const std::string after = outputs_of(kGrid + level + def + out);
     EXPECT_EQ(after.find("(0.500)"), std::string::npos);
     EXPECT_NE(after.find("(0.5)"), std::string::npos);
+}
+
 namespace {
 
 // The numbers of a file in the output of a run ("file NAME:" and its text).
