@@ -9,6 +9,7 @@
 #include "draw/screen.h"
 #include "model/limits.h"
 
+#include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -757,11 +758,21 @@ void Ard_place_shell(Widget shell)
             move_frame(movers[i], group.moved[i]);
     const ShellBox to = group.box;
     const ShellBox asked = Ard_shell_for_frame(to, extents);
+    // A realized shell here is not mapped: no manager manages its window,
+    // so none answers its move, and the toolkit would wait its whole
+    // time-out (5 s) for the answer before the shell is shown.
+    Boolean wait = False;
+    XtVaGetValues(shell, XtNwaitForWm, &wait, nullptr);
+    const bool unwaited = wait && XtIsRealized(shell);
+    if (unwaited)
+        XtVaSetValues(shell, XtNwaitForWm, False, nullptr);
     if (asked.x != own.x || asked.y != own.y)
         XtVaSetValues(shell, XtNx, static_cast<Position>(asked.x), XtNy, static_cast<Position>(asked.y), nullptr);
     if (asked.width != own.width || asked.height != own.height)
         XtVaSetValues(shell, XtNwidth, static_cast<Dimension>(std::max(1, asked.width - 2 * border)), XtNheight,
                       static_cast<Dimension>(std::max(1, asked.height - 2 * border)), nullptr);
+    if (unwaited)
+        XtVaSetValues(shell, XtNwaitForWm, True, nullptr);
     if (action_depth > 0 && std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
         action_opened.push_back(shell);
     if (!managed)

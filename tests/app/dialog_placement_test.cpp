@@ -20,6 +20,7 @@
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -603,6 +604,39 @@ TEST_P(UnderAWindowManager, EveryDialogFramedOnTheScreenClearOfWhatOpensWithIt)
             const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
             EXPECT_TRUE(faults.empty()) << joined(faults);
         }
+}
+
+// A dialog shown again is moved to its place while it is not mapped: the
+// manager owes no answer for a window it does not manage, so the program
+// does not wait for one (the toolkit would wait its whole time-out, here
+// made long enough to see).
+TEST_P(UnderAWindowManager, ADialogShownAgainOpensWithoutWaitingForTheManager)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    constexpr int kWait = 20000;
+    // Opened, the time-out of every shell made long, and timed.
+    auto open = [&](const Opening &o) {
+        for (int i = 0; i < ARD_DLG_COUNT; ++i)
+            if (Widget s = dialog_shell(i))
+                XtVaSetValues(s, XtNwmTimeout, kWait, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        run(o.open, area1());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(viewable(dialog_shell(o.index)));
+        EXPECT_LT(took, std::chrono::milliseconds(kWait / 2))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    };
+    // The read dialog is made with the plot window and shown later.
+    for (const int index : std::initializer_list<int>{ARD_DLG_READ, ARD_DLG_PRINT}) {
+        const Opening &o = *std::find_if(std::begin(kOpenings), std::end(kOpenings),
+                                         [&](const Opening &k) { return k.index == index; });
+        SCOPED_TRACE(o.name);
+        open(o);
+        Ard_dialog_close(index);
+        ASSERT_TRUE(settle_under_manager());
+        ASSERT_FALSE(viewable(dialog_shell(index)));
+        open(o);
+    }
 }
 
 // Windows that one action of the user opens beside the dialog it comes
