@@ -19,6 +19,7 @@
 #include <Xm/LabelG.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
 
 #include <chrono>
 #include <functional>
@@ -489,7 +490,11 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
             if (fa.width + fb.width <= width || fa.height + fb.height <= height)
                 faults.push_back(pair + " over each other with room to stand apart");
             Widget upper = stack_place(a) > stack_place(b) ? a : b;
-            if ((a == lead || b == lead) && upper != lead)
+            // Under the other only where on top it would hide that one's
+            // title bar.
+            const ShellBox upper_title{frame_of(upper).x, frame_of(upper).y, frame_of(upper).width / 2,
+                                       on_root(upper).y - frame_of(upper).y};
+            if ((a == lead || b == lead) && upper != lead && !cover(upper_title, frame_of(lead)))
                 faults.push_back(pair + ": " + XtName(lead) + " is under");
         }
     for (Widget s : together) {
@@ -503,6 +508,71 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
             if (!shows_a_part(root_box(b), above))
                 faults.push_back(path_of(b) + where(root_box(b)) + " under the windows opened with it");
     }
+    return faults;
+}
+
+// A button's label.
+std::string label_text(Widget w)
+{
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    if (!s)
+        return "";
+    char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    XmStringFree(s);
+    std::string text = t ? t : "";
+    XtFree(t);
+    return text;
+}
+
+void menu_bars(Widget w, std::vector<Widget> &found)
+{
+    unsigned char type = 0;
+    if (XmIsRowColumn(w) && XtIsManaged(w) && (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type == XmMENU_BAR))
+        found.push_back(w);
+    for (Widget k : children_of(w))
+        if (XtIsRectObj(k))
+            menu_bars(k, found);
+}
+
+// What a window over a shown shell must leave in view: the title bar of its
+// frame (the left half, where its title is), the entries of its menu bar, its Close buttons, and `control` (the
+// control the user just used) when the shell holds it; on the root window,
+// each with its name.
+std::vector<std::pair<std::string, ShellBox>> parts_to_show(Widget s, Widget control)
+{
+    std::vector<std::pair<std::string, ShellBox>> parts;
+    const ShellBox frame = frame_of(s), own = on_root(s);
+    // The title bar's left half, where its title shows.
+    if (own.y > frame.y)
+        parts.push_back({"the title bar", {frame.x, frame.y, frame.width / 2, own.y - frame.y}});
+    std::vector<Widget> bars;
+    menu_bars(s, bars);
+    for (Widget bar : bars)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry))
+                parts.push_back({path_of(entry), root_box(entry)});
+    std::vector<Widget> buttons;
+    push_buttons(s, buttons);
+    for (Widget b : buttons)
+        if (label_text(b) == "Close")
+            parts.push_back({path_of(b), root_box(b)});
+    if (control && XtIsWidget(XtParent(control)) && viewable(control) && GetTrueToplevel(control) == s)
+        parts.push_back({path_of(control) + " (used)", root_box(control)});
+    return parts;
+}
+
+// The parts of the windows opened together (and the dialog used) that a
+// window stacked above them covers.
+std::vector<std::string> hidden_faults(const std::vector<Widget> &together, Widget control)
+{
+    std::vector<std::string> faults;
+    for (Widget s : together)
+        for (const auto &[name, part] : parts_to_show(s, control))
+            for (Widget t : together)
+                if (t != s && stack_place(t) > stack_place(s) && cover(part, frame_of(t)))
+                    faults.push_back(std::string(XtName(s)) + ": " + name + where(part) + " under " + XtName(t) +
+                                     where(frame_of(t)));
     return faults;
 }
 
@@ -603,6 +673,8 @@ TEST_P(UnderAWindowManager, EveryDialogFramedOnTheScreenClearOfWhatOpensWithIt)
             }
             const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
             EXPECT_TRUE(faults.empty()) << joined(faults);
+            const std::vector<std::string> hidden = hidden_faults(opened, nullptr);
+            EXPECT_TRUE(hidden.empty()) << joined(hidden);
         }
 }
 
@@ -666,18 +738,29 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
             });
         EXPECT_TRUE(faults.empty()) << joined(faults);
     };
+    // Where they cannot stand apart, no title bar, menu bar, Close or the
+    // control used under a window above it.
+    auto expect_in_view = [&](const char *what, const std::vector<Widget> &together, Widget control) {
+        SCOPED_TRACE(what);
+        const std::vector<std::string> faults = hidden_faults(together, control);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    };
     // Page annotation, asked for in the page setting dialog: beside it and
     // beside the page view that opened with it.
     run([] { Plot_pageset(area1()); }, area1());
     Widget setting = dialog_shell(ARD_DLG_PAGE_SETTING);
     ASSERT_TRUE(viewable(setting) && viewable(dialog_shell(ARD_DLG_PAGE_VIEW)));
+    Widget annotation_toggle = UxArdeno_page_settingContext->w[PS_ANNOTATION];
     run(
         [] {
             page_dialogs.setting.page_annotation = 1;
             Plot_pageannot();
         },
-        setting);
+        annotation_toggle);
     ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_PAGE_ANNOTATION)));
+    expect_in_view("page annotation",
+                   {setting, dialog_shell(ARD_DLG_PAGE_VIEW), dialog_shell(ARD_DLG_PAGE_ANNOTATION)},
+                   annotation_toggle);
     // At 1024 x 768 the three leave no place that covers none of the page
     // setting dialog's buttons.
     expect_apart("page annotation",
@@ -704,6 +787,7 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
         UxArdeno_readContext->w[RD_APPLY]);
     ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_WARNING)));
     expect_apart("read warning", {read, dialog_shell(ARD_DLG_WARNING)}, dialog_shell(ARD_DLG_WARNING));
+    expect_in_view("read warning", {read, dialog_shell(ARD_DLG_WARNING)}, UxArdeno_readContext->w[RD_APPLY]);
     Ard_dialog_close(ARD_DLG_WARNING);
     Ard_dialog_close(ARD_DLG_READ);
 
@@ -712,10 +796,11 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
     run([] { Plot_fits(area1()); }, area1());
     Widget smooth = dialog_shell(ARD_DLG_SMOOTH);
     ASSERT_TRUE(viewable(smooth));
-    run(Plot_MAM, UxArdeno_smoothContext->Ardeno_smooth);
+    run(Plot_MAM, UxArdeno_smoothContext->menu1_p4_b4);
     ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_MAM)) && viewable(dialog_shell(ARD_DLG_FORMULA_LIST)));
     expect_apart("advanced fit", {smooth, dialog_shell(ARD_DLG_MAM), dialog_shell(ARD_DLG_FORMULA_LIST)},
                  dialog_shell(ARD_DLG_MAM));
+    expect_in_view("advanced fit", {smooth, dialog_shell(ARD_DLG_MAM), dialog_shell(ARD_DLG_FORMULA_LIST)}, nullptr);
     for (int index : {ARD_DLG_FORMULA_LIST, ARD_DLG_MAM, ARD_DLG_SMOOTH})
         Ard_dialog_close(index);
 
@@ -731,6 +816,18 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
                h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
     const long covered = w > 0 && h > 0 ? w * h : 0;
     EXPECT_LT(covered, long{a.width} * a.height / 2) << "the new window" << where(b) << " over the first" << where(a);
+    // A third: the three cascade, each title bar and menu bar in view; each
+    // title names its window.
+    run(Plot_newwindow, mainplotwindow[2].drawing_area);
+    ASSERT_TRUE(mainplotwindow[3].top && viewable(XtParent(mainplotwindow[3].top)));
+    Widget third = XtParent(mainplotwindow[3].top);
+    EXPECT_TRUE(on_screen(frame_of(third))) << where(frame_of(third));
+    expect_in_view("new windows", {first, second, third}, nullptr);
+    for (int n = 1; n <= 3; ++n) {
+        char *title = nullptr;
+        XtVaGetValues(XtParent(mainplotwindow[n].top), XmNtitle, &title, nullptr);
+        EXPECT_TRUE(title && std::string(title).ends_with(" " + std::to_string(n))) << (title ? title : "no title");
+    }
 }
 
 // Apply of the compute-surface dialog opens the surface view: apart from
