@@ -91,6 +91,42 @@ TEST(ShellPlace, OnTheScreenClearOfTheDialogInUseAndOffThePlotWindows)
     }
 }
 
+// Where no place is clear of the windows beside, the one placed leaves
+// their title bars, menu bars, Close buttons and the control just used in
+// view where the screen has such a place.
+TEST(ShellPlace, WhereNoPlaceIsClearTitleBarsMenusAndCloseStayInView)
+{
+    struct Case {
+        const char *what;
+        ShellBox box;
+        std::vector<ShellBox> beside, shown;
+        ShellBox expected;
+    };
+    // A plot window framed by twm at 1024 x 768: title bar, menu entries.
+    const ShellBox plot{432, 67, 584, 609};
+    const std::vector<ShellBox> plot_parts{{432, 67, 584, 27}, {439, 99, 390, 21}};
+    // The page setting dialog and the page view at 1024 x 768; the title
+    // bars, the "Page annotation" toggle used, the Close buttons.
+    const ShellBox setting{306, 42, 614, 624}, view{0, 0, 306, 394};
+    const std::vector<ShellBox> page_parts{
+        {306, 42, 614, 27}, {316, 574, 150, 30}, {316, 619, 590, 32}, {0, 0, 306, 27}, {0, 362, 306, 32}};
+    const Case cases[] = {
+        {"a second plot window: below the first one's menu bar", plot, {plot}, plot_parts, {0, 159, 584, 609}},
+        {"the page annotation: over neither Close nor the toggle", {0, 367, 458, 401}, {setting, view}, page_parts,
+         {566, 218, 458, 401}},
+        {"nothing to keep in view: the least covered", {0, 367, 458, 401}, {setting, view}, {}, {0, 367, 458, 401}},
+    };
+    auto meet = [](const ShellBox &a, const ShellBox &b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const Case &c : cases) {
+        const ShellBox got = Ard_shell_place(c.box, 1024, 768, c.beside, {}, c.shown);
+        EXPECT_TRUE(same(got, c.expected)) << c.what << where(got);
+        for (const ShellBox &part : c.shown)
+            EXPECT_FALSE(meet(got, part)) << c.what << where(got) << " over" << where(part);
+    }
+}
+
 // Windows opened by one action: the later one clear of those before it,
 // which move to make room where the screen has it; the dialog in use
 // never moves.
