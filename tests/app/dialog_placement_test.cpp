@@ -2,8 +2,10 @@
 // every dialog opened on a 1024 x 768 screen and found wholly on it, with
 // each label wide enough for its text, no control character shown and no
 // two shown siblings over each other; windows opened from a dialog beside
-// it; and the zoom and rescale buttons of the current plot window kept
-// mapped.
+// it, and where they cannot be, no title bar, menu bar, Close or the
+// control used under them; plot windows opened one after another each
+// with its title bar and menu bar in view and its number in its title; and
+// the zoom and rescale buttons of the current plot window kept mapped.
 #include "every_dialog.h"
 
 #include "model/surface_sets.h"
