@@ -9,15 +9,19 @@
 #include "draw/screen.h"
 #include "model/limits.h"
 
+#include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -77,10 +81,11 @@ ShellBox onto_screen(long x, long y, const ShellBox &size, int screen_width, int
 // rectangle of `a` and `b`, moved onto the screen, nearest its own place
 // first.
 std::vector<ShellBox> edge_places(const ShellBox &here, int screen_width, int screen_height,
-                                  std::span<const ShellBox> a, std::span<const ShellBox> b)
+                                  std::span<const ShellBox> a, std::span<const ShellBox> b,
+                                  std::span<const ShellBox> c = {})
 {
     std::vector<long> xs{here.x, 0, screen_width - here.width}, ys{here.y, 0, screen_height - here.height};
-    for (std::span<const ShellBox> rs : {a, b})
+    for (std::span<const ShellBox> rs : {a, b, c})
         for (const ShellBox &r : rs) {
             xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - here.width});
             ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - here.height});
@@ -299,6 +304,7 @@ std::vector<Widget> hooked, framed_before;
 // when it began, and the shells it popped up, in order.
 int action_depth = 0;
 Widget action_in_use = nullptr;
+Widget action_control = nullptr;   // the control that began it, when no shell
 std::vector<Widget> action_opened;
 
 // A manager may put a frame a few pixels off the place asked for, or be
@@ -599,33 +605,40 @@ void watch_for_managers(Display *d)
 
 }  // namespace
 
-bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
+namespace {
+
+// Widget w's rectangle in the window of its shell, which the program has
+// set (the shell's own place on the root window is the manager's to make,
+// and may not be made yet); false when it has no window yet.
+bool box_in_shell(Widget shell, Widget w, ShellBox *box)
 {
-    if (!shell || !XtIsRealized(shell))
+    // A gadget stands in its parent's window.
+    Widget holder = XtIsWidget(w) ? w : XtParent(w);
+    Position gx = 0, gy = 0;
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XtNx, &gx, XtNy, &gy, XtNwidth, &width, XtNheight, &height, nullptr);
+    const int dx = XtIsWidget(w) ? 0 : gx, dy = XtIsWidget(w) ? 0 : gy;
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XtIsRealized(holder) ||
+        !XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), XtWindow(shell), dx, dy, &x, &y, &child))
         return false;
+    *box = {x, y, width, height};
+    return true;
+}
+
+// Calls visit for every managed widget under a realized shell, the shell
+// first.
+template <class Visit>
+void each_managed(Widget shell, Visit &&visit)
+{
     std::vector<Widget> todo{shell};
     while (!todo.empty()) {
         Widget w = todo.back();
         todo.pop_back();
         if (w != shell && !XtIsManaged(w))
             continue;
-        if (XmIsPushButton(w) || XmIsPushButtonGadget(w)) {
-            // A gadget stands in its parent's window.
-            Widget holder = XtIsWidget(w) ? w : XtParent(w);
-            Position gx = 0, gy = 0;
-            Dimension width = 0, height = 0;
-            XtVaGetValues(w, XtNx, &gx, XtNy, &gy, XtNwidth, &width, XtNheight, &height, nullptr);
-            const int dx = XtIsWidget(w) ? 0 : gx, dy = XtIsWidget(w) ? 0 : gy;
-            // Its place in the shell's window, which the program has set
-            // (the shell's own place on the root window is the manager's
-            // to make, and may not be made yet).
-            int x = 0, y = 0;
-            Window child = 0;
-            if (XtIsRealized(holder) &&
-                XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), XtWindow(shell), dx, dy, &x, &y, &child) &&
-                overlap({at.x + x, at.y + y, width, height}, box) > 0)
-                return true;
-        }
+        visit(w);
         if (XtIsComposite(w)) {
             WidgetList children = nullptr;
             Cardinal count = 0;
@@ -635,7 +648,24 @@ bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
                     todo.push_back(children[i]);
         }
     }
-    return false;
+}
+
+bool is_push_button(Widget w) { return XmIsPushButton(w) || XmIsPushButtonGadget(w); }
+
+}  // namespace
+
+bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
+{
+    if (!shell || !XtIsRealized(shell))
+        return false;
+    bool within = false;
+    each_managed(shell, [&](Widget w) {
+        ShellBox b{};
+        if (!within && is_push_button(w) && box_in_shell(shell, w, &b) &&
+            overlap({at.x + b.x, at.y + b.y, b.width, b.height}, box) > 0)
+            within = true;
+    });
+    return within;
 }
 
 namespace {
@@ -648,6 +678,68 @@ ShellBox window_place(Widget shell, const ShellBox &frame)
     Dimension border = 0;
     XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
     return {frame.x + e.left + border, frame.y + e.top + border, frame.width, frame.height};
+}
+
+// Whether a button's label reads "Close".
+bool is_close_button(Widget w)
+{
+    if (!is_push_button(w))
+        return false;
+    XmString label = nullptr;
+    XtVaGetValues(w, XmNlabelString, &label, nullptr);
+    if (!label)
+        return false;
+    char *text = static_cast<char *>(
+        XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    XmStringFree(label);
+    const bool close = text && std::string_view(text) == "Close";
+    XtFree(text);
+    return close;
+}
+
+// The parts of a realized shell whose frame is `frame` that a window
+// opened over it leaves in view, on the root window: the frame's title
+// bar, the entries of a menu bar, its Close buttons and `control` (the
+// control the user just used) when it holds it.
+void parts_in_view(Widget shell, const ShellBox &frame, Widget control, std::vector<ShellBox> &parts)
+{
+    if (!shell || !XtIsRealized(shell))
+        return;
+    const bool managed = manager_running(XtScreen(shell));
+    if (const int top = managed ? extents_of(shell).top : 0; top > 0)
+        parts.push_back({frame.x, frame.y, frame.width, top});
+    const ShellBox at = window_place(shell, frame);
+    auto add = [&](const ShellBox &b) { parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height}); };
+    each_managed(shell, [&](Widget w) {
+        ShellBox b{};
+        if (w == control || is_close_button(w)) {
+            if (box_in_shell(shell, w, &b))
+                add(b);
+            return;
+        }
+        unsigned char type = 0;
+        if (!XmIsRowColumn(w) || (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type != XmMENU_BAR))
+            return;
+        // The entries, not the empty rest of the bar.
+        int right = 0;
+        ShellBox bar{};
+        WidgetList children = nullptr;
+        Cardinal count = 0;
+        XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
+        for (Cardinal i = 0; i < count; ++i)
+            if (XtIsManaged(children[i]) && box_in_shell(shell, children[i], &b)) {
+                if (right == 0)
+                    bar = b;
+                right = std::max(right, b.x + b.width);
+                bar.x = std::min(bar.x, b.x);
+                bar.y = std::min(bar.y, b.y);
+                bar.height = std::max(bar.height, b.height);
+            }
+        if (right > 0) {
+            bar.width = right - bar.x;
+            add(bar);
+        }
+    });
 }
 
 // The end of an action: when a window it opened covers the dialog that was
@@ -674,8 +766,13 @@ void end_action()
         if (overlap(frame, at) > 0) {
             // A window that would lose some of a button under the dialog
             // in use stays on top: the read warning's Close, the page
-            // annotation's right column.
+            // annotation's right column; so does one that would lose its
+            // title bar or menu bar (the advanced fit's formula list).
             if (action_in_use && Ard_button_within(w, window_place(w, frame), at))
+                return;
+            std::vector<ShellBox> parts;
+            parts_in_view(w, frame, nullptr, parts);
+            if (std::any_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return overlap(p, at) > 0; }))
                 return;
             covered = true;
         }
@@ -728,18 +825,23 @@ ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents)
 }
 
 ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear)
+                         std::span<const ShellBox> keep_clear, std::span<const ShellBox> keep_shown)
 {
     screen_width = std::max(screen_width, 1);
     screen_height = std::max(screen_height, 1);
-    // What a place covers: of the windows to stand beside first, then of
-    // the rest.
+    // What a place covers: of the parts to keep in view first, then of the
+    // windows to stand beside, then of the rest.
     struct Cost {
-        long beside, others;
-        bool operator<(const Cost &o) const { return beside != o.beside ? beside < o.beside : others < o.others; }
+        long hidden, beside, others;
+        bool operator<(const Cost &o) const
+        {
+            return std::tie(hidden, beside, others) < std::tie(o.hidden, o.beside, o.others);
+        }
     };
     auto cost = [&](const ShellBox &p) {
-        Cost c{0, 0};
+        Cost c{0, 0, 0};
+        for (const ShellBox &r : keep_shown)
+            c.hidden += overlap(p, r);
         for (const ShellBox &r : beside)
             c.beside += overlap(p, r);
         for (const ShellBox &r : keep_clear)
@@ -749,7 +851,7 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
     const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
     // Wholly on the screen and clear of the windows to stand beside: it
     // stays.
-    if (same_box(here, box) && cost(here).beside == 0)
+    if (same_box(here, box) && cost(here).beside == 0 && cost(here).hidden == 0)
         return here;
     ShellBox best = here;
     Cost best_cost = cost(here);
@@ -764,23 +866,24 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
         consider(onto_screen(here.x, long{b.y} + b.height, here, screen_width, screen_height));
         consider(onto_screen(here.x, long{b.y} - here.height, here, screen_width, screen_height));
     }
-    if (best_cost.beside == 0 && best_cost.others == 0)
+    if (best_cost.hidden == 0 && best_cost.beside == 0 && best_cost.others == 0)
         return best;
     // Room elsewhere.
-    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear))
+    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear, keep_shown))
         consider(p);
     return best;
 }
 
 GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
-                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear)
+                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
+                           std::span<const ShellBox> keep_shown)
 {
     std::vector<ShellBox> all(fixed.begin(), fixed.end());
     all.insert(all.end(), movable.begin(), movable.end());
     auto clear_of = [](const ShellBox &p, std::span<const ShellBox> others) {
         return std::none_of(others.begin(), others.end(), [&](const ShellBox &o) { return overlap(p, o) > 0; });
     };
-    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear),
+    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear, keep_shown),
                      std::vector<ShellBox>(movable.begin(), movable.end())};
     if (movable.empty() || clear_of(first.box, all))
         return first;
@@ -830,7 +933,8 @@ ShellBox Ard_onto_area(ShellBox frame, ShellBox area)
 }
 
 GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
-                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear)
+                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
+                              std::span<const ShellBox> keep_shown)
 {
     // The rule works on a screen whose corner is the area's.
     auto shifted = [&](std::span<const ShellBox> boxes, int dx, int dy) {
@@ -841,7 +945,8 @@ GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const Shell
     };
     const std::vector<ShellBox> one = shifted({&box, 1}, -area.x, -area.y);
     GroupPlace g = Ard_group_place(one[0], area.width, area.height, shifted(fixed, -area.x, -area.y),
-                                   shifted(movable, -area.x, -area.y), shifted(keep_clear, -area.x, -area.y));
+                                   shifted(movable, -area.x, -area.y), shifted(keep_clear, -area.x, -area.y),
+                                   shifted(keep_shown, -area.x, -area.y));
     g.box.x += area.x;
     g.box.y += area.y;
     g.moved = shifted(g.moved, area.x, area.y);
@@ -891,44 +996,67 @@ void Ard_place_shell(Widget shell)
     // The dialog the action began in stays too, when a dialog it opened is
     // in use now (the advanced fit's formula list opens beside the fit
     // formula dialog and the Smooth dialog).
+    // Where it cannot stand clear of them, it leaves their title bars,
+    // menu bars, Close buttons and the control the action began at in
+    // view.
+    std::vector<ShellBox> shown_parts;
+    auto beside = [&](std::vector<ShellBox> &list, Widget w) {
+        list.push_back(frame_box(w));
+        parts_in_view(w, list.back(), action_control, shown_parts);
+    };
     Widget anchor = Ard_dialog_in_use(), origin = nullptr;
     if (anchor && anchor != shell)
-        fixed.push_back(frame_box(anchor));
+        beside(fixed, anchor);
     if (action_in_use && action_in_use != anchor && action_in_use != shell && is_mapped(action_in_use)) {
         origin = action_in_use;
-        fixed.push_back(frame_box(origin));
+        beside(fixed, origin);
     }
     for (Widget w : action_opened)
         if (w != shell && w != anchor && w != origin) {
             movers.push_back(w);
-            movable.push_back(frame_box(w));
+            beside(movable, w);
         }
     // The plot windows shown. A new plot window stands beside those shown
-    // where the screen has room, else where it covers least of them: never
+    // where the screen has room, else where it covers least of them and
+    // leaves their title bars and menu bars in view (they cascade): never
     // exactly over the current one.
     std::vector<ShellBox> plots;
     const bool plot_window = is_plot_window_shell(shell);
     for (int n = 1; n < ARD_MAXWIN; ++n) {
         Widget top = mainplotwindow[n].top;
         Widget plot = top ? XtParent(top) : nullptr;
-        if (plot && plot != shell && is_mapped(plot))
-            (plot_window ? fixed : plots).push_back(frame_box(plot));
+        if (plot && plot != shell && is_mapped(plot)) {
+            if (plot_window)
+                beside(fixed, plot);
+            else
+                plots.push_back(frame_box(plot));
+        }
     }
     Screen *s = XtScreen(shell);
     const bool managed = manager_running(s);
     const FrameExtents extents = managed ? extents_of(shell) : FrameExtents{};
     const ShellBox frame = Ard_frame_of(box, extents);
-    const GroupPlace group = Ard_group_place_in(frame, work_area(s), fixed, movable, plots);
+    const GroupPlace group = Ard_group_place_in(frame, work_area(s), fixed, movable, plots, shown_parts);
     for (size_t i = 0; i < movers.size(); ++i)
         if (!same_box(group.moved[i], movable[i]))
             move_frame(movers[i], group.moved[i]);
     const ShellBox to = group.box;
     const ShellBox asked = Ard_shell_for_frame(to, extents);
+    // A realized shell here is not mapped: no manager manages its window,
+    // so none answers its move, and the toolkit would wait its whole
+    // time-out (5 s) for the answer before the shell is shown.
+    Boolean wait = False;
+    XtVaGetValues(shell, XtNwaitForWm, &wait, nullptr);
+    const bool unwaited = wait && XtIsRealized(shell);
+    if (unwaited)
+        XtVaSetValues(shell, XtNwaitForWm, False, nullptr);
     if (asked.x != own.x || asked.y != own.y)
         XtVaSetValues(shell, XtNx, static_cast<Position>(asked.x), XtNy, static_cast<Position>(asked.y), nullptr);
     if (asked.width != own.width || asked.height != own.height)
         XtVaSetValues(shell, XtNwidth, static_cast<Dimension>(std::max(1, asked.width - 2 * border)), XtNheight,
                       static_cast<Dimension>(std::max(1, asked.height - 2 * border)), nullptr);
+    if (unwaited)
+        XtVaSetValues(shell, XtNwaitForWm, True, nullptr);
     if (action_depth > 0 && std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
         action_opened.push_back(shell);
     if (!managed)
@@ -945,6 +1073,7 @@ ArdDialogInUse::ArdDialogInUse(Widget widget) : saved_(in_use_shell)
     in_use_shell = shell && !is_plot_window_shell(shell) ? shell : nullptr;
     if (action_depth++ == 0) {
         action_in_use = in_use_shell;
+        action_control = in_use_shell && widget != in_use_shell ? widget : nullptr;
         action_opened.clear();
     }
 }
@@ -955,6 +1084,7 @@ ArdDialogInUse::~ArdDialogInUse()
     if (--action_depth == 0) {
         end_action();
         action_in_use = nullptr;
+        action_control = nullptr;
         action_opened.clear();
     }
 }

@@ -47,11 +47,14 @@ ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents);
 // first such place in this order wins: its own place; right of each of
 // `beside` in turn, left of it, below it, above it (each at the frame's
 // own row or column); then the places along the screen's edges and along
-// the edges of every rectangle of `beside` and `keep_clear`, nearest its
-// own place first. Every place is moved onto the screen before it is
-// weighed.
+// the edges of every rectangle of `beside`, `keep_clear` and `keep_shown`,
+// nearest its own place first. Every place is moved onto the screen before
+// it is weighed. The rectangles of `keep_shown` (the title bars, menu bars,
+// Close buttons of the windows beside, and the control the user just
+// used) weigh before all: where no place is clear of `beside`, the frame
+// goes where it covers least of them.
 ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear = {});
+                         std::span<const ShellBox> keep_clear = {}, std::span<const ShellBox> keep_shown = {});
 // Where a frame `box` opens clear of `fixed` (the dialog in use) and of
 // `movable` (the frames of the windows the same action opened before it),
 // moving those where that makes room. It goes to its place by
@@ -61,14 +64,15 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
 // clear of `fixed` and where each of `movable` in turn finds a place by
 // Ard_shell_place clear of `fixed`, of it and of those placed before
 // wins, with those places. When none does, it takes its place by
-// Ard_shell_place and nothing else moves. `moved` holds the frames of
-// `movable`, moved or not, in their order.
+// Ard_shell_place (keeping `keep_shown` in view) and nothing else moves.
+// `moved` holds the frames of `movable`, moved or not, in their order.
 struct GroupPlace {
     ShellBox box;
     std::vector<ShellBox> moved;
 };
 GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
-                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {});
+                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
+                           std::span<const ShellBox> keep_shown = {});
 // The work area: the part of a screen_width x screen_height screen that a
 // manager leaves to windows (panels and docks left out), as announced in
 // the _NET_WORKAREA values (x, y, width, height for each desktop) for
@@ -82,7 +86,8 @@ ShellBox Ard_onto_area(ShellBox frame, ShellBox area);
 // Ard_group_place within `area` (a work area) instead of a whole screen:
 // every place is inside it.
 GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
-                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {});
+                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
+                              std::span<const ShellBox> keep_shown = {});
 // Moves a shell about to be shown so that its frame opens at its place by
 // Ard_group_place on its screen, beside the dialog in use when there is
 // one (and it is another shell) and the windows the same action opened

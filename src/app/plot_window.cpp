@@ -32,6 +32,7 @@
 #include <Xm/Xm.h>
 
 #include <algorithm>
+#include <string>
 
 Widget mainplotwindow3D[12][5];
 
@@ -154,6 +155,9 @@ int main_plot_sub(int n)
     if (p.created == 0)
         p.top = create_Ardeno_plot_window();
     Widget shell = XtParent(p.top);
+    // Each window's title bar and icon say which window it is.
+    const std::string title = "Ardeno_plot_window " + std::to_string(n);
+    XtVaSetValues(shell, XmNtitle, title.c_str(), XmNiconName, title.c_str(), nullptr);
 
     if (WindowSizeRef[0] == 0) {
         WindowSizeRef[0] = 1;

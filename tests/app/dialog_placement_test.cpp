@@ -2,8 +2,10 @@
 // every dialog opened on a 1024 x 768 screen and found wholly on it, with
 // each label wide enough for its text, no control character shown and no
 // two shown siblings over each other; windows opened from a dialog beside
-// it; and the zoom and rescale buttons of the current plot window kept
-// mapped.
+// it, and where they cannot be, no title bar, menu bar, Close or the
+// control used under them; plot windows opened one after another each
+// with its title bar and menu bar in view and its number in its title; and
+// the zoom and rescale buttons of the current plot window kept mapped.
 #include "every_dialog.h"
 
 #include "model/surface_sets.h"
@@ -19,7 +21,9 @@
 #include <Xm/LabelG.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
+#include <Xm/RowColumn.h>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,6 +90,42 @@ TEST(ShellPlace, OnTheScreenClearOfTheDialogInUseAndOffThePlotWindows)
         EXPECT_EQ(got.y, c.expected.y) << c.what;
         EXPECT_EQ(got.width, c.expected.width) << c.what;
         EXPECT_EQ(got.height, c.expected.height) << c.what;
+    }
+}
+
+// Where no place is clear of the windows beside, the one placed leaves
+// their title bars, menu bars, Close buttons and the control just used in
+// view where the screen has such a place.
+TEST(ShellPlace, WhereNoPlaceIsClearTitleBarsMenusAndCloseStayInView)
+{
+    struct Case {
+        const char *what;
+        ShellBox box;
+        std::vector<ShellBox> beside, shown;
+        ShellBox expected;
+    };
+    // A plot window framed by twm at 1024 x 768: title bar, menu entries.
+    const ShellBox plot{432, 67, 584, 609};
+    const std::vector<ShellBox> plot_parts{{432, 67, 584, 27}, {439, 99, 390, 21}};
+    // The page setting dialog and the page view at 1024 x 768; the title
+    // bars, the "Page annotation" toggle used, the Close buttons.
+    const ShellBox setting{306, 42, 614, 624}, view{0, 0, 306, 394};
+    const std::vector<ShellBox> page_parts{
+        {306, 42, 614, 27}, {316, 574, 150, 30}, {316, 619, 590, 32}, {0, 0, 306, 27}, {0, 362, 306, 32}};
+    const Case cases[] = {
+        {"a second plot window: below the first one's menu bar", plot, {plot}, plot_parts, {0, 159, 584, 609}},
+        {"the page annotation: over neither Close nor the toggle", {0, 367, 458, 401}, {setting, view}, page_parts,
+         {566, 218, 458, 401}},
+        {"nothing to keep in view: the least covered", {0, 367, 458, 401}, {setting, view}, {}, {0, 367, 458, 401}},
+    };
+    auto meet = [](const ShellBox &a, const ShellBox &b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const Case &c : cases) {
+        const ShellBox got = Ard_shell_place(c.box, 1024, 768, c.beside, {}, c.shown);
+        EXPECT_TRUE(same(got, c.expected)) << c.what << where(got);
+        for (const ShellBox &part : c.shown)
+            EXPECT_FALSE(meet(got, part)) << c.what << where(got) << " over" << where(part);
     }
 }
 
@@ -488,7 +528,11 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
             if (fa.width + fb.width <= width || fa.height + fb.height <= height)
                 faults.push_back(pair + " over each other with room to stand apart");
             Widget upper = stack_place(a) > stack_place(b) ? a : b;
-            if ((a == lead || b == lead) && upper != lead)
+            // Under the other only where on top it would hide that one's
+            // title bar.
+            const ShellBox upper_title{frame_of(upper).x, frame_of(upper).y, frame_of(upper).width / 2,
+                                       on_root(upper).y - frame_of(upper).y};
+            if ((a == lead || b == lead) && upper != lead && !cover(upper_title, frame_of(lead)))
                 faults.push_back(pair + ": " + XtName(lead) + " is under");
         }
     for (Widget s : together) {
@@ -502,6 +546,71 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
             if (!shows_a_part(root_box(b), above))
                 faults.push_back(path_of(b) + where(root_box(b)) + " under the windows opened with it");
     }
+    return faults;
+}
+
+// A button's label.
+std::string label_text(Widget w)
+{
+    XmString s = nullptr;
+    XtVaGetValues(w, XmNlabelString, &s, nullptr);
+    if (!s)
+        return "";
+    char *t = static_cast<char *>(XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+    XmStringFree(s);
+    std::string text = t ? t : "";
+    XtFree(t);
+    return text;
+}
+
+void menu_bars(Widget w, std::vector<Widget> &found)
+{
+    unsigned char type = 0;
+    if (XmIsRowColumn(w) && XtIsManaged(w) && (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type == XmMENU_BAR))
+        found.push_back(w);
+    for (Widget k : children_of(w))
+        if (XtIsRectObj(k))
+            menu_bars(k, found);
+}
+
+// What a window over a shown shell must leave in view: the title bar of its
+// frame (the left half, where its title is), the entries of its menu bar, its Close buttons, and `control` (the
+// control the user just used) when the shell holds it; on the root window,
+// each with its name.
+std::vector<std::pair<std::string, ShellBox>> parts_to_show(Widget s, Widget control)
+{
+    std::vector<std::pair<std::string, ShellBox>> parts;
+    const ShellBox frame = frame_of(s), own = on_root(s);
+    // The title bar's left half, where its title shows.
+    if (own.y > frame.y)
+        parts.push_back({"the title bar", {frame.x, frame.y, frame.width / 2, own.y - frame.y}});
+    std::vector<Widget> bars;
+    menu_bars(s, bars);
+    for (Widget bar : bars)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry))
+                parts.push_back({path_of(entry), root_box(entry)});
+    std::vector<Widget> buttons;
+    push_buttons(s, buttons);
+    for (Widget b : buttons)
+        if (label_text(b) == "Close")
+            parts.push_back({path_of(b), root_box(b)});
+    if (control && XtIsWidget(XtParent(control)) && viewable(control) && GetTrueToplevel(control) == s)
+        parts.push_back({path_of(control) + " (used)", root_box(control)});
+    return parts;
+}
+
+// The parts of the windows opened together (and the dialog used) that a
+// window stacked above them covers.
+std::vector<std::string> hidden_faults(const std::vector<Widget> &together, Widget control)
+{
+    std::vector<std::string> faults;
+    for (Widget s : together)
+        for (const auto &[name, part] : parts_to_show(s, control))
+            for (Widget t : together)
+                if (t != s && stack_place(t) > stack_place(s) && cover(part, frame_of(t)))
+                    faults.push_back(std::string(XtName(s)) + ": " + name + where(part) + " under " + XtName(t) +
+                                     where(frame_of(t)));
     return faults;
 }
 
@@ -602,7 +711,42 @@ TEST_P(UnderAWindowManager, EveryDialogFramedOnTheScreenClearOfWhatOpensWithIt)
             }
             const std::vector<std::string> faults = together_faults(opened, dialog_shell(o.index));
             EXPECT_TRUE(faults.empty()) << joined(faults);
+            const std::vector<std::string> hidden = hidden_faults(opened, nullptr);
+            EXPECT_TRUE(hidden.empty()) << joined(hidden);
         }
+}
+
+// A dialog shown again is moved to its place while it is not mapped: the
+// manager owes no answer for a window it does not manage, so the program
+// does not wait for one (the toolkit would wait its whole time-out, here
+// made long enough to see).
+TEST_P(UnderAWindowManager, ADialogShownAgainOpensWithoutWaitingForTheManager)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    constexpr int kWait = 20000;
+    // Opened, the time-out of every shell made long, and timed.
+    auto open = [&](const Opening &o) {
+        for (int i = 0; i < ARD_DLG_COUNT; ++i)
+            if (Widget s = dialog_shell(i))
+                XtVaSetValues(s, XtNwmTimeout, kWait, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        run(o.open, area1());
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_TRUE(viewable(dialog_shell(o.index)));
+        EXPECT_LT(took, std::chrono::milliseconds(kWait / 2))
+            << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    };
+    // The read dialog is made with the plot window and shown later.
+    for (const int index : std::initializer_list<int>{ARD_DLG_READ, ARD_DLG_PRINT}) {
+        const Opening &o = *std::find_if(std::begin(kOpenings), std::end(kOpenings),
+                                         [&](const Opening &k) { return k.index == index; });
+        SCOPED_TRACE(o.name);
+        open(o);
+        Ard_dialog_close(index);
+        ASSERT_TRUE(settle_under_manager());
+        ASSERT_FALSE(viewable(dialog_shell(index)));
+        open(o);
+    }
 }
 
 // Windows that one action of the user opens beside the dialog it comes
@@ -632,18 +776,29 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
             });
         EXPECT_TRUE(faults.empty()) << joined(faults);
     };
+    // Where they cannot stand apart, no title bar, menu bar, Close or the
+    // control used under a window above it.
+    auto expect_in_view = [&](const char *what, const std::vector<Widget> &together, Widget control) {
+        SCOPED_TRACE(what);
+        const std::vector<std::string> faults = hidden_faults(together, control);
+        EXPECT_TRUE(faults.empty()) << joined(faults);
+    };
     // Page annotation, asked for in the page setting dialog: beside it and
     // beside the page view that opened with it.
     run([] { Plot_pageset(area1()); }, area1());
     Widget setting = dialog_shell(ARD_DLG_PAGE_SETTING);
     ASSERT_TRUE(viewable(setting) && viewable(dialog_shell(ARD_DLG_PAGE_VIEW)));
+    Widget annotation_toggle = UxArdeno_page_settingContext->w[PS_ANNOTATION];
     run(
         [] {
             page_dialogs.setting.page_annotation = 1;
             Plot_pageannot();
         },
-        setting);
+        annotation_toggle);
     ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_PAGE_ANNOTATION)));
+    expect_in_view("page annotation",
+                   {setting, dialog_shell(ARD_DLG_PAGE_VIEW), dialog_shell(ARD_DLG_PAGE_ANNOTATION)},
+                   annotation_toggle);
     // At 1024 x 768 the three leave no place that covers none of the page
     // setting dialog's buttons.
     expect_apart("page annotation",
@@ -670,6 +825,7 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
         UxArdeno_readContext->w[RD_APPLY]);
     ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_WARNING)));
     expect_apart("read warning", {read, dialog_shell(ARD_DLG_WARNING)}, dialog_shell(ARD_DLG_WARNING));
+    expect_in_view("read warning", {read, dialog_shell(ARD_DLG_WARNING)}, UxArdeno_readContext->w[RD_APPLY]);
     Ard_dialog_close(ARD_DLG_WARNING);
     Ard_dialog_close(ARD_DLG_READ);
 
@@ -678,10 +834,11 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
     run([] { Plot_fits(area1()); }, area1());
     Widget smooth = dialog_shell(ARD_DLG_SMOOTH);
     ASSERT_TRUE(viewable(smooth));
-    run(Plot_MAM, UxArdeno_smoothContext->Ardeno_smooth);
+    run(Plot_MAM, UxArdeno_smoothContext->menu1_p4_b4);
     ASSERT_TRUE(viewable(dialog_shell(ARD_DLG_MAM)) && viewable(dialog_shell(ARD_DLG_FORMULA_LIST)));
     expect_apart("advanced fit", {smooth, dialog_shell(ARD_DLG_MAM), dialog_shell(ARD_DLG_FORMULA_LIST)},
                  dialog_shell(ARD_DLG_MAM));
+    expect_in_view("advanced fit", {smooth, dialog_shell(ARD_DLG_MAM), dialog_shell(ARD_DLG_FORMULA_LIST)}, nullptr);
     for (int index : {ARD_DLG_FORMULA_LIST, ARD_DLG_MAM, ARD_DLG_SMOOTH})
         Ard_dialog_close(index);
 
@@ -697,6 +854,18 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
                h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
     const long covered = w > 0 && h > 0 ? w * h : 0;
     EXPECT_LT(covered, long{a.width} * a.height / 2) << "the new window" << where(b) << " over the first" << where(a);
+    // A third: the three cascade, each title bar and menu bar in view; each
+    // title names its window.
+    run(Plot_newwindow, mainplotwindow[2].drawing_area);
+    ASSERT_TRUE(mainplotwindow[3].top && viewable(XtParent(mainplotwindow[3].top)));
+    Widget third = XtParent(mainplotwindow[3].top);
+    EXPECT_TRUE(on_screen(frame_of(third))) << where(frame_of(third));
+    expect_in_view("new windows", {first, second, third}, nullptr);
+    for (int n = 1; n <= 3; ++n) {
+        char *title = nullptr;
+        XtVaGetValues(XtParent(mainplotwindow[n].top), XmNtitle, &title, nullptr);
+        EXPECT_TRUE(title && std::string(title).ends_with(" " + std::to_string(n))) << (title ? title : "no title");
+    }
 }
 
 // Apply of the compute-surface dialog opens the surface view: apart from
@@ -776,7 +945,7 @@ TEST_F(EveryDialog, AButtonIsLookedForWhereItsWindowWillStand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
-                         ::testing::Combine(::testing::ValuesIn(kWindowManagers),
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
                                             ::testing::Values("1024x768", "1280x1024")),
                          [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
                              return std::string(window_manager_name(std::get<0>(info.param))) + "_" +

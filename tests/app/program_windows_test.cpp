@@ -238,13 +238,22 @@ bool viewable(Display *d, Window w)
     return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
 }
 
+// Whether a window's title is `name`, or a plot window's "name n".
+bool titled(const char *found, const char *name)
+{
+    const std::string t = found;
+    const size_t n = std::strlen(name);
+    return t == name || (t.size() > n + 1 && t.compare(0, n, name) == 0 && t[n] == ' ' &&
+                         t.find_first_not_of("0123456789", n + 1) == std::string::npos);
+}
+
 // A viewable top-level window of that name (there is no window manager).
 Window find_window(Display *d, const char *name)
 {
     XSync(d, False);
     for (Window w : children(d, DefaultRootWindow(d))) {
         char *found = nullptr;
-        bool match = XFetchName(d, w, &found) && found && std::string(found) == name;
+        bool match = XFetchName(d, w, &found) && found && titled(found, name);
         if (found)
             XFree(found);
         if (match && viewable(d, w))
@@ -357,7 +366,7 @@ int count_windows(Display *d, const char *name)
     int n = 0;
     for (Window w : children(d, DefaultRootWindow(d))) {
         char *found = nullptr;
-        n += XFetchName(d, w, &found) && found && std::string(found) == name && viewable(d, w);
+        n += XFetchName(d, w, &found) && found && titled(found, name) && viewable(d, w);
         if (found)
             XFree(found);
     }

@@ -40,7 +40,7 @@ std::vector<Window> plot_shells(const std::string &disp)
 {
     ardeno_test::RunOptions opt;
     opt.env["DISPLAY"] = disp;
-    const auto r = ardeno_test::run({"xdotool", "search", "--onlyvisible", "--name", "^Ardeno_plot_window$"}, opt);
+    const auto r = ardeno_test::run({"xdotool", "search", "--onlyvisible", "--name", "^Ardeno_plot_window [0-9]+$"}, opt);
     std::vector<Window> ids;
     std::istringstream in(r.out);
     for (unsigned long id; in >> id;)

@@ -491,7 +491,7 @@ std::vector<std::string> shells_named(const std::string &disp, const std::string
         ids.push_back(id);
     return ids;
 }
-std::vector<std::string> plot_shells(const std::string &disp) { return shells_named(disp, "^Ardeno_plot_window$"); }
+std::vector<std::string> plot_shells(const std::string &disp) { return shells_named(disp, "^Ardeno_plot_window [0-9]+$"); }
 
 // Width and height of a window, from xdotool.
 std::pair<int, int> window_size(const std::string &disp, const std::string &id)
