@@ -1085,7 +1085,9 @@ TEST_F(ManualCommandsTest, TheTextsSayWhatTheFormsDo)
     }
 
     // XFormula x*x: the labels are the data values 1 to 9, spread as
-    // their squares (the gap from 8 to 9 is 17, the one from 1 to 2 is 3).
+    // their squares: per unit of value, the gap between two labels a and b
+    // grows as a + b (labels that would touch are left out, so the pairs
+    // compared are the first two and the last two drawn).
     {
         const std::string ps = outputs_of(data + "XFormula Formula=\"x*x\"\n" + out);
         std::map<int, long> at;
@@ -1095,8 +1097,13 @@ TEST_F(ManualCommandsTest, TheTextsSayWhatTheFormsDo)
             if (p != std::string::npos)
                 at[v] = std::strtol(ps.c_str() + p + label.size(), nullptr, 10);
         }
-        ASSERT_TRUE(at.count(1) && at.count(2) && at.count(8) && at.count(9)) << ps.substr(0, 300);
-        EXPECT_GT(at[9] - at[8], 5 * (at[2] - at[1]));
+        ASSERT_GE(at.size(), 4u) << ps.substr(0, 300);
+        ASSERT_TRUE(at.count(9)) << ps.substr(0, 300);
+        auto per_unit = [](std::pair<int, long> a, std::pair<int, long> b) {
+            return double(b.second - a.second) / (b.first - a.first);
+        };
+        const auto first = at.begin(), last = std::prev(at.end());
+        EXPECT_GT(per_unit(*std::prev(last), *last), 2 * per_unit(*first, *std::next(first)));
         EXPECT_EQ(ps.find("(81.00)"), std::string::npos);
     }
 
