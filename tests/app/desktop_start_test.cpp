@@ -138,30 +138,11 @@ bool in_frame(Widget shell)
            wm_state(display, XtWindow(shell)) == NormalState;
 }
 
-// The work area the manager of d's screen announces for the current
-// desktop; the screen where none is.
+// The work area the manager of d's screen announces, as a box.
 ShellBox announced_work_area(Display *d)
 {
-    auto cardinals = [d](const char *name) {
-        std::vector<long> v;
-        Atom type = None;
-        int format = 0;
-        unsigned long n = 0, after = 0;
-        unsigned char *data = nullptr;
-        if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 64, False, XA_CARDINAL,
-                               &type, &format, &n, &after, &data) == Success &&
-            type == XA_CARDINAL && format == 32)
-            v.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
-        if (data)
-            XFree(data);
-        return v;
-    };
-    const std::vector<long> area = cardinals("_NET_WORKAREA"), desktop = cardinals("_NET_CURRENT_DESKTOP");
-    const size_t at = 4 * static_cast<size_t>(desktop.empty() ? 0 : desktop[0]);
-    if (area.size() >= at + 4)
-        return {static_cast<int>(area[at]), static_cast<int>(area[at + 1]), static_cast<int>(area[at + 2]),
-                static_cast<int>(area[at + 3])};
-    return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+    const ScreenArea a = ardeno_test::announced_work_area(d);
+    return {a.x, a.y, a.width, a.height};
 }
 
 // The dialogs whose bottom rows a panel at the bottom hid, and the read
@@ -354,7 +335,9 @@ Window named_window(Display *d, Window w, const char *name)
         return 0;
     for (unsigned int i = 0; i < n && !found; ++i) {
         char *title = nullptr;
-        if (XFetchName(d, children[i], &title) && title && std::string(title) == name)
+        // A plot window's title carries its number after the name.
+        if (XFetchName(d, children[i], &title) && title &&
+            (std::string_view(title) == name || std::string_view(title).starts_with(std::string(name) + " ")))
             found = children[i];
         if (title)
             XFree(title);

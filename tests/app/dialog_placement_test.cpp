@@ -661,10 +661,12 @@ protected:
                 opened.push_back(s);
         return opened;
     }
+    // Wholly inside the work area the manager announces (the screen
+    // where it announces none: a panel's rows are not the windows').
     bool on_screen(const ShellBox &b) const
     {
-        return b.x >= 0 && b.y >= 0 && b.x + b.width <= DisplayWidth(display, screen) &&
-               b.y + b.height <= DisplayHeight(display, screen);
+        const ScreenArea a = announced_work_area(display);
+        return b.x >= a.x && b.y >= a.y && b.x + b.width <= a.x + a.width && b.y + b.height <= a.y + a.height;
     }
 
     // What the last run() left each shell's size at before the manager

@@ -2,6 +2,7 @@
 // frames.
 #include "support/window_manager.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <csignal>
@@ -224,6 +225,30 @@ bool window_manager_round_trip(Display *d)
 {
     XSync(d, False);
     return framed_probe(d, -1);
+}
+
+ScreenArea announced_work_area(Display *d)
+{
+    auto cardinals = [d](const char *name) {
+        std::vector<long> v;
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char *data = nullptr;
+        if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 64, False, XA_CARDINAL,
+                               &type, &format, &n, &after, &data) == Success &&
+            type == XA_CARDINAL && format == 32)
+            v.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
+        if (data)
+            XFree(data);
+        return v;
+    };
+    const std::vector<long> area = cardinals("_NET_WORKAREA"), desktop = cardinals("_NET_CURRENT_DESKTOP");
+    const size_t at = 4 * static_cast<size_t>(desktop.empty() ? 0 : desktop[0]);
+    if (area.size() >= at + 4)
+        return {static_cast<int>(area[at]), static_cast<int>(area[at + 1]), static_cast<int>(area[at + 2]),
+                static_cast<int>(area[at + 3])};
+    return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
 }
 
 }  // namespace ardeno_test

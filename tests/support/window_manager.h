@@ -83,4 +83,12 @@ inline void PrintTo(WindowManager manager, std::ostream *out) { *out << window_m
 // (it is not running).
 bool window_manager_round_trip(Display *d);
 
+// The work area the manager of d's screen announces for the current
+// desktop (_NET_WORKAREA at _NET_CURRENT_DESKTOP); the whole screen where
+// none is announced.
+struct ScreenArea {
+    int x, y, width, height;
+};
+ScreenArea announced_work_area(Display *d);
+
 }  // namespace ardeno_test
