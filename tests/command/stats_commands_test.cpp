@@ -104,7 +104,7 @@ TEST_F(StatsCommands, HistogramOptions)
     EXPECT_EQ(said("Histogram \"" + file("h.txt") + "\" Nlines=0\n"), "ERROR: line nb or columns nb < 0\n");
 }
 
-// The histograms, written out by Extract and read back as numbers:
+// Histograms of small columns counted by hand, written out by Extract and read back as numbers:
 // the class centres and counts made by hand; every value is counted.
 TEST_F(StatsCommands, HistogramCountsEveryValueAsCountedByHand)
 {
