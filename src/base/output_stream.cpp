@@ -145,6 +145,21 @@ bool Ard_write_now(int fd, const char *text, size_t n)
     return write_now(fd, socket, text, n, &written);
 }
 
+bool Ard_write_whole(int fd, const char *text, size_t n)
+{
+    while (n > 0) {
+        const ssize_t w = write(fd, text, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
 void Ard_output_never_waits(const char *program)
 {
     program_name = program ? program : "";

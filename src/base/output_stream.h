@@ -30,3 +30,8 @@ void Ard_output_never_waits(const char *program);
 // now; never waits on a reader and never raises SIGPIPE. True when all of
 // it was written. errno is kept. Safe in a signal handler.
 bool Ard_write_now(int fd, const char *text, size_t n);
+
+// Writes the n bytes of text on fd whole, waiting for the reader as long
+// as it takes: for output a user asked for (a manual, a listing), which
+// is not a message to drop. False when the stream fails (errno tells).
+bool Ard_write_whole(int fd, const char *text, size_t n);

@@ -7,12 +7,14 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/output_stream.h"
 #include "base/sysutil.h"
 #include "setup/manual.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace {
@@ -61,13 +63,16 @@ void ParseArgs(int i, const char *name, char *text, std::size_t size, int kind, 
 
 void Ard_print_manual_and_exit()
 {
+    // Written whole, past the standard output of the server, which drops
+    // what a slow reader cannot take at once.
+    std::string text;
     for (int k = 0; k < 3; ++k)
-        std::printf("%s\n", Ard_manual_text(1, k));
-    for (int k = 0; k < 20; ++k)
-        std::printf("\n");
+        text.append(Ard_manual_text(1, k)).push_back('\n');
+    text.append(20, '\n');
     for (int k = 0; k < 3; ++k)
-        std::printf("%s\n", Ard_manual_text(0, k));
+        text.append(Ard_manual_text(0, k)).push_back('\n');
     std::fflush(stdout);
+    Ard_write_whole(1, text.data(), text.size());
     std::exit(-1);
 }
 

@@ -180,6 +180,56 @@ TEST(DisplayServer, EndsOnExitRequestOrWhenClientGoes)
     }
 }
 
+// The manual that -help prints is what the user asked for, not a message:
+// it comes whole through a pipe read only once it is full, however far
+// behind the reader is (messages on such a stream are dropped instead).
+TEST(ServerOptions, HelpComesWholeThroughAPipeReadLate)
+{
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    ASSERT_GT(fcntl(fds[1], F_SETPIPE_SZ, 4096), 0);
+    const std::string program = ardeno_test::server_path();
+    const char *argv[] = {program.c_str(), "-NODISPLAY2", "1", "localhost", "-help", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ASSERT_EQ(spawned, 0);
+    // Until the program waits in a write on the full pipe, or has ended
+    // (having written what it would): only then does the reading start.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const std::string wchan = "/proc/" + std::to_string(pid) + "/wchan";
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid)
+            break;
+        std::ifstream in(wchan);
+        std::string where;
+        if (std::getline(in, where) && where.find("pipe_write") != std::string::npos)
+            break;
+        ASSERT_LT(std::chrono::steady_clock::now(), until) << "neither a full pipe nor an end";
+        std::this_thread::yield();
+    }
+    std::string out;
+    char buf[8192];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) != 0;)
+        if (n > 0)
+            out.append(buf, n);
+        else if (errno != EINTR)
+            break;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    const size_t fr = out.find("NOM\n"), en = out.find(std::string(21, '\n') + "NAME\n");
+    EXPECT_NE(fr, std::string::npos);
+    EXPECT_NE(en, std::string::npos) << out.size() << " bytes came";
+    EXPECT_EQ(out.find("dropped"), std::string::npos);
+}
+
 TEST(ServerOptions, HelpPrintsBothManualsAndExits)
 {
     struct {
