@@ -223,8 +223,38 @@ const ManagedScreen &shared_managed_screen(const std::string &screen, WindowMana
 
 bool window_manager_round_trip(Display *d)
 {
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes held{};
+    if (!XGetWindowAttributes(d, root, &held) || !(held.all_event_masks & SubstructureRedirectMask))
+        return false;
+    // A window the manager does not manage (it is never mapped) asked to
+    // grow by a pixel: the manager gets the request and makes the change
+    // itself, and the server tells of it only then. The change is real
+    // (no answer comes for a request that changes nothing).
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = StructureNotifyMask;
+    const Window probe = XCreateWindow(d, root, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWEventMask, &attributes);
+    XWindowChanges grown{};
+    grown.width = 2;
+    XConfigureWindow(d, probe, CWWidth, &grown);
+    XFlush(d);
+    bool answered = false;
+    for (;;) {
+        XEvent e;
+        if ((answered = XCheckTypedWindowEvent(d, probe, ConfigureNotify, &e)))
+            break;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        if (poll(&fd, 1, 60000) <= 0 || (fd.revents & (POLLERR | POLLHUP)))
+            break;
+        XEventsQueued(d, QueuedAfterReading);
+    }
+    XDestroyWindow(d, probe);
     XSync(d, False);
-    return framed_probe(d, -1);
+    XEvent e;
+    while (XCheckWindowEvent(d, probe, StructureNotifyMask, &e)) {
+    }
+    return answered;
 }
 
 ScreenArea announced_work_area(Display *d)

@@ -74,13 +74,16 @@ inline constexpr WindowManager kPlacementManagers[] = {WindowManager::Twm, Windo
                                                        WindowManager::Fluxbox};
 inline void PrintTo(WindowManager manager, std::ostream *out) { *out << window_manager_name(manager); }
 
-// A round trip through the window manager of d's screen: a small window is
-// mapped there and waited for until the manager has put it in a frame, then
-// destroyed. The manager handles requests in the order the server sent them,
-// so once it returns the manager has handled every map, move and raise d had
-// sent before, and the events it sent back for them are in d's queue after
-// an XSync. False when the manager did not frame the window within a minute
-// (it is not running).
+// A round trip through the window manager of d's screen: a small unmapped
+// window asks to be resized, a request the server passes to the manager,
+// and is waited for until the manager has made the change; then destroyed.
+// The manager handles requests in the order the server sent them, so once
+// it returns the manager has handled every map, move and raise d had sent
+// before, and the events it sent back for them are in d's queue. (Framing a
+// window costs fluxbox hundreds of round trips of its own, more with every
+// window it manages: a probe framed each time made the placement walk a
+// wait on fluxbox.) False when no client holds the root window's
+// redirection (no manager runs) or no answer comes within a minute.
 bool window_manager_round_trip(Display *d);
 
 // The work area the manager of d's screen announces for the current
