@@ -40,6 +40,9 @@ constexpr const char *kOpenboxRc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n
 // fluxbox's settings: its toolbar across the bottom, always on top and
 // never hidden, so that the work area ends above it; its other files
 // (keys, menus, styles) are looked for in the directory given as HOME.
+// The toolbar shows the desktop's name only: a list of the windows there
+// has fluxbox lay out and draw a button for every window anew each time
+// it frames one, several times the work of the framing itself.
 constexpr const char *kFluxboxInit = "session.configVersion: 13\n"
                                      "session.screen0.workspaces: 1\n"
                                      "session.screen0.toolbar.visible: true\n"
@@ -47,7 +50,8 @@ constexpr const char *kFluxboxInit = "session.configVersion: 13\n"
                                      "session.screen0.toolbar.widthPercent: 100\n"
                                      "session.screen0.toolbar.layer: Dock\n"
                                      "session.screen0.toolbar.autoHide: false\n"
-                                     "session.screen0.toolbar.maxOver: false\n";
+                                     "session.screen0.toolbar.maxOver: false\n"
+                                     "session.screen0.toolbar.tools: workspacename\n";
 
 // The environment of the manager: this one with its display set and, for
 // settings, caches and data of its own, the XDG directories (and, for
