@@ -943,10 +943,9 @@ GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const Shell
             b.x += dx, b.y += dy;
         return out;
     };
-    const std::vector<ShellBox> one = shifted({&box, 1}, -area.x, -area.y);
-    GroupPlace g = Ard_group_place(one[0], area.width, area.height, shifted(fixed, -area.x, -area.y),
-                                   shifted(movable, -area.x, -area.y), shifted(keep_clear, -area.x, -area.y),
-                                   shifted(keep_shown, -area.x, -area.y));
+    GroupPlace g = Ard_group_place({box.x - area.x, box.y - area.y, box.width, box.height}, area.width,
+                                   area.height, shifted(fixed, -area.x, -area.y), shifted(movable, -area.x, -area.y),
+                                   shifted(keep_clear, -area.x, -area.y), shifted(keep_shown, -area.x, -area.y));
     g.box.x += area.x;
     g.box.y += area.y;
     g.moved = shifted(g.moved, area.x, area.y);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,16 +53,10 @@ bool send_now(int fd, const char *text, size_t n, size_t *written)
 }
 
 // Writes while poll says the stream takes data, PIPE_BUF bytes at a time,
-// with SIGPIPE held back; a SIGPIPE the writes raised is taken, one that
-// was waiting before is left waiting.
+// with SIGPIPE held back.
 bool write_when_ready(int fd, const char *text, size_t n, size_t *written)
 {
-    sigset_t pipe_signal, saved, pending;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved);
-    const bool waiting = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-    bool broken = false;
+    const HeldPipeSignal held;
     while (n > 0) {
         pollfd p{fd, POLLOUT, 0};
         const int r = poll(&p, 1, 0);
@@ -72,20 +67,12 @@ bool write_when_ready(int fd, const char *text, size_t n, size_t *written)
         const ssize_t k = write(fd, text, std::min<size_t>(n, PIPE_BUF));
         if (k < 0 && errno == EINTR)
             continue;
-        if (k <= 0) {
-            broken = k < 0 && errno == EPIPE;
+        if (k <= 0)
             break;
-        }
         text += k;
         n -= static_cast<size_t>(k);
         *written += static_cast<size_t>(k);
     }
-    if (broken && !waiting) {
-        const timespec now{0, 0};
-        while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     return n == 0;
 }
 
@@ -136,6 +123,30 @@ bool same_file(int a, int b)
 
 }  // namespace
 
+HeldPipeSignal::HeldPipeSignal()
+{
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved_);
+}
+
+HeldPipeSignal::~HeldPipeSignal()
+{
+    const int err = errno;
+    if (!sigismember(&saved_, SIGPIPE)) {
+        // A SIGPIPE raised by the writes is taken before the mask goes.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+    errno = err;
+}
+
 bool Ard_write_now(int fd, const char *text, size_t n)
 {
     size_t written = 0;
@@ -149,11 +160,10 @@ bool Ard_write_whole(int fd, const char *text, size_t n)
 {
     while (n > 0) {
         const ssize_t w = write(fd, text, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
             return false;
-        }
         text += w;
         n -= static_cast<size_t>(w);
     }

@@ -18,6 +18,8 @@
 // can still make that one write wait until the pipe is read.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 
 // From here on stdout (line-buffered) and stderr (unbuffered) write on
@@ -35,3 +37,19 @@ bool Ard_write_now(int fd, const char *text, size_t n);
 // as it takes: for output a user asked for (a manual, a listing), which
 // is not a message to drop. False when the stream fails (errno tells).
 bool Ard_write_whole(int fd, const char *text, size_t n);
+
+// Holds SIGPIPE in the calling thread while the object lives: a write into
+// a pipe whose reader went away fails with EPIPE instead of ending the
+// program; a SIGPIPE so raised is taken when the object goes (one held
+// already by the caller stays the caller's). errno is kept. Safe in a
+// signal handler.
+class HeldPipeSignal {
+public:
+    HeldPipeSignal();
+    ~HeldPipeSignal();
+    HeldPipeSignal(const HeldPipeSignal &) = delete;
+    HeldPipeSignal &operator=(const HeldPipeSignal &) = delete;
+
+private:
+    sigset_t saved_;
+};

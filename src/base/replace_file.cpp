@@ -1,15 +1,14 @@
 // Replacing a file whole or not at all (see replace_file.h).
 #include "base/replace_file.h"
 
+#include "base/output_stream.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -71,30 +70,6 @@ bool write_in_place(const std::string &target, const std::function<bool(int fd)>
 }
 
 }  // namespace
-
-HeldPipeSignal::HeldPipeSignal()
-{
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, &saved_);
-}
-
-HeldPipeSignal::~HeldPipeSignal()
-{
-    const int err = errno;
-    if (!sigismember(&saved_, SIGPIPE)) {
-        // A SIGPIPE raised by the writes is taken before the mask goes.
-        sigset_t pipe_signal;
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
-        const timespec now{0, 0};
-        while (sigtimedwait(&pipe_signal, nullptr, &now) == SIGPIPE) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-    errno = err;
-}
 
 int Ard_fresh_file_beside(const std::string &path, std::string &fresh)
 {

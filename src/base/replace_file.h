@@ -22,7 +22,6 @@
 //   errno says why.
 #pragma once
 
-#include <signal.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -41,16 +40,3 @@ bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data
 // part, so it always fits. The descriptor, or -1 with errno set.
 int Ard_fresh_file_beside(const std::string &path, std::string &fresh);
 
-// Holds SIGPIPE in the calling thread while the object lives: a write into
-// a pipe whose reader went away fails with EPIPE instead of ending the
-// program; a SIGPIPE so raised is taken when the object goes.
-class HeldPipeSignal {
-public:
-    HeldPipeSignal();
-    ~HeldPipeSignal();
-    HeldPipeSignal(const HeldPipeSignal &) = delete;
-    HeldPipeSignal &operator=(const HeldPipeSignal &) = delete;
-
-private:
-    sigset_t saved_;
-};

@@ -4,6 +4,7 @@
 
 #include "base/file.h"
 #include "base/message.h"
+#include "base/output_stream.h"
 #include "base/replace_file.h"
 #include "base/signal_cleanup.h"
 #include "base/sysutil.h"

@@ -8,6 +8,7 @@
 #include "setup/updater.h"
 
 #include "base/message.h"
+#include "base/output_stream.h"
 #include "base/pathutil.h"
 
 #include <zlib.h>
@@ -38,20 +39,6 @@ void assertion_line(int line, int error)
     std::fprintf(stderr, "%s:%d: Assertion `ret != -1' failed (%s)\n", "updater", line, std::strerror(error));
 }
 
-bool write_all(int fd, const unsigned char *data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 char *argv0;
@@ -62,7 +49,7 @@ int unziped_write_updater(int fd, const unsigned char *stream, unsigned long inf
     uLongf length = inflated;
     if (uncompress(buffer.get(), &length, stream, compressed) != Z_OK || length != inflated)
         return 0;
-    return write_all(fd, buffer.get(), length) ? 1 : 0;
+    return Ard_write_whole(fd, reinterpret_cast<const char *>(buffer.get()), length) ? 1 : 0;
 }
 
 int write_updater(char *path)
