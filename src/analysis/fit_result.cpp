@@ -133,6 +133,25 @@ int count_conversions(const std::string &f, std::string *bad)
     return n;
 }
 
+// The message of a format with fewer result names after it than
+// conversions: what the line lacks, and the names this fit has.
+std::string missing_names(const std::string &format, int conversions, size_t names)
+{
+    auto counted = [](size_t n, const char *word) {
+        return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+    };
+    std::string known;
+    char **list = names_of_table();
+    for (int k = 0; k < name_count(); ++k)
+        if (list[k])
+            known += std::string(known.empty() ? "" : " ") + list[k];
+    if (known.empty())
+        known = "std cor and the coefficients (c0 c1 ... or the equation's parameters)";
+    return "FitResultFormat: \"" + format + "\" has " + counted(static_cast<size_t>(conversions), "conversion") +
+           " but " + counted(names, "result name") +
+           " after it: write after the format one result name for each conversion, among " + known;
+}
+
 }  // namespace
 
 bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error)
@@ -202,7 +221,7 @@ bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error)
         return false;
     }
     if (static_cast<size_t>(conversions) > out.args.size()) {
-        *error = "FitResultFormat: \"" + format + "\" has more conversions than result names";
+        *error = missing_names(format, conversions, out.args.size());
         return false;
     }
     out.format = format;

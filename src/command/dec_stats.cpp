@@ -60,7 +60,11 @@ int read_in_turn(const char **p, T *const *out, int n)
     return n;
 }
 
-// The word after `word` (any case) in the line starts with "YES".
+// A flag word of the line (any case): its value after "=" or after a
+// blank (Cumulative=Yes, Cumulative No) says Yes when it begins with
+// "YES"; the word alone, without Yes or No after it, is Yes, as the same
+// words are in the positional form and the bare keyword words (Steps,
+// Bars) are everywhere.
 bool yes_after(const char *text, const char *word)
 {
     std::string w;
@@ -70,13 +74,24 @@ bool yes_after(const char *text, const char *word)
             continue;
         Ftr_note_read(word);
         std::string rest = w.substr(std::strlen(word));
-        if (!rest.empty() && rest[0] == '=')
+        if (!rest.empty() && rest[0] == '=') {
             rest.erase(0, 1);
-        if (rest.empty() && !Ftr_next_word(text, at, rest))
-            return false;
-        if (!rest.empty() && rest[0] == '=')
-            rest.erase(0, 1);
-        return strncasecmp(rest.c_str(), "YES", 3) == 0;
+            if (rest.empty() && !Ftr_next_word(text, at, rest))
+                return false;
+            return strncasecmp(rest.c_str(), "YES", 3) == 0;
+        }
+        if (!rest.empty())
+            continue;   // a longer word
+        std::string next;
+        if (!Ftr_next_word(text, at, next))
+            return true;
+        if (next[0] == '=')
+            next.erase(0, 1);
+        else if (next.find('=') != std::string::npos)
+            return true;   // the next option word
+        if (strncasecmp(next.c_str(), "YES", 3) == 0)
+            return true;
+        return strncasecmp(next.c_str(), "NO", 2) != 0;
     }
     return false;
 }
@@ -149,7 +164,7 @@ void Ftrdec_histfile(char *text)
     if (Ftr_anallineoptions(text)) {
         if (yes_after(text, "CUMULATIVE"))
             Set_Flag("HISTOMODE", 1);
-        if (yes_after(text, "YPERCENT"))
+        if (yes_after(text, "YPERCENT") || yes_after(text, "PERCENT"))
             Set_Flag("HISTOUNIT", 1);
     } else {
         int style = 1, mode = 0, unit = 0;

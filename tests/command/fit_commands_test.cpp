@@ -141,6 +141,22 @@ TEST_F(FitCommandTest, FitResultFormatNamesAndRefusals)
             EXPECT_TRUE(has(out, "FitResultFormat") || has(out, "ERROR: missing")) << c.format << "\n" << out;
         }
     }
+    // A format without its names says what is missing: the names after
+    // the format, and which names this fit has.
+    const struct {
+        const char *format;
+        const char *said;
+    } kMissing[] = {
+        {"\"slope %.4f\"", "FitResultFormat: \"slope %.4f\" has 1 conversion but 0 result names after it: "
+                            "write after the format one result name for each conversion, among std cor c0 c1\n"},
+        {"\"%g|%g\" c1 slope", "FitResultFormat: \"%g|%g\" has 2 conversions but 1 result name after it: "},
+    };
+    for (const auto &c : kMissing) {
+        const std::string out = run(read("line.dat") + "FitResultFormat " + c.format +
+                                    "\nFit Function=Poly Order=1 FIT_RESULT_AS_ANNOTATION=Yes\n");
+        EXPECT_TRUE(has(out, c.said)) << c.format << "\n" << out;
+    }
+
     // 22 names all give their values.
     std::string names, conv;
     for (int i = 0; i < 22; ++i) {

@@ -11,12 +11,14 @@
 // complaint and draw its three curves.
 #include "command_fixture.h"
 
+#include "analysis/fft.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "command/dec_fit.h"
 #include "command/dispatch.h"
 #include "command/options.h"
 #include "command/tokens.h"
+#include "image/gif_file.h"
 #include "model/surface_sets.h"
 #include "print/ps_device.h"
 #include "setup/manual.h"
@@ -520,9 +522,11 @@ constexpr const char *kRunDirectories[] = {"set_home_directory", "sethomedirecto
 constexpr const char *kScreenOnly[] = {"reverse", "sendtodisplay"};
 
 // The fixtures of the folder, which a run's output leaves out.
-const std::set<std::string> kFixtures = {"data.dat", "arrows.dat", "grid.dat", "points.dat", "grey.lut",
-                                         "grid.bin", "alias.dat",  "keep.sh",  "run.com",
-                                         "h.dat",    "sec.dat"};
+const std::set<std::string> kFixtures = {"data.dat",  "arrows.dat", "grid.dat",  "points.dat", "grey.lut",
+                                         "grid.bin",  "alias.dat",  "keep.sh",   "run.com",    "h.dat",
+                                         "sec.dat",   "line.dat",   "xf.dat",    "big.dat",    "two.dat",
+                                         "eb.dat",    "iso.dat",    "comma.dat", "three.dat",  "logv.dat",
+                                         "logp.dat",  "four.dat"};
 
 class ManualCommandsTest : public CommandTest {
 protected:
@@ -588,10 +592,18 @@ protected:
         CommandTest::TearDown();
     }
 
-    // A fresh window, as each command of the chapter is tried alone.
+    // A fresh window, as each command of the chapter is tried alone: also
+    // without the axis ranges an earlier line drew (a box that ConvertToSurface
+    // is not given is taken from them) and with the option words at their
+    // start values (a fit's text takes the XStart=, YStart= and Angle= last
+    // given).
     void fresh()
     {
         CommandTest::SetUp();
+        for (AxisSettings &a : GRAPH[0].axis)
+            a.drawn_low = a.drawn_high = 0;
+        for (int i = 0; i < kOptionWordCount; ++i)
+            WORDS[i].value = 0, WORDS[i].percent = 0;
         INCH = 0;
         for (int s = 0; s < ARD_MAXSETS; ++s)
             clear_DataStructure(s);
@@ -876,7 +888,12 @@ std::string description_of(const std::string &text, const std::string &command)
         if (lower(form.substr(0, form.find_first_of(" ,"))) != lower(command))
             continue;
         std::string out = lines[i].substr(indent_of(lines[i]) + form.size());
-        for (size_t k = i + 1; k < lines.size() && indent_of(lines[k]) >= 30; ++k)
+        size_t k = i + 1;
+        // The form's continuation lines, with what follows them in the
+        // description column.
+        for (; k < lines.size() && indent_of(lines[k]) > 5 && indent_of(lines[k]) < 30; ++k)
+            out += " " + lines[k].substr(indent_of(lines[k]) + form_part(lines[k]).size());
+        for (; k < lines.size() && indent_of(lines[k]) >= 30; ++k)
             out += " " + lines[k].substr(indent_of(lines[k]));
         return out;
     }
@@ -1188,13 +1205,29 @@ TEST_F(ManualCommandsTest, TheChapterSaysHowHistogramsExtractAndTimeAxesWork)
                     const std::string out = outputs_of(line + "\nExtract \"h\"\n");
                     const std::vector<float> v = numbers_of_file(out, "h.data");
                     ASSERT_FALSE(v.empty()) << out.substr(0, 300);
+                    // Cumulative: the last class holds the total.
                     float total = 0;
                     for (size_t i = 1; i < v.size(); i += 2)
-                        total += v[i];
-                    EXPECT_NEAR(total, line.find("Percent=Yes") != std::string::npos ? 100 : 20, 1e-3);
+                        total = line.find("Cumulative=Yes") != std::string::npos ? v[i] : total + v[i];
+                    const bool per_cent =
+                        line.find("Percent=Yes") != std::string::npos || line.find("YperCent=Yes") != std::string::npos;
+                    EXPECT_NEAR(total, per_cent ? 100 : 20, 1e-3);
                 }
             }
         EXPECT_GE(histograms, 2);
+        const std::string d = description_of(chapter, "Histogram");
+        for (const char *w : {"YperCent=Yes", "Cumulative=Yes", french ? "seuls valent Yes" : "alone mean Yes"})
+            EXPECT_NE(d.find(w), std::string::npos) << w << "\n" << d;
+    }
+    // The words alone are Yes: 0 1 2 2 with ClassSize=1 counts 25, 50 and
+    // 100 per cent up to each class.
+    {
+        write("h.dat", "0\n1\n2\n2\n");
+        const std::string h = "Histogram \"h.dat\" NColumns=1 YColumn=1 ClassSize=1 ";
+        for (const char *words : {"Cumulative=Yes YperCent=Yes", "Cumulative YperCent", "Percent Cumulative"})
+            EXPECT_EQ(numbers_of_file(outputs_of(h + words + "\nExtract \"h\"\n"), "h.data"),
+                      (std::vector<float>{0, 25, 1, 50, 2, 100}))
+                << words;
     }
     // The chapter's examples: 0 1 2 2 with ClassSize=1, without and with
     // limits.
@@ -1229,4 +1262,493 @@ TEST_F(ManualCommandsTest, TheChapterSaysHowHistogramsExtractAndTimeAxesWork)
     for (const char *label : {"( 1:30)", "( 4:00)"})
         EXPECT_NE(out.find(label), std::string::npos) << label;
     EXPECT_EQ(out.find("x 10"), std::string::npos);
+}
+
+namespace {
+
+// The text positions of a PostScript file: "(text) x y ..." by text; of
+// a text shown more than once, the first, or with `lowest` the lowest (the
+// X axis's of a label on both axes).
+std::map<std::string, std::pair<long, long>> text_places(const std::string &ps, bool lowest = false)
+{
+    std::map<std::string, std::pair<long, long>> out;
+    for (const std::string &l : lines_of(ps)) {
+        if (l.empty() || l[0] != '(')
+            continue;
+        const size_t close = l.find(") ");
+        if (close == std::string::npos)
+            continue;
+        long x = 0, y = 0;
+        const std::string text = l.substr(1, close - 1);
+        if (std::sscanf(l.c_str() + close + 2, "%ld %ld", &x, &y) == 2 && (!out.count(text) || (lowest && y < out[text].second)))
+            out[text] = {x, y};
+    }
+    return out;
+}
+
+// The stroked paths of a PostScript file ("n ... s"), blanks made single.
+std::set<std::string> stroked_paths(const std::string &ps)
+{
+    std::set<std::string> out;
+    std::istringstream in(ps);
+    std::string w, path;
+    bool open = false;
+    while (in >> w) {
+        if (w == "n") {
+            open = true;
+            path.clear();
+        } else if (open && w == "s") {
+            if (path.find(" l") != std::string::npos)
+                out.insert(path);
+            open = false;
+        } else if (open) {
+            path += (path.empty() ? "" : " ") + w;
+        }
+    }
+    return out;
+}
+
+// The rows of numbers of a text file; a line that is not all numbers is
+// left out and counted in *other.
+std::vector<std::vector<double>> number_rows(const std::string &text, std::vector<std::string> *other = nullptr)
+{
+    std::vector<std::vector<double>> rows;
+    for (const std::string &l : lines_of(text)) {
+        std::istringstream in(l);
+        std::vector<double> row;
+        std::string w;
+        bool numbers = true;
+        while (in >> w) {
+            char *end = nullptr;
+            const double v = std::strtod(w.c_str(), &end);
+            numbers = numbers && end && *end == 0;
+            row.push_back(v);
+        }
+        if (numbers && !row.empty())
+            rows.push_back(row);
+        else if (!row.empty() && other)
+            other->push_back(l);
+    }
+    return rows;
+}
+
+// A UTF-8 text of this file in Latin-1, as the manual's texts are at run
+// time.
+std::string latin1(const char *s)
+{
+    std::string out;
+    for (size_t i = 0; s[i]; ++i)
+        if ((s[i] & 0xE0) == 0xC0 && s[i + 1]) {
+            out += static_cast<char>(((s[i] & 0x03) << 6) | (s[i + 1] & 0x3F));
+            ++i;
+        } else {
+            out += s[i];
+        }
+    return out;
+}
+
+// The joined text of the chapter (lines put end to end with one blank), so
+// that a phrase found there may run over a line break.
+std::string joined(const std::string &text)
+{
+    std::string out;
+    for (const std::string &l : lines_of(text))
+        out += " " + l.substr(indent_of(l));
+    return out;
+}
+
+}  // namespace
+
+// How a fit's results reach the plot: FIT_RESULT_AS_ANNOTATION=Yes, the
+// form of FitResultFormat, where its text lands, and the chapter's example.
+TEST_F(ManualCommandsTest, TheChapterSaysHowFitResultsReachThePlot)
+{
+    write("line.dat", "0 1\n1 3\n2 5\n");
+    const std::string read = "ReadFile \"line.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+    const std::string format = "FitResultFormat \"slope %.4f intercept %.4f\",c1,c0";
+    const std::string fit = "Fit Curve=1 Function=Polynomial Order=1 FIT_RESULT_AS_ANNOTATION=Yes";
+    const std::string shown = "slope 2.0000 intercept 1.0000";
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        EXPECT_NE(description_of(chapter, "Fit").find("FIT_RESULT_AS_ANNOTATION=Yes"), std::string::npos);
+        const std::string d = description_of(chapter, "FitResultFormat");
+        for (const std::string &s : {format, fit + " XStart=5% YStart=10%", "\"" + shown + "\"",
+                                     std::string(french ? "Y vers le bas" : "Y downwards")})
+            EXPECT_NE(d.find(s), std::string::npos) << s << "\n" << d;
+    }
+    // The example writes its text with its top left corner at the top left
+    // of the frame: left of the middle X label, above the middle Y label.
+    const std::string out = "SendToFile File=\"fit.ps\" Color\n";
+    auto places = [&](const std::string &text) {
+        const std::string ps = outputs_of(text);
+        EXPECT_EQ(ps.find("!!"), std::string::npos) << ps.substr(0, 400);
+        return text_places(ps);
+    };
+    // Per cent places it as PlotText places its text: left of and above
+    // the frame's middle (PostScript's Y runs upwards).
+    auto text = places(read + "PlotText \"P\" XStart=5% YStart=10%\nPlotText \"M\" XStart=50% YStart=50%\n"
+                              "PlotText \"B\" XStart=50% YStart=100%\n" + out);
+    auto at = places(read + format + "\n" + fit + " XStart=5% YStart=10%\n" + out);
+    ASSERT_TRUE(at.count(shown) && text.count("P") && text.count("M") && text.count("B")) << "no text";
+    EXPECT_EQ(at[shown], text["P"]);
+    EXPECT_LT(at[shown].first, text["M"].first);
+    EXPECT_GT(at[shown].second, text["M"].second);
+    // Without XStart= and YStart=: at 0 0 in data units, here below the frame
+    // (Y from 1 to 5); after a PlotText, at its place.
+    at = places(read + format + "\n" + fit + "\n" + out);
+    ASSERT_TRUE(at.count(shown));
+    EXPECT_LT(at[shown].second, text["B"].second);
+    at = places(read + "PlotText \"P\" XStart=1 YStart=3\n" + format + "\n" + fit + "\n" + out);
+    EXPECT_EQ(at[shown], at["P"]);
+    // A format without its names says what is missing.
+    const std::string said = outputs_of(read + "FitResultFormat \"slope %.4f\"\n" + fit + "\n");
+    EXPECT_NE(said.find("write after the format one result name for each conversion"), std::string::npos) << said;
+}
+
+// How to read the FFT table: a sampled sine of 12.5 Hz and amplitude 3
+// reads as 12.50 and 3.00 by the manual's rule.
+TEST_F(ManualCommandsTest, TheManualSaysHowToReadTheFftTable)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string text = joined(Ard_manual_text(french, 0));
+        for (const char *s : {"dx = (Xmax - Xmin) / (n - 1)", "k (n - 1) / (n (Xmax - Xmin))", "A = 2 Module / n",
+                              french ? "1024 donnent 2048" : "1024 give 2048",
+                              "f = 25 x 2047 / (2048 x 1.999) = 12.50", "A = 3.00"})
+            EXPECT_NE(text.find(s), std::string::npos) << s;
+    }
+    // n: the smallest power of two above the number of points.
+    for (const auto &[points, n] : {std::pair{1000, 1024}, {1024, 2048}, {1023, 1024}}) {
+        std::vector<float> x(points), y(points, 1);
+        for (int i = 0; i < points; ++i)
+            x[i] = static_cast<float>(i);
+        std::vector<double> values;
+        float x0 = 0, dx = 0;
+        EXPECT_EQ(Ard_fft_resample(x.data(), y.data(), points, &values, &x0, &dx), n) << points;
+        EXPECT_FLOAT_EQ(dx, static_cast<float>(points - 1) / static_cast<float>(n - 1));
+    }
+    std::string sine;
+    for (int i = 0; i < 2000; ++i) {
+        const double t = i / 1000.0;
+        char line[64];
+        std::snprintf(line, sizeof line, "%.4f %.7f\n", t, 3 * std::sin(2 * M_PI * 12.5 * t));
+        sine += line;
+    }
+    write("sine12.dat", sine);
+    fresh();
+    run("ReadFile \"sine12.dat\" NColumns=2 XColumn=1 YColumn=2\n");
+    ASSERT_EQ(curves(), 1);
+    ASSERT_TRUE(Ard_fft_apply());
+    const int n = fft.n[0];
+    EXPECT_EQ(n, 2048);
+    int entry = -1;
+    double module = 0;
+    std::istringstream table(Ard_fft_text().substr(Ard_fft_text().find("Comp.")));
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        // "entry: [correlation] module phase real imaginary"
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        const std::vector<std::vector<double>> w = number_rows(line.substr(colon + 1));
+        if (w.empty() || w[0].size() < 4)
+            continue;
+        const int e = std::atoi(line.c_str());
+        const double m = w[0].size() == 5 ? w[0][1] : w[0][0];
+        if (e > 0 && e < n && m > module) {
+            module = m;
+            entry = e;
+        }
+    }
+    Ard_fft_clear();
+    EXPECT_EQ(entry, 50);
+    const double k = entry / 2.0, span = 1.999;
+    EXPECT_NEAR(k * (n - 1) / (n * span), 12.50, 0.005);
+    EXPECT_NEAR(2 * module / n, 3.00, 0.005);
+}
+
+// XFormula's NewMin= and NewMax=, RadialAxis's circles, ConvertToSurface's
+// boxes and the conventions of Statistics, as the chapter gives them.
+TEST_F(ManualCommandsTest, TheChapterSaysWhatAxesPolarCirclesBoxesAndStatisticsAre)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        EXPECT_NE(description_of(chapter, "XFormula").find("Formula=\"x*x\", NewMin=4 NewMax=81"), std::string::npos);
+        EXPECT_NE(description_of(chapter, "XFormula").find(latin1(french ? "de 2 à 9" : "from 2 to 9")), std::string::npos);
+        const std::string radial = description_of(chapter, "RadialAxis");
+        for (const char *s : {"R sin", "ThetaList", "AzimuthAxis DeltaPhi="})
+            EXPECT_NE(radial.find(s), std::string::npos) << s << "\n" << radial;
+        EXPECT_NE(description_of(chapter, "ConvertToSurface").find("No surface to draw (or < 10 pts)!!"),
+                  std::string::npos);
+        const std::string stats = description_of(chapter, "Statistics");
+        for (const char *s : {"n-1", "((v-", ")/s)^3", ")/s)^4", "Gauss-Legendre", "512"})
+            EXPECT_NE(stats.find(s), std::string::npos) << s << "\n" << stats;
+    }
+    const std::string out = "SendToFile File=\"out.ps\" Color\n";
+
+    // x*x between 4 and 81: the labels run from 2 to 9, spread as their
+    // squares, and the point at 1 (below 4) lies left of the label 2.
+    write("xf.dat", "1 1\n5 2\n9 3\n");
+    const std::string ps =
+        outputs_of("ReadFile \"xf.dat\" NColumns=2 XColumn=1 YColumn=2\nXFormula Formula=\"x*x\" NewMin=4 NewMax=81\n" +
+                   out);
+    auto at = text_places(ps, true);
+    ASSERT_TRUE(at.count("2.00") && at.count("5.00") && at.count("9.00")) << ps.substr(0, 300);
+    EXPECT_EQ(at.count("1.00"), 0u);
+    EXPECT_EQ(at.count("10.00"), 0u);
+    const double two = at["2.00"].first, nine = at["9.00"].first;
+    EXPECT_NEAR((at["5.00"].first - two) / (nine - two), (25.0 - 4) / (81 - 4), 0.01);
+    long curve_start = 0;
+    for (const std::string &p : stroked_paths(ps))
+        if (std::count(p.begin(), p.end(), 'l') == 2)   // the three points of the curve
+            curve_start = std::strtol(p.c_str(), nullptr, 10);
+    EXPECT_GT(curve_start, 0);
+    EXPECT_LT(curve_start, two);
+
+    // RadialAxis draws circles: DeltaTheta=30 those of ThetaList 30 60,
+    // DeltaRadius=0.25 those of RadiusList 0.25 0.5 0.75; the lines of
+    // AzimuthAxis are others.
+    auto drawing = [&](const std::string &list) { return stroked_paths(outputs_of(kPolar + list + out)); };
+    EXPECT_EQ(drawing("RadialAxis DeltaTheta=30 Label=No\n"), drawing("ThetaList 30 60\n"));
+    EXPECT_EQ(drawing("RadialAxis DeltaRadius=0.25 Label=No\n"), drawing("RadiusList 0.25 0.5 0.75\n"));
+    EXPECT_NE(drawing("RadialAxis DeltaTheta=30 Label=No\n"), drawing("AzimuthAxis DeltaPhi=30 Label=No\n"));
+    EXPECT_NE(drawing("RadialAxis DeltaTheta=30 Label=No\n"), drawing(""));
+
+    // ConvertToSurface: a box's value is its number of points, an empty
+    // box is left out; 9 boxes with points make no surface, 10 do.
+    std::string pts;
+    for (int b = 0; b < 10; ++b)   // box b of a 4 x 4 grid over 0 ... 1; three points in box 0
+        for (int k = 0; k < (b == 0 ? 3 : 1); ++k)
+            pts += std::to_string((b % 4) * 0.25 + 0.1 + 0.01 * k) + " " + std::to_string((b / 4) * 0.25 + 0.1) + "\n";
+    write("boxes.dat", pts);
+    const std::string boxes = "ConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.25 Ymin=0 Ymax=1 Ystep=0.25\n";
+    fresh();
+    std::string said = run("ReadFile \"boxes.dat\" NColumns=2 XColumn=1 YColumn=2\n" + boxes);
+    int s = get_setpointer(0);
+    ASSERT_TRUE(s >= 0 && Tria[s].in_use) << said;
+    std::vector<float> z(Tria[s].z, Tria[s].z + Tria[s].point_count);
+    std::vector<float> defined;
+    for (float v : z)
+        if (v != Gfx[s].undefined && v > 0 && v < 1e30f)
+            defined.push_back(v);
+    std::sort(defined.begin(), defined.end());
+    EXPECT_EQ(defined, (std::vector<float>{1, 1, 1, 1, 1, 1, 1, 1, 1, 3})) << said;
+    fresh();
+    pts.erase(pts.rfind('\n', pts.size() - 2) + 1);   // the point of box 9 taken away
+    write("nine.dat", pts);
+    said = run("ReadFile \"nine.dat\" NColumns=2 XColumn=1 YColumn=2\n" + boxes);
+    EXPECT_NE(said.find("No surface to draw (or < 10 pts)!!"), std::string::npos) << said;
+
+    // Statistics: n-1 in the deviation, skewness and kurtosis with it, the
+    // integral of the joined points.
+    write("st.dat", "0 1\n1 2\n2 3\n3 4\n4 10\n");
+    const std::vector<double> v{1, 2, 3, 4, 10};
+    double mean = 0;
+    for (double a : v)
+        mean += a / 5;
+    double ss = 0, s3 = 0, s4 = 0, sad = 0;
+    for (double a : v) {
+        ss += (a - mean) * (a - mean);
+        s3 += std::pow(a - mean, 3);
+        s4 += std::pow(a - mean, 4);
+        sad += std::fabs(a - mean);
+    }
+    const double sd = std::sqrt(ss / 4);
+    fresh();
+    said = run("Statistics \"st.dat\" NColumns=2 NLines=0 XColumn=1 YColumn=2\n");
+    auto value = [&](const char *row) {   // the second column of a row of the table
+        const size_t p = said.find(row);
+        double a = 0, b = 0;
+        if (p == std::string::npos || std::sscanf(said.c_str() + p + std::strlen(row), " : %lf %lf", &a, &b) != 2)
+            ADD_FAILURE() << row << "\n" << said;
+        return b;
+    };
+    EXPECT_NEAR(value("Variance      "), ss / 4, 1e-3);
+    EXPECT_NEAR(value("Standard Dev. "), sd, 1e-3);
+    EXPECT_NEAR(value("Skewness      "), s3 / 5 / std::pow(sd, 3), 1e-3);
+    EXPECT_NEAR(value("Kurtosis      "), s4 / 5 / std::pow(sd, 4) - 3, 1e-3);
+    EXPECT_NEAR(value("Average  Dev. "), sad / 5, 1e-3);
+    EXPECT_NEAR(value("RMS           "), std::sqrt((1 + 4 + 9 + 16 + 100) / 5.0), 1e-3);
+    EXPECT_NEAR(value("Integral      "), 1.5 + 2.5 + 3.5 + 7, 1e-3);   // trapezoids of the joined points
+}
+
+// What Extract keeps, what the reader makes of dates, commas, short rows,
+// values on a log axis and reversed limits, where ReadSurface puts the
+// file's first line, what x4=y1 makes, GridSize=1, and a grey GIF read as
+// a grid, each as the chapter says.
+TEST_F(ManualCommandsTest, TheChapterSaysWhatExtractAndTheReadersKeep)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1), all = joined(chapter);
+        const std::string extract = description_of(chapter, "Extract");
+        for (const char *s : {"1.23457e+08", french ? "6 chiffres significatifs" : "6 significant digits",
+                              french ? "zigzag" : "zig-zag"})
+            EXPECT_NE(extract.find(s), std::string::npos) << s << "\n" << extract;
+        const char *const kPhrases[2][8] = {
+            {"2024, -1 and -5", "1,5 as the two numbers 1 and 5", "the numbers left over begin the next row",
+             "drawn on the edge of the frame, below the lowest value", "with Min= above Max= are not used",
+             "first line of the file is the top of the map", "GridSize=1 draws only the outline", "gives 0 to 63"},
+            {"2024, -1 et -5", "1,5 comme les deux nombres 1 et 5", "les nombres en trop commencent la rangée",
+             "dessinée sur le bord du cadre, sous la plus petite valeur", "avec Min= au-dessus de Max= ne servent pas",
+             "première ligne du fichier est le haut de la carte", "GridSize=1 ne trace que le contour",
+             "donne 0 à 63"}};
+        for (const char *s : kPhrases[french])
+            EXPECT_NE(all.find(latin1(s)), std::string::npos) << s;
+        EXPECT_NE(all.find("x4=y1"), std::string::npos);
+    }
+    auto file_text = [&](const std::string &outputs, const std::string &name) {
+        const size_t at = outputs.find("\nfile " + name + ":\n");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t begin = outputs.find('\n', at + 1) + 1, end = outputs.find("\nfile ", begin);
+        return outputs.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+    };
+    auto extracted = [&](const std::string &text, std::vector<std::string> *other = nullptr) {
+        return number_rows(file_text(outputs_of(text + "Extract \"e\"\n"), "e.data"), other);
+    };
+    using Rows = std::vector<std::vector<double>>;
+
+    // 6 significant digits.
+    write("big.dat", "123456789 1\n2 0.000123456789\n3 2\n");
+    std::string raw = file_text(outputs_of("ReadFile \"big.dat\" NColumns=2 XColumn=1 YColumn=2\nExtract \"e\"\n"),
+                                "e.data");
+    EXPECT_NE(raw.find("1.23457e+08 1\n"), std::string::npos) << raw;
+    EXPECT_NE(raw.find("2 0.000123457\n"), std::string::npos) << raw;
+    // Only the points inside the limits; the header counts the whole curve.
+    write("two.dat", "0 1 5\n1 3 6\n2 5 7\n");
+    write("xf.dat", "1 1\n5 2\n9 3\n");
+    std::vector<std::string> headers;
+    Rows rows = extracted("ReadFile \"two.dat\" NColumns=3 XColumn=1 YColumn=2\nReadFile \"xf.dat\" NColumns=2 "
+                          "XColumn=1 YColumn=2\nXLimits Min=0.5 Max=1.5\n",
+                          &headers);
+    EXPECT_EQ(rows, (Rows{{1, 3}, {1, 1}}));
+    ASSERT_EQ(headers.size(), 4u);   // the header and the end of each block
+    for (const std::string &h : {headers[0], headers[2]})
+        EXPECT_NE(h.find("NUMBER OF POINTS: 3"), std::string::npos) << h;
+    // Error bars: two plain points for each bar, no break between them.
+    write("eb.dat", "1 1 0.5\n2 4 0.5\n3 9 0.5\n");
+    headers.clear();
+    rows = extracted("ReadFile \"eb.dat\" ErrorBarsY NColumns=3 XColumn=1 YColumn=2 ErrorColumn=3\n", &headers);
+    EXPECT_EQ(rows, (Rows{{1, 0.5}, {1, 1.5}, {2, 3.5}, {2, 4.5}, {3, 8.5}, {3, 9.5}, {1, 1}, {2, 4}, {3, 9}}));
+    for (const std::string &h : headers)
+        EXPECT_EQ(h.find("BREAK"), std::string::npos) << h;
+
+    // The reader: a date is three numbers; commas separate values; the
+    // numbers over NColumns= begin the next row.
+    write("iso.dat", "2024-01-05 3\n2024-01-06 4\n");
+    EXPECT_EQ(extracted("ReadFile \"iso.dat\" NColumns=4 XColumn=1 YColumn=4\n"), (Rows{{2024, 3}, {2024, 4}}));
+    EXPECT_EQ(extracted("ReadFile \"iso.dat\" NColumns=4 XColumn=2 YColumn=3\n"), (Rows{{-1, -5}, {-1, -6}}));
+    write("comma.dat", "1,5 2,5\n2,5 3,5\n");
+    EXPECT_EQ(extracted("ReadFile \"comma.dat\" NColumns=4 XColumn=1 YColumn=2\n"), (Rows{{1, 5}, {2, 5}}));
+    write("three.dat", "1 10 100\n2 20 200\n3 30 300\n");
+    EXPECT_EQ(extracted("ReadFile \"three.dat\" NColumns=2 XColumn=1 YColumn=2\n"),
+              (Rows{{1, 10}, {100, 2}, {20, 200}, {3, 30}}));
+
+    // A value of 0 or below on a log axis is drawn on the axis's low
+    // limit, as the lowest positive value would be at the same limit.
+    const std::string out = "SendToFile File=\"out.ps\" Color\n";
+    write("logv.dat", "1 -1\n2 0\n3 10\n4 100\n");
+    write("logp.dat", "1 10\n2 10\n3 10\n4 100\n");
+    auto curve_path = [&](const std::string &data) {
+        std::string found;
+        for (const std::string &p : stroked_paths(outputs_of("ReadFile \"" + data +
+                                                              "\" NColumns=2 XColumn=1 YColumn=2\nYLimits Min=10 "
+                                                              "Max=100\nYLogarithm\n" + out)))
+            if (std::count(p.begin(), p.end(), 'l') == 3)
+                found = p;
+        return found;
+    };
+    // The frame's bottom: the lowest horizontal line.
+    long bottom = 1L << 30;
+    for (const std::string &p : stroked_paths(outputs_of("ReadFile \"logp.dat\" NColumns=2 XColumn=1 YColumn=2\n"
+                                                         "YLimits Min=10 Max=100\nYLogarithm\n" + out))) {
+        long x0, y0, x1, y1;
+        char m, l;
+        if (std::count(p.begin(), p.end(), 'l') == 1 &&
+            std::sscanf(p.c_str(), "%ld %ld %c %ld %ld %c", &x0, &y0, &m, &x1, &y1, &l) == 6 && y0 == y1)
+            bottom = std::min(bottom, y0);
+    }
+    long xs[4], ys[4];
+    ASSERT_EQ(std::sscanf(curve_path("logv.dat").c_str(), "%ld %ld m %ld %ld l %ld %ld l %ld %ld l", &xs[0], &ys[0],
+                          &xs[1], &ys[1], &xs[2], &ys[2], &xs[3], &ys[3]),
+              8);
+    EXPECT_EQ(ys[0], bottom);
+    EXPECT_EQ(ys[1], bottom);
+    long ps[4];
+    ASSERT_EQ(std::sscanf(curve_path("logp.dat").c_str(), "%ld %ld m %ld %ld l %ld %ld l %ld %ld l", &xs[0], &ps[0],
+                          &xs[1], &ps[1], &xs[2], &ps[2], &xs[3], &ps[3]),
+              8);
+    EXPECT_GT(ps[0], bottom);   // 10, the axis's lowest value, stands above the edge
+    EXPECT_EQ(ys[2], ps[2]);
+    // XLimits with Min= above Max=: as without them.
+    write("line.dat", "0 1\n1 3\n2 5\n");
+    const std::string line = "ReadFile \"line.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+    EXPECT_EQ(outputs_of(line + "XLimits Min=5 Max=-3\n" + out), outputs_of(line + out));
+    EXPECT_NE(outputs_of(line + "XLimits Min=-3 Max=5\n" + out), outputs_of(line + out));
+
+    // The first line of a grid file is the top of the map.
+    write("g3.dat", "1 2 3\n4 5 6\n7 8 9\n");
+    fresh();
+    run("ReadSurface \"g3.dat\"\n");
+    const int s = get_setpointer(0);
+    ASSERT_TRUE(s >= 0 && Tria[s].in_use && Tria[s].point_count == 9);
+    const SurfaceData &t = Tria[s];
+    const float top = *std::max_element(t.y, t.y + t.point_count), low = *std::min_element(t.y, t.y + t.point_count);
+    for (int k = 0; k < t.point_count; ++k) {
+        if (t.z[k] <= 3) {
+            EXPECT_EQ(t.y[k], top) << t.z[k];
+        }
+        if (t.z[k] >= 7) {
+            EXPECT_EQ(t.y[k], low) << t.z[k];
+        }
+    }
+
+    // x4=y1 into a new curve 4: X and Y both y1; with its Y first, as said.
+    write("four.dat", "1 10 100 5\n2 20 200 6\n3 30 300 7\n");
+    const std::string four = "ReadFile \"four.dat\" NColumns=4 XColumn=1 YColumn=0\n";
+    rows = extracted(four + "Formula \"x4=y1\"\n");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Rows(rows.end() - 3, rows.end()), (Rows{{10, 10}, {20, 20}, {30, 30}}));
+    rows = extracted(four + "Formula \"y4=y2\"\nFormula \"x4=y1\"\n");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Rows(rows.end() - 3, rows.end()), (Rows{{10, 100}, {20, 200}, {30, 300}}));
+
+    // GridSize=1: the outline only, which every finer grid also draws.
+    auto grid = [&](int size) {
+        return stroked_paths(outputs_of(kGrid + std::string("Add3DView Grid\n3DView Up/Down=30 Right/Left=30 GridSize=") +
+                                        std::to_string(size) + "\n" + out));
+    };
+    const std::set<std::string> one = grid(1), two = grid(2), ten = grid(10);
+    EXPECT_TRUE(std::includes(two.begin(), two.end(), one.begin(), one.end()));
+    EXPECT_TRUE(std::includes(ten.begin(), ten.end(), one.begin(), one.end()));
+    EXPECT_LT(one.size(), two.size());
+    EXPECT_LT(two.size(), ten.size());
+    EXPECT_GT(one.size(), stroked_paths(outputs_of(kGrid + std::string("3DView Up/Down=30 Right/Left=30\n") + out)).size());
+
+    // A GIF of 64 greys (index i is the grey 4 i) gives the indexes 0 to 63.
+    {
+        constexpr int W = 64, H = 4;
+        uint16_t grey[256] = {};
+        for (int i = 0; i < 64; ++i)
+            grey[i] = static_cast<uint16_t>(4 * i);
+        auto *picture = static_cast<unsigned char *>(std::malloc(W * H));
+        ASSERT_TRUE(picture);
+        for (int k = 0; k < W * H; ++k)
+            picture[k] = static_cast<unsigned char>(k % W);
+        ASSERT_EQ(gifwrite(file("grey.gif").c_str(), grey, grey, grey, W, H, picture, ""), 0);
+        fresh();
+        const std::string said = run("ReadBinSurface \"grey.gif\" TIFFGIF\n");
+        const int g = get_setpointer(0);
+        ASSERT_TRUE(g >= 0 && Tria[g].in_use) << said;
+        const float *z = Tria[g].z;
+        const int n = Tria[g].point_count;
+        ASSERT_EQ(n, W * H);
+        EXPECT_EQ(*std::min_element(z, z + n), 0.0f);
+        EXPECT_EQ(*std::max_element(z, z + n), 63.0f);
+        drop_lut(USER_LUT.id);
+    }
 }

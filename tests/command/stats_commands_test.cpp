@@ -74,6 +74,15 @@ TEST_F(StatsCommands, HistogramOptions)
         {"Steps", {3, 1, 1, 1}, "events"},
         {"Steps YperCent=Yes", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
         {"Steps YperCent=Yes Cumulative=Yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
+        // A bare flag word is Yes, as in the positional form; No or Yes
+        // after it, with or without "=", is its value.
+        {"Steps YperCent", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
+        {"Steps Percent", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
+        {"Steps Cumulative", {3, 4, 5, 6}, "events"},
+        {"Cumulative YperCent Steps", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
+        {"Steps Cumulative No YperCent NO", {3, 1, 1, 1}, "events"},
+        {"Steps Cumulative=No Percent=No", {3, 1, 1, 1}, "events"},
+        {"Steps Cumulative Yes YperCent= yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
     };
     for (const auto &c : cases) {
         Ftr_cleardata();
