@@ -85,10 +85,13 @@ bool yes_after(const char *text, const char *word)
         std::string next;
         if (!Ftr_next_word(text, at, next))
             return true;
-        if (next[0] == '=')
+        if (next[0] == '=') {
             next.erase(0, 1);
-        else if (next.find('=') != std::string::npos)
+            if (next.empty() && !Ftr_next_word(text, at, next))
+                return true;
+        } else if (next.find('=') != std::string::npos) {
             return true;   // the next option word
+        }
         if (strncasecmp(next.c_str(), "YES", 3) == 0)
             return true;
         return strncasecmp(next.c_str(), "NO", 2) != 0;

@@ -83,6 +83,7 @@ TEST_F(StatsCommands, HistogramOptions)
         {"Steps Cumulative No YperCent NO", {3, 1, 1, 1}, "events"},
         {"Steps Cumulative=No Percent=No", {3, 1, 1, 1}, "events"},
         {"Steps Cumulative Yes YperCent= yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
+        {"Steps Cumulative = No YperCent =no", {3, 1, 1, 1}, "events"},
     };
     for (const auto &c : cases) {
         Ftr_cleardata();
