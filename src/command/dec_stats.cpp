@@ -60,41 +60,34 @@ int read_in_turn(const char **p, T *const *out, int n)
     return n;
 }
 
-// A flag word of the line (any case): its value after "=" or after a
-// blank (Cumulative=Yes, Cumulative No) says Yes when it begins with
-// "YES"; the word alone, without Yes or No after it, is Yes, as the same
-// words are in the positional form and the bare keyword words (Steps,
-// Bars) are everywhere.
+// A flag word of the line (any case) followed, after "=" or a blank, by
+// its value (Cumulative=Yes, Cumulative No): Yes when the value begins
+// with "YES". A word given without Yes or No after it is taken as No and
+// reported, so that a bare `Cumulative` is not dropped without a word.
 bool yes_after(const char *text, const char *word)
 {
+    const size_t n = std::strlen(word);
     std::string w;
     size_t at = 0;
     while (Ftr_next_word(text, at, w)) {
-        if (strncasecmp(w.c_str(), word, std::strlen(word)) != 0)
+        if (strncasecmp(w.c_str(), word, n) != 0 || (w.size() > n && w[n] != '='))
             continue;
         Ftr_note_read(word);
-        std::string rest = w.substr(std::strlen(word));
-        if (!rest.empty() && rest[0] == '=') {
-            rest.erase(0, 1);
-            if (rest.empty() && !Ftr_next_word(text, at, rest))
-                return false;
-            return strncasecmp(rest.c_str(), "YES", 3) == 0;
-        }
-        if (!rest.empty())
-            continue;   // a longer word
-        std::string next;
-        if (!Ftr_next_word(text, at, next))
+        std::string value = w.substr(n);
+        if (!value.empty() && value[0] == '=')
+            value.erase(0, 1);
+        if (value.empty() && !Ftr_next_word(text, at, value))
+            value.clear();
+        if (!value.empty() && value[0] == '=')
+            value.erase(0, 1);
+        if (value.empty() && !Ftr_next_word(text, at, value))
+            value.clear();
+        if (strncasecmp(value.c_str(), "YES", 3) == 0)
             return true;
-        if (next[0] == '=') {
-            next.erase(0, 1);
-            if (next.empty() && !Ftr_next_word(text, at, next))
-                return true;
-        } else if (next.find('=') != std::string::npos) {
-            return true;   // the next option word
-        }
-        if (strncasecmp(next.c_str(), "YES", 3) == 0)
-            return true;
-        return strncasecmp(next.c_str(), "NO", 2) != 0;
+        if (strncasecmp(value.c_str(), "NO", 2) != 0)
+            std::printf("\n!! OPTION %s IGNORED BY Histogram: write %s=Yes or %s=No\n", w.substr(0, n).c_str(),
+                        w.substr(0, n).c_str(), w.substr(0, n).c_str());
+        return false;
     }
     return false;
 }
@@ -167,7 +160,7 @@ void Ftrdec_histfile(char *text)
     if (Ftr_anallineoptions(text)) {
         if (yes_after(text, "CUMULATIVE"))
             Set_Flag("HISTOMODE", 1);
-        if (yes_after(text, "YPERCENT") || yes_after(text, "PERCENT"))
+        if (yes_after(text, "YPERCENT"))
             Set_Flag("HISTOUNIT", 1);
     } else {
         int style = 1, mode = 0, unit = 0;

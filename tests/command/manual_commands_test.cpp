@@ -1216,18 +1216,20 @@ TEST_F(ManualCommandsTest, TheChapterSaysHowHistogramsExtractAndTimeAxesWork)
             }
         EXPECT_GE(histograms, 2);
         const std::string d = description_of(chapter, "Histogram");
-        for (const char *w : {"YperCent=Yes", "Cumulative=Yes", french ? "seuls valent Yes" : "alone mean Yes"})
+        for (const char *w : {"YperCent=Yes", "Cumulative=Yes", french ? "vaut No et est signal" : "taken as No and reported"})
             EXPECT_NE(d.find(w), std::string::npos) << w << "\n" << d;
     }
-    // The words alone are Yes: 0 1 2 2 with ClassSize=1 counts 25, 50 and
-    // 100 per cent up to each class.
+    // Yes after the words counts 25, 50 and 100 per cent up to each class
+    // of 0 1 2 2 with ClassSize=1; the words alone are No, and said.
     {
         write("h.dat", "0\n1\n2\n2\n");
         const std::string h = "Histogram \"h.dat\" NColumns=1 YColumn=1 ClassSize=1 ";
-        for (const char *words : {"Cumulative=Yes YperCent=Yes", "Cumulative YperCent", "Percent Cumulative"})
-            EXPECT_EQ(numbers_of_file(outputs_of(h + words + "\nExtract \"h\"\n"), "h.data"),
-                      (std::vector<float>{0, 25, 1, 50, 2, 100}))
-                << words;
+        EXPECT_EQ(numbers_of_file(outputs_of(h + "Cumulative=Yes YperCent=Yes\nExtract \"h\"\n"), "h.data"),
+                  (std::vector<float>{0, 25, 1, 50, 2, 100}));
+        const std::string out = outputs_of(h + "Cumulative YperCent\nExtract \"h\"\n");
+        EXPECT_EQ(numbers_of_file(out, "h.data"), (std::vector<float>{0, 1, 1, 1, 2, 2}));
+        for (const char *w : {"OPTION Cumulative IGNORED", "OPTION YperCent IGNORED"})
+            EXPECT_NE(out.find(w), std::string::npos) << w << "\n" << out.substr(0, 300);
     }
     // The chapter's examples: 0 1 2 2 with ClassSize=1, without and with
     // limits.

@@ -70,26 +70,29 @@ TEST_F(StatsCommands, HistogramOptions)
         const char *options;
         std::vector<float> counts;
         const char *ytitle;
+        const char *said;   // a report the line must print, "" for none
     } cases[] = {
-        {"Steps", {3, 1, 1, 1}, "events"},
-        {"Steps YperCent=Yes", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
-        {"Steps YperCent=Yes Cumulative=Yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
-        // A bare flag word is Yes, as in the positional form; No or Yes
-        // after it, with or without "=", is its value.
-        {"Steps YperCent", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
-        {"Steps Percent", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%"},
-        {"Steps Cumulative", {3, 4, 5, 6}, "events"},
-        {"Cumulative YperCent Steps", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
-        {"Steps Cumulative No YperCent NO", {3, 1, 1, 1}, "events"},
-        {"Steps Cumulative=No Percent=No", {3, 1, 1, 1}, "events"},
-        {"Steps Cumulative Yes YperCent= yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%"},
-        {"Steps Cumulative = No YperCent =no", {3, 1, 1, 1}, "events"},
+        {"Steps", {3, 1, 1, 1}, "events", ""},
+        {"Steps YperCent=Yes", {50, 100.0f / 6, 100.0f / 6, 100.0f / 6}, "%", ""},
+        {"Steps YperCent=Yes Cumulative=Yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%", ""},
+        // Yes or No after a flag word, with or without "=", is its value.
+        {"Steps Cumulative No YperCent NO", {3, 1, 1, 1}, "events", ""},
+        {"Steps Cumulative=No Percent=No", {3, 1, 1, 1}, "events", ""},
+        {"Steps Cumulative Yes YperCent= yes", {50, 50 + 100.0f / 6, 50 + 200.0f / 6, 100}, "%", ""},
+        {"Steps Cumulative = No YperCent =no", {3, 1, 1, 1}, "events", ""},
+        // A flag word without its value is taken as No, and said.
+        {"Steps YperCent", {3, 1, 1, 1}, "events", "!! OPTION YperCent IGNORED BY Histogram: write YperCent=Yes or YperCent=No"},
+        {"Cumulative Steps", {3, 1, 1, 1}, "events", "!! OPTION Cumulative IGNORED BY Histogram: write Cumulative=Yes or Cumulative=No"},
     };
     for (const auto &c : cases) {
         Ftr_cleardata();
         xplot_xunits(0, "X");
         xplot_yunits(0, "Y");
-        run(head + c.options + "\n");
+        const std::string out = said(head + c.options + "\n");
+        if (*c.said)
+            EXPECT_NE(out.find(c.said), std::string::npos) << c.options << ": " << out;
+        else
+            EXPECT_EQ(out.find("IGNORED"), std::string::npos) << c.options << ": " << out;
         ASSERT_EQ(curves(), 1) << c.options;
         const auto p = points(0);
         ASSERT_EQ(p.size(), 4u);
