@@ -222,6 +222,14 @@ BoxGeometry box_geometry(const Rect &r, int v)
     return b;
 }
 
+// Whether the window's stretch spreads its range over levels of its own,
+// which the scales then show; a stretch onto no rising run of levels
+// paints one colour, and its scales keep the whole table.
+bool stretch_levels(const GraphWindow &g)
+{
+    return g.stretch_min != g.stretch_max && g.stretch_last > g.stretch_first;
+}
+
 bool box_drawable(const GraphWindow &g)
 {
     const ColourScaleLabels &l = g.box_labels;
@@ -271,7 +279,7 @@ ScaleMapping Ard_scale_mapping(int w)
     float lo, hi;
     Ard_scale_value_range(w, &lo, &hi);
     ScaleMapping m{lo, hi, 0, 255};
-    if (g.stretch_min != g.stretch_max) {
+    if (stretch_levels(g)) {
         m.first = std::clamp(g.stretch_first, 0, 255);
         m.last = std::clamp(g.stretch_last, 0, 255);
     }
@@ -389,7 +397,7 @@ void DrawRainbowBox(LocalWindow *T, int w, unsigned long drawable)
     long n = std::min(g.box.last_color, 255) - f;
     if (n <= 1)
         n = 255 - f;
-    if (g.stretch_min != g.stretch_max) {
+    if (stretch_levels(g)) {
         // A box shows its value in the colour the raster gives it.
         f = map.first;
         n = map.last - map.first;

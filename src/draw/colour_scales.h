@@ -45,9 +45,10 @@ void Ard_scale_value_range(int window, float *low, float *high);
 
 // How the window's raster turns values into colour-table levels, which its
 // colour scales show: the value range low..high is spread over the levels
-// first..last (the stretch's levels when a stretch is set, else 0..255), a
-// value v taking level trunc(first + (v - low) (last - first) / (high - low)
-// + 0.5), limited to first..last.
+// first..last (the stretch's levels when a stretch onto a rising run of
+// levels is set, else 0..255), a value v taking level
+// trunc(first + (v - low) (last - first) / (high - low) + 0.5), limited to
+// first..last.
 struct ScaleMapping {
     double low, high;
     int first, last;
