@@ -222,6 +222,14 @@ BoxGeometry box_geometry(const Rect &r, int v)
     return b;
 }
 
+// Whether the window's stretch spreads its range over levels of its own,
+// which the scales then show; a stretch onto no rising run of levels
+// paints one colour, and its scales keep the whole table.
+bool stretch_levels(const GraphWindow &g)
+{
+    return g.stretch_min != g.stretch_max && g.stretch_last > g.stretch_first;
+}
+
 bool box_drawable(const GraphWindow &g)
 {
     const ColourScaleLabels &l = g.box_labels;
@@ -253,9 +261,9 @@ void Ard_scale_value_range(int w, float *low, float *high)
     if (g.stretch_min != g.stretch_max) {
         *low = g.stretch_min;
         *high = g.stretch_max;
-    } else if (c.value_low != c.value_high) {
-        *low = c.value_low;
-        *high = c.value_high;
+    } else if (c.mapped_low != c.mapped_high) {
+        *low = c.mapped_low;
+        *high = c.mapped_high;
     } else if (g.mapping.zmin != g.mapping.zmax) {
         *low = g.mapping.zmin;
         *high = g.mapping.zmax;
@@ -263,6 +271,19 @@ void Ard_scale_value_range(int w, float *low, float *high)
         *low = 0.0f;
         *high = 256.0f;
     }
+}
+
+ScaleMapping Ard_scale_mapping(int w)
+{
+    const GraphWindow &g = GRAPH[w];
+    float lo, hi;
+    Ard_scale_value_range(w, &lo, &hi);
+    ScaleMapping m{lo, hi, 0, 255};
+    if (stretch_levels(g)) {
+        m.first = std::clamp(g.stretch_first, 0, 255);
+        m.last = std::clamp(g.stretch_last, 0, 255);
+    }
+    return m;
 }
 
 void xplot_drawrainbow(int w) { drag(w, &GraphWindow::bar); }
@@ -370,15 +391,20 @@ void DrawRainbowBox(LocalWindow *T, int w, unsigned long drawable)
     if (r.W < 4 || r.H < 4)
         return;
     const int v = std::min(l.count, ARD_SCALE_LABELS);
-    float lo, hi;
-    Ard_scale_value_range(w, &lo, &hi);
-    const long f = g.box.first_color < 0 ? 0 : g.box.first_color;
+    const ScaleMapping map = Ard_scale_mapping(w);
+    const double lo = map.low, hi = map.high;
+    long f = g.box.first_color < 0 ? 0 : g.box.first_color;
     long n = std::min(g.box.last_color, 255) - f;
     if (n <= 1)
         n = 255 - f;
-    const double scale = static_cast<double>(n) / (static_cast<double>(hi) - lo);
+    if (stretch_levels(g)) {
+        // A box shows its value in the colour the raster gives it.
+        f = map.first;
+        n = map.last - map.first;
+    }
+    const double scale = static_cast<double>(n) / (hi - lo);
     // A range given high to low still clamps between its two ends.
-    const double vmin = std::min<double>(lo, hi), vmax = std::max<double>(lo, hi);
+    const double vmin = std::min(lo, hi), vmax = std::max(lo, hi);
     const BoxGeometry b = box_geometry(r, v);
     if (b.box < 1 || b.cols < 1 || b.rows < 1)
         return;
@@ -468,12 +494,13 @@ void DrawRainbowLabels(LocalWindow *T, int w)
     const Rect r = rect_of(T, w, p);
     if (r.H < 4)
         return;
-    float lo, hi;
-    Ard_scale_value_range(w, &lo, &hi);
-    const double R = static_cast<double>(hi) - lo;
+    // The bar shows level floor(f + t n) at the fraction t of its length
+    // (as DrawRainbow draws it), the raster a value at its level rounded:
+    // a label stands in the middle of the band of its value's level.
+    const ScaleMapping map = Ard_scale_mapping(w);
     const long f = p.first_color < 0 ? 0 : p.first_color;
-    const long L = p.last_color - f > 1 ? p.last_color : 256;
-    const double vlo = lo + static_cast<double>(f) * R / 256, vhi = lo + static_cast<double>(L) * R / 256;
+    const long n = p.last_color - p.first_color > 1 ? p.last_color - p.first_color : 256;
+    auto fraction = [&](double value) { return (map.level(value) + 0.5 - f) / n; };
     char format[64];
     Ard_scale_label_format(l, format);
     const float m = l.size_label;
@@ -486,10 +513,11 @@ void DrawRainbowLabels(LocalWindow *T, int w)
     const int X1 = r.X1, Y1 = r.Y1, Y2 = r.Y2;
     const int v = std::min(l.count, ARD_SCALE_LABELS);
     const bool horizontal = H < W;
-    const double d = (vhi - vlo) / (horizontal ? W : H);
-    const double extent = 1.01 * (horizontal ? W : H);
+    // Measured along the bar as drawn: W4 across, the whole H up.
+    const double length = horizontal ? r.W4 : r.H;
+    const double extent = 1.01 * length;
     for (int k = 0; k < v; ++k) {
-        const double D = (l.values[k] - vlo) / d;
+        const double D = fraction(l.values[k]) * length;
         if (!(D >= 0 && D < extent))
             continue;
         if (horizontal) {

@@ -38,9 +38,24 @@ void xplot_unsetcolor_scale_labelbox(int window);
 void xplot_unsetcolorallcolor_scale(int window);
 
 // The value range that the boxed scale and the bar labels span: the
-// window's stretch when its ends differ, else the computed surface's
-// value range, else the surface's z range, else 0..256.
+// window's stretch when its ends differ, else the range the window's last
+// raster was mapped over (its computed surface's mapped range), else the
+// surface's z range, else 0..256.
 void Ard_scale_value_range(int window, float *low, float *high);
+
+// How the window's raster turns values into colour-table levels, which its
+// colour scales show: the value range low..high is spread over the levels
+// first..last (the stretch's levels when a stretch onto a rising run of
+// levels is set, else 0..255), a value v taking level
+// trunc(first + (v - low) (last - first) / (high - low) + 0.5), limited to
+// first..last.
+struct ScaleMapping {
+    double low, high;
+    int first, last;
+    // The level before rounding (not limited).
+    double level(double v) const { return first + (v - low) * (last - first) / (high - low); }
+};
+ScaleMapping Ard_scale_mapping(int window);
 
 struct ColourScaleLabels;
 // The format the scale's labels are printed with: the list's own without

@@ -57,14 +57,6 @@ void reset_polar(PolarSettings &p)
     std::free(p.radius_list);
     std::free(p.phi);
     p = PolarSettings{};
-    p.color_r = p.color_az = 3;
-    p.step_r = p.step_az = 1;
-    p.orientation = 1;
-    p.upper_view = 1;
-    p.height_r = p.height_az = 1.0f;
-    p.label_pos = 45.0f;
-    p.center_x = p.center_y = p.radius = ARD_MISSING;
-    p.delta_theta = p.delta_radius = p.delta_phi = ARD_MISSING;
 }
 
 void reset_contour_copy(ContourSet &c)

@@ -140,28 +140,30 @@ struct ColourScalePlacement {
 };
 
 // The circular diagram. The three lists hold 128 values each, owned.
+// The start values below are those of every record from the start of the
+// program, also in a run that never opens the display.
 struct PolarSettings {
-    int32_t drawn;
-    int32_t grid;          // 0 standard, 1 light
-    int32_t no_label_r;
-    int32_t no_label_az;
-    int32_t color_r;       // 3
-    int32_t color_az;      // 3
-    int32_t follow_axes;
-    int32_t step_r;        // 1
-    int32_t step_az;       // 1
-    int32_t orientation;   // units digit 1 clockwise, tens digit 1 origin left
-    int32_t upper_view;    // 1
-    float height_r;        // 1.0
-    float height_az;       // 1.0
-    float label_pos;       // degrees, 45
-    float center_x, center_y, radius;   // ARD_MISSING: automatic
-    float delta_theta;
-    float *theta;
-    float delta_radius;
-    float *radius_list;
-    float delta_phi;
-    float *phi;
+    int32_t drawn = 0;
+    int32_t grid = 0;          // 0 standard, 1 light
+    int32_t no_label_r = 0;
+    int32_t no_label_az = 0;
+    int32_t color_r = 3;       // circles and radial labels: Black
+    int32_t color_az = 3;      // diameters and azimuth labels: Black
+    int32_t follow_axes = 0;
+    int32_t step_r = 1;
+    int32_t step_az = 1;
+    int32_t orientation = 1;   // units digit 1 clockwise, tens digit 1 origin left
+    int32_t upper_view = 1;
+    float height_r = 1.0f;
+    float height_az = 1.0f;
+    float label_pos = 45.0f;   // degrees
+    float center_x = ARD_MISSING, center_y = ARD_MISSING, radius = ARD_MISSING;   // automatic
+    float delta_theta = ARD_MISSING;
+    float *theta = nullptr;
+    float delta_radius = ARD_MISSING;
+    float *radius_list = nullptr;
+    float delta_phi = ARD_MISSING;
+    float *phi = nullptr;
 };
 
 // The surface or image shown under the curves. The window is one holder of

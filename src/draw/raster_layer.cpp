@@ -9,6 +9,7 @@
 #include "draw/layout.h"
 #include "draw/redraw.h"
 #include "draw/screen.h"
+#include "draw/setters.h"
 
 void DrawImage(LocalWindow *target, int w)
 {
@@ -20,6 +21,11 @@ void DrawImage(LocalWindow *target, int w)
     shell_hooks.draw_raster(target, w);
     if (!HARDCOPY)
         shell_hooks.take_raster_snapshot(w);
+    else
+        // The paper's raster left its own mapped range in the computed
+        // surface, which the colour scales read: the screen's raster is
+        // mapped anew at its next drawing rather than put back.
+        xplot_force_mapping(w);
     Draw_histo_set_stretch();
 }
 

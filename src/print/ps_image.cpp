@@ -207,12 +207,15 @@ void psImag(void *state, int x, int y, int width, int height, int drawn_width, i
            "  colorimage\n"
            "} bind def\n");
 
-    // Placed in points: the scale operator comes after the images.
+    // Placed in points (the scale operator comes after the images), to a
+    // hundredth of a point: whole points would shift and shrink an image
+    // by up to a point against the lines and texts drawn in device units,
+    // a colour bar against its own labels.
     int device_height = currentUserInfo.device_height;
-    int sx = int(drawn_width * 0.06), sy = int(drawn_height * 0.06);
+    const double sx = drawn_width * 0.06, sy = drawn_height * 0.06;
     ps_put("matrix currentmatrix\n");
-    ps_printf(" %d %d translate\n", int(x * 0.06), int((device_height - y - drawn_height) * 0.06));
-    ps_printf(" %d %d scale\n", sx != 0 ? sx : 1, sy != 0 ? sy : 1);
+    ps_printf(" %.2f %.2f translate\n", x * 0.06, (device_height - y - drawn_height) * 0.06);
+    ps_printf(" %.2f %.2f scale\n", sx != 0 ? sx : 1.0, sy != 0 ? sy : 1.0);
     ps_put("\n% get rgb color table\n"
            "currentfile rgbmap readhexstring pop pop\n");
 

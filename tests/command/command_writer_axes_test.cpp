@@ -233,6 +233,7 @@ TEST_F(CommandWriterAxes, CircularDiagram)
     p.color_az = 40;   // beyond the colour words
     p.step_az = 1;
     p.height_az = 1;
+    p.orientation = 0;   // counter-clockwise, azimuth 0 on the right
     p.theta = polar_values({10, ARD_MISSING, 30});
     std::string out = polar();
     EXPECT_EQ(out,

@@ -7,15 +7,22 @@
 #include "base/hooks.h"
 #include "base/shared_block.h"
 #include "base/sysutil.h"
+#include "draw/colour_scales.h"
 #include "draw/draw_steps.h"
 #include "draw/expose.h"
 #include "model/surface_sets.h"
 #include "model/view3d.h"
 #include "support/triangulated_grid.h"
+#include "surface/scale_labels.h"
+#include "surface/surface_view.h"
 #include "view3d/raster.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,6 +128,76 @@ TEST_F(RasterTest, PaperRasterHasATenthOfThePlotAreaAndFollowsTheRamp)
     EXPECT_EQ(cs.rows, 50);
     EXPECT_EQ(cs.x_high, 255.0f);
     ASSERT_NE(cs.values, nullptr);
+}
+
+// On the screen, as on paper: a window's raster of a ramp 0..3 beside its
+// vertical colour bar labelled 0, 1, 2, 3. The level of each sampled
+// column, looked up on the bar (the middle of its rows in that level) and
+// read as a value with the labels' heights, is the column's own value, with
+// the automatic range and with a stretch onto levels of its own.
+TEST_F(RasterTest, ScreenBarAndItsLabelsGiveEachRasterColumnItsValue)
+{
+    grid(256, 4, [](double x) { return static_cast<float>(x * 3 / 255); });
+    GraphWindow &g = GRAPH[1];
+    const struct {
+        const char *name;
+        float low, high;
+        int first, last;
+    } kCases[] = {{"automatic", 0, 0, 0, 255}, {"stretch", 0, 3, 30, 220}};
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        g.stretch_min = c.low, g.stretch_max = c.high, g.stretch_first = c.first, g.stretch_last = c.last;
+        Area a(600, 700);
+        DrawImage(&a.L, 1);
+        ASSERT_EQ(image.kind, 2);
+        const Image raster = image;
+        // Fractions of the plot area: 30 x 630 pixels at (640, 135).
+        xplot_rainbow_silent(1, 0.9, 0.05, 0.95, 0.95, 0, 255, 1);
+        DrawRainbow(&a.L, 1, 0);
+        ASSERT_EQ(image.kind, 1);
+        const Image bar = image;
+        ASSERT_GT(bar.h, 600);
+        std::vector<char> list(std::begin("0 0 1 1 2 2 3 3"), std::end("0 0 1 1 2 2 3 3"));
+        Plot_annalzlvalues(&g.bar_labels, list.data());
+        g.bar_labels.shown = 1;
+        g.bar_labels.size_label = 1.0f;
+        a.dev.clear();
+        DrawRainbowLabels(&a.L, 1);
+        // The labels' values and heights.
+        std::vector<std::pair<double, double>> marks;
+        for (const std::string &call : a.dev.calls()) {
+            int x, y;
+            char text[16];
+            if (std::sscanf(call.c_str(), "text (%d,%d) just=1 %*s %*s %*s %*s %*s \"%15[^\"]\"", &x, &y, text) == 3)
+                marks.emplace_back(std::atof(text), y);
+        }
+        ASSERT_GE(marks.size(), 2u);
+        const auto [va, ya] = marks.front();
+        const auto [vb, yb] = marks.back();
+        std::vector<double> sum(256, 0.0);
+        std::vector<int> rows(256, 0);
+        for (int r = 0; r < bar.h; ++r) {
+            const int level = bar.data[static_cast<size_t>(r) * bar.w + bar.w / 2];
+            sum[level] += 135 + r + 0.5;
+            ++rows[level];
+        }
+        const uint16_t *line = raster.data.data() + static_cast<size_t>(raster.h / 2) * raster.w;
+        const auto [lowest, highest] = std::minmax_element(line, line + raster.w);
+        int compared = 0;
+        for (int col = 3; col < raster.w; col += 20) {
+            const double value = 3.0 * col / (raster.w - 1);
+            const int level = line[col];
+            if (level == *lowest || level == *highest)
+                continue;   // beyond the mapped range
+            ASSERT_GT(rows[level], 0) << "level " << level;
+            const double y = sum[level] / rows[level];
+            // Half a level (3 / 190 / 2) and a pixel of the labels' place.
+            EXPECT_NEAR(va + (y - ya) * (vb - va) / (yb - ya), value, 0.016) << "column " << col << ", level " << level;
+            ++compared;
+        }
+        EXPECT_GE(compared, 20);
+        clear_color_lab(1);
+    }
 }
 
 TEST_F(RasterTest, PixelsWithoutValueGetTheWhiteLevel)

@@ -129,8 +129,9 @@ TEST_F(PsTest, ImageRunsAcrossRowsAndLines)
     EXPECT_NE(doc.find("gsave \n% Information from the image:\n%  width = 40, height = 2\n"), std::string::npos);
     EXPECT_NE(doc.find("/drawcolorimage {\n  40 2 8 \n  [40 0 0 -2 0 2]\n"), std::string::npos);
     EXPECT_NE(doc.find("  false 3\n  colorimage\n} bind def\n"), std::string::npos);
-    // Placed in points: (0, 7087 - 0 - 200) x 0.06, scaled to 4000 x 200 units.
-    EXPECT_NE(doc.find("matrix currentmatrix\n 0 413 translate\n 240 12 scale\n\n% get rgb color table\n"),
+    // Placed in points, to a hundredth: (0, 7087 - 0 - 200) x 0.06, scaled
+    // to 4000 x 200 units.
+    EXPECT_NE(doc.find("matrix currentmatrix\n 0.00 413.22 translate\n 240.00 12.00 scale\n\n% get rgb color table\n"),
               std::string::npos);
     EXPECT_NE(doc.find("\n pop pop setmatrix\n \ngrestore \n"), std::string::npos);
 }

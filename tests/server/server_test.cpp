@@ -646,9 +646,9 @@ int32_t float_bits(float v)
 }
 
 // What a printed plot shows, apart from where the page puts it (the two
-// programs lay out the page each with its own table): every image with its
-// size, colour table and pixels, then every text with its justification,
-// in the order drawn.
+// programs lay out the page each with its own table, a plot area a unit or
+// two apart): every image with its size in cells, colour table and pixels,
+// then every text with its justification, in the order drawn.
 std::string ps_content(const std::string &path)
 {
     std::istringstream in(ardeno_test::read_file(path));
@@ -658,7 +658,9 @@ std::string ps_content(const std::string &path)
         if (line == "% Information from the image:")
             image = true;
         if (image) {
-            if (line.size() < 10 || line.compare(line.size() - 10, 10, " translate") != 0)
+            const bool placed = (line.size() >= 10 && line.compare(line.size() - 10, 10, " translate") == 0) ||
+                                (line.size() >= 6 && line.compare(line.size() - 6, 6, " scale") == 0);
+            if (!placed)
                 out += line + "\n";
             if (line.rfind("grestore", 0) == 0)
                 image = false;
