@@ -391,7 +391,11 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
     const float screen_magnify_x = my_magnify_x, screen_magnify_y = my_magnify_y;
     const int screen_hardcopy = HARDCOPY;
     my_magnify_x = my_magnify_y = 1.0f;
-    if (!PLOT_SETTING) {
+    // A single plot, and each cell of an EPS page, is measured first: a
+    // single plot's header writes its box, an EPS page's closing pass the
+    // box of its cells (psLimit_pagecell below, once the header is written).
+    const bool measured = !PLOT_SETTING || (EPS && !PLOT_SETTING_CLOSE);
+    if (measured) {
         HARDCOPY_PASS = 1;
         bounding_box(copy, width_um, height_um, title_font, title_size, axis_font, axis_size);
         HARDCOPY_PASS = 0;
@@ -405,8 +409,10 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
             if (copy.dev.end)
                 copy.dev.end(copy.dev.user, copies);
         } else {
+            if (PLOT_SETTING && measured)
+                psLimit_pagecell();
             // Right after its measuring drawing: nothing has changed since.
-            HARDCOPY_PASS = PLOT_SETTING ? 0 : 2;
+            HARDCOPY_PASS = measured ? 2 : 0;
             DrawWindowPost(&copy);
             HARDCOPY_PASS = 0;
             ps_grestore();

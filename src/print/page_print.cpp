@@ -46,8 +46,11 @@ void cell_flags(const PageCell &c, int *rotate, int *fit)
 // Lengths for the page box: centimetres, inches under the inch unit.
 double box_unit(double cm) { return INCH ? cm / 2.54 : cm; }
 
-// Adds the rectangle of corners (x1, y1), (x2, y2) in page coordinates
-// (cm, Y up from the paper's foot) to the page box.
+// A widening of a page box by the rectangle of corners (x1, y1), (x2, y2)
+// in page coordinates (cm, Y up from the paper's foot).
+using BoxWiden = void (*)(double x1, double y1, double x2, double y2);
+
+// The page box before the page is drawn, in the page box's units.
 void box_rect(double x1, double y1, double x2, double y2)
 {
     psLimit_pageannot(box_unit(x1), box_unit(y1), box_unit(x2), box_unit(y2));
@@ -56,7 +59,7 @@ void box_rect(double x1, double y1, double x2, double y2)
 // A page text's estimated extent: from its anchor 0.6 x height per
 // character along the text and one height above it, turned by `angle`
 // degrees about the anchor.
-void box_text(double x, double y, double height, double angle, const char *text)
+void box_text(double x, double y, double height, double angle, const char *text, BoxWiden widen)
 {
     const double along = 0.6 * height * static_cast<double>(std::strlen(text));
     const double a = angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
@@ -68,7 +71,45 @@ void box_text(double x, double y, double height, double angle, const char *text)
         ly = std::min(ly, py), hy = std::max(hy, py);
     }
     if (std::isfinite(lx) && std::isfinite(ly) && std::isfinite(hx) && std::isfinite(hy))
-        box_rect(lx, ly, hx, hy);
+        widen(lx, ly, hx, hy);
+}
+
+// Widens a page box by the page annotations of `items` where the closing
+// pass draws them (turned a quarter on a landscape page): the box, line
+// and arrow annotations by their two corners, grown by `line_pad` x half
+// their line (an arrow by half its head), the texts by their estimate.
+void items_box(const PagePatchItem *items, int landscape, BoxWiden widen, double line_pad)
+{
+    const double H = PAPER.height;
+    for (int k = 0; k < ARD_PAGE_PATCHES; ++k) {
+        const PagePatchItem &a = items[k];
+        if (a.kind == 0) {
+            if (!a.text)
+                continue;
+            // Turned pages draw their texts a quarter turn further.
+            if (landscape)
+                box_text(a.y1, a.x1, a.size, a.angle + 90.0, a.text, widen);
+            else
+                box_text(a.x1, H - a.y1, a.size, a.angle, a.text, widen);
+        } else if (a.kind >= 1 && a.kind <= 3) {
+            // An arrow's head is 0.2 cm wider than its line, or 7 points
+            // for a thin one.
+            const double line = a.kind == 3 ? (a.size > 0.3f ? a.size + 0.2 : std::max<double>(a.size, 7 * 2.54 / 72))
+                                            : a.size;
+            const double pad = std::isfinite(line) && line > 0 ? line_pad * line / 2 : 0;
+            double x1 = a.x1, y1 = H - a.y1, x2 = a.x2, y2 = H - a.y2;
+            if (landscape)
+                x1 = a.y1, y1 = a.x1, x2 = a.y2, y2 = a.x2;
+            // An arrow is filled, no wider than its head across its length.
+            double px = pad, py = pad;
+            const double length = std::hypot(x2 - x1, y2 - y1);
+            if (a.kind == 3 && length > 0) {
+                px = pad * std::fabs(y2 - y1) / length;
+                py = pad * std::fabs(x2 - x1) / length;
+            }
+            widen(std::min(x1, x2) - px, std::min(y1, y2) - py, std::max(x1, x2) + px, std::max(y1, y2) + py);
+        }
+    }
 }
 
 // What a page print changes and gives back.
@@ -242,25 +283,11 @@ void define_bb(int landscape)
             psLimit_pageset(box_unit(c.x), box_unit(H - c.height - c.y), box_unit(c.width), box_unit(c.height), 0,
                             rotate, fit);
     }
-    if (!DRAW_PAGE_ANNOT)
-        return;
-    for (const PagePatchItem &a : page->item) {
-        if (a.kind == 0) {
-            if (!a.text)
-                continue;
-            // Turned pages draw their texts a quarter turn further.
-            if (landscape)
-                box_text(a.y1, a.x1, a.size, a.angle + 90.0, a.text);
-            else
-                box_text(a.x1, H - a.y1, a.size, a.angle, a.text);
-        } else if (a.kind >= 1 && a.kind <= 3) {
-            if (landscape)
-                box_rect(a.y1, a.x1, a.y2, a.x2);
-            else
-                box_rect(a.x1, H - a.y1, a.x2, H - a.y2);
-        }
-    }
+    if (DRAW_PAGE_ANNOT)
+        items_box(page->item, landscape, box_rect, 0);
 }
+
+void Ard_page_annotations_ink(int landscape) { items_box(page_patch, landscape, psLimit_pageink, 1); }
 
 std::string Plot_todiskfile3(int type, int copies, const char *field)
 {

@@ -53,6 +53,11 @@ void Ard_empty_window0();
 // x height per character along the text, one height above the anchor,
 // turned by the text's angle). `landscape`: the page is printed turned.
 void define_bb(int landscape);
+// Widens the ink box of the page being printed (psLimit_pageink) by the
+// page annotations of page_patch as the closing pass draws them, on a page
+// printed turned when `landscape` is set: lines, boxes and arrows with
+// their thickness, texts by the estimate of define_bb.
+void Ard_page_annotations_ink(int landscape);
 
 // The current page into a new PostScript file, EPS when EPS is 1 (no logo
 // then), named from `field` with its blanks removed ("./print" when

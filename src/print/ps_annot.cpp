@@ -131,7 +131,7 @@ void PageDrawAnnotations(int join)
         case 2:
             if (item.kind == 1) ps_put(" 2 setlinecap\n");
             ps_printf(" %lg cm setlinewidth\n", static_cast<double>(item.size));
-            ps_put(join ? " 2 setlinejoin\n" : " 0 setlinejoin\n");
+            ps_put(join ? " 1 setlinejoin\n" : " 0 setlinejoin\n");
             dash_line(item.line);
             ps_printf("   %lg  cm %lg cm m\n", x1, y1);
             if (angle != 0) ps_printf("   %lg ro\n", angle);

@@ -1,11 +1,17 @@
-// The EPS bounding box: two accumulators, widened before the header of an
-// EPS document is written, and the rules by which the header writes them.
-// The page box gathers page cells and page annotations, in points, from
-// the command language's bounding-box pass; a page's header writes it. The
-// plot box gathers what a single plot draws, in the units of its drawing
-// area (given with the box), and its header turns it into points. They are
-// kept apart, so that a single plot between the pass and its page neither
-// takes nor loses the page's box.
+// The EPS bounding box: three accumulators and the rules by which the
+// header writes them. The plot box gathers what a single plot draws, in
+// the units of its drawing area (given with the box), measured by drawing
+// the plot on the measuring device before the header; the header turns it
+// into points. A page's header comes before its cells are drawn: it writes
+// the page box, gathered from the cells' rectangles and the page
+// annotations by the command language's bounding-box pass or the page
+// print, on a line of fixed width. Each cell is then measured as a single
+// plot is and its box, placed on the paper, widens the page's ink box, as
+// do the annotations the closing pass draws; the closing pass writes the
+// ink box over the header's line. They are kept apart, so that a single
+// plot between the pass and its page neither takes nor loses the page's
+// box.
+#include "print/print_mode.h"
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "print/ps_writer.h"
@@ -15,7 +21,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -43,13 +52,22 @@ struct Accumulator {
     }
 };
 
-Accumulator page_box, plot_box;
+Accumulator page_box, plot_box, ink_box;
 // The drawing area of the single plot, in the plot box's units; 0 when
 // none was given.
 int ref_width = 0, ref_height = 0;
 // Margin in points around a single plot's box, for lines and marks drawn
 // on its edge (half a thick line, a marker's radius).
 constexpr int kEdgePad = 4;
+// Margin in points around a page annotation's outline: a renderer inks
+// a stroke up to about half a point beyond it.
+constexpr int kOutlinePad = 2;
+// The width of a page's box line, "%%BoundingBox:" and four numbers
+// padded with blanks: room for any four ints, so that the closing pass can
+// write the measured box over it in place.
+constexpr int kPageBoxLine = 64;
+// Points per centimetre.
+constexpr double kCmPoints = 72 / 2.54;
 
 // A page length in points: cut to whole centimetres (inches with INCH)
 // first, then converted.
@@ -59,6 +77,20 @@ int page_points(double v)
     if (!(std::fabs(whole) < 1e7))
         return 0;
     return INCH ? int(whole * 72) : int(whole * 72 / 2.54);
+}
+
+// A box in points, unrounded.
+struct Extent {
+    double left, right, bottom, top;
+};
+
+// A plot box (in the units of its drawing area) in points of a plot of the
+// given size.
+Extent in_points(PsBox b, float width_points, float height_points)
+{
+    const double sx = ref_width > 0 ? width_points / double(ref_width) : 1.0;
+    const double sy = ref_height > 0 ? height_points / double(ref_height) : 1.0;
+    return Extent{b.left * sx, b.right * sx, b.bottom * sy, b.top * sy};
 }
 
 // The operations of the measuring device: they write nothing and widen the
@@ -125,6 +157,7 @@ void ps_init_limit()
 {
     page_box.clear();
     plot_box.clear();
+    ink_box.clear();
     ref_width = ref_height = 0;
 }
 
@@ -197,27 +230,80 @@ void psLimit_pageannot(double x1, double y1, double x2, double y2)
     page_box.widen(std::min(ax, bx), std::max(ax, bx), std::min(ay, by), std::max(ay, by));
 }
 
+void psLimit_pagecell()
+{
+    if (plot_box.empty)
+        return;
+    const Extent p = in_points(plot_box.box, currentUserInfo.width_points, currentUserInfo.height_points);
+    // The cell's origin on the paper and its turn, as the cell's scaling
+    // code places it.
+    const double x = Paper_pos[0] * kCmPoints, y = Paper_pos[1] * kCmPoints;
+    Extent e;
+    if (ROTATE == 1) {
+        const double shift = x + Paper_pos[3] * kCmPoints;
+        e = Extent{shift - p.top, shift - p.bottom, y + p.left, y + p.right};
+    } else if (ROTATE == 2) {
+        e = Extent{x - p.right, x - p.left, y - p.top, y - p.bottom};
+    } else {
+        e = Extent{x + p.left, x + p.right, y + p.bottom, y + p.top};
+    }
+    if (std::fabs(e.left) < 1e8 && std::fabs(e.right) < 1e8 && std::fabs(e.bottom) < 1e8 && std::fabs(e.top) < 1e8)
+        ink_box.widen(int(std::floor(e.left)) - kEdgePad, int(std::ceil(e.right)) + kEdgePad,
+                      int(std::floor(e.bottom)) - kEdgePad, int(std::ceil(e.top)) + kEdgePad);
+}
+
+void psLimit_pageink(double x1, double y1, double x2, double y2)
+{
+    const double l = std::min(x1, x2) * kCmPoints, r = std::max(x1, x2) * kCmPoints;
+    const double b = std::min(y1, y2) * kCmPoints, t = std::max(y1, y2) * kCmPoints;
+    if (std::fabs(l) < 1e8 && std::fabs(r) < 1e8 && std::fabs(b) < 1e8 && std::fabs(t) < 1e8)
+        ink_box.widen(int(std::floor(l)) - kOutlinePad, int(std::ceil(r)) + kOutlinePad,
+                      int(std::floor(b)) - kOutlinePad, int(std::ceil(t)) + kOutlinePad);
+}
+
+bool ps_bbox_page_ink(PsBox *box)
+{
+    if (ink_box.empty)
+        return false;
+    *box = ink_box.box;
+    return true;
+}
+
+int ps_format_page_box(char *line, PsBox b)
+{
+    char text[kPageBoxLine + 1];
+    const int n = std::snprintf(text, sizeof text, "%%%%BoundingBox: %d %d %d %d", b.left, b.bottom, b.right, b.top);
+    if (n < 0 || n > kPageBoxLine)
+        return 0;
+    std::memset(line, ' ', kPageBoxLine);
+    std::memcpy(line, text, size_t(n));
+    line[kPageBoxLine] = '\n';
+    return kPageBoxLine + 1;
+}
+
 PsBox ps_bbox_current() { return plot_box.box; }
 
 PsBox ps_bbox_page() { return page_box.box; }
 
 PsBox ps_bbox_to_points(PsBox b, float width_points, float height_points)
 {
-    double sx = ref_width > 0 ? width_points / double(ref_width) : 1.0;
-    double sy = ref_height > 0 ? height_points / double(ref_height) : 1.0;
+    const Extent e = in_points(b, width_points, height_points);
     PsBox p = b;
-    p.left = int(std::floor(b.left * sx)) - kEdgePad;
-    p.bottom = int(std::floor(b.bottom * sy)) - kEdgePad;
-    p.right = int(std::ceil(b.right * sx)) + kEdgePad;
-    p.top = int(std::ceil(b.top * sy)) + kEdgePad;
+    p.left = int(std::floor(e.left)) - kEdgePad;
+    p.bottom = int(std::floor(e.bottom)) - kEdgePad;
+    p.right = int(std::ceil(e.right)) + kEdgePad;
+    p.top = int(std::ceil(e.top)) + kEdgePad;
     return p;
 }
 
 int ps_write_bbox()
 {
     if (PLOT_SETTING) {
+        // A new page: its cells and annotations will widen the ink box.
+        ink_box.clear();
         const PsBox &b = page_box.box;
-        ps_printf("%%%%BoundingBox: %d %d %d %d\n", b.left, b.bottom, b.right, b.top);
+        char line[kPageBoxLine + 1];
+        ps_put(std::string_view(line, size_t(ps_format_page_box(line, b))));
         return b.top;
     }
     if (ref_width <= 0 || ref_height <= 0 || plot_box.empty) {

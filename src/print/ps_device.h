@@ -129,11 +129,12 @@ void ps_set_output_name(const char *name);
 void color_scale_analyze(long npixels, uint16_t *data, uint8_t *red, uint8_t *green, uint8_t *blue);
 
 // ---- EPS bounding box ----------------------------------------------------
-// Two accumulators, both emptied by ps_init_limit and widened by the
-// callers before the EPS header is written. The page box takes page cells
-// and page annotations, in points; a page's header writes it. The plot box
-// takes what a single plot draws, in the units of its drawing area, and
-// its header turns it into points.
+// Three accumulators, all emptied by ps_init_limit. The page box takes page
+// cells and page annotations, in points, before a page's header, which
+// writes it. The plot box takes what a single plot draws, in the units of
+// its drawing area, and its header turns it into points. The ink box takes
+// what the cells and annotations of a page ink, in points, while the page
+// is drawn; its closing pass writes it over the header's box.
 
 void ps_init_limit();
 // Widens the plot box by the rectangle (left, bottom, right, top), whose
@@ -158,6 +159,14 @@ void ps_measure_setup(int width_um, int height_um, const char *title_font, doubl
 void psLimit_pageset(double x, double y, double width, double height, int landscape, int turned, int fit);
 // A page annotation given by two corners in any order (cm, or inches).
 void psLimit_pageannot(double x1, double y1, double x2, double y2);
+// The ink box of the page being printed, which the closing pass of an EPS
+// page writes over its header's box. psLimit_pagecell widens it by the
+// plot box just measured (the cell's drawing on the measuring device),
+// placed on the paper as the cell in Paper_pos with its turn ROTATE is;
+// psLimit_pageink by a rectangle of the paper given by two corners in any
+// order, in centimetres from the paper's foot. A page's header empties it.
+void psLimit_pagecell();
+void psLimit_pageink(double x1, double y1, double x2, double y2);
 
 // ---- Output file names ---------------------------------------------------
 

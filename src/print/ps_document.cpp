@@ -5,6 +5,7 @@
 // (currentUserInfo), the grey table and the name used in write-error
 // reports. The flags that steer a document (EPS, PLOT_SETTING, ...) belong
 // to the print paths that set them.
+#include "print/page_print.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
@@ -16,9 +17,11 @@
 #include "draw/device.h"
 #include "draw/stack_colors.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <stdio_ext.h>
@@ -34,6 +37,7 @@ std::string output_name;      // named in the write-error report
 int rotated_eps_shift = 0;     // the top of a turned EPS plot's box
 int document_error = 0;        // the write error of the last document closed
 off_t document_start = -1;     // where the document began in its file; -1 not a regular file
+off_t page_box_at = -1;        // where an EPS page's box line lies in its file; -1 none
 
 // The size of the stream's file when it is a regular file, else -1.
 off_t regular_size(std::FILE *stream)
@@ -128,6 +132,10 @@ void write_header()
     if (login && gethostname(host, sizeof host - 1) == 0 && host[0])
         ps_printf("%%%%For: %s  Host: %s\n", ps_comment_text(login), ps_comment_text(host));
     if (EPS) {
+        // A page's line is written over once its cells are measured.
+        page_box_at = -1;
+        if (PLOT_SETTING && ps_out_flush() == 0)
+            page_box_at = regular_size(ps_out_stream());
         rotated_eps_shift = ps_write_bbox();
         ps_put("%%EndComments\n");
     } else if (media) {
@@ -207,6 +215,30 @@ void psScale()
     write_centering('X', "page-width", W);
     write_centering('Y', "page-height", H);
     ps_put("   translate\n} ifelse\n");
+}
+
+// Writes the ink box of the page just ended over the box line of its
+// header, in place: the line has the same width whatever the box. Returns
+// 0, or the errno of a failed write. A document that is not a regular
+// file (a pipe), or a page of which nothing was measured, keeps the
+// header's box.
+int rewrite_page_box()
+{
+    PsBox box;
+    std::FILE *stream = ps_out_stream();
+    if (!stream || page_box_at < 0 || !ps_bbox_page_ink(&box) || regular_size(stream) < page_box_at)
+        return 0;
+    char line[80];
+    const int length = ps_format_page_box(line, box);
+    const int fd = fileno(stream);
+    // An appending descriptor writes at the end whatever the offset given.
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_APPEND) < 0)
+        return errno;
+    const ssize_t put = pwrite(fd, line, size_t(length), page_box_at);
+    const int error = put == length ? 0 : put < 0 ? errno : EIO;
+    fcntl(fd, F_SETFL, flags);
+    return error;
 }
 
 }  // namespace
@@ -304,6 +336,8 @@ int psInit(std::FILE *stream, int width_um, int height_um, const char *title_fon
         ps_put("%\n% Main body begins here\n%\n");
     } else if (DRAW_PAGE_ANNOT) {
         PageDrawAnnotations(join);
+        if (EPS)
+            Ard_page_annotations_ink(ROTATE);
     }
     return 1;
 }
@@ -341,7 +375,11 @@ void psEnd(void *state, int copies)
         ps_put("showpage\n");
     }
     PLOT_SETTING_OPEN = 1;
-    if (const int error = ps_out_flush()) {
+    int error = ps_out_flush();
+    if (!error && EPS && PLOT_SETTING)
+        error = rewrite_page_box();
+    page_box_at = -1;
+    if (error) {
         std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : output_name) + "\n";
         do_error(message.c_str());
         discard_document();

@@ -166,7 +166,8 @@ void psSeg(void *state, int count, const int *segs, int width, int style, int li
             u.dash = -1;
         }
         ps_printf("%d setlinewidth  ", line_width);
-        ps_printf("   %d setlinejoin\n", join ? 2 : 0);
+        // PostScript's joins: 0 miter (sharp), 1 round, 2 bevel.
+        ps_printf("   %d setlinejoin\n", join ? 1 : 0);
         u.line_style = style;
         u.line_width = line_width;
     }

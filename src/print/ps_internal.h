@@ -63,8 +63,8 @@ void ps_color_step(int color);
 // "  %.3f %.3f %.3f setrgbcolor"; e.g. after a white box was filled.
 void ps_color_rewrite();
 
-// Writes the page annotations of a page's closing pass (join: bevel joins
-// when non-zero). Defined with the page-annotation writer.
+// Writes the page annotations of a page's closing pass (join: round joins
+// when non-zero, else sharp). Defined with the page-annotation writer.
 void PageDrawAnnotations(int join);
 // Writes the signature line and the logo at the end of a plain PostScript
 // page. Defined with the page-annotation writer.
@@ -111,5 +111,13 @@ PsBox ps_bbox_page();
 // rounded outwards with a small margin.
 PsBox ps_bbox_to_points(PsBox box, float width_points, float height_points);
 // Writes the "%%BoundingBox" line of the document; returns the distance a
-// turned EPS plot is moved down by after its rotation.
+// turned EPS plot is moved down by after its rotation. A page's line has
+// the fixed width of ps_format_page_box.
 int ps_write_bbox();
+// The ink box of the page being printed (psLimit_pagecell,
+// psLimit_pageink); false when nothing widened it.
+bool ps_bbox_page_ink(PsBox *box);
+// The box line of a page, "%%BoundingBox: l b r t" padded with blanks to a
+// fixed width and ended by a newline, into `line` (room for 80 bytes): its
+// length, the same for every box.
+int ps_format_page_box(char *line, PsBox box);

@@ -63,6 +63,16 @@ void anal_window_no(int *window);
 // and closes as a selection does. False, with nothing changed, for a frame
 // that does not hold.
 bool anal_window_noSTRANGE(int *window, int kind, const NetFrame *frame);
+// A slot about to receive a curve of a request loses what an earlier
+// curve of it left: pairs of error bars, histogram bars and a point step.
+// These style fields outlive the clearing of the slot's points, so without
+// this a curve or a contour level drawn into a former error-bar slot comes
+// out as separate bars.
+void plain_slot(int w, int c);
+// plain_slot on every slot of window w that holds no points: the surface
+// requests call it before they draw, as their level and overlay curves take
+// whichever free slots the contour drawing picks.
+void plain_free_slots(int w);
 // Widens window w's default limits by curve slot c and applies them unless
 // the window's limits are fixed.
 void compute_plot_limits(int w, int c);

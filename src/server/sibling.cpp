@@ -268,6 +268,7 @@ bool Ard_net_lut_curves(const NetFrame *f)
             Y[i] = static_cast<float>(static_cast<uint16_t>(heights[i]));
         const int slot = get_plot_stack();
         RGBPLOT[k] = slot;
+        plain_slot(w, slot);
         fill_data(w, X, Y, 256, slot, CURVE_DATA);
         xplot_color(w, slot, colours[k]);
         xplot_line(w, slot, 1, 0, 3);

@@ -280,6 +280,9 @@ bool apply_contour_values(const NetFrame *f, int code, const char *no_surface, F
     } else {
         clear_all_all(w);
     }
+    // The levels and overlays go into free slots, whatever earlier curves
+    // of them left.
+    plain_free_slots(w);
     Tria[set].in_use = 1;
     clear_DataStructure(set);
     clear_GfxStructure(set);
@@ -413,6 +416,7 @@ bool Ard_net_build_surface(const NetFrame *f)
     int w = net_int(f, 0);
     anal_window_no(&w);
     clear_all_all(w);
+    plain_free_slots(w);
     const int slot = get_plot_stack();
     fill_data(w, net_floats(f, 4), net_floats(f, 5), static_cast<int>(n), slot, 0);
     compute_plot_limits(w, slot);

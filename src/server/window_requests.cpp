@@ -171,17 +171,6 @@ bool curve_style(int w, int c, int style, int width, int colour, int type, int s
     return false;
 }
 
-// A slot about to hold a plain curve (or an arrow field) loses what an
-// earlier curve of it left: pairs of error bars, histogram bars and a
-// point step. The style fields outlive the clearing of the slot's points,
-// so without this a curve sent into a former bar slot is drawn as bars.
-void plain_slot(int w, int c)
-{
-    xplot_barflag(w, c, 0);
-    xplot_barhist(w, c, 0);
-    xplot_step(w, c, 1);
-}
-
 // Huge scatter plots draw about 3000 points.
 int scatter_step(int n) { return n > 500000 ? static_cast<int>(n / 3000.0 + 0.5) : 1; }
 
@@ -585,6 +574,23 @@ bool apply_kind(int w, int kind, const NetFrame *f)
 }
 
 }  // namespace
+
+void plain_slot(int w, int c)
+{
+    xplot_barflag(w, c, 0);
+    xplot_barhist(w, c, 0);
+    xplot_step(w, c, 1);
+}
+
+void plain_free_slots(int w)
+{
+    if (!Ard_valid_window(w))
+        return;
+    const GraphWindow &g = GRAPH[w];
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        if (g.curves[c].held == 0)
+            plain_slot(w, c);
+}
 
 void anal_window_no(int *window)
 {

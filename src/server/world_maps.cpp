@@ -152,6 +152,7 @@ int Orb_drop_world_map_accur(const char *dir, const char *file_name, int color, 
     }
     if (width < 1)
         width = 1;
+    plain_slot(w, c);
     xplot_linewidth(w, c, width);
     xplot_color(w, c, color);
     if (style == 1) {

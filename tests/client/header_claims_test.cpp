@@ -1,8 +1,9 @@
 // What lib_Net_Ardeno.h promises of the pictures, held against the real
 // headless Ardeno_ob driven through the library: the colour codes 0 to 12
 // are the colours it names (and get_ardeno_color's indexes land on them),
-// and error bars in bar style 0 are solid lines. Each plot is written as
-// EPS and rendered by ghostscript.
+// error bars in bar style 0 are solid lines, and the surfaces drawn after
+// error bars draw their levels as lines. Each plot is written as EPS and
+// rendered by ghostscript or read by its strokes.
 #include "client_fixture.h"
 
 #include "support/ghostscript.h"
@@ -10,6 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,3 +296,130 @@ TEST_F(HeaderClaims, BuiltSurfaceDrawsTheLabelsItsLevelsAskFor)
     EXPECT_GT(ink_columns(*img, red).last - ink_columns(*img, red).first, 10) << "no level 10 line";
 }
 
+
+namespace {
+
+// The paths of an EPS body by colour: for each colour set by
+// "r g b setrgbcolor", the pieces (movetos "m") and the vertices (movetos
+// and linetos "l") of the paths drawn in it.
+struct Strokes {
+    int pieces = 0, vertices = 0;
+};
+
+std::map<std::string, Strokes> strokes_by_colour(const std::string &eps)
+{
+    std::map<std::string, Strokes> out;
+    const size_t body = eps.find("% Main body begins here");
+    if (body == std::string::npos)
+        return out;
+    std::istringstream in(eps.substr(body));
+    std::vector<std::string> last(3);
+    std::string colour, token;
+    while (in >> token) {
+        if (token == "setrgbcolor")
+            colour = last[0] + " " + last[1] + " " + last[2];
+        else if (token == "m")
+            ++out[colour].pieces, ++out[colour].vertices;
+        else if (token == "l")
+            ++out[colour].vertices;
+        last.erase(last.begin());
+        last.push_back(token);
+    }
+    return out;
+}
+
+constexpr const char *kBlueInk = "0.000 0.000 1.000", *kGreenInk = "0.000 1.000 0.000";
+
+}  // namespace
+
+// Each surface request of the library draws its levels as the plain
+// curves they are, whatever the slots held before: after error-bar curves
+// in slots 0 to 3 (bars with their flag set, in bar styles 0 and 1) no
+// level is drawn as pairs of points (bars). On a 30 x 30 grid of x^2 + y^2
+// over -2..2 levels 1 and 3 are each one closed line, the same as when the
+// request follows itself. (The density surface's automatic boxes follow
+// the axes of the window, which the error bars change, so its lines are
+// not compared.)
+TEST_F(HeaderClaims, SurfacesAfterErrorBarsDrawTheirLevelsAsLines)
+{
+    constexpr int kSide = 30;
+    std::vector<float> grid(kSide * kSide), gx, gy, gz;
+    for (int j = 0; j < kSide; ++j)
+        for (int i = 0; i < kSide; ++i) {
+            const float x = -2 + 4.0f * i / (kSide - 1), y = -2 + 4.0f * j / (kSide - 1);
+            grid[(kSide - 1 - j) * kSide + i] = x * x + y * y;
+            gx.push_back(x);
+            gy.push_back(y);
+            gz.push_back(x * x + y * y);
+        }
+    // Dots piled round the middle for the density surface.
+    std::vector<float> dx, dy;
+    uint32_t seed = 777;
+    auto draw = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        dx.push_back((draw() + draw() + draw()) / 3);
+        dy.push_back((draw() + draw() + draw()) / 3);
+    }
+    const float cont[2] = {1, 3}, dcont[2] = {1, 3}, pix[4] = {0, 20, 0, 255};
+    const int colour[2] = {1, 4}, style[2] = {0, 0}, mark[2] = {0, 0}, label[2] = {0, 0}, add[4] = {0, 0, 0, 0};
+    struct Case {
+        const char *name;
+        std::function<void()> send;
+    } cases[] = {
+        {"send_datasurf",
+         [&] {
+             send_datasurf(kId, 1, kSide, kSide, -2, 2, -2, 2, grid.data(), 2, cont, colour, style, mark, label, add,
+                           -8421, 1, pix, 1, nullptr, nullptr, nullptr, 0, "", 0);
+         }},
+        {"send_irregulardatasurf",
+         [&] {
+             send_irregulardatasurf(kId, 1, kSide, kSide, kSide * kSide, gx.data(), gy.data(), gz.data(), 2, cont,
+                                    colour, style, mark, label, add, -8421, 1, pix, 1, nullptr, nullptr, nullptr, 0,
+                                    "", 0);
+         }},
+        {"send_buildsurface",
+         [&] {
+             send_buildsurface(kId, 1, static_cast<int>(dx.size()), dx.data(), dy.data(), 2, dcont, colour, style,
+                               mark, label, add, 1, pix, 1, nullptr, nullptr, nullptr, 0, "", -8421, -8421, -8421,
+                               -8421, -8421, -8421, 1);
+         }},
+    };
+    const float x[4] = {-1, 0, 1, 1.5f}, y[4] = {0, 1, 0, 1}, e[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+    std::vector<std::string> after_bars, again;
+    for (const Case &c : cases) {
+        const std::string n = std::to_string(after_bars.size());
+        // The automatic boxes of the density surface follow the axes last
+        // drawn: the pictures compared are each drawn after one of the same
+        // surface.
+        c.send();
+        eps("first" + n + "_");
+        c.send();
+        again.push_back(eps("again" + n + "_"));
+        // Bars in slots 0 and 2, their curves in 1 and 3.
+        send_data_Yerror(kId, 1, 1, 0, 4, x, y, e, 3, 0, 0, 3, 1, 3, 0, 0, 1, 1);
+        send_data_Yerror(kId, 1, 0, 2, 4, x, y, e, 3, 1, 2, 3, 3, 3, 0, 0, 1, 1);
+        c.send();
+        after_bars.push_back(eps("bars" + n + "_"));
+    }
+    send_exit_ardeno(kId);
+
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].name);
+        auto bars = strokes_by_colour(ardeno_test::read_file(after_bars[k]));
+        auto plain = strokes_by_colour(ardeno_test::read_file(again[k]));
+        for (const char *ink : {kBlueInk, kGreenInk}) {
+            SCOPED_TRACE(ink);
+            ASSERT_GE(plain[ink].vertices, 10) << "no level drawn";
+            // Pairs of points drawn as bars: one lineto a piece.
+            EXPECT_GT(bars[ink].vertices, 2 * bars[ink].pieces) << "a level drawn as bars";
+            if (k < 2) {
+                EXPECT_EQ(bars[ink].pieces, plain[ink].pieces);
+                EXPECT_EQ(bars[ink].vertices, plain[ink].vertices);
+                EXPECT_EQ(bars[ink].pieces, 1) << "a circle of the grid drawn in pieces";
+            }
+        }
+    }
+}

@@ -13,6 +13,7 @@
 #include <dirent.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 
@@ -123,9 +124,7 @@ namespace {
 
 // The page example: one document of three cells, the page's annotations
 // and one page end. Sent to an EPS file instead: no page end, no logo,
-// and the box of its cells and page items as the bounding-box pass
-// measures them (Y from the foot of an A4 page, texts 0.6 x height per
-// character long).
+// and the box of what its cells and page items ink.
 TEST(Examples, PageOfCellsAsPostScriptAndEps)
 {
     TempDir dir;
@@ -157,20 +156,20 @@ TEST(Examples, PageOfCellsAsPostScriptAndEps)
     EXPECT_EQ(count_of(eps, "showpage"), 0);
     EXPECT_EQ(count_of(eps, "QEVend"), 0);
 
-    const float H = 29.7f;
-    ps_init_limit();
-    psLimit_pageset(1.5, H - 7 - 4, 9, 7, 0, 0, 0);
-    psLimit_pageset(12, H - 5.5f - 5, 7, 5.5, 0, 0, 1);
-    psLimit_pageset(4, H - 15 - 13, 12, 15, 0, 1, 0);
-    psLimit_pageannot(2, H - 2.5f, 2 + 0.8f * 23 * 0.6f, H - 2.5f - 0.8f);
-    psLimit_pageannot(1, H - 1, 20, H - 28.7f);
-    psLimit_pageannot(2, H - 12.2f, 19, H - 12.2f);
-    psLimit_pageannot(17, H - 2.5f, 15.5, H - 4.8f);
-    const PsBox b = ps_bbox_page();
-    ps_init_limit();
-    char want[128];
-    std::snprintf(want, sizeof want, "%%%%BoundingBox: %d %d %d %d\n", b.left, b.bottom, b.right, b.top);
-    EXPECT_NE(eps.find(want), std::string::npos) << want << eps.substr(0, 200);
+    // The box of what the page inks: ghostscript's box in whole points,
+    // and no more than 4 points beyond it on any side.
+    BBox box{};
+    ASSERT_EQ(std::sscanf(eps.c_str() + eps.find("%%BoundingBox:"), "%%%%BoundingBox: %lf %lf %lf %lf", &box.llx,
+                          &box.lly, &box.urx, &box.ury),
+              4);
+    const auto ink = gs_bbox_eps(path);
+    ASSERT_TRUE(ink);
+    const double beyond[4] = {std::floor(ink->llx) - box.llx, std::floor(ink->lly) - box.lly,
+                              box.urx - std::ceil(ink->urx), box.ury - std::ceil(ink->ury)};
+    for (double d : beyond) {
+        EXPECT_GE(d, 0) << "ink outside the box";
+        EXPECT_LE(d, 4) << "blank around the ink";
+    }
 
     auto img = gs_render(path, 72, true);
     ASSERT_TRUE(img);

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <csignal>
 #include <cstdlib>
@@ -252,6 +253,45 @@ TEST_F(OutputTest, EachEpsOutputHasItsOwnBox)
     EXPECT_LE(b.lly, b.ink.lly + 1);
     EXPECT_GE(b.urx, b.ink.urx - 1);
     EXPECT_GE(b.ury, b.ink.ury - 1);
+}
+
+// An EPS page has the box of what it inks, as a single plot has: within
+// 4 points of ghostscript's box on every side, and within the paper, for
+// a page of four 9 cm cells, for cells turned and fitted to their frame,
+// for a turned page, and with page items reaching beyond the cells.
+TEST_F(OutputTest, EpsPageBoxIsMeasuredFromItsInk)
+{
+    const std::string a = "ReadFile \"d.txt\"\n", b = "ReadFile \"e.txt\"\n";
+    struct Case {
+        const char *name;
+        std::string cells;
+        const char *send;
+    } cases[] = {
+        {"four", a + "DrawCell 1 1 9 9\n" + b + "DrawCell 11 1 9 9\n" + a + "DrawCell 1 11 9 9\n" + b +
+                     "DrawCell 11 11 9 9\n",
+         ""},
+        {"kinds", a + "DrawCell 2 2 8 6 Landscape\n" + b + "DrawCell 11 2 8 6 FitFrame\n" + a +
+                      "DrawCell 3 12 12 9 Landscape FitFrame\n",
+         ""},
+        {"turned", a + "DrawCell 2 2 12 8\n" + b + "DrawCell 15 2 12 8 Landscape\n", " Landscape"},
+        {"items", a + "DrawCell 4 4 8 6\nPageBox XStart=1 YStart=1 XEnd=18 YEnd=20 Thickness=0.1\n"
+                      "PageText XStart=2 YStart=1.8 Height=0.6 Text=\"A page\"\n"
+                      "PageArrow XStart=15 YStart=2 XEnd=17 YEnd=25 Thickness=0.4\n",
+         ""},
+    };
+    for (const Case &c : cases) {
+        run(c.cells + "SendToEPSFile File=\"" + c.name + "\"" + c.send + "\n");
+        const std::string path = file(std::string(c.name) + ".eps");
+        ASSERT_TRUE(ardeno_test::gs_valid(path)) << c.name;
+        // ghostscript's box in whole points, as its bbox device states it.
+        EpsBoxes box = eps_boxes(path);
+        box.ink = {std::floor(box.ink.llx), std::floor(box.ink.lly), std::ceil(box.ink.urx), std::ceil(box.ink.ury)};
+        expect_tight(box, 4, c.name);
+        // The sheet is upright in the file, a turned page's cells turned on it.
+        EXPECT_GE(std::min(box.llx, box.lly), 0) << c.name;
+        EXPECT_LE(box.urx, PAPER.width / 2.54 * 72) << c.name;
+        EXPECT_LE(box.ury, PAPER.height / 2.54 * 72) << c.name << ": above the paper";
+    }
 }
 
 // Whatever else the file sends to an EPS file, the printer gets a plain

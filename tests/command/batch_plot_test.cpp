@@ -172,6 +172,38 @@ TEST_F(PlotSettingTest, FrameGridAndSwitches)
     EXPECT_EQ(g().smooth_line, 0);
 }
 
+// The join words reach the PostScript with PostScript's own numbers: a
+// round join is 1 (2 would draw a bevel), a sharp one 0 (miter). Every
+// join the page writes for the curves is the asked one.
+TEST_F(PlotSettingTest, LineJoinWordsWriteThePostScriptJoin)
+{
+    struct Case {
+        const char *line;
+        const char *join;   // the only setlinejoin of the file
+    } cases[] = {
+        {"LineJoin Round", "1 setlinejoin"},
+        {"LineJoin ROUND", "1 setlinejoin"},
+        {"SmoothLineJoin", "1 setlinejoin"},
+        {"LineJoin Sharp", "0 setlinejoin"},
+        {"LineJoin", "0 setlinejoin"},
+    };
+    for (const Case &c : cases) {
+        const std::string ps = file("join.ps");
+        std::remove(ps.c_str());
+        with_curves("LineStyle Curve=1 Thickness=6\n" + std::string(c.line) + "\nSendToFile File=\"" + ps + "\"\n");
+        const std::string text = ardeno_test::read_file(ps);
+        const size_t body = text.find("% Main body begins here");
+        ASSERT_NE(body, std::string::npos) << c.line;
+        int found = 0;
+        for (size_t at = text.find("setlinejoin", body); at != std::string::npos;
+             at = text.find("setlinejoin", at + 1)) {
+            ++found;
+            EXPECT_EQ(text.compare(at - 2, 13, c.join), 0) << c.line << ": " << text.substr(at - 2, 13);
+        }
+        EXPECT_GT(found, 0) << c.line;
+    }
+}
+
 TEST_F(PlotSettingTest, LineStyle)
 {
     std::string out = with_curves("LineStyle Curve=2 NoLine Thickness=3\n");

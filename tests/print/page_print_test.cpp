@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 
@@ -251,23 +252,21 @@ TEST_F(PagePrintTest, EpsPageHasNoLogoAndTheBoxOfThePage)
     EXPECT_EQ(eps.find("showpage"), std::string::npos);
     EXPECT_EQ(count_of(eps, "% Main body begins here"), 2);
 
-    // The box: the two cells (the second fitted), the box, line and arrow
-    // by their corners, the texts by 0.6 x height per character and one
-    // height above the anchor; Y from the foot of the paper.
-    const double H = PAPER.height;
-    ps_init_limit();
-    psLimit_pageset(2, H - 6 - 3, 8, 6, 0, 0, 0);
-    psLimit_pageset(11, H - 6 - 3, 8, 6, 0, 0, 1);
-    psLimit_pageannot(2, H - 1.5, 2 + 0.6 * 0.6 * 10, H - 1.5 + 0.6);
-    psLimit_pageannot(1, H - 1, 20, H - 12);
-    psLimit_pageannot(2, H - 10, 19, H - 10);
-    psLimit_pageannot(15, H - 1.5, 12, H - 4);
-    psLimit_pageannot(18, H - 3, 24, H - 2);
-    const PsBox b = ps_bbox_page();
-    char want[128];
-    std::snprintf(want, sizeof want, "%%%%BoundingBox: %d %d %d %d\n", b.left, b.bottom, b.right, b.top);
-    EXPECT_TRUE(eps.find(want) != std::string::npos) << want << eps.substr(0, 300);
-    EXPECT_EQ(b.right, int(24 * 72 / 2.54));   // the text's end
+    // The box: what the two cells ink (the second fitted), the box, line
+    // and arrow with their lines, the texts by 0.6 x height per character
+    // and one height above the anchor; Y from the foot of the paper. It
+    // holds what ghostscript finds drawn, and reaches the long text's end.
+    ardeno_test::BBox box{};
+    ASSERT_EQ(std::sscanf(eps.c_str() + eps.find("%%BoundingBox:"), "%%%%BoundingBox: %lf %lf %lf %lf", &box.llx,
+                          &box.lly, &box.urx, &box.ury),
+              4);
+    const auto ink = ardeno_test::gs_bbox_eps(base + "page.eps");
+    ASSERT_TRUE(ink);
+    EXPECT_LE(box.llx, ink->llx);
+    EXPECT_LE(box.lly, ink->lly);
+    EXPECT_GE(box.urx, ink->urx);
+    EXPECT_GE(box.ury, ink->ury);
+    EXPECT_NEAR(box.urx, 24 * 72 / 2.54, 4);   // the text's end
     EXPECT_EQ(Main_Logo.on, 0);                 // restored
 }
 

@@ -184,7 +184,7 @@ TEST_F(PageMarks, DashPatternsJoinsAndAngles)
         PageDrawAnnotations(1);
         const Lines l = drawn(ps);
         ASSERT_GE(l.size(), 6u);
-        EXPECT_EQ(l[4], " 2 setlinejoin");
+        EXPECT_EQ(l[4], " 1 setlinejoin");
         if (dashes[style]) EXPECT_EQ(l[5], dashes[style]) << style;
         else EXPECT_EQ(l[5], "   1  cm 28.7 cm m") << style;
     }
@@ -446,7 +446,7 @@ TEST_F(PageMarks, PageIsValidPostScript)
     closing_page(path);
     const std::string out = ardeno_test::read_file(path);
     EXPECT_NE(out.find("% Page Annotations begins here"), std::string::npos);
-    EXPECT_NE(out.find(" 2 setlinejoin"), std::string::npos);
+    EXPECT_NE(out.find(" 1 setlinejoin"), std::string::npos);
     std::string log;
     EXPECT_TRUE(ardeno_test::gs_valid(path, &log)) << log;
     const auto img = ardeno_test::gs_render(path, 36);

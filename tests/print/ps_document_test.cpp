@@ -294,7 +294,10 @@ TEST_F(PsTest, EpsPageOfCells)
            80000);
     PLOT_SETTING_CLOSE = 1;
     std::string doc = read_file(render("page.eps"));
-    EXPECT_EQ(count_of(doc, "%%BoundingBox: 56 85 401 384\n"), 1) << doc.substr(0, 400);
+    // No cell was measured (the drawing did not go through a hardcopy): the
+    // box of the cells stays, on the line of fixed width a measured page's
+    // box is written over.
+    EXPECT_EQ(count_of(doc, "%%BoundingBox: 56 85 401 384 "), 1) << doc.substr(0, 400);
     EXPECT_NE(doc.find(" gsave\n% Scaling information\n 2 cm 3 cm translate\n%\n"), std::string::npos);
     EXPECT_EQ(doc.substr(doc.size() - 24), "end cleartomark restore\n");
     auto box = ardeno_test::gs_bbox(path("page.eps"));

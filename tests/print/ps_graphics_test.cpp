@@ -64,12 +64,12 @@ TEST_F(PsTest, LineWidthsByStyle)
         int style, width;
         const char *line;
     } cases[] = {
-        {0, 3, "[] 0 setdash  6 setlinewidth     2 setlinejoin\n"},
-        {0, 0, "[] 0 setdash  2 setlinewidth     2 setlinejoin\n"},   // width at least 1
-        {1, 5, "[] 0 setdash  4 setlinewidth     2 setlinejoin\n"},
-        {2, 3, "12 setlinewidth     2 setlinejoin\n"},
-        {3, 5, "[] 0 setdash  16 setlinewidth     2 setlinejoin\n"},
-        {4, 5, "[] 0 setdash  2 setlinewidth     2 setlinejoin\n"},
+        {0, 3, "[] 0 setdash  6 setlinewidth     1 setlinejoin\n"},
+        {0, 0, "[] 0 setdash  2 setlinewidth     1 setlinejoin\n"},   // width at least 1
+        {1, 5, "[] 0 setdash  4 setlinewidth     1 setlinejoin\n"},
+        {2, 3, "12 setlinewidth     1 setlinejoin\n"},
+        {3, 5, "[] 0 setdash  16 setlinewidth     1 setlinejoin\n"},
+        {4, 5, "[] 0 setdash  2 setlinewidth     1 setlinejoin\n"},
     };
     int seg[] = {0, 0, 1, 1};
     for (const Case &c : cases) {

@@ -568,6 +568,26 @@ TEST_F(Requests, WorldMapLayer)
     EXPECT_EQ(boxed.y, (std::vector<float>{B, 20, B, 5, 6}));
 }
 
+// A map layer drawn into a slot that an error-bar curve held (its points
+// cleared, its bar flag, histogram bars and point step left) is a plain
+// line.
+TEST_F(Requests, WorldMapLayerInAFormerBarSlotIsPlain)
+{
+    ardeno_test::TempDir dir;
+    ardeno_test::write_file(dir.file("ARWORLD_MAP"), map_file(true, {{1000, 2000}, {3000, 500}, {4000, 100}}));
+    GraphWindow &g = GRAPH[1];
+    xplot_barflag(1, 0, 1);
+    xplot_barhist(1, 0, 2);
+    xplot_step(1, 0, 7);
+    int added = 0;
+    const Points p = drop(dir.path(), 0, 0, 0, 0, &added);
+    ASSERT_EQ(added, 1);
+    ASSERT_FALSE(p.x.empty());
+    EXPECT_EQ(g.error_bars[0], 0);
+    EXPECT_EQ(g.hist_style[0], 0);
+    EXPECT_EQ(g.point_step[0], 1);
+}
+
 TEST_F(Requests, WorldMapBrokenFiles)
 {
     ardeno_test::TempDir dir;
