@@ -510,14 +510,22 @@ bool shows_a_part(const ShellBox &r, const std::vector<ShellBox> &over)
     return false;
 }
 
+// Whether a frame of `size`'s size fits in the work area wholly beside
+// (above, below, left or right of) rectangle b.
+bool room_clear_of(const ShellBox &size, const ShellBox &b)
+{
+    const ScreenArea a = announced_work_area(display);
+    return size.height <= a.y + a.height - (b.y + b.height) || size.height <= b.y - a.y ||
+           size.width <= a.x + a.width - (b.x + b.width) || size.width <= b.x - a.x;
+}
+
 // What is wrong with the windows one action opened, `lead` being the one
-// the user works in next: two of them over each other where the screen
-// has room to show them apart (side by side or one above the other); where
-// it has not, the lead under another, or a button of the other wholly
-// under the windows stacked above it.
+// the user works in next: two of them over each other where the work area
+// has room to show them apart (the other beside the lead where it stands);
+// where it has not, the lead under another, or a button of the other
+// wholly under the windows stacked above it.
 std::vector<std::string> together_faults(const std::vector<Widget> &together, Widget lead)
 {
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
     std::vector<std::string> faults;
     for (size_t i = 0; i < together.size(); ++i)
         for (size_t j = i + 1; j < together.size(); ++j) {
@@ -526,7 +534,14 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
             if (!cover(fa, fb))
                 continue;
             const std::string pair = std::string(XtName(a)) + where(fa) + " and " + XtName(b) + where(fb);
-            if (fa.width + fb.width <= width || fa.height + fb.height <= height)
+            // Room: the lead stays where it is (the dialog in use never
+            // moves) and the other finds a place beside it in the work
+            // area; two others, side by side or one above the other.
+            const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+            const bool room = a == lead   ? room_clear_of(fb, fa)
+                              : b == lead ? room_clear_of(fa, fb)
+                                          : fa.width + fb.width <= width || fa.height + fb.height <= height;
+            if (room)
                 faults.push_back(pair + " over each other with room to stand apart");
             Widget upper = stack_place(a) > stack_place(b) ? a : b;
             // Under the other only where on top it would hide that one's
@@ -615,6 +630,22 @@ std::vector<std::string> hidden_faults(const std::vector<Widget> &together, Widg
     return faults;
 }
 
+// Whether a shell is a plot window's; a dialog's the program shows.
+bool is_plot_shell(Widget s)
+{
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top && XtParent(mainplotwindow[n].top) == s)
+            return true;
+    return false;
+}
+bool shown_dialog(Widget s)
+{
+    for (int i = 0; i < ARD_DLG_COUNT; ++i)
+        if (W_plotstate[i].shown && dialog_shell(i) == s)
+            return true;
+    return false;
+}
+
 // A window manager and a screen size ("1024x768").
 using ManagerAndScreen = std::tuple<WindowManager, const char *>;
 
@@ -645,6 +676,17 @@ protected:
             const ArdDialogInUse in_use(from);
             action();
         }
+        // Until the manager has mapped every shell shown (icewm may map a
+        // window a while after it has handled the request; the maps wake
+        // the loop).
+        pump_until(
+            [] {
+                for (Widget s : program_shells())
+                    if (!viewable(s) && (is_plot_shell(s) || shown_dialog(s)))
+                        return false;
+                return true;
+            },
+            20000);
         // The size each shell has once the manager has handled every
         // request of the action, before the program has read any of its
         // answers: what the program laid out. (The toolkit's own record
@@ -915,14 +957,6 @@ ShellBox around(const std::vector<ShellBox> &boxes)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Whether a frame of `size`'s size fits in the work area wholly beside
-// (above, below, left or right of) rectangle b.
-bool room_clear_of(const ShellBox &size, const ShellBox &b)
-{
-    const ScreenArea a = announced_work_area(display);
-    return size.height <= a.y + a.height - (b.y + b.height) || size.height <= b.y - a.y ||
-           size.width <= a.x + a.width - (b.x + b.width) || size.width <= b.x - a.x;
-}
 
 }  // namespace
 
@@ -941,10 +975,13 @@ TEST_P(UnderAWindowManager, AtStartUpThePlotWindowsTitleBarAndMenuBarStayInView)
 }
 
 // A dialog opened from the plot window's menus that must move from its
-// place (one that passes the work area's edges) keeps the plot window's
-// title bar and menu bar in sight wherever the work area has room for it
-// beside them, with the frames the manager really makes.
-TEST_P(UnderAWindowManager, DialogsOpenClearOfThePlotWindowsTitleBarAndMenuBar)
+// place (at 1024 x 768 these four pass the work area's edges) keeps the
+// plot window's title bar and menu bar in sight wherever the work area has
+// room for it beside them, with the frames the manager really makes. (One
+// that fits where it was made stays there.)
+class UnderAWindowManagerOnASmallScreen : public UnderAWindowManager {};
+
+TEST_P(UnderAWindowManagerOnASmallScreen, DialogsOpenClearOfThePlotWindowsTitleBarAndMenuBar)
 {
     ASSERT_NO_FATAL_FAILURE(open_managed());
     Ard_dialog_close(ARD_DLG_READ);
@@ -1085,6 +1122,13 @@ TEST_F(EveryDialog, AButtonIsLookedForWhereItsWindowWillStand)
     EXPECT_FALSE(Ard_button_within(list, now, {now.x + now.width, now.y, 50, now.height}))
         << "nothing right of the window";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManagerOnASmallScreen,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers), ::testing::Values("1024x768")),
+                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
                          ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
