@@ -52,6 +52,7 @@ TEST_PACKAGES=(
   twm
   openbox
   fluxbox
+  icewm
 )
 
 # Locales the tests need, as "name code-set" lines of /etc/locale.gen: one

@@ -307,6 +307,11 @@ Widget action_in_use = nullptr;
 Widget action_control = nullptr;   // the control that began it, when no shell
 std::vector<Widget> action_opened;
 
+// The plot window placed last: the next one cascades from it.
+Widget last_plot = nullptr;
+// Dialogs that ask the user something at start-up (Ard_keep_on_top).
+std::vector<Widget> on_top;
+
 // A manager may put a frame a few pixels off the place asked for, or be
 // larger than the margin kept for it: the shell is moved (and cut) until
 // its frame stands where it was placed, at most this many times.
@@ -352,15 +357,122 @@ void first_frame(Widget shell, const XReparentEvent &e)
     p.moves = 0;
 }
 
+// ---- Frames kept inside the work area ---------------------------------------
+//
+// A manager frames a window, announces its frame's extents and its work
+// area each in an order of its own, and one started after the program
+// frames the windows shown where they stand: a frame may grow past the
+// screen's edge or under a panel at any of these steps, after the frame
+// was first seen. So the frame of every shell shown is watched too (its
+// ConfigureNotify), and at each of these steps (the shell framed or
+// mapped, the frame resized, the extents or the work area announced or
+// changed) a frame that is not wholly inside the work area is moved (and
+// cut) into it, until it stands there. A frame only moved (by the user)
+// is left where it is.
+struct Fit {
+    bool on = false;         // a step was seen, the frame not yet inside
+    int moves = 0;           // moves asked for since
+    ShellBox seen{};         // the frame as last seen
+    ShellBox asked_at{};     // the frame when the last move was asked for
+    ShellBox asked{};        // what that move asked for
+    Window frame = 0;        // the frame whose events are watched
+};
+std::map<Widget, Fit> fits;
+// A manager that never puts the frame where it is asked is asked at most
+// this many times at each step.
+constexpr int kFitMoves = 4;
+
+void keep_in_area(Widget shell, bool step);
+
+// The shell whose frame is window w; null when none.
+Widget shell_of_frame(Window w)
+{
+    for (const auto &[shell, fit] : fits)
+        if (fit.frame == w)
+            return shell;
+    return nullptr;
+}
+
+// Watches the frame now holding a realized shell (its structure events).
+void watch_frame_window(Widget shell)
+{
+    Display *d = XtDisplay(shell);
+    const Window top = top_window(d, XtWindow(shell));
+    Fit &f = fits[shell];
+    if (top == XtWindow(shell) || top == f.frame)
+        return;
+    f.frame = top;
+    XSelectInput(d, top, StructureNotifyMask);
+}
+
+// A manager may put the frame a few pixels off the place a window asks
+// for, the same few at each request (twm: by its border, up and left). The
+// largest such slip believed; a larger difference is a request the
+// manager has not handled yet.
+constexpr int kFrameSlip = 8;
+
+// What a shell of inside size width x height asks for to get frame `want`,
+// the frame being `frame` after it asked for `asked`: the slip seen then
+// taken off.
+ShellBox corrected(const ShellBox &want, const ShellBox &frame, const ShellBox &asked, int width, int height)
+{
+    ShellBox ask{want.x, want.y, std::max(1, width - (frame.width - want.width)),
+                 std::max(1, height - (frame.height - want.height))};
+    const int dx = frame.x - asked.x, dy = frame.y - asked.y;
+    if (std::abs(dx) <= kFrameSlip && std::abs(dy) <= kFrameSlip) {
+        ask.x -= dx;
+        ask.y -= dy;
+    }
+    return ask;
+}
+
+// Raises a mapped shell's frame and gives it the focus: asked of the
+// manager (twm, openbox), and by the message of the desktop's conventions
+// that makes it the active window (_NET_ACTIVE_WINDOW, from an
+// application), for one that only raises at that message (fluxbox).
+void raise_shell(Widget shell)
+{
+    Display *d = XtDisplay(shell);
+    XRaiseWindow(d, XtWindow(shell));
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = XtWindow(shell);
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;   // from an application
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, RootWindowOfScreen(XtScreen(shell)), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &e);
+}
+
+// A window shown later goes under a dialog that asks at start-up: at the
+// map of the window and at that of its frame (fluxbox stacks the frame
+// when it maps it, after the window).
+void under_askers(Widget shell)
+{
+    if (std::find(on_top.begin(), on_top.end(), shell) == on_top.end())
+        for (Widget w : on_top)
+            if (is_mapped(w))
+                raise_shell(w);
+}
+
 void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
 {
     if (event->type == ReparentNotify)
         first_frame(shell, event->xreparent);
     if (event->type != MapNotify && event->type != ConfigureNotify && event->type != ReparentNotify)
         return;
+    if (event->type != ConfigureNotify && XtIsRealized(shell)) {
+        watch_frame_window(shell);
+        keep_in_area(shell, true);
+    }
+    if (event->type == MapNotify)
+        under_askers(shell);
     const auto it = placed.find(shell);
-    if (it == placed.end() || !it->second.watching)
+    if (it == placed.end() || !it->second.watching) {
+        keep_in_area(shell, false);
         return;
+    }
     Placed &p = it->second;
     Display *d = XtDisplay(shell);
     ShellBox frame{};
@@ -379,8 +491,7 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
         p.watching = false;
         return;
     }
-    const ShellBox ask{want.x, want.y, std::max(1, width - (frame.width - want.width)),
-                       std::max(1, height - (frame.height - want.height))};
+    const ShellBox ask = corrected(want, frame, p.asked, width, height);
     if (p.moves > 0 && same_box(ask, p.asked))
         return;   // asked for already: the manager has not handled it yet
     if (p.moves >= kFrameMoves) {
@@ -396,6 +507,80 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
 }
 
+// A step of the manager (`step`), or another event of a shell whose frame
+// is being brought into the work area: a frame not wholly inside is moved
+// there. A placed shell whose frame is still watched is left to that watch.
+void keep_in_area(Widget shell, bool step)
+{
+    if (!XtIsRealized(shell))
+        return;
+    Fit &f = fits[shell];
+    ShellBox frame{};
+    int width = 0, height = 0;
+    Screen *s = XtScreen(shell);
+    const bool framed = mapped_frame(shell, &frame) && top_window(XtDisplay(shell), XtWindow(shell)) != XtWindow(shell);
+    if (step || (framed && (frame.width != f.seen.width || frame.height != f.seen.height))) {
+        f.on = true;
+        f.moves = 0;
+    }
+    if (framed)
+        f.seen = frame;
+    if (!f.on || !framed || !manager_running(s) || !window_size(shell, &width, &height))
+        return;
+    if (const auto it = placed.find(shell); it != placed.end() && it->second.watching)
+        return;
+    const ShellBox want = Ard_onto_area(frame, work_area(s));
+    if (same_box(frame, want)) {
+        f.on = false;
+        return;
+    }
+    const ShellBox ask = f.moves > 0 ? corrected(want, frame, f.asked, width, height)
+                                     : ShellBox{want.x, want.y, std::max(1, width - (frame.width - want.width)),
+                                                std::max(1, height - (frame.height - want.height))};
+    // Asked for already, and the manager has not moved the frame since.
+    if (f.moves > 0 && same_box(ask, f.asked) && same_box(frame, f.asked_at))
+        return;
+    if (f.moves >= kFitMoves) {
+        f.on = false;
+        return;
+    }
+    ++f.moves;
+    f.asked = ask;
+    f.asked_at = frame;
+    Display *d = XtDisplay(shell);
+    if (ask.width != width || ask.height != height)
+        XMoveResizeWindow(d, XtWindow(shell), ask.x, ask.y, static_cast<unsigned>(ask.width),
+                          static_cast<unsigned>(ask.height));
+    else
+        XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
+}
+
+// The structure events of a watched frame, and the properties of a shell
+// (the extents its manager announces on it).
+XtEventDispatchProc previous_configure_dispatch = nullptr, previous_map_dispatch = nullptr;
+
+Boolean frame_dispatch(XEvent *event)
+{
+    if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window)
+        if (Widget shell = shell_of_frame(event->xconfigure.window)) {
+            Boolean unused = False;
+            watch_frame(shell, nullptr, event, &unused);
+        }
+    if (event->type == MapNotify && event->xmap.event == event->xmap.window)
+        if (Widget shell = shell_of_frame(event->xmap.window))
+            under_askers(shell);
+    const XtEventDispatchProc previous =
+        event->type == MapNotify ? previous_map_dispatch : previous_configure_dispatch;
+    return previous ? previous(event) : False;
+}
+
+void watch_properties(Widget shell, XtPointer, XEvent *event, Boolean *)
+{
+    if (event->type == PropertyNotify &&
+        event->xproperty.atom == XInternAtom(event->xany.display, "_NET_FRAME_EXTENTS", False))
+        keep_in_area(shell, true);
+}
+
 // Notes where the frame of a placed shell about to be popped down is.
 void note_leaving(Widget shell)
 {
@@ -409,6 +594,10 @@ void forget_map_watch(Widget shell);
 void forget_shell(Widget shell, XtPointer, XtPointer)
 {
     placed.erase(shell);
+    fits.erase(shell);
+    std::erase(on_top, shell);
+    if (last_plot == shell)
+        last_plot = nullptr;
     std::erase(hooked, shell);
     std::erase(framed_before, shell);
     forget_map_watch(shell);
@@ -566,6 +755,26 @@ bool is_root(Display *d, Window w)
     return false;
 }
 
+// The work area announced or changed: every shell's frame is brought
+// into it, a placed one still watched to its place there.
+void area_changed(Display *d)
+{
+    const std::vector<Widget> shells = hooked;
+    for (Widget shell : shells) {
+        if (XtDisplay(shell) != d || !XtIsRealized(shell))
+            continue;
+        if (const auto it = placed.find(shell); it != placed.end() && it->second.watching) {
+            it->second.moves = 0;
+            XEvent e{};
+            e.type = ConfigureNotify;
+            Boolean unused = False;
+            watch_frame(shell, nullptr, &e, &unused);
+        } else {
+            keep_in_area(shell, true);
+        }
+    }
+}
+
 Boolean root_dispatch(XEvent *event)
 {
     Display *d = event->xany.display;
@@ -577,6 +786,9 @@ Boolean root_dispatch(XEvent *event)
                                : event->xclient.message_type == XInternAtom(d, "MANAGER", False);
         if (comes)
             map_shown_shells(d);
+        if (property && (event->xproperty.atom == XInternAtom(d, "_NET_WORKAREA", False) ||
+                         event->xproperty.atom == XInternAtom(d, "_NET_CURRENT_DESKTOP", False)))
+            area_changed(d);
     }
     const XtEventDispatchProc previous = property ? previous_property_dispatch : previous_client_dispatch;
     return previous ? previous(event) : False;
@@ -594,6 +806,12 @@ void watch_for_managers(Display *d)
         if (XGetWindowAttributes(d, RootWindow(d, i), &a))
             XSelectInput(d, RootWindow(d, i), a.your_event_mask | PropertyChangeMask | StructureNotifyMask);
     }
+    const XtEventDispatchProc configure = XtSetEventDispatcher(d, ConfigureNotify, frame_dispatch);
+    if (configure != frame_dispatch)
+        previous_configure_dispatch = configure;
+    const XtEventDispatchProc map = XtSetEventDispatcher(d, MapNotify, frame_dispatch);
+    if (map != frame_dispatch)
+        previous_map_dispatch = map;
     const XtEventDispatchProc property = XtSetEventDispatcher(d, PropertyNotify, root_dispatch);
     const XtEventDispatchProc client = XtSetEventDispatcher(d, ClientMessage, root_dispatch);
     // The toolkit's own dispatcher is the same on every display.
@@ -781,11 +999,92 @@ void end_action()
         XRaiseWindow(XtDisplay(lead), XtWindow(lead));
 }
 
+// The bottom of the title bar and menu bar of a realized shell whose
+// frame is `frame`, from the frame's top; 0 when it shows neither.
+int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
+{
+    parts_in_view(shell, frame, nullptr, bars);
+    int depth = 0;
+    for (const ShellBox &b : bars)
+        depth = std::max(depth, b.y + b.height - frame.y);
+    return depth;
+}
+
+// Where the frame `frame` of a new plot window goes after plot window
+// `previous`: a step down and right of it, the step being the depth of its
+// title bar and menu bar, so that both stay in view. The cascade wraps
+// inside the work area: back to its left edge where it would pass the
+// right one, back to its top where it would pass the bottom; a wrapped
+// place that would hide the previous window's bars goes where it hides
+// least of them.
+ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &area)
+{
+    const ShellBox last = frame_box(previous);
+    std::vector<ShellBox> bars;
+    const int step = std::max(bars_depth(previous, last, bars), 1);
+    ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
+    bool wrapped = false;
+    if (to.x + to.width > area.x + area.width)
+        to.x = area.x, wrapped = true;
+    if (to.y + to.height > area.y + area.height)
+        to.y = area.y, wrapped = true;
+    to = Ard_onto_area(to, area);
+    if (!wrapped)
+        return to;
+    return Ard_group_place_in(to, area, {}, {}, {}, bars).box;
+}
+
 }  // namespace
+
+void Ard_keep_bars_clear(Widget plot, Widget dialog)
+{
+    if (!plot || !dialog || !XtIsRealized(plot) || !XtIsRealized(dialog))
+        return;
+    const ShellBox over = frame_box(dialog), frame = frame_box(plot);
+    std::vector<ShellBox> bars;
+    const int depth = bars_depth(plot, frame, bars);
+    if (std::none_of(bars.begin(), bars.end(), [&](const ShellBox &b) { return overlap(b, over) > 0; }))
+        return;
+    // Clear of the dialog by the few pixels a manager may put either frame
+    // off its place.
+    const ShellBox area = work_area(XtScreen(plot));
+    const int y = std::max(area.y, over.y - depth - kFrameSlip);
+    if (y + depth > over.y)
+        return;   // no room above the dialog
+    move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
+}
+
+namespace {
+
+XtActionHookId user_hook = nullptr;
+
+// The first press of a button or a key of the user's ends the start-up:
+// the windows shown after it may go over the dialog that asked.
+void user_acts(Widget, XtPointer, String, XEvent *event, String *, Cardinal *)
+{
+    if (!event || (event->type != ButtonPress && event->type != KeyPress))
+        return;
+    on_top.clear();
+    XtRemoveActionHook(user_hook);
+    user_hook = nullptr;
+}
+
+}  // namespace
+
+void Ard_keep_on_top(Widget shell)
+{
+    shell = wm_shell_of(shell);
+    if (!shell || std::find(on_top.begin(), on_top.end(), shell) != on_top.end())
+        return;
+    on_top.push_back(shell);
+    if (!user_hook)
+        user_hook = XtAppAddActionHook(XtWidgetToApplicationContext(shell), user_acts, nullptr);
+}
 
 void Ard_shell_leaving(Widget shell)
 {
     std::erase(action_opened, shell);
+    std::erase(on_top, shell);
     note_leaving(shell);
 }
 
@@ -825,25 +1124,29 @@ ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents)
 }
 
 ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear, std::span<const ShellBox> keep_shown)
+                         std::span<const ShellBox> keep_clear, std::span<const ShellBox> keep_shown,
+                         std::span<const ShellBox> keep_in_sight)
 {
     screen_width = std::max(screen_width, 1);
     screen_height = std::max(screen_height, 1);
     // What a place covers: of the parts to keep in view first, then of the
-    // windows to stand beside, then of the rest.
+    // windows to stand beside, then of the parts to keep in sight, then of
+    // the rest.
     struct Cost {
-        long hidden, beside, others;
+        long hidden, beside, sight, others;
         bool operator<(const Cost &o) const
         {
-            return std::tie(hidden, beside, others) < std::tie(o.hidden, o.beside, o.others);
+            return std::tie(hidden, beside, sight, others) < std::tie(o.hidden, o.beside, o.sight, o.others);
         }
     };
     auto cost = [&](const ShellBox &p) {
-        Cost c{0, 0, 0};
+        Cost c{0, 0, 0, 0};
         for (const ShellBox &r : keep_shown)
             c.hidden += overlap(p, r);
         for (const ShellBox &r : beside)
             c.beside += overlap(p, r);
+        for (const ShellBox &r : keep_in_sight)
+            c.sight += overlap(p, r);
         for (const ShellBox &r : keep_clear)
             c.others += overlap(p, r);
         return c;
@@ -851,7 +1154,7 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
     const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
     // Wholly on the screen and clear of the windows to stand beside: it
     // stays.
-    if (same_box(here, box) && cost(here).beside == 0 && cost(here).hidden == 0)
+    if (const Cost c = cost(here); same_box(here, box) && c.beside == 0 && c.hidden == 0)
         return here;
     ShellBox best = here;
     Cost best_cost = cost(here);
@@ -866,24 +1169,26 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
         consider(onto_screen(here.x, long{b.y} + b.height, here, screen_width, screen_height));
         consider(onto_screen(here.x, long{b.y} - here.height, here, screen_width, screen_height));
     }
-    if (best_cost.hidden == 0 && best_cost.beside == 0 && best_cost.others == 0)
+    if (best_cost.hidden == 0 && best_cost.beside == 0 && best_cost.sight == 0 && best_cost.others == 0)
         return best;
     // Room elsewhere.
-    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear, keep_shown))
+    std::vector<ShellBox> parts(keep_shown.begin(), keep_shown.end());
+    parts.insert(parts.end(), keep_in_sight.begin(), keep_in_sight.end());
+    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear, parts))
         consider(p);
     return best;
 }
 
 GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
                            std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
-                           std::span<const ShellBox> keep_shown)
+                           std::span<const ShellBox> keep_shown, std::span<const ShellBox> keep_in_sight)
 {
     std::vector<ShellBox> all(fixed.begin(), fixed.end());
     all.insert(all.end(), movable.begin(), movable.end());
     auto clear_of = [](const ShellBox &p, std::span<const ShellBox> others) {
         return std::none_of(others.begin(), others.end(), [&](const ShellBox &o) { return overlap(p, o) > 0; });
     };
-    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear, keep_shown),
+    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear, keep_shown, keep_in_sight),
                      std::vector<ShellBox>(movable.begin(), movable.end())};
     if (movable.empty() || clear_of(first.box, all))
         return first;
@@ -934,7 +1239,7 @@ ShellBox Ard_onto_area(ShellBox frame, ShellBox area)
 
 GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
                               std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
-                              std::span<const ShellBox> keep_shown)
+                              std::span<const ShellBox> keep_shown, std::span<const ShellBox> keep_in_sight)
 {
     // The rule works on a screen whose corner is the area's.
     auto shifted = [&](std::span<const ShellBox> boxes, int dx, int dy) {
@@ -945,7 +1250,8 @@ GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const Shell
     };
     GroupPlace g = Ard_group_place({box.x - area.x, box.y - area.y, box.width, box.height}, area.width,
                                    area.height, shifted(fixed, -area.x, -area.y), shifted(movable, -area.x, -area.y),
-                                   shifted(keep_clear, -area.x, -area.y), shifted(keep_shown, -area.x, -area.y));
+                                   shifted(keep_clear, -area.x, -area.y), shifted(keep_shown, -area.x, -area.y),
+                                   shifted(keep_in_sight, -area.x, -area.y));
     g.box.x += area.x;
     g.box.y += area.y;
     g.moved = shifted(g.moved, area.x, area.y);
@@ -971,6 +1277,7 @@ void Ard_place_shell(Widget shell)
     if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end()) {
         hooked.push_back(shell);
         XtAddEventHandler(shell, StructureNotifyMask, False, watch_frame, nullptr);
+        XtAddEventHandler(shell, PropertyChangeMask, False, watch_properties, nullptr);
         XtAddCallback(shell, XtNdestroyCallback, forget_shell, nullptr);
     }
     watch_map(shell);
@@ -1015,30 +1322,45 @@ void Ard_place_shell(Widget shell)
             movers.push_back(w);
             beside(movable, w);
         }
-    // The plot windows shown. A new plot window stands beside those shown
-    // where the screen has room, else where it covers least of them and
-    // leaves their title bars and menu bars in view (they cascade): never
-    // exactly over the current one.
-    std::vector<ShellBox> plots;
+    // A dialog that asks the user something at start-up: those shown after
+    // it stand clear of it where there is room.
+    for (Widget w : on_top)
+        if (w != shell && w != anchor && w != origin && is_mapped(w))
+            beside(fixed, w);
+    // The plot windows shown: a dialog keeps their title bars and menu bars
+    // in sight where it can, and stands off them where the screen has room.
+    std::vector<ShellBox> plots, plot_bars;
     const bool plot_window = is_plot_window_shell(shell);
+    Widget previous = nullptr;   // the plot window a new one cascades from
     for (int n = 1; n < ARD_MAXWIN; ++n) {
         Widget top = mainplotwindow[n].top;
         Widget plot = top ? XtParent(top) : nullptr;
         if (plot && plot != shell && is_mapped(plot)) {
-            if (plot_window)
-                beside(fixed, plot);
-            else
-                plots.push_back(frame_box(plot));
+            // The one placed last, else the last shown.
+            if (plot_window && (plot == last_plot || previous != last_plot))
+                previous = plot;
+            plots.push_back(frame_box(plot));
+            parts_in_view(plot, plots.back(), nullptr, plot_bars);
         }
     }
     Screen *s = XtScreen(shell);
     const bool managed = manager_running(s);
     const FrameExtents extents = managed ? extents_of(shell) : FrameExtents{};
     const ShellBox frame = Ard_frame_of(box, extents);
-    const GroupPlace group = Ard_group_place_in(frame, work_area(s), fixed, movable, plots, shown_parts);
-    for (size_t i = 0; i < movers.size(); ++i)
+    const ShellBox area = work_area(s);
+    GroupPlace group{};
+    if (plot_window && previous) {
+        group.box = cascade_place(previous, frame, area);
+    } else {
+        if (plot_window)
+            plots.clear(), plot_bars.clear();
+        group = Ard_group_place_in(frame, area, fixed, movable, plots, shown_parts, plot_bars);
+    }
+    for (size_t i = 0; i < group.moved.size(); ++i)
         if (!same_box(group.moved[i], movable[i]))
             move_frame(movers[i], group.moved[i]);
+    if (plot_window)
+        last_plot = shell;
     const ShellBox to = group.box;
     const ShellBox asked = Ard_shell_for_frame(to, extents);
     // A realized shell here is not mapped: no manager manages its window,

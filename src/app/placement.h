@@ -52,9 +52,12 @@ ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents);
 // it is weighed. The rectangles of `keep_shown` (the title bars, menu bars,
 // Close buttons of the windows beside, and the control the user just
 // used) weigh before all: where no place is clear of `beside`, the frame
-// goes where it covers least of them.
+// goes where it covers least of them. The rectangles of `keep_in_sight`
+// (the title bars and menu bars of the plot windows shown) weigh after
+// `beside` and before `keep_clear`.
 ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear = {}, std::span<const ShellBox> keep_shown = {});
+                         std::span<const ShellBox> keep_clear = {}, std::span<const ShellBox> keep_shown = {},
+                         std::span<const ShellBox> keep_in_sight = {});
 // Where a frame `box` opens clear of `fixed` (the dialog in use) and of
 // `movable` (the frames of the windows the same action opened before it),
 // moving those where that makes room. It goes to its place by
@@ -64,7 +67,8 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
 // clear of `fixed` and where each of `movable` in turn finds a place by
 // Ard_shell_place clear of `fixed`, of it and of those placed before
 // wins, with those places. When none does, it takes its place by
-// Ard_shell_place (keeping `keep_shown` in view) and nothing else moves.
+// Ard_shell_place (keeping `keep_shown` and `keep_in_sight` in view) and
+// nothing else moves.
 // `moved` holds the frames of `movable`, moved or not, in their order.
 struct GroupPlace {
     ShellBox box;
@@ -72,7 +76,7 @@ struct GroupPlace {
 };
 GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
                            std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
-                           std::span<const ShellBox> keep_shown = {});
+                           std::span<const ShellBox> keep_shown = {}, std::span<const ShellBox> keep_in_sight = {});
 // The work area: the part of a screen_width x screen_height screen that a
 // manager leaves to windows (panels and docks left out), as announced in
 // the _NET_WORKAREA values (x, y, width, height for each desktop) for
@@ -87,7 +91,8 @@ ShellBox Ard_onto_area(ShellBox frame, ShellBox area);
 // every place is inside it.
 GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
                               std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
-                              std::span<const ShellBox> keep_shown = {});
+                              std::span<const ShellBox> keep_shown = {},
+                              std::span<const ShellBox> keep_in_sight = {});
 // Moves a shell about to be shown so that its frame opens at its place by
 // Ard_group_place on its screen, beside the dialog in use when there is
 // one (and it is another shell) and the windows the same action opened
@@ -131,6 +136,16 @@ Widget Ard_dialog_in_use();
 // stand clear of it, and it may move to make room. Nothing outside an
 // action or for a shell not shown.
 void Ard_join_action(Widget shell);
+
+// A plot window `plot` whose title bar or menu bar a dialog's frame
+// covers (the read dialog that opens with the first plot window) moves up
+// until both stand above the dialog, where the work area has room.
+void Ard_keep_bars_clear(Widget plot, Widget dialog);
+// A dialog that asks the user something at start-up (the project
+// recovery the loader opens): the windows shown after it, until the user
+// presses a button or a key, stand clear of it where the screen has room
+// and go under it.
+void Ard_keep_on_top(Widget shell);
 
 // A placed shell about to be popped down: where its frame stands is kept
 // for its next opening, and it is no longer one of the windows the action

@@ -8,6 +8,7 @@
 // out; the stand-alone program greys the sibling-program entries out, opens
 // the read dialog with its only window and freezes colours only then.
 #include "app/plot_window.h"
+#include "app/placement.h"
 
 #include "app/annot_dialog.h"
 #include "app/colour_setup.h"
@@ -98,6 +99,9 @@ void open_read_dialog(Widget drawing_area)
     if (sync)
         XSynchronize(display, True);
     Plot_Externaccess(drawing_area);
+    // The plot window's title bar and menu bar stay in view above it.
+    if (const DialogState &read = W_plotstate[ARD_DLG_READ]; read.shown && read.interface)
+        Ard_keep_bars_clear(XtParent(mainplotwindow[1].top), GetTrueToplevel(read.interface));
     if (sync)
         XSynchronize(display, False);
 }

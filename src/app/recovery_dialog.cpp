@@ -4,6 +4,7 @@
 #include "app/recovery_dialog.h"
 
 #include "app/dialog_runtime.h"
+#include "app/placement.h"
 #include "app/project_dialog.h"
 #include "app/startup.h"
 #include "app/widget_utils.h"
@@ -65,6 +66,9 @@ void Plot_databaserecovery2(const char *base_dir, const char *project)
     Plot_databaserec();
     if (!W(PR_PROJECT))
         return;
+    // It asks before the project is used: the windows that open with it
+    // go under it.
+    Ard_keep_on_top(W(PR_PROJECT));
     Ard_set_text(W(PR_PROJECT), project);
     check(base_dir, project, 0);
 }

@@ -3,9 +3,9 @@
 // around a window already shown is moved onto the screen, and frames stand
 // inside the work area the manager announces. The rule itself as a table;
 // a stand-in manager of the tests' own for the orders and timings a real
-// one shows only now and then; fluxbox, whose toolbar leaves a work area
-// smaller than the screen; and openbox started in the same instant as the
-// program.
+// one shows only now and then; fluxbox and icewm, whose panels leave a work
+// area smaller than the screen; and the real managers started after the
+// program's windows are shown and in the same instant as the program.
 #include "every_dialog.h"
 
 #include "support/foreign_windows.h"
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <tuple>
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
@@ -275,6 +276,54 @@ INSTANTIATE_TEST_SUITE_P(Managers, UnderAPanel, ::testing::ValuesIn(kPlacementMa
                              return std::string(window_manager_name(info.param));
                          });
 
+// ---- Real managers started after the program -----------------------------------
+
+// A window manager and a screen size ("1024x768").
+using ManagerAndScreen = std::tuple<WindowManager, const char *>;
+
+std::string manager_and_screen_name(const ::testing::TestParamInfo<ManagerAndScreen> &info)
+{
+    return std::string(window_manager_name(std::get<0>(info.param))) + "_" + std::get<1>(info.param);
+}
+
+class LaterManager : public DesktopStart, public ::testing::WithParamInterface<ManagerAndScreen> {};
+
+// The plot window and the read dialog shown on a bare screen, then the
+// manager started: it frames them where they stand, announces its frame
+// extents and its work area, each in an order of its own. Once it has
+// settled, both frames stand wholly inside the work area.
+TEST_P(LaterManager, FramesEndInsideTheWorkArea)
+{
+    const auto [manager, size] = GetParam();
+    ManagedScreen later(std::string(size) + "x24", manager, false);
+    if (later.name().empty()) {
+        ARDENO_MISSING("a " << size << " Xvfb (" << later.fault() << ")");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
+    Plot_Externaccess(area1());
+    Widget read = dialog_shell(ARD_DLG_READ);
+    ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(read); }));
+    ASSERT_TRUE(later.start_manager()) << later.fault();
+    ShellBox area{};
+    auto placed = [&] {
+        area = announced_work_area(display);
+        return in_frame(plot_shell()) && in_frame(read) && inside(frame_of(plot_shell()), area) &&
+               inside(frame_of(read), area);
+    };
+    // Until the manager's frames stand inside the area (the frames' and
+    // the root window's events wake the loop), then until it has handled
+    // all the program asked of it.
+    pump_until(placed, 20000);
+    ASSERT_TRUE(settle_under_manager());
+    EXPECT_TRUE(placed()) << "plot window" << where(frame_of(plot_shell())) << ", read dialog"
+                          << where(frame_of(read)) << ", work area" << where(area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, LaterManager,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values("1024x768", "1280x1024")),
+                         manager_and_screen_name);
+
 // ---- openbox and the program started together -----------------------------------
 
 // The program started in the background on `display` with HOME `home`,
@@ -378,6 +427,96 @@ void watch_all(Display *d, Window w)
     }
 }
 
+// Until cond holds, the changes of every window of d's screen waking the
+// loop; false when it does not within 40 s (a fault: a start takes a few).
+template <class Cond>
+bool wait_for_windows(Display *d, Cond &&cond)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    for (;;) {
+        watch_all(d, DefaultRootWindow(d));
+        XSync(d, False);
+        while (XPending(d)) {
+            XEvent e;
+            XNextEvent(d, &e);
+        }
+        if (cond())
+            return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        // What the looks read in is looked at again before sleeping.
+        if (XEventsQueued(d, QueuedAlready) > 0)
+            continue;
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+}
+
+// A home whose last project is there: the program starts with its plot
+// window and the read dialog.
+void last_project_home(const TempDir &home)
+{
+    for (const char *dir : {".Ardeno", ".Ardeno/.V7.2", ".Ardeno/Demo.prj"})
+        mkdir(home.file(dir).c_str(), 0755);
+    write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj\n");
+}
+
+// When the program starts beside the manager of a screen.
+enum class Order {
+    ProgramFirst,    // the program, then at once the manager
+    ManagerFirst,    // the manager, then the program at its announcement
+    ManagerAfter,    // the manager once the program's windows are shown
+};
+
+// Starts the program and the manager of `screen` in `order`. The
+// announcement is _NET_SUPPORTING_WM_CHECK set on the root window; twm
+// makes none, and its first window made on the root window stands for it.
+// d watches the root window. False when the manager did not start.
+bool start_together(ManagedScreen &screen, Display *d, Order order, const std::string &home,
+                    std::optional<Started> &program)
+{
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    const Window root = DefaultRootWindow(d);
+    const bool twm = screen.manager() == WindowManager::Twm;
+    XSelectInput(d, root, PropertyChangeMask | (twm ? SubstructureNotifyMask : 0));
+    XSync(d, False);
+    bool managed = false;
+    if (order == Order::ProgramFirst) {
+        program.emplace(screen.name(), home);
+        managed = screen.start_manager();
+    } else if (order == Order::ManagerAfter) {
+        program.emplace(screen.name(), home);
+        // Both of its windows mapped on the bare screen.
+        const bool shown = wait_for_windows(d, [&] {
+            for (const char *name : {"Ardeno_plot_window", "Ardeno_read"}) {
+                XWindowAttributes a{};
+                const Window w = named_window(d, root, name);
+                if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable)
+                    return false;
+            }
+            return true;
+        });
+        managed = shown && screen.start_manager();
+    } else {
+        // The manager starts on a thread of its own (a connection of its
+        // own); the program starts at its announcement.
+        std::thread manager([&] { managed = screen.start_manager(); });
+        XEvent e{};
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        while (!(e.type == PropertyNotify && e.xproperty.atom == check) && !(twm && e.type == CreateNotify)) {
+            if (XPending(d) == 0 && poll(&p, 1, 60000) <= 0)
+                break;
+            if (XPending(d))
+                XNextEvent(d, &e);
+        }
+        program.emplace(screen.name(), home);
+        manager.join();
+    }
+    return managed;
+}
+
 class StartedWithOpenbox : public ::testing::TestWithParam<int> {};
 
 // Xvfb, then the program and openbox in the same instant, as a desktop's
@@ -392,61 +531,101 @@ TEST_P(StartedWithOpenbox, ShowsThePlotWindowAndTheReadDialog)
         ARDENO_MISSING("a 1024x768 Xvfb (" << screen.fault() << ")");
     }
     TempDir home;
-    for (const char *dir : {".Ardeno", ".Ardeno/.V7.2", ".Ardeno/Demo.prj"})
-        mkdir(home.file(dir).c_str(), 0755);
-    write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj\n");
+    last_project_home(home);
     ForeignDisplay d(screen.name());
     ASSERT_TRUE(d);
-    const Window root = DefaultRootWindow(d.get());
-    const Atom check = XInternAtom(d.get(), "_NET_SUPPORTING_WM_CHECK", False);
-    XSelectInput(d.get(), root, PropertyChangeMask);
-    XSync(d.get(), False);
     std::optional<Started> program;
-    bool managed = false;
-    if (GetParam() % 2 == 0) {
-        program.emplace(screen.name(), home.path());
-        managed = screen.start_manager();
-    } else {
-        // The manager starts on a thread of its own (a connection of its
-        // own); the program starts at its announcement.
-        std::thread manager([&] { managed = screen.start_manager(); });
-        XEvent e{};
-        pollfd p{ConnectionNumber(d.get()), POLLIN, 0};
-        while (!(e.type == PropertyNotify && e.xproperty.atom == check)) {
-            if (XPending(d.get()) == 0 && poll(&p, 1, 60000) <= 0)
-                break;
-            if (XPending(d.get()))
-                XNextEvent(d.get(), &e);
-        }
-        program.emplace(screen.name(), home.path());
-        manager.join();
-    }
+    const bool managed =
+        start_together(screen, d.get(), GetParam() % 2 == 0 ? Order::ProgramFirst : Order::ManagerFirst, home.path(),
+                       program);
     ASSERT_TRUE(program->running());
     ASSERT_TRUE(managed) << screen.fault();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-    bool shown = false;
-    for (;;) {
-        watch_all(d.get(), DefaultRootWindow(d.get()));
-        XSync(d.get(), False);
-        while (XPending(d.get())) {
-            XEvent e;
-            XNextEvent(d.get(), &e);
-        }
-        shown = shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_plot_window")) &&
-                shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_read"));
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-        if (shown || left.count() <= 0)
-            break;
-        // What the looks read in is looked at again before sleeping.
-        if (XEventsQueued(d.get(), QueuedAlready) > 0)
-            continue;
-        pollfd p{ConnectionNumber(d.get()), POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left.count()));
-    }
+    const bool shown = wait_for_windows(d.get(), [&] {
+        return shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_plot_window")) &&
+               shown_by_manager(d.get(), named_window(d.get(), DefaultRootWindow(d.get()), "Ardeno_read"));
+    });
     EXPECT_TRUE(shown) << read_file(home.file("out.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(TenStarts, StartedWithOpenbox, ::testing::Range(0, 10));
+
+// The child of the root window that holds w: its frame.
+Window frame_window(Display *d, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n))
+            return w;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+ShellBox window_box(Display *d, Window w)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, w, &a))
+        return {};
+    return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+// A manager, a screen size, and the order of the starts.
+using TogetherCase = std::tuple<WindowManager, const char *, Order>;
+
+class StartedTogether : public ::testing::TestWithParam<TogetherCase> {};
+
+// The program and a manager started in the same instant, in either order,
+// or the manager once the program's windows are shown: once the manager
+// has settled, the frames of the plot window and of the read dialog stand
+// wholly inside the work area it announces.
+TEST_P(StartedTogether, FramesEndInsideTheWorkArea)
+{
+    const auto [manager, size, order] = GetParam();
+    ManagedScreen screen(std::string(size) + "x24", manager, false);
+    if (screen.name().empty()) {
+        ARDENO_MISSING("a " << size << " Xvfb (" << screen.fault() << ")");
+    }
+    TempDir home;
+    last_project_home(home);
+    ForeignDisplay d(screen.name());
+    ASSERT_TRUE(d);
+    std::optional<Started> program;
+    const bool managed = start_together(screen, d.get(), order, home.path(), program);
+    ASSERT_TRUE(program->running());
+    ASSERT_TRUE(managed) << screen.fault();
+    Display *x = d.get();
+    ShellBox plot{}, read{}, area{};
+    auto placed = [&] {
+        const Window root = DefaultRootWindow(x);
+        const Window p = named_window(x, root, "Ardeno_plot_window"), r = named_window(x, root, "Ardeno_read");
+        if (!shown_by_manager(x, p) || !shown_by_manager(x, r))
+            return false;
+        plot = window_box(x, frame_window(x, p));
+        read = window_box(x, frame_window(x, r));
+        area = announced_work_area(x);
+        return inside(plot, area) && inside(read, area);
+    };
+    EXPECT_TRUE(wait_for_windows(x, placed) && window_manager_round_trip(x) && wait_for_windows(x, placed))
+        << "plot window" << where(plot) << ", read dialog" << where(read) << ", work area" << where(area) << "\n"
+        << read_file(home.file("out.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, StartedTogether,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values("1024x768", "1280x1024"),
+                                            ::testing::Values(Order::ProgramFirst, Order::ManagerFirst,
+                                                              Order::ManagerAfter)),
+                         [](const ::testing::TestParamInfo<TogetherCase> &info) {
+                             const Order order = std::get<2>(info.param);
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param) +
+                                    (order == Order::ProgramFirst   ? "_program_first"
+                                     : order == Order::ManagerFirst ? "_manager_first"
+                                                                    : "_manager_after");
+                         });
 
 }  // namespace desktop_start

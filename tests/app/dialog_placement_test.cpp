@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -509,14 +510,22 @@ bool shows_a_part(const ShellBox &r, const std::vector<ShellBox> &over)
     return false;
 }
 
+// Whether a frame of `size`'s size fits in the work area wholly beside
+// (above, below, left or right of) rectangle b.
+bool room_clear_of(const ShellBox &size, const ShellBox &b)
+{
+    const ScreenArea a = announced_work_area(display);
+    return size.height <= a.y + a.height - (b.y + b.height) || size.height <= b.y - a.y ||
+           size.width <= a.x + a.width - (b.x + b.width) || size.width <= b.x - a.x;
+}
+
 // What is wrong with the windows one action opened, `lead` being the one
-// the user works in next: two of them over each other where the screen
-// has room to show them apart (side by side or one above the other); where
-// it has not, the lead under another, or a button of the other wholly
-// under the windows stacked above it.
+// the user works in next: two of them over each other where the work area
+// has room to show them apart (the other beside the lead where it stands);
+// where it has not, the lead under another, or a button of the other
+// wholly under the windows stacked above it.
 std::vector<std::string> together_faults(const std::vector<Widget> &together, Widget lead)
 {
-    const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
     std::vector<std::string> faults;
     for (size_t i = 0; i < together.size(); ++i)
         for (size_t j = i + 1; j < together.size(); ++j) {
@@ -525,7 +534,14 @@ std::vector<std::string> together_faults(const std::vector<Widget> &together, Wi
             if (!cover(fa, fb))
                 continue;
             const std::string pair = std::string(XtName(a)) + where(fa) + " and " + XtName(b) + where(fb);
-            if (fa.width + fb.width <= width || fa.height + fb.height <= height)
+            // Room: the lead stays where it is (the dialog in use never
+            // moves) and the other finds a place beside it in the work
+            // area; two others, side by side or one above the other.
+            const int width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
+            const bool room = a == lead   ? room_clear_of(fb, fa)
+                              : b == lead ? room_clear_of(fa, fb)
+                                          : fa.width + fb.width <= width || fa.height + fb.height <= height;
+            if (room)
                 faults.push_back(pair + " over each other with room to stand apart");
             Widget upper = stack_place(a) > stack_place(b) ? a : b;
             // Under the other only where on top it would hide that one's
@@ -614,6 +630,22 @@ std::vector<std::string> hidden_faults(const std::vector<Widget> &together, Widg
     return faults;
 }
 
+// Whether a shell is a plot window's; a dialog's the program shows.
+bool is_plot_shell(Widget s)
+{
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (mainplotwindow[n].top && XtParent(mainplotwindow[n].top) == s)
+            return true;
+    return false;
+}
+bool shown_dialog(Widget s)
+{
+    for (int i = 0; i < ARD_DLG_COUNT; ++i)
+        if (W_plotstate[i].shown && dialog_shell(i) == s)
+            return true;
+    return false;
+}
+
 // A window manager and a screen size ("1024x768").
 using ManagerAndScreen = std::tuple<WindowManager, const char *>;
 
@@ -644,6 +676,17 @@ protected:
             const ArdDialogInUse in_use(from);
             action();
         }
+        // Until the manager has mapped every shell shown (icewm may map a
+        // window a while after it has handled the request; the maps wake
+        // the loop).
+        pump_until(
+            [] {
+                for (Widget s : program_shells())
+                    if (!viewable(s) && (is_plot_shell(s) || shown_dialog(s)))
+                        return false;
+                return true;
+            },
+            20000);
         // The size each shell has once the manager has handled every
         // request of the action, before the program has read any of its
         // answers: what the program laid out. (The toolkit's own record
@@ -844,18 +887,13 @@ TEST_P(UnderAWindowManager, WindowsOfOneActionDoNotHideOneAnother)
     for (int index : {ARD_DLG_FORMULA_LIST, ARD_DLG_MAM, ARD_DLG_SMOOTH})
         Ard_dialog_close(index);
 
-    // Misc > New window: the new plot window does not hide the current one.
+    // Misc > New window: the new plot window does not hide the current
+    // one's title bar and menu bar (they cascade).
     run(Plot_newwindow, area1());
     ASSERT_TRUE(mainplotwindow[2].top && viewable(XtParent(mainplotwindow[2].top)));
     Widget first = XtParent(mainplotwindow[1].top), second = XtParent(mainplotwindow[2].top);
-    const ShellBox a = frame_of(first), b = frame_of(second);
-    EXPECT_TRUE(on_screen(b)) << where(b);
-    // Beside it where the screen has room, else offset: most of the first
-    // stays in sight.
-    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x),
-               h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    const long covered = w > 0 && h > 0 ? w * h : 0;
-    EXPECT_LT(covered, long{a.width} * a.height / 2) << "the new window" << where(b) << " over the first" << where(a);
+    EXPECT_TRUE(on_screen(frame_of(second))) << where(frame_of(second));
+    expect_in_view("a new window", {first, second}, nullptr);
     // A third: the three cascade, each title bar and menu bar in view; each
     // title names its window.
     run(Plot_newwindow, mainplotwindow[2].drawing_area);
@@ -885,6 +923,145 @@ TEST_P(UnderAWindowManager, TheSurfaceViewOpensClearOfTheComputeSurfaceDialog)
         EXPECT_TRUE(on_screen(frame_of(s))) << XtName(s) << where(frame_of(s));
     const std::vector<std::string> faults = together_faults(opened, dialog_shell(ARD_DLG_COMPUTE_SURFACE));
     EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+namespace {
+
+// The title bar of a shown shell's frame and the entries of its menu bar,
+// on the root window.
+std::vector<ShellBox> bars_of(Widget shell)
+{
+    std::vector<ShellBox> bars;
+    const ShellBox frame = frame_of(shell), own = on_root(shell);
+    if (own.y > frame.y)
+        bars.push_back({frame.x, frame.y, frame.width, own.y - frame.y});
+    std::vector<Widget> menus;
+    menu_bars(shell, menus);
+    for (Widget bar : menus)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry))
+                bars.push_back(root_box(entry));
+    return bars;
+}
+
+// The rectangle around all of `boxes` (none: an empty one).
+ShellBox around(const std::vector<ShellBox> &boxes)
+{
+    if (boxes.empty())
+        return {};
+    int x0 = boxes[0].x, y0 = boxes[0].y, x1 = x0, y1 = y0;
+    for (const ShellBox &b : boxes) {
+        x0 = std::min(x0, b.x), y0 = std::min(y0, b.y);
+        x1 = std::max(x1, b.x + b.width), y1 = std::max(y1, b.y + b.height);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+
+}  // namespace
+
+// At start-up the read dialog opens with the plot window: the plot
+// window's title bar and menu bar stay in view.
+TEST_P(UnderAWindowManager, AtStartUpThePlotWindowsTitleBarAndMenuBarStayInView)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    Widget read = dialog_shell(ARD_DLG_READ), plot = XtParent(mainplotwindow[1].top);
+    ASSERT_TRUE(read && viewable(read));
+    EXPECT_TRUE(on_screen(frame_of(plot))) << where(frame_of(plot));
+    EXPECT_TRUE(on_screen(frame_of(read))) << where(frame_of(read));
+    for (const ShellBox &bar : bars_of(plot))
+        EXPECT_FALSE(cross(bar, frame_of(read))) << "the read dialog" << where(frame_of(read)) << " over"
+                                                 << where(bar) << " of the plot window" << where(frame_of(plot));
+}
+
+// A dialog opened from the plot window's menus that must move from its
+// place (at 1024 x 768 these four pass the work area's edges) keeps the
+// plot window's title bar and menu bar in sight wherever the work area has
+// room for it beside them, with the frames the manager really makes. (One
+// that fits where it was made stays there.)
+class UnderAWindowManagerOnASmallScreen : public UnderAWindowManager {};
+
+TEST_P(UnderAWindowManagerOnASmallScreen, DialogsOpenClearOfThePlotWindowsTitleBarAndMenuBar)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    Ard_dialog_close(ARD_DLG_READ);
+    ASSERT_TRUE(settle_under_manager());
+    Widget plot = XtParent(mainplotwindow[1].top);
+    const std::set<std::string> moved{"read", "save & restore", "recovery", "page setting"};
+    for (const Opening &o : kOpenings) {
+        if (!moved.count(o.name))
+            continue;
+        SCOPED_TRACE(o.name);
+        const std::vector<Widget> opened = run(o.open, area1());
+        const std::vector<ShellBox> bars = bars_of(plot);
+        for (Widget s : opened) {
+            // Windows opened together stand clear of one another first.
+            if (opened.size() > 1 || s == plot || !room_clear_of(frame_of(s), around(bars)))
+                continue;
+            for (const ShellBox &bar : bars)
+                EXPECT_FALSE(cross(bar, frame_of(s)))
+                    << XtName(s) << where(frame_of(s)) << " over" << where(bar) << " of the plot window";
+        }
+        for (int i = 0; i < ARD_DLG_COUNT; ++i)
+            if (W_plotstate[i].shown)
+                Ard_dialog_close(i);
+        ASSERT_TRUE(settle_under_manager());
+    }
+}
+
+// Misc > New window three times: each new plot window a step down and
+// right of the one opened before it (the depth of its title bar and menu
+// bar), inside the work area, and never over that one's title bar and
+// menu bar where the work area has room for it beside them.
+TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    Ard_dialog_close(ARD_DLG_READ);
+    ASSERT_TRUE(settle_under_manager());
+    const ScreenArea a = announced_work_area(display);
+    for (int n = 2; n <= 4; ++n) {
+        SCOPED_TRACE("window " + std::to_string(n));
+        Widget previous = XtParent(mainplotwindow[n - 1].top);
+        const ShellBox before = frame_of(previous);
+        const std::vector<ShellBox> bars = bars_of(previous);
+        run(Plot_newwindow, mainplotwindow[n - 1].drawing_area);
+        ASSERT_TRUE(mainplotwindow[n].top && viewable(XtParent(mainplotwindow[n].top)));
+        const ShellBox now = frame_of(XtParent(mainplotwindow[n].top));
+        EXPECT_TRUE(on_screen(now)) << where(now);
+        const int step = around(bars).y + around(bars).height - before.y;
+        if (before.x + step + now.width <= a.x + a.width && before.y + step + now.height <= a.y + a.height) {
+            EXPECT_TRUE(std::abs(now.x - (before.x + step)) <= 2 && std::abs(now.y - (before.y + step)) <= 2)
+                << where(now) << " after" << where(before) << ", step " << step;
+        }
+        if (room_clear_of(now, around(bars))) {
+            for (const ShellBox &bar : bars)
+                EXPECT_FALSE(cross(bar, now)) << where(now) << " over" << where(bar) << " of" << where(before);
+        }
+    }
+}
+
+// The project recovery the loader opens at start-up, before the plot
+// window and the read dialog: it stays on top of both, on the screen.
+TEST_P(UnderAWindowManager, TheRecoveryOpenedAtStartUpStaysOnTop)
+{
+    if (managed_.name().empty())
+        ARDENO_MISSING("a " << std::get<1>(GetParam()) << " screen under "
+                            << window_manager_name(std::get<0>(GetParam())) << " (" << managed_.fault() << ")");
+    ASSERT_TRUE(open_toolkit(managed_.name()));
+    Ard_install_shell_hooks();
+    Plot_load_fonts();
+    init_stack_test_colors();
+    shell_hooks.open_recovery(BASE.base_dir, "Lost.prj/");
+    Widget recovery = dialog_shell(ARD_DLG_RECOVERY);
+    ASSERT_TRUE(recovery);
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    ASSERT_TRUE(settle_under_manager());
+    Widget plot = XtParent(mainplotwindow[1].top), read = dialog_shell(ARD_DLG_READ);
+    ASSERT_TRUE(viewable(recovery) && viewable(plot) && read && viewable(read));
+    EXPECT_TRUE(on_screen(frame_of(recovery))) << where(frame_of(recovery));
+    for (Widget w : {plot, read})
+        EXPECT_GT(stack_place(recovery), stack_place(w)) << XtName(w) << " over the recovery dialog";
 }
 
 // A dialog popped up while a client holds the root window's redirection
@@ -945,6 +1122,13 @@ TEST_F(EveryDialog, AButtonIsLookedForWhereItsWindowWillStand)
     EXPECT_FALSE(Ard_button_within(list, now, {now.x + now.width, now.y, 50, now.height}))
         << "nothing right of the window";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManagerOnASmallScreen,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers), ::testing::Values("1024x768")),
+                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
                          ::testing::Combine(::testing::ValuesIn(kPlacementManagers),

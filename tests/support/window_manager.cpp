@@ -1,4 +1,4 @@
-// Starts twm, openbox or fluxbox on an Xvfb of its own and waits for it by its
+// Starts twm, openbox, fluxbox or icewm on an Xvfb of its own and waits for it by its
 // frames.
 #include "support/window_manager.h"
 
@@ -53,11 +53,27 @@ constexpr const char *kFluxboxInit = "session.configVersion: 13\n"
                                      "session.screen0.toolbar.maxOver: false\n"
                                      "session.screen0.toolbar.tools: workspacename\n";
 
+// icewm's preferences: its taskbar along the bottom, never hidden, so that
+// the work area ends above it; one desktop; none of the taskbar's monitors
+// (clock, mail, load), which redraw on a timer of their own.
+constexpr const char *kIcewmPreferences = "ShowTaskBar=1\n"
+                                          "TaskBarAtTop=0\n"
+                                          "TaskBarAutoHide=0\n"
+                                          "WorkspaceNames=\" 1 \"\n"
+                                          "TaskBarShowWorkspaces=0\n"
+                                          "TaskBarShowClock=0\n"
+                                          "TaskBarShowMailboxStatus=0\n"
+                                          "TaskBarShowCPUStatus=0\n"
+                                          "TaskBarShowNetStatus=0\n"
+                                          "TaskBarShowMEMStatus=0\n"
+                                          "TaskBarShowAPMStatus=0\n";
+
 // The environment of the manager: this one with its display set and, for
 // settings, caches and data of its own, the XDG directories (and, for
-// fluxbox, which knows no other, HOME) moved to `dir`. fluxbox also finds
-// no programs (PATH is `dir` too): it would run one to set a wallpaper,
-// which says on the screen that it found no tool for it and outlives it.
+// fluxbox, which knows no other, HOME; for icewm, ICEWM_PRIVCFG) moved to
+// `dir`. fluxbox and icewm also find no programs (PATH is `dir` too):
+// fluxbox would run one to set a wallpaper, which says on the screen that
+// it found no tool for it and outlives it.
 std::vector<std::string> manager_environment(const std::string &display, const std::string &dir, bool home)
 {
     std::vector<std::string> env;
@@ -65,10 +81,12 @@ std::vector<std::string> manager_environment(const std::string &display, const s
         const std::string v = *e;
         const std::string name = v.substr(0, v.find('='));
         if (name != "DISPLAY" && name != "XDG_CONFIG_HOME" && name != "XDG_CACHE_HOME" &&
-            name != "XDG_DATA_HOME" && name != "XDG_CONFIG_DIRS" && !(home && (name == "HOME" || name == "PATH")))
+            name != "XDG_DATA_HOME" && name != "XDG_CONFIG_DIRS" && name != "ICEWM_PRIVCFG" &&
+            !(home && (name == "HOME" || name == "PATH")))
             env.push_back(v);
     }
     env.push_back("DISPLAY=" + display);
+    env.push_back("ICEWM_PRIVCFG=" + dir);
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_CONFIG_DIRS"})
         env.push_back(std::string(name) + "=" + dir);
     if (home) {
@@ -136,6 +154,8 @@ const char *window_manager_name(WindowManager manager)
         return "openbox";
     case WindowManager::Fluxbox:
         return "fluxbox";
+    case WindowManager::Icewm:
+        return "icewm";
     case WindowManager::Twm:
         break;
     }
@@ -160,9 +180,15 @@ bool ManagedScreen::start_manager()
     if (name_.empty() || wm_ > 0)
         return !name_.empty();
     const std::string wm = window_manager_name(manager_);
-    const bool fluxbox = manager_ == WindowManager::Fluxbox;
-    const std::string rc = dir_.file(manager_ == WindowManager::Openbox ? "rc.xml" : fluxbox ? "init" : "twmrc");
-    write_file(rc, manager_ == WindowManager::Openbox ? kOpenboxRc : fluxbox ? kFluxboxInit : kTwmrc);
+    const bool fluxbox = manager_ == WindowManager::Fluxbox, icewm = manager_ == WindowManager::Icewm;
+    const std::string rc = dir_.file(manager_ == WindowManager::Openbox ? "rc.xml"
+                                     : fluxbox                          ? "init"
+                                     : icewm                            ? "preferences"
+                                                                        : "twmrc");
+    write_file(rc, manager_ == WindowManager::Openbox ? kOpenboxRc
+                   : fluxbox                          ? kFluxboxInit
+                   : icewm                            ? kIcewmPreferences
+                                                      : kTwmrc);
     auto fail = [&](const std::string &why) {
         fault_ = why;
         name_.clear();
@@ -180,8 +206,9 @@ bool ManagedScreen::start_manager()
     std::vector<std::string> args =
         manager_ == WindowManager::Openbox ? std::vector<std::string>{"openbox", "--sm-disable", "--config-file", rc}
         : fluxbox ? std::vector<std::string>{"fluxbox", "-display", xvfb_.name, "-rc", rc}
+        : icewm   ? std::vector<std::string>{"icewm", "--display=" + xvfb_.name, "--config=" + rc}
                   : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
-    std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path(), fluxbox);
+    std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path(), fluxbox || icewm);
     const std::vector<char *> argv = pointers(args), envp = pointers(env);
     pid_t pid = -1;
     const int spawned = posix_spawnp(&pid, wm.c_str(), &files, nullptr, argv.data(), envp.data());

@@ -9,7 +9,9 @@
 // desktop's manager: it announces its frame's extents (_NET_FRAME_EXTENTS;
 // 1, 1, 20, 5 with its default theme) and keeps a program's position too.
 // And fluxbox with its toolbar along the bottom, always on top: it
-// announces a work area (_NET_WORKAREA) smaller than the screen.
+// announces a work area (_NET_WORKAREA) smaller than the screen. And
+// icewm with its taskbar along the bottom: a work area smaller than the
+// screen too, and frames 10 x 29 larger than their windows.
 #pragma once
 
 #include "support/process.h"
@@ -23,8 +25,8 @@
 
 namespace ardeno_test {
 
-enum class WindowManager { Twm, Openbox, Fluxbox };
-// "twm", "openbox" or "fluxbox": the program's name, for test names and
+enum class WindowManager { Twm, Openbox, Fluxbox, Icewm };
+// "twm", "openbox", "fluxbox" or "icewm": the program's name, for test names and
 // messages.
 const char *window_manager_name(WindowManager manager);
 
@@ -69,9 +71,9 @@ const ManagedScreen &shared_managed_screen(const std::string &screen, WindowMana
 // ::testing::ValuesIn); gtest names them by window_manager_name.
 inline constexpr WindowManager kWindowManagers[] = {WindowManager::Twm, WindowManager::Openbox};
 // The managers the tests of where frames land run under: those two, and
-// one whose panel leaves a work area smaller than the screen.
+// two whose panels leave a work area smaller than the screen.
 inline constexpr WindowManager kPlacementManagers[] = {WindowManager::Twm, WindowManager::Openbox,
-                                                       WindowManager::Fluxbox};
+                                                       WindowManager::Fluxbox, WindowManager::Icewm};
 inline void PrintTo(WindowManager manager, std::ostream *out) { *out << window_manager_name(manager); }
 
 // A round trip through the window manager of d's screen: a small unmapped
