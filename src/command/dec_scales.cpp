@@ -134,6 +134,8 @@ std::string positional_list(const char *text)
     int number;
     size_t rest = 0;
     Ftr_analoptions(text, &number, &rest);
+    // The list is the rest of the line, conventionally after List=.
+    Ftr_note_read("List=");
     return std::string(text + (rest <= std::strlen(text) ? rest : 0));
 }
 

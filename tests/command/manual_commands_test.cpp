@@ -788,6 +788,10 @@ TEST_F(ManualCommandsTest, AnOptionWordTheDecoderDoesNotReadIsReported)
         {"PlotTitle Text=\"A title\" Height=1.5", ""},
         {"SetPaper Width=20 Height=30", ""},
         {"XLimits Min=0 Max=\"3\"", ""},
+        // The label list is read after List= in both forms of the line.
+        {"DrawColorScaleLabels List= 0 0 1 1 2 2", ""},
+        {"DrawColorScaleLabels CFormat=\"%.1f\" Size=1 List= 0 \"zero\" 1 \"one\"", ""},
+        {"PlotAxis Location=Right Scale=Linear Min=0 Max=3 Delta=1 List= 1 \"a\" 2 \"b\"", ""},
     };
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.line);
