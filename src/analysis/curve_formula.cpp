@@ -228,13 +228,14 @@ constexpr const char *kNoMemory = "Not enough memory for the formula";
 // (message set) for a domain reference without a domain or a curve that
 // does not exist; *source becomes the longest curve referenced.
 bool collect_references(const FormulaProgram &prog, const GraphWindow &g, bool domain, std::vector<Reference> &refs,
-                        int *source, char *message)
+                        int *source, char *message, FormulaReport &report)
 {
     for (int r = 2; r <= prog.operands; ++r) {
         Reference ref{r, prog.ims_If[r], prog.opcurve[r], {}, false};
         if (ref.curve < 0) {
             if (!domain) {
                 set_message(message, kNoDomain);
+                report.need = FormulaNeed::Domain;
                 return false;
             }
         } else if (g.curves[ref.curve].held == 0) {
@@ -384,11 +385,20 @@ void style_new_curve(GraphWindow &g, int t, int source, bool xflag)
 
 int Plot_formula_solving(char *text, char *message)
 {
+    FormulaReport report;
+    return Ard_formula_solve(text, message, report);
+}
+
+int Ard_formula_solve(char *text, char *message, FormulaReport &report)
+{
     message[0] = 0;
+    report = FormulaReport{};
     FormulaProgram prog;
     static const FormulaOperands operands{opdd, formula_curve_slot};
     if (!Ard_formula_compile(text, operands, prog, message))
         return 0;
+    // A compiled formula's message is the evaluator's, from folding.
+    set_message(report.domain_error, message);
 
     GraphWindow &g = *GRWIN;
     const bool domain = formula_x.values && formula_x.npoints > 0;
@@ -396,7 +406,7 @@ int Plot_formula_solving(char *text, char *message)
 
     std::vector<Reference> refs;
     int source = -1;
-    if (!collect_references(prog, g, domain, refs, &source, message))
+    if (!collect_references(prog, g, domain, refs, &source, message, report))
         return 0;
 
     // The target: created, or replaced (its own source).
@@ -405,6 +415,7 @@ int Plot_formula_solving(char *text, char *message)
     if (create) {
         if (source < 0 && !domain) {
             set_message(message, kNoDomain);
+            report.need = FormulaNeed::DomainOrCurve;
             return 0;
         }
         if (t < 0) {
@@ -436,8 +447,12 @@ int Plot_formula_solving(char *text, char *message)
         float *result = target_x ? ox.get() : oy.get();
         float *partner = target_x ? oy.get() : ox.get();
         const float *partner_in = target_x ? ty.get() : tx.get();
-        const float v = Ard_formula_run(prog, nullptr);
-        std::snprintf(message, kFormulaMessageLen, "Result= %g ", v);
+        const float v = Ard_formula_run(prog, report.domain_error);
+        char result_text[48];
+        std::snprintf(result_text, sizeof result_text, "Result= %g ", v);
+        // The evaluator's message, when there is one, before the result.
+        set_message(message, report.domain_error[0] ? (std::string(report.domain_error) + " " + result_text).c_str()
+                                                    : result_text);
         for (long i = 0; i < n; ++i) {
             result[i] = v;
             partner[i] = partner_in[i];
@@ -445,25 +460,28 @@ int Plot_formula_solving(char *text, char *message)
         kept = n;
         append_message(message, "New plot: %d (Constant)", t + 1);
     } else {
-        message[0] = 0;
-        kept = evaluate_points(prog, refs, tx.get(), ty.get(), n, xflag, yflag, ox.get(), oy.get(), message);
+        kept = evaluate_points(prog, refs, tx.get(), ty.get(), n, xflag, yflag, ox.get(), oy.get(),
+                               report.domain_error);
         if (kept == 0) {
             set_message(message, kOutOfRange);
             return 0;
         }
+        // The evaluator's message, when there is one, directly before the number.
+        set_message(message, report.domain_error);
         append_message(message, "New plot  %d ", t + 1);
     }
 
-    // Success: the curve takes its new points.
-    CurveData &d = g.curves[t];
-    std::free(d.X);
-    std::free(d.Y);
-    d.X = ox.release();
-    d.Y = oy.release();
-    d.held = d.drawn = static_cast<int32_t>(kept);
+    // Success: the curve takes its new points through the setter, as read
+    // data do, so that they widen the box of stored curves (a window whose
+    // range is empty, as that of a flat curve, is drawn over that box). A
+    // replaced curve keeps its type and visibility.
+    const int type = create ? static_cast<int>(CURVE_DATA) : g.curve_type[t];
+    const int16_t shown = g.shown[t];
+    adopt_data(windownum, ox.release(), oy.release(), static_cast<int>(kept), t, type);
     if (create)
         style_new_curve(g, t, source, xflag);
-    xplot_data_stale(windownum);
+    else
+        g.shown[t] = shown;
     return 1;
 }
 

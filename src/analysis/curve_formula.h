@@ -36,6 +36,22 @@ inline constexpr int kFormulaTextMax = 4095;
 // kFormulaMessageLen bytes).
 int Plot_formula_solving(char *text, char *message);
 
+// What an application met besides its message. need: why it failed for
+// want of an X domain (Domain: an x or y without a curve number; DomainOr
+// Curve: a new curve from constants only, which takes its points from a
+// domain or from a curve it names). domain_error: the evaluator's message
+// ("0 division", "sqrt overflow", ...) of the last domain error met while
+// folding constants or at any point, "" when none; the value there is the
+// evaluator's fixed result. The dialog's message shows it before the
+// curve number; a command prints it.
+enum class FormulaNeed { Nothing, Domain, DomainOrCurve };
+struct FormulaReport {
+    FormulaNeed need = FormulaNeed::Nothing;
+    char domain_error[kFormulaMessageLen] = "";
+};
+// Plot_formula_solving with that report.
+int Ard_formula_solve(char *text, char *message, FormulaReport &report);
+
 // Extent of the points of curve `slot` of window w (every existing, shown
 // curve when slot is -1), points whose X and Y are both -8421 left out. An
 // equal range v..v becomes v - 5 % |v| .. v + 5 % |v|. limits: low X,

@@ -156,3 +156,20 @@ bool Ard_any_argument_opens(int argc, char **argv)
     }
     return false;
 }
+
+void Ard_skip_byte_order_mark(std::FILE *stream)
+{
+    static constexpr int kMark[] = {0xEF, 0xBB, 0xBF};
+    int got[3];
+    int n = 0;
+    while (n < 3 && (got[n] = std::getc(stream)) == kMark[n])
+        ++n;
+    if (n == 3)
+        return;
+    // What was read goes back, last first: each byte was just taken from
+    // the stream's buffer, so putting it back only moves the read pointer.
+    if (got[n] != EOF)
+        std::ungetc(got[n], stream);
+    while (n > 0)
+        std::ungetc(got[--n], stream);
+}

@@ -50,3 +50,10 @@ bool Ard_any_argument_opens(int argc, char **argv);
 int Ard_open_input_fd(const char *path);
 // The same as a stream for reading ("rb"); empty when refused or missing.
 File Ard_open_input(const char *path);
+
+// Takes a UTF-8 byte-order mark (EF BB BF) off the start of a text stream
+// just opened or rewound: editors and spreadsheet programs ("CSV UTF-8")
+// put one before the first line, which a reader would otherwise take for a
+// line of text and drop. Any other start is left to be read. For text
+// only: a binary file's first bytes are its own.
+void Ard_skip_byte_order_mark(std::FILE *stream);

@@ -173,6 +173,7 @@ void get_all_aliases(const char *path)
     }
     if (!isfileASCII(path))
         return;
+    Ard_skip_byte_order_mark(fp.get());
     if (VERBOSE)
         std::printf("GET_ALL_ALIASES %s\n", Ard_visible(path).c_str());
 

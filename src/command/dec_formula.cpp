@@ -124,8 +124,25 @@ void Ftrdec_formula(char *text)
     std::vector<char> buffer(formula.begin(), formula.end());
     buffer.resize(buffer.size() + 2, 0);
     char message[kFormulaMessageLen];
-    if (!Plot_formula_solving(buffer.data(), message))
+    FormulaReport report;
+    const std::string shown = Ard_visible(formula);
+    if (Ard_formula_solve(buffer.data(), message, report)) {
+        // The curve is made; a value the evaluator could not compute is
+        // said, or it would pass for a point of the curve.
+        if (report.domain_error[0])
+            std::printf("Formula WARNING : \"%s\": %s (the value there is the evaluator's fixed result)\n",
+                        shown.c_str(), report.domain_error);
+    } else if (report.need == FormulaNeed::Domain) {
+        Ftr_command_error("Formula ERROR : \"%s\" is computed over an X domain: give Min= and Max= (different) "
+                          "and Npoints= (2 or more)\n",
+                          shown.c_str());
+    } else if (report.need == FormulaNeed::DomainOrCurve) {
+        Ftr_command_error("Formula ERROR : \"%s\" names no x and no curve to take its points from: give Min=, "
+                          "Max= and Npoints= (2 or more), or name an existing curve (y1=...)\n",
+                          shown.c_str());
+    } else {
         Ftr_command_error("Formula ERROR : %s\n", message);
+    }
     std::free(formula_x.values);
     formula_x.values = nullptr;
 

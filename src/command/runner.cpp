@@ -48,10 +48,12 @@ const char *g_block_start = nullptr;
 
 void rewind_input(std::FILE *fp)
 {
-    if (FROMNET)
+    if (FROMNET) {
         DATANET = g_block_start;
-    else if (fp)
+    } else if (fp) {
         std::rewind(fp);
+        Ard_skip_byte_order_mark(fp);
+    }
 }
 
 // The first word of a command line as the print, bounding-box and
@@ -288,6 +290,7 @@ int Ftr_run_command_file(const char *path)
     File fp = Ard_open_named(path);
     if (!fp)
         return 0;
+    Ard_skip_byte_order_mark(fp.get());
     Ftr_cleardata();
     Ftr_xplotsets2();
     run_passes(fp.get());
@@ -312,8 +315,10 @@ void Ftrace_NoDisplayFirst(int argc, char **argv)
     Ftrace_NoDisplay0();
     for (int i = 1; i < argc; ++i) {
         File fp = Ard_open_regular(argv[i]);
-        if (fp)
-            Ftr_Get_file_read_first(fp.get());
+        if (!fp)
+            continue;
+        Ard_skip_byte_order_mark(fp.get());
+        Ftr_Get_file_read_first(fp.get());
     }
 }
 

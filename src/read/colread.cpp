@@ -25,8 +25,6 @@
 namespace {
 
 constexpr int kXIsRowNumber = 1000;
-constexpr long long kLargeFile = 4 << 20;
-constexpr size_t kLargeBlock = 1 << 16;
 
 // The columns a read keeps: (column, Y slot) pairs in column order.
 struct ColumnMap {
@@ -155,7 +153,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     if (*NColumns == 0) ard_count_columns(path, text, NColumns);
     const int ncols = *NColumns;
     const bool errorBars = BARS_FLAGX || BARS_FLAGY;
-    if (ncols <= 0) return 0;
+    if (ncols <= 0) return text ? 0 : ard_no_number_read(path);
     if (errorBars && ncols < 3) return 0;
 
     if (YColumn < 0) YColumn = 0;
@@ -163,16 +161,11 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     if (!ard_columns_within(path, ncols, XColumn, YColumn, errorBars ? ErrorColumn : 0)) return 2;
 
     // Large files are read in large blocks: fewer reads, and fewer lines
-    // that straddle two blocks. The C library takes the size only with a
-    // buffer of the caller's, which must outlive the stream (declared first,
-    // it is freed after the file is closed).
+    // that straddle two blocks. The buffer outlives the stream (declared
+    // first, it is freed after the file is closed).
     std::unique_ptr<char[]> block;
     File file;
-    if (!ard_open_text(path, text, &file)) return 0;
-    if (file && Ard_data_bytes(file.get()) > kLargeFile) {
-        block.reset(new (std::nothrow) char[kLargeBlock]);
-        if (block) std::setvbuf(file.get(), block.get(), _IOFBF, kLargeBlock);
-    }
+    if (!ard_open_text(path, text, &file, &block)) return 0;
 
     ColumnMap map;
     const int xcol = (XColumn <= 0 || ncols == 1) ? kXIsRowNumber : XColumn - 1;
@@ -231,5 +224,6 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     }
 
     ard_finish_read(true);
-    return anySet ? 1 : 0;
+    if (anySet) return 1;
+    return text ? 0 : ard_no_number_read(path);
 }

@@ -10,6 +10,7 @@
 #include "read/lexer.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "read/compress.h"
 #include "read/readers.h"
@@ -609,6 +610,7 @@ void filecolumnnb(const char *path, int *columns, int *skip)
     *skip = 0;
     File f(Ard_open_data(path));
     if (!f) return;
+    Ard_skip_byte_order_mark(f.get());
     int firstLine = 0;
     // A line longer than memory holds leaves no guess, and says so.
     try {

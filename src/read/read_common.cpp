@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -83,11 +85,22 @@ int ard_count_text_columns(const char *text)
     return fields;
 }
 
-bool ard_open_text(const char *path, const char *text, File *file)
+bool ard_open_text(const char *path, const char *text, File *file, std::unique_ptr<char[]> *block)
 {
     if (text) return true;
     file->reset(Ard_open_data(path));
-    if (*file) return true;
+    if (*file) {
+        // The C library takes a buffer size only with a buffer of the
+        // caller's, and only before the first read.
+        constexpr long long kLargeFile = 4 << 20;
+        constexpr size_t kLargeBlock = 1 << 16;
+        if (block && Ard_data_bytes(file->get()) > kLargeFile) {
+            block->reset(new (std::nothrow) char[kLargeBlock]);
+            if (*block) std::setvbuf(file->get(), block->get(), _IOFBF, kLargeBlock);
+        }
+        Ard_skip_byte_order_mark(file->get());
+        return true;
+    }
     if (errno == EINVAL)
         Ard_not_regular_file(path);
     else
@@ -521,6 +534,19 @@ void ard_report_memory(const char *path)
     }
     std::string msg = "Not enough memory to read " + (path ? Ard_visible(path) : std::string("the data"));
     Plot_message(msg.c_str());
+}
+
+int ard_no_number_read(const char *path)
+{
+    if (!path) return 0;
+    File f(Ard_open_data(path));
+    if (!f) return 0;
+    f.reset();
+    int columns = 0, skip = 0;
+    filecolumnnb(path, &columns, &skip);
+    if (columns > 0) return 0;
+    Plot_message(("No number found in " + Ard_visible(path) + ": nothing read").c_str());
+    return 2;
 }
 
 bool ard_columns_within(const char *path, int ncols, int xcolumn, int ycolumn, int errcolumn)

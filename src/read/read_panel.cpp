@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/read_stack.h"
@@ -358,6 +359,7 @@ PreviewLoad Ard_preview_load(const char *path, bool limited)
         p.status = -1;
         return p;
     }
+    Ard_skip_byte_order_mark(f.get());
     p.status = 1;
     long long size = Ard_data_bytes(f.get());
     struct stat st {};

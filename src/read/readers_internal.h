@@ -13,8 +13,11 @@
 
 // Opens the file of a text read (nothing to open when text is given);
 // false after saying which file cannot be opened and why
-// (Ard_cannot_open_text).
-bool ard_open_text(const char *path, const char *text, File *file);
+// (Ard_cannot_open_text). The stream starts past a UTF-8 byte-order mark.
+// With block, a file of more than 4 MB is read in blocks of 64 kB through
+// a buffer that block receives: it must outlive the stream (declared
+// before the file, it is freed after the file is closed).
+bool ard_open_text(const char *path, const char *text, File *file, std::unique_ptr<char[]> *block = nullptr);
 
 // Numbers per line: counted from the first data line of text when given
 // (added to *columns), else guessed from the file (filecolumnnb).
@@ -153,6 +156,12 @@ int ard_new_slot();
 // The message for a read that ran out of memory (nothing when the read
 // stopped on a full window, which was reported already).
 void ard_report_memory(const char *path);
+
+// The end of a text read of a file that made no curve: when the file holds
+// no number at all (it is empty, or every line holds text), says so naming
+// it and gives 2 (a failure reported); otherwise, and for a file that does
+// not open (the caller's to report), gives 0, saying nothing.
+int ard_no_number_read(const char *path);
 
 // Whether the X, Y and error columns asked for (1-based; 0 or less: none
 // asked) lie within the ncols columns of the data; when one does not, says

@@ -5,6 +5,7 @@
 
 #include "annotate/curve_settings.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -47,6 +48,7 @@ struct StdinSink : RowSink {
 void Plot_get_file_from_stream(std::FILE *stream)
 {
     // An empty stream is no read: the counters of the last one stay.
+    Ard_skip_byte_order_mark(stream);
     const int first = std::fgetc(stream);
     if (first == EOF)
         return;

@@ -224,6 +224,7 @@ bool open_text(const char *path, File &f)
         if (errno != EINVAL) Plot_message(Ard_cannot_open_text(path, errno).c_str());
         return false;
     }
+    Ard_skip_byte_order_mark(f.get());
     return true;
 }
 
@@ -417,7 +418,9 @@ void Iso_Calculate_nxny(const char *path, int *columns, int *lines, int skip)
 {
     *columns = *lines = 0;
     File f = Ard_open_input(path);
-    if (!f || !Plot_jumphead(f.get(), skip)) return;
+    if (!f) return;
+    Ard_skip_byte_order_mark(f.get());
+    if (!Plot_jumphead(f.get(), skip)) return;
     // The whole first line counts, whatever its length; a token is a
     // number when it reads whole as one.
     int count = 0;
@@ -453,7 +456,9 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
     *lines = 0;
     if (columns < 1) return;
     File f = Ard_open_input(path);
-    if (!f || !Plot_jumphead(f.get(), skip)) return;
+    if (!f) return;
+    Ard_skip_byte_order_mark(f.get());
+    if (!Plot_jumphead(f.get(), skip)) return;
     // Every token (cut to 400 characters, and at a NUL) that starts a
     // number counts: the number scanner's own test of a number's start
     // decides, and nothing is converted. That test ends at a NUL as at the

@@ -110,6 +110,7 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
 
     ard_count_columns(path, text, NColumns);
     const int ncols = *NColumns;
+    if (ncols < 1 && !text) return ard_no_number_read(path);
     if (ncols < 2) return 0;
 
     File file;

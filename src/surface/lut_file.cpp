@@ -156,6 +156,7 @@ int Ard_lut_file(const char *path, char *text, size_t size)
     if (!f) {
         message = Ard_cannot_open_text(path, errno);
     } else {
+        Ard_skip_byte_order_mark(f.get());
         char line[ARD_LUT_LINE];
         RangeEntry r{};
         PixelEntry px{};
@@ -175,6 +176,7 @@ int Ard_lut_file(const char *path, char *text, size_t size)
         return kind;
     }
     std::rewind(f.get());
+    Ard_skip_byte_order_mark(f.get());
     const size_t n = std::fread(text, 1, size - 1, f.get());
     text[n] = '\0';
     return kind;
@@ -205,6 +207,7 @@ int Ard_lutbaseApply()
                                         : "Unable to open file LUT file!");
         return 0;
     }
+    Ard_skip_byte_order_mark(f.get());
     if (!USER_LUT.red) {
         USER_LUT.red = new uint16_t[256];
         USER_LUT.green = new uint16_t[256];

@@ -140,6 +140,62 @@ TEST_F(CurveFormulaTest, DomainRulesAndMessages)
     EXPECT_EQ(GRAPH[0].curves[3].Y[50], 6.28318548f);
 }
 
+// A domain error met by the evaluator (a pole, a root of a negative
+// number), while folding constants or at a point, is told in the report and
+// shown in the dialog's message before the curve number; a curve made from
+// constants only, or an x, without a domain tells what it lacks.
+TEST_F(CurveFormulaTest, DomainErrorsAndMissingDomainsAreReported)
+{
+    const struct {
+        const char *formula;
+        const char *message;
+        const char *domain_error;
+    } cases[] = {
+        {"y=1/(x-1)", "0 divisionNew plot  1 ", "0 division"},
+        {"y=sqrt(x-1)", "sqrt overflowNew plot  1 ", "sqrt overflow"},
+        {"y=x+1/0", "0 divisionNew plot  1 ", "0 division"},
+        {"y=1/0", "0 division Result= 0 New plot: 1 (Constant)", "0 division"},
+        {"y=x", "New plot  1 ", ""},
+        {"y=2", "Result= 2 New plot: 1 (Constant)", ""},
+    };
+    for (const auto &c : cases) {
+        clear_data(0);
+        EXPECT_STREQ(apply(c.formula, "0", "2", "5").message, c.message) << c.formula;
+        clear_data(0);
+        formula_x = FormulaDomain{0, 2, 3, static_cast<float *>(std::malloc(3 * sizeof(float)))};
+        for (int k = 0; k < 3; ++k)
+            formula_x.values[k] = static_cast<float>(k);
+        char text[64], message[kFormulaMessageLen];
+        std::snprintf(text, sizeof text, "%s", c.formula);
+        FormulaReport report;
+        EXPECT_EQ(Ard_formula_solve(text, message, report), 1) << c.formula;
+        EXPECT_STREQ(report.domain_error, c.domain_error) << c.formula;
+        EXPECT_EQ(report.need, FormulaNeed::Nothing) << c.formula;
+        std::free(formula_x.values);
+        formula_x = FormulaDomain{0, 0, 0, nullptr};
+    }
+    const struct {
+        const char *formula;
+        FormulaNeed need;
+    } missing[] = {{"y=sin(x)", FormulaNeed::Domain}, {"y2=y1+y", FormulaNeed::Domain},
+                   {"y=3", FormulaNeed::DomainOrCurve}, {"y4=2*pi", FormulaNeed::DomainOrCurve}};
+    curve(0, {0, 1}, {1, 2});
+    for (const auto &c : missing) {
+        char text[64], message[kFormulaMessageLen];
+        std::snprintf(text, sizeof text, "%s", c.formula);
+        FormulaReport report;
+        EXPECT_EQ(Ard_formula_solve(text, message, report), 0) << c.formula;
+        EXPECT_EQ(report.need, c.need) << c.formula;
+        EXPECT_STREQ(message, "Error: with the x operator fill the x domain editors") << c.formula;
+    }
+    // Naming an existing curve gives the constant its points.
+    char text[] = "y1=3\0";
+    char message[kFormulaMessageLen];
+    FormulaReport report;
+    EXPECT_EQ(Ard_formula_solve(text, message, report), 1);
+    EXPECT_EQ(points(0), (P{{0, 3}, {1, 3}}));
+}
+
 TEST_F(CurveFormulaTest, ColoursCycleAndDomainOutOfRangeKeepsCurves)
 {
     curve(0, {0, 1, 2}, {0, 1, 2});

@@ -5,9 +5,12 @@
 #include "draw/default_limits.h"
 #include "base/globals.h"
 #include "command/dispatch.h"
+#include "support/ghostscript.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -68,7 +71,9 @@ TEST_F(FormulaCommandTest, FormulaOverARangeAndItsMessages)
         EXPECT_EQ(curves(), 0) << bad;
     }
     out = run("Verbose\nFormula Formula=\"y=sin(x)\"\n");
-    EXPECT_TRUE(has(out, "Formula ERROR : Error: with the x operator fill the x domain editors\n")) << out;
+    EXPECT_TRUE(has(out, "Formula ERROR : \"y=sin(x)\" is computed over an X domain: give Min= and Max= "
+                         "(different) and Npoints= (2 or more)\n"))
+        << out;
     out = run("Verbose\nFormula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n");
     EXPECT_TRUE(has(out, "Formula ERROR : Formula error (3): \")\" without its \"(\" at character 6 of "
                          "\"y=(x))+2\"\n"))
@@ -98,7 +103,17 @@ TEST_F(FormulaCommandTest, AFormulaThatMakesNoCurveSaysSoWithoutVerbose)
     const struct {
         std::string line, said;
     } cases[] = {
-        {"Formula Formula=\"y=sin(x)\"\n", "Formula ERROR : Error: with the x operator fill the x domain editors\n"},
+        // Without an X domain the command says what to give, not the
+        // dialog's words about its fields.
+        {"Formula Formula=\"y=sin(x)\"\n",
+         "Formula ERROR : \"y=sin(x)\" is computed over an X domain: give Min= and Max= (different) and Npoints= "
+         "(2 or more)\n"},
+        {"Formula Formula=\"y=2*pi\" Min=1 Max=1 Npoints=5\n",
+         "Formula ERROR : \"y=2*pi\" names no x and no curve to take its points from: give Min=, Max= and "
+         "Npoints= (2 or more), or name an existing curve (y1=...)\n"},
+        {"Formula y=3\n",
+         "Formula ERROR : \"y=3\" names no x and no curve to take its points from: give Min=, Max= and "
+         "Npoints= (2 or more), or name an existing curve (y1=...)\n"},
         {"Formula Formula=\"y=(x))+2\" Min=0 Max=1 Npoints=3\n",
          "Formula ERROR : Formula error (3): \")\" without its \"(\" at character 6 of \"y=(x))+2\"\n"},
         {"Formula Min=0 Max=1 Npoints=3 Formula=\"" + too_long + "\"\n",
@@ -126,6 +141,113 @@ TEST_F(FormulaCommandTest, AFormulaThatMakesNoCurveSaysSoWithoutVerbose)
         EXPECT_TRUE(has(out, c.said)) << c.line.substr(0, 60) << out.substr(0, 200);
         EXPECT_EQ(curves(), 0) << c.line.substr(0, 60);
     }
+}
+
+// A value the evaluator cannot compute (a pole, the root of a negative
+// number) keeps the language's fixed value, and the command says so in one
+// line, Verbose or not; a formula that meets none says nothing.
+TEST_F(FormulaCommandTest, ADomainErrorIsSaidAndTheValueKept)
+{
+    const struct {
+        std::string lines;   // after a curve 1 of X 0..4, Y = X + 2
+        std::string said;    // "" : no warning
+        std::string extract; // the points of the formula's curve
+    } cases[] = {
+        {"Formula Formula=\"y=1/(x-1)\" Min=0 Max=2 Npoints=5\n", "Formula WARNING : \"y=1/(x-1)\": 0 division",
+         "0 -1\n0.5 -2\n1 0\n1.5 2\n2 1\n"},
+        {"Formula \"y2=1/(y1-4)\"\n", "Formula WARNING : \"y2=1/(y1-4)\": 0 division",
+         "0 -0.5\n1 -1\n2 0\n3 1\n4 0.5\n"},
+        {"Verbose\nFormula Formula=\"y=sqrt(x-3)\" Min=0 Max=4 Npoints=5\n",
+         "Formula WARNING : \"y=sqrt(x-3)\": sqrt overflow", "0 0\n1 0\n2 0\n3 0\n4 1\n"},
+        // Met while folding the constants, and in a constant formula.
+        {"Formula Formula=\"y=x+1/0\" Min=0 Max=1 Npoints=2\n", "Formula WARNING : \"y=x+1/0\": 0 division",
+         "0 0\n1 1\n"},
+        {"Formula Formula=\"y=log(0)\" Min=0 Max=1 Npoints=2\n", "Formula WARNING : \"y=log(0)\": log overflow",
+         "0 0\n1 0\n"},
+        {"Formula Formula=\"y=1/(x+1)\" Min=0 Max=1 Npoints=2\n", "", "0 1\n1 0.5\n"},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const std::string extract = file("f" + std::to_string(n++));
+        const std::string out =
+            run("Formula Formula=\"y=x+2\" Min=0 Max=4 Npoints=5\n" + c.lines + "Extract \"" + extract + "\"\n");
+        if (c.said.empty()) {
+            EXPECT_FALSE(has(out, "WARNING")) << out;
+        } else {
+            // One line of its own, once.
+            EXPECT_TRUE(has(out, c.said + " (the value there is the evaluator's fixed result)\n")) << out;
+            EXPECT_TRUE(out.starts_with("Formula WARNING") || has(out, "\nFormula WARNING")) << out;
+            EXPECT_EQ(out.find("WARNING"), out.rfind("WARNING")) << out;
+        }
+        ASSERT_EQ(curves(), 2) << out;
+        // The formula's curve, beside curve 1 (one table when they share
+        // their abscissae, else one block per curve).
+        const std::string table = slurp(extract + ".data");
+        std::string second;
+        if (!has(table, "CURVE NUMBER")) {
+            std::istringstream rows(table);
+            for (std::string row; std::getline(rows, row);) {
+                std::istringstream f(row);
+                std::string x, y1, y2;
+                if (f >> x >> y1 >> y2)
+                    second += x + " " + y2 + "\n";
+            }
+        } else {
+            const size_t at = table.find("CURVE NUMBER: 1 ");
+            ASSERT_NE(at, std::string::npos) << table;
+            std::istringstream block(table.substr(table.find('\n', at) + 1));
+            for (std::string row; std::getline(block, row) && row != "NewCurve";)
+                second += row + "\n";
+        }
+        EXPECT_EQ(second, c.extract) << table;
+    }
+}
+
+// A formula curve whose values are all equal is drawn as the same values
+// read from a file are: on the frame's widened range, with its labels and
+// at the same height.
+TEST_F(FormulaCommandTest, AFlatFormulaCurveIsDrawnAsFlatReadData)
+{
+    write("zeros.txt", "0 0\n0.25 0\n0.5 0\n0.75 0\n1 0\n");
+    // The rows of red ink (the first curve's colour), top and bottom.
+    auto drawn = [&](const std::string &lines, const std::string &name) {
+        run(lines + "SendToEPSFile File=\"" + file(name + ".eps") + "\"\n");
+        const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
+        int top = -1, bottom = -1;
+        long red = 0;
+        if (img)
+            for (int y = 0; y < img->height; ++y)
+                for (int x = 0; x < img->width; ++x) {
+                    const uint8_t *p = img->at(x, y);
+                    if (p[0] > 180 && p[1] < 90 && p[2] < 90) {
+                        ++red;
+                        top = top < 0 ? y : top;
+                        bottom = y;
+                    }
+                }
+        return std::tuple{red, top, bottom, ardeno_test::gs_shown_text(file(name + ".eps")).shown};
+    };
+    const auto [read_red, read_top, read_bottom, read_labels] = drawn("ReadFile \"" + file("zeros.txt") + "\"\n", "read");
+    ASSERT_GT(read_red, 50);
+    ASSERT_LE(read_bottom - read_top, 3);
+    ASSERT_NE(std::find(read_labels.begin(), read_labels.end(), "0.50"), read_labels.end());
+    for (const std::string formula : {"y=0*x", "y=exp(100)*x"}) {
+        SCOPED_TRACE(formula);
+        const auto [red, top, bottom, labels] =
+            drawn("Formula Formula=\"" + formula + "\" Min=0 Max=1 Npoints=5\n", "formula");
+        EXPECT_GT(red, 50);
+        EXPECT_LE(bottom - top, 3);
+        EXPECT_EQ((top + bottom) / 2, (read_top + read_bottom) / 2);
+        EXPECT_EQ(labels, read_labels);
+    }
+    // A curve a formula makes flat, in place: drawn inside the frame too.
+    write("line.txt", "0 1\n1 2\n");
+    const auto [red, top, bottom, labels] =
+        drawn("ReadFile \"" + file("line.txt") + "\"\nFormula \"y1=0*y1\"\n", "replaced");
+    EXPECT_GT(red, 50);
+    EXPECT_LE(bottom - top, 3);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "0.00"), labels.end());
 }
 
 TEST_F(FormulaCommandTest, RescaleWidensEqualRangesAndSkipsBreaks)

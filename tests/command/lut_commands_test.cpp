@@ -77,6 +77,28 @@ TEST_F(LutCommandTest, LutFilesAndFilesThatAreNot)
     EXPECT_TRUE(window_has(2));
 }
 
+// A colour table written with a UTF-8 byte-order mark: its first entry
+// is an entry, in both kinds of table.
+TEST_F(LutCommandTest, AByteOrderMarkIsNoPartOfTheFirstEntry)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    write("red.lut", mark + "0 255 0 0\n1 0 255 0\n");
+    std::string out = run("SurfaceLUT File=\"" + file("red.lut") + "\"\n");
+    EXPECT_FALSE(has(out, "not a LUT file")) << out;
+    EXPECT_EQ(USER_LUT.kind, 0);
+    EXPECT_EQ(USER_LUT.count, 2);
+    EXPECT_EQ(USER_LUT.red[0], 255);
+    EXPECT_EQ(USER_LUT.green[1], 255);
+
+    write("range.lut", mark + "0 10 255 0 0\n10 20 0 0 255\n");
+    out = run("SurfaceLUT File=\"" + file("range.lut") + "\"\n");
+    EXPECT_FALSE(has(out, "not a LUT file")) << out;
+    EXPECT_EQ(USER_LUT.kind, 1);
+    EXPECT_EQ(USER_LUT.count, 2);
+    EXPECT_EQ(USER_LUT.red[0], 255);
+    EXPECT_EQ(USER_LUT.blue[1], 255);
+}
+
 TEST_F(LutCommandTest, BlankAndUnusableLines)
 {
     EXPECT_TRUE(has(run("SurfaceLUT\n"), "\nERROR: SurfaceLUT \n"));

@@ -44,6 +44,7 @@ protected:
         data_ = file("d.txt");
     }
     std::string data_;
+    ardeno_test::WorkingDirectory cwd_;
 };
 
 TEST_F(ReadCommandTest, ReadFilePositionalForms)
@@ -139,6 +140,79 @@ TEST_F(ReadCommandTest, Errors)
     // A name too long for the name buffer is refused.
     std::string longname(800, 'n');
     EXPECT_TRUE(has(line_out("ReadFile " + longname + " "), "ERROR: ReadFile"));
+}
+
+// A UTF-8 byte-order mark (as "CSV UTF-8" files begin) is no line of its
+// own: every data line is read, in every form of read, and a command file
+// that begins with one runs its first command.
+TEST_F(ReadCommandTest, AByteOrderMarkIsTakenOffDataAndCommandFiles)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    write("bom.csv", mark + "1,2\n2,4\n3,6\n");
+    write("bomt.txt", mark + "1 2 3\n2 4 6\n");
+    const struct {
+        std::string read, extract;
+    } cases[] = {
+        {"ReadFile \"bom.csv\"", "1 2\n2 4\n3 6\n"},
+        {"ReadFile File=\"bom.csv\" NColumns=2 XColumn=1 YColumn=2", "1 2\n2 4\n3 6\n"},
+        {"ReadFile \"bom.csv\" ScatterPlot", "1 2\n2 4\n3 6\n"},
+        // Lines as curves: line 1 the X values, line 2 a curve.
+        {"ReadFile \"bomt.txt\" ExchangeLinesColumns", "1 2\n2 4\n3 6\n"},
+    };
+    ASSERT_TRUE(cwd_.enter(dir_.path()));
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::string out = file("e" + std::to_string(n++));
+        run(c.read + "\nExtract \"" + out + "\"\n");
+        EXPECT_EQ(ardeno_test::read_file(out + ".data"), c.extract);
+    }
+    ASSERT_TRUE(cwd_.leave());
+
+    // The program itself on a command file with a mark: its first command
+    // (Verbose) is taken, the data read whole, the plot written.
+    write("run.com", mark + "Verbose\nReadFile \"bom.csv\"\nExtract \"./p\"\nSendToEPSFile File=\"p.eps\"\n");
+    const auto r = run_batch(dir_.path(), file("run.com"));
+    EXPECT_EQ(r.status, 255) << r.out << r.err;   // the batch program's end
+    EXPECT_FALSE(has(r.out, "UNKNOWN")) << r.out;
+    EXPECT_TRUE(has(r.out, "\nReadFile:  \"bom.csv\"")) << r.out;
+    EXPECT_TRUE(has(r.out, "Found 1 curves:  Xmin: 1 Xmax 3 // Ymin  2 Ymax 6")) << r.out;
+    EXPECT_EQ(ardeno_test::read_file(file("p.data")), "1 2\n2 4\n3 6\n");
+    EXPECT_TRUE(ardeno_test::read_file(file("p.eps")).starts_with("%!PS-Adobe")) << r.out;
+}
+
+// A file that holds no number at all (empty, or text only) is named in one
+// line; a read of numbers says nothing of the kind.
+TEST_F(ReadCommandTest, AReadThatFindsNoNumberSaysSo)
+{
+    write("empty.txt", "");
+    write("words.txt", "time;value\nno data today\n");
+    write("mark.txt", "\xEF\xBB\xBF");
+    write("blank.txt", "\n   \n\n");
+    const struct {
+        std::string read, name;
+    } cases[] = {
+        {"ReadFile \"" + file("empty.txt") + "\"", file("empty.txt")},
+        {"ReadFile \"" + file("words.txt") + "\"", file("words.txt")},
+        {"ReadFile \"" + file("mark.txt") + "\"", file("mark.txt")},
+        {"ReadFile \"" + file("blank.txt") + "\"", file("blank.txt")},
+        {"ReadFile File=\"" + file("words.txt") + "\" NColumns=2", file("words.txt")},
+        {"ReadFile File=\"" + file("words.txt") + "\" LinesToSkip=1", file("words.txt")},
+        {"ReadFile \"" + file("empty.txt") + "\" ExchangeLinesColumns", file("empty.txt")},
+        {"ReadFile \"" + file("words.txt") + "\" ExchangeLinesColumns", file("words.txt")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        for (const std::string verbose : {"", "Verbose\n"}) {
+            const std::string out = run(verbose + c.read + "\n");
+            const std::string said = "No number found in " + c.name + ": nothing read";
+            EXPECT_TRUE(has(out, "\n " + said + " \n")) << out;
+            EXPECT_EQ(out.find(said), out.rfind(said)) << out;
+            EXPECT_EQ(curves(), 0);
+        }
+    }
+    EXPECT_FALSE(has(run("ReadFile \"" + data_ + "\"\n"), "No number")) << data_;
+    EXPECT_EQ(curves(), 1);
 }
 
 TEST_F(ReadCommandTest, ReadFileTrace)

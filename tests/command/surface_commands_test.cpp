@@ -59,6 +59,9 @@ protected:
         }
         write(name, text);
     }
+    // The points of each level's path after running the commands on a
+    // cleared window (an empty path for a level without one).
+    std::vector<std::vector<std::pair<float, float>>> level_paths(const std::string &commands);
     ardeno_test::WorkingDirectory cwd_;
 };
 
@@ -73,6 +76,17 @@ std::vector<std::pair<float, float>> points_of(int slot)
 }
 
 double plane(int c, int r) { return 10.0 * c + 20.0 * r; }
+
+std::vector<std::vector<std::pair<float, float>>> SurfaceCommandTest::level_paths(const std::string &commands)
+{
+    Ftr_cleardata();
+    run(commands);
+    std::vector<std::vector<std::pair<float, float>>> out;
+    for (int i = 0; i < Gfx[0].nlevels; ++i)
+        out.push_back(Gfx[0].level_curves[i] >= 0 ? points_of(Gfx[0].level_curves[i])
+                                                  : std::vector<std::pair<float, float>>{});
+    return out;
+}
 
 }  // namespace
 
@@ -261,15 +275,7 @@ TEST_F(SurfaceCommandTest, EveryFileKindGivesTheSameLevels)
     raw("gf.bin", f32.data(), f32.size() * 4);
 
     const std::string draw = "DrawContour Value=40\nDrawContour Value=57.5\n";
-    auto levels = [&](const std::string &read) {
-        Ftr_cleardata();
-        run(read + draw);
-        std::vector<std::vector<std::pair<float, float>>> out;
-        for (int i = 0; i < Gfx[0].nlevels; ++i)
-            out.push_back(Gfx[0].level_curves[i] >= 0 ? points_of(Gfx[0].level_curves[i])
-                                                      : std::vector<std::pair<float, float>>{});
-        return out;
-    };
+    auto levels = [&](const std::string &read) { return level_paths(read + draw); };
     const auto want = levels("ReadSurface \"g.dat\"\n");
     ASSERT_EQ(want.size(), 2u);
     ASSERT_GT(want[0].size(), 2u);
@@ -291,6 +297,25 @@ TEST_F(SurfaceCommandTest, EveryFileKindGivesTheSameLevels)
                 EXPECT_NEAR(7.0 * x + 11.0 * (lines - 1 - y) + 3, values[i], 1e-3) << x << " " << y;
             }
         }
+    }
+}
+
+// A grid or a file of scattered points that begins with a UTF-8
+// byte-order mark gives the levels of the same file without it.
+TEST_F(SurfaceCommandTest, AByteOrderMarkIsNoPartOfAGrid)
+{
+    grid("g.dat", 5, 4, plane);
+    write("g.xyz", "0 0 0\n4 0 40\n0 3 60\n4 3 100\n2 1 40\n1 2 50\n3 2 70\n");
+    auto levels = [&](const std::string &read) {
+        return level_paths(read + "DrawContour Value=35\nDrawContour Value=65\n");
+    };
+    for (const std::string name : {"g.dat", "g.xyz"}) {
+        const std::string read = "ReadSurface \"" + name + "\"" + (has(name, "xyz") ? " IRREGULAR" : "") + "\n";
+        const auto want = levels(read);
+        ASSERT_EQ(want.size(), 2u) << name;
+        ASSERT_GT(want[0].size(), 2u) << name;
+        write(name, "\xEF\xBB\xBF" + ardeno_test::read_file(file(name)));
+        EXPECT_EQ(levels(read), want) << name;
     }
 }
 

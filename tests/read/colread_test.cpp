@@ -401,7 +401,8 @@ TEST_F(ReaderTest, MalformedInputNeverCrashes)
     TextRead e;
     e.columns = 0;
     e.run_file(empty);
-    EXPECT_EQ(e.result, 0);
+    EXPECT_EQ(e.result, 2);   // a failure the reader reported
+    EXPECT_NE(e.out.find("No number found in " + empty + ": nothing read"), std::string::npos) << e.out;
 
     std::string shortFile = dir.file("short.txt");
     write_file(shortFile, "1 2\n");
