@@ -443,6 +443,21 @@ std::vector<Extent> hue_extents(const Image &img, bool plot_window = true)
     return e;
 }
 
+// The saturated pixels of a painted surface, whatever the colour table;
+// in a plot window the corner of its buttons and label left out.
+Extent surface_extent(const Image &img, bool plot_window)
+{
+    Extent e;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            if (hi - lo > 100 && !(plot_window && x < 160 && y < 50))
+                e.add(x, y);
+        }
+    return e;
+}
+
 // Frame and labels: dark pixels.
 long dark_pixels(const Image &img)
 {
@@ -793,18 +808,6 @@ TEST(ArdenoShow, ThreeDViewMatchesItsPostScript)
                                    "ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999\n"
                                    "ContourAddings Surface\nSurfaceLUT 5\nAdd3DView SURFACE\n"
                                    "3DView Up/Down=30 Right/Left=30 GroundLevel=0\n");
-    // The saturated pixels: the surface, whatever the colour table.
-    auto surface_extent = [](const Image &img, bool plot_window) {
-        Extent e;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const uint8_t *p = img.at(x, y);
-                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-                if (hi - lo > 100 && !(plot_window && x < 160 && y < 50))
-                    e.add(x, y);
-            }
-        return e;
-    };
     Program ardeno({"-show", "v.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
     const Image screen =
@@ -833,6 +836,38 @@ TEST(ArdenoShow, ThreeDViewMatchesItsPostScript)
     const double screen_fill = double(s.count) / ((s.x1 - s.x0 + 1.0) * (s.y1 - s.y0 + 1.0));
     const double paper_fill = double(p.count) / ((p.x1 - p.x0 + 1.0) * (p.y1 - p.y0 + 1.0));
     EXPECT_NEAR(screen_fill, paper_fill, 0.1);
+}
+
+// The 3-D view of a -show run whose file prints nothing first: the
+// painted surface and its grid, the box's axes and the title fill the
+// plot area at the first redraw, and again after an Expose.
+TEST(ArdenoShow, ThreeDViewShowsWithoutAPrintFirst)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    copy_example("hill_hole.dat", home);
+    write_file(home.file("v.com"), "ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999\n"
+                                   "ContourAddings Surface\nSurfaceLUT 5\n"
+                                   "XTitle \"East\" Height=1\nYTitle \"North\" Height=1\n"
+                                   "ZTitle \"Height\" Height=1\nPlotTitle \"A hill with a hole\" Height=1\n"
+                                   "Add3DView SURFACE GRID\n"
+                                   "3DView Up/Down=30 Right/Left=30 GridSize=20 thickness=1 GroundLevel=0\n");
+    Program ardeno({"-show", "v.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    // The hill's bright top, and the dark grid, axes, labels and title
+    // (an area left grey has neither).
+    auto drawn = [](const Image &i) { return surface_extent(i, true).count > 5000 && dark_pixels(i) > 5000; };
+    const Image shown = wait_for_picture(d.get(), ardeno, drawn);
+    ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
+    ASSERT_TRUE(repainted_on_expose(d.get(), ardeno));
+    const Window plot = find_window(d.get(), "Ardeno_plot_window");
+    const Image again = grab(d.get(), find_drawing_area(d.get(), plot));
+    EXPECT_TRUE(drawn(again)) << surface_extent(again, true).count << " surface pixels, " << dark_pixels(again)
+                              << " dark";
+    ardeno.stop();
 }
 
 // Contour levels of a -show run: the labelled levels carry their labels in
