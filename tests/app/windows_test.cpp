@@ -276,9 +276,25 @@ TEST(PlotWindows, ThreeDViewShowsWhenDrawnAndWhenRestored)
     init_cursors();
     TempDir home;
     write_file(home.file("hill_hole.dat"), read_file(source_path("examples/hill_hole.dat")));
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(home.path().c_str()), 0);
+    // In the data's directory until the end, whatever fails; and empty
+    // windows plain (-Nomem), so that the background picture cannot pass
+    // for the view.
+    struct Stay {
+        char here[4096];
+        explicit Stay(const std::string &dir)
+        {
+            EXPECT_NE(getcwd(here, sizeof here), nullptr);
+            EXPECT_EQ(chdir(dir.c_str()), 0);
+            NOMEMORY = 1;
+        }
+        ~Stay()
+        {
+            NOMEMORY = 0;
+            clear_all_all(1);
+            init_data_base();
+            EXPECT_EQ(chdir(here), 0);
+        }
+    } stay(home.path());
     init_data_base();
     Ard_strlcpy(BASE.base_dir, (home.path() + "/").c_str());
     ASSERT_EQ(mkdir(home.file("P.prj").c_str(), 0755), 0);
@@ -332,10 +348,6 @@ TEST(PlotWindows, ThreeDViewShowsWhenDrawnAndWhenRestored)
     XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
     settle();
     EXPECT_TRUE(drawn()) << seen().surface << " surface pixels, " << seen().dark << " dark";
-
-    clear_all_all(1);
-    init_data_base();
-    EXPECT_EQ(chdir(here), 0);
 }
 
 TEST(WindowSize, SizesFromOutsideAreClampedToTheScreen)
