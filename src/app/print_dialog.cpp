@@ -7,6 +7,7 @@
 #include "app/read_dialog.h"
 #include "app/widget_utils.h"
 #include "base/globals.h"
+#include "base/message.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
@@ -94,8 +95,10 @@ const PrintPaperControls *Ard_print_paper_controls()
 void Plot_print(_WidgetRec *drawing_area)
 {
     Ard_make_current(drawing_area);
-    if (nothing_to_draw(windownum) && currentPageA < 0)
+    if (nothing_to_draw(windownum) && currentPageA < 0) {
+        Plot_message("Nothing to print: this window has nothing drawn and no page is current");
         return;
+    }
     const bool first = W_plotstate[ARD_DLG_PRINT].created == 0;
     const bool build = W_plotstate[ARD_DLG_PRINT].interface == nullptr;
     Ard_dialog_open(ARD_DLG_PRINT, create_Ardeno_print);

@@ -3,6 +3,7 @@
 #include "draw/graph.h"
 
 #include "base/hooks.h"
+#include "draw/defaults.h"
 #include "draw/device.h"
 #include "draw/graph_internal.h"
 #include "draw/layout.h"
@@ -75,44 +76,58 @@ static void reset_axis(AxisSettings &a)
     a.label_angle = 0.0f;
 }
 
+// The start-up state of one record's sizes, grid words, legend, axes,
+// per-curve styles and free annotation slots and patches.
+static void start_record(GraphWindow &g)
+{
+    g.title_size = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        g.axis_title_size[i] = 0.0f;
+        g.label_size[i] = 0.0f;
+        g.axis[i].grid = 10;
+    }
+    reset_legend(g);
+    g.fit_frame = 1;
+    g.smooth_line = 0;
+    g.frame = 1;
+    for (AxisSettings &a : g.axis) {
+        a.type = AXIS_LINEAR;
+        a.formula[0] = 0;
+        a.tick_origin = -1.0f;
+        a.no_label = 0;
+        reset_axis(a);
+        // Nothing is allocated at start-up: the pointers are only nulled.
+        a.free = FreeLabels{};
+    }
+    g.axis[AXIS_X].format[0] = 0;
+    g.axis[AXIS_Y].format[0] = 0;
+    empty_limits(g);
+    for (int c = 0; c < ARD_MAXCURVES; ++c)
+        reset_curve_style(g, c);
+    for (Annotation &a : g.annot) {
+        a.kind = ARD_FREE;
+        a.style = 0;
+        a.text = nullptr;
+    }
+    for (ExtraAxisPatch &p : g.patch) {
+        p.side = ARD_FREE;
+        p.free = FreeLabels{};
+    }
+}
+
+void Ard_start_window_record(int w)
+{
+    if (!Ard_valid_window(w))
+        return;
+    Ard_reset_window_drawing(w);
+    start_record(GRAPH[w]);
+}
+
 void xplot_plot()
 {
     Ard_reset_bound_box();
-    for (GraphWindow &g : GRAPH) {
-        g.title_size = 0.0f;
-        for (int i = 0; i < 3; ++i) {
-            g.axis_title_size[i] = 0.0f;
-            g.label_size[i] = 0.0f;
-            g.axis[i].grid = 10;
-        }
-        reset_legend(g);
-        g.fit_frame = 1;
-        g.smooth_line = 0;
-        g.frame = 1;
-        for (AxisSettings &a : g.axis) {
-            a.type = AXIS_LINEAR;
-            a.formula[0] = 0;
-            a.tick_origin = -1.0f;
-            a.no_label = 0;
-            reset_axis(a);
-            // Nothing is allocated at start-up: the pointers are only nulled.
-            a.free = FreeLabels{};
-        }
-        g.axis[AXIS_X].format[0] = 0;
-        g.axis[AXIS_Y].format[0] = 0;
-        empty_limits(g);
-        for (int c = 0; c < ARD_MAXCURVES; ++c)
-            reset_curve_style(g, c);
-        for (Annotation &a : g.annot) {
-            a.kind = ARD_FREE;
-            a.style = 0;
-            a.text = nullptr;
-        }
-        for (ExtraAxisPatch &p : g.patch) {
-            p.side = ARD_FREE;
-            p.free = FreeLabels{};
-        }
-    }
+    for (GraphWindow &g : GRAPH)
+        start_record(g);
     for (PagePatchItem &item : page_patch) {
         item.kind = ARD_FREE;
         item.text = nullptr;

@@ -288,6 +288,11 @@ void Ard_reset_bound_box();
 // page-annotation items; the page flags of the print mode are reset through
 // the hook record.
 void xplot_plot();
+// Record w (and window number w's drawing tables) as a start-up leaves
+// them: Ard_reset_window_drawing, then xplot_plot's reset of that record
+// alone. For a record of no window, whose annotation and axis texts are
+// already released.
+void Ard_start_window_record(int w);
 
 // Drawing set-up and reset of all window records (ends with xplot_plot).
 // Both set-ups give the paper its start-up size and then run the X set-up

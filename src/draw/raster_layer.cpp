@@ -33,8 +33,18 @@ void DrawImage3D(LocalWindow *target, int w)
 {
     if (!target || !Ard_valid_window(w))
         return;
+    // The picture builds its grid and face curves anew, and building a
+    // curve marks the screen's data layer stale (pixmap_width 1). On the
+    // screen that layer is the one being drawn, curves included, into the
+    // back pixmap whose width the mark overwrites: the width is put back,
+    // or the snapshot, the kept layer and the copy onto the window would
+    // take one column of it. On paper the curves are built for the
+    // paper's size and the screen's layer stays marked.
+    PlotWindowWidgets &p = mainplotwindow[w];
+    const int drawn_width = p.pixmap_width;
     shell_hooks.draw_image3d(target, w);
     if (!HARDCOPY) {
+        p.pixmap_width = drawn_width;
         shell_hooks.take_raster_snapshot(w);
         // The snapshot now holds the 3-D picture: a later 2-D drawing
         // recomputes its raster.

@@ -99,6 +99,12 @@ void Plot_init_vars2()
 {
     if (SHOW) {
         xplotsets2();
+        // The command file built record 0 and moved it into record 1,
+        // which shows its result; the records of the other windows were
+        // never set up, and a window opened later would take them for a
+        // plot (no free annotation slot) instead of an empty window.
+        for (int w = 2; w < ARD_MAXWIN; ++w)
+            Ard_start_window_record(w);
         return;
     }
     xplotsets();

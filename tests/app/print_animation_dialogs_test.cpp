@@ -88,14 +88,25 @@ TEST_F(Dialogs, PrintDialogTreeModesAndApply)
     std::strcpy(Plot_postfile, "./print");
     std::strcpy(post_grstr, "lpr -Pgrey");
 
-    // An empty window and no page: nothing opens.
+    // An empty window and no page: nothing opens, and one line says why.
+    static std::vector<std::string> said;
+    said.clear();
+    shell_hooks.show_message = [](const char *text) {
+        said.emplace_back(text);
+        return true;
+    };
     Plot_print(nullptr);
     EXPECT_EQ(W_plotstate[1].created, 0);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Nothing to print"), std::string::npos) << said[0];
+    EXPECT_EQ(said[0].find('\n'), std::string::npos) << said[0];
+    said.clear();
 
     curves(1);
     PLOT_MODE_PRINT = 2;   // as "Create a (.eps) file..." sets it
     Plot_print(nullptr);
     ASSERT_EQ(W_plotstate[1].shown, 1);
+    EXPECT_TRUE(said.empty()) << said.front();
     auto *c = static_cast<ArdenoPrintContext *>(UxGetContext(W_plotstate[1].interface));
     ASSERT_NE(c, nullptr);
     const char *BB = "XmBulletinBoard", *TF = "XmTextField", *LB = "XmLabel", *PB = "XmPushButton",

@@ -443,6 +443,21 @@ std::vector<Extent> hue_extents(const Image &img, bool plot_window = true)
     return e;
 }
 
+// The saturated pixels of a painted surface, whatever the colour table;
+// in a plot window the corner of its buttons and label left out.
+Extent surface_extent(const Image &img, bool plot_window)
+{
+    Extent e;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+            if (hi - lo > 100 && !(plot_window && x < 160 && y < 50))
+                e.add(x, y);
+        }
+    return e;
+}
+
 // Frame and labels: dark pixels.
 long dark_pixels(const Image &img)
 {
@@ -577,6 +592,34 @@ void expect_result_window_alone(Display *d, Program &program)
     EXPECT_EQ(find_window(d, "Ardeno_read"), 0u);
 }
 
+// Picks entry `entry` of menu `menu` (from the left) of a plot window's
+// menu bar with xdotool: from the top, or with a negative number from the
+// bottom (-1 the last).
+void pick_menu_entry(const std::string &name, Display *d, Window plot, int menu, int entry)
+{
+    std::vector<Window> in_main = children(d, children(d, plot).at(0));
+    Window bar = 0;
+    for (Window w : in_main)
+        if (root_rect(d, w).y == root_rect(d, plot).y)
+            bar = w;
+    ASSERT_NE(bar, 0u);
+    click(name, d, by_position(d, bar, false).at(static_cast<size_t>(menu)));
+    Window pane = 0;
+    ASSERT_TRUE(wait_for_windows(d, [&] {
+        for (Window w : children(d, DefaultRootWindow(d))) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, w, &a) && a.override_redirect && a.map_state == IsViewable &&
+                !children(d, w).empty())
+                pane = w;
+        }
+        return pane != 0;
+    }));
+    const std::vector<Window> entries = by_position(d, children(d, pane).at(0), true);
+    const long at = entry < 0 ? static_cast<long>(entries.size()) + entry : entry;
+    ASSERT_TRUE(at >= 0 && at < static_cast<long>(entries.size())) << entries.size() << " entries";
+    click(name, d, entries[static_cast<size_t>(at)]);
+}
+
 void copy_example(const std::string &name, const TempDir &dir)
 {
     write_file(dir.file(name), read_file(source_path("examples/" + name)));
@@ -599,28 +642,9 @@ TEST(ArdenoWindows, CloseInTheLastWindowAsksAndConfirmEndsTheProgram)
         << read_file(home.file("out.txt"));
     ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (read = find_window(d.get(), "Ardeno_read")) != 0; }));
 
-    // Files > Close: the menu bar lies at the top of the main window; its
-    // leftmost entry is "Files". "Close" is the last entry but one of "Files".
-    std::vector<Window> in_main = children(d.get(), children(d.get(), plot).at(0));
-    Window bar = 0;
-    for (Window w : in_main)
-        if (root_rect(d.get(), w).y == root_rect(d.get(), plot).y)
-            bar = w;
-    ASSERT_NE(bar, 0u);
-    click(name, d.get(), by_position(d.get(), bar, false).at(0));
-    Window menu = 0;
-    ASSERT_TRUE(wait_for_windows(d.get(), [&] {
-        for (Window w : children(d.get(), DefaultRootWindow(d.get()))) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(d.get(), w, &a) && a.override_redirect && a.map_state == IsViewable &&
-                !children(d.get(), w).empty())
-                menu = w;
-        }
-        return menu != 0;
-    }));
-    std::vector<Window> entries = by_position(d.get(), children(d.get(), menu).at(0), true);
-    ASSERT_GE(entries.size(), 2u);
-    click(name, d.get(), entries[entries.size() - 2]);
+    // Files > Close: "Close" is the last entry but one of "Files", the
+    // leftmost menu.
+    ASSERT_NO_FATAL_FAILURE(pick_menu_entry(name, d.get(), plot, 0, -2));
 
     // The quit confirmation: "Confirm quit" above "Cancel".
     Window quit = 0;
@@ -793,18 +817,6 @@ TEST(ArdenoShow, ThreeDViewMatchesItsPostScript)
                                    "ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999\n"
                                    "ContourAddings Surface\nSurfaceLUT 5\nAdd3DView SURFACE\n"
                                    "3DView Up/Down=30 Right/Left=30 GroundLevel=0\n");
-    // The saturated pixels: the surface, whatever the colour table.
-    auto surface_extent = [](const Image &img, bool plot_window) {
-        Extent e;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const uint8_t *p = img.at(x, y);
-                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
-                if (hi - lo > 100 && !(plot_window && x < 160 && y < 50))
-                    e.add(x, y);
-            }
-        return e;
-    };
     Program ardeno({"-show", "v.com"}, name, home.path(), home.file("out.txt"));
     ASSERT_TRUE(ardeno.started());
     const Image screen =
@@ -833,6 +845,90 @@ TEST(ArdenoShow, ThreeDViewMatchesItsPostScript)
     const double screen_fill = double(s.count) / ((s.x1 - s.x0 + 1.0) * (s.y1 - s.y0 + 1.0));
     const double paper_fill = double(p.count) / ((p.x1 - p.x0 + 1.0) * (p.y1 - p.y0 + 1.0));
     EXPECT_NEAR(screen_fill, paper_fill, 0.1);
+}
+
+// The 3-D view of a -show run whose file prints nothing first: the
+// painted surface and its grid, the box's axes and the title fill the
+// plot area at the first redraw, and again after an Expose.
+TEST(ArdenoShow, ThreeDViewShowsWithoutAPrintFirst)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    copy_example("hill_hole.dat", home);
+    write_file(home.file("v.com"), "ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999\n"
+                                   "ContourAddings Surface\nSurfaceLUT 5\n"
+                                   "XTitle \"East\" Height=1\nYTitle \"North\" Height=1\n"
+                                   "ZTitle \"Height\" Height=1\nPlotTitle \"A hill with a hole\" Height=1\n"
+                                   "Add3DView SURFACE GRID\n"
+                                   "3DView Up/Down=30 Right/Left=30 GridSize=20 thickness=1 GroundLevel=0\n");
+    Program ardeno({"-show", "v.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    // The hill's bright top, and the dark grid, axes, labels and title
+    // (an area left grey has neither).
+    auto drawn = [](const Image &i) { return surface_extent(i, true).count > 5000 && dark_pixels(i) > 5000; };
+    const Image shown = wait_for_picture(d.get(), ardeno, drawn);
+    ASSERT_GT(shown.width, 0) << read_file(home.file("out.txt"));
+    ASSERT_TRUE(repainted_on_expose(d.get(), ardeno));
+    const Window plot = find_window(d.get(), "Ardeno_plot_window");
+    const Image again = grab(d.get(), find_drawing_area(d.get(), plot));
+    EXPECT_TRUE(drawn(again)) << surface_extent(again, true).count << " surface pixels, " << dark_pixels(again)
+                              << " dark";
+    ardeno.stop();
+}
+
+// After a -show start, Misc > New window opens an empty window that shows
+// the background picture, and window 1 emptied by Misc > Clear window
+// shows the same: the top-left corner of both drawing areas, pixel for
+// pixel, and not a plain background.
+TEST(ArdenoShow, EmptyWindowsAfterAShownResultLookAlike)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n3 4\n");
+    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nLineStyle Curve=1 Blue\n");
+    Program ardeno({"-show", "a.com"}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    ASSERT_GT(wait_for_picture(d.get(), ardeno, [](const Image &i) { return hue_extents(i)[BLUE].count > 100; }).width,
+              0)
+        << read_file(home.file("out.txt"));
+    const Window first = find_window(d.get(), "Ardeno_plot_window 1");
+    ASSERT_NE(first, 0u);
+    constexpr int kMisc = 3, kClearWindow = 0, kNewWindow = 1;
+    ASSERT_NO_FATAL_FAILURE(pick_menu_entry(name, d.get(), first, kMisc, kNewWindow));
+    Window second = 0;
+    ASSERT_TRUE(wait_for_windows(d.get(), [&] { return (second = find_window(d.get(), "Ardeno_plot_window 2")) != 0; }));
+    ASSERT_NO_FATAL_FAILURE(pick_menu_entry(name, d.get(), first, kMisc, kClearWindow));
+    ASSERT_TRUE(ardeno.wait_idle(d.get()));
+    ASSERT_TRUE(ardeno.wait_idle(d.get()));
+    // The drawing area: the tallest child of the main window (an empty
+    // window's area is not named yet). The corner compared lies clear of
+    // the other window.
+    auto area_of = [&](Window plot) {
+        const std::vector<Window> in_main = by_position(d.get(), children(d.get(), plot).at(0), true);
+        return in_main.empty() ? Window{0} : in_main.back();
+    };
+    const Image cleared = grab(d.get(), area_of(first));
+    const Image opened = grab(d.get(), area_of(second));
+    write_png(cleared, std::string(ARDENO_BINARY_DIR) + "/show_cleared_window.png");
+    write_png(opened, std::string(ARDENO_BINARY_DIR) + "/show_new_window.png");
+    ASSERT_GE(std::min(cleared.width, opened.width), 300);
+    ASSERT_GE(std::min(cleared.height, opened.height), 300);
+    std::set<std::vector<uint8_t>> colours;
+    long differing = 0;
+    for (int y = 50; y < 300; ++y)
+        for (int x = 160; x < 300; ++x) {
+            differing += !std::equal(cleared.at(x, y), cleared.at(x, y) + 3, opened.at(x, y));
+            colours.insert(std::vector<uint8_t>(opened.at(x, y), opened.at(x, y) + 3));
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(colours.size(), 5u) << "a plain area, not the picture";
+    ardeno.stop();
 }
 
 // Contour levels of a -show run: the labelled levels carry their labels in

@@ -16,6 +16,7 @@
 #include "base/hooks.h"
 #include "base/sysutil.h"
 #include "base/variant.h"
+#include "command/dispatch.h"
 #include "draw/layout.h"
 #include "draw/windows.h"
 #include "xdevice/xfonts.h"
@@ -25,6 +26,7 @@
 #include "project/project_base.h"
 #include "project/saved_plots.h"
 #include "support/process.h"
+#include "window_grab.h"
 #include "xdevice/screen_redraw.h"
 
 #include <Xm/PushB.h>
@@ -36,6 +38,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ardeno_test;
 
@@ -259,6 +262,92 @@ TEST(WindowSize, APlainRestoreTakesTheSavedSize)
     clear_all_all(1);
     clear_all_all(2);
     init_data_base();
+}
+
+// A 3-D view set by the command language shows at the next redraw, and the
+// plot saved with it shows it again when restored into an emptied window
+// (what a fresh program holds): the painted surface and the dark grid,
+// axes and title, not a grey area or the background picture.
+TEST(PlotWindows, ThreeDViewShowsWhenDrawnAndWhenRestored)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    Plot_load_fonts();
+    init_stack_test_colors();
+    init_cursors();
+    TempDir home;
+    write_file(home.file("hill_hole.dat"), read_file(source_path("examples/hill_hole.dat")));
+    // In the data's directory until the end, whatever fails; and empty
+    // windows plain (-Nomem), so that the background picture cannot pass
+    // for the view.
+    struct Stay {
+        char here[4096];
+        explicit Stay(const std::string &dir)
+        {
+            EXPECT_NE(getcwd(here, sizeof here), nullptr);
+            EXPECT_EQ(chdir(dir.c_str()), 0);
+            NOMEMORY = 1;
+        }
+        ~Stay()
+        {
+            NOMEMORY = 0;
+            clear_all_all(1);
+            init_data_base();
+            EXPECT_EQ(chdir(here), 0);
+        }
+    } stay(home.path());
+    init_data_base();
+    Ard_strlcpy(BASE.base_dir, (home.path() + "/").c_str());
+    ASSERT_EQ(mkdir(home.file("P.prj").c_str(), 0755), 0);
+    Ard_strlcpy(MainProjName, "P.prj/");
+    ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+
+    ASSERT_EQ(main_plot_sub(1), 1);
+    XtVaSetValues(XtParent(mainplotwindow[1].top), XtNx, 0, XtNy, 0, nullptr);
+    settle();
+    gra_xplot(1);
+    for (std::string line : {"ReadSurface \"hill_hole.dat\" REGULAR UndefValue=-999", "ContourAddings Surface",
+                             "SurfaceLUT 5", "PlotTitle \"A hill with a hole\" Height=1", "Add3DView SURFACE GRID",
+                             "3DView Up/Down=30 Right/Left=30 GridSize=20 thickness=1 GroundLevel=0"})
+        Ftr_get_scan_line(line);
+    ASSERT_TRUE(is_3d(1));
+    // The bright top of the hill, and the dark grid, axes and title.
+    struct Seen {
+        long surface = 0, dark = 0;
+    };
+    auto seen = [] {
+        Seen s;
+        const Image img = grab_window(mainplotwindow[1].drawing_area);
+        for (int y = 50; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint8_t *p = img.at(x, y);
+                const int hi = std::max({p[0], p[1], p[2]}), lo = std::min({p[0], p[1], p[2]});
+                s.surface += hi - lo > 100;
+                s.dark += hi < 60;
+            }
+        return s;
+    };
+    auto drawn = [&] {
+        const Seen s = seen();
+        return s.surface > 5000 && s.dark > 5000;
+    };
+    xplot_redrawindow(1);
+    ASSERT_TRUE(raise_unobscured(mainplotwindow[1].drawing_area));
+    EXPECT_TRUE(drawn()) << seen().surface << " surface pixels, " << seen().dark << " dark";
+    const int entry = Plot_savedraw2(nullptr, 0);
+    ASSERT_GE(entry, 0);
+
+    clear_all_all(1);
+    xplot_redrawindow(1);
+    settle();
+    ASSERT_FALSE(drawn());
+    ASSERT_EQ(Plot_drawsaveselectDO(entry), 1);
+    ASSERT_TRUE(raise_unobscured(mainplotwindow[1].drawing_area));
+    EXPECT_TRUE(is_3d(1));
+    EXPECT_TRUE(drawn()) << seen().surface << " surface pixels, " << seen().dark << " dark";
+    // An Expose draws it again.
+    XClearArea(display, xplot_windows[1], 0, 0, 0, 0, True);
+    settle();
+    EXPECT_TRUE(drawn()) << seen().surface << " surface pixels, " << seen().dark << " dark";
 }
 
 TEST(WindowSize, SizesFromOutsideAreClampedToTheScreen)
