@@ -9,6 +9,8 @@
 // new plot.
 #pragma once
 
+#include <string>
+
 // Name of the last PostScript output (kept for the viewer), the printer
 // command, and the page file of a page of cells.
 extern char post_filename[352];
@@ -22,8 +24,10 @@ extern int WINDOW_RESIZE[12][2];
 // Makes local_win the drawing target of the current window: its limits, a
 // drawing area of WINDOW_RESIZE (or of a pending WindowSize), its plot area.
 void Ftr_init_local_win();
-// Renders the current window through the PostScript device into `file`.
-void Ftr_postprep(int copies, double size, const char *file, int type);
+// Renders the current window through the PostScript device into `file`
+// (new_name: see gra_postcript); the name of the file written, empty when
+// the document failed.
+std::string Ftr_postprep(int copies, double size, const char *file, int type, bool new_name = false);
 // Renders the current window into a new file ArdenoTempPr.ps (numbered
 // when taken) in the current directory and runs the printer command on it;
 // the file is removed afterwards unless the viewer will need it.

@@ -11,11 +11,13 @@
 #include "print/ps_text.h"
 #include "print/ps_writer.h"
 
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "base/version.h"
 #include "draw/device.h"
 #include "draw/stack_colors.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -342,7 +344,7 @@ void psEnd(void *state, int copies)
     }
     PLOT_SETTING_OPEN = 1;
     if (const int error = ps_out_flush()) {
-        std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : output_name) + "\n";
+        std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : Ard_visible(output_name)) + "\n";
         do_error(message.c_str());
         discard_document();
         document_error = error;
@@ -353,5 +355,7 @@ void psEnd(void *state, int copies)
 int ps_flush() { return ps_out_flush(); }
 
 int ps_document_error() { return document_error; }
+
+void ps_set_document_error(int error) { document_error = error ? error : EIO; }
 
 void ps_set_output_name(const char *name) { output_name = name ? name : ""; }
