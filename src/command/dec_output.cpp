@@ -812,22 +812,22 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
     Ard_set_current_window(previous);
 }
 
-int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type)
+int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type, std::string *written)
 {
     // The client's name, with a leading "~" expanded once: the file tried,
     // written and moved to is that one.
     char expanded[4096];
     if (!path || !tildeExpand(expanded, sizeof expanded, path))
         return -1;
+    if (written)
+        *written = expanded;
     if (!PLOT_SETTING) {
-        // The render reports a file it cannot open but returns nothing: the
-        // file is tried first, so that the caller hears of the failure.
         if (!Ard_valid_window(window))
             return -1;
-        if (!File(std::fopen(expanded, "a")))
-            return -1;
-        gra_postcript(window, copies, size, expanded, type, 0);
-        return ps_document_error() ? -1 : 0;
+        const std::string taken = gra_postcript(window, copies, size, expanded, type, 0, true);
+        if (written)
+            *written = taken;
+        return taken.empty() ? -1 : 0;
     }
     PLOT_SETTING_CLOSE = 1;
     DRAW_PAGE_ANNOT = 1;

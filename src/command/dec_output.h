@@ -80,5 +80,9 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
                            int landscape, int fit);
 // Writes window `window` (or closes the page being collected) into `path`.
 // Returns 0 on success, non-zero when the file cannot be written or the
-// page cannot be moved there.
-int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type);
+// page cannot be moved there. A plot is a whole document that takes the
+// name once complete, or the next free numbered variant when something
+// took it meanwhile (see gra_postcript); `written`, when given, receives
+// the name taken.
+int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type,
+                        std::string *written = nullptr);
