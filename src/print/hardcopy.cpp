@@ -334,9 +334,9 @@ void set_colours(int colour)
 
 }  // namespace
 
-std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file, double size,
-                 const char *title_font, double title_size, const char *axis_font, double axis_size, int copies,
-                 int colour, bool new_name)
+std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file,
+                        double size, const char *title_font, double title_size, const char *axis_font,
+                        double axis_size, int copies, int colour, bool new_name)
 {
     set_colours(colour);
     TYPE_PS = colour;

@@ -42,7 +42,7 @@ std::string gra_postcript(int window, int copies, double size, const char *file,
 // command that ends with a non-zero status, are reported through do_error.
 // Returns the name of the file written, empty for a spooler command, when
 // nothing was written or the document failed (ps_document_error).
-std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file, double size,
-                 const char *title_font, double title_size, const char *axis_font, double axis_size, int copies,
-                 int colour, bool new_name = false);
+std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file,
+                        double size, const char *title_font, double title_size, const char *axis_font,
+                        double axis_size, int copies, int colour, bool new_name = false);
 

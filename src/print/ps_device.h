@@ -172,9 +172,9 @@ void psLimit_pageannot(double x1, double y1, double x2, double y2);
 // base+"01".."99"+extension is taken. create = 1 creates that file,
 // exclusively (an existing file is never opened for writing); create = 0
 // only proposes a name and creates nothing; create = 2 proposes a name in
-// a folder that lets the program make files there (a document that takes
-// the name once complete, see gra_postcript), creating nothing. Returns 1 with the name in
-// `name`; 0 when no candidate can be used (the buffer then holds
+// a folder that lets the program make files there (for a document that
+// takes the name once complete, see gra_postcript), creating nothing.
+// Returns 1 with the name in `name`; 0 when no candidate can be used (the buffer then holds
 // base+extension) or when the name does not fit (the buffer is unchanged),
 // with errno saying why: the system's reason when a file cannot be created
 // there (no such folder, no permission; the numbered names are then not
