@@ -6,6 +6,10 @@
 #include "base/hooks.h"
 
 #include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <langinfo.h>
 
 void Plot_message(const char *text)
 {
@@ -41,16 +45,50 @@ size_t utf8_length(std::string_view s)
     return 0;
 }
 
+// The code point of a well-formed UTF-8 sequence.
+char32_t code_point(std::string_view s)
+{
+    const auto at = [&](size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+    if (s.size() == 2)
+        return (at(0) & 0x1f) << 6 | (at(1) & 0x3f);
+    if (s.size() == 3)
+        return (at(0) & 0x0f) << 12 | (at(1) & 0x3f) << 6 | (at(2) & 0x3f);
+    return (at(0) & 0x07) << 18 | (at(1) & 0x3f) << 12 | (at(2) & 0x3f) << 6 | (at(3) & 0x3f);
+}
+
+// The code points a terminal does not show as themselves: the C1
+// controls, the marks and embeddings that turn the order of the text
+// around, the invisible ones of no width, and the line and paragraph
+// separators.
+bool hidden_code_point(char32_t c)
+{
+    return (c >= 0x80 && c <= 0x9f) || c == 0x61c || (c >= 0x200b && c <= 0x200f) ||
+           (c >= 0x2028 && c <= 0x202e) || c == 0x2060 || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+}
+
+// True when the terminal is taken to read UTF-8: in a UTF-8 locale, and in
+// the C locale, which says nothing of the terminal's character set.
+bool utf8_terminal()
+{
+    const char *set = nl_langinfo(CODESET);
+    return !set || std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "ANSI_X3.4-1968") == 0;
+}
+
 }  // namespace
 
 std::string Ard_visible(std::string_view text)
 {
+    const bool utf8 = utf8_terminal();
     std::string out;
     out.reserve(text.size());
-    char escape[8];
+    char escape[12];
+    std::mbstate_t state{};
     for (size_t i = 0; i < text.size();) {
         const unsigned char b = static_cast<unsigned char>(text[i]);
-        if (b >= 0x20 && b < 0x7f) {
+        if (b == '\\') {
+            out += "\\\\";
+            ++i;
+        } else if (b >= 0x20 && b < 0x7f) {
             out += static_cast<char>(b);
             ++i;
         } else if (b == '\n' || b == '\r' || b == '\t') {
@@ -60,10 +98,24 @@ std::string Ard_visible(std::string_view text)
             std::snprintf(escape, sizeof escape, "\\%03o", b);
             out += escape;
             ++i;
+        } else if (!utf8) {
+            // The locale's own characters: what it prints is kept, every
+            // other byte (a C1 control in Latin-1) is escaped.
+            wchar_t wc = 0;
+            const size_t n = std::mbrtowc(&wc, text.data() + i, text.size() - i, &state);
+            if (n != 0 && n <= text.size() - i && std::iswprint(static_cast<wint_t>(wc))) {
+                out.append(text.substr(i, n));
+                i += n;
+            } else {
+                state = std::mbstate_t{};
+                std::snprintf(escape, sizeof escape, "\\x%02x", b);
+                out += escape;
+                ++i;
+            }
         } else if (const size_t n = utf8_length(text.substr(i))) {
-            const unsigned char next = static_cast<unsigned char>(text[i + 1]);
-            if (b == 0xc2 && next <= 0x9f) {
-                std::snprintf(escape, sizeof escape, "\\u%04x", next);
+            const char32_t c = code_point(text.substr(i, n));
+            if (hidden_code_point(c)) {
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
                 out += escape;
             } else {
                 out.append(text.substr(i, n));

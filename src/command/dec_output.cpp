@@ -331,26 +331,26 @@ void Ftr_init_local_win()
     Ard_local_target(w, width, height);
 }
 
-void Ftr_postprep(int copies, double size, const char *file, int type)
+std::string Ftr_postprep(int copies, double size, const char *file, int type, bool new_name)
 {
     Ftr_init_local_win();
-    gra_postcript(windownum, copies, size, file, type, 0);
+    return gra_postcript(windownum, copies, size, file, type, 0, new_name);
 }
 
 void Ftr_tospooler(int copies, double size, int type)
 {
     char name[4096] = "ArdenoTempPr";
-    if (!Plot_test_file_name(name, ".ps", 1)) {
+    if (!Plot_test_file_name(name, ".ps", 2)) {
         std::printf("Unable to open: %s\n", Ard_visible(name).c_str());
         return;
     }
+    post_filename[0] = '\0';
+    const std::string written = Ftr_postprep(std::min(copies, 10), size, name, type, true);
+    if (written.empty())
+        return;   // reported; nothing goes to the printer
+    Ard_strlcpy(name, written.c_str());
     Ard_strlcpy(post_filename, name);
-    Ftr_postprep(std::min(copies, 10), size, name, type);
     ScopedFileRemoval remove_after(name);
-    if (ps_document_error()) {
-        post_filename[0] = '\0';   // reported; nothing goes to the printer
-        return;
-    }
     if (SENDTODISP)
         remove_after.release();   // the viewer shows it after the run
     if (Ard_run_user_command(post_printer, name) != 0)
@@ -426,7 +426,9 @@ void Ftrdec_plottofile(char *text)
     Ard_strlcpy(name, file.c_str());
     // post_filename names this command's output once it is written (the
     // viewer shows it after the run).
-    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
+    // A page is collected first and moved to a name made for it; a plot is
+    // written whole and takes a name free then (see gra_postcript).
+    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", PLOT_SETTING ? 1 : 2);
     post_filename[0] = '\0';
     if (!created)
         std::printf("%s\n", Ard_cannot_open_text(name, errno).c_str());
@@ -453,9 +455,9 @@ void Ftrdec_plottofile(char *text)
             std::printf(" PrintType: %d  Landscape: %d  Size: %.4f  SquareFrame:%d    Copies: %d\n", o.type,
                         ROTATE, o.size, SQUARE, o.copies);
         if (created) {
-            Ftr_postprep(o.copies, o.size, name, o.type);
-            if (ps_document_error() == 0)
-                Ard_strlcpy(post_filename, name);
+            const std::string written = Ftr_postprep(o.copies, o.size, name, o.type, true);
+            if (!written.empty())
+                Ard_strlcpy(post_filename, written.c_str());
         }
     }
     end_output();
@@ -810,22 +812,22 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
     Ard_set_current_window(previous);
 }
 
-int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type)
+int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type, std::string *written)
 {
     // The client's name, with a leading "~" expanded once: the file tried,
     // written and moved to is that one.
     char expanded[4096];
     if (!path || !tildeExpand(expanded, sizeof expanded, path))
         return -1;
+    if (written)
+        *written = expanded;
     if (!PLOT_SETTING) {
-        // The render reports a file it cannot open but returns nothing: the
-        // file is tried first, so that the caller hears of the failure.
         if (!Ard_valid_window(window))
             return -1;
-        if (!File(std::fopen(expanded, "a")))
-            return -1;
-        gra_postcript(window, copies, size, expanded, type, 0);
-        return ps_document_error() ? -1 : 0;
+        const std::string taken = gra_postcript(window, copies, size, expanded, type, 0, true);
+        if (written)
+            *written = taken;
+        return taken.empty() ? -1 : 0;
     }
     PLOT_SETTING_CLOSE = 1;
     DRAW_PAGE_ANNOT = 1;

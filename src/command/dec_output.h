@@ -9,6 +9,8 @@
 // new plot.
 #pragma once
 
+#include <string>
+
 // Name of the last PostScript output (kept for the viewer), the printer
 // command, and the page file of a page of cells.
 extern char post_filename[352];
@@ -22,8 +24,10 @@ extern int WINDOW_RESIZE[12][2];
 // Makes local_win the drawing target of the current window: its limits, a
 // drawing area of WINDOW_RESIZE (or of a pending WindowSize), its plot area.
 void Ftr_init_local_win();
-// Renders the current window through the PostScript device into `file`.
-void Ftr_postprep(int copies, double size, const char *file, int type);
+// Renders the current window through the PostScript device into `file`
+// (new_name: see gra_postcript); the name of the file written, empty when
+// the document failed.
+std::string Ftr_postprep(int copies, double size, const char *file, int type, bool new_name = false);
 // Renders the current window into a new file ArdenoTempPr.ps (numbered
 // when taken) in the current directory and runs the printer command on it;
 // the file is removed afterwards unless the viewer will need it.
@@ -76,5 +80,9 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
                            int landscape, int fit);
 // Writes window `window` (or closes the page being collected) into `path`.
 // Returns 0 on success, non-zero when the file cannot be written or the
-// page cannot be moved there.
-int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type);
+// page cannot be moved there. A plot is a whole document that takes the
+// name once complete, or the next free numbered variant when something
+// took it meanwhile (see gra_postcript); `written`, when given, receives
+// the name taken.
+int Ftr_postprepfromnet(int window, int copies, double size, const char *path, int type,
+                        std::string *written = nullptr);

@@ -182,38 +182,23 @@ class SpoolCommand {
 };
 
 // The staged documents, for the signal handler: each slot in use names the
-// fresh file of a document and the empty file that holds the name it is to
-// take. Constant-initialised, and filled before it is marked in use, so
-// that the handler can always read it.
+// fresh file of a document. Constant-initialised, and filled before it is
+// marked in use, so that the handler can always read it.
 struct StagedNames {
-    char target[4096];
-    char fresh[sizeof target + 32];  // the folder of target and a short name
-    dev_t dev;
-    ino_t ino;
+    char fresh[4096 + 32];  // the folder of the target and a short name
     pid_t owner;
     volatile sig_atomic_t in_use;
 };
 StagedNames g_staged[4];
 
-// Removes the empty file that holds a staged document's name, unless
-// something else has taken the name since. Safe in a signal handler.
-void remove_reserved(const char *target, dev_t dev, ino_t ino)
-{
-    struct stat st;
-    if (lstat(target, &st) == 0 && st.st_dev == dev && st.st_ino == ino && st.st_size == 0)
-        unlink(target);
-}
-
 // An interrupt, a termination or a hang-up while a document is staged
-// removes its fresh file and the empty file that holds its name.
+// removes its fresh file; the name the document was to take is nobody's
+// yet, or another program's.
 void remove_staged_on_signal()
 {
-    for (StagedNames &s : g_staged) {
-        if (!s.in_use || s.owner != getpid())
-            continue;
-        unlink(s.fresh);
-        remove_reserved(s.target, s.dev, s.ino);
-    }
+    for (StagedNames &s : g_staged)
+        if (s.in_use && s.owner == getpid())
+            unlink(s.fresh);
 }
 
 // Holds the signals that end the process at once while the object lives,
@@ -236,16 +221,19 @@ class EndingSignalsHeld {
     sigset_t saved_;
 };
 
-// A PostScript document written whole into a file that is still empty (a
-// name just chosen and created for it) goes first into a fresh file beside
-// it, under a short name of its own, which replaces the empty one once the
-// document is complete: a run stopped half-way, or a write that fails,
-// leaves no part of a document under the user's name. An interrupt, a
-// termination or a hang-up removes the fresh file and the empty one (a
-// kill that cannot be caught leaves them). A document that cannot be staged
-// is not written. A file that holds something already is appended to in
-// place, as the pages of a document are; so is a link, or a file with
-// other names, which a rename would part from its file.
+// A PostScript document written whole under a name that nothing has yet
+// goes first into a fresh file beside it, under a short name of its own,
+// which takes the name once the document is complete, by a rename that
+// never replaces a file: when something took the name meanwhile, the
+// document takes the next free one of its numbered variants. No name is
+// held while the document is written, so a run stopped half-way, a write
+// that fails, or an interrupt, a termination or a hang-up (which removes
+// the fresh file; a kill that cannot be caught leaves it) removes nothing
+// but the fresh file, and leaves no part of a document under a name. A
+// document that cannot be staged is not written. A file that exists is
+// appended to in place, as the pages of a document are, unless the name
+// was chosen as a new one (new_name): the document then takes the next
+// free name instead.
 class StagedOutput {
   public:
     StagedOutput() = default;
@@ -261,12 +249,11 @@ class StagedOutput {
 
     // Opens the output at path: the fresh file when the document is to be
     // staged, otherwise path itself for appending. Null with errno set when
-    // it cannot be opened; the empty file is then removed.
-    File open(const char *path, bool whole_postscript)
+    // it cannot be opened.
+    File open(const char *path, bool whole_postscript, bool new_name)
     {
         struct stat st {};
-        if (!whole_postscript || lstat(path, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
-            st.st_size != 0)
+        if (!whole_postscript || (!new_name && (lstat(path, &st) == 0 || errno != ENOENT)))
             return File(std::fopen(path, "a"));
         Ard_clean_up_on_signal(remove_staged_on_signal);
         const EndingSignalsHeld held;
@@ -275,56 +262,57 @@ class StagedOutput {
             if (!s.in_use && !slot)
                 slot = &s;
         std::string fresh;
-        int fd = -1;
+        const int fd = slot ? Ard_fresh_file_beside(path, fresh) : -1;
         if (!slot)
             errno = EMFILE;
-        else if (std::strlen(path) >= sizeof slot->target)
-            errno = ENAMETOOLONG;
-        else
-            fd = Ard_fresh_file_beside(path, fresh);
-        if (fd >= 0) {
-            std::memcpy(slot->fresh, fresh.c_str(), fresh.size() + 1);
-            std::memcpy(slot->target, path, std::strlen(path) + 1);
-            slot->dev = st.st_dev;
-            slot->ino = st.st_ino;
-            slot->owner = getpid();
-            std::atomic_signal_fence(std::memory_order_release);
-            slot->in_use = 1;
-            slot_ = slot;
-            path_ = path;
-            fresh_ = std::move(fresh);
-            File f(fchmod(fd, st.st_mode & 07777) == 0 ? fdopen(fd, "a") : nullptr);
-            if (f)
-                return f;
-            const int err = errno;
+        if (fd < 0)
+            return File(nullptr);
+        if (fresh.size() >= sizeof slot->fresh) {
             close(fd);
-            unlink(fresh_.c_str());
-            release();
-            errno = err;
+            unlink(fresh.c_str());
+            errno = ENAMETOOLONG;
+            return File(nullptr);
         }
+        std::memcpy(slot->fresh, fresh.c_str(), fresh.size() + 1);
+        slot->owner = getpid();
+        std::atomic_signal_fence(std::memory_order_release);
+        slot->in_use = 1;
+        slot_ = slot;
+        path_ = path;
+        fresh_ = std::move(fresh);
+        // The mode a file made by the program gets: 0666 less the mask.
+        const mode_t mask = umask(0);
+        umask(mask);
+        File f(fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "a") : nullptr);
+        if (f)
+            return f;
         const int err = errno;
-        remove_reserved(path, st.st_dev, st.st_ino);
+        close(fd);
+        unlink(fresh_.c_str());
+        release();
         errno = err;
         return File(nullptr);
     }
     // After the output is closed (closed: without error): the complete
-    // document replaces the empty file; a failed one is removed with it
-    // (a failure of the document was reported by the device).
-    void finish(bool complete, bool closed)
+    // document takes its name, the name it took in `path` (size bytes); a
+    // failed one is removed (a failure of the document was reported by the
+    // device). False when the document is under no name.
+    bool finish(bool complete, bool closed, char *path, size_t size)
     {
         if (!slot_)
-            return;
-        if (complete && closed && std::rename(fresh_.c_str(), path_.c_str()) == 0) {
+            return true;
+        const EndingSignalsHeld held;
+        if (complete && closed && Plot_publish_file(fresh_.c_str(), path, size)) {
             release();
-            return;
+            return true;
         }
         if (complete) {
             const std::string message = "Unable to write: " + Ard_visible(path_) + " (" + std::strerror(errno) + ")\n";
             do_error(message.c_str());
         }
         unlink(fresh_.c_str());
-        remove_reserved(path_.c_str(), slot_->dev, slot_->ino);
         release();
+        return false;
     }
 
   private:
@@ -346,9 +334,9 @@ void set_colours(int colour)
 
 }  // namespace
 
-void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file, double size,
-                 const char *title_font, double title_size, const char *axis_font, double axis_size, int copies,
-                 int colour)
+std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, const char *file,
+                        double size, const char *title_font, double title_size, const char *axis_font,
+                        double axis_size, int copies, int colour, bool new_name)
 {
     set_colours(colour);
     TYPE_PS = colour;
@@ -368,18 +356,18 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
             do_error(message.c_str());
             if (!colour)
                 set_colours(1);
-            return;
+            return {};
         }
         Ard_strlcpy(path, command->shown().c_str(), sizeof path);
     } else {
         if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
-            out = staged.open(path, !PLOT_SETTING && init == psInit);
+            out = staged.open(path, !PLOT_SETTING && init == psInit, new_name);
         if (!out) {
             const std::string message = "Unable to open file `" + Ard_visible(path) + "'\n";
             do_error(message.c_str());
             if (!colour)
                 set_colours(1);
-            return;
+            return {};
         }
         stream = out.get();
     }
@@ -422,9 +410,15 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
     }
     // The device keeps no stream beyond the file's life.
     ps_out_attach(nullptr);
+    std::string written;
     if (out) {
         const bool closed = close_file(out);
-        staged.finish(ps_document_error() == 0, closed);
+        const int close_error = errno;
+        const bool named = staged.finish(ps_document_error() == 0, closed, path, sizeof path);
+        if (ps_document_error() == 0 && (!closed || !named))
+            ps_set_document_error(closed ? errno : close_error);
+        if (ps_document_error() == 0)
+            written = path;
     }
     if (command) {
         // The spooler's verdict: a command that failed is reported.
@@ -440,22 +434,23 @@ void do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *spool, co
     HARDCOPY = screen_hardcopy;
     if (!colour)
         set_colours(1);
+    return written;
 }
 
-void gra_postcript(int window, int copies, double size, const char *file, int colour,
-                   int use_window_target)
+std::string gra_postcript(int window, int copies, double size, const char *file, int colour,
+                          int use_window_target, bool new_name)
 {
     if (window < 0 || window >= ARD_MAXWIN)
-        return;
+        return {};
     Ard_set_current_window(window);
     if (use_window_target) {
         LocalWindow *own = Ard_window_target(window);
         if (!own)
-            return;
+            return {};
         gra_win_info = own;
     }
     switch_axis();
     const HardcopyDevice &dev = hard_devices[HARD_PS];
-    do_hardcopy(gra_win_info, dev.init, nullptr, file, size, dev.title_font, dev.title_size, dev.axis_font,
-                dev.axis_size, copies, colour);
+    return do_hardcopy(gra_win_info, dev.init, nullptr, file, size, dev.title_font, dev.title_size, dev.axis_font,
+                dev.axis_size, copies, colour, new_name);
 }

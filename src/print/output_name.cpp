@@ -8,7 +8,9 @@
 
 #include "base/sysutil.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -91,7 +93,15 @@ bool tildeExpand(char *out, std::size_t size, const char *name)
     return Ard_strlcpy(out, path.c_str(), size) < size;
 }
 
-int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size)
+namespace {
+
+// The first name among base+extension and base+"01".."99"+extension that
+// `take` takes (true), copied into `name`: 1, or 0 with errno set. A
+// refusal other than EEXIST ends the search (a folder that is missing or
+// closed refuses every number alike) when `any_refusal_ends`.
+template <class Take>
+int first_free(const char *base, const char *extension, Take take, bool any_refusal_ends, char *name,
+               size_t size)
 {
     if (!extension)
         extension = "";
@@ -109,17 +119,67 @@ int Plot_first_free_name(const char *base, const char *extension, int create, ch
             candidate += char('0' + number % 10);
         }
         candidate += extension;
-        bool usable = create ? create_new(candidate.c_str()) : !taken(candidate.c_str());
-        if (usable) {
+        if (take(candidate.c_str())) {
             std::memcpy(name, candidate.c_str(), candidate.size() + 1);
             return 1;
         }
-        // A folder that is missing or closed refuses every number alike.
-        if (create && errno != EEXIST)
+        if (any_refusal_ends && errno != EEXIST)
             return 0;
     }
     errno = EEXIST;
     return 0;
+}
+
+// Gives the file `from` the name `to` unless something has that name: a
+// rename that never replaces, or where the file system has none, a second
+// name made by link (which never replaces either) and the first removed.
+bool rename_no_replace(const char *from, const char *to)
+{
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    if (link(from, to) != 0)
+        return false;
+    unlink(from);
+    return true;
+}
+
+}  // namespace
+
+int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size)
+{
+    if (create)
+        return first_free(base, extension, create_new, true, name, size);
+    return first_free(base, extension, [](const char *c) { return !taken(c); }, false, name, size);
+}
+
+int Plot_publish_file(const char *fresh, char *name, size_t size)
+{
+    // path = stem + extension, as the name was chosen; the stem without
+    // the two digits of a numbered variant.
+    std::string stem = name;
+    std::string extension;
+    const size_t slash = stem.rfind('/');
+    const size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+    for (const char *ext : {".eps", ".ps"}) {
+        const size_t n = std::strlen(ext);
+        if (stem.size() > leaf + n && strcasecmp(stem.c_str() + stem.size() - n, ext) == 0) {
+            extension = stem.substr(stem.size() - n);
+            stem.resize(stem.size() - n);
+            break;
+        }
+    }
+    if (stem.size() >= leaf + 2 && std::isdigit(static_cast<unsigned char>(stem[stem.size() - 1])) &&
+        std::isdigit(static_cast<unsigned char>(stem[stem.size() - 2])))
+        stem.resize(stem.size() - 2);
+    // The name chosen first, then the rule's order.
+    if (rename_no_replace(fresh, name))
+        return 1;
+    if (errno != EEXIST)
+        return 0;
+    return first_free(stem.c_str(), extension.c_str(),
+                      [fresh](const char *c) { return rename_no_replace(fresh, c); }, true, name, size);
 }
 
 int Plot_test_file_name(char *name, size_t size, const char *extension, int create)
@@ -168,8 +228,15 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
     if (len + 2 + ext_len >= kWorkSize || len + 2 + ext_len >= size)
         return 0;
 
-    if (Plot_first_free_name(base, extension, create, name, size))
-        return 1;
+    if (Plot_first_free_name(base, extension, create == 1, name, size)) {
+        if (create != 2)
+            return 1;
+        // The folder is asked as a creation would ask it.
+        const char *slash = std::strrchr(name, '/');
+        const std::string folder = !slash ? "." : slash == name ? "/" : std::string(name, static_cast<size_t>(slash - name));
+        if (access(folder.c_str(), W_OK | X_OK) == 0)
+            return 1;
+    }
     std::memcpy(name, base, len);
     std::memcpy(name + len, extension, ext_len + 1);
     return 0;

@@ -69,12 +69,12 @@ ScopedFileRemoval::~ScopedFileRemoval()
         std::remove(path_.c_str());
 }
 
-int Ardeno_open_tmp(const char *suffix, char *path, size_t size)
+int Ardeno_open_tmp(const char *suffix, char *path, size_t size, int create)
 {
     char pid[16];
     std::snprintf(pid, sizeof pid, "%05d", static_cast<int>(getpid()));
     const std::string base = std::string(Ard_tmp_dir()) + "/Ardeno" + pid + (suffix ? suffix : "");
-    return Plot_first_free_name(base.c_str(), "", 1, path, size);
+    return Plot_first_free_name(base.c_str(), "", create, path, size);
 }
 
 int Ard_run_user_command(const char *command, const char *file, bool background)
@@ -142,7 +142,7 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
     Ard_strlcpy(name, Plot_field_file_name(field).c_str());
     Ard_strlcpy(Plot_postfile, name);
 
-    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1);
+    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", 2);
     ps_init_limit();
     if (!created) {
         char msg[4200];
@@ -150,13 +150,13 @@ std::string Plot_todiskfile2(int type, int copies, double size, const char *fiel
         Plot_message(msg);
         return {};
     }
-    gra_postcript(windownum, copies, size, name, type, 1);
-    if (ps_document_error())
-        return {};   // reported, and the file removed
+    const std::string written = gra_postcript(windownum, copies, size, name, type, 1, true);
+    if (written.empty())
+        return {};   // reported, and nothing left under a name
     char msg[4200];
-    std::snprintf(msg, sizeof msg, "Current plot on file name: %s", Ard_visible(name).c_str());
+    std::snprintf(msg, sizeof msg, "Current plot on file name: %s", Ard_visible(written).c_str());
     Plot_message(msg);
-    return name;
+    return written;
 }
 
 void Plot_tospooler2(int type, int copies, double size, const char *command)
@@ -166,15 +166,15 @@ void Plot_tospooler2(int type, int copies, double size, const char *command)
     free_page_patch();
 
     char path[4096];
-    if (!Ardeno_open_tmp("PR", path)) {
+    if (!Ardeno_open_tmp("PR", path, sizeof path, 0)) {
         Plot_message("Unable to open temporary file");
         return;
     }
-    ScopedFileRemoval remove_after(path);
-    gra_postcript(windownum, copies, size, path, type, 1);
-    if (ps_document_error())
+    const std::string written = gra_postcript(windownum, copies, size, path, type, 1, true);
+    if (written.empty())
         return;   // reported; nothing goes to the printer
-    if (Ard_run_user_command(command, path) != 0)
+    ScopedFileRemoval remove_after(written);
+    if (Ard_run_user_command(command, written.c_str()) != 0)
         Plot_message("Print command failed");
     else
         Plot_message("Current plot on printer");

@@ -23,11 +23,13 @@ struct _WidgetRec;
 // Creates a new, empty file "<dir>/Ardeno<pid, 5 digits><suffix>", trying
 // the numbers 01..99 after the suffix when the name is taken. The directory
 // is the command language's temporary directory, else TMPDIR, else "/tmp".
-// The file is created exclusively (mode 0666 before the file mask). Returns
-// 1 with the path in `path`; 0 when no name can be created or the path does
-// not fit. Suffixes in use: "PR" single-plot print, "PS" page print, "SE"
-// page cells of the command language.
-int Ardeno_open_tmp(const char *suffix, char *path, size_t size);
+// The file is created exclusively (mode 0666 before the file mask); with
+// create 0 the first name free is only chosen (for a document that takes
+// it once complete, see gra_postcript). Returns 1 with the path in `path`;
+// 0 when no name can be created or the path does not fit. Suffixes in use:
+// "PR" single-plot print, "PS" page print, "SE" page cells of the command
+// language.
+int Ardeno_open_tmp(const char *suffix, char *path, size_t size, int create = 1);
 template <size_t N>
 int Ardeno_open_tmp(const char *suffix, char (&path)[N])
 {

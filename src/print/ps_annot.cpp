@@ -3,6 +3,7 @@
 #include "base/message.h"
 #include "print/ps_annot.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -175,6 +176,94 @@ bool postscript_text(std::string_view text)
     return true;
 }
 
+// The operators a PostScript text included in a page must not use: they
+// end the job, change the device, the page or the whole graphics state,
+// or reach beyond the included text's save.
+constexpr std::string_view kRefusedOperators[] = {
+    "quit",        "exitserver", "startjob",   "setpagedevice", "initgraphics", "initmatrix",
+    "initclip",    "erasepage",  "grestoreall", "copypage",     "setglobal",    "setshared",
+    "banddevice",  "framedevice", "renderbands", "setscreen",   "settransfer",
+};
+
+bool ps_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0; }
+// A byte of a binary token ends a name as a delimiter does.
+bool ps_delimiter(unsigned char c)
+{
+    return (c != 0 && std::strchr("()<>[]{}/%", c) != nullptr) || (c >= 0x80 && c <= 0x9f);
+}
+
+// The names of a PostScript text, executable or literal (/name, //name),
+// as the interpreter's scanner reads them: what is in a comment or a
+// string, hexadecimal (<...>), ASCII base-85 (<~...~>) or in parentheses,
+// is no name. A byte of a binary token (128 to 159) outside a string or a
+// comment is returned as "a binary token": such a token can name an
+// operator by its number.
+template <class Visit>
+void ps_names(std::string_view t, Visit visit)
+{
+    for (size_t i = 0; i < t.size();) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        if (ps_space(c) || c == '[' || c == ']' || c == '{' || c == '}' || c == ')' || c == '>') {
+            ++i;
+        } else if (c == '%') {
+            while (i < t.size() && t[i] != '\n' && t[i] != '\r' && t[i] != '\f')
+                ++i;
+        } else if (c == '(') {
+            int depth = 0;
+            for (; i < t.size(); ++i) {
+                if (t[i] == '\\')
+                    ++i;
+                else if (t[i] == '(')
+                    ++depth;
+                else if (t[i] == ')' && --depth == 0)
+                    break;
+            }
+            ++i;
+        } else if (c == '<' && i + 1 < t.size() && t[i + 1] == '<') {
+            i += 2;
+        } else if (c == '<' && i + 1 < t.size() && t[i + 1] == '~') {
+            const size_t end = t.find("~>", i + 2);
+            i = end == std::string_view::npos ? t.size() : end + 2;
+        } else if (c == '<') {
+            const size_t end = t.find('>', i + 1);
+            i = end == std::string_view::npos ? t.size() : end + 1;
+        } else if (c >= 0x80 && c <= 0x9f) {
+            visit(std::string_view("a binary token"));
+            ++i;
+        } else {
+            size_t j = i;
+            while (j < t.size() && t[j] == '/' && j - i < 2)
+                ++j;
+            const size_t start = j;
+            while (j < t.size() && !ps_space(static_cast<unsigned char>(t[j])) &&
+                   !ps_delimiter(static_cast<unsigned char>(t[j])))
+                ++j;
+            visit(t.substr(start, j - start));
+            i = j;
+        }
+    }
+}
+
+// The first word of a logo's PostScript that leaves it out: an operator an
+// included text must not use, "showpage" when it names showpage and
+// systemdict both (the page eject of the interpreter itself, past the
+// guard's own), or "a binary token"; empty when there is none.
+std::string refused_word(std::string_view text)
+{
+    std::string found;
+    bool showpage = false, systemdict = false;
+    ps_names(text, [&](std::string_view name) {
+        showpage = showpage || name == "showpage";
+        systemdict = systemdict || name == "systemdict";
+        if (found.empty() && (name == "a binary token" || std::ranges::find(kRefusedOperators, name) !=
+                                                              std::end(kRefusedOperators)))
+            found = name;
+    });
+    if (found.empty() && showpage && systemdict)
+        found = "showpage";
+    return found;
+}
+
 // The logo file's content, read whole and checked before any of it goes
 // to the page; false, with the message, when it is left out. A UTF-8
 // byte-order mark that an editor put before the text is taken off: the
@@ -197,6 +286,8 @@ bool read_logo(const char *path, std::string &content)
         why = "cannot be read";
     else if (!postscript_text(content))
         why = "is not PostScript text";
+    else if (const std::string word = refused_word(content); !word.empty())
+        why = "uses " + word + (word == "showpage" ? " through systemdict" : "");
     if (why.empty()) {
         if (content.starts_with("\xEF\xBB\xBF")) content.erase(0, 3);
         return true;
@@ -217,24 +308,32 @@ namespace {
 // logo left on them or took off, and the save is restored. The logo's
 // bytes are read through a filter that ends after them, so that a string
 // or procedure it leaves open cannot take in the rest of the page, and
-// what it did not read is skipped. The procedure around it is bound: what
-// the logo defines cannot change it.
+// what it did not read is skipped.
+//
+// The guard keeps nothing under a name: its save, the stacks it puts back
+// and the filter are held by value in one procedure, built (before the
+// save, so that the restore leaves it whole) and then run: the steps after
+// the logo are its elements, out of reach of anything the logo can look
+// up, overwrite or take off a stack. Its element 16 receives the save:
+//   { logo } stopped pop  file { flushfile } stopped pop  clear
+//   { end all } exec  dicts { begin them } exec  operands aload pop
+//   save restore
+// The procedure that builds it is bound: what the logo defines cannot
+// change it.
 constexpr char kLogoGuardHead[] =
     "%%BeginDocument: logo\n"
-    "{ save userdict /Ard_logo_save 3 -1 roll put\n"
-    "  count array astore userdict /Ard_logo_operands 3 -1 roll put\n"
-    "  userdict /Ard_logo_dicts countdictstack array dictstack put\n"
-    "  userdict begin /showpage {} def /copypage {} def\n"
-    "  0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n"
+    "{ count array astore countdictstack array dictstack\n"
     "  currentfile ";
 constexpr char kLogoGuardRun[] =
-    " () /SubFileDecode filter dup userdict /Ard_logo_file 3 -1 roll put\n"
-    "  cvx stopped pop\n"
-    "  userdict /Ard_logo_file get { flushfile } stopped pop\n"
-    "  clear { { end } stopped { exit } if } loop\n"
-    "  userdict /Ard_logo_dicts get countdictstack 1 2 index length 1 sub { 1 index exch get begin } for pop\n"
-    "  userdict /Ard_logo_operands get aload pop\n"
-    "  userdict /Ard_logo_save get restore\n"
+    " () /SubFileDecode filter\n"
+    "  [ 1 index cvx 1 array astore cvx /stopped load /pop load 4 index { flushfile } /stopped load\n"
+    "    /pop load /clear load { { { end } stopped { exit } if } loop } /exec load 12 index\n"
+    "    { countdictstack 1 2 index length 1 sub { 1 index exch get begin } for pop } /exec load\n"
+    "    16 index /aload load /pop load null /restore load ]\n"
+    "  4 1 roll pop pop pop save 1 index 16 3 -1 roll put\n"
+    "  userdict begin /showpage {} def /copypage {} def\n"
+    "  0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n"
+    "  cvx exec\n"
     "} bind exec\n";
 
 void put_guarded_logo(std::string_view logo)

@@ -115,6 +115,9 @@ void psText_size(void *state, const char *text, int style, double width_factor, 
 // out of its file (the file back to the size it had before the document,
 // or removed when the document began it). A new document resets it.
 int ps_document_error();
+// Marks the last document as failed after psEnd (its file could not be
+// closed or named): `error`, or EIO for 0.
+void ps_set_document_error(int error);
 
 // Writes everything buffered to the output stream and flushes it;
 // returns the first write error of the document (an errno value) or 0.
@@ -177,8 +180,10 @@ void psLimit_pageink(double x1, double y1, double x2, double y2);
 // then the first free name among base+extension and
 // base+"01".."99"+extension is taken. create = 1 creates that file,
 // exclusively (an existing file is never opened for writing); create = 0
-// only proposes a name and creates nothing. Returns 1 with the name in
-// `name`; 0 when no candidate can be used (the buffer then holds
+// only proposes a name and creates nothing; create = 2 proposes a name in
+// a folder that lets the program make files there (for a document that
+// takes the name once complete, see gra_postcript), creating nothing.
+// Returns 1 with the name in `name`; 0 when no candidate can be used (the buffer then holds
 // base+extension) or when the name does not fit (the buffer is unchanged),
 // with errno saying why: the system's reason when a file cannot be created
 // there (no such folder, no permission; the numbered names are then not
@@ -201,6 +206,14 @@ bool tildeExpand(char *out, std::size_t size, const char *name);
 // has that name yet), copied into `name` (`size` bytes). Returns 1, or 0
 // when none is usable or a candidate would not fit (`name` unchanged).
 int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size);
+// Gives the complete file `fresh` (in the folder of `name`) the name
+// `name`, or when something has that name by now, the first free one of
+// its numbered variants (the rule above, a .ps or .eps kept, the two digits
+// of a numbered name taken off): by a rename that never replaces a file,
+// so that nothing that took a name meanwhile is lost. Returns 1 with the
+// name given in `name`; 0 with errno set (EEXIST: every name taken), and
+// `fresh` is then left as it is.
+int Plot_publish_file(const char *fresh, char *name, size_t size);
 
 // ---- Error report of the hardcopy path -----------------------------------
 

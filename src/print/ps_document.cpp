@@ -12,6 +12,7 @@
 #include "print/ps_text.h"
 #include "print/ps_writer.h"
 
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "base/version.h"
 #include "draw/device.h"
@@ -380,7 +381,7 @@ void psEnd(void *state, int copies)
         error = rewrite_page_box();
     page_box_at = -1;
     if (error) {
-        std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : output_name) + "\n";
+        std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : Ard_visible(output_name)) + "\n";
         do_error(message.c_str());
         discard_document();
         document_error = error;
@@ -391,5 +392,7 @@ void psEnd(void *state, int copies)
 int ps_flush() { return ps_out_flush(); }
 
 int ps_document_error() { return document_error; }
+
+void ps_set_document_error(int error) { document_error = error ? error : EIO; }
 
 void ps_set_output_name(const char *name) { output_name = name ? name : ""; }

@@ -384,7 +384,10 @@ bool output(const NetFrame *f)
     Main_Logo.on = net_int(f, 1);
     const int w = select_window(f);
     ROTATE = net_int(f, 3);
-    if (!Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", 1)) {
+    // A page is collected first and moved to a name made for it; a plot is
+    // written whole and takes a name free then (see gra_postcript).
+    const bool page = PLOT_SETTING != 0;
+    if (!Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", page ? 1 : 2)) {
         std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
         return true;
     }
@@ -392,19 +395,21 @@ bool output(const NetFrame *f)
     SQUARE = kind == 3 ? 0 : net_int(f, 7);
     if (NODISPLAYFROMNET2)
         Ftr_init_local_win();
-    ScopedFileRemoval temporary(kind == 0 ? name : "");
     // EPS for this output only; a page keeps the kind its cells began in.
     const int eps = EPS;
     if (!PLOT_SETTING)
         EPS = kind == 3 ? 1 : 0;
-    const int written = Ftr_postprepfromnet(w, 1, size, name, net_int(f, 6));
+    std::string taken;
+    const int written = Ftr_postprepfromnet(w, 1, size, name, net_int(f, 6), &taken);
     EPS = eps;
     if (written != 0) {
         std::printf("Unable to write: %s\n", Ard_visible(name).c_str());
-        std::remove(name);
+        if (page)
+            std::remove(name);   // the name made for the page
         return true;
     }
-    if (kind == 0 && Ard_run_user_command(command, name) != 0)
+    ScopedFileRemoval temporary(kind == 0 ? taken : "");
+    if (kind == 0 && Ard_run_user_command(command, taken.c_str()) != 0)
         std::printf("Print command failed: %s\n", Ard_visible(command).c_str());
     return true;
 }

@@ -540,7 +540,8 @@ int Plot_Get_file_write2()
 void Plot_Get_file_write()
 {
     if (!Plot_Get_file_write2()) {
-        std::string msg = "Unable to save the defaults in " + preferences_path() + ": " + std::strerror(errno);
+        const int err = errno;
+        std::string msg = "Unable to save the defaults in " + Ard_visible(preferences_path()) + ": " + std::strerror(err);
         Plot_message(msg.c_str());
     }
     init_SETTING_PREF();

@@ -8,6 +8,7 @@
 #include "support/needs.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -280,8 +281,47 @@ TEST_F(NamedFilesTest, ControlBytesInNamesAndWordsAreShownEscaped)
     for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
         std::string line = all.substr(start, end - start);
         error_lines += line.rfind("ERROR", 0) == 0;
-        std::replace(line.begin(), line.end(), '\t', ' ');
-        EXPECT_EQ(Ard_visible(line), line);
+        for (unsigned char b : line)
+            EXPECT_TRUE(b == '\t' || (b >= 0x20 && b != 0x7f)) << Ard_visible(line);
+        EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << Ard_visible(line);
     }
     EXPECT_EQ(error_lines, static_cast<int>(std::size(unreadable)) + 1) << shown;
+}
+
+// The bytes a name's ERROR line writes under a UTF-8 and a Latin-1 locale:
+// a mark that turns the rest of the line around, an invisible character
+// and a backslash are escaped in both; the UTF-8 of U+00DB and U+00DD is a
+// letter in the one and A-tilde before CSI or OSC in the other, whose C1
+// byte is escaped there.
+TEST_F(NamedFilesTest, NamesAreShownForTheLocaleOfTheTerminal)
+{
+    const struct {
+        const char *locale;
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        {"C.UTF-8", "evil\xe2\x80\xaetxt.dat", "evil\\u202etxt.dat"},
+        {"C.UTF-8", "a\xe2\x80\x8b\\033b.dat", "a\\u200b\\\\033b.dat"},
+        {"C.UTF-8", "a\xc3\x9b" "2J\xc3\x9d" "0.dat", "a\xc3\x9b" "2J\xc3\x9d" "0.dat"},
+        {"fr_FR.ISO-8859-1", "a\xc3\x9b" "2J\xc3\x9d" "0.dat", "a\xc3\\x9b2J\xc3\\x9d0.dat"},
+        {"fr_FR.ISO-8859-1", "evil\xe2\x80\xaetxt\\x.dat", "evil\xe2\\x80\xaetxt\\\\x.dat"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        if (!std::setlocale(LC_CTYPE, c.locale))
+            ARDENO_MISSING("the locale " << c.locale);
+        std::setlocale(LC_CTYPE, "C");
+        write("names.com", std::string("ReadFile \"") + c.name + "\"\n");
+        ardeno_test::RunOptions opt;
+        opt.env["DISPLAY"] = "";
+        opt.env["HOME"] = dir_.path();
+        opt.env["LANG"] = c.locale;
+        opt.env["LC_ALL"] = c.locale;
+        opt.cwd = dir_.path();
+        opt.timeout_seconds = 60;
+        const auto r = ardeno_test::run({ardeno_test::program_path(), file("names.com")}, opt);
+        ASSERT_FALSE(r.timed_out);
+        const std::string line = std::string("ERROR: Cannot open ") + c.shown + ": ";
+        EXPECT_TRUE(has(r.out + r.err, line)) << Ard_visible(r.out + r.err);
+    }
 }

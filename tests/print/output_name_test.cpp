@@ -7,11 +7,13 @@
 
 #include "print/ps_device.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -204,4 +206,64 @@ TEST(OutputName, TildeNamesAreExpandedWhereChosen)
         unsetenv("HOME");
     EXPECT_EQ(entries(dir.file("~")), 1);      // only the "./~/" name went there
     EXPECT_EQ(entries(dir.file("home")), 2);
+}
+
+// A complete document takes the name it was written for, or when another
+// program took that name meanwhile, the next free numbered variant by the
+// same rule: never replacing a file, whatever is under the name (a file, a
+// folder, a dangling link).
+TEST(OutputName, PublishedDocumentNeverReplacesAFile)
+{
+    const struct {
+        const char *chosen;
+        std::vector<std::string> taken;   // what others put there first
+        const char *published;            // null: not published (all taken)
+    } cases[] = {
+        {"plot.ps", {}, "plot.ps"},
+        {"plot.ps", {"plot.ps"}, "plot01.ps"},
+        {"plot01.ps", {"plot.ps", "plot01.ps"}, "plot02.ps"},
+        {"plot03.eps", {"plot03.eps"}, "plot.eps"},
+        {"Plot.PS", {"Plot.PS", "dir:Plot01.PS", "link:Plot02.PS"}, "Plot03.PS"},
+        {"ArdenoTempPr", {"ArdenoTempPr"}, "ArdenoTempPr01"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        TempDir dir;
+        for (const std::string &t : c.taken) {
+            if (t.rfind("dir:", 0) == 0) {
+                ASSERT_EQ(::mkdir(dir.file(t.substr(4)).c_str(), 0755), 0);
+            } else if (t.rfind("link:", 0) == 0) {
+                ASSERT_EQ(::symlink("nowhere", dir.file(t.substr(5)).c_str()), 0);
+            } else {
+                write_file(dir.file(t), "the other program's " + t);
+            }
+        }
+        write_file(dir.file("fresh.part"), "%!PS document\n");
+        char name[4096];
+        std::snprintf(name, sizeof name, "%s", dir.file(c.chosen).c_str());
+        ASSERT_EQ(Plot_publish_file(dir.file("fresh.part").c_str(), name, sizeof name), 1) << std::strerror(errno);
+        EXPECT_EQ(std::string(name), dir.file(c.published));
+        EXPECT_EQ(read_file(dir.file(c.published)), "%!PS document\n");
+        EXPECT_FALSE(exists(dir.file("fresh.part")));
+        for (const std::string &t : c.taken) {
+            if (t.find(':') == std::string::npos) {
+                EXPECT_EQ(read_file(dir.file(t)), "the other program's " + t);
+            }
+        }
+    }
+    // Every name taken: the document stays where it is, nothing replaced.
+    TempDir dir;
+    write_file(dir.file("p.ps"), "x");
+    for (int i = 1; i <= 99; ++i) {
+        char n[16];
+        std::snprintf(n, sizeof n, "p%02d.ps", i);
+        write_file(dir.file(n), "x");
+    }
+    write_file(dir.file("fresh.part"), "doc");
+    char name[4096];
+    std::snprintf(name, sizeof name, "%s", dir.file("p.ps").c_str());
+    EXPECT_EQ(Plot_publish_file(dir.file("fresh.part").c_str(), name, sizeof name), 0);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(read_file(dir.file("fresh.part")), "doc");
+    EXPECT_EQ(read_file(dir.file("p.ps")), "x");
 }

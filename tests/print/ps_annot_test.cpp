@@ -362,6 +362,40 @@ TEST_F(PageMarks, LogoFileIsCheckedAndBounded)
     }
 }
 
+// Each operator an included text must not use leaves the logo out,
+// written as an executable, a literal or an immediate name, wherever the
+// text has it; a binary token, which could name any, as well.
+TEST_F(PageMarks, LogoUsingARefusedOperatorIsLeftOut)
+{
+    SIGNATURE[0] = '\0';
+    Main_Logo.on = 1;
+    const char *words[] = {"quit",       "exitserver",  "startjob",    "setpagedevice", "initgraphics", "initmatrix",
+                           "initclip",   "erasepage",   "grestoreall", "copypage",      "setglobal",    "setshared",
+                           "banddevice", "framedevice", "renderbands", "setscreen",     "settransfer"};
+    const std::string forms[] = {"%s\n", "0 0 moveto\n/%s load pop", "{ //%s }", "[(a)%s]", "%%x\n<<>>%s%%y"};
+    ardeno_test::TempDir dir;
+    const std::string path = dir.file("logo.ps");
+    Ard_strlcpy(Main_Logo_FILE, path.c_str());
+    for (const char *word : words)
+        for (const std::string &form : forms) {
+            char text[256];
+            std::snprintf(text, sizeof text, form.c_str(), word);
+            SCOPED_TRACE(text);
+            ardeno_test::write_file(path, text);
+            PsCapture ps;
+            std::string end;
+            const std::string said = ardeno_test::captured([&] { end = page_end(ps); });
+            EXPECT_EQ(end.find("BeginDocument"), std::string::npos) << end;
+            EXPECT_NE(said.find(std::string("uses ") + word + ": the logo is left out"), std::string::npos) << said;
+        }
+    ardeno_test::write_file(path, "0 0 moveto \x91" "c exec\n");   // 145: a name by its number
+    PsCapture ps;
+    std::string end;
+    const std::string said = ardeno_test::captured([&] { end = page_end(ps); });
+    EXPECT_EQ(end.find("BeginDocument"), std::string::npos) << end;
+    EXPECT_NE(said.find("uses a binary token"), std::string::npos) << said;
+}
+
 TEST_F(PageMarks, EpsHasNeitherSignatureNorLogo)
 {
     Ard_strlcpy(SIGNATURE, "(Q.E.V. Computer Team)");
@@ -374,7 +408,12 @@ TEST_F(PageMarks, EpsHasNeitherSignatureNorLogo)
 // does to the stacks, the save levels or the page, and wherever it stops,
 // ghostscript ends well with one page, on which the rest of the page (a
 // frame round the paper) and the logo's square, drawn before the fault,
-// are both seen.
+// are both seen. A logo that uses an operator an included text must not
+// (ending the job, changing the device or the whole graphics state), or
+// reaches the interpreter's own showpage, is left out with a message that
+// names it, and the page is whole without it. What the guard keeps is out
+// of the logo's reach: neither names it overwrites nor a restore of the
+// save it knew of break the page.
 TEST_F(PageMarks, NoLogoBreaksThePage)
 {
     SIGNATURE[0] = '\0';
@@ -384,18 +423,33 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
     struct Case {
         const char *name;
         std::string logo;
+        const char *refused = nullptr;   // the word the message names; null: the logo is drawn
     } const cases[] = {
         {"a plain logo", square},
+        {"quits", square + "quit\n", "quit"},
+        {"quits by a literal name", square + "/quit load exec\n", "quit"},
+        {"sets the page device", square + "<< /PageSize [100 100] >> setpagedevice\n", "setpagedevice"},
+        {"immediate name", square + "//setpagedevice\n", "setpagedevice"},
+        {"erases the page", square + "erasepage\n", "erasepage"},
+        {"grestoreall in a procedure", square + "{grestoreall} exec\n", "grestoreall"},
+        {"the interpreter's showpage", square + "systemdict /showpage get exec\n", "showpage"},
+        {"the interpreter's showpage by begin", square + "systemdict begin showpage end\n", "showpage"},
+        {"overwrites what the guard kept", square + "userdict /Ard_logo_save 0 put userdict /Ard_logo_operands 1 put\n"
+                                                    "userdict /Ard_logo_dicts 2 put userdict /Ard_logo_file 3 put\n"},
+        {"restores the guard's save", square + "userdict /Ard_logo_save get restore\n"},
+        {"the words in strings, comments and names", square + "(quit\\) setpagedevice) pop % quit\n"
+                                                                "<71756974> pop <~ quit ~> pop /quitter 1 def\n"
+                                                                "/initgraphicsX 2 def [/a/b] pop\n"},
         {"restores without saves", square + "restore restore restore\n"},
         {"ends without begins", square + "end end end end\n"},
         {"its own page eject", square + "showpage\n"},
-        {"its own page copy", square + "copypage\n"},
+        {"its own page copy", square + "copypage\n", "copypage"},
         {"a byte-order mark", "\xEF\xBB\xBF%!PS-Adobe-3.0 EPSF-3.0\n" + square},
         {"cut mid-word", square + "0 0 mov"},
         {"a string left open", square + "(never closed\n"},
         {"a procedure left open", square + "/p { 0 0 moveto\n"},
         {"stacks left full", square + "1 2 3 userdict begin 10 dict begin save gsave 5 5 scale\n"},
-        {"stacks emptied", square + "clear 1 1 1 {pop end} for grestoreall\n"},
+        {"stacks emptied", square + "clear 1 1 1 {pop end} for grestore grestore\n"},
         {"names of the page redefined", square + "/showpage {} def /restore {pop} def /end {} def /count {0} def\n"},
     };
     for (const Case &c : cases) {
@@ -404,7 +458,13 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
         ardeno_test::write_file(dir.file("logo.ps"), c.logo);
         Ard_strlcpy(Main_Logo_FILE, dir.file("logo.ps").c_str());
         const std::string path = dir.file("page.ps");
-        EXPECT_EQ(ardeno_test::captured([&] { closing_page(path); }), "");
+        const std::string said = ardeno_test::captured([&] { closing_page(path); });
+        if (c.refused) {
+            EXPECT_NE(said.find(dir.file("logo.ps")), std::string::npos) << said;
+            EXPECT_NE(said.find(std::string("uses ") + c.refused), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+        }
         std::string log;
         EXPECT_EQ(ardeno_test::gs_pages(path, &log), 1) << log;
         const auto img = ardeno_test::gs_render(path, 36);
@@ -427,7 +487,7 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
             return n;
         };
         EXPECT_GT(count(4, 200, 11, 400, false, 200), 150) << "the frame";
-        EXPECT_EQ(count(35, 95, 60, 130, true, 64), 25 * 35) << "the logo";
+        EXPECT_EQ(count(35, 95, 60, 130, true, 64), c.refused ? 0 : 25 * 35) << "the logo";
     }
 }
 

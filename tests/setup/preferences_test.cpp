@@ -457,6 +457,24 @@ TEST_F(Preferences, SaveKeepsTheFileModeAndReportsFailure)
     EXPECT_EQ(Plot_Get_file_write2(), 0);
 }
 
+// The report of a failed save names the folder as every message names a
+// file from outside: a name that holds a terminal control or turns the
+// line around shows them as escapes.
+TEST_F(Preferences, SaveFailureShowsTheNameEscaped)
+{
+    const std::string other = home.file("a\x1b[2J\xe2\x80\xae" "b");
+    ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+    Ard_strlcpy(dirHome, other.c_str());
+    testing::internal::CaptureStdout();
+    Plot_Get_file_write();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Unable to save the defaults in " + home.file("a\\033[2J\\u202eb") +
+                       "/.Ardeno/ArdenoDefaults: " + std::strerror(ENOENT)),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos);
+}
+
 // "Save defaults" with the preferences file pointed at a device (as at
 // /dev/null, to keep none): the device takes them and stays a device. At a
 // FIFO that nobody reads: refused at once, with the reason, and the FIFO
