@@ -39,11 +39,21 @@ done
 stage "fuzz build"
 # -O1 with line tables only, as fuzzers are usually built: the reports
 # still name file and line, and the build costs much less than -O2 -g.
+# The compiles go through scripts/fuzz_compile.sh (and ccache when there),
+# which names the sources relative to the build, through the link
+# $build/source: the program is then the same whatever folders the
+# checkout and the build are in, and so is what a fixed run tries.
+mkdir -p "$build"
+ln -sfn "$root" "$build/source"
+compile=("$root/scripts/fuzz_compile.sh" "$(pwd -P)" "$(cd "$build" && pwd -P)")
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" "${launcher[@]}" \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+  -DCMAKE_C_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
+  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=." \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=." >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzz_all
 
 stage "fuzz run"
@@ -105,10 +115,12 @@ fuzz_target() {
   case "$t" in
     fuzz_command | fuzz_command_output) seeds+=("$root/examples") ;;
   esac
+  # In the order of bytes, whatever the caller's locale: a fixed run starts
+  # from its inputs in the order given.
   inputs=()
   if [ ${#seeds[@]} -gt 0 ]; then
     while IFS= read -r -d '' f; do inputs+=("$f"); done \
-      < <(find "${seeds[@]}" -maxdepth 1 -type f \( -path "$root/tests/*" -o -name '*.com' \) -print0 | sort -z)
+      < <(find "${seeds[@]}" -maxdepth 1 -type f \( -path "$root/tests/*" -o -name '*.com' \) -print0 | LC_ALL=C sort -z)
   fi
 
   # The committed inputs, each run once.

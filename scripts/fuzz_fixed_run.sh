@@ -17,6 +17,21 @@
 #   - names its starting inputs in a list (-seed_inputs) rather than by a
 #     folder, whose order is the file system's (ext4 hashes names with a
 #     seed of each file system);
+#   - lets no clock change the heap: libFuzzer would purge the allocator
+#     once a second when the memory in use passes half the limit (where
+#     the next blocks land; -purge_allocator_interval=-1), and
+#     AddressSanitizer gives freed memory back to the system every five
+#     seconds (what a block not yet written holds; its option
+#     allocator_release_to_os_interval_ms=-1), each after a number of
+#     inputs that depends on the machine's speed and load;
+#   - never names the new functions it meets (-print_funcs=0): to name
+#     them libFuzzer reads the program's debug information, which names
+#     the folders it was built in, and the memory that takes moves the
+#     addresses of what the target allocates after it (a build in another
+#     folder kept 594 inputs of fuzz_read_text where this one kept 615);
+#   - gives the target the standard streams only, and a fixed umask: a
+#     descriptor the caller left open (a build tool's pipe) would move the
+#     numbers of the files the target opens, which it compares;
 #   - runs with the same environment (only the variables below), the same
 #     stack limit (which places the shared libraries) and names of the same
 #     length (WORK is reached through a link in a folder of /tmp made for
@@ -54,7 +69,7 @@ for f in "$@"; do
 done
 # The limits of scripts/fuzz.sh.
 options=(-seed="$seed" -runs="$runs" -reload=0 -max_len=70000 -timeout=30 -rss_limit_mb=2048
-         -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
+         -purge_allocator_interval=-1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
 if [ -n "$dict" ]; then
   cp "$dict" "$work/dict"
   options+=(-dict="$here/w/dict")
@@ -66,11 +81,18 @@ fi
 
 cd "$here"
 ulimit -s 8192
+umask 022
+for fd in $(ls /proc/$$/fd); do
+  # 255 is the shell's own, closed on exec.
+  if [ "$fd" -gt 2 ] && [ "$fd" -ne 255 ]; then
+    eval "exec $fd>&-"
+  fi
+done
 # The sanitizers' options are the caller's (fixed texts in fuzz.sh); the
 # test suite's LSAN_OPTIONS, which name a file by its whole path, are left
 # out. setarch -R takes the architecture's name first on older util-linux.
 status=0
 env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=/tmp \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
 exit $status

@@ -13,6 +13,7 @@
 #include "draw/setters.h"
 #include "project/project_base.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -107,8 +108,7 @@ int write_curve_type_base()
     }
     const bool ok = Ard_replace_file(path, 0644, text.data(), text.size());
     if (!ok) {
-        std::string message = "The curve settings cannot be saved in " + Ard_visible(path);
-        Plot_message(message.c_str());
+        Plot_message(Ard_save_failed_text(path, errno).c_str());
         return 0;
     }
     return 1;

@@ -33,7 +33,8 @@ bool Ard_curve_settings_path(char *out, int size);
 void read_curve_type_base();
 // Writes the 512 lines "%d %d %d %d %d %d\n" (step unsigned) to a
 // temporary file of the project directory renamed over the old file. A
-// failure is reported once through Plot_message and the table stays in
+// failure is reported once through Plot_message (the file and the
+// reason) and the table stays in
 // memory. Returns 0 then, else 1.
 int write_curve_type_base();
 

@@ -2,6 +2,11 @@
 // (base/message.h) shows its text while the program has a display.
 #pragma once
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 struct _WidgetRec;   // Xt's Widget is `struct _WidgetRec *`
 union __XmStringRec;   // Motif's XmString is `union __XmStringRec *`
 
@@ -9,8 +14,17 @@ union __XmStringRec;   // Motif's XmString is `union __XmStringRec *`
 // false and shows nothing; otherwise shows the text in the non-modal
 // message window, replacing the text shown before (the window is built
 // once, popped up when hidden, and never raised when already shown), and
-// returns true. Never waits for the user.
+// returns true. A text wider than the window is broken into lines that fit
+// (Ard_wrap_message), and the window grows to show them all (up to the
+// screen's height). Never waits for the user.
 bool Ard_show_message_window(const char *text);
+// The text of a message broken into lines no wider than width, as measure
+// gives the width of a piece of text: each line is the longest run that
+// fits (one character at least), broken after its last blank when it has
+// one, else where it stops fitting (a long file name), never inside a
+// UTF-8 sequence. The lines together are the text, every byte kept.
+std::vector<std::string> Ard_wrap_message(std::string_view text, int width,
+                                          const std::function<int(std::string_view)> &measure);
 // The message window's Close button: hides it.
 void Plot_messok();
 // The message window's destroy handler: the next message builds it anew.

@@ -1,6 +1,7 @@
 // Replacing a file whole or not at all (see replace_file.h).
 #include "base/replace_file.h"
 
+#include "base/message.h"
 #include "base/output_stream.h"
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -130,4 +132,9 @@ bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data
         }
         return true;
     });
+}
+
+std::string Ard_save_failed_text(const std::string &path, int err)
+{
+    return "Unable to save " + Ard_visible(path) + ": " + std::strerror(err);
 }

@@ -34,6 +34,10 @@ bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::funct
 // The same with the content in memory.
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data, std::size_t size);
 
+// The line that says a save failed: "Unable to save <path>: <the
+// system's reason for err>", the name shown as Ard_visible shows it.
+std::string Ard_save_failed_text(const std::string &path, int err);
+
 // Makes a fresh empty file (mode 0600, closed on exec) in the folder of
 // `path`, for a content that is to take that name once complete, and puts
 // its name in `fresh`. The name is short whatever the length of path's last

@@ -3,12 +3,14 @@
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/message.h"
 #include "base/numscan.h"
 #include "base/replace_file.h"
 #include "model/page_layout.h"
 #include "project/plot_file.h"
 #include "project/project_base.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -92,7 +94,8 @@ bool page_in_use(const PageLayout &p) { return p.id != 0; }
 void write_file(const std::string &path, const std::string &text)
 {
     // A file that cannot be written is left as it is; the pages stay.
-    Ard_replace_file(path, 0644, text.data(), text.size());
+    if (!Ard_replace_file(path, 0644, text.data(), text.size()))
+        Plot_message(Ard_save_failed_text(path, errno).c_str());
 }
 
 }  // namespace

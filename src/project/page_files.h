@@ -31,13 +31,15 @@ int Plot_parse_pageano(const char *text, size_t size, int count);
 // Up to three numbers of a paper file over v (missing ones kept).
 void Plot_parse_paper(const char *text, size_t size, float v[3]);
 
+// Each page file is written whole or left as it was; one that cannot be
+// written is named, with the reason, in the message window.
 // Writes "PaperSize" then "PageSetting" of the current project.
 void PlotWritePagesetBase();
 // Writes "PageAnnotations" of the current project.
 void PlotWritePageAnoBase();
 // The custom paper size: 100, 30 and -1, then what "PaperSize" holds.
 void read_papercustomfile();
-// Writes "PaperSize" from the paper record (nothing when it cannot).
+// Writes "PaperSize" from the paper record.
 void save_papercustomfile();
 // Reads both page files of the current project after the index (the pages
 // were emptied): 0 when "PageSetting" is malformed or "PageAnnotations"

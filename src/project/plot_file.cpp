@@ -24,12 +24,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -924,10 +926,11 @@ int PlotGraWrite(int number)
     std::snprintf(name, sizeof name, "%sPlotFile%3.3d", MainProjName, number);
     const std::string path = std::string(BASE.base_dir) + name;
     const ReadCommandStack &stack = FILESTACK[windownum];
-    if (!write_companion(path + "FILE", stack.curves) || !write_companion(path + "FILEC", stack.surfaces)) {
-        Plot_message("COULD NOT OPEN OR WRITE");
-        return 0;
-    }
+    for (const auto &[suffix, text] : {std::pair{"FILE", &stack.curves}, std::pair{"FILEC", &stack.surfaces}})
+        if (!write_companion(path + suffix, *text)) {
+            Plot_message(Ard_save_failed_text(path + suffix, errno).c_str());
+            return 0;
+        }
     size_t total = 0;
     const bool written = Ard_replace_file(path, 0644, [&](int fd) {
         ByteWriter out(fd);
@@ -936,7 +939,7 @@ int PlotGraWrite(int number)
         return out.flush();
     });
     if (!written || total > INT32_MAX) {
-        Plot_message("COULD NOT OPEN OR WRITE");
+        Plot_message(Ard_save_failed_text(path, written ? EFBIG : errno).c_str());
         return 0;
     }
     return static_cast<int>(total);

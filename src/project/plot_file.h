@@ -44,8 +44,9 @@ int Plot_walk_to_title(const uint8_t *data, size_t size, int &curves, std::strin
 
 // Writes the current window as plot `number` of the current project (plot
 // file and companions, each through a temporary file renamed into place).
-// Gives the plot file's byte total, 0 on failure ("COULD NOT OPEN OR
-// WRITE"). A companion whose text is empty is removed.
+// Gives the plot file's byte total, 0 on failure (the file that could not
+// be written and why, in the message window). A companion whose text is
+// empty is removed.
 int PlotGraWrite(int number);
 // Restores the saved plot `name` (relative to the base directory) into the
 // current window: 1, or 0 when the plot file cannot be read or is damaged.

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,10 +128,11 @@ bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool bac
     if (backup)
         kept = save_PlotMainList(dir);
     if (!Ard_replace_file(path, 0644, text.data(), text.size())) {
-        std::printf("Unable to create: %s\n", Ard_visible(path).c_str());
+        const int err = errno;
         // The old index goes back; an empty backup made for a missing one stays.
         if (!kept.empty() && access(path.c_str(), F_OK) != 0)
             rename(kept.c_str(), path.c_str());
+        Plot_message(Ard_save_failed_text(path, err).c_str());
         return false;
     }
     return true;

@@ -22,8 +22,8 @@ int Plot_parse_index(const char *text, size_t size, PlotIndexTable &table);
 // Writes table as the index "PlotMainList" of dir (ending in "/") through a
 // temporary file. With backup, the old index is first moved onto a
 // numbered backup (recovery.h) and moved back when the new one cannot be
-// written. false, with "Unable to create: <path>" on standard output, when
-// it cannot be written.
+// written. false, with "Unable to save <path>: <reason>" in the message
+// window (Ard_save_failed_text), when it cannot be written.
 bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool backup = false);
 // The current project's directory: base directory + project name.
 std::string Plot_project_dir();

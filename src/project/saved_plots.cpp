@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -56,11 +57,20 @@ bool listed(int entry)
     return entry >= 0 && entry < 100 && entry <= BASE.display_lines && BASE.index.title[entry];
 }
 
-void rewrite_index()
+// Writes the index; the list shows the table either way. False (said in
+// the message window) when the index could not be written.
+bool rewrite_index()
 {
-    WriteMainList(BASE.index, Plot_project_dir());
+    const bool written = WriteMainList(BASE.index, Plot_project_dir());
     Plot_fillsavefilelist();
     shell_hooks.page_plots_changed();
+    return written;
+}
+
+void forget(int entry)
+{
+    std::free(BASE.index.title[entry]);
+    BASE.index.title[entry] = nullptr;
 }
 
 }  // namespace
@@ -87,14 +97,25 @@ int Plot_savedraw2(char *name, size_t size)
         t.number[entry] = static_cast<int16_t>(number);
         t.title[entry] = window_title_copy();
         t.size[entry] = PlotGraWrite(number);
-        if (t.size[entry] == 0)
-            Plot_message("WRONG WRITE CHECK DISK SPACE");
-        if (name && size) {
+        if (t.size[entry] == 0) {
+            // PlotGraWrite said why; a plot not written is not listed.
+            forget(entry);
+            entry = -1;
+        } else if (name && size) {
             t.links[entry] = 1;
-            Ard_strlcpy(name, plot_name(number).c_str(), size);
         }
     }
-    rewrite_index();
+    if (!rewrite_index() && entry >= 0) {
+        // The index on disk does not list the plot, so neither does the
+        // list; its files would only wait there for a recovery.
+        forget(entry);
+        remove_plot_files(number);
+        Plot_fillsavefilelist();
+        shell_hooks.page_plots_changed();
+        entry = -1;
+    }
+    if (entry >= 0 && name && size)
+        Ard_strlcpy(name, plot_name(number).c_str(), size);
     return entry;
 }
 
@@ -135,18 +156,29 @@ int Plot_replacedrawDO(int entry)
     if (!PlotGraReadTab(2))
         return 0;
     PlotIndexTable &t = BASE.index;
-    // The old plot stays in place until the new one is written whole.
+    // The old plot stays in place until the new one is written whole
+    // (PlotGraWrite says why it was not).
     const int size = PlotGraWrite(t.number[entry]);
-    if (size == 0) {
-        Plot_message("WRONG WRITE CHECK DISK SPACE");
-    } else {
-        std::free(t.title[entry]);
+    bool done = false;
+    if (size != 0) {
+        char *old_title = t.title[entry];
+        const int old_size = t.size[entry];
         t.title[entry] = window_title_copy();
         t.size[entry] = size;
+        done = WriteMainList(BASE.index, Plot_project_dir());
+        if (done) {
+            std::free(old_title);
+        } else {
+            // The index on disk keeps the old entry: so does the list.
+            std::free(t.title[entry]);
+            t.title[entry] = old_title;
+            t.size[entry] = old_size;
+        }
     }
-    rewrite_index();
+    Plot_fillsavefilelist();
+    shell_hooks.page_plots_changed();
     shell_hooks.page_project_changed();
-    return size != 0;
+    return done ? 1 : 0;
 }
 
 void Plot_deletesaved(int entry)
@@ -154,23 +186,36 @@ void Plot_deletesaved(int entry)
     if (!listed(entry))
         return;
     PlotIndexTable &t = BASE.index;
-    std::free(t.title[entry]);
+    char *title = t.title[entry];
     t.title[entry] = nullptr;
+    if (!WriteMainList(BASE.index, Plot_project_dir())) {
+        // The index on disk still lists the plot: its files stay.
+        t.title[entry] = title;
+        return;
+    }
+    std::free(title);
     remove_plot_files(t.number[entry]);
-    WriteMainList(BASE.index, Plot_project_dir());
     PlotGraReadTab(1);
 }
 
 void Plot_readdeletealldoit()
 {
     PlotIndexTable &t = BASE.index;
-    for (int i = 0; i < 100 && i < BASE.display_lines; ++i) {
-        if (!t.title[i])
+    char *titles[100] = {};
+    for (int i = 0; i < 100 && i < BASE.display_lines; ++i)
+        std::swap(titles[i], t.title[i]);
+    const bool written = WriteMainList(BASE.index, Plot_project_dir());
+    for (int i = 0; i < 100; ++i) {
+        if (!titles[i])
             continue;
-        std::free(t.title[i]);
-        t.title[i] = nullptr;
+        if (!written) {
+            // The index on disk still lists them: their files stay.
+            t.title[i] = titles[i];
+            continue;
+        }
+        std::free(titles[i]);
         remove_plot_files(t.number[i]);
     }
-    WriteMainList(BASE.index, Plot_project_dir());
-    PlotGraReadTab(1);
+    if (written)
+        PlotGraReadTab(1);
 }

@@ -72,7 +72,13 @@ void Ard_print_manual_and_exit()
     for (int k = 0; k < 3; ++k)
         text.append(Ard_manual_text(0, k)).push_back('\n');
     std::fflush(stdout);
-    Ard_write_whole(1, text.data(), text.size());
+    if (!Ard_write_whole(1, text.data(), text.size())) {
+        // Cut short (a full disk): the reader must not take the part for
+        // the whole.
+        const int err = errno;
+        const std::string line = std::string("The manual could not be written whole: ") + std::strerror(err) + "\n";
+        Ard_write_now(2, line.data(), line.size());
+    }
     std::exit(-1);
 }
 

@@ -6,6 +6,7 @@
 #include "annotate/legend_edit.h"
 #include "annotate/plot_settings.h"
 #include "base/globals.h"
+#include "base/replace_file.h"
 #include "command/dec_output.h"
 #include "print/ps_device.h"
 #include "base/sysutil.h"
@@ -13,6 +14,7 @@
 #include "support/ghostscript.h"
 #include "support/process.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -290,7 +292,9 @@ TEST_F(LegendTest, UnwritableSettingsFileIsReportedAndKept)
     testing::internal::CaptureStdout();
     EXPECT_EQ(write_curve_type_base(), 0);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("cannot be saved"), std::string::npos);
+    char path[512];
+    ASSERT_TRUE(Ard_curve_settings_path(path, sizeof path));
+    EXPECT_NE(out.find(Ard_save_failed_text(path, ENOENT)), std::string::npos) << out;
     EXPECT_EQ(CURVE_TYPE[3].colour, 9);
 }
 

@@ -5,7 +5,8 @@
 # keep the same corpus (libFuzzer names each input by the hash of its
 # bytes). The second run is made as another machine would make it: from
 # another folder, its work folder under a path of another length, with
-# another environment.
+# another environment and locale, another umask and a descriptor left
+# open by the caller.
 set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 FIXED_RUN_SCRIPT PROGRAM RUNS CORPUS_FOLDER" >&2; exit 2; }
 script=$(realpath "$1") program=$(realpath "$2") runs=$3 corpus=$(realpath "$4")
@@ -13,7 +14,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 inputs=()
-while IFS= read -r -d '' f; do inputs+=("$f"); done < <(find "$corpus" -maxdepth 1 -type f -print0 | sort -z)
+while IFS= read -r -d '' f; do inputs+=("$f"); done < <(find "$corpus" -maxdepth 1 -type f -print0 | LC_ALL=C sort -z)
 [ ${#inputs[@]} -gt 0 ] || { echo "FAIL: no committed inputs in $corpus"; exit 1; }
 
 run() {  # work-folder: one fixed run, its output kept beside the folder
@@ -25,7 +26,8 @@ run() {  # work-folder: one fixed run, its output kept beside the folder
 }
 (cd / && run "$tmp/a")
 mkdir -p "$tmp/a folder whose name is much longer than the first"
-(cd "$tmp" && ARDENO_FUZZ_REPEAT_PADDING=$(printf '%0300d' 0) TMPDIR=/var/tmp \
+(cd "$tmp" && umask 077 && exec 7</dev/null &&
+  ARDENO_FUZZ_REPEAT_PADDING=$(printf '%0300d' 0) TMPDIR=/var/tmp LC_ALL=fr_FR.UTF-8 \
   run "$tmp/a folder whose name is much longer than the first/b")
 second="$tmp/a folder whose name is much longer than the first/b"
 

@@ -2,10 +2,12 @@
 // the index writer's backup step.
 #include "project_fixture.h"
 
+#include "base/replace_file.h"
 #include "project/recovery.h"
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 
@@ -144,7 +146,7 @@ TEST_F(Recovery, FailedWritePutsTheOldIndexBack)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, old_handler);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(out, "Unable to create: " + project_file("PlotMainList") + "\n");
+    EXPECT_EQ(out, "\n " + Ard_save_failed_text(project_file("PlotMainList"), EFBIG) + " \n");
     EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    0\n");
 }
 

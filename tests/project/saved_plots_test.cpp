@@ -2,6 +2,8 @@
 #include "project_fixture.h"
 
 #include "annotate/curve_settings.h"
+#include "base/replace_file.h"
+#include "model/page_layout.h"
 #include "project/page_files.h"
 #include "project/saved_plots.h"
 #include "support/needs.h"
@@ -205,7 +207,124 @@ TEST_F(SavedPlots, AFailedReplacementKeepsTheOldPlot)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(Plot_replacedrawDO(0), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("WRONG WRITE CHECK DISK SPACE"), std::string::npos);
+    EXPECT_NE(out.find(Ard_save_failed_text(project_file("PlotFile000FILE"), EISDIR)), std::string::npos) << out;
     EXPECT_EQ(slurp(project_file("PlotFile000")), before);
     EXPECT_EQ(BASE.index.size[0], size);
+}
+
+namespace {
+
+// What the message window is given, in order, while the object lives.
+class MessageLog {
+public:
+    MessageLog()
+    {
+        log_ = &said;
+        NODISPLAY = 0;
+        shell_hooks.show_message = [](const char *text) {
+            log_->push_back(text);
+            return true;
+        };
+    }
+    ~MessageLog()
+    {
+        shell_hooks.show_message = ShellHooks{}.show_message;
+        NODISPLAY = 1;
+        log_ = nullptr;
+    }
+    MessageLog(const MessageLog &) = delete;
+    MessageLog &operator=(const MessageLog &) = delete;
+    std::vector<std::string> said;
+
+private:
+    static inline std::vector<std::string> *log_ = nullptr;
+};
+
+std::vector<std::string> listed_lines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < BASE.display_lines; ++i)
+        lines.emplace_back(BASE.lines[i] ? BASE.lines[i] : "");
+    return lines;
+}
+
+// The list a start of the program shows: the index read again from disk.
+std::vector<std::string> lines_at_next_start()
+{
+    Plot_resetsavetable();
+    PlotGraReadTab(1);
+    return listed_lines();
+}
+
+}  // namespace
+
+// Every file a save writes, linked to /dev/full (a disk that fills): the
+// message window is told which file and why, and what the Save & restore
+// list shows afterwards is what the next start shows: a plot whose index
+// entry could not be written is not listed, a deletion that could not be
+// written keeps the plot and its files.
+TEST_F(SavedPlots, EverySaveOntoAFullDiskIsReportedAndListedAsTheNextStartShows)
+{
+    if (access("/dev/full", W_OK) != 0)
+        ARDENO_MISSING("/dev/full (" << std::strerror(errno) << ")");
+    char curves[512];
+    ASSERT_TRUE(Ard_curve_settings_path(curves, sizeof curves));
+    struct Case {
+        const char *name;
+        std::string file;  // the file that cannot be written
+        std::function<void()> save;
+    } const cases[] = {
+        {"save, index", project_file("PlotMainList"), [] { Plot_savedraw2(nullptr, 0); }},
+        {"save, plot", project_file("PlotFile001"), [] { Plot_savedraw2(nullptr, 0); }},
+        {"replace, index", project_file("PlotMainList"),
+         [] {
+             Ard_strlcpy(GRAPH[0].title, "second");
+             Plot_replacedrawDO(0);
+         }},
+        {"delete, index", project_file("PlotMainList"), [] { Plot_deletesaved(0); }},
+        {"delete all, index", project_file("PlotMainList"), [] { Plot_readdeletealldoit(); }},
+        {"page settings", project_file("PageSetting"), [] { PlotWritePagesetBase(); }},
+        {"paper size", project_file("PaperSize"), [] { PlotWritePagesetBase(); }},
+        {"page annotations", project_file("PageAnnotations"),
+         [] {
+             pagebase[0].id = 1;  // a page, so that there is something to write
+             PlotWritePageAnoBase();
+             pagebase[0].id = 0;
+         }},
+        {"curve settings", curves, [] { write_curve_type_base(); }},
+    };
+    const std::string reason = std::strerror(ENOSPC);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ard_strlcpy(GRAPH[0].title, "first");
+        Plot_resetsavetable();
+        for (const char *f : {"PlotMainList", "PlotFile000", "PlotFile001"})
+            unlink(project_file(f).c_str());
+        ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+        PlotWritePagesetBase();
+        PlotWritePageAnoBase();
+        ASSERT_EQ(write_curve_type_base(), 1);
+        // The disk keeps what it held before the save.
+        const bool existed = exists(c.file);
+        const std::string kept = slurp(c.file);
+        unlink(c.file.c_str());
+        ASSERT_EQ(symlink("/dev/full", c.file.c_str()), 0);
+        std::vector<std::string> shown;
+        {
+            MessageLog log;
+            c.save();
+            shown = listed_lines();
+            std::string found;
+            for (const std::string &m : log.said)
+                if (m.find(c.file) != std::string::npos && m.find(reason) != std::string::npos)
+                    found = m;
+            EXPECT_FALSE(found.empty()) << "said: " << testing::PrintToString(log.said);
+        }
+        ASSERT_EQ(unlink(c.file.c_str()), 0);
+        if (existed)
+            std::ofstream(c.file, std::ios::binary) << kept;
+        EXPECT_EQ(shown, lines_at_next_start());
+        EXPECT_EQ(BASE.display_lines, 1);
+        EXPECT_TRUE(exists(project_file("PlotFile000")));
+    }
 }

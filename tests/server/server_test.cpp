@@ -8,11 +8,13 @@
 #include "netframe/net_frame.h"
 #include "app/pointer_drive.h"
 #include "support/ghostscript.h"
+#include "support/needs.h"
 #include "support/process.h"
 #include "support/xvfb.h"
 #include "server_run.h"
 #include "sibling_frames.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -27,6 +29,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -228,6 +231,49 @@ TEST(ServerOptions, HelpComesWholeThroughAPipeReadLate)
     EXPECT_NE(fr, std::string::npos);
     EXPECT_NE(en, std::string::npos) << out.size() << " bytes came";
     EXPECT_EQ(out.find("dropped"), std::string::npos);
+}
+
+// A manual that could not be written whole (a full disk) is not ended in
+// silence: the status stays the one of -help and standard error gets one
+// line naming the reason.
+TEST(ServerOptions, HelpOntoAFullDiskSaysSoOnStandardError)
+{
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0)
+        ARDENO_MISSING("/dev/full (" << std::strerror(errno) << ")");
+    int err[2];
+    ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+    for (const std::string &program : {ardeno_test::server_path(), ardeno_test::program_path()}) {
+        SCOPED_TRACE(program);
+        const char *argv[] = {program.c_str(), "-help", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, full, 1);
+        posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char **>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_EQ(spawned, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+        std::string said;
+        char buf[4096];
+        int ready = 0;
+        ASSERT_EQ(ioctl(err[0], FIONREAD, &ready), 0);
+        while (ready > 0) {
+            const ssize_t n = read(err[0], buf, std::min<size_t>(sizeof buf, static_cast<size_t>(ready)));
+            ASSERT_GT(n, 0);
+            said.append(buf, static_cast<size_t>(n));
+            ready -= static_cast<int>(n);
+        }
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("manual"), std::string::npos) << said;
+        EXPECT_NE(said.find(std::strerror(ENOSPC)), std::string::npos) << said;
+    }
+    close(err[0]);
+    close(err[1]);
+    close(full);
 }
 
 TEST(ServerOptions, HelpPrintsBothManualsAndExits)
