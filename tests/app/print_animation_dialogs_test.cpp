@@ -10,9 +10,11 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "draw/animation.h"
+#include "draw/redraw.h"
 #include "draw/setters.h"
 #include "xdevice/xfonts.h"
 #include "print/animation_frames.h"
+#include "print/ps_device.h"
 #include "support/process.h"
 
 #include <Xm/ScrollBar.h>
@@ -65,6 +67,7 @@ protected:
     {
         Plot_load_fonts();
         init_stack_test_colors();
+        STR_hard_devices();
         ASSERT_EQ(main_plot_sub(1), 1);
         Ard_set_current_window(1);
         shell_hooks.pump_events = just_a_look;
@@ -103,6 +106,7 @@ TEST_F(Dialogs, PrintDialogTreeModesAndApply)
     said.clear();
 
     curves(1);
+    xplot_redrawindow(1);   // as the program draws data it is given
     PLOT_MODE_PRINT = 2;   // as "Create a (.eps) file..." sets it
     Plot_print(nullptr);
     ASSERT_EQ(W_plotstate[1].shown, 1);
@@ -167,7 +171,8 @@ TEST_F(Dialogs, PrintDialogTreeModesAndApply)
     press(c->menu3_p2_b1);
     type(c->text16, "./print");
     press(c->pushButton25);
-    EXPECT_TRUE(exists("print.ps"));
+    EXPECT_TRUE(exists("print.ps")) << (said.empty() ? "" : said.back());
+    EXPECT_NE(ardeno_test::read_file("print.ps").find("showpage"), std::string::npos);
     EXPECT_EQ(text_of(c->text16), "./print.ps");
     press(c->pushButton25);
     EXPECT_TRUE(exists("print01.ps"));

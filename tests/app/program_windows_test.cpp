@@ -907,14 +907,32 @@ TEST(ArdenoShow, EmptyWindowsAfterAShownResultLookAlike)
     ASSERT_TRUE(ardeno.wait_idle(d.get()));
     ASSERT_TRUE(ardeno.wait_idle(d.get()));
     // The drawing area: the tallest child of the main window (an empty
-    // window's area is not named yet). The corner compared lies clear of
-    // the other window.
+    // window's area is not named yet). New windows cascade over the last
+    // one, so each window is raised, and redrawn, before it is read.
     auto area_of = [&](Window plot) {
         const std::vector<Window> in_main = by_position(d.get(), children(d.get(), plot).at(0), true);
         return in_main.empty() ? Window{0} : in_main.back();
     };
-    const Image cleared = grab(d.get(), area_of(first));
-    const Image opened = grab(d.get(), area_of(second));
+    auto plain = [](const Image &i) {
+        std::set<std::vector<uint8_t>> seen;
+        for (int y = 50; y < std::min(300, i.height); ++y)
+            for (int x = 160; x < std::min(300, i.width); ++x)
+                seen.insert(std::vector<uint8_t>(i.at(x, y), i.at(x, y) + 3));
+        return seen.size() <= 5;
+    };
+    // The exposed area may take more than one pass to be drawn again: a
+    // few idle passes are given to it.
+    auto raised = [&](Window plot) {
+        XRaiseWindow(d.get(), plot);
+        XSync(d.get(), False);
+        Image shown;
+        for (int pass = 0; pass < 20 && ardeno.wait_idle(d.get()); ++pass)
+            if (!plain(shown = grab(d.get(), area_of(plot))))
+                break;
+        return shown;
+    };
+    const Image cleared = raised(first);
+    const Image opened = raised(second);
     write_png(cleared, std::string(ARDENO_BINARY_DIR) + "/show_cleared_window.png");
     write_png(opened, std::string(ARDENO_BINARY_DIR) + "/show_new_window.png");
     ASSERT_GE(std::min(cleared.width, opened.width), 300);

@@ -5,6 +5,7 @@
 #include "draw/default_limits.h"
 #include "base/globals.h"
 #include "command/dispatch.h"
+#include "print/ps_device.h"
 #include "support/ghostscript.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ protected:
     void SetUp() override
     {
         CommandTest::SetUp();
+        if (!hard_count)
+            STR_hard_devices();   // built at start-up in the program
         YLIMIT = 0;
         LASTCOL = -1;
     }
