@@ -104,7 +104,7 @@ bool ard_open_text(const char *path, const char *text, File *file, std::unique_p
     if (errno == EINVAL)
         Ard_not_regular_file(path);
     else
-        Plot_message(Ard_cannot_open_text(path, errno).c_str());
+        Plot_message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
     return false;
 }
 
@@ -532,7 +532,7 @@ void ard_report_memory(const char *path)
         g_window_full = false;
         return;
     }
-    std::string msg = "Not enough memory to read " + (path ? Ard_visible(path) : std::string("the data"));
+    std::string msg = "Not enough memory to read " + (path ? Ard_visible(Ard_data_name(path)) : std::string("the data"));
     Plot_message(msg.c_str());
 }
 
@@ -545,7 +545,7 @@ int ard_no_number_read(const char *path)
     int columns = 0, skip = 0;
     filecolumnnb(path, &columns, &skip);
     if (columns > 0) return 0;
-    Plot_message(("No number found in " + Ard_visible(path) + ": nothing read").c_str());
+    Plot_message(("No number found in " + Ard_visible(Ard_data_name(path)) + ": nothing read").c_str());
     return 2;
 }
 
@@ -560,7 +560,7 @@ bool ard_columns_within(const char *path, int ncols, int xcolumn, int ycolumn, i
             continue;
         const std::string msg = std::string("ERROR: ") + a.name + "=" + std::to_string(a.column) + " is beyond the " +
                                 std::to_string(ncols) + (ncols == 1 ? " column of " : " columns of ") +
-                                (path && *path ? path : "the data") + ": nothing is read";
+                                (path && *path ? Ard_data_name(path) : "the data") + ": nothing is read";
         Plot_message(msg.c_str());
         return false;
     }

@@ -215,6 +215,43 @@ TEST_F(ReadCommandTest, AReadThatFindsNoNumberSaysSo)
     EXPECT_EQ(curves(), 1);
 }
 
+// A compressed file is read through a temporary copy; what the reader
+// says names the file the user gave, never that copy.
+TEST_F(ReadCommandTest, MessagesOfACompressedReadNameTheUsersFile)
+{
+    write("empty.txt", "");
+    write("words.txt", "time;value\nno data today\n");
+    write("two.txt", "1 2\n2 4\n");
+    const auto pack = [&](const std::string &tool, const std::string &from, const std::string &to) {
+        const auto r = ardeno_test::run({"sh", "-c", tool + " -c \"$1\" > \"$2\"", "sh", file(from), file(to)});
+        ASSERT_EQ(r.status, 0) << r.err;
+    };
+    pack("gzip", "empty.txt", "empty.gz");
+    pack("gzip", "words.txt", "words.gz");
+    pack("bzip2", "words.txt", "words.bz2");
+    pack("compress -f", "words.txt", "words.Z");
+    pack("gzip", "two.txt", "two.gz");
+    const struct {
+        std::string read, said;
+    } cases[] = {
+        {"ReadFile \"" + file("empty.gz") + "\"", "No number found in " + file("empty.gz") + ": nothing read"},
+        {"ReadFile \"" + file("words.gz") + "\"", "No number found in " + file("words.gz") + ": nothing read"},
+        {"ReadFile \"" + file("words.bz2") + "\"", "No number found in " + file("words.bz2") + ": nothing read"},
+        {"ReadFile \"" + file("words.Z") + "\"", "No number found in " + file("words.Z") + ": nothing read"},
+        {"ReadFile \"" + file("words.gz") + "\" ExchangeLinesColumns",
+         "No number found in " + file("words.gz") + ": nothing read"},
+        {"ReadFile File=\"" + file("two.gz") + "\" NColumns=2 XColumn=1 YColumn=5",
+         "ERROR: YColumn=5 is beyond the 2 columns of " + file("two.gz") + ": nothing is read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::string out = run(c.read + "\n");
+        EXPECT_TRUE(has(out, "\n " + c.said + " \n")) << out;
+        EXPECT_FALSE(has(out, "ARDENO")) << out;   // the temporary file's name
+        EXPECT_EQ(curves(), 0);
+    }
+}
+
 TEST_F(ReadCommandTest, ReadFileTrace)
 {
     VERBOSE = 1;
