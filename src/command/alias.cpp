@@ -168,7 +168,7 @@ void get_all_aliases(const char *path)
     if (!fp) {
         // A missing file is left to the read itself; another failure is reported.
         if (errno != ENOENT)
-            std::printf("%s\n", Ard_cannot_open_text(path, errno).c_str());
+            std::printf("%s\n", Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
         return;
     }
     if (!isfileASCII(path))

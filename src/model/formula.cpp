@@ -698,7 +698,7 @@ int Compiler::reduce()
                 return 0;
             double right = p_.cons[L.pos[k + 1]], left = p_.cons[L.pos[k]], result = 0;
             Plot_algeb_opera(code(k), &right, &left, &result, msg_);
-            p_.cons[slot] = fit_ ? result : static_cast<double>(Ard_formula_store(result));
+            p_.cons[slot] = fit_ ? result : static_cast<double>(Ard_formula_store(result, msg_));
             if (!apply(k, slot))
                 return 0;
             folded = slot;
@@ -863,10 +863,13 @@ double Ard_fit_run(FitProgram &p)
     return cons[p.result];
 }
 
-float Ard_formula_store(double r)
+float Ard_formula_store(double r, char *message)
 {
-    if (r > kFloatMax || r < -kFloatMax)
+    if (r > kFloatMax || r < -kFloatMax) {
+        if (message && !message[0])
+            say(message, "float overflow");
         return 0.0f;
+    }
     if (r != 0 && std::fabs(r) < kFloatMin)
         return 0.0f;
     return static_cast<float>(r);
@@ -1007,7 +1010,7 @@ float Ard_formula_run(FormulaProgram &p, char *message)
         case 61: r = std::sin(a); break;
         case 62: r = std::cos(a); break;
         }
-        cons[p.lpr[c]] = Ard_formula_store(r);
+        cons[p.lpr[c]] = Ard_formula_store(r, message);
     }
     return cons[p.result];
 }

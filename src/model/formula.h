@@ -93,8 +93,9 @@ int Ard_fit_compile(char *text, FitProgram &program, char *message);
 double Ard_fit_run(FitProgram &program);
 
 // Runs the operations of a program whose operand slots the caller has
-// loaded; each result stored by the range rule. Evaluator messages go to
-// message (may be null). Returns the value of the result slot.
+// loaded; each result stored by the range rule. Evaluator messages (domain
+// errors, "float overflow") go to message (may be null). Returns the value
+// of the result slot.
 float Ard_formula_run(FormulaProgram &program, char *message);
 
 // 1 when the program uses no operand other than its target and no rnd.
@@ -108,8 +109,10 @@ void Plot_algeb_opera(int code, double *right, double *left, double *result, cha
 
 // The range rule: a double as a single-precision slot value; 0 beyond the
 // float range and for non-zero magnitudes below the smallest normal float;
-// NaN unchanged.
-float Ard_formula_store(double value);
+// NaN unchanged. A value beyond the float range writes "float overflow"
+// into message when it is not null and holds no message yet (the domain
+// error that gave the value, "exp overflow", stays).
+float Ard_formula_store(double value, char *message = nullptr);
 
 // A double clamped to +-3.4028234663852886e38, as a float.
 float cut_float(double value);

@@ -59,7 +59,7 @@ int ReadGraFileArrows(int *NLines, int *NColumns, int LinesToSkip, int XColumn, 
 
     if (*NColumns == 0) ard_count_columns(path, text, NColumns);
     const int ncols = *NColumns;
-    if (ncols <= 0) return 0;
+    if (ncols <= 0) return text ? 0 : ard_no_number_read(path);
     for (int c : {XColumn, YColumn, RhoColumn, ThetaColumn})
         if (c < 1 || c > ncols) return 0;
 
@@ -67,7 +67,7 @@ int ReadGraFileArrows(int *NLines, int *NColumns, int LinesToSkip, int XColumn, 
     if (!ard_open_text(path, text, &file)) return 0;
     const int limit = *NLines > 0 ? *NLines : ARD_DEFAULT_ROW_LIMIT;
     const bool limitMessage = *NLines <= 0;
-    if (file && !Plot_jumphead(file.get(), LinesToSkip)) return 0;
+    if (file && !Plot_jumphead(file.get(), LinesToSkip)) return ard_no_number_read(path, LinesToSkip);
     ard_clear_counters();
 
     ArrowSink sink;
@@ -138,5 +138,6 @@ int ReadGraFileArrows(int *NLines, int *NColumns, int LinesToSkip, int XColumn, 
         }
     }
     ard_finish_read(false);
-    return made ? 1 : 0;
+    if (made || text) return made ? 1 : 0;
+    return ard_no_number_read(path, LinesToSkip);
 }

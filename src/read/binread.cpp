@@ -113,7 +113,7 @@ int ReadGraFileArdenoformat(int *, int *, int, int, int, int *PlotStep, double, 
 {
     Fd f(Ard_open_data_fd(path));
     if (f.fd < 0) {
-        message(Ard_cannot_open_text(path, errno).c_str());
+        message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
         return 2;
     }
     unsigned char head[14];

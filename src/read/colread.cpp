@@ -154,7 +154,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     const int ncols = *NColumns;
     const bool errorBars = BARS_FLAGX || BARS_FLAGY;
     if (ncols <= 0) return text ? 0 : ard_no_number_read(path);
-    if (errorBars && ncols < 3) return 0;
+    if (errorBars && !ard_bar_columns_within(text ? nullptr : path, ncols)) return 2;
 
     if (YColumn < 0) YColumn = 0;
     // A column the data do not have is refused, not replaced by another.
@@ -176,7 +176,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     const int limit = *NLines > 0 ? *NLines : ARD_DEFAULT_ROW_LIMIT;
     const bool limitMessage = *NLines <= 0;
 
-    if (file && !Plot_jumphead(file.get(), LinesToSkip)) return 0;
+    if (file && !Plot_jumphead(file.get(), LinesToSkip)) return ard_no_number_read(path, LinesToSkip);
     ard_clear_counters();
 
     ColumnSink sink;
@@ -225,5 +225,5 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
 
     ard_finish_read(true);
     if (anySet) return 1;
-    return text ? 0 : ard_no_number_read(path);
+    return text ? 0 : ard_no_number_read(path, LinesToSkip);
 }

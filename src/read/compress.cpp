@@ -523,6 +523,13 @@ int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
     return 1;
 }
 
+const char *Ard_data_name(const char *path)
+{
+    const TempFile &t = temp_file();
+    if (path && t.path[0] && !g_feed.source.empty() && std::strcmp(path, t.path) == 0) return g_feed.source.c_str();
+    return path;
+}
+
 int Ard_tmp_complete()
 {
     grow_to(g_feed, ARD_MAX_DECOMPRESSED);

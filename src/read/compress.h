@@ -53,6 +53,11 @@ const char *Ard_tmp_name();
 // output) is reported when the reading gets there.
 int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize);
 
+// The name of a data file as the user gave it, for messages: the
+// compressed file when path is the temporary file of its decompression,
+// else path itself (null stays null).
+const char *Ard_data_name(const char *path);
+
 // Takes the rest of the decompressed data into the temporary file (up to
 // ARD_MAX_DECOMPRESSED). 0 when the decompressor failed, else 1.
 int Ard_tmp_complete();

@@ -39,7 +39,7 @@ void Orb_readfilecheckgif(const char *path, int *type, int *columns, int *rows)
     *type = -1;
     File f(Ard_open_data(path));
     if (!f) {
-        Plot_message(Ard_cannot_open_text(path, errno).c_str());
+        Plot_message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
         return;
     }
     unsigned char b[256];

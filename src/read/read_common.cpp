@@ -104,7 +104,7 @@ bool ard_open_text(const char *path, const char *text, File *file, std::unique_p
     if (errno == EINVAL)
         Ard_not_regular_file(path);
     else
-        Plot_message(Ard_cannot_open_text(path, errno).c_str());
+        Plot_message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
     return false;
 }
 
@@ -532,21 +532,77 @@ void ard_report_memory(const char *path)
         g_window_full = false;
         return;
     }
-    std::string msg = "Not enough memory to read " + (path ? Ard_visible(path) : std::string("the data"));
+    std::string msg = "Not enough memory to read " + (path ? Ard_visible(Ard_data_name(path)) : std::string("the data"));
     Plot_message(msg.c_str());
 }
 
-int ard_no_number_read(const char *path)
+namespace {
+
+// The lexer's counters and first line as a read left them, put back when a
+// look at the file after the read is done.
+struct ReadCounters {
+    int skip = SKIP, star = STAR, bufl = BUFL, cara = CARA, over = OVER;
+    char first[sizeof FIRST_LINE];
+    ReadCounters() { std::memcpy(first, FIRST_LINE, sizeof first); }
+    ~ReadCounters()
+    {
+        SKIP = skip, STAR = star, BUFL = bufl, CARA = cara, OVER = over;
+        std::memcpy(FIRST_LINE, first, sizeof first);
+    }
+    ReadCounters(const ReadCounters &) = delete;
+    ReadCounters &operator=(const ReadCounters &) = delete;
+};
+
+// Whether a number follows the first skip lines of the file (true too
+// when that cannot be known).
+bool number_after(const char *path, int skip)
+{
+    File f;
+    if (!ard_open_text(path, nullptr, &f)) return true;
+    if (!Plot_jumphead(f.get(), skip)) return false;
+    TextInput in(f.get(), nullptr);
+    RowValues row;
+    try {
+        for (;;) {
+            const RowEvent ev = ard_next_row(in, 1, row);
+            if (ev == RowEvent::Row) return true;
+            if (ev == RowEvent::End) return false;
+        }
+    } catch (const std::bad_alloc &) {
+        return true;
+    }
+}
+
+}  // namespace
+
+int ard_no_number_read(const char *path, int skip)
 {
     if (!path) return 0;
     File f(Ard_open_data(path));
     if (!f) return 0;
     f.reset();
-    int columns = 0, skip = 0;
-    filecolumnnb(path, &columns, &skip);
-    if (columns > 0) return 0;
-    Plot_message(("No number found in " + Ard_visible(path) + ": nothing read").c_str());
+    const ReadCounters kept;
+    int columns = 0, head = 0;
+    filecolumnnb(path, &columns, &head);
+    const std::string name = Ard_visible(Ard_data_name(path));
+    if (columns <= 0) {
+        Plot_message(("No number found in " + name + ": nothing read").c_str());
+        return 2;
+    }
+    if (skip <= 0 || number_after(path, skip)) return 0;
+    Plot_message(("LinesToSkip=" + std::to_string(skip) + " leaves no number to read in " + name + ": nothing read")
+                     .c_str());
     return 2;
+}
+
+bool ard_bar_columns_within(const char *path, int ncols)
+{
+    if (ncols >= 3) return true;
+    const std::string msg = "ERROR: error bars need 3 columns (X, Y and the error); " +
+                            (path && *path ? Ard_visible(Ard_data_name(path)) : std::string("the data")) + " has " +
+                            std::to_string(ncols) + ": nothing is read";
+    Plot_message(msg.c_str());
+    return false;
 }
 
 bool ard_columns_within(const char *path, int ncols, int xcolumn, int ycolumn, int errcolumn)
@@ -560,7 +616,7 @@ bool ard_columns_within(const char *path, int ncols, int xcolumn, int ycolumn, i
             continue;
         const std::string msg = std::string("ERROR: ") + a.name + "=" + std::to_string(a.column) + " is beyond the " +
                                 std::to_string(ncols) + (ncols == 1 ? " column of " : " columns of ") +
-                                (path && *path ? path : "the data") + ": nothing is read";
+                                (path && *path ? Ard_data_name(path) : "the data") + ": nothing is read";
         Plot_message(msg.c_str());
         return false;
     }

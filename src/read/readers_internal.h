@@ -157,11 +157,17 @@ int ard_new_slot();
 // stopped on a full window, which was reported already).
 void ard_report_memory(const char *path);
 
-// The end of a text read of a file that made no curve: when the file holds
-// no number at all (it is empty, or every line holds text), says so naming
-// it and gives 2 (a failure reported); otherwise, and for a file that does
-// not open (the caller's to report), gives 0, saying nothing.
-int ard_no_number_read(const char *path);
+// The end of a text read of a file that made nothing: when the file holds
+// no number at all (it is empty, or every line holds text), or none after
+// its first skip lines (LinesToSkip=), says so naming it (the user's name
+// for a decompressed copy) and gives 2 (a failure reported); otherwise, and
+// for a file that does not open (the caller's to report), gives 0, saying
+// nothing. The lexer's counters stay as the read left them.
+int ard_no_number_read(const char *path, int skip = 0);
+
+// Error bars need an X, a Y and an error column: false after saying so,
+// naming the file (or "the data" for a text), when ncols is below 3.
+bool ard_bar_columns_within(const char *path, int ncols);
 
 // Whether the X, Y and error columns asked for (1-based; 0 or less: none
 // asked) lie within the ncols columns of the data; when one does not, says

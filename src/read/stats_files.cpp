@@ -92,16 +92,24 @@ void drop_undefined(std::vector<float> *v, int n, bool undefSet, float undef)
         v->erase(std::remove(v->begin(), v->end(), undef), v->end());
 }
 
-// Column count and file of a read; false when either fails.
-bool open_columns(const char *path, const char *text, int *columns, File *file)
+// Column count and file of a read: 1 when both are there, 2 after saying
+// that the file holds no number, 0 when either fails otherwise.
+int open_columns(const char *path, const char *text, int *columns, File *file)
 {
     if (*columns < 0)
-        return false;
+        return 0;
     if (*columns == 0)
         ard_count_columns(path, text, columns);
     if (*columns < 1)
-        return false;
-    return ard_open_text(path, text, file);
+        return text ? 0 : ard_no_number_read(path);
+    return ard_open_text(path, text, file) ? 1 : 0;
+}
+
+// The end of a read that kept nothing: 2 when the file holds no number
+// (after the skipped lines), which was said; else 1.
+int kept_nothing(const char *path, const char *text, int skip)
+{
+    return !text && ard_no_number_read(path, skip) == 2 ? 2 : 1;
 }
 
 bool ends_with_slash(const char *path)
@@ -175,8 +183,8 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
     const float undef = ard_undef_float(undefined, &undefSet);
     ard_clear_counters();
     File file;
-    if (!open_columns(path, text, columns, &file))
-        return 0;
+    if (const int opened = open_columns(path, text, columns, &file); opened != 1)
+        return opened;
     const int ncols = *columns;
     if (ncols < xcol)
         xcol = 1;
@@ -207,7 +215,7 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
     const bool limitMessage = *rows <= 0;
 
     if (file && !Plot_jumphead(file.get(), skip))
-        return 0;
+        return ard_no_number_read(path, skip);
     ard_clear_counters();
 
     std::vector<StatColumn> table;
@@ -261,10 +269,10 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
         ard_report_memory(path);
         return 0;
     }
-    if (!table.empty()) {
-        stats_text = Ard_stats_table(table, headings);
-        Ard_stats_show(stats_text);
-    }
+    if (table.empty())
+        return kept_nothing(path, text, skip);
+    stats_text = Ard_stats_table(table, headings);
+    Ard_stats_show(stats_text);
     return 1;
 }
 
@@ -278,8 +286,8 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
     if (!ADD_NEWPLOT)
         nccol = 0;
     File file;
-    if (!open_columns(path, text, columns, &file))
-        return 0;
+    if (const int opened = open_columns(path, text, columns, &file); opened != 1)
+        return opened;
     const int ncols = *columns;
     if (ncols < ycolumn)
         ycolumn = 1;
@@ -296,7 +304,7 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
     const int limit = *lines > 0 ? *lines : ARD_DEFAULT_ROW_LIMIT;
     const bool limitMessage = *lines <= 0;
     if (file && !Plot_jumphead(file.get(), skip))
-        return 0;
+        return ard_no_number_read(path, skip);
     ard_clear_counters();
 
     std::vector<std::vector<float>> ys(static_cast<size_t>(K));
@@ -359,7 +367,7 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
     }
     if (!NODISPLAY)
         xplot_redrawindow(windownum);
-    return 1;
+    return first_made ? 1 : kept_nothing(path, text, skip);
 }
 
 std::string Ard_histogram_line(const char *given, const HistogramFields &asked, const HistogramFields &used)
@@ -395,9 +403,11 @@ HistogramOutcome Plot_compute_fillhisto(const char *path, const char *given, His
         Ard_histogram_reset_limits();
     }
     const HistogramFields asked = f;
-    if (!ReadGraFilefill(&f.lines, &f.columns, f.skip, f.ycolumn, f.undef, path, nullptr, &f.minimum, &f.maximum,
-                         &f.classsize, f.automatic, f.cumulative, f.percent, HISTOTYPE)) {
-        Plot_message("No file or Binary file");
+    const int r = ReadGraFilefill(&f.lines, &f.columns, f.skip, f.ycolumn, f.undef, path, nullptr, &f.minimum,
+                                  &f.maximum, &f.classsize, f.automatic, f.cumulative, f.percent, HISTOTYPE);
+    if (r != 1) {
+        if (r == 0)
+            Plot_message("No file or Binary file");
         return HistogramOutcome::Failed;
     }
     if (newset)
@@ -420,8 +430,10 @@ int read_and_plotstats(const char *path, int *rows, int *columns, int skip, int 
         Plot_message("No file");
         return 0;
     }
-    if (!ReadGraFilestats(rows, columns, skip, xcol, ycol, undefined, path, nullptr)) {
-        Plot_message("No file or Binary file");
+    const int r = ReadGraFilestats(rows, columns, skip, xcol, ycol, undefined, path, nullptr);
+    if (r != 1) {
+        if (r == 0)
+            Plot_message("No file or Binary file");
         return 0;
     }
     return 1;

@@ -4,7 +4,9 @@
 // statistics window or standard output); the histograms become curves of
 // the current window.
 //
-// Results: 1 on success, 0 on failure (the callers report it).
+// Results: 1 on success, 0 on failure (the callers report it), 2 on a
+// failure said already: the file holds no number, or none after the
+// skipped lines.
 #pragma once
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "image/gif_file.h"
 #include "image/tiff_file.h"
 #include "model/surface_sets.h"
+#include "read/compress.h"
 #include "read/lexer.h"
 #include "read/readers_internal.h"
 #include "read/zequation.h"
@@ -50,7 +51,7 @@ void report(const char *format, const char *path)
     std::string s(format);
     const size_t at = s.find("%s");
     if (at != std::string::npos)
-        s.replace(at, 2, Ard_visible(path ? path : ""));
+        s.replace(at, 2, Ard_visible(path ? Ard_data_name(path) : ""));
     Plot_message(s.c_str());
 }
 
@@ -221,7 +222,7 @@ bool open_text(const char *path, File &f)
 {
     f = Ard_open_input(path);
     if (!f) {
-        if (errno != EINVAL) Plot_message(Ard_cannot_open_text(path, errno).c_str());
+        if (errno != EINVAL) Plot_message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
         return false;
     }
     Ard_skip_byte_order_mark(f.get());

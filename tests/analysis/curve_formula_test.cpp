@@ -155,6 +155,13 @@ TEST_F(CurveFormulaTest, DomainErrorsAndMissingDomainsAreReported)
         {"y=sqrt(x-1)", "sqrt overflowNew plot  1 ", "sqrt overflow"},
         {"y=x+1/0", "0 divisionNew plot  1 ", "0 division"},
         {"y=1/0", "0 division Result= 0 New plot: 1 (Constant)", "0 division"},
+        // A result beyond the float range is stored as 0 and told, folded
+        // or at a point; one below the smallest normal float is 0 untold.
+        {"y=exp(100)*x", "float overflowNew plot  1 ", "float overflow"},
+        {"y=10**(x*20)", "float overflowNew plot  1 ", "float overflow"},
+        {"y=exp(100)", "float overflow Result= 0 New plot: 1 (Constant)", "float overflow"},
+        {"y=exp(-100)*x", "New plot  1 ", ""},
+        {"y=exp(800)*x", "exp overflowNew plot  1 ", "exp overflow"},
         {"y=x", "New plot  1 ", ""},
         {"y=2", "Result= 2 New plot: 1 (Constant)", ""},
     };

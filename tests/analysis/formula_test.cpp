@@ -210,9 +210,26 @@ TEST(FormulaEvaluator, DomainErrorsGiveFixedResultsAndMessages)
     Plot_algeb_opera(2, &a, &b, &r, nullptr);
     Plot_algeb_opera(64, &a, &b, &r, nullptr);
     EXPECT_EQ(r, 42);
-    // The range rule: 0 beyond float, denormals 0, NaN kept.
-    EXPECT_EQ(Ard_formula_store(std::exp(709.0)), 0.0f);
-    EXPECT_EQ(Ard_formula_store(1e-39), 0.0f);
+    // The range rule: 0 beyond float (said as an overflow), denormals 0
+    // and NaN kept (both unsaid).
+    const struct {
+        double value;
+        float stored;
+        const char *said;
+    } range[] = {
+        {std::exp(709.0), 0.0f, "float overflow"}, {-1e39, 0.0f, "float overflow"},
+        {HUGE_VAL, 0.0f, "float overflow"},        {3.4028234663852886e38, 3.4028234663852886e38f, ""},
+        {1e-39, 0.0f, ""},                         {-2.5, -2.5f, ""},
+    };
+    for (const auto &k : range) {
+        char message[kFormulaMessageLen] = "";
+        EXPECT_EQ(Ard_formula_store(k.value, message), k.stored) << k.value;
+        EXPECT_STREQ(message, k.said) << k.value;
+        EXPECT_EQ(Ard_formula_store(k.value), k.stored) << k.value;
+    }
+    char given[kFormulaMessageLen] = "exp overflow";   // the operation's own message stays
+    EXPECT_EQ(Ard_formula_store(1e300, given), 0.0f);
+    EXPECT_STREQ(given, "exp overflow");
     EXPECT_TRUE(std::isnan(Ard_formula_store(NAN)));
     EXPECT_EQ(cut_float(1e300), 3.4028234663852886e38f);
     EXPECT_EQ(cut_float(-1e300), -3.4028234663852886e38f);

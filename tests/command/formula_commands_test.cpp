@@ -167,6 +167,15 @@ TEST_F(FormulaCommandTest, ADomainErrorIsSaidAndTheValueKept)
          "0 0\n1 1\n"},
         {"Formula Formula=\"y=log(0)\" Min=0 Max=1 Npoints=2\n", "Formula WARNING : \"y=log(0)\": log overflow",
          "0 0\n1 0\n"},
+        // Beyond the float range: stored as 0, and said; below the smallest
+        // normal float: 0, unsaid.
+        {"Formula Formula=\"y=exp(100)*x\" Min=0 Max=1 Npoints=5\n",
+         "Formula WARNING : \"y=exp(100)*x\": float overflow", "0 0\n0.25 0\n0.5 0\n0.75 0\n1 0\n"},
+        {"Formula Formula=\"y=10**(x*20)\" Min=0 Max=2 Npoints=3\n",
+         "Formula WARNING : \"y=10**(x*20)\": float overflow", "0 1\n1 1e+20\n2 0\n"},
+        {"Formula \"y2=y1*1e38\"\n", "Formula WARNING : \"y2=y1*1e38\": float overflow",
+         "0 2e+38\n1 3e+38\n2 0\n3 0\n4 0\n"},
+        {"Formula Formula=\"y=exp(-100)*x\" Min=0 Max=1 Npoints=2\n", "", "0 0\n1 0\n"},
         {"Formula Formula=\"y=1/(x+1)\" Min=0 Max=1 Npoints=2\n", "", "0 1\n1 0.5\n"},
     };
     int n = 0;

@@ -1003,9 +1003,10 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatTheFormsNeed)
     run("Formula \"y=sin(x)\" Min=0 Max=3 Npoints=10\n");
     EXPECT_EQ(curves(), 0);
 
-    // A result out of the single-precision range is stored as 0.
+    // A result out of the single-precision range is stored as 0, and said.
     fresh();
-    run("Formula Formula=\"y=exp(100)\" Min=0 Max=1 Npoints=3\n");
+    said = run("Formula Formula=\"y=exp(100)\" Min=0 Max=1 Npoints=3\n");
+    EXPECT_NE(said.find("\"y=exp(100)\": float overflow"), std::string::npos) << said;
     ASSERT_EQ(curves(), 1);
     for (int k = 0; k < GRAPH[0].curves[0].held; ++k)
         EXPECT_EQ(GRAPH[0].curves[0].Y[k], 0.0f);

@@ -182,13 +182,18 @@ TEST_F(ReadCommandTest, AByteOrderMarkIsTakenOffDataAndCommandFiles)
 }
 
 // A file that holds no number at all (empty, or text only) is named in one
-// line; a read of numbers says nothing of the kind.
+// line, by ReadFile, Statistics, Histogram and ReadArrows, and nothing is
+// made; a read of numbers says nothing of the kind.
 TEST_F(ReadCommandTest, AReadThatFindsNoNumberSaysSo)
 {
+    NODISPLAY = 1;   // the statistics table on standard output
     write("empty.txt", "");
     write("words.txt", "time;value\nno data today\n");
     write("mark.txt", "\xEF\xBB\xBF");
     write("blank.txt", "\n   \n\n");
+    ASSERT_EQ(ardeno_test::run({"sh", "-c", "gzip -c \"$1\" > \"$1.gz\"", "sh", file("words.txt")}).status, 0);
+    const std::string arrows = " NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4";
+    const std::string all = " Ncolumns=0 Nlines=0";   // columns counted, every line
     const struct {
         std::string read, name;
     } cases[] = {
@@ -200,6 +205,19 @@ TEST_F(ReadCommandTest, AReadThatFindsNoNumberSaysSo)
         {"ReadFile File=\"" + file("words.txt") + "\" LinesToSkip=1", file("words.txt")},
         {"ReadFile \"" + file("empty.txt") + "\" ExchangeLinesColumns", file("empty.txt")},
         {"ReadFile \"" + file("words.txt") + "\" ExchangeLinesColumns", file("words.txt")},
+        {"Statistics \"" + file("empty.txt") + "\"" + all, file("empty.txt")},
+        {"Statistics \"" + file("words.txt") + "\"" + all, file("words.txt")},
+        {"Statistics \"" + file("words.txt") + "\" Ncolumns=2 Nlines=0", file("words.txt")},
+        {"Statistics \"" + file("words.txt") + "\" 2 1 2 0 0", file("words.txt")},
+        {"Statistics \"" + file("words.txt.gz") + "\"" + all, file("words.txt.gz")},
+        {"Histogram \"" + file("empty.txt") + "\"" + all, file("empty.txt")},
+        {"Histogram \"" + file("words.txt") + "\"" + all, file("words.txt")},
+        {"Histogram \"" + file("words.txt") + "\" Ncolumns=1 Nlines=0", file("words.txt")},
+        {"Histogram \"" + file("words.txt.gz") + "\"" + all, file("words.txt.gz")},
+        {"ReadArrows \"" + file("empty.txt") + "\"", file("empty.txt")},
+        {"ReadArrows \"" + file("empty.txt") + "\"" + arrows, file("empty.txt")},
+        {"ReadArrows \"" + file("words.txt") + "\"" + arrows, file("words.txt")},
+        {"ReadArrows \"" + file("words.txt.gz") + "\"" + arrows, file("words.txt.gz")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.read);
@@ -213,6 +231,96 @@ TEST_F(ReadCommandTest, AReadThatFindsNoNumberSaysSo)
     }
     EXPECT_FALSE(has(run("ReadFile \"" + data_ + "\"\n"), "No number")) << data_;
     EXPECT_EQ(curves(), 1);
+}
+
+// A compressed file is read through a temporary copy; what the reader
+// says names the file the user gave, never that copy.
+TEST_F(ReadCommandTest, MessagesOfACompressedReadNameTheUsersFile)
+{
+    write("empty.txt", "");
+    write("words.txt", "time;value\nno data today\n");
+    write("two.txt", "1 2\n2 4\n");
+    const auto pack = [&](const std::string &tool, const std::string &from, const std::string &to) {
+        const auto r = ardeno_test::run({"sh", "-c", tool + " -c \"$1\" > \"$2\"", "sh", file(from), file(to)});
+        ASSERT_EQ(r.status, 0) << r.err;
+    };
+    pack("gzip", "empty.txt", "empty.gz");
+    pack("gzip", "words.txt", "words.gz");
+    pack("bzip2", "words.txt", "words.bz2");
+    pack("compress -f", "words.txt", "words.Z");
+    pack("gzip", "two.txt", "two.gz");
+    const struct {
+        std::string read, said;
+    } cases[] = {
+        {"ReadFile \"" + file("empty.gz") + "\"", "No number found in " + file("empty.gz") + ": nothing read"},
+        {"ReadFile \"" + file("words.gz") + "\"", "No number found in " + file("words.gz") + ": nothing read"},
+        {"ReadFile \"" + file("words.bz2") + "\"", "No number found in " + file("words.bz2") + ": nothing read"},
+        {"ReadFile \"" + file("words.Z") + "\"", "No number found in " + file("words.Z") + ": nothing read"},
+        {"ReadFile \"" + file("words.gz") + "\" ExchangeLinesColumns",
+         "No number found in " + file("words.gz") + ": nothing read"},
+        {"ReadFile File=\"" + file("two.gz") + "\" NColumns=2 XColumn=1 YColumn=5",
+         "ERROR: YColumn=5 is beyond the 2 columns of " + file("two.gz") + ": nothing is read"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::string out = run(c.read + "\n");
+        EXPECT_TRUE(has(out, "\n " + c.said + " \n")) << out;
+        EXPECT_FALSE(has(out, "ARDENO")) << out;   // the temporary file's name
+        EXPECT_EQ(curves(), 0);
+    }
+}
+
+// A read that has numbers but is left with none to read (LinesToSkip= at
+// or past the last line), or error bars on a file of fewer than 3 columns,
+// says what was wrong in one line naming the file; the same files read
+// otherwise say nothing of the kind.
+TEST_F(ReadCommandTest, ASkipPastTheDataOrBarsWithoutTheirColumnsAreSaid)
+{
+    NODISPLAY = 1;   // the statistics table on standard output
+    write("a.txt", "0 0 1 0\n1 1 1 90\n");
+    write("tail.txt", "1 2\n2 4\nthe end\n");
+    ASSERT_EQ(ardeno_test::run({"sh", "-c", "gzip -c \"$1\" > \"$1.gz\"", "sh", data_}).status, 0);
+    const std::string d = data_, a = file("a.txt"), tail = file("tail.txt"), gz = data_ + ".gz";
+    const std::string arrows = " NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4";
+    const auto skip = [](int n, const std::string &name) {
+        return "LinesToSkip=" + std::to_string(n) + " leaves no number to read in " + name + ": nothing read";
+    };
+    const std::string bars = "ERROR: error bars need 3 columns (X, Y and the error); ";
+    const std::string xy = " NColumns=2 XColumn=1 YColumn=2", all = " Ncolumns=0 Nlines=0";
+    const struct {
+        std::string read, said;
+        int made;   // curves the same read makes without the fault
+        std::string good;
+    } cases[] = {
+        {"ReadFile File=\"" + d + "\"" + xy + " LinesToSkip=3", skip(3, d), 1,
+         "ReadFile File=\"" + d + "\"" + xy + " LinesToSkip=2"},
+        {"ReadFile File=\"" + d + "\" LinesToSkip=10", skip(10, d), 1, "ReadFile File=\"" + d + "\""},
+        {"ReadFile \"" + d + "\" 2 1 2 0 10", skip(10, d), 1, "ReadFile \"" + d + "\" 2 1 2 0 1"},
+        {"ReadFile File=\"" + tail + "\"" + xy + " LinesToSkip=2", skip(2, tail), 1,
+         "ReadFile File=\"" + tail + "\"" + xy + " LinesToSkip=1"},
+        {"ReadFile File=\"" + gz + "\" LinesToSkip=10", skip(10, gz), 1, "ReadFile File=\"" + gz + "\""},
+        {"Statistics \"" + d + "\"" + all + " LinesToSkip=3", skip(3, d), 0,
+         "Statistics \"" + d + "\"" + all + " LinesToSkip=2"},
+        {"Histogram \"" + d + "\"" + all + " LinesToSkip=7", skip(7, d), 2,
+         "Histogram \"" + d + "\"" + all + " LinesToSkip=1"},
+        {"ReadArrows \"" + a + "\"" + arrows + " LinesToSkip=2", skip(2, a), 1, "ReadArrows \"" + a + "\"" + arrows},
+        {"ReadFile \"" + d + "\" ErrorBarsY", bars + d + " has 2: nothing is read", 1, "ReadFile \"" + d + "\""},
+        {"ReadFile File=\"" + d + "\" Style=ErrorBarsX", bars + d + " has 2: nothing is read", 1,
+         "ReadFile File=\"" + d + "\""},
+        {"ReadFile File=\"" + gz + "\" Style=ErrorBarsY", bars + gz + " has 2: nothing is read", 1,
+         "ReadFile File=\"" + gz + "\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.read);
+        const std::string out = run(c.read + "\n");
+        EXPECT_TRUE(has(out, "\n " + c.said + " \n")) << out;
+        EXPECT_EQ(out.find(c.said), out.rfind(c.said)) << out;
+        EXPECT_FALSE(has(out, "No number found")) << out;
+        EXPECT_EQ(curves(), 0);
+        const std::string good = run(c.good + "\n");
+        EXPECT_FALSE(has(good, "nothing")) << good;
+        EXPECT_EQ(curves(), c.made);
+    }
 }
 
 TEST_F(ReadCommandTest, ReadFileTrace)

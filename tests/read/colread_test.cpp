@@ -305,15 +305,16 @@ TEST_F(ReaderTest, ErrorBars)
     EXPECT_EQ(GRAPH[0].line_off[1], 1) << "X not monotonic: marks";
     EXPECT_EQ(GRAPH[0].marker_on[1], 1);
 
-    // Too few columns for error bars: nothing, silently.
+    // Too few columns for error bars: nothing, and said (a failure the
+    // reader reported).
     reset_read_state();
     BARS_FLAGY = 1;
     TextRead few;
     few.columns = 2;
     few.run_text("1 2\n");
-    EXPECT_EQ(few.result, 0);
+    EXPECT_EQ(few.result, 2);
     EXPECT_EQ(curve_count(), 0);
-    EXPECT_EQ(few.out, "");
+    EXPECT_EQ(few.out, "\n ERROR: error bars need 3 columns (X, Y and the error); the data has 2: nothing is read \n");
 }
 
 TEST_F(ReaderTest, Styles)
@@ -410,8 +411,8 @@ TEST_F(ReaderTest, MalformedInputNeverCrashes)
     skip.columns = 2;
     skip.skip = 5;
     skip.run_file(shortFile);
-    EXPECT_EQ(skip.result, 0);
-    EXPECT_EQ(skip.out, "");
+    EXPECT_EQ(skip.result, 2);   // said: a header longer than the file
+    EXPECT_EQ(skip.out, "\n LinesToSkip=5 leaves no number to read in " + shortFile + ": nothing read \n");
 
     std::string noise(100000, '\0');
     unsigned v = 12345;

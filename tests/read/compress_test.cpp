@@ -236,3 +236,23 @@ TEST_F(CompressTest, ASignalDuringAReadRemovesTheFileAndStopsTheDecompressor)
         EXPECT_TRUE(state == 0 || state == 'Z') << state;
     }
 }
+
+// Messages name a decompressed copy by the file the user gave; every other
+// name, and the copy's once it is removed or replaced, stays as it is.
+TEST_F(CompressTest, TheCopyOfADecompressionIsNamedAsTheUsersFile)
+{
+    write_file(dir.file("d.txt"), "1 2\n");
+    compress_into("gzip -c", dir.file("d.txt"), dir.file("d.gz"));
+    std::string copy;
+    ASSERT_EQ(decompress("d.gz", &copy), 1);
+    ASSERT_NE(copy, dir.file("d.gz"));
+    EXPECT_EQ(std::string(Ard_data_name(copy.c_str())), dir.file("d.gz"));
+    EXPECT_EQ(std::string(Ard_data_name(dir.file("d.txt").c_str())), dir.file("d.txt"));
+    EXPECT_EQ(Ard_data_name(nullptr), nullptr);
+    char made[ARD_PATH_LEN];
+    ASSERT_EQ(Ard_creat_tmp(made, sizeof made), 1);   // a temporary file of another use
+    EXPECT_EQ(std::string(Ard_data_name(made)), made);
+    EXPECT_EQ(std::string(Ard_data_name(copy.c_str())), copy);
+    Ard_remove_tmp();
+    EXPECT_EQ(std::string(Ard_data_name(made)), made);
+}
