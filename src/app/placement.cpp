@@ -311,6 +311,13 @@ std::vector<Widget> action_opened;
 Widget last_plot = nullptr;
 // Dialogs that ask the user something at start-up (Ard_keep_on_top).
 std::vector<Widget> on_top;
+// The plot window whose title bar and menu bar stay clear of the dialog
+// that opened with it at start-up (Ard_keep_bars_clear), until the user
+// acts.
+struct StartUpBars {
+    Widget plot = nullptr, dialog = nullptr;
+};
+StartUpBars start_up_bars;
 
 // A manager may put a frame a few pixels off the place asked for, or be
 // larger than the margin kept for it: the shell is moved (and cut) until
@@ -456,7 +463,11 @@ void under_askers(Widget shell)
                 raise_shell(w);
 }
 
-void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
+// The start-up rule (Ard_keep_bars_clear), run again as the frames of its
+// windows change.
+void keep_start_up_bars(Widget shell);
+
+void follow_frame(Widget shell, XEvent *event)
 {
     if (event->type == ReparentNotify)
         first_frame(shell, event->xreparent);
@@ -505,6 +516,12 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
                           static_cast<unsigned>(ask.height));
     else
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
+}
+
+void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
+{
+    follow_frame(shell, event);
+    keep_start_up_bars(shell);
 }
 
 // A step of the manager (`step`), or another event of a shell whose frame
@@ -579,6 +596,7 @@ void watch_properties(Widget shell, XtPointer, XEvent *event, Boolean *)
     if (event->type == PropertyNotify &&
         event->xproperty.atom == XInternAtom(event->xany.display, "_NET_FRAME_EXTENTS", False))
         keep_in_area(shell, true);
+    keep_start_up_bars(shell);
 }
 
 // Notes where the frame of a placed shell about to be popped down is.
@@ -596,6 +614,8 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
     placed.erase(shell);
     fits.erase(shell);
     std::erase(on_top, shell);
+    if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
+        start_up_bars = {};
     if (last_plot == shell)
         last_plot = nullptr;
     std::erase(hooked, shell);
@@ -771,6 +791,7 @@ void area_changed(Display *d)
             watch_frame(shell, nullptr, &e, &unused);
         } else {
             keep_in_area(shell, true);
+            keep_start_up_bars(shell);
         }
     }
 }
@@ -1034,12 +1055,10 @@ ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &a
     return Ard_group_place_in(to, area, {}, {}, {}, bars).box;
 }
 
-}  // namespace
-
-void Ard_keep_bars_clear(Widget plot, Widget dialog)
+// The plot window moved up until its title bar and menu bar stand above
+// the dialog's frame, where the work area has room.
+void clear_bars(Widget plot, Widget dialog)
 {
-    if (!plot || !dialog || !XtIsRealized(plot) || !XtIsRealized(dialog))
-        return;
     const ShellBox over = frame_box(dialog), frame = frame_box(plot);
     std::vector<ShellBox> bars;
     const int depth = bars_depth(plot, frame, bars);
@@ -1054,22 +1073,49 @@ void Ard_keep_bars_clear(Widget plot, Widget dialog)
     move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
 }
 
-namespace {
+// The frames of the start-up windows are final only once the manager has
+// settled: one started after the program (or with it) frames them, pulls
+// them into its work area and announces its extents in an order of its
+// own. So the rule runs again at each of these steps of either window.
+void keep_start_up_bars(Widget shell)
+{
+    const auto [plot, dialog] = start_up_bars;
+    if (!plot || (shell != plot && shell != dialog) || !is_mapped(plot) || !is_mapped(dialog))
+        return;
+    clear_bars(plot, dialog);
+}
 
 XtActionHookId user_hook = nullptr;
 
 // The first press of a button or a key of the user's ends the start-up:
-// the windows shown after it may go over the dialog that asked.
+// the windows shown after it may go over the dialog that asked, and the
+// plot window stays where the user leaves it.
 void user_acts(Widget, XtPointer, String, XEvent *event, String *, Cardinal *)
 {
     if (!event || (event->type != ButtonPress && event->type != KeyPress))
         return;
     on_top.clear();
+    start_up_bars = {};
     XtRemoveActionHook(user_hook);
     user_hook = nullptr;
 }
 
+void until_user_acts(Widget shell)
+{
+    if (!user_hook)
+        user_hook = XtAppAddActionHook(XtWidgetToApplicationContext(shell), user_acts, nullptr);
+}
+
 }  // namespace
+
+void Ard_keep_bars_clear(Widget plot, Widget dialog)
+{
+    if (!plot || !dialog || !XtIsRealized(plot) || !XtIsRealized(dialog))
+        return;
+    start_up_bars = {plot, dialog};
+    until_user_acts(plot);
+    clear_bars(plot, dialog);
+}
 
 void Ard_keep_on_top(Widget shell)
 {
@@ -1077,14 +1123,15 @@ void Ard_keep_on_top(Widget shell)
     if (!shell || std::find(on_top.begin(), on_top.end(), shell) != on_top.end())
         return;
     on_top.push_back(shell);
-    if (!user_hook)
-        user_hook = XtAppAddActionHook(XtWidgetToApplicationContext(shell), user_acts, nullptr);
+    until_user_acts(shell);
 }
 
 void Ard_shell_leaving(Widget shell)
 {
     std::erase(action_opened, shell);
     std::erase(on_top, shell);
+    if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
+        start_up_bars = {};
     note_leaving(shell);
 }
 
