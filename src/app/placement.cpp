@@ -1037,7 +1037,11 @@ int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
 // inside the work area: back to its left edge where it would pass the
 // right one, back to its top where it would pass the bottom; a wrapped
 // place that would hide the previous window's bars goes where it hides
-// least of them.
+// least of its menu titles and of the part of its title bar above them
+// (where its title is written), then least of the rest of its title bar.
+// (At 1024 x 768 a fourth plot window finds no place clear of the third's
+// whole title bar: two frames side by side are wider than the screen, and
+// below it one passes the bottom.)
 ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &area)
 {
     const ShellBox last = frame_box(previous);
@@ -1052,7 +1056,19 @@ ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &a
     to = Ard_onto_area(to, area);
     if (!wrapped)
         return to;
-    return Ard_group_place_in(to, area, {}, {}, {}, bars).box;
+    // The title bar is the part at the frame's top, the menu titles the
+    // others.
+    std::vector<ShellBox> first;
+    const auto title = std::find_if(bars.begin(), bars.end(), [&](const ShellBox &b) { return b.y == last.y; });
+    for (const ShellBox &b : bars)
+        if (b.y != last.y) {
+            first.push_back(b);
+            if (title != bars.end())
+                first.push_back({title->x, title->y, std::max(1, b.x + b.width - title->x), title->height});
+        }
+    if (first.empty())
+        first = bars;
+    return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
 }
 
 // The plot window moved up until its title bar and menu bar stand above
