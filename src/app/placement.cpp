@@ -1084,9 +1084,19 @@ void clear_bars(Widget plot, Widget dialog)
     // off its place.
     const ShellBox area = work_area(XtScreen(plot));
     const int y = std::max(area.y, over.y - depth - kFrameSlip);
-    if (y + depth > over.y)
-        return;   // no room above the dialog
-    move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
+    if (y + depth <= over.y) {
+        move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
+        return;
+    }
+    // No room above the dialog where it stands (it was put high, clear of
+    // a dialog that asks at start-up): the plot window goes to the top of
+    // the work area and the dialog down below its bars, where the area
+    // has room for it there.
+    const ShellBox below{over.x, area.y + depth + kFrameSlip, over.width, over.height};
+    if (below.y + below.height > area.y + area.height)
+        return;
+    move_frame(plot, Ard_onto_area({frame.x, area.y, frame.width, frame.height}, area));
+    move_frame(dialog, below);
 }
 
 // The frames of the start-up windows are final only once the manager has

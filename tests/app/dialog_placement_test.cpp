@@ -1096,6 +1096,11 @@ TEST_P(UnderAWindowManager, TheRecoveryOpenedAtStartUpStaysOnTop)
     EXPECT_TRUE(on_screen(frame_of(recovery))) << where(frame_of(recovery));
     for (Widget w : {plot, read})
         EXPECT_GT(stack_place(recovery), stack_place(w)) << XtName(w) << " over the recovery dialog";
+    // The read dialog, put high to stand clear of it, still leaves the
+    // plot window's title bar and menu bar in view.
+    for (const ShellBox &bar : bars_of(plot))
+        EXPECT_FALSE(cross(bar, frame_of(read))) << "the read dialog" << where(frame_of(read)) << " over"
+                                                 << where(bar) << " of the plot window" << where(frame_of(plot));
 }
 
 // A dialog popped up while a client holds the root window's redirection
