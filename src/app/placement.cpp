@@ -1111,25 +1111,30 @@ void keep_start_up_bars(Widget shell)
     clear_bars(plot, dialog);
 }
 
-XtActionHookId user_hook = nullptr;
+// The application context whose actions are watched for the user's
+// first press.
+XtAppContext hooked_app = nullptr;
 
 // The first press of a button or a key of the user's ends the start-up:
 // the windows shown after it may go over the dialog that asked, and the
-// plot window stays where the user leaves it.
+// plot window stays where the user leaves it. The hook stays: the toolkit
+// runs the hooks it found for each action of a translation, so one
+// removed within it would be run again, freed.
 void user_acts(Widget, XtPointer, String, XEvent *event, String *, Cardinal *)
 {
     if (!event || (event->type != ButtonPress && event->type != KeyPress))
         return;
     on_top.clear();
     start_up_bars = {};
-    XtRemoveActionHook(user_hook);
-    user_hook = nullptr;
 }
 
 void until_user_acts(Widget shell)
 {
-    if (!user_hook)
-        user_hook = XtAppAddActionHook(XtWidgetToApplicationContext(shell), user_acts, nullptr);
+    const XtAppContext app = XtWidgetToApplicationContext(shell);
+    if (app == hooked_app)
+        return;
+    XtAppAddActionHook(app, user_acts, nullptr);
+    hooked_app = app;
 }
 
 }  // namespace
