@@ -311,6 +311,13 @@ std::vector<Widget> action_opened;
 Widget last_plot = nullptr;
 // Dialogs that ask the user something at start-up (Ard_keep_on_top).
 std::vector<Widget> on_top;
+// The plot window whose title bar and menu bar stay clear of the dialog
+// that opened with it at start-up (Ard_keep_bars_clear), until the user
+// acts.
+struct StartUpBars {
+    Widget plot = nullptr, dialog = nullptr;
+};
+StartUpBars start_up_bars;
 
 // A manager may put a frame a few pixels off the place asked for, or be
 // larger than the margin kept for it: the shell is moved (and cut) until
@@ -456,7 +463,11 @@ void under_askers(Widget shell)
                 raise_shell(w);
 }
 
-void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
+// The start-up rule (Ard_keep_bars_clear), run again as the frames of its
+// windows change.
+void keep_start_up_bars(Widget shell);
+
+void follow_frame(Widget shell, XEvent *event)
 {
     if (event->type == ReparentNotify)
         first_frame(shell, event->xreparent);
@@ -505,6 +516,12 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
                           static_cast<unsigned>(ask.height));
     else
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
+}
+
+void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
+{
+    follow_frame(shell, event);
+    keep_start_up_bars(shell);
 }
 
 // A step of the manager (`step`), or another event of a shell whose frame
@@ -579,6 +596,7 @@ void watch_properties(Widget shell, XtPointer, XEvent *event, Boolean *)
     if (event->type == PropertyNotify &&
         event->xproperty.atom == XInternAtom(event->xany.display, "_NET_FRAME_EXTENTS", False))
         keep_in_area(shell, true);
+    keep_start_up_bars(shell);
 }
 
 // Notes where the frame of a placed shell about to be popped down is.
@@ -596,6 +614,8 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
     placed.erase(shell);
     fits.erase(shell);
     std::erase(on_top, shell);
+    if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
+        start_up_bars = {};
     if (last_plot == shell)
         last_plot = nullptr;
     std::erase(hooked, shell);
@@ -771,6 +791,7 @@ void area_changed(Display *d)
             watch_frame(shell, nullptr, &e, &unused);
         } else {
             keep_in_area(shell, true);
+            keep_start_up_bars(shell);
         }
     }
 }
@@ -1016,7 +1037,11 @@ int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
 // inside the work area: back to its left edge where it would pass the
 // right one, back to its top where it would pass the bottom; a wrapped
 // place that would hide the previous window's bars goes where it hides
-// least of them.
+// least of its menu titles and of the part of its title bar above them
+// (where its title is written), then least of the rest of its title bar.
+// (At 1024 x 768 a fourth plot window finds no place clear of the third's
+// whole title bar: two frames side by side are wider than the screen, and
+// below it one passes the bottom.)
 ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &area)
 {
     const ShellBox last = frame_box(previous);
@@ -1031,15 +1056,25 @@ ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &a
     to = Ard_onto_area(to, area);
     if (!wrapped)
         return to;
-    return Ard_group_place_in(to, area, {}, {}, {}, bars).box;
+    // The title bar is the part at the frame's top, the menu titles the
+    // others.
+    std::vector<ShellBox> first;
+    const auto title = std::find_if(bars.begin(), bars.end(), [&](const ShellBox &b) { return b.y == last.y; });
+    for (const ShellBox &b : bars)
+        if (b.y != last.y) {
+            first.push_back(b);
+            if (title != bars.end())
+                first.push_back({title->x, title->y, std::max(1, b.x + b.width - title->x), title->height});
+        }
+    if (first.empty())
+        first = bars;
+    return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
 }
 
-}  // namespace
-
-void Ard_keep_bars_clear(Widget plot, Widget dialog)
+// The plot window moved up until its title bar and menu bar stand above
+// the dialog's frame, where the work area has room.
+void clear_bars(Widget plot, Widget dialog)
 {
-    if (!plot || !dialog || !XtIsRealized(plot) || !XtIsRealized(dialog))
-        return;
     const ShellBox over = frame_box(dialog), frame = frame_box(plot);
     std::vector<ShellBox> bars;
     const int depth = bars_depth(plot, frame, bars);
@@ -1049,27 +1084,69 @@ void Ard_keep_bars_clear(Widget plot, Widget dialog)
     // off its place.
     const ShellBox area = work_area(XtScreen(plot));
     const int y = std::max(area.y, over.y - depth - kFrameSlip);
-    if (y + depth > over.y)
-        return;   // no room above the dialog
-    move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
+    if (y + depth <= over.y) {
+        move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
+        return;
+    }
+    // No room above the dialog where it stands (it was put high, clear of
+    // a dialog that asks at start-up): the plot window goes to the top of
+    // the work area and the dialog down below its bars, where the area
+    // has room for it there.
+    const ShellBox below{over.x, area.y + depth + kFrameSlip, over.width, over.height};
+    if (below.y + below.height > area.y + area.height)
+        return;
+    move_frame(plot, Ard_onto_area({frame.x, area.y, frame.width, frame.height}, area));
+    move_frame(dialog, below);
 }
 
-namespace {
+// The frames of the start-up windows are final only once the manager has
+// settled: one started after the program (or with it) frames them, pulls
+// them into its work area and announces its extents in an order of its
+// own. So the rule runs again at each of these steps of either window.
+void keep_start_up_bars(Widget shell)
+{
+    const auto [plot, dialog] = start_up_bars;
+    if (!plot || (shell != plot && shell != dialog) || !is_mapped(plot) || !is_mapped(dialog))
+        return;
+    clear_bars(plot, dialog);
+}
 
-XtActionHookId user_hook = nullptr;
+// The application context whose actions are watched for the user's
+// first press.
+XtAppContext hooked_app = nullptr;
 
 // The first press of a button or a key of the user's ends the start-up:
-// the windows shown after it may go over the dialog that asked.
+// the windows shown after it may go over the dialog that asked, and the
+// plot window stays where the user leaves it. The hook stays: the toolkit
+// runs the hooks it found for each action of a translation, so one
+// removed within it would be run again, freed.
 void user_acts(Widget, XtPointer, String, XEvent *event, String *, Cardinal *)
 {
     if (!event || (event->type != ButtonPress && event->type != KeyPress))
         return;
     on_top.clear();
-    XtRemoveActionHook(user_hook);
-    user_hook = nullptr;
+    start_up_bars = {};
+}
+
+void until_user_acts(Widget shell)
+{
+    const XtAppContext app = XtWidgetToApplicationContext(shell);
+    if (app == hooked_app)
+        return;
+    XtAppAddActionHook(app, user_acts, nullptr);
+    hooked_app = app;
 }
 
 }  // namespace
+
+void Ard_keep_bars_clear(Widget plot, Widget dialog)
+{
+    if (!plot || !dialog || !XtIsRealized(plot) || !XtIsRealized(dialog))
+        return;
+    start_up_bars = {plot, dialog};
+    until_user_acts(plot);
+    clear_bars(plot, dialog);
+}
 
 void Ard_keep_on_top(Widget shell)
 {
@@ -1077,14 +1154,15 @@ void Ard_keep_on_top(Widget shell)
     if (!shell || std::find(on_top.begin(), on_top.end(), shell) != on_top.end())
         return;
     on_top.push_back(shell);
-    if (!user_hook)
-        user_hook = XtAppAddActionHook(XtWidgetToApplicationContext(shell), user_acts, nullptr);
+    until_user_acts(shell);
 }
 
 void Ard_shell_leaving(Widget shell)
 {
     std::erase(action_opened, shell);
     std::erase(on_top, shell);
+    if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
+        start_up_bars = {};
     note_leaving(shell);
 }
 

@@ -139,7 +139,11 @@ void Ard_join_action(Widget shell);
 
 // A plot window `plot` whose title bar or menu bar a dialog's frame
 // covers (the read dialog that opens with the first plot window) moves up
-// until both stand above the dialog, where the work area has room.
+// until both stand above the dialog, where the work area has room. The
+// rule holds until the user presses a button or a key, or either window
+// goes: it runs again whenever the manager frames, moves or resizes
+// either frame, or announces its extents or its work area (a manager
+// started after the program frames the windows late).
 void Ard_keep_bars_clear(Widget plot, Widget dialog);
 // A dialog that asks the user something at start-up (the project
 // recovery the loader opens): the windows shown after it, until the user

@@ -573,6 +573,55 @@ ShellBox window_box(Display *d, Window w)
     return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
 }
 
+// w's rectangle on the root window.
+ShellBox box_on_root(Display *d, Window w)
+{
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XGetWindowAttributes(d, w, &a) || !XTranslateCoordinates(d, w, a.root, 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, a.width, a.height};
+}
+
+// The windows just under w, bottom first.
+std::vector<Window> children_of_window(Display *d, Window w)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    std::vector<Window> all;
+    if (XQueryTree(d, w, &root, &parent, &children, &n))
+        all.assign(children, children + n);
+    if (children)
+        XFree(children);
+    return all;
+}
+
+// As seen from another client: the title bar of the frame `frame` of plot
+// window `plot` (the frame above the window) and the titles of its menu
+// bar (the bar along the top of its main window holds one window for
+// each), on the root window.
+std::vector<ShellBox> plot_window_bars(Display *d, Window plot, const ShellBox &frame)
+{
+    std::vector<ShellBox> bars;
+    const ShellBox own = box_on_root(d, plot);
+    if (own.y > frame.y)
+        bars.push_back({frame.x, frame.y, frame.width, own.y - frame.y});
+    for (Window main : children_of_window(d, plot))
+        for (Window bar : children_of_window(d, main)) {
+            const ShellBox b = box_on_root(d, bar);
+            if (b.y == own.y && b.height < own.height / 4)
+                for (Window title : children_of_window(d, bar))
+                    bars.push_back(box_on_root(d, title));
+        }
+    return bars;
+}
+
+bool crosses(const ShellBox &a, const ShellBox &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // A manager, a screen size, and the order of the starts.
 using TogetherCase = std::tuple<WindowManager, const char *, Order>;
 
@@ -581,7 +630,9 @@ class StartedTogether : public ::testing::TestWithParam<TogetherCase> {};
 // The program and a manager started in the same instant, in either order,
 // or the manager once the program's windows are shown: once the manager
 // has settled, the frames of the plot window and of the read dialog stand
-// wholly inside the work area it announces.
+// wholly inside the work area it announces, and the read dialog leaves
+// the plot window's title bar and menu titles in view (however late the
+// manager framed them).
 TEST_P(StartedTogether, FramesEndInsideTheWorkArea)
 {
     const auto [manager, size, order] = GetParam();
@@ -599,6 +650,7 @@ TEST_P(StartedTogether, FramesEndInsideTheWorkArea)
     ASSERT_TRUE(managed) << screen.fault();
     Display *x = d.get();
     ShellBox plot{}, read{}, area{};
+    std::vector<ShellBox> bars;
     auto placed = [&] {
         const Window root = DefaultRootWindow(x);
         const Window p = named_window(x, root, "Ardeno_plot_window"), r = named_window(x, root, "Ardeno_read");
@@ -607,10 +659,18 @@ TEST_P(StartedTogether, FramesEndInsideTheWorkArea)
         plot = window_box(x, frame_window(x, p));
         read = window_box(x, frame_window(x, r));
         area = announced_work_area(x);
-        return inside(plot, area) && inside(read, area);
+        bars = plot_window_bars(x, p, plot);
+        return inside(plot, area) && inside(read, area) && bars.size() > 1 &&
+               std::none_of(bars.begin(), bars.end(), [&](const ShellBox &b) { return crosses(b, read); });
     };
-    EXPECT_TRUE(wait_for_windows(x, placed) && window_manager_round_trip(x) && wait_for_windows(x, placed))
-        << "plot window" << where(plot) << ", read dialog" << where(read) << ", work area" << where(area) << "\n"
+    const bool settled = wait_for_windows(x, placed) && window_manager_round_trip(x) && wait_for_windows(x, placed);
+    std::string covered;
+    for (const ShellBox &b : bars)
+        if (crosses(b, read))
+            covered += where(b);
+    EXPECT_TRUE(settled) << "plot window" << where(plot) << ", read dialog" << where(read) << ", work area" << where(area)
+        << ", of the plot window's title bar and menu titles " << bars.size() << " found, under the read dialog:"
+        << covered << "\n"
         << read_file(home.file("out.txt"));
 }
 

@@ -1040,6 +1040,40 @@ TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
     }
 }
 
+// Misc > New window three times at 1024 x 768: the fourth plot window
+// finds no place clear of the third's whole title bar (two frames side by
+// side are wider than the screen, and one below the third passes the
+// bottom), but it leaves the third's menu titles in view, and its title
+// bar above them, where its title is written.
+TEST_P(UnderAWindowManagerOnASmallScreen, TheFourthPlotWindowLeavesTheThirdsTitleAndMenusInView)
+{
+    ASSERT_NO_FATAL_FAILURE(open_managed());
+    Ard_dialog_close(ARD_DLG_READ);
+    ASSERT_TRUE(settle_under_manager());
+    for (int n = 2; n <= 4; ++n) {
+        run(Plot_newwindow, mainplotwindow[n - 1].drawing_area);
+        ASSERT_TRUE(mainplotwindow[n].top && viewable(XtParent(mainplotwindow[n].top))) << "window " << n;
+    }
+    Widget third = XtParent(mainplotwindow[3].top);
+    const ShellBox fourth = frame_of(XtParent(mainplotwindow[4].top)), frame = frame_of(third);
+    const ShellBox own = on_root(third);
+    // The titles of the menus that can be used (not the greyed one).
+    std::vector<ShellBox> parts;
+    std::vector<Widget> menus;
+    menu_bars(third, menus);
+    for (Widget bar : menus)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry) && XtIsSensitive(entry))
+                parts.push_back(root_box(entry));
+    ASSERT_EQ(parts.size(), 6u);
+    ASSERT_GT(own.y, frame.y) << "no title bar";
+    const ShellBox titles = around(parts);
+    parts.push_back({frame.x, frame.y, titles.x + titles.width - frame.x, own.y - frame.y});
+    for (const ShellBox &part : parts)
+        EXPECT_FALSE(cross(part, fourth)) << "the fourth" << where(fourth) << " over" << where(part)
+                                          << " of the third" << where(frame);
+}
+
 // The project recovery the loader opens at start-up, before the plot
 // window and the read dialog: it stays on top of both, on the screen.
 TEST_P(UnderAWindowManager, TheRecoveryOpenedAtStartUpStaysOnTop)
@@ -1062,6 +1096,11 @@ TEST_P(UnderAWindowManager, TheRecoveryOpenedAtStartUpStaysOnTop)
     EXPECT_TRUE(on_screen(frame_of(recovery))) << where(frame_of(recovery));
     for (Widget w : {plot, read})
         EXPECT_GT(stack_place(recovery), stack_place(w)) << XtName(w) << " over the recovery dialog";
+    // The read dialog, put high to stand clear of it, still leaves the
+    // plot window's title bar and menu bar in view.
+    for (const ShellBox &bar : bars_of(plot))
+        EXPECT_FALSE(cross(bar, frame_of(read))) << "the read dialog" << where(frame_of(read)) << " over"
+                                                 << where(bar) << " of the plot window" << where(frame_of(plot));
 }
 
 // A dialog popped up while a client holds the root window's redirection
