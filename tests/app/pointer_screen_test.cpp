@@ -74,12 +74,14 @@ unsigned long pixel_at(int n, int x, int y)
     return p;
 }
 
-// What the main loop does with each event.
+// What the main loop does with each event. Only X events are waited for:
+// a pending timer alone would leave XtAppNextEvent blocked until some X
+// event came.
 void pump_main()
 {
     for (int round = 0; round < 3; ++round) {
         XSync(display, False);
-        while (XtAppPending(UxAppContext)) {
+        while (XtAppPending(UxAppContext) & XtIMXEvent) {
             XEvent event;
             XtAppNextEvent(UxAppContext, &event);
             XtDispatchEvent(&event);
