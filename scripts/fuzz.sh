@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz, in one build step, then for each
-# target (one a core side by side, four at most; ARDENO_FUZZ_JOBS sets fewer):
+# target (one a core side by side, as many as the memory holds at their
+# limit of 2 GiB each; ARDENO_FUZZ_JOBS sets fewer):
 #   1. replays every input committed under tests/fuzz/corpus/<target> (and,
 #      for the command targets, the example command files) once each;
 #   2. fuzzes it for ARDENO_FUZZ_SECONDS seconds (default 50; 0 replays
@@ -46,22 +47,20 @@ stage "fuzz build"
 mkdir -p "$build"
 ln -sfn "$root" "$build/source"
 compile=("$root/scripts/fuzz_compile.sh" "$(pwd -P)" "$(cd "$build" && pwd -P)")
-CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+CC=clang CXX=clang++ configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
   -DCMAKE_C_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
   -DCMAKE_CXX_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
   -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=." \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=." >/dev/null
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=."
 cmake --build "$build" -j "$(nproc)" --target fuzz_all
 
 stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 status=0
-# The checks of the fuzz build itself: a fixed run repeats itself.
-(cd "$build" && ctest --output-on-failure -R '^fuzz\.') || status=1
 # An input that runs for half a minute is a hang: the slowest committed
 # inputs (a page printed a metre wide) take about five seconds on a loaded
 # machine.
@@ -177,22 +176,32 @@ fuzz_target() {
 }
 
 # Targets run side by side, each on one core, each printing when done.
-# Each may use up to its memory limit, hence at most four at once.
+# Each may use up to its memory limit (-rss_limit_mb above, with some room
+# for the script and the system), hence no more at once than the memory
+# available holds.
 parallel="${ARDENO_FUZZ_JOBS:-$(nproc)}"
-[ "$parallel" -le 4 ] || parallel=4
+mem_cap=$(awk '/^MemAvailable:/ { n = int($2 / (2560 * 1024)); print (n < 1 ? 1 : n) }' /proc/meminfo)
+[ "$parallel" -le "$mem_cap" ] || parallel=$mem_cap
 declare -A running=()
 finish() {  # pid exit-status: shows the output of the target run by pid
   [ "$2" = 0 ] || status=1
   cat "$build/${running[$1]}.out"
   unset "running[$1]"
 }
-for t in "${targets[@]}"; do
+# The checks of the fuzz build itself (a fixed run repeats itself) run first,
+# side by side with the targets.
+build_checks() { cd "$build" && ctest --output-on-failure -R '^fuzz\.'; }
+for t in fuzz-checks "${targets[@]}"; do
   while [ ${#running[@]} -ge "$parallel" ]; do
     rc=0
     wait -n -p done_pid "${!running[@]}" || rc=$?
     finish "$done_pid" "$rc"
   done
-  fuzz_target "$t" >"$build/$t.out" 2>&1 &
+  if [ "$t" = fuzz-checks ]; then
+    (build_checks) >"$build/$t.out" 2>&1 &
+  else
+    fuzz_target "$t" >"$build/$t.out" 2>&1 &
+  fi
   running[$!]=$t
 done
 for pid in "${!running[@]}"; do

@@ -8,7 +8,7 @@
 # them in the program (and a name's length moves every constant after
 # it), and a fixed run learns from the addresses the target compares: with
 # whole names, the same sources built in another folder would try other
-# inputs. A compile runs in a folder of BUILD at a depth the project sets,
+# inputs. A compile runs in BUILD itself (Ninja runs every compile there),
 # so the names are the same wherever the checkout and the build are (the
 # compile's own folder, which the debug lines name, is given as "." by
 # the build's flags: a program built here, the updater, is packed whole

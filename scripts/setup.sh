@@ -35,6 +35,7 @@ MAIN_PACKAGES=(
 # The tests only, one package a line.
 TEST_PACKAGES=(
   git
+  ninja-build
   libxtst-dev
   libtiff-tools
   libgtest-dev

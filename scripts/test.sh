@@ -27,19 +27,19 @@ jobs=$(nproc)
 # file and line, and describing every variable and type (-g) was a large
 # part of the build. Warnings do not depend on it.
 stage "sanitizer build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
+configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
   -DARDENO_BENCH=OFF \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-  "${launcher[@]}" >/dev/null
+  "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
 stage "plain display build"
 # The plain build: the display test programs and what they run, optimised
 # as users build them but without debug information, tests at -O0; and the
 # benchmark programs, built only, so that a change that breaks one shows
 # here. Warnings fail the build above; here they are only shown.
-cmake -S . -B "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -DARDENO_WERROR=OFF \
+configure "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -DARDENO_WERROR=OFF \
   -DARDENO_BENCH=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
-  -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}" >/dev/null
+  -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}"
 cmake --build "$plain" -j "$jobs" --target display_tests bench_programs
 
 stage "Xvfb servers"

@@ -7,6 +7,24 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+# `configure BUILD CMAKE-ARGUMENT...` configures the build folder BUILD from
+# the checkout with Ninja (scripts/setup.sh installs it). Ninja starts the
+# compiles of a library as soon as their headers are there, where the
+# makefiles wait for every library below it to be linked: on eight cores
+# the three builds of the test command take about a third less time. A
+# folder configured earlier for another generator is configured afresh
+# (its objects are rebuilt, from ccache when there).
+configure() {
+  local dir=$1 cache
+  shift
+  cache="$dir/CMakeCache.txt"
+  if [ -f "$cache" ] && ! grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache"; then
+    echo "build: $dir was made for another generator; configuring it afresh for Ninja"
+    rm -rf "$cache" "$dir/CMakeFiles"
+  fi
+  cmake -G Ninja -S . -B "$dir" "$@" >/dev/null
+}
+
 # `stage NAME` ends the running stage, printing its wall time and CPU time
 # (user + system of the shell and the programs it ran, as the kernel counts
 # them; a program still running in the background counts when it ends), and
