@@ -95,21 +95,34 @@ void size_shell()
 
 [[noreturn]] void main_loop()
 {
-    for (;;) {
-        XEvent event;
-        XtAppNextEvent(UxAppContext, &event);
-        XtDispatchEvent(&event);
-        XEvent copy = event;
-        Test_digitalization(&copy);
-        copy = event;
-        Test_mainplot_Motion(&copy);
-        if (XtAppPending(UxAppContext))
-            continue;
-        Ard_variant_idle();
-    }
+    for (;;)
+        if (Ard_main_loop_turn())
+            Ard_variant_idle();
 }
 
 }  // namespace
+
+bool Ard_main_loop_turn()
+{
+    XEvent event;
+    XtAppNextEvent(UxAppContext, &event);
+    XtDispatchEvent(&event);
+    XEvent copy = event;
+    Test_digitalization(&copy);
+    copy = event;
+    Test_mainplot_Motion(&copy);
+    // The timers, inputs and signals already due run now: left to the next
+    // XtAppNextEvent, they would run there and it would then wait for an
+    // X event before the loop came back to its idle point.
+    for (;;) {
+        const XtInputMask due = XtAppPending(UxAppContext);
+        if (due == 0)
+            return true;
+        if (due & XtIMXEvent)
+            return false;
+        XtAppProcessEvent(UxAppContext, due);
+    }
+}
 
 void Include_version_manual()
 {

@@ -27,6 +27,12 @@ void get_more_defaults();
 // Builds the hardcopy device table.
 void INIT_GCC4STRARDENO();
 
+// One turn of the main loop: waits for the next X event (running the
+// timers and inputs that fall due meanwhile), dispatches it, then runs the
+// timers and inputs already due. True when the turn ends at the loop's
+// idle point, nothing left pending; false when an X event waits.
+bool Ard_main_loop_turn();
+
 // Dispatches every pending X event (and input, timer) and returns when none
 // is pending; at once without display.
 void just_a_look();
