@@ -117,6 +117,31 @@ void saw_extents(Display *d, const FrameExtents &e)
     seen_extents = e;
 }
 
+// The extents of the last frame seen around each shell itself: a manager
+// may frame windows of one program differently (thinner borders for one
+// it takes for a dialog), so a shell shown again is placed by its own. The
+// extents the manager announced on the shell are kept over those measured
+// around it, which may be taken while the manager is still changing the
+// frame. Only the shells watched are recorded: the record goes with the
+// shell.
+struct OwnExtents {
+    FrameExtents extents;
+    bool announced = false;
+};
+std::map<Widget, OwnExtents> own_extents;
+// The shells whose structure events are watched.
+std::vector<Widget> hooked;
+
+void saw_own_extents(Widget shell, const FrameExtents &e, bool announced)
+{
+    saw_extents(XtDisplay(shell), e);
+    if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end())
+        return;
+    OwnExtents &own = own_extents[shell];
+    if (announced || !own.announced)
+        own = {e, announced};
+}
+
 // Whether a window manager runs on the screen: a client redirects the
 // root window's children.
 bool manager_running(Screen *s)
@@ -219,7 +244,7 @@ bool announced_extents(Widget shell, FrameExtents *extents)
     if (!is_mapped(shell) ||
         !Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
         return false;
-    saw_extents(XtDisplay(shell), *extents);
+    saw_own_extents(shell, *extents, true);
     return true;
 }
 
@@ -237,7 +262,7 @@ bool mapped_frame(Widget shell, ShellBox *frame)
     ShellBox own{};
     FrameExtents e;
     if (top != XtWindow(shell) && root_box(d, XtWindow(shell), &own) && Ard_frame_extents_measured(*frame, own, &e))
-        saw_extents(d, e);
+        saw_own_extents(shell, e, false);
     return true;
 }
 
@@ -271,13 +296,16 @@ void look_for_extents(Display *d)
 }
 
 // What the manager running adds around `shell`: the extents it announces
-// on the shell, else those of a frame seen around a window of the
-// program, else a margin.
+// on the shell, else those of the last frame seen around the shell
+// itself, else (a shell not framed yet) those of a frame seen around
+// another window of the program, else a margin.
 FrameExtents extents_of(Widget shell)
 {
     FrameExtents e;
     if (announced_extents(shell, &e))
         return e;
+    if (const auto it = own_extents.find(shell); it != own_extents.end())
+        return it->second.extents;
     look_for_extents(XtDisplay(shell));
     return extents_display == XtDisplay(shell) ? seen_extents : kFrameMargin;
 }
@@ -296,9 +324,8 @@ struct Placed {
     bool reframe = false;  // placed where its first frame is seen, moved into the work area
 };
 std::map<Widget, Placed> placed;
-// The shells whose structure events are watched, and those a manager has
-// put in a frame at least once.
-std::vector<Widget> hooked, framed_before;
+// The shells a manager has put in a frame at least once.
+std::vector<Widget> framed_before;
 
 // The outermost ArdDialogInUse: one action of the user. The dialog in use
 // when it began, and the shells it popped up, in order.
@@ -613,6 +640,7 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
 {
     placed.erase(shell);
     fits.erase(shell);
+    own_extents.erase(shell);
     std::erase(on_top, shell);
     if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
         start_up_bars = {};
@@ -805,8 +833,11 @@ Boolean root_dispatch(XEvent *event)
                                ? event->xproperty.atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) &&
                                      event->xproperty.state == PropertyNewValue
                                : event->xclient.message_type == XInternAtom(d, "MANAGER", False);
-        if (comes)
+        if (comes) {
+            // A new manager frames the windows its own way.
+            std::erase_if(own_extents, [&](const auto &own) { return XtDisplay(own.first) == d; });
             map_shown_shells(d);
+        }
         if (property && (event->xproperty.atom == XInternAtom(d, "_NET_WORKAREA", False) ||
                          event->xproperty.atom == XInternAtom(d, "_NET_CURRENT_DESKTOP", False)))
             area_changed(d);
