@@ -107,14 +107,21 @@ std::vector<ShellBox> edge_places(const ShellBox &here, int screen_width, int sc
 constexpr FrameExtents kFrameMargin{6, 6, 32, 6};
 
 // The extents of the last frame seen around a window of the program, on
-// the display named; none before.
+// the display named; none before. Once a manager has announced the
+// extents of a frame, those measured are no longer taken: a frame may be
+// measured while the manager is still changing it, or be one the manager
+// does not announce (drawn otherwise).
 Display *extents_display = nullptr;
 FrameExtents seen_extents;
+bool seen_announced = false;
 
-void saw_extents(Display *d, const FrameExtents &e)
+void saw_extents(Display *d, const FrameExtents &e, bool announced)
 {
+    if (!announced && seen_announced && extents_display == d)
+        return;
     extents_display = d;
     seen_extents = e;
+    seen_announced = announced;
 }
 
 // The extents of the last frame seen around each shell itself: a manager
@@ -134,7 +141,7 @@ std::vector<Widget> hooked;
 
 void saw_own_extents(Widget shell, const FrameExtents &e, bool announced)
 {
-    saw_extents(XtDisplay(shell), e);
+    saw_extents(XtDisplay(shell), e, announced);
     if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end())
         return;
     OwnExtents &own = own_extents[shell];
@@ -250,7 +257,8 @@ bool announced_extents(Widget shell, FrameExtents *extents)
 
 // The rectangle on the root window of what holds a mapped shell: its
 // frame, or the shell itself when none was put around it; false when the
-// shell is not mapped. The extents of a frame are noted.
+// shell is not mapped. The extents of a frame are noted: those the
+// manager announces on the shell, else those measured.
 bool mapped_frame(Widget shell, ShellBox *frame)
 {
     if (!is_mapped(shell))
@@ -261,7 +269,8 @@ bool mapped_frame(Widget shell, ShellBox *frame)
         return false;
     ShellBox own{};
     FrameExtents e;
-    if (top != XtWindow(shell) && root_box(d, XtWindow(shell), &own) && Ard_frame_extents_measured(*frame, own, &e))
+    if (top != XtWindow(shell) && !announced_extents(shell, &e) && root_box(d, XtWindow(shell), &own) &&
+        Ard_frame_extents_measured(*frame, own, &e))
         saw_own_extents(shell, e, false);
     return true;
 }
@@ -836,6 +845,8 @@ Boolean root_dispatch(XEvent *event)
         if (comes) {
             // A new manager frames the windows its own way.
             std::erase_if(own_extents, [&](const auto &own) { return XtDisplay(own.first) == d; });
+            if (extents_display == d)
+                extents_display = nullptr;
             map_shown_shells(d);
         }
         if (property && (event->xproperty.atom == XInternAtom(d, "_NET_WORKAREA", False) ||

@@ -110,6 +110,7 @@ private:
 
     struct Sides {
         int left, right, top, bottom;
+        bool announced = true;
     };
 
     // The extents of the frame window w gets: by its instance name.
@@ -122,7 +123,7 @@ private:
             XFree(hint.res_name);
             XFree(hint.res_class);
         }
-        return other ? Sides{o_.other_left, o_.other_right, o_.other_top, o_.other_bottom}
+        return other ? Sides{o_.other_left, o_.other_right, o_.other_top, o_.other_bottom, o_.other_announced}
                      : Sides{o_.left, o_.right, o_.top, o_.bottom};
     }
 
@@ -161,7 +162,8 @@ private:
             ++unmaps_to_ignore_[w];
         XReparentWindow(d_, w, f, e.left, e.top);
         const long extents[4] = {e.left, e.right, e.top, e.bottom};
-        set_cardinals(w, "_NET_FRAME_EXTENTS", extents, 4);
+        if (e.announced)
+            set_cardinals(w, "_NET_FRAME_EXTENTS", extents, 4);
         frames_[w] = f;
         XMapWindow(d_, w);
         XMapWindow(d_, f);

@@ -22,9 +22,11 @@ struct StandInOptions {
     // The frame's extents.
     int left = 4, right = 4, top = 24, bottom = 4;
     // The windows whose WM_CLASS instance name is `other_name` get a frame
-    // of these extents instead.
+    // of these extents instead, announced on them only with
+    // `other_announced`.
     std::string other_name;
     int other_left = 0, other_right = 0, other_top = 0, other_bottom = 0;
+    bool other_announced = true;
     // The work area announced for the one desktop; none when its width is 0.
     int area_x = 0, area_y = 0, area_width = 0, area_height = 0;
 };
