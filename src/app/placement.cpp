@@ -107,14 +107,46 @@ std::vector<ShellBox> edge_places(const ShellBox &here, int screen_width, int sc
 constexpr FrameExtents kFrameMargin{6, 6, 32, 6};
 
 // The extents of the last frame seen around a window of the program, on
-// the display named; none before.
+// the display named; none before. Once a manager has announced the
+// extents of a frame, those measured are no longer taken: a frame may be
+// measured while the manager is still changing it, or be one the manager
+// does not announce (drawn otherwise).
 Display *extents_display = nullptr;
 FrameExtents seen_extents;
+bool seen_announced = false;
 
-void saw_extents(Display *d, const FrameExtents &e)
+void saw_extents(Display *d, const FrameExtents &e, bool announced)
 {
+    if (!announced && seen_announced && extents_display == d)
+        return;
     extents_display = d;
     seen_extents = e;
+    seen_announced = announced;
+}
+
+// The extents of the last frame seen around each shell itself: a manager
+// may frame windows of one program differently (thinner borders for one
+// it takes for a dialog), so a shell shown again is placed by its own. The
+// extents the manager announced on the shell are kept over those measured
+// around it, which may be taken while the manager is still changing the
+// frame. Only the shells watched are recorded: the record goes with the
+// shell.
+struct OwnExtents {
+    FrameExtents extents;
+    bool announced = false;
+};
+std::map<Widget, OwnExtents> own_extents;
+// The shells whose structure events are watched.
+std::vector<Widget> hooked;
+
+void saw_own_extents(Widget shell, const FrameExtents &e, bool announced)
+{
+    saw_extents(XtDisplay(shell), e, announced);
+    if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end())
+        return;
+    OwnExtents &own = own_extents[shell];
+    if (announced || !own.announced)
+        own = {e, announced};
 }
 
 // Whether a window manager runs on the screen: a client redirects the
@@ -219,13 +251,14 @@ bool announced_extents(Widget shell, FrameExtents *extents)
     if (!is_mapped(shell) ||
         !Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
         return false;
-    saw_extents(XtDisplay(shell), *extents);
+    saw_own_extents(shell, *extents, true);
     return true;
 }
 
 // The rectangle on the root window of what holds a mapped shell: its
 // frame, or the shell itself when none was put around it; false when the
-// shell is not mapped. The extents of a frame are noted.
+// shell is not mapped. The extents of a frame are noted: those the
+// manager announces on the shell, else those measured.
 bool mapped_frame(Widget shell, ShellBox *frame)
 {
     if (!is_mapped(shell))
@@ -236,8 +269,9 @@ bool mapped_frame(Widget shell, ShellBox *frame)
         return false;
     ShellBox own{};
     FrameExtents e;
-    if (top != XtWindow(shell) && root_box(d, XtWindow(shell), &own) && Ard_frame_extents_measured(*frame, own, &e))
-        saw_extents(d, e);
+    if (top != XtWindow(shell) && !announced_extents(shell, &e) && root_box(d, XtWindow(shell), &own) &&
+        Ard_frame_extents_measured(*frame, own, &e))
+        saw_own_extents(shell, e, false);
     return true;
 }
 
@@ -271,13 +305,16 @@ void look_for_extents(Display *d)
 }
 
 // What the manager running adds around `shell`: the extents it announces
-// on the shell, else those of a frame seen around a window of the
-// program, else a margin.
+// on the shell, else those of the last frame seen around the shell
+// itself, else (a shell not framed yet) those of a frame seen around
+// another window of the program, else a margin.
 FrameExtents extents_of(Widget shell)
 {
     FrameExtents e;
     if (announced_extents(shell, &e))
         return e;
+    if (const auto it = own_extents.find(shell); it != own_extents.end())
+        return it->second.extents;
     look_for_extents(XtDisplay(shell));
     return extents_display == XtDisplay(shell) ? seen_extents : kFrameMargin;
 }
@@ -296,9 +333,8 @@ struct Placed {
     bool reframe = false;  // placed where its first frame is seen, moved into the work area
 };
 std::map<Widget, Placed> placed;
-// The shells whose structure events are watched, and those a manager has
-// put in a frame at least once.
-std::vector<Widget> hooked, framed_before;
+// The shells a manager has put in a frame at least once.
+std::vector<Widget> framed_before;
 
 // The outermost ArdDialogInUse: one action of the user. The dialog in use
 // when it began, and the shells it popped up, in order.
@@ -613,6 +649,7 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
 {
     placed.erase(shell);
     fits.erase(shell);
+    own_extents.erase(shell);
     std::erase(on_top, shell);
     if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
         start_up_bars = {};
@@ -805,8 +842,13 @@ Boolean root_dispatch(XEvent *event)
                                ? event->xproperty.atom == XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False) &&
                                      event->xproperty.state == PropertyNewValue
                                : event->xclient.message_type == XInternAtom(d, "MANAGER", False);
-        if (comes)
+        if (comes) {
+            // A new manager frames the windows its own way.
+            std::erase_if(own_extents, [&](const auto &own) { return XtDisplay(own.first) == d; });
+            if (extents_display == d)
+                extents_display = nullptr;
             map_shown_shells(d);
+        }
         if (property && (event->xproperty.atom == XInternAtom(d, "_NET_WORKAREA", False) ||
                          event->xproperty.atom == XInternAtom(d, "_NET_CURRENT_DESKTOP", False)))
             area_changed(d);

@@ -254,6 +254,114 @@ TEST_F(DesktopStart, FramesStandInsideTheWorkAreaOfTheStandIn)
     expect_inside_work_area({40, 30, 944, 698});
 }
 
+// A manager that announces the extents of the dialogs' frames but not
+// those of the plot window's thinner one: a dialog and the list that opens
+// beside it, shown for the first time after the plot window's frame was
+// the last one seen, are placed by the frames announced, the list clear
+// of the dialog.
+TEST_F(DesktopStart, WindowsShownFirstArePlacedByTheFramesAnnounced)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    StandInOptions options;
+    // Room for the list right of the dialog, and below it, by a few
+    // pixels.
+    options.left = options.right = options.bottom = 4;
+    options.top = 20;
+    options.other_name = "Ardeno_plot_window_shell";
+    options.other_left = options.other_right = options.other_top = options.other_bottom = 1;
+    options.other_announced = false;
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    scattered_points();
+    xplot_redrawindow(1);
+    ASSERT_TRUE(settle_under_manager());
+    // A dialog shown and closed: its frame's extents were announced.
+    {
+        const ArdDialogInUse in_use(area1());
+        Plot_help2("Help text");
+    }
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_TRUE(in_frame(dialog_shell(ARD_DLG_HELP)));
+    Ard_dialog_close(ARD_DLG_HELP);
+    ASSERT_TRUE(settle_under_manager());
+    // The plot window moved out of the way: its frame, measured, is the
+    // last one the program sees.
+    XMoveWindow(display, XtWindow(plot_shell()), 1000, 740);
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_EQ(frame_of(plot_shell()).x, 1000);
+    {
+        const ArdDialogInUse in_use(area1());
+        Plot_formula(area1());
+    }
+    ASSERT_TRUE(settle_under_manager());
+    Widget formula = dialog_shell(ARD_DLG_FORMULA), list = dialog_shell(ARD_DLG_FORMULA_LIST);
+    ASSERT_TRUE(in_frame(formula) && in_frame(list));
+    const ShellBox f = frame_of(formula), l = frame_of(list);
+    EXPECT_FALSE(f.x < l.x + l.width && l.x < f.x + f.width && f.y < l.y + l.height && l.y < f.y + f.height)
+        << "the list" << where(l) << " over the formula dialog" << where(f);
+}
+
+// A manager whose frames differ from window to window (the plot window's
+// thin, the dialogs' thick): a dialog and the list that opens beside it,
+// opened again after the plot window's frame was the last one seen, are
+// placed by the frames the manager gave them, the list clear of the
+// dialog.
+TEST_F(DesktopStart, WindowsOpenedAgainArePlacedByTheirOwnFrames)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    StandInOptions options;
+    options.left = options.right = options.bottom = 12;
+    options.top = 30;
+    options.other_name = "Ardeno_plot_window_shell";
+    options.other_left = options.other_right = options.other_bottom = 1;
+    options.other_top = 20;
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    scattered_points();
+    xplot_redrawindow(1);
+    ASSERT_TRUE(settle_under_manager());
+    auto open_formula = [] {
+        const ArdDialogInUse in_use(area1());
+        Plot_formula(area1());
+    };
+    Widget formula = nullptr, list = nullptr;
+    open_formula();
+    ASSERT_TRUE(settle_under_manager());
+    formula = dialog_shell(ARD_DLG_FORMULA);
+    list = dialog_shell(ARD_DLG_FORMULA_LIST);
+    ASSERT_TRUE(in_frame(formula) && in_frame(list));
+    // Both moved to the screen's corner, over each other, and closed; the
+    // list has room right of the dialog.
+    for (Widget s : {formula, list})
+        XMoveWindow(display, XtWindow(s), 0, 0);
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_LE(frame_of(formula).width + frame_of(list).width, 1024)
+        << where(frame_of(formula)) << where(frame_of(list));
+    Ard_dialog_close(ARD_DLG_FORMULA_LIST);
+    Ard_dialog_close(ARD_DLG_FORMULA);
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_FALSE(viewable(formula) || viewable(list));
+    // The plot window moved (out of the way, into the screen's far
+    // corner): its frame is the last one the program sees.
+    XMoveWindow(display, XtWindow(plot_shell()), 1000, 740);
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_EQ(frame_of(plot_shell()).x, 1000);
+    open_formula();
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_TRUE(in_frame(formula) && in_frame(list));
+    const ShellBox f = frame_of(formula), l = frame_of(list);
+    EXPECT_FALSE(f.x < l.x + l.width && l.x < f.x + f.width && f.y < l.y + l.height && l.y < f.y + f.height)
+        << "the list" << where(l) << " over the formula dialog" << where(f);
+}
+
 class UnderAPanel : public DesktopStart, public ::testing::WithParamInterface<WindowManager> {};
 
 TEST_P(UnderAPanel, FramesStandInsideTheWorkArea)

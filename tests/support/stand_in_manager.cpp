@@ -108,14 +108,34 @@ private:
                         reinterpret_cast<const unsigned char *>(value), 2);
     }
 
+    struct Sides {
+        int left, right, top, bottom;
+        bool announced = true;
+    };
+
+    // The extents of the frame window w gets: by its instance name.
+    Sides sides_for(Window w)
+    {
+        XClassHint hint{};
+        bool other = false;
+        if (!o_.other_name.empty() && XGetClassHint(d_, w, &hint)) {
+            other = hint.res_name && o_.other_name == hint.res_name;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        return other ? Sides{o_.other_left, o_.other_right, o_.other_top, o_.other_bottom, o_.other_announced}
+                     : Sides{o_.left, o_.right, o_.top, o_.bottom};
+    }
+
     // Tells a client where its window stands on the root window.
     void tell_place(Window w, const XWindowAttributes &a, int x, int y)
     {
+        const Sides e = sides_[w];
         XEvent c{};
         c.xconfigure.type = ConfigureNotify;
         c.xconfigure.event = c.xconfigure.window = w;
-        c.xconfigure.x = x + o_.left;
-        c.xconfigure.y = y + o_.top;
+        c.xconfigure.x = x + e.left;
+        c.xconfigure.y = y + e.top;
         c.xconfigure.width = a.width;
         c.xconfigure.height = a.height;
         c.xconfigure.border_width = a.border_width;
@@ -129,8 +149,9 @@ private:
         XWindowAttributes a{};
         if (!XGetWindowAttributes(d_, w, &a))
             return;
-        const int width = a.width + 2 * a.border_width + o_.left + o_.right,
-                  height = a.height + 2 * a.border_width + o_.top + o_.bottom;
+        const Sides e = sides_[w] = sides_for(w);
+        const int width = a.width + 2 * a.border_width + e.left + e.right,
+                  height = a.height + 2 * a.border_width + e.top + e.bottom;
         const Window f = XCreateSimpleWindow(d_, root_, a.x, a.y, static_cast<unsigned>(width),
                                              static_cast<unsigned>(height), 0, BlackPixel(d_, DefaultScreen(d_)),
                                              WhitePixel(d_, DefaultScreen(d_)));
@@ -139,9 +160,10 @@ private:
         // Reparenting a mapped window unmaps it first.
         if (a.map_state != IsUnmapped)
             ++unmaps_to_ignore_[w];
-        XReparentWindow(d_, w, f, o_.left, o_.top);
-        const long extents[4] = {o_.left, o_.right, o_.top, o_.bottom};
-        set_cardinals(w, "_NET_FRAME_EXTENTS", extents, 4);
+        XReparentWindow(d_, w, f, e.left, e.top);
+        const long extents[4] = {e.left, e.right, e.top, e.bottom};
+        if (e.announced)
+            set_cardinals(w, "_NET_FRAME_EXTENTS", extents, 4);
         frames_[w] = f;
         XMapWindow(d_, w);
         XMapWindow(d_, f);
@@ -179,9 +201,10 @@ private:
             a.width = r.width;
         if (r.value_mask & CWHeight)
             a.height = r.height;
+        const Sides e = sides_[r.window];
         XMoveResizeWindow(d_, it->second, x, y,
-                          static_cast<unsigned>(a.width + 2 * a.border_width + o_.left + o_.right),
-                          static_cast<unsigned>(a.height + 2 * a.border_width + o_.top + o_.bottom));
+                          static_cast<unsigned>(a.width + 2 * a.border_width + e.left + e.right),
+                          static_cast<unsigned>(a.height + 2 * a.border_width + e.top + e.bottom));
         XResizeWindow(d_, r.window, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height));
         if (r.value_mask & CWStackMode)
             XRaiseWindow(d_, it->second);
@@ -207,6 +230,7 @@ private:
         XDeleteProperty(d_, w, atom("WM_STATE"));
         XDestroyWindow(d_, it->second);
         frames_.erase(it);
+        sides_.erase(w);
         unmaps_to_ignore_.erase(w);
     }
 
@@ -216,6 +240,7 @@ private:
             XDestroyWindow(d_, it->second);
             frames_.erase(it);
         }
+        sides_.erase(w);
         unmaps_to_ignore_.erase(w);
         asked_.erase(w);
     }
@@ -224,6 +249,7 @@ private:
     StandInOptions o_;
     Window root_;
     std::map<Window, Window> frames_;   // window -> its frame
+    std::map<Window, Sides> sides_;     // window -> its frame's extents
     std::map<Window, int> unmaps_to_ignore_;
     std::set<Window> asked_;            // windows whose first map request was dropped
 };

@@ -2,7 +2,9 @@
 // a child process that redirects the root window's children, announces
 // itself (_NET_SUPPORTING_WM_CHECK), puts each window it maps into a plain
 // frame of fixed extents with the frame's corner where the window asks to
-// be (_NET_FRAME_EXTENTS set on the window, WM_STATE Normal), and can
+// be (_NET_FRAME_EXTENTS set on the window, WM_STATE Normal; windows of
+// one name may get a frame of other extents, as a manager gives some
+// windows thinner borders than others), and can
 // announce a work area smaller than the screen (_NET_WORKAREA). Windows
 // already mapped when it starts are framed where they stand. It can also
 // drop the first map request of each window, as a manager still starting
@@ -19,6 +21,12 @@ struct StandInOptions {
     bool swallow_first_map = false;
     // The frame's extents.
     int left = 4, right = 4, top = 24, bottom = 4;
+    // The windows whose WM_CLASS instance name is `other_name` get a frame
+    // of these extents instead, announced on them only with
+    // `other_announced`.
+    std::string other_name;
+    int other_left = 0, other_right = 0, other_top = 0, other_bottom = 0;
+    bool other_announced = true;
     // The work area announced for the one desktop; none when its width is 0.
     int area_x = 0, area_y = 0, area_width = 0, area_height = 0;
 };
