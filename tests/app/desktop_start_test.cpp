@@ -155,14 +155,45 @@ class DesktopStart : public EveryDialog {
 protected:
     Widget plot_shell() const { return XtParent(mainplotwindow[1].top); }
 
+    // Window 1 showing scattered points, the frames at rest.
+    static void show_points()
+    {
+        scattered_points();
+        xplot_redrawindow(1);
+        ASSERT_TRUE(settle_under_manager());
+    }
+    // Plot window 1 moved into the screen's far corner, out of the way:
+    // its frame is the last one the program sees.
+    void move_plot_window_aside()
+    {
+        XMoveWindow(display, XtWindow(plot_shell()), 1000, 740);
+        ASSERT_TRUE(settle_under_manager());
+        ASSERT_EQ(frame_of(plot_shell()).x, 1000);
+    }
+    // The formula dialog opened from window 1, it and its list framed.
+    static void open_formula()
+    {
+        {
+            const ArdDialogInUse in_use(area1());
+            Plot_formula(area1());
+        }
+        ASSERT_TRUE(settle_under_manager());
+        ASSERT_TRUE(in_frame(dialog_shell(ARD_DLG_FORMULA)) && in_frame(dialog_shell(ARD_DLG_FORMULA_LIST)));
+    }
+    // The formula list's frame clear of the formula dialog's.
+    static void expect_list_clear_of_formula()
+    {
+        const ShellBox f = frame_of(dialog_shell(ARD_DLG_FORMULA)), l = frame_of(dialog_shell(ARD_DLG_FORMULA_LIST));
+        EXPECT_FALSE(f.x < l.x + l.width && l.x < f.x + f.width && f.y < l.y + l.height && l.y < f.y + f.height)
+            << "the list" << where(l) << " over the formula dialog" << where(f);
+    }
+
     // Plot window 1 with the read dialog, as the program starts, then each
     // dialog of kUnderAPanel opened from the menu: every frame shown
     // wholly inside `area`.
     void expect_inside_work_area(const ShellBox &area)
     {
-        scattered_points();
-        xplot_redrawindow(1);
-        ASSERT_TRUE(settle_under_manager());
+        ASSERT_NO_FATAL_FAILURE(show_points());
         for (const char *name : kUnderAPanel) {
             const Opening *o = std::find_if(std::begin(kOpenings), std::end(kOpenings),
                                             [&](const Opening &k) { return std::string(k.name) == name; });
@@ -276,9 +307,7 @@ TEST_F(DesktopStart, WindowsShownFirstArePlacedByTheFramesAnnounced)
     StandInManager manager(own.x.name, options);
     ASSERT_TRUE(manager.running()) << manager.fault();
     ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
-    scattered_points();
-    xplot_redrawindow(1);
-    ASSERT_TRUE(settle_under_manager());
+    ASSERT_NO_FATAL_FAILURE(show_points());
     // A dialog shown and closed: its frame's extents were announced.
     {
         const ArdDialogInUse in_use(area1());
@@ -288,21 +317,11 @@ TEST_F(DesktopStart, WindowsShownFirstArePlacedByTheFramesAnnounced)
     ASSERT_TRUE(in_frame(dialog_shell(ARD_DLG_HELP)));
     Ard_dialog_close(ARD_DLG_HELP);
     ASSERT_TRUE(settle_under_manager());
-    // The plot window moved out of the way: its frame, measured, is the
-    // last one the program sees.
-    XMoveWindow(display, XtWindow(plot_shell()), 1000, 740);
-    ASSERT_TRUE(settle_under_manager());
-    ASSERT_EQ(frame_of(plot_shell()).x, 1000);
-    {
-        const ArdDialogInUse in_use(area1());
-        Plot_formula(area1());
-    }
-    ASSERT_TRUE(settle_under_manager());
-    Widget formula = dialog_shell(ARD_DLG_FORMULA), list = dialog_shell(ARD_DLG_FORMULA_LIST);
-    ASSERT_TRUE(in_frame(formula) && in_frame(list));
-    const ShellBox f = frame_of(formula), l = frame_of(list);
-    EXPECT_FALSE(f.x < l.x + l.width && l.x < f.x + f.width && f.y < l.y + l.height && l.y < f.y + f.height)
-        << "the list" << where(l) << " over the formula dialog" << where(f);
+    // The plot window's frame, measured, is the last one the program
+    // sees.
+    ASSERT_NO_FATAL_FAILURE(move_plot_window_aside());
+    ASSERT_NO_FATAL_FAILURE(open_formula());
+    expect_list_clear_of_formula();
 }
 
 // A manager whose frames differ from window to window (the plot window's
@@ -325,19 +344,9 @@ TEST_F(DesktopStart, WindowsOpenedAgainArePlacedByTheirOwnFrames)
     StandInManager manager(own.x.name, options);
     ASSERT_TRUE(manager.running()) << manager.fault();
     ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
-    scattered_points();
-    xplot_redrawindow(1);
-    ASSERT_TRUE(settle_under_manager());
-    auto open_formula = [] {
-        const ArdDialogInUse in_use(area1());
-        Plot_formula(area1());
-    };
-    Widget formula = nullptr, list = nullptr;
-    open_formula();
-    ASSERT_TRUE(settle_under_manager());
-    formula = dialog_shell(ARD_DLG_FORMULA);
-    list = dialog_shell(ARD_DLG_FORMULA_LIST);
-    ASSERT_TRUE(in_frame(formula) && in_frame(list));
+    ASSERT_NO_FATAL_FAILURE(show_points());
+    ASSERT_NO_FATAL_FAILURE(open_formula());
+    Widget formula = dialog_shell(ARD_DLG_FORMULA), list = dialog_shell(ARD_DLG_FORMULA_LIST);
     // Both moved to the screen's corner, over each other, and closed; the
     // list has room right of the dialog.
     for (Widget s : {formula, list})
@@ -349,17 +358,9 @@ TEST_F(DesktopStart, WindowsOpenedAgainArePlacedByTheirOwnFrames)
     Ard_dialog_close(ARD_DLG_FORMULA);
     ASSERT_TRUE(settle_under_manager());
     ASSERT_FALSE(viewable(formula) || viewable(list));
-    // The plot window moved (out of the way, into the screen's far
-    // corner): its frame is the last one the program sees.
-    XMoveWindow(display, XtWindow(plot_shell()), 1000, 740);
-    ASSERT_TRUE(settle_under_manager());
-    ASSERT_EQ(frame_of(plot_shell()).x, 1000);
-    open_formula();
-    ASSERT_TRUE(settle_under_manager());
-    ASSERT_TRUE(in_frame(formula) && in_frame(list));
-    const ShellBox f = frame_of(formula), l = frame_of(list);
-    EXPECT_FALSE(f.x < l.x + l.width && l.x < f.x + f.width && f.y < l.y + l.height && l.y < f.y + f.height)
-        << "the list" << where(l) << " over the formula dialog" << where(f);
+    ASSERT_NO_FATAL_FAILURE(move_plot_window_aside());
+    ASSERT_NO_FATAL_FAILURE(open_formula());
+    expect_list_clear_of_formula();
 }
 
 class UnderAPanel : public DesktopStart, public ::testing::WithParamInterface<WindowManager> {};
