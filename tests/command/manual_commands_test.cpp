@@ -1006,7 +1006,8 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatTheFormsNeed)
     // A result out of the single-precision range is stored as 0, and said.
     fresh();
     said = run("Formula Formula=\"y=exp(100)\" Min=0 Max=1 Npoints=3\n");
-    EXPECT_NE(said.find("\"y=exp(100)\": float overflow"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"y=exp(100)\": a result beyond the float range; 0 is used in its place"), std::string::npos)
+        << said;
     ASSERT_EQ(curves(), 1);
     for (int k = 0; k < GRAPH[0].curves[0].held; ++k)
         EXPECT_EQ(GRAPH[0].curves[0].Y[k], 0.0f);
