@@ -341,6 +341,22 @@ TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
     for (size_t at = all.find(" asked, "); at != std::string::npos; at = all.find(" asked, ", at + 1))
         ++lines;
     EXPECT_EQ(lines, 3u) << all;
+
+    // The header and the manual (its UTF-8 source) give the bounds and the
+    // size of the exported drawing area.
+    const struct {
+        const char *file;
+        std::vector<std::string> says;
+    } texts[] = {
+        {"src/netframe/lib_Net_Ardeno.h", {"each from 60 to 1024 pixels and uses 400", "exports an image of 640 x 449"}},
+        {"src/setup/manual/manual_en2.txt", {"each from 60 to 1024; one outside becomes", "of 640 x 449"}},
+        {"src/setup/manual/manual_fr2.txt", {"chacune de 60 \xc3\xa0 1024 ; une valeur", "image de 640 x 449"}},
+    };
+    for (const auto &t : texts) {
+        const std::string text = ardeno_test::read_file(ardeno_test::source_path(t.file));
+        for (const std::string &s : t.says)
+            EXPECT_NE(text.find(s), std::string::npos) << t.file << ": " << s;
+    }
 }
 
 }  // namespace
