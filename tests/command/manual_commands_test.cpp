@@ -1568,8 +1568,10 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatAxesPolarCirclesBoxesAndStatisticsA
         EXPECT_NE(description_of(chapter, "ConvertToSurface").find("No surface to draw (or < 10 pts)!!"),
                   std::string::npos);
         const std::string stats = description_of(chapter, "Statistics");
-        for (const char *s : {"n-1", "((v-", ")/s)^3", ")/s)^4", "Gauss-Legendre", "512"})
+        for (const char *s : {"n-1", "((v-", ")/s)^3", ")/s)^4"})
             EXPECT_NE(stats.find(s), std::string::npos) << s << "\n" << stats;
+        EXPECT_NE(joined(stats).find(latin1(french ? "somme des trapèzes" : "trapezoid sum")), std::string::npos)
+            << stats;
     }
     const std::string out = "SendToFile File=\"out.ps\" Color\n";
 
@@ -1657,6 +1659,13 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatAxesPolarCirclesBoxesAndStatisticsA
     EXPECT_NEAR(value("Average  Dev. "), sad / 5, 1e-3);
     EXPECT_NEAR(value("RMS           "), std::sqrt((1 + 4 + 9 + 16 + 100) / 5.0), 1e-3);
     EXPECT_NEAR(value("Integral      "), 1.5 + 2.5 + 3.5 + 7, 1e-3);   // trapezoids of the joined points
+
+    // Irregular X with a sharp corner: the trapezoid sum, exactly.
+    write("st2.dat", "0 0\n0.05 3\n1.7 -1\n1.75 6\n4 0.5\n");
+    fresh();
+    said = run("Statistics \"st2.dat\" NColumns=2 NLines=0 XColumn=1 YColumn=2\n");
+    const double trapezoids = 0.05 * 3 / 2 + 1.65 * 2 / 2 + 0.05 * 5 / 2 + 2.25 * 6.5 / 2;
+    EXPECT_NEAR(value("Integral      "), trapezoids, 1e-4 * trapezoids);
 }
 
 // Where an arrow of ReadArrows points, what the menu's Statistics and the
@@ -1730,13 +1739,14 @@ TEST_F(ManualCommandsTest, TheManualSaysWhereArrowsPointWhatStatisticsTakeAndWhe
 
     // ConvertToSurface: Xmin=0 Xmax=1 Xstep=0.25 makes 5 boxes each way,
     // the last from 1 to 1.25: points at 1.04, 1.1 and 1.24 are counted,
-    // points beyond it (1.3) or more than a step below 0 (-0.6) are not.
+    // points beyond it (1.3) or below 0 (-0.6, and -0.2, less than a step
+    // below) are not.
     // Without steps: 21 boxes of 0.05, the last from 1 to 1.05: 1.04 is
     // counted, 1.1 and 1.24 are not. The counts are the boxes' values.
     std::string pts;
     for (int b = 0; b < 10; ++b)
         pts += std::to_string((b % 4) * 0.25 + 0.1) + " " + std::to_string((b / 4) * 0.25 + 0.1) + "\n";
-    pts += "1.04 0.2\n1.1 0.1\n1.24 0.6\n1.3 0.1\n-0.6 0.1\n0.1 1.3\n0.1 -0.6\n";
+    pts += "1.04 0.2\n1.1 0.1\n1.24 0.6\n1.3 0.1\n-0.6 0.1\n0.1 1.3\n0.1 -0.6\n-0.2 0.1\n0.1 -0.2\n";
     write("boxes2.dat", pts);
     const std::string read = "ReadFile \"boxes2.dat\" NColumns=2 XColumn=1 YColumn=2\n";
     auto counts = [&](const std::string &convert) {
