@@ -1128,22 +1128,112 @@ int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
     return depth;
 }
 
-// Where the frame `frame` of a new plot window goes after plot window
-// `previous`: a step down and right of it, the step being the depth of its
-// title bar and menu bar, so that both stay in view. The cascade wraps
-// inside the work area: back to its left edge where it would pass the
-// right one, back to its top where it would pass the bottom; a wrapped
-// place that would hide the previous window's bars goes where it hides
-// least of its menu titles and of the part of its title bar above them
-// (where its title is written), then least of the rest of its title bar.
-// (At 1024 x 768 a fourth plot window finds no place clear of the third's
-// whole title bar: two frames side by side are wider than the screen, and
-// below it one passes the bottom.)
-ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &area)
+// The parts of a plot window whose frame is `frame` that a plot window
+// opened over it leaves in view, on the root window: the titles of the
+// menus that can be used (the greyed one left out), and its title bar
+// from the left up to their end, where its title is written.
+std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame)
 {
-    const ShellBox last = frame_box(previous);
+    std::vector<ShellBox> parts;
+    if (!XtIsRealized(plot))
+        return parts;
+    const ShellBox at = window_place(plot, frame);
+    int right = 0;
+    each_managed(plot, [&](Widget w) {
+        unsigned char type = 0;
+        if (!XmIsRowColumn(w) || (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type != XmMENU_BAR))
+            return;
+        WidgetList children = nullptr;
+        Cardinal count = 0;
+        XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
+        ShellBox b{};
+        for (Cardinal i = 0; i < count; ++i)
+            if (XtIsManaged(children[i]) && XtIsSensitive(children[i]) && box_in_shell(plot, children[i], &b)) {
+                parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height});
+                right = std::max(right, at.x + b.x + b.width);
+            }
+    });
+    const int top = manager_running(XtScreen(plot)) ? extents_of(plot).top : 0;
+    if (top > 0 && right > frame.x)
+        parts.push_back({frame.x, frame.y, right - frame.x, top});
+    return parts;
+}
+
+// Where the frame `frame` of a new plot window `shell` goes after plot
+// window `previous`: a step down and right of it, the step being the
+// depth of its title bar and menu bar, so that both stay in view. Where
+// that place is not inside the work area, or hides the titles of a plot
+// window shown (titles_in_view), a step straight down; else a new column:
+// the first place, from the top of the work area down and from its left,
+// that hides none of them (at the top, right of the titles of those
+// shown, or below the bars of one). So at 1024 x 768 six plot windows
+// stand in two columns of three, each one's title and menu titles in
+// view. A second plot window that finds no room right of the first, which
+// the program placed and nobody moved since, has the first moved to the
+// left edge of the work area, at its row, to make room for the cascade
+// (unless a dialog shown there would hide its titles).
+// Past that the cascade wraps inside the work area: back to its left
+// edge where it would pass the right one, back to its top where it would
+// pass the bottom; a wrapped place that would hide the previous window's
+// bars goes where it hides least of its menu titles and of the part of
+// its title bar above them (where its title is written), then least of
+// the rest of its title bar.
+ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, const ShellBox &area)
+{
+    ShellBox last = frame_box(previous);
     std::vector<ShellBox> bars;
     const int step = std::max(bars_depth(previous, last, bars), 1);
+    auto inside = [&](const ShellBox &p) {
+        return p.x >= area.x && p.y >= area.y && p.x + p.width <= area.x + area.width &&
+               p.y + p.height <= area.y + area.height;
+    };
+    // The titles of the plot windows shown.
+    std::vector<Widget> others;
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (Widget top = mainplotwindow[n].top; top && XtParent(top) != shell && is_mapped(XtParent(top)))
+            others.push_back(XtParent(top));
+    if (others.size() == 1 && others[0] == previous && !moved_by_another(previous) && last.x > area.x &&
+        last.x + step + frame.width > area.x + area.width) {
+        const ShellBox left{area.x, last.y, last.width, last.height};
+        // Not with its titles under a dialog shown (they stand above it).
+        const std::vector<ShellBox> moved_titles = titles_in_view(previous, left);
+        bool under = false;
+        for (Widget w : shells_shown())
+            if (!is_plot_window_shell(w) && is_mapped(w))
+                for (const ShellBox &t : moved_titles)
+                    under = under || overlap(t, frame_box(w)) > 0;
+        if (!under && inside(left) && inside({left.x + step, left.y + step, frame.width, frame.height})) {
+            move_frame(previous, left);
+            last = left;
+            bars.clear();
+            bars_depth(previous, last, bars);
+        }
+    }
+    std::vector<ShellBox> titles;
+    for (Widget w : others) {
+        // The previous one where it goes, when it moves.
+        const std::vector<ShellBox> parts = titles_in_view(w, w == previous ? last : frame_box(w));
+        titles.insert(titles.end(), parts.begin(), parts.end());
+    }
+    auto clear = [&](const ShellBox &p) {
+        return inside(p) &&
+               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return overlap(p, t) > 0; });
+    };
+    for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
+                              ShellBox{last.x, last.y + step, frame.width, frame.height}})
+        if (clear(p))
+            return p;
+    std::vector<long> xs{area.x}, ys{area.y};
+    for (const ShellBox &t : titles) {
+        xs.push_back(long{t.x} + t.width);
+        ys.push_back(long{t.y} + t.height);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (long y : ys)
+        for (long x : xs)
+            if (const ShellBox p{static_cast<int>(x), static_cast<int>(y), frame.width, frame.height}; clear(p))
+                return p;
     ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
     bool wrapped = false;
     if (to.x + to.width > area.x + area.width)
@@ -1533,7 +1623,7 @@ void Ard_place_shell(Widget shell)
     const ShellBox area = work_area(s);
     GroupPlace group{};
     if (plot_window && previous) {
-        group.box = cascade_place(previous, frame, area);
+        group.box = cascade_place(shell, previous, frame, area);
     } else {
         if (plot_window)
             plots.clear(), plot_bars.clear();

@@ -7,8 +7,6 @@
 // moved; a dialog closed and opened again is placed anew.
 #include "every_dialog.h"
 
-#include "support/needs.h"
-
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 
@@ -133,15 +131,7 @@ protected:
     // points, the read dialog closed, Settings > Axis setting opened.
     void open_axis_dialog(const ManagedScreen &managed)
     {
-        if (managed.name().empty())
-            ARDENO_MISSING("a 1024x768 screen under " << window_manager_name(managed.manager()) << " ("
-                                                      << managed.fault() << ")");
-        ASSERT_NO_FATAL_FAILURE(open_on(managed.name()));
-        scattered_points();
-        xplot_redrawindow(1);
-        ASSERT_TRUE(settle_under_manager());
-        Ard_dialog_close(ARD_DLG_READ);
-        ASSERT_TRUE(settle_under_manager());
+        ASSERT_NO_FATAL_FAILURE(open_under(managed));
         {
             const ArdDialogInUse in_use(area1());
             Plot_axesettingX(area1());
