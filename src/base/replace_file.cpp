@@ -3,6 +3,7 @@
 
 #include "base/message.h"
 #include "base/output_stream.h"
+#include "base/staged_file.h"
 
 #include <sys/stat.h>
 
@@ -71,6 +72,31 @@ bool write_in_place(const std::string &target, const std::function<bool(int fd)>
     return ok;
 }
 
+// How a save reaches the file at path: refused (errno set), written in
+// place (a character device or a FIFO), or through a fresh file (a
+// regular file, or none yet); the file at the end of the links and what
+// lstat said of it.
+enum class SaveRoad { Refused, InPlace, Fresh };
+struct SaveTarget {
+    SaveRoad road = SaveRoad::Refused;
+    std::string path;
+    struct stat st {};
+    bool existed = false;
+};
+SaveTarget save_target(const std::string &path)
+{
+    SaveTarget t;
+    if (!final_target(path, t.path, t.st, t.existed))
+        return t;
+    if (!t.existed || S_ISREG(t.st.st_mode))
+        t.road = SaveRoad::Fresh;
+    else if (S_ISCHR(t.st.st_mode) || S_ISFIFO(t.st.st_mode))
+        t.road = SaveRoad::InPlace;
+    else
+        errno = S_ISDIR(t.st.st_mode) ? EISDIR : ENOTSUP;
+    return t;
+}
+
 }  // namespace
 
 int Ard_fresh_file_beside(const std::string &path, std::string &fresh)
@@ -82,38 +108,53 @@ int Ard_fresh_file_beside(const std::string &path, std::string &fresh)
 
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill)
 {
-    std::string target;
-    struct stat st;
-    bool existed = false;
-    if (!final_target(path, target, st, existed))
+    const SaveTarget target = save_target(path);
+    if (target.road == SaveRoad::Refused)
         return false;
-    if (existed && !S_ISREG(st.st_mode)) {
-        if (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))
-            return write_in_place(target, fill);
-        errno = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
-        return false;
-    }
-    const mode_t mode = existed ? st.st_mode & 07777 : new_mode;
+    if (target.road == SaveRoad::InPlace)
+        return write_in_place(target.path, fill);
+    const mode_t mode = target.existed ? target.st.st_mode & 07777 : new_mode;
 
-    std::string tmp;
-    const int fd = Ard_fresh_file_beside(target, tmp);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, mode) == 0 && fill(fd) && fsync(fd) == 0;
-    int err = errno;
-    if (close(fd) != 0 && ok) {
-        ok = false;
+    bool ok = false;
+    int err = 0;
+    {
+        StagedFile fresh(target.path);
+        if (!fresh.made())
+            return false;
+        ok = fchmod(fresh.fd(), mode) == 0 && fill(fresh.fd()) && fsync(fresh.fd()) == 0;
         err = errno;
+        if (!fresh.close() && ok) {
+            ok = false;
+            err = errno;
+        }
+        if (ok && !fresh.publish(target.path, true)) {
+            ok = false;
+            err = errno;
+        }
     }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        unlink(tmp.c_str());
-        errno = err;
-    }
+    errno = err;
     return ok;
+}
+
+bool Ard_can_replace_file(const std::string &path)
+{
+    const SaveTarget target = save_target(path);
+    if (target.road == SaveRoad::Refused)
+        return false;
+    if (target.road == SaveRoad::InPlace) {
+        if (!S_ISFIFO(target.st.st_mode))
+            return true;
+        // Nobody reads it: ENXIO at once, as its save would.
+        const int fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        close(fd);
+        return true;
+    }
+    // The fresh file is made in the target's folder and renamed there.
+    const size_t slash = target.path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.path.substr(0, slash + 1);
+    return faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data, std::size_t size)
@@ -136,5 +177,5 @@ bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data
 
 std::string Ard_save_failed_text(const std::string &path, int err)
 {
-    return "Unable to save " + Ard_visible(path) + ": " + std::strerror(err);
+    return "Unable to save " + Ard_visible(path) + ": " + Ard_error_text(err);
 }

@@ -5,6 +5,7 @@
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -15,7 +16,10 @@
 #include "print/ps_device.h"
 #include "read/compress.h"
 #include "project/page_files.h"
+#include "project/plot_file.h"
+#include "project/plot_index.h"
 #include "project/project_base.h"
+#include "setup/preferences.h"
 #include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
@@ -447,3 +451,135 @@ TEST_F(PrintPipelineTest, ApplyRewritesTheProjectsPaperFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Another program that can write the folder: as soon as a fresh file of
+// the program appears, it renames its own file onto that name, and with
+// `signal_after` the program is then told to terminate.
+struct OtherProgram {
+    static inline std::string theirs;  // its file, before the rename
+    static inline std::string taken;   // the name it renamed it onto
+    static inline bool swap = false, signal_after = false;
+    static void act(const char *fresh)
+    {
+        if (!taken.empty())
+            return;   // the first fresh file only
+        taken = fresh;
+        if (swap && std::rename(theirs.c_str(), fresh) != 0)
+            _exit(5);
+        if (signal_after)
+            raise(SIGTERM);
+    }
+};
+
+}  // namespace
+
+// Every road that stages a fresh file beside the name it is to take, with
+// that fresh file replaced by another program's file as soon as it
+// appears, with and without a termination afterwards, and terminated
+// without the swap: the other program's file stays where it put it,
+// untouched; nothing is written under the final name (a file already
+// there keeps its content); the road reports the failure and no success;
+// and a termination leaves no fresh file of the program behind.
+TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
+{
+    plot_something();
+    Ard_strlcpy(BASE.base_dir, (dir_.path() + "/").c_str());
+    MainProjName[0] = 0;
+    Ard_strlcpy(dirHome, dir_.path().c_str());
+    ASSERT_EQ(mkdir(dir_.file(".Ardeno").c_str(), 0755), 0);
+    struct Road {
+        const char *name;
+        std::string final_name;
+        bool replaces;   // a file is there already
+        std::function<bool()> save;
+    } const roads[] = {
+        {"print to a PostScript file", dir_.file("out.ps"), false,
+         [this] { return !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty(); }},
+        {"print to an EPS file", dir_.file("out.eps"), false,
+         [this] {
+             EPS = 1;
+             const bool ok = !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty();
+             EPS = 0;
+             return ok;
+         }},
+        {"saved plot", dir_.file("PlotFile007"), true, [] { return PlotGraWrite(7) > 0; }},
+        {"plot index", dir_.file("PlotMainList"), true,
+         [] { return WriteMainList(BASE.index, Plot_project_dir(), false); }},
+        {"page annotations", dir_.file("PageAnnotations"), true,
+         [] {
+             PlotWritePageAnoBase();
+             return false;   // said in the message window only
+         }},
+        {"defaults", dir_.file(".Ardeno/ArdenoDefaults"), true,
+         [] {
+             Plot_Get_file_write();
+             return false;   // said in the message window only
+         }},
+    };
+    enum Kind { Swapped, SwappedThenSignal, Signal };
+    for (const Road &road : roads) {
+        for (const Kind kind : {Swapped, SwappedThenSignal, Signal}) {
+            SCOPED_TRACE(std::string(road.name) + (kind == Swapped             ? ", swapped"
+                                                   : kind == SwappedThenSignal ? ", swapped, then a termination"
+                                                                               : ", a termination"));
+            const std::string old = "OLD CONTENT\n", theirs = "THEIR FILE\n";
+            if (road.replaces)
+                write_file(road.final_name, old);
+            OtherProgram::theirs = std::filesystem::path(road.final_name).parent_path() / "theirs";
+            write_file(OtherProgram::theirs, theirs);
+            OtherProgram::taken.clear();
+            OtherProgram::swap = kind != Signal;
+            OtherProgram::signal_after = kind != Swapped;
+            const std::string folder = std::filesystem::path(road.final_name).parent_path();
+            const std::set<std::string> before = names_in(folder);
+            Ard_watch_staged_files(OtherProgram::act);
+            std::string said;
+            bool saved = false;
+            if (kind == Swapped) {
+                said = captured([&] { saved = road.save(); });
+            } else {
+                std::fflush(nullptr);
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    road.save();
+                    _exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+            }
+            Ard_watch_staged_files(nullptr);
+            std::set<std::string> expected = before;
+            if (kind != Signal) {
+                // In the child, the name came after the fork: the parent
+                // learns it from the folder.
+                for (const std::string &n : names_in(folder))
+                    if (!before.count(n))
+                        OtherProgram::taken = folder + "/" + n;
+                expected.erase("theirs");
+                if (OtherProgram::taken.empty()) {
+                    ADD_FAILURE() << "the other program's file is gone";
+                } else {
+                    EXPECT_EQ(read_file(OtherProgram::taken), theirs) << "the other program's file was changed";
+                    expected.insert(std::filesystem::path(OtherProgram::taken).filename());
+                }
+            }
+            EXPECT_EQ(names_in(folder), expected);
+            if (road.replaces)
+                EXPECT_EQ(read_file(road.final_name), old);
+            else
+                EXPECT_FALSE(exists(road.final_name));
+            if (kind == Swapped) {
+                EXPECT_FALSE(saved);
+                EXPECT_NE(said.find("replaced by another program"), std::string::npos) << said;
+                EXPECT_EQ(said.find("Current plot on file name"), std::string::npos) << said;
+            }
+            for (const std::string &n : names_in(folder))
+                if (!before.count(n) || n == "theirs")
+                    std::filesystem::remove(folder + "/" + n);
+        }
+    }
+}

@@ -6,14 +6,20 @@
 #include "model/page_layout.h"
 #include "project/page_files.h"
 #include "project/saved_plots.h"
+#include "setup/preferences.h"
 #include "support/needs.h"
 #include "support/process.h"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <map>
 
 using namespace project_test;
 
@@ -326,5 +332,184 @@ TEST_F(SavedPlots, EverySaveOntoAFullDiskIsReportedAndListedAsTheNextStartShows)
         EXPECT_EQ(shown, lines_at_next_start());
         EXPECT_EQ(BASE.display_lines, 1);
         EXPECT_TRUE(exists(project_file("PlotFile000")));
+    }
+}
+
+namespace {
+
+// What a save run in a child process gave: how the child ended, what the
+// message window was given and how many lines the plot list showed after.
+struct ChildSave {
+    int status = -1;
+    std::vector<std::string> said;
+    int listed = -1;
+};
+
+// Runs save in a child process that, when `unprivileged`, gives up the
+// rights of the super-user first (a folder of mode 0555 stops a normal
+// user only). The child is ended by an alarm when the save never returns:
+// a safety net for a save that hangs, not a wait.
+ChildSave save_in_child(const std::function<void()> &save, bool unprivileged)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return {};
+    if (child == 0) {
+        close(fds[0]);
+        alarm(20);
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        std::string record;
+        {
+            MessageLog log;
+            save();
+            record = std::to_string(BASE.display_lines) + '\0';
+            for (const std::string &m : log.said)
+                record += m + '\0';
+        }
+        const char *p = record.data();
+        size_t left = record.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0)
+                _exit(4);
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string got;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            got.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    ChildSave result;
+    if (waitpid(child, &result.status, 0) != child)
+        return {};
+    for (size_t at = 0; at < got.size();) {
+        const size_t end = got.find('\0', at);
+        const std::string field = got.substr(at, end - at);
+        if (result.listed < 0)
+            result.listed = std::atoi(field.c_str());
+        else
+            result.said.push_back(field);
+        at = end == std::string::npos ? got.size() : end + 1;
+    }
+    return result;
+}
+
+// The entries of a folder: each name with its content, or its kind.
+std::map<std::string, std::string> folder_content(const std::string &dir)
+{
+    std::map<std::string, std::string> content;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename();
+        struct stat st {};
+        lstat(e.path().c_str(), &st);
+        content[name] = S_ISREG(st.st_mode)    ? slurp(e.path())
+                        : S_ISFIFO(st.st_mode) ? "<fifo>"
+                        : S_ISDIR(st.st_mode)  ? "<folder>"
+                                               : "<other>";
+    }
+    return content;
+}
+
+}  // namespace
+
+// Every road that saves into the project folder or the per-user folder,
+// on a folder the user cannot write, with the file it writes made a FIFO
+// that nobody reads, and with that file made a folder: the save returns
+// (it never waits on the FIFO), the message window says which file and
+// why, the folder holds what it held before (no empty file left, no
+// part), and the plot list shows what it showed.
+TEST_F(SavedPlots, EveryFailedSaveIsSaidAndLeavesTheFolderAsItWas)
+{
+    const std::string project = project_file("");
+    const std::string own = base + ".Ardeno/";
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    Ard_strlcpy(dirHome, base.substr(0, base.size() - 1).c_str());
+    // A normal user must reach the folders to be refused by their mode.
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    struct Road {
+        const char *name;
+        std::string folder, file;
+        std::function<void()> save;
+    } const roads[] = {
+        {"save, index", project, project_file("PlotMainList"), [] { Plot_savedraw2(nullptr, 0); }},
+        {"save, plot file", project, project_file("PlotFile001"), [] { Plot_savedraw2(nullptr, 0); }},
+        {"save for a page cell", project, project_file("PlotMainList"),
+         [] {
+             char cell[64];
+             Plot_savedraw2(cell, sizeof cell);
+         }},
+        {"replace", project, project_file("PlotMainList"),
+         [] {
+             Ard_strlcpy(GRAPH[0].title, "second");
+             Plot_replacedrawDO(0);
+         }},
+        {"delete", project, project_file("PlotMainList"), [] { Plot_deletesaved(0); }},
+        {"delete all", project, project_file("PlotMainList"), [] { Plot_readdeletealldoit(); }},
+        {"page settings", project, project_file("PageSetting"), [] { PlotWritePagesetBase(); }},
+        {"page annotations", project, project_file("PageAnnotations"),
+         [] {
+             pagebase[0].id = 1;
+             PlotWritePageAnoBase();
+         }},
+        {"defaults", own, own + "ArdenoDefaults", [] { Plot_Get_file_write(); }},
+    };
+    enum Kind { Unwritable, Fifo, Folder };
+    struct Condition {
+        const char *name;
+        Kind kind;
+        int err;
+    } const conditions[] = {
+        {"a folder the user cannot write", Unwritable, EACCES},
+        {"a FIFO nobody reads", Fifo, ENXIO},
+        {"a folder in place of the file", Folder, EISDIR},
+    };
+    for (const Road &road : roads) {
+        for (const Condition &c : conditions) {
+            SCOPED_TRACE(std::string(road.name) + " on " + c.name);
+            Plot_resetsavetable();
+            for (const std::string &dir : {project, own})
+                for (const auto &[name, kind] : folder_content(dir))
+                    std::filesystem::remove_all(dir + name);
+            Ard_strlcpy(GRAPH[0].title, "first");
+            ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+            PlotWritePagesetBase();
+            PlotWritePageAnoBase();
+            ASSERT_EQ(Plot_Get_file_write2(), 1);
+            if (c.kind == Unwritable) {
+                ASSERT_EQ(chmod(road.folder.c_str(), 0555), 0);
+            } else {
+                unlink(road.file.c_str());
+                if (c.kind == Fifo)
+                    ASSERT_EQ(mkfifo(road.file.c_str(), 0644), 0);
+                else
+                    ASSERT_EQ(mkdir((road.file).c_str(), 0755) || mkdir((road.file + "/x").c_str(), 0755), 0);
+            }
+            const std::map<std::string, std::string> before = folder_content(road.folder);
+            const ChildSave got = save_in_child(road.save, c.kind == Unwritable);
+            chmod(road.folder.c_str(), 0755);
+            ASSERT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+                << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the save never returned"
+                                                                                : "the child failed");
+            const std::string named = c.kind == Unwritable ? road.folder : road.file;
+            std::string found;
+            for (const std::string &m : got.said)
+                if (m.find(named) != std::string::npos && m.find(std::strerror(c.err)) != std::string::npos)
+                    found = m;
+            EXPECT_FALSE(found.empty()) << "said: " << testing::PrintToString(got.said);
+            EXPECT_EQ(folder_content(road.folder), before);
+            EXPECT_EQ(got.listed, 1);
+        }
     }
 }
