@@ -1,12 +1,17 @@
 // Saving, restoring, replacing and deleting plots of a project on disk.
 #include "project_fixture.h"
 
+#include "analysis/formula_history.h"
 #include "annotate/curve_settings.h"
 #include "base/replace_file.h"
 #include "model/page_layout.h"
 #include "project/page_files.h"
 #include "project/saved_plots.h"
+#include "read/colfilter.h"
+#include "read/dirlist.h"
+#include "read/zequation.h"
 #include "setup/preferences.h"
+#include "setup/usage.h"
 #include "support/needs.h"
 #include "support/process.h"
 
@@ -511,5 +516,55 @@ TEST_F(SavedPlots, EveryFailedSaveIsSaidAndLeavesTheFolderAsItWas)
             EXPECT_EQ(folder_content(road.folder), before);
             EXPECT_EQ(got.listed, 1);
         }
+    }
+}
+
+// The other files the program keeps in the per-user folder, each made a
+// FIFO that nobody reads: the save returns at once (it never waits for a
+// reader) and the FIFO stays what it is.
+TEST_F(SavedPlots, TheOtherFilesOfThePerUserFolderNeverWaitOnAFifo)
+{
+    Ard_strlcpy(dirHome, base.substr(0, base.size() - 1).c_str());
+    ASSERT_EQ(mkdir((base + ".Ardeno").c_str(), 0755), 0);
+    struct Case {
+        const char *name;
+        std::string file;
+        std::function<void()> save;
+    } const cases[] = {
+        {"last project", base + ".MyLastProject", [] { Plot_drawrefrselectSEL("MyFirst"); }},
+        {"surface formula", base + "ZAlgebra",
+         [] {
+             Ard_zcomputed_store("z=x*y");
+             save_ZCOMPUTED();
+         }},
+        {"formula list", base + "FormulaList",
+         [] {
+             char formula[] = "y=x*x*x";
+             Plot_write_Formlis_list(formula);
+         }},
+        {"column filter", base + "ColumnFilter",
+         [] {
+             clear_CFILTERstack();
+             CFILTER.rules = strdup("1 <= C1 <= 2");
+             Ard_CDRFSave();
+         }},
+        {"last folder", base + ".Ardeno/LastDir", [] { ARD_write_maindir(); }},
+        {"usage", base + ".compta",
+         [] {
+             const int run[ARD_USAGE_COUNTERS] = {};
+             Ard_usage_add_run(run);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mkfifo(c.file.c_str(), 0644), 0);
+        const ChildSave got = save_in_child(c.save, false);
+        EXPECT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+            << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the save never returned"
+                                                                            : "the child failed");
+        struct stat st {};
+        ASSERT_EQ(lstat(c.file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ASSERT_EQ(unlink(c.file.c_str()), 0);
     }
 }
