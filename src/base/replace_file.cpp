@@ -99,13 +99,6 @@ SaveTarget save_target(const std::string &path)
 
 }  // namespace
 
-int Ard_fresh_file_beside(const std::string &path, std::string &fresh)
-{
-    const size_t slash = path.rfind('/');
-    fresh = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "ardeno-XXXXXX.part";
-    return mkostemps(fresh.data(), 5, O_CLOEXEC);
-}
-
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill)
 {
     const SaveTarget target = save_target(path);

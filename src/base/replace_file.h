@@ -47,9 +47,3 @@ bool Ard_can_replace_file(const std::string &path);
 // reason for err>" (Ard_error_text), the name shown as Ard_visible shows it.
 std::string Ard_save_failed_text(const std::string &path, int err);
 
-// Makes a fresh empty file (mode 0600, closed on exec) in the folder of
-// `path`, for a content that is to take that name once complete, and puts
-// its name in `fresh`. The name is short whatever the length of path's last
-// part, so it always fits. The descriptor, or -1 with errno set.
-int Ard_fresh_file_beside(const std::string &path, std::string &fresh);
-

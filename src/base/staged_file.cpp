@@ -1,7 +1,6 @@
 // Fresh files staged beside the name they are to take (see staged_file.h).
 #include "base/staged_file.h"
 
-#include "base/replace_file.h"
 #include "base/signal_cleanup.h"
 
 #include <sys/stat.h>
@@ -10,9 +9,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -124,6 +125,14 @@ bool Ard_rename_staged(int held, const char *from, const char *to, bool replace)
 
 StagedFile::StagedFile(const std::string &path)
 {
+    const size_t slash = path.rfind('/');
+    make((slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "ardeno-XXXXXX.part", 5);
+}
+
+StagedFile::StagedFile(std::string pattern, int suffix) { make(std::move(pattern), suffix); }
+
+void StagedFile::make(std::string pattern, int suffix)
+{
     Ard_clean_up_on_signal(remove_staged_on_signal);
     {
         const EndingSignalsHeld held;
@@ -135,8 +144,8 @@ StagedFile::StagedFile(const std::string &path)
             errno = EMFILE;
             return;
         }
-        std::string fresh;
-        const int fd = Ard_fresh_file_beside(path, fresh);
+        std::string fresh = std::move(pattern);
+        const int fd = mkostemps(fresh.data(), suffix, O_CLOEXEC);   // mode 0600
         if (fd < 0)
             return;
         struct stat st;
@@ -160,6 +169,7 @@ StagedFile::StagedFile(const std::string &path)
         name_ = std::move(fresh);
         fd_ = fd;
         held_ = kept;
+        owner_ = slot->owner;
     }
     if (g_observer)
         g_observer(name_.c_str());
@@ -168,7 +178,8 @@ StagedFile::StagedFile(const std::string &path)
 StagedFile::~StagedFile()
 {
     const int err = errno;
-    if (slot_ >= 0 && names_held(name_.c_str(), held_))
+    // A forked child leaves the file to the process that made it.
+    if (slot_ >= 0 && owner_ == getpid() && names_held(name_.c_str(), held_))
         unlink(name_.c_str());
     forget();
     if (fd_ >= 0)
@@ -204,6 +215,16 @@ bool StagedFile::publish(const std::string &to, bool replace)
 }
 
 void StagedFile::published() { forget(); }
+
+bool StagedFile::intact() const { return made() && names_held(name_.c_str(), held_); }
+
+bool StagedFile::holds(int fd) const
+{
+    struct stat a, b;
+    return made() && fstat(fd, &a) == 0 && fstat(held_, &b) == 0 && same_file(a, b);
+}
+
+void Ard_remove_staged_files() { remove_staged_on_signal(); }
 
 void StagedFile::forget()
 {

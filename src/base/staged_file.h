@@ -9,6 +9,8 @@
 //   fresh file is staged removes the name only while it names the file
 //   made, compared with the device and inode kept in a fixed record (lstat
 //   and unlink are safe in a signal handler);
+// - a fresh file not published is removed when the object goes, by the
+//   process that made it only and while its name still names it;
 // - the file takes its final name only while the fresh name names it, and
 //   the final name is looked at again after the rename; a file found in
 //   place of the fresh one is left where its owner put it, nothing of it
@@ -34,11 +36,16 @@ const char *Ard_error_text(int err);
 
 class StagedFile {
   public:
-    // Makes the fresh file (mode 0600, closed on exec) beside `path`
-    // (Ard_fresh_file_beside) and enters it in the record of the signal
-    // cleanup. made() is false, with errno set, when it could not be made
+    // Makes the fresh file (mode 0600, closed on exec) in the folder of
+    // `path`, under a short name of its own ("ardeno-XXXXXX.part", so it
+    // fits whatever the length of path's last part), and enters it in the
+    // record of the signal cleanup. made() is false, with errno set, when it could not be made
     // or the record is full.
     explicit StagedFile(const std::string &path);
+    // A scratch file that takes no name (a decompression's copy): made from
+    // the mkstemps pattern `pattern`, whose "XXXXXX" is followed by
+    // `suffix` more characters, and otherwise as above.
+    StagedFile(std::string pattern, int suffix);
     // A fresh file not published is removed, when it is still the one made.
     ~StagedFile();
     StagedFile(const StagedFile &) = delete;
@@ -55,6 +62,11 @@ class StagedFile {
     bool close();
     // The file held open, for Ard_rename_staged.
     int held() const { return held_; }
+    // Whether the fresh name still names the file made.
+    bool intact() const;
+    // Whether fd is open on the file made (a reader that opened it by its
+    // name reads what the program wrote).
+    bool holds(int fd) const;
     // Gives the file the name `to` (replacing a file there when `replace`,
     // else only a name nothing has: errno EEXIST). False with errno set.
     bool publish(const std::string &to, bool replace);
@@ -62,9 +74,11 @@ class StagedFile {
     void published();
 
   private:
+    void make(std::string pattern, int suffix);
     void forget();
     std::string name_;
     int fd_ = -1, held_ = -1, slot_ = -1;
+    pid_t owner_ = 0;
 };
 
 // Renames `from`, the name of the file open at `held`, to `to` (over a
@@ -73,6 +87,11 @@ class StagedFile {
 // longer names the file held, or the file under `to` after the rename is
 // not it (then moved back to `from`).
 bool Ard_rename_staged(int held, const char *from, const char *to, bool replace);
+
+// Removes this process's fresh files that are still under their names, as
+// the signal cleanup does; safe in a signal handler (a handler of its own
+// that ends the process without the cleanup calls it).
+void Ard_remove_staged_files();
 
 // Called with the name of each fresh file once it is made and before its
 // content is written: for a tool that watches what the program leaves in

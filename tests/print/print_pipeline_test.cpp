@@ -475,13 +475,15 @@ struct OtherProgram {
 
 }  // namespace
 
-// Every road that stages a fresh file beside the name it is to take, with
-// that fresh file replaced by another program's file as soon as it
-// appears, with and without a termination afterwards, and terminated
-// without the swap: the other program's file stays where it put it,
-// untouched; nothing is written under the final name (a file already
-// there keeps its content); the road reports the failure and no success;
-// and a termination leaves no fresh file of the program behind.
+// Every road that stages a fresh file beside the name it is to take, and
+// the temporary file of a decompression (which takes no name), with that
+// fresh file replaced by another program's file as soon as it appears,
+// with and without a termination afterwards, and terminated without the
+// swap: the other program's file stays where it put it, untouched, also
+// when the program is done with its temporary file; nothing is written
+// under the final name (a file already there keeps its content); the road
+// reports the failure and no success; and a termination leaves no fresh
+// file of the program behind.
 TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
 {
     plot_something();
@@ -489,33 +491,57 @@ TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
     MainProjName[0] = 0;
     Ard_strlcpy(dirHome, dir_.path().c_str());
     ASSERT_EQ(mkdir(dir_.file(".Ardeno").c_str(), 0755), 0);
+    // The compressed file a decompression reads, outside the folders
+    // watched.
+    ASSERT_EQ(mkdir(dir_.file("source").c_str(), 0755), 0);
+    write_file(dir_.file("source/d.txt"), "1 2\n");
+    ASSERT_EQ(ardeno_test::run({"gzip", "-k", dir_.file("source/d.txt")}).status, 0);
     struct Road {
         const char *name;
-        std::string final_name;
-        bool replaces;   // a file is there already
+        std::string folder;       // where the fresh file appears
+        std::string final_name;   // empty: it takes no name
+        bool replaces;            // a file is there already
         std::function<bool()> save;
     } const roads[] = {
-        {"print to a PostScript file", dir_.file("out.ps"), false,
+        {"print to a PostScript file", dir_.path(), dir_.file("out.ps"), false,
          [this] { return !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty(); }},
-        {"print to an EPS file", dir_.file("out.eps"), false,
+        {"print to an EPS file", dir_.path(), dir_.file("out.eps"), false,
          [this] {
              EPS = 1;
              const bool ok = !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty();
              EPS = 0;
              return ok;
          }},
-        {"saved plot", dir_.file("PlotFile007"), true, [] { return PlotGraWrite(7) > 0; }},
-        {"plot index", dir_.file("PlotMainList"), true,
+        {"saved plot", dir_.path(), dir_.file("PlotFile007"), true, [] { return PlotGraWrite(7) > 0; }},
+        {"plot index", dir_.path(), dir_.file("PlotMainList"), true,
          [] { return WriteMainList(BASE.index, Plot_project_dir(), false); }},
-        {"page annotations", dir_.file("PageAnnotations"), true,
+        {"page annotations", dir_.path(), dir_.file("PageAnnotations"), true,
          [] {
              PlotWritePageAnoBase();
              return false;   // said in the message window only
          }},
-        {"defaults", dir_.file(".Ardeno/ArdenoDefaults"), true,
+        {"defaults", dir_.file(".Ardeno"), dir_.file(".Ardeno/ArdenoDefaults"), true,
          [] {
              Plot_Get_file_write();
              return false;   // said in the message window only
+         }},
+        // The temporary file of a decompression (in dirTmp, the test's
+        // folder): the data read through it, then the program done with it.
+        {"decompression", dir_.path(), "", false,
+         [this] {
+             char path[ARD_PATH_LEN], given[ARD_PATH_LEN];
+             Ard_strlcpy(path, dir_.file("source/d.txt.gz").c_str(), sizeof path);
+             std::string read;
+             if (Ard_file_read_Z(path, sizeof path, given, sizeof given) == 1) {
+                 if (std::FILE *f = Ard_open_data(path)) {
+                     char buf[64];
+                     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                         read.append(buf, n);
+                     std::fclose(f);
+                 }
+             }
+             Ard_remove_tmp();
+             return read == "1 2\n";
          }},
     };
     enum Kind { Swapped, SwappedThenSignal, Signal };
@@ -527,12 +553,12 @@ TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
             const std::string old = "OLD CONTENT\n", theirs = "THEIR FILE\n";
             if (road.replaces)
                 write_file(road.final_name, old);
-            OtherProgram::theirs = std::filesystem::path(road.final_name).parent_path() / "theirs";
+            OtherProgram::theirs = road.folder + "/theirs";
             write_file(OtherProgram::theirs, theirs);
             OtherProgram::taken.clear();
             OtherProgram::swap = kind != Signal;
             OtherProgram::signal_after = kind != Swapped;
-            const std::string folder = std::filesystem::path(road.final_name).parent_path();
+            const std::string &folder = road.folder;
             const std::set<std::string> before = names_in(folder);
             Ard_watch_staged_files(OtherProgram::act);
             std::string said;
@@ -568,10 +594,11 @@ TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
                 }
             }
             EXPECT_EQ(names_in(folder), expected);
-            if (road.replaces)
+            if (road.replaces) {
                 EXPECT_EQ(read_file(road.final_name), old);
-            else
+            } else if (!road.final_name.empty()) {
                 EXPECT_FALSE(exists(road.final_name));
+            }
             if (kind == Swapped) {
                 EXPECT_FALSE(saved);
                 EXPECT_NE(said.find("replaced by another program"), std::string::npos) << said;
