@@ -15,7 +15,6 @@
 #include "support/needs.h"
 #include "support/process.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -350,55 +349,23 @@ struct ChildSave {
     int listed = -1;
 };
 
-// Runs save in a child process that, when `unprivileged`, gives up the
-// rights of the super-user first (a folder of mode 0555 stops a normal
-// user only). The child is ended by an alarm when the save never returns:
-// a safety net for a save that hangs, not a wait.
+// Runs save in a child process (ardeno_test::run_in_child).
 ChildSave save_in_child(const std::function<void()> &save, bool unprivileged)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        close(fds[0]);
-        alarm(20);
-        if (unprivileged && geteuid() == 0 &&
-            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(3);
-        std::string record;
-        {
+    const ardeno_test::ChildRun run = ardeno_test::run_in_child(
+        [&] {
+            std::string record;
             MessageLog log;
             save();
             record = std::to_string(BASE.display_lines) + '\0';
             for (const std::string &m : log.said)
                 record += m + '\0';
-        }
-        const char *p = record.data();
-        size_t left = record.size();
-        while (left > 0) {
-            const ssize_t n = write(fds[1], p, left);
-            if (n <= 0)
-                _exit(4);
-            p += n;
-            left -= static_cast<size_t>(n);
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string got;
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            got.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
+            return record;
+        },
+        unprivileged);
     ChildSave result;
-    if (waitpid(child, &result.status, 0) != child)
-        return {};
+    result.status = run.status;
+    const std::string &got = run.text;
     for (size_t at = 0; at < got.size();) {
         const size_t end = got.find('\0', at);
         const std::string field = got.substr(at, end - at);
