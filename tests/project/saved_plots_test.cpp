@@ -3,6 +3,7 @@
 
 #include "analysis/formula_history.h"
 #include "annotate/curve_settings.h"
+#include "base/input_file.h"
 #include "base/replace_file.h"
 #include "model/page_layout.h"
 #include "project/page_files.h"
@@ -18,10 +19,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -267,6 +270,49 @@ std::vector<std::string> lines_at_next_start()
 }
 
 }  // namespace
+
+// The project's index or a plot file made a FIFO: opening the project and
+// saving into it say so in the message window, naming the file, once, and
+// print nothing of it on standard output; nothing waits for the FIFO.
+TEST_F(SavedPlots, AProjectFileThatIsNoFileIsSaidInTheMessageWindow)
+{
+    Ard_strlcpy(GRAPH[0].title, "first");
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+    const std::string index = project_file("PlotMainList"), plot = project_file("PlotFile000");
+    struct Case {
+        const char *name;
+        std::string fifo;
+        std::function<void()> road;
+        std::string said;   // what the one line about the FIFO holds
+    } const cases[] = {
+        {"open, index", index, [] { PlotGraReadTab(1); }, Ard_not_regular_text(index.c_str())},
+        {"save, index", index, [] { Plot_savedraw2(nullptr, 0); }, Ard_save_failed_text(index, ENXIO)},
+        {"open, plot file", plot, [] { PlotGraReadTab(1); }, Ard_not_regular_text(plot.c_str())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = slurp(c.fifo);
+        ASSERT_EQ(unlink(c.fifo.c_str()), 0);
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0644), 0);
+        std::vector<std::string> said;
+        std::string out;
+        {
+            MessageLog log;
+            testing::internal::CaptureStdout();
+            c.road();
+            out = testing::internal::GetCapturedStdout();
+            said = log.said;
+        }
+        EXPECT_EQ(out.find("Not a regular file"), std::string::npos) << out;
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const std::string &m) { return m.find(c.fifo) != std::string::npos; }),
+                  1)
+            << testing::PrintToString(said);
+        EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end()) << testing::PrintToString(said);
+        ASSERT_EQ(unlink(c.fifo.c_str()), 0);
+        std::ofstream(c.fifo, std::ios::binary) << kept;
+    }
+}
 
 // Every file a save writes, linked to /dev/full (a disk that fills): the
 // message window is told which file and why, and what the Save & restore
