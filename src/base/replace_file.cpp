@@ -44,12 +44,29 @@ bool final_target(const std::string &path, std::string &target, struct stat &st,
     }
 }
 
+// Opens path with flags and O_NONBLOCK, so that a FIFO nobody reads fails
+// at once (ENXIO), then takes O_NONBLOCK off again. -1 with errno set.
+int open_without_waiting(const char *path, int flags, mode_t mode = 0)
+{
+    const int fd = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    const int now = fcntl(fd, F_GETFL);
+    if (now < 0 || fcntl(fd, F_SETFL, now & ~O_NONBLOCK) != 0) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
+}
+
 // Writes through fill into the character device or FIFO at target, which
 // stays what it is. A FIFO that nobody reads fails at once (ENXIO) instead
 // of waiting for a reader; once open, the writes wait as a pipe's do.
 bool write_in_place(const std::string &target, const std::function<bool(int fd)> &fill)
 {
-    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open_without_waiting(target.c_str(), O_WRONLY | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct stat st;
@@ -59,8 +76,6 @@ bool write_in_place(const std::string &target, const std::function<bool(int fd)>
         ok = false;
         errno = ENOTSUP;
     }
-    const int flags = ok ? fcntl(fd, F_GETFL) : -1;
-    ok = ok && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
     if (ok) {
         HeldPipeSignal held;
         ok = fill(fd);
@@ -171,4 +186,27 @@ bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data
 std::string Ard_save_failed_text(const std::string &path, int err)
 {
     return "Unable to save " + Ard_visible(path) + ": " + Ard_error_text(err);
+}
+
+int Ard_open_output_fd(const char *path, int flags)
+{
+    if (!path) {
+        errno = ENOENT;
+        return -1;
+    }
+    return open_without_waiting(path, O_WRONLY | O_CREAT | flags, 0666);
+}
+
+File Ard_open_output(const char *path, bool append)
+{
+    const int fd = Ard_open_output_fd(path, append ? O_APPEND : O_TRUNC);
+    if (fd < 0)
+        return File();
+    std::FILE *f = fdopen(fd, append ? "a" : "w");
+    if (!f) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+    }
+    return File(f);
 }

@@ -25,6 +25,8 @@
 //   termination or a hang-up during the save removes it.
 #pragma once
 
+#include "base/file.h"
+
 #include <sys/types.h>
 
 #include <cstddef>
@@ -47,3 +49,11 @@ bool Ard_can_replace_file(const std::string &path);
 // reason for err>" (Ard_error_text), the name shown as Ard_visible shows it.
 std::string Ard_save_failed_text(const std::string &path, int err);
 
+// Opens path for writing where the user named a file to write in place (an
+// export, a document appended to): O_WRONLY | O_CREAT (mode 0666 less the
+// mask) and `flags` (O_TRUNC or O_APPEND), without waiting: a FIFO that
+// nobody reads fails at once with ENXIO, one that is read is written as a
+// pipe is (the descriptor waits again once open). -1 with errno set.
+int Ard_open_output_fd(const char *path, int flags);
+// The same as a stream: "w" (O_TRUNC) or, with append, "a" (O_APPEND).
+File Ard_open_output(const char *path, bool append);

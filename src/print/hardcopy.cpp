@@ -206,7 +206,7 @@ class StagedOutput {
     {
         struct stat st {};
         if (!whole_postscript || (!new_name && (lstat(path, &st) == 0 || errno != ENOENT)))
-            return File(std::fopen(path, "a"));
+            return Ard_open_output(path, true);
         staged_.emplace(path);
         if (!staged_->made()) {
             const int err = errno;
@@ -293,7 +293,8 @@ std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *sp
         if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
             out = staged.open(path, !PLOT_SETTING && init == psInit, new_name);
         if (!out) {
-            const std::string message = "Unable to open file `" + Ard_visible(path) + "'\n";
+            const std::string message =
+                "Unable to open file `" + Ard_visible(path) + "': " + Ard_error_text(errno) + "\n";
             do_error(message.c_str());
             if (!colour)
                 set_colours(1);

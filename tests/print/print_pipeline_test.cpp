@@ -11,6 +11,8 @@
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "image/gif_file.h"
+#include "print/hardcopy.h"
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
@@ -24,6 +26,7 @@
 #include "support/ghostscript.h"
 #include "support/process.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -607,6 +610,61 @@ TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
             for (const std::string &n : names_in(folder))
                 if (!before.count(n) || n == "theirs")
                     std::filesystem::remove(folder + "/" + n);
+        }
+    }
+}
+
+// Outputs the user names, written in place, made a FIFO: with nobody
+// reading it the output fails at once (it never waits for a reader) and
+// the FIFO stays a FIFO; with a reader (a program the output is streamed
+// to) the reader gets the output.
+TEST_F(PrintPipelineTest, AnOutputNamedAsAFifoNeverWaitsForAReader)
+{
+    plot_something();
+    const std::string fifo = dir_.file("stream");
+    struct Road {
+        const char *name;
+        const char *starts;   // how the output starts
+        std::function<bool()> write;
+    } const roads[] = {
+        {"PostScript appended to the name", "%!PS",
+         [&] { return !gra_postcript(1, 1, 15.0, fifo.c_str(), 2, 0).empty(); }},
+        {"GIF export", "GIF8",
+         [&] {
+             const uint16_t grey[256] = {};
+             auto *picture = static_cast<unsigned char *>(std::calloc(4, 1));
+             return gifwrite(fifo.c_str(), grey, grey, grey, 2, 2, picture, "") == 0;
+         }},
+    };
+    for (const Road &road : roads) {
+        for (const bool reader : {false, true}) {
+            SCOPED_TRACE(std::string(road.name) + (reader ? ", read" : ", nobody reads"));
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+            // The reader's end is open before the output starts.
+            const int in = reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+            const ardeno_test::ChildRun got = ardeno_test::run_in_child(
+                [&] {
+                    if (in >= 0)
+                        close(in);   // the child is no reader itself
+                    return std::string(road.write() ? "written" : "failed");
+                },
+                false);
+            EXPECT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+                << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the output never returned"
+                                                                                : "the child failed");
+            EXPECT_EQ(got.text, reader ? "written" : "failed");
+            if (in >= 0) {
+                std::string streamed;
+                char buf[4096];
+                for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;)
+                    streamed.append(buf, static_cast<size_t>(n));
+                close(in);
+                EXPECT_EQ(streamed.rfind(road.starts, 0), 0u) << streamed.substr(0, 40);
+            }
+            struct stat st {};
+            ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            ASSERT_EQ(unlink(fifo.c_str()), 0);
         }
     }
 }
