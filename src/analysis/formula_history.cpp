@@ -3,6 +3,8 @@
 
 #include "base/file.h"
 #include "base/hooks.h"
+#include "base/input_file.h"
+#include "base/replace_file.h"
 #include "project/project_base.h"
 
 #include <cstdio>
@@ -43,7 +45,7 @@ const char *Ard_formula_list_path()
 
 void Plot_read_Formlis_list()
 {
-    File fp(std::fopen(Ard_formula_list_path(), "r"));
+    File fp = Ard_open_regular(Ard_formula_list_path());
     if (!fp)
         return;
     const size_t n = std::fread(FORMULALIST, 1, kFormulaListSize - 1, fp.get());
@@ -81,7 +83,6 @@ void Plot_write_Formlis_list(char *formula)
     if (!newline)
         std::strcat(FORMULALIST, "\n");
 
-    if (File fp{std::fopen(Ard_formula_list_path(), "w+")})
-        std::fputs(FORMULALIST, fp.get());
+    Ard_replace_file(Ard_formula_list_path(), 0644, FORMULALIST, std::strlen(FORMULALIST));
     shell_hooks.formula_list_changed();
 }

@@ -20,7 +20,12 @@
 //   not exist gets `new_mode` as given.
 // - On failure the fresh file is removed, the target is as it was, and
 //   errno says why.
+// - The fresh file is a StagedFile (staged_file.h): it takes the name
+//   only while it is still the file written, and an interrupt, a
+//   termination or a hang-up during the save removes it.
 #pragma once
+
+#include "base/file.h"
 
 #include <sys/types.h>
 
@@ -33,14 +38,22 @@
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const std::function<bool(int fd)> &fill);
 // The same with the content in memory.
 bool Ard_replace_file(const std::string &path, mode_t new_mode, const void *data, std::size_t size);
+// Whether a save through `path` can be made, without making it and without
+// waiting: the links are followed as a save follows them; a folder, a
+// socket or a block device is refused as a save refuses it, a FIFO that
+// nobody reads fails with ENXIO, and otherwise the folder of the file must
+// let a fresh file be made (EACCES, EROFS, ENOENT). False with errno set.
+bool Ard_can_replace_file(const std::string &path);
 
 // The line that says a save failed: "Unable to save <path>: <the
-// system's reason for err>", the name shown as Ard_visible shows it.
+// reason for err>" (Ard_error_text), the name shown as Ard_visible shows it.
 std::string Ard_save_failed_text(const std::string &path, int err);
 
-// Makes a fresh empty file (mode 0600, closed on exec) in the folder of
-// `path`, for a content that is to take that name once complete, and puts
-// its name in `fresh`. The name is short whatever the length of path's last
-// part, so it always fits. The descriptor, or -1 with errno set.
-int Ard_fresh_file_beside(const std::string &path, std::string &fresh);
-
+// Opens path for writing where the user named a file to write in place (an
+// export, a document appended to): O_WRONLY | O_CREAT (mode 0666 less the
+// mask) and `flags` (O_TRUNC or O_APPEND), without waiting: a FIFO that
+// nobody reads fails at once with ENXIO, one that is read is written as a
+// pipe is (the descriptor waits again once open). -1 with errno set.
+int Ard_open_output_fd(const char *path, int flags);
+// The same as a stream: "w" (O_TRUNC) or, with append, "a" (O_APPEND).
+File Ard_open_output(const char *path, bool append);

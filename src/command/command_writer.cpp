@@ -8,6 +8,7 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/read_stack.h"
+#include "base/replace_file.h"
 #include "base/units.h"
 #include "command/command_writer_axes.h"
 #include "command/writer_words.h"
@@ -585,7 +586,9 @@ std::string shown_name(const char *name)
 // the file cannot be opened or the text is not all written.
 bool write_whole(const char *name, const std::string &text)
 {
-    std::FILE *fp = std::fopen(name, "w");
+    // Nothing waits should a FIFO have taken the name meanwhile.
+    File out = Ard_open_output(name, false);
+    std::FILE *fp = out.release();
     if (!fp)
         return false;
     bool ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();

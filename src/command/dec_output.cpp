@@ -16,6 +16,7 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "command/batch_window.h"
 #include "command/command.h"
@@ -215,7 +216,7 @@ int move_file(const char *from, const char *to)
     File in(std::fopen(from, "rb"));
     if (!in)
         return -1;
-    File out(std::fopen(to, "wb"));
+    File out = Ard_open_output(to, false);
     if (!out)
         return -1;
     char buf[65536];

@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/input_file.h"
+#include "base/replace_file.h"
 #include "image/image_notes.h"
 
 #include <gif_lib.h>
@@ -442,7 +443,7 @@ int gifwrite(const char *path, const uint16_t *red, const uint16_t *green, const
 {
     Picture owned(picture);
     if (width < 1 || height < 1 || width > 65535 || height > 65535 || !picture) return -1;
-    File f(std::fopen(path, "wb"));
+    File f = Ard_open_output(path, false);
     if (!f) {
         std::fputs("WriteGIF: file not open for writing\n", stderr);
         return 1;

@@ -6,7 +6,7 @@
 #include "base/message.h"
 #include "base/output_stream.h"
 #include "base/replace_file.h"
-#include "base/signal_cleanup.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -16,9 +16,7 @@
 #include "print/ps_writer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -181,69 +179,23 @@ class SpoolCommand {
     std::optional<HeldPipeSignal> held_;
 };
 
-// The staged documents, for the signal handler: each slot in use names the
-// fresh file of a document. Constant-initialised, and filled before it is
-// marked in use, so that the handler can always read it.
-struct StagedNames {
-    char fresh[4096 + 32];  // the folder of the target and a short name
-    pid_t owner;
-    volatile sig_atomic_t in_use;
-};
-StagedNames g_staged[4];
-
-// An interrupt, a termination or a hang-up while a document is staged
-// removes its fresh file; the name the document was to take is nobody's
-// yet, or another program's.
-void remove_staged_on_signal()
-{
-    for (StagedNames &s : g_staged)
-        if (s.in_use && s.owner == getpid())
-            unlink(s.fresh);
-}
-
-// Holds the signals that end the process at once while the object lives,
-// so that the handler finds a staged document's names whole or not at all.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld()
-    {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP})
-            sigaddset(&ending, sig);
-        pthread_sigmask(SIG_BLOCK, &ending, &saved_);
-    }
-    ~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld &) = delete;
-    EndingSignalsHeld &operator=(const EndingSignalsHeld &) = delete;
-
-  private:
-    sigset_t saved_;
-};
-
 // A PostScript document written whole under a name that nothing has yet
-// goes first into a fresh file beside it, under a short name of its own,
-// which takes the name once the document is complete, by a rename that
-// never replaces a file: when something took the name meanwhile, the
-// document takes the next free one of its numbered variants. No name is
-// held while the document is written, so a run stopped half-way, a write
-// that fails, or an interrupt, a termination or a hang-up (which removes
-// the fresh file; a kill that cannot be caught leaves it) removes nothing
-// but the fresh file, and leaves no part of a document under a name. A
-// document that cannot be staged is not written. A file that exists is
+// goes first into a fresh file beside it (a StagedFile), which takes the
+// name once the document is complete, by a rename that never replaces a
+// file: when something took the name meanwhile, the document takes the
+// next free one of its numbered variants. No name is held while the
+// document is written, so a run stopped half-way, a write that fails, or
+// an interrupt, a termination or a hang-up (which removes the fresh file;
+// a kill that cannot be caught leaves it) removes nothing but the fresh
+// file, and leaves no part of a document under a name; a fresh file that
+// another program replaced by its own is neither published nor removed.
+// A document that cannot be staged is not written. A file that exists is
 // appended to in place, as the pages of a document are, unless the name
 // was chosen as a new one (new_name): the document then takes the next
 // free name instead.
 class StagedOutput {
   public:
     StagedOutput() = default;
-    ~StagedOutput()
-    {
-        if (slot_) {
-            unlink(fresh_.c_str());
-            release();
-        }
-    }
     StagedOutput(const StagedOutput &) = delete;
     StagedOutput &operator=(const StagedOutput &) = delete;
 
@@ -254,42 +206,25 @@ class StagedOutput {
     {
         struct stat st {};
         if (!whole_postscript || (!new_name && (lstat(path, &st) == 0 || errno != ENOENT)))
-            return File(std::fopen(path, "a"));
-        Ard_clean_up_on_signal(remove_staged_on_signal);
-        const EndingSignalsHeld held;
-        StagedNames *slot = nullptr;
-        for (StagedNames &s : g_staged)
-            if (!s.in_use && !slot)
-                slot = &s;
-        std::string fresh;
-        const int fd = slot ? Ard_fresh_file_beside(path, fresh) : -1;
-        if (!slot)
-            errno = EMFILE;
-        if (fd < 0)
-            return File(nullptr);
-        if (fresh.size() >= sizeof slot->fresh) {
-            close(fd);
-            unlink(fresh.c_str());
-            errno = ENAMETOOLONG;
+            return Ard_open_output(path, true);
+        staged_.emplace(path);
+        if (!staged_->made()) {
+            const int err = errno;
+            staged_.reset();
+            errno = err;
             return File(nullptr);
         }
-        std::memcpy(slot->fresh, fresh.c_str(), fresh.size() + 1);
-        slot->owner = getpid();
-        std::atomic_signal_fence(std::memory_order_release);
-        slot->in_use = 1;
-        slot_ = slot;
         path_ = path;
-        fresh_ = std::move(fresh);
         // The mode a file made by the program gets: 0666 less the mask.
         const mode_t mask = umask(0);
         umask(mask);
-        File f(fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "a") : nullptr);
-        if (f)
+        File f(fchmod(staged_->fd(), 0666 & ~mask) == 0 ? fdopen(staged_->fd(), "a") : nullptr);
+        if (f) {
+            staged_->take_fd();
             return f;
+        }
         const int err = errno;
-        close(fd);
-        unlink(fresh_.c_str());
-        release();
+        staged_.reset();
         errno = err;
         return File(nullptr);
     }
@@ -299,31 +234,26 @@ class StagedOutput {
     // device). False when the document is under no name.
     bool finish(bool complete, bool closed, char *path, size_t size)
     {
-        if (!slot_)
+        if (!staged_)
             return true;
-        const EndingSignalsHeld held;
-        if (complete && closed && Plot_publish_file(fresh_.c_str(), path, size)) {
-            release();
+        if (complete && closed && Plot_publish_file(staged_->name().c_str(), staged_->held(), path, size)) {
+            staged_->published();
+            staged_.reset();
             return true;
         }
+        const int err = errno;
         if (complete) {
-            const std::string message = "Unable to write: " + Ard_visible(path_) + " (" + std::strerror(errno) + ")\n";
+            const std::string message = "Unable to write: " + Ard_visible(path_) + " (" + Ard_error_text(err) + ")\n";
             do_error(message.c_str());
         }
-        unlink(fresh_.c_str());
-        release();
+        staged_.reset();
+        errno = err;
         return false;
     }
 
   private:
-    void release()
-    {
-        if (slot_)
-            slot_->in_use = 0;
-        slot_ = nullptr;
-    }
-    std::string path_, fresh_;
-    StagedNames *slot_ = nullptr;
+    std::string path_;
+    std::optional<StagedFile> staged_;
 };
 
 void set_colours(int colour)
@@ -363,7 +293,8 @@ std::string do_hardcopy(LocalWindow *target, HardcopyInitFn init, const char *sp
         if (Ard_strlcpy(path, file ? file : "", sizeof path) < sizeof path)
             out = staged.open(path, !PLOT_SETTING && init == psInit, new_name);
         if (!out) {
-            const std::string message = "Unable to open file `" + Ard_visible(path) + "'\n";
+            const std::string message =
+                "Unable to open file `" + Ard_visible(path) + "': " + Ard_error_text(errno) + "\n";
             do_error(message.c_str());
             if (!colour)
                 set_colours(1);

@@ -6,6 +6,7 @@
 // exactly that name. Owns nothing beyond the call.
 #include "print/ps_device.h"
 
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 
 #include <cctype>
@@ -130,21 +131,6 @@ int first_free(const char *base, const char *extension, Take take, bool any_refu
     return 0;
 }
 
-// Gives the file `from` the name `to` unless something has that name: a
-// rename that never replaces, or where the file system has none, a second
-// name made by link (which never replaces either) and the first removed.
-bool rename_no_replace(const char *from, const char *to)
-{
-    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return false;
-    if (link(from, to) != 0)
-        return false;
-    unlink(from);
-    return true;
-}
-
 }  // namespace
 
 int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size)
@@ -154,7 +140,7 @@ int Plot_first_free_name(const char *base, const char *extension, int create, ch
     return first_free(base, extension, [](const char *c) { return !taken(c); }, false, name, size);
 }
 
-int Plot_publish_file(const char *fresh, char *name, size_t size)
+int Plot_publish_file(const char *fresh, int held, char *name, size_t size)
 {
     // path = stem + extension, as the name was chosen; the stem without
     // the two digits of a numbered variant.
@@ -174,12 +160,13 @@ int Plot_publish_file(const char *fresh, char *name, size_t size)
         std::isdigit(static_cast<unsigned char>(stem[stem.size() - 2])))
         stem.resize(stem.size() - 2);
     // The name chosen first, then the rule's order.
-    if (rename_no_replace(fresh, name))
+    if (Ard_rename_staged(held, fresh, name, false))
         return 1;
     if (errno != EEXIST)
         return 0;
     return first_free(stem.c_str(), extension.c_str(),
-                      [fresh](const char *c) { return rename_no_replace(fresh, c); }, true, name, size);
+                      [fresh, held](const char *c) { return Ard_rename_staged(held, fresh, c, false); }, true,
+                      name, size);
 }
 
 int Plot_test_file_name(char *name, size_t size, const char *extension, int create)

@@ -206,14 +206,17 @@ bool tildeExpand(char *out, std::size_t size, const char *name);
 // has that name yet), copied into `name` (`size` bytes). Returns 1, or 0
 // when none is usable or a candidate would not fit (`name` unchanged).
 int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size);
-// Gives the complete file `fresh` (in the folder of `name`) the name
-// `name`, or when something has that name by now, the first free one of
-// its numbered variants (the rule above, a .ps or .eps kept, the two digits
-// of a numbered name taken off): by a rename that never replaces a file,
-// so that nothing that took a name meanwhile is lost. Returns 1 with the
-// name given in `name`; 0 with errno set (EEXIST: every name taken), and
-// `fresh` is then left as it is.
-int Plot_publish_file(const char *fresh, char *name, size_t size);
+// Gives the complete file `fresh` (in the folder of `name`), open at
+// `held`, the name `name`, or when something has that name by now, the
+// first free one of its numbered variants (the rule above, a .ps or .eps
+// kept, the two digits of a numbered name taken off): by a rename that
+// never replaces a file, so that nothing that took a name meanwhile is
+// lost, and only while `fresh` still names the file held
+// (Ard_rename_staged). Returns 1 with the name given in `name`; 0 with
+// errno set (EEXIST: every name taken; ARD_STAGED_TAKEN: another file is
+// under `fresh`, left as it is, and nothing was published), and `fresh`
+// is then left as it is.
+int Plot_publish_file(const char *fresh, int held, char *name, size_t size);
 
 // ---- Error report of the hardcopy path -----------------------------------
 

@@ -834,15 +834,29 @@ int PlotGraFileOpen(const char *name, int mode)
             Plot_message("COULD NOT OPEN OR WRITE");
         return fd;
     }
-    return Ard_open_input_fd(path.c_str());
+    return Plot_open_project_file(path);
+}
+
+int Plot_open_project_file(const std::string &path)
+{
+    const int fd = Ard_open_regular_fd(path.c_str());
+    if (fd < 0 && errno == EINVAL) {
+        Plot_message(Ard_not_regular_text(path.c_str()).c_str());
+        errno = EINVAL;
+    }
+    return fd;
 }
 
 bool Plot_read_whole_file(const std::string &path, std::string &text)
 {
     text.clear();
-    File f = Ard_open_input(path.c_str());
-    if (!f)
+    const int fd = Plot_open_project_file(path);
+    File f(fd >= 0 ? fdopen(fd, "rb") : nullptr);
+    if (!f) {
+        if (fd >= 0)
+            close(fd);
         return false;
+    }
     char buf[65536];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)

@@ -57,6 +57,10 @@ int PlotGraRead(const char *name);
 // missing, "COULD NOT OPEN OR WRITE" on failure), else read-only. Gives the
 // descriptor, or -1 on failure.
 int PlotGraFileOpen(const char *name, int mode);
+// A project file open for reading (as Ard_open_regular_fd), or -1: a name
+// that is no regular file is said in the message window
+// (Ard_not_regular_text), errno then EINVAL.
+int Plot_open_project_file(const std::string &path);
 // Replaces text with the whole content of the file at path; false when it
-// cannot be opened or read.
+// cannot be opened (Plot_open_project_file) or read.
 bool Plot_read_whole_file(const std::string &path, std::string &text);

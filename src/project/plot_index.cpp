@@ -10,7 +10,6 @@
 #include "project/plot_file.h"
 #include "project/recovery.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,11 +144,12 @@ int PlotGraReadTab(int mode)
         shell_hooks.open_recovery(BASE.base_dir, MainProjName);
     const std::string path = index_path();
     if (mode == 2) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
-        if (fd < 0)
-            return 0;
-        close(fd);
-        return 1;
+        // Nothing is made and nothing waits: the save that follows writes
+        // the index whole through a fresh file.
+        if (Ard_can_replace_file(path))
+            return 1;
+        Plot_message(Ard_save_failed_text(path, errno).c_str());
+        return 0;
     }
     Plot_resetsavetable();
     int result = 1;

@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/message.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "model/page_layout.h"
@@ -43,11 +44,8 @@ bool ends_with(const std::string &s, const char *tail)
 
 void write_last_project()
 {
-    std::string path = std::string(BASE.base_dir) + ".MyLastProject";
-    if (std::FILE *f = std::fopen(path.c_str(), "w")) {
-        std::fputs(MainProjName, f);
-        std::fclose(f);
-    }
+    const std::string path = std::string(BASE.base_dir) + ".MyLastProject";
+    Ard_replace_file(path, 0644, MainProjName, std::strlen(MainProjName));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 
 #include "base/file.h"
 #include "base/hooks.h"
+#include "base/input_file.h"
 #include "base/numscan.h"
+#include "base/replace_file.h"
 #include "project/project_base.h"
 
 #include <cfloat>
@@ -265,9 +267,7 @@ void Ard_CDRFSave()
     if (!CFILTER.rules || !CFILTER.rules[0]) return;
     std::string path = rule_file_path();
     if (path.empty()) return;
-    File f(std::fopen(path.c_str(), "w"));
-    if (!f) return;
-    std::fwrite(CFILTER.rules, 1, std::strlen(CFILTER.rules), f.get());
+    Ard_replace_file(path, 0644, CFILTER.rules, std::strlen(CFILTER.rules));
 }
 
 void Ard_CDRFLoad()
@@ -275,7 +275,7 @@ void Ard_CDRFLoad()
     clear_CFILTERstack();
     std::string path = rule_file_path();
     if (path.empty()) return;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = Ard_open_regular_fd(path.c_str());
     if (fd < 0) return;
     struct stat st;
     if (fstat(fd, &st) != 0 || st.st_size <= 0) {

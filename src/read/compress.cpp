@@ -14,6 +14,7 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/signal_cleanup.h"
+#include "base/staged_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <initializer_list>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <strings.h>
@@ -59,22 +61,27 @@ struct Feed {
 };
 Feed g_feed;
 
-// Owner of the temporary file: removes it when replaced and when the
-// process that made it ends (a forked child never removes it).
+// Owner of the temporary file, a StagedFile (staged_file.h): its name is
+// trusted no further than it names the file made, since a program that may
+// write the temporary directory can rename its own file onto it. The file
+// is removed, while its name still names it, when replaced, when the
+// process that made it ends (a forked child never removes it) and by an
+// interrupt, a termination or a hang-up.
 struct TempFile {
     char path[4096] = {0};
     pid_t owner = 0;
+    std::optional<StagedFile> file;
 
-    void set(const std::string &p)
-    {
-        std::snprintf(path, sizeof path, "%s", p.c_str());
-        owner = getpid();
-    }
     void remove();
+    // Whether fd, opened by the name of the temporary file, is open on it.
+    bool read_through(const char *name, int fd) const
+    {
+        return !file || !path[0] || std::strcmp(name, path) != 0 || file->holds(fd);
+    }
     ~TempFile() { remove(); }
 };
 
-// Constant-initialised, so a signal handler can always read its name.
+// Constant-initialised, so a signal handler can always read its owner.
 TempFile g_temp;
 
 void stop_child(Feed &f)
@@ -112,7 +119,7 @@ void TempFile::remove()
     const unsigned generation = g_feed.generation;
     g_feed = Feed{};
     g_feed.generation = generation + 1;
-    if (path[0] && mine) unlink(path);
+    file.reset();   // removes the file when it is still this process's
     path[0] = 0;
 }
 
@@ -140,14 +147,12 @@ bool copy_bounded(char *dst, size_t size, const char *src)
 // ---- Signals --------------------------------------------------------------
 
 // An interrupt, a termination or a hang-up while the temporary file exists
-// removes it and stops the decompressor, before the signal ends the
-// process. Only what is safe in a handler is done here.
+// stops the decompressor, before the signal ends the process (the
+// StagedFile's own cleanup removes the file). Only what is safe in a
+// handler is done here.
 void clean_up_on_signal()
 {
-    if (g_temp.owner == getpid()) {
-        if (g_child > 0) kill(static_cast<pid_t>(g_child), SIGKILL);
-        if (g_temp.path[0]) unlink(g_temp.path);
-    }
+    if (g_temp.owner == getpid() && g_child > 0) kill(static_cast<pid_t>(g_child), SIGKILL);
 }
 
 // ---- The feed -------------------------------------------------------------
@@ -408,17 +413,18 @@ int make_temp(std::string *name)
     TempFile &t = temp_file();
     t.remove();
     Ard_clean_up_on_signal(clean_up_on_signal);
-    std::string tmpl = std::string(Ard_tmp_dir()) + "/ARDENO" + std::to_string(getpid()) + ".XXXXXX";
-    int fd = mkstemp(tmpl.data());  // mode 0600
-    if (fd < 0) {
-        std::printf("Impossible d'ouvrir le fichier temporaire:%s\n", Ard_visible(tmpl).c_str());
+    const std::string pattern = std::string(Ard_tmp_dir()) + "/ARDENO" + std::to_string(getpid()) + ".XXXXXX";
+    t.file.emplace(pattern, 0);   // mode 0600, closed on exec
+    if (!t.file->made()) {
+        t.file.reset();
+        std::printf("Impossible d'ouvrir le fichier temporaire:%s\n", Ard_visible(pattern).c_str());
         std::fflush(stdout);
         return -1;
     }
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    t.set(tmpl);
-    *name = tmpl;
-    return fd;
+    std::snprintf(t.path, sizeof t.path, "%s", t.file->name().c_str());
+    t.owner = getpid();
+    *name = t.file->name();
+    return t.file->take_fd();
 }
 
 // Starts the feed of a new temporary file (taking over fd) and takes its
@@ -493,11 +499,12 @@ int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
     if (in >= 0) close(in);
     std::string temp;
     int fd = in >= 0 && !cut ? make_temp(&temp) : -1;
-    bool ok = false;
+    bool ok = false, replaced = false;
     if (fd >= 0) {
         // Each attempt writes the temporary file from its start.
+        // The file made is written, never what its name may name by now.
         auto attempt = [&](std::initializer_list<const char *> argv) {
-            int out = fd >= 0 ? fd : open(temp.c_str(), O_WRONLY | O_CLOEXEC);
+            int out = fd >= 0 ? fd : fcntl(temp_file().file->held(), F_DUPFD_CLOEXEC, 0);
             fd = -1;
             return start_feed(out, source, argv);
         };
@@ -511,17 +518,38 @@ int Ard_file_read_Z(char *path, size_t pathSize, char *given, size_t givenSize)
         case kNone: break;
         }
         if (ok && temp.size() >= pathSize) ok = false;
+        // Readers open it by its name: that name must still be the file's.
+        replaced = ok && !temp_file().file->intact();
+        ok = ok && !replaced;
     }
     if (!ok) {
         temp_file().remove();
         std::string msg = "Could not decompress " + Ard_visible(source);
         if (!regular) msg += " (not a regular file)";
+        if (replaced) msg += std::string(" (") + Ard_error_text(ARD_STAGED_TAKEN) + ")";
         Plot_message(msg.c_str());
         return -1;
     }
     copy_bounded(path, pathSize, temp.c_str());
     return 1;
 }
+
+namespace {
+
+// A descriptor of the regular file at path, or -1 with errno set
+// (ARD_STAGED_TAKEN: the name of the temporary file names another file).
+int open_data_fd(const char *path)
+{
+    const int fd = Ard_open_regular_fd(path);
+    if (fd >= 0 && !temp_file().read_through(path, fd)) {
+        close(fd);
+        errno = ARD_STAGED_TAKEN;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
 
 const char *Ard_data_name(const char *path)
 {
@@ -542,7 +570,7 @@ std::FILE *Ard_open_data(const char *path)
         errno = ENOENT;
         return nullptr;
     }
-    int fd = Ard_open_regular_fd(path);
+    int fd = open_data_fd(path);
     if (fd < 0) return nullptr;
     if (!is_pending_temp(path)) {
         std::FILE *f = fdopen(fd, "r");
@@ -568,7 +596,7 @@ int Ard_open_data_fd(const char *path)
         return -1;
     }
     if (is_pending_temp(path)) Ard_tmp_complete();
-    return Ard_open_regular_fd(path);
+    return open_data_fd(path);
 }
 
 long long Ard_data_bytes(std::FILE *stream)

@@ -2,12 +2,15 @@
 // ".bz2" or ".zip" (any case) are decompressed into this process's temporary
 // file before they are read, and readers are given that file's name.
 //
-// The temporary file is made with mkstemp (mode 0600) in the temporary
-// directory (dirTmp, else TMPDIR, else "/tmp") under a name that starts with
+// The temporary file is made (mode 0600) in the temporary directory
+// (dirTmp, else TMPDIR, else "/tmp") under a new name that starts with
 // "ARDENO" and the process id; one exists at a time, and it is removed at
 // exit (Ard_remove_tmp, also run by a static owner when the process ends,
 // and by an interrupt, termination or hang-up signal, which also stops the
-// decompressor). The decompressors run without a shell: the file goes to
+// decompressor). It is a StagedFile (base/staged_file.h): the program
+// writes and removes only the file it made, never what another program
+// put under its name, and a reader that opens the name finds it refused
+// (ARD_STAGED_TAKEN) when it names another file. The decompressors run without a shell: the file goes to
 // their standard input and their standard output comes back through a pipe.
 //
 // The decompressed data reach the temporary file only as far as readers

@@ -4,7 +4,9 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 
 #include <algorithm>
@@ -297,7 +299,7 @@ bool Ard_relist_dirname()
 void ARD_read_maindir()
 {
     Ard_strlcpy(dirName, dirUser);
-    File f(std::fopen(last_dir_path().c_str(), "rb"));
+    File f = Ard_open_regular(last_dir_path().c_str());
     if (!f)
         return;
     // The first word; one longer than a dirName can hold is passed over.
@@ -328,10 +330,7 @@ void ARD_write_maindir()
         }
         chmod(user.c_str(), 0755);
     }
-    File f(std::fopen(last_dir_path().c_str(), "wb"));
-    if (!f)
-        return;
-    std::fputs(dirName, f.get());
+    Ard_replace_file(last_dir_path(), 0644, dirName, std::strlen(dirName));
 }
 
 void Plot_listreadinit()

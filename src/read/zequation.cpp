@@ -2,6 +2,8 @@
 #include "read/zequation.h"
 
 #include "base/file.h"
+#include "base/input_file.h"
+#include "base/replace_file.h"
 #include "project/project_base.h"
 
 #include <cstdio>
@@ -28,14 +30,12 @@ void save_ZCOMPUTED()
 {
     if (!ZCOMPUTED.equation)
         return;
-    File fp(std::fopen(zalgebra_path().c_str(), "w"));
-    if (fp)
-        std::fputs(ZCOMPUTED.equation, fp.get());
+    Ard_replace_file(zalgebra_path(), 0644, ZCOMPUTED.equation, std::strlen(ZCOMPUTED.equation));
 }
 
 void load_ZCOMPUTED()
 {
-    File fp(std::fopen(zalgebra_path().c_str(), "r"));
+    File fp = Ard_open_regular(zalgebra_path().c_str());
     if (!fp)
         return;
     char text[4096];

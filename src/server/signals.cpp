@@ -7,7 +7,7 @@
 // and illegal instruction leave the program in a state nothing may rely
 // on: their handler does only what is safe there (writes the EXIT line,
 // writes the 8 bytes of the end frame to the client, removes the temporary
-// file) and ends the process with status -1. The EXIT line is written only
+// files still under their names) and ends the process with status -1. The EXIT line is written only
 // when the stream takes it at once, without raising SIGPIPE.
 #include "server/server.h"
 
@@ -15,8 +15,8 @@
 #include "app/startup.h"
 #include "base/exit.h"
 #include "base/output_stream.h"
+#include "base/staged_file.h"
 #include "base/variant.h"
-#include "read/compress.h"
 
 #include <X11/Intrinsic.h>
 
@@ -62,8 +62,7 @@ void crash_handler(int sig)
             done += static_cast<size_t>(k);
         }
     }
-    if (const char *tmp = Ard_tmp_name())
-        unlink(tmp);
+    Ard_remove_staged_files();
     _exit(255);
 }
 

@@ -12,6 +12,7 @@
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -541,7 +542,7 @@ void Plot_Get_file_write()
 {
     if (!Plot_Get_file_write2()) {
         const int err = errno;
-        std::string msg = "Unable to save the defaults in " + Ard_visible(preferences_path()) + ": " + std::strerror(err);
+        std::string msg = "Unable to save the defaults in " + Ard_visible(preferences_path()) + ": " + Ard_error_text(err);
         Plot_message(msg.c_str());
     }
     init_SETTING_PREF();

@@ -7,9 +7,12 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
+
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdio>
@@ -116,6 +119,23 @@ int add(int a, int b)
 bool milestone(int runs) { return runs > 500 && runs % 1000 > 500; }
 
 std::string usage_path() { return std::string(BASE.base_dir) + ".compta"; }
+
+// The usage file open for reading and writing (made when missing with
+// O_CREAT), or -1: a name that is not a regular file is left alone, and
+// nothing waits for a FIFO's other end.
+int open_usage(int create)
+{
+    const int fd = open(usage_path().c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | create, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 // This user's login name cut to 8 characters, or kNoLogin when there is none.
 std::string current_login()
@@ -277,7 +297,7 @@ int Ard_usage_add_run(const int run[ARD_USAGE_COUNTERS])
         return 0;   // no per-user directory known
     std::string login = current_login();
 
-    int fd = open(usage_path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = open_usage(O_CREAT);
     if (fd < 0)
         return 0;
     File f(fdopen(fd, "r+"));
@@ -317,7 +337,7 @@ int Ard_usage_add_run(const int run[ARD_USAGE_COUNTERS])
 
 std::string Ard_usage_pass_milestone()
 {
-    int fd = open(usage_path().c_str(), O_RDWR | O_CLOEXEC);
+    int fd = open_usage(0);
     if (fd < 0)
         return {};
     File f(fdopen(fd, "r+"));
@@ -338,7 +358,7 @@ std::string Ard_usage_pass_milestone()
 
 std::string Ard_userstats_text(const char *head)
 {
-    File f(std::fopen(usage_path().c_str(), "r"));
+    File f = Ard_open_regular(usage_path().c_str());
     if (!f)
         return {};
     std::string file = read_all(f.get());

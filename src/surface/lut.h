@@ -106,10 +106,14 @@ std::string Ard_lutbase_dir(const char *userdir);
 // to 60 characters; "lut_1" for null, "", "." and "..".
 std::string Ard_lutbase_name(const char *name);
 // Saves the loaded LUT into the LUT base of `userdir` under `name`. The
-// directory is made (0755) when missing. The file is created new, never
-// through a link; with overwrite 0 a taken name gets the suffix 00 .. 98,
-// and when all are taken nothing is written and the user is told. Each
-// failure is reported. Returns the path written, "" when none.
+// directory is made (0755) when missing. The file is written whole into a
+// fresh file of the base (a StagedFile) that then takes the name, so that
+// nothing is opened through a link or waits on a FIFO, and a failed save
+// leaves the base as it was; with overwrite 0 a taken name gets the suffix
+// 00 .. 98, and when all are taken nothing is written and the user is
+// told; with overwrite 1 whatever has the name is replaced. Each failure is
+// said in the message window with its cause. Returns the path written, ""
+// when none.
 std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite);
 // The read dialog's "Import a new LUT" without its widgets: tests the file
 // `path`, selects it, loads it and saves a copy into the LUT base under

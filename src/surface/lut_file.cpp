@@ -13,6 +13,8 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/output_stream.h"
+#include "base/staged_file.h"
 #include "draw/graph.h"
 #include "model/surface_sets.h"
 #include "surface/surface_view.h"
@@ -344,48 +346,57 @@ std::string Ard_readlutsave(const char *userdir, const char *name, int overwrite
     const std::string dir = Ard_lutbase_dir(userdir);
     const int dfd = dir.empty() ? -1 : open_lutbase(dir);
     if (dfd < 0) {
+        const int err = dir.empty() ? ENAMETOOLONG : errno;
         const std::string shown = dir.empty() ? std::string(userdir ? userdir : "") + "/USER_LUTS" : dir;
-        std::printf("Can't create or open: %s\n", Ard_visible(shown).c_str());
+        Plot_message(("Can't create or open: " + Ard_visible(shown) + ": " + Ard_error_text(err)).c_str());
         return "";
     }
+    // The base is no link (open_lutbase); the LUT goes first into a fresh
+    // file there, which takes its name once complete: a name already taken
+    // (a file, a link, a FIFO) is passed over for the next free one, or
+    // replaced as a whole when overwriting, never opened or written
+    // through, so nothing waits on a FIFO and a failed save leaves the base
+    // as it was.
     const std::string base = Ard_lutbase_name(name);
-    std::string chosen = base;
-    const int excl = overwrite ? O_TRUNC : O_EXCL;
-    int fd = ::openat(dfd, chosen.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | excl, 0644);
-    for (int k = 0; fd < 0 && errno == EEXIST && k <= 98; ++k) {
+    const std::string stem = dir + "/" + base;
+    const mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0644 & ~mask;
+    struct stat st;
+    if (overwrite && fstatat(dfd, base.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+        mode = st.st_mode & 07777;
+    ::close(dfd);
+    const std::string text = lut_text();
+    StagedFile fresh(stem);
+    if (!fresh.made()) {
+        Plot_message(("Can't save the LUT as " + Ard_visible(stem) + ": " + Ard_error_text(errno)).c_str());
+        return "";
+    }
+    if (fchmod(fresh.fd(), mode) != 0 || !Ard_write_whole(fresh.fd(), text.data(), text.size()) ||
+        fsync(fresh.fd()) != 0 || !fresh.close()) {
+        Plot_message(("Error writing the LUT file " + Ard_visible(stem) + ": " + Ard_error_text(errno) +
+                      ": the LUT was not saved")
+                         .c_str());
+        return "";
+    }
+    std::string chosen = stem;
+    bool saved = fresh.publish(chosen, overwrite != 0);
+    for (int k = 0; !saved && errno == EEXIST && k <= 98; ++k) {
         char suffix[4];
         std::snprintf(suffix, sizeof suffix, "%2.2d", k);
-        chosen = base + suffix;
-        fd = ::openat(dfd, chosen.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        chosen = stem + suffix;
+        saved = fresh.publish(chosen, false);
     }
-    if (fd < 0) {
-        const int err = errno;
-        const bool full = err == EEXIST;
-        ::close(dfd);
-        if (full)
+    if (!saved) {
+        if (errno == EEXIST)
             Plot_message(("The LUT base already holds " + Ard_visible(base) + " and " + Ard_visible(base) +
                           "00 to " + Ard_visible(base) + "98: the LUT was not saved")
                              .c_str());
         else
-            Plot_message(
-                ("Can't save the LUT as " + Ard_visible(dir + "/" + chosen) + ": " + std::strerror(err)).c_str());
+            Plot_message(("Can't save the LUT as " + Ard_visible(chosen) + ": " + Ard_error_text(errno)).c_str());
         return "";
     }
-    const std::string path = dir + "/" + chosen;
-    File f(::fdopen(fd, "w"));
-    if (!f)
-        ::close(fd);
-    const std::string text = lut_text();
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
-    ok = close_file(f) && ok;
-    if (!ok) {
-        ::unlinkat(dfd, chosen.c_str(), 0);
-        ::close(dfd);
-        Plot_message(("Error writing the LUT file " + Ard_visible(path) + ": the LUT was not saved").c_str());
-        return "";
-    }
-    ::close(dfd);
-    return path;
+    return chosen;
 }
 
 int Ard_lutbase_import(const char *userdir, const char *path, const char *name)

@@ -4,6 +4,7 @@
 #include "base/file.h"
 #include "base/hooks.h"
 #include "base/message.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
@@ -13,9 +14,9 @@
 #include "draw/screen.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
-#include "xdevice/xdefaults.h"
 #include "model/funct_domain.h"
 #include "xdevice/screen_window.h"
+#include "xdevice/xdefaults.h"
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -25,7 +26,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 
 // ---- Without a display --------------------------------------------------
@@ -543,9 +546,12 @@ void xplot_valuextract(int w, const char *name)
 {
     if (!name)
         return;
-    File f(std::fopen(name, "w"));
-    if (!f)
+    File f = Ard_open_output(name, false);
+    if (!f) {
+        const std::string message = "Unable to write: " + Ard_visible(name) + " (" + std::strerror(errno) + ")";
+        Plot_message(message.c_str());
         return;
+    }
     Grab g(w, true);
     if (!g.ok())
         return;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -239,9 +240,12 @@ TEST(OutputName, PublishedDocumentNeverReplacesAFile)
             }
         }
         write_file(dir.file("fresh.part"), "%!PS document\n");
+        const int held = ::open(dir.file("fresh.part").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
         char name[4096];
         std::snprintf(name, sizeof name, "%s", dir.file(c.chosen).c_str());
-        ASSERT_EQ(Plot_publish_file(dir.file("fresh.part").c_str(), name, sizeof name), 1) << std::strerror(errno);
+        ASSERT_EQ(Plot_publish_file(dir.file("fresh.part").c_str(), held, name, sizeof name), 1) << std::strerror(errno);
+        ::close(held);
         EXPECT_EQ(std::string(name), dir.file(c.published));
         EXPECT_EQ(read_file(dir.file(c.published)), "%!PS document\n");
         EXPECT_FALSE(exists(dir.file("fresh.part")));
@@ -260,9 +264,12 @@ TEST(OutputName, PublishedDocumentNeverReplacesAFile)
         write_file(dir.file(n), "x");
     }
     write_file(dir.file("fresh.part"), "doc");
+    const int held = ::open(dir.file("fresh.part").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
     char name[4096];
     std::snprintf(name, sizeof name, "%s", dir.file("p.ps").c_str());
-    EXPECT_EQ(Plot_publish_file(dir.file("fresh.part").c_str(), name, sizeof name), 0);
+    EXPECT_EQ(Plot_publish_file(dir.file("fresh.part").c_str(), held, name, sizeof name), 0);
+    ::close(held);
     EXPECT_EQ(errno, EEXIST);
     EXPECT_EQ(read_file(dir.file("fresh.part")), "doc");
     EXPECT_EQ(read_file(dir.file("p.ps")), "x");

@@ -5,21 +5,28 @@
 
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "image/gif_file.h"
+#include "print/hardcopy.h"
 #include "print/paper.h"
 #include "print/print_pipeline.h"
 #include "print/ps_device.h"
 #include "read/compress.h"
 #include "project/page_files.h"
+#include "project/plot_file.h"
+#include "project/plot_index.h"
 #include "project/project_base.h"
+#include "setup/preferences.h"
 #include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -447,3 +454,217 @@ TEST_F(PrintPipelineTest, ApplyRewritesTheProjectsPaperFile)
 }
 
 }  // namespace
+
+namespace {
+
+// Another program that can write the folder: as soon as a fresh file of
+// the program appears, it renames its own file onto that name, and with
+// `signal_after` the program is then told to terminate.
+struct OtherProgram {
+    static inline std::string theirs;  // its file, before the rename
+    static inline std::string taken;   // the name it renamed it onto
+    static inline bool swap = false, signal_after = false;
+    static void act(const char *fresh)
+    {
+        if (!taken.empty())
+            return;   // the first fresh file only
+        taken = fresh;
+        if (swap && std::rename(theirs.c_str(), fresh) != 0)
+            _exit(5);
+        if (signal_after)
+            raise(SIGTERM);
+    }
+};
+
+}  // namespace
+
+// Every road that stages a fresh file beside the name it is to take, and
+// the temporary file of a decompression (which takes no name), with that
+// fresh file replaced by another program's file as soon as it appears,
+// with and without a termination afterwards, and terminated without the
+// swap: the other program's file stays where it put it, untouched, also
+// when the program is done with its temporary file; nothing is written
+// under the final name (a file already there keeps its content); the road
+// reports the failure and no success; and a termination leaves no fresh
+// file of the program behind.
+TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
+{
+    plot_something();
+    Ard_strlcpy(BASE.base_dir, (dir_.path() + "/").c_str());
+    MainProjName[0] = 0;
+    Ard_strlcpy(dirHome, dir_.path().c_str());
+    ASSERT_EQ(mkdir(dir_.file(".Ardeno").c_str(), 0755), 0);
+    // The compressed file a decompression reads, outside the folders
+    // watched.
+    ASSERT_EQ(mkdir(dir_.file("source").c_str(), 0755), 0);
+    write_file(dir_.file("source/d.txt"), "1 2\n");
+    ASSERT_EQ(ardeno_test::run({"gzip", "-k", dir_.file("source/d.txt")}).status, 0);
+    struct Road {
+        const char *name;
+        std::string folder;       // where the fresh file appears
+        std::string final_name;   // empty: it takes no name
+        bool replaces;            // a file is there already
+        std::function<bool()> save;
+    } const roads[] = {
+        {"print to a PostScript file", dir_.path(), dir_.file("out.ps"), false,
+         [this] { return !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty(); }},
+        {"print to an EPS file", dir_.path(), dir_.file("out.eps"), false,
+         [this] {
+             EPS = 1;
+             const bool ok = !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty();
+             EPS = 0;
+             return ok;
+         }},
+        {"saved plot", dir_.path(), dir_.file("PlotFile007"), true, [] { return PlotGraWrite(7) > 0; }},
+        {"plot index", dir_.path(), dir_.file("PlotMainList"), true,
+         [] { return WriteMainList(BASE.index, Plot_project_dir(), false); }},
+        {"page annotations", dir_.path(), dir_.file("PageAnnotations"), true,
+         [] {
+             PlotWritePageAnoBase();
+             return false;   // said in the message window only
+         }},
+        {"defaults", dir_.file(".Ardeno"), dir_.file(".Ardeno/ArdenoDefaults"), true,
+         [] {
+             Plot_Get_file_write();
+             return false;   // said in the message window only
+         }},
+        // The temporary file of a decompression (in dirTmp, the test's
+        // folder): the data read through it, then the program done with it.
+        {"decompression", dir_.path(), "", false,
+         [this] {
+             char path[ARD_PATH_LEN], given[ARD_PATH_LEN];
+             Ard_strlcpy(path, dir_.file("source/d.txt.gz").c_str(), sizeof path);
+             std::string read;
+             if (Ard_file_read_Z(path, sizeof path, given, sizeof given) == 1) {
+                 if (std::FILE *f = Ard_open_data(path)) {
+                     char buf[64];
+                     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+                         read.append(buf, n);
+                     std::fclose(f);
+                 }
+             }
+             Ard_remove_tmp();
+             return read == "1 2\n";
+         }},
+    };
+    enum Kind { Swapped, SwappedThenSignal, Signal };
+    for (const Road &road : roads) {
+        for (const Kind kind : {Swapped, SwappedThenSignal, Signal}) {
+            SCOPED_TRACE(std::string(road.name) + (kind == Swapped             ? ", swapped"
+                                                   : kind == SwappedThenSignal ? ", swapped, then a termination"
+                                                                               : ", a termination"));
+            const std::string old = "OLD CONTENT\n", theirs = "THEIR FILE\n";
+            if (road.replaces)
+                write_file(road.final_name, old);
+            OtherProgram::theirs = road.folder + "/theirs";
+            write_file(OtherProgram::theirs, theirs);
+            OtherProgram::taken.clear();
+            OtherProgram::swap = kind != Signal;
+            OtherProgram::signal_after = kind != Swapped;
+            const std::string &folder = road.folder;
+            const std::set<std::string> before = names_in(folder);
+            Ard_watch_staged_files(OtherProgram::act);
+            std::string said;
+            bool saved = false;
+            if (kind == Swapped) {
+                said = captured([&] { saved = road.save(); });
+            } else {
+                std::fflush(nullptr);
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    road.save();
+                    _exit(0);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
+            }
+            Ard_watch_staged_files(nullptr);
+            std::set<std::string> expected = before;
+            if (kind != Signal) {
+                // In the child, the name came after the fork: the parent
+                // learns it from the folder.
+                for (const std::string &n : names_in(folder))
+                    if (!before.count(n))
+                        OtherProgram::taken = folder + "/" + n;
+                expected.erase("theirs");
+                if (OtherProgram::taken.empty()) {
+                    ADD_FAILURE() << "the other program's file is gone";
+                } else {
+                    EXPECT_EQ(read_file(OtherProgram::taken), theirs) << "the other program's file was changed";
+                    expected.insert(std::filesystem::path(OtherProgram::taken).filename());
+                }
+            }
+            EXPECT_EQ(names_in(folder), expected);
+            if (road.replaces) {
+                EXPECT_EQ(read_file(road.final_name), old);
+            } else if (!road.final_name.empty()) {
+                EXPECT_FALSE(exists(road.final_name));
+            }
+            if (kind == Swapped) {
+                EXPECT_FALSE(saved);
+                EXPECT_NE(said.find("replaced by another program"), std::string::npos) << said;
+                EXPECT_EQ(said.find("Current plot on file name"), std::string::npos) << said;
+            }
+            for (const std::string &n : names_in(folder))
+                if (!before.count(n) || n == "theirs")
+                    std::filesystem::remove(folder + "/" + n);
+        }
+    }
+}
+
+// Outputs the user names, written in place, made a FIFO: with nobody
+// reading it the output fails at once (it never waits for a reader) and
+// the FIFO stays a FIFO; with a reader (a program the output is streamed
+// to) the reader gets the output.
+TEST_F(PrintPipelineTest, AnOutputNamedAsAFifoNeverWaitsForAReader)
+{
+    plot_something();
+    const std::string fifo = dir_.file("stream");
+    struct Road {
+        const char *name;
+        const char *starts;   // how the output starts
+        std::function<bool()> write;
+    } const roads[] = {
+        {"PostScript appended to the name", "%!PS",
+         [&] { return !gra_postcript(1, 1, 15.0, fifo.c_str(), 2, 0).empty(); }},
+        {"GIF export", "GIF8",
+         [&] {
+             const uint16_t grey[256] = {};
+             auto *picture = static_cast<unsigned char *>(std::calloc(4, 1));
+             return gifwrite(fifo.c_str(), grey, grey, grey, 2, 2, picture, "") == 0;
+         }},
+    };
+    for (const Road &road : roads) {
+        for (const bool reader : {false, true}) {
+            SCOPED_TRACE(std::string(road.name) + (reader ? ", read" : ", nobody reads"));
+            ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+            // The reader's end is open before the output starts.
+            const int in = reader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+            const ardeno_test::ChildRun got = ardeno_test::run_in_child(
+                [&] {
+                    if (in >= 0)
+                        close(in);   // the child is no reader itself
+                    return std::string(road.write() ? "written" : "failed");
+                },
+                false);
+            EXPECT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+                << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the output never returned"
+                                                                                : "the child failed");
+            EXPECT_EQ(got.text, reader ? "written" : "failed");
+            if (in >= 0) {
+                std::string streamed;
+                char buf[4096];
+                for (ssize_t n; (n = read(in, buf, sizeof buf)) > 0;)
+                    streamed.append(buf, static_cast<size_t>(n));
+                close(in);
+                EXPECT_EQ(streamed.rfind(road.starts, 0), 0u) << streamed.substr(0, 40);
+            }
+            struct stat st {};
+            ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+            EXPECT_TRUE(S_ISFIFO(st.st_mode));
+            ASSERT_EQ(unlink(fifo.c_str()), 0);
+        }
+    }
+}

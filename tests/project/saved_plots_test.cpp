@@ -1,19 +1,32 @@
 // Saving, restoring, replacing and deleting plots of a project on disk.
 #include "project_fixture.h"
 
+#include "analysis/formula_history.h"
 #include "annotate/curve_settings.h"
+#include "base/input_file.h"
 #include "base/replace_file.h"
 #include "model/page_layout.h"
 #include "project/page_files.h"
 #include "project/saved_plots.h"
+#include "read/colfilter.h"
+#include "read/dirlist.h"
+#include "read/zequation.h"
+#include "setup/preferences.h"
+#include "setup/usage.h"
 #include "support/needs.h"
 #include "support/process.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 using namespace project_test;
 
@@ -258,6 +271,49 @@ std::vector<std::string> lines_at_next_start()
 
 }  // namespace
 
+// The project's index or a plot file made a FIFO: opening the project and
+// saving into it say so in the message window, naming the file, once, and
+// print nothing of it on standard output; nothing waits for the FIFO.
+TEST_F(SavedPlots, AProjectFileThatIsNoFileIsSaidInTheMessageWindow)
+{
+    Ard_strlcpy(GRAPH[0].title, "first");
+    ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+    const std::string index = project_file("PlotMainList"), plot = project_file("PlotFile000");
+    struct Case {
+        const char *name;
+        std::string fifo;
+        std::function<void()> road;
+        std::string said;   // what the one line about the FIFO holds
+    } const cases[] = {
+        {"open, index", index, [] { PlotGraReadTab(1); }, Ard_not_regular_text(index.c_str())},
+        {"save, index", index, [] { Plot_savedraw2(nullptr, 0); }, Ard_save_failed_text(index, ENXIO)},
+        {"open, plot file", plot, [] { PlotGraReadTab(1); }, Ard_not_regular_text(plot.c_str())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string kept = slurp(c.fifo);
+        ASSERT_EQ(unlink(c.fifo.c_str()), 0);
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0644), 0);
+        std::vector<std::string> said;
+        std::string out;
+        {
+            MessageLog log;
+            testing::internal::CaptureStdout();
+            c.road();
+            out = testing::internal::GetCapturedStdout();
+            said = log.said;
+        }
+        EXPECT_EQ(out.find("Not a regular file"), std::string::npos) << out;
+        EXPECT_EQ(std::count_if(said.begin(), said.end(),
+                                [&](const std::string &m) { return m.find(c.fifo) != std::string::npos; }),
+                  1)
+            << testing::PrintToString(said);
+        EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end()) << testing::PrintToString(said);
+        ASSERT_EQ(unlink(c.fifo.c_str()), 0);
+        std::ofstream(c.fifo, std::ios::binary) << kept;
+    }
+}
+
 // Every file a save writes, linked to /dev/full (a disk that fills): the
 // message window is told which file and why, and what the Save & restore
 // list shows afterwards is what the next start shows: a plot whose index
@@ -326,5 +382,202 @@ TEST_F(SavedPlots, EverySaveOntoAFullDiskIsReportedAndListedAsTheNextStartShows)
         EXPECT_EQ(shown, lines_at_next_start());
         EXPECT_EQ(BASE.display_lines, 1);
         EXPECT_TRUE(exists(project_file("PlotFile000")));
+    }
+}
+
+namespace {
+
+// What a save run in a child process gave: how the child ended, what the
+// message window was given and how many lines the plot list showed after.
+struct ChildSave {
+    int status = -1;
+    std::vector<std::string> said;
+    int listed = -1;
+};
+
+// Runs save in a child process (ardeno_test::run_in_child).
+ChildSave save_in_child(const std::function<void()> &save, bool unprivileged)
+{
+    const ardeno_test::ChildRun run = ardeno_test::run_in_child(
+        [&] {
+            std::string record;
+            MessageLog log;
+            save();
+            record = std::to_string(BASE.display_lines) + '\0';
+            for (const std::string &m : log.said)
+                record += m + '\0';
+            return record;
+        },
+        unprivileged);
+    ChildSave result;
+    result.status = run.status;
+    const std::string &got = run.text;
+    for (size_t at = 0; at < got.size();) {
+        const size_t end = got.find('\0', at);
+        const std::string field = got.substr(at, end - at);
+        if (result.listed < 0)
+            result.listed = std::atoi(field.c_str());
+        else
+            result.said.push_back(field);
+        at = end == std::string::npos ? got.size() : end + 1;
+    }
+    return result;
+}
+
+// The entries of a folder: each name with its content, or its kind.
+std::map<std::string, std::string> folder_content(const std::string &dir)
+{
+    std::map<std::string, std::string> content;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) {
+        const std::string name = e.path().filename();
+        struct stat st {};
+        lstat(e.path().c_str(), &st);
+        content[name] = S_ISREG(st.st_mode)    ? slurp(e.path())
+                        : S_ISFIFO(st.st_mode) ? "<fifo>"
+                        : S_ISDIR(st.st_mode)  ? "<folder>"
+                                               : "<other>";
+    }
+    return content;
+}
+
+}  // namespace
+
+// Every road that saves into the project folder or the per-user folder,
+// on a folder the user cannot write, with the file it writes made a FIFO
+// that nobody reads, and with that file made a folder: the save returns
+// (it never waits on the FIFO), the message window says which file and
+// why, the folder holds what it held before (no empty file left, no
+// part), and the plot list shows what it showed.
+TEST_F(SavedPlots, EveryFailedSaveIsSaidAndLeavesTheFolderAsItWas)
+{
+    const std::string project = project_file("");
+    const std::string own = base + ".Ardeno/";
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    Ard_strlcpy(dirHome, base.substr(0, base.size() - 1).c_str());
+    // A normal user must reach the folders to be refused by their mode.
+    ASSERT_EQ(chmod(base.c_str(), 0755), 0);
+    struct Road {
+        const char *name;
+        std::string folder, file;
+        std::function<void()> save;
+    } const roads[] = {
+        {"save, index", project, project_file("PlotMainList"), [] { Plot_savedraw2(nullptr, 0); }},
+        {"save, plot file", project, project_file("PlotFile001"), [] { Plot_savedraw2(nullptr, 0); }},
+        {"save for a page cell", project, project_file("PlotMainList"),
+         [] {
+             char cell[64];
+             Plot_savedraw2(cell, sizeof cell);
+         }},
+        {"replace", project, project_file("PlotMainList"),
+         [] {
+             Ard_strlcpy(GRAPH[0].title, "second");
+             Plot_replacedrawDO(0);
+         }},
+        {"delete", project, project_file("PlotMainList"), [] { Plot_deletesaved(0); }},
+        {"delete all", project, project_file("PlotMainList"), [] { Plot_readdeletealldoit(); }},
+        {"page settings", project, project_file("PageSetting"), [] { PlotWritePagesetBase(); }},
+        {"page annotations", project, project_file("PageAnnotations"),
+         [] {
+             pagebase[0].id = 1;
+             PlotWritePageAnoBase();
+         }},
+        {"defaults", own, own + "ArdenoDefaults", [] { Plot_Get_file_write(); }},
+    };
+    enum Kind { Unwritable, Fifo, Folder };
+    struct Condition {
+        const char *name;
+        Kind kind;
+        int err;
+    } const conditions[] = {
+        {"a folder the user cannot write", Unwritable, EACCES},
+        {"a FIFO nobody reads", Fifo, ENXIO},
+        {"a folder in place of the file", Folder, EISDIR},
+    };
+    for (const Road &road : roads) {
+        for (const Condition &c : conditions) {
+            SCOPED_TRACE(std::string(road.name) + " on " + c.name);
+            Plot_resetsavetable();
+            for (const std::string &dir : {project, own})
+                for (const auto &[name, kind] : folder_content(dir))
+                    std::filesystem::remove_all(dir + name);
+            Ard_strlcpy(GRAPH[0].title, "first");
+            ASSERT_EQ(Plot_savedraw2(nullptr, 0), 0);
+            PlotWritePagesetBase();
+            PlotWritePageAnoBase();
+            ASSERT_EQ(Plot_Get_file_write2(), 1);
+            if (c.kind == Unwritable) {
+                ASSERT_EQ(chmod(road.folder.c_str(), 0555), 0);
+            } else {
+                unlink(road.file.c_str());
+                if (c.kind == Fifo)
+                    ASSERT_EQ(mkfifo(road.file.c_str(), 0644), 0);
+                else
+                    ASSERT_EQ(mkdir((road.file).c_str(), 0755) || mkdir((road.file + "/x").c_str(), 0755), 0);
+            }
+            const std::map<std::string, std::string> before = folder_content(road.folder);
+            const ChildSave got = save_in_child(road.save, c.kind == Unwritable);
+            chmod(road.folder.c_str(), 0755);
+            ASSERT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+                << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the save never returned"
+                                                                                : "the child failed");
+            const std::string named = c.kind == Unwritable ? road.folder : road.file;
+            std::string found;
+            for (const std::string &m : got.said)
+                if (m.find(named) != std::string::npos && m.find(std::strerror(c.err)) != std::string::npos)
+                    found = m;
+            EXPECT_FALSE(found.empty()) << "said: " << testing::PrintToString(got.said);
+            EXPECT_EQ(folder_content(road.folder), before);
+            EXPECT_EQ(got.listed, 1);
+        }
+    }
+}
+
+// The other files the program keeps in the per-user folder, each made a
+// FIFO that nobody reads: the save returns at once (it never waits for a
+// reader) and the FIFO stays what it is.
+TEST_F(SavedPlots, TheOtherFilesOfThePerUserFolderNeverWaitOnAFifo)
+{
+    Ard_strlcpy(dirHome, base.substr(0, base.size() - 1).c_str());
+    ASSERT_EQ(mkdir((base + ".Ardeno").c_str(), 0755), 0);
+    struct Case {
+        const char *name;
+        std::string file;
+        std::function<void()> save;
+    } const cases[] = {
+        {"last project", base + ".MyLastProject", [] { Plot_drawrefrselectSEL("MyFirst"); }},
+        {"surface formula", base + "ZAlgebra",
+         [] {
+             Ard_zcomputed_store("z=x*y");
+             save_ZCOMPUTED();
+         }},
+        {"formula list", base + "FormulaList",
+         [] {
+             char formula[] = "y=x*x*x";
+             Plot_write_Formlis_list(formula);
+         }},
+        {"column filter", base + "ColumnFilter",
+         [] {
+             clear_CFILTERstack();
+             CFILTER.rules = strdup("1 <= C1 <= 2");
+             Ard_CDRFSave();
+         }},
+        {"last folder", base + ".Ardeno/LastDir", [] { ARD_write_maindir(); }},
+        {"usage", base + ".compta",
+         [] {
+             const int run[ARD_USAGE_COUNTERS] = {};
+             Ard_usage_add_run(run);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(mkfifo(c.file.c_str(), 0644), 0);
+        const ChildSave got = save_in_child(c.save, false);
+        EXPECT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+            << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the save never returned"
+                                                                            : "the child failed");
+        struct stat st {};
+        ASSERT_EQ(lstat(c.file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        ASSERT_EQ(unlink(c.file.c_str()), 0);
     }
 }

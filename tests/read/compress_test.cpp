@@ -256,3 +256,26 @@ TEST_F(CompressTest, TheCopyOfADecompressionIsNamedAsTheUsersFile)
     Ard_remove_tmp();
     EXPECT_EQ(std::string(Ard_data_name(made)), made);
 }
+
+// Another program renames its own file onto the name of the temporary file
+// once the decompression is done: a reader that opens that name is refused
+// instead of reading the other file as the user's data, and the end of the
+// temporary file leaves the other file where its owner put it.
+TEST_F(CompressTest, AReplacedTemporaryFileIsNeitherReadNorRemoved)
+{
+    write_file(dir.file("d.txt"), "1 2\n");
+    compress_into("gzip -c", dir.file("d.txt"), dir.file("d.gz"));
+    std::string copy;
+    ASSERT_EQ(decompress("d.gz", &copy), 1);
+    write_file(dir.file("theirs"), "THEIR FILE\n");
+    ASSERT_EQ(std::rename(dir.file("theirs").c_str(), copy.c_str()), 0);
+    errno = 0;
+    std::FILE *f = Ard_open_data(copy.c_str());
+    EXPECT_EQ(f, nullptr);
+    if (f) std::fclose(f);
+    const int fd = Ard_open_data_fd(copy.c_str());
+    EXPECT_LT(fd, 0);
+    if (fd >= 0) close(fd);
+    Ard_remove_tmp();
+    EXPECT_EQ(read_file(copy), "THEIR FILE\n");
+}

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
@@ -276,6 +277,49 @@ bool Gate::open()
     if (fd_ < 0)
         fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
     return fd_ >= 0 && write(fd_, "go\n", 3) == 3;
+}
+
+ChildRun run_in_child(const std::function<std::string()> &body, bool unprivileged, unsigned deadline_seconds)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return {};
+    }
+    if (child == 0) {
+        close(fds[0]);
+        alarm(deadline_seconds);
+        if (unprivileged && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const std::string text = body();
+        const char *p = text.data();
+        size_t left = text.size();
+        while (left > 0) {
+            const ssize_t n = write(fds[1], p, left);
+            if (n <= 0)
+                _exit(4);
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    ChildRun result;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+        if (n > 0)
+            result.text.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    if (waitpid(child, &result.status, 0) != child)
+        return {};
+    return result;
 }
 
 }  // namespace ardeno_test

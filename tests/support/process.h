@@ -101,6 +101,18 @@ private:
     int fd_ = -1;
 };
 
+// Runs body in a forked child process: how the child ended (a wait
+// status) and the text body gave back. The child first gives up the
+// rights of the super-user when `unprivileged` (to user and group 65534:
+// a folder of mode 0555 stops a normal user only), and is ended by an
+// alarm after `deadline_seconds`, a safety net for a body that never
+// returns (a save that waits on a FIFO), not a wait.
+struct ChildRun {
+    int status = -1;
+    std::string text;
+};
+ChildRun run_in_child(const std::function<std::string()> &body, bool unprivileged, unsigned deadline_seconds = 20);
+
 // Paths of the built programs and of the source tree.
 std::string program_path();      // Ardeno
 std::string server_path();       // Ardeno_ob

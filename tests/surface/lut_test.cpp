@@ -11,11 +11,17 @@
 #include "surface/lut.h"
 #include "surface_fixture.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -473,6 +479,127 @@ TEST_F(LutBaseTest, BaseDirectoryProblemsAreReported)
     EXPECT_EQ(import(lut("no", "\n1 2 3 4\n"), "no"), -1);
     EXPECT_NE(printed_.find("is not a LUT file!"), std::string::npos);
     EXPECT_EQ(USER_LUT.id, 2);
+}
+
+
+// A LUT save under the name "x" run in a child process
+// (ardeno_test::run_in_child): how the child ended and what it said in the
+// message window. The child writes no more than `size_limit` bytes a file
+// when that is not 0.
+ardeno_test::ChildRun lut_save_in_child(const std::string &userdir, int overwrite, bool unprivileged,
+                                        rlim_t size_limit)
+{
+    return ardeno_test::run_in_child(
+        [&] {
+            if (size_limit) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{size_limit, size_limit};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                    return std::string("(no file size limit)");
+            }
+            static std::string said;
+            NODISPLAY = 0;
+            shell_hooks.show_message = [](const char *text) {
+                said += text;
+                said += '\n';
+                return true;
+            };
+            Ard_readlutsave(userdir.c_str(), "x", overwrite);
+            return said;
+        },
+        unprivileged);
+}
+
+// The entries of a folder: each name with its content, or its kind.
+std::map<std::string, std::string> entries(const std::string &dir)
+{
+    std::map<std::string, std::string> content;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) {
+        struct stat st {};
+        lstat(e.path().c_str(), &st);
+        content[e.path().filename()] = S_ISREG(st.st_mode)    ? ardeno_test::read_file(e.path())
+                                       : S_ISFIFO(st.st_mode) ? "<fifo>"
+                                       : S_ISDIR(st.st_mode)  ? "<folder>"
+                                                              : "<other>";
+    }
+    return content;
+}
+
+// Saves into the LUT base that cannot be made, cannot be written or cannot
+// take the whole file, and over a FIFO nobody reads: the save returns (it
+// never waits on the FIFO), a failure is said in the message window with
+// the file or folder and its cause, and a failed save leaves the base as
+// it was (no new empty file, an earlier LUT whole).
+TEST_F(LutBaseTest, EveryFailedSaveIsSaidAndLeavesTheBaseAsItWas)
+{
+    const std::string src = lut("src", "1 2 3 4\n");
+    char text[ARD_LUT_TEXT];
+    const int kind = Ard_lut_file(src.c_str(), text, sizeof text);
+    ASSERT_GE(kind, 0) << text;
+    Ard_lut_select(src.c_str(), kind);
+    Ard_lutbaseApply();
+    testing::internal::CaptureStdout();
+    const std::string reference = Ard_readlutsave(userdir().c_str(), "reference", 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(reference, base("reference"));
+    const std::string saved = ardeno_test::read_file(reference);
+    // A normal user must reach the base to be refused by its mode.
+    ASSERT_EQ(chmod(dir_.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(userdir().c_str(), 0755), 0);
+    const std::string folder = base().substr(0, base().size() - 1);
+    enum Kind { BaseIsAFile, Unwritable, TooLarge, Fifo };
+    struct Case {
+        const char *name;
+        Kind kind;
+        int overwrite;
+        int err;             // 0: saved
+        std::string named;   // what the message names
+    } const cases[] = {
+        {"a file in place of the base", BaseIsAFile, 0, ENOTDIR, folder},
+        {"a base the user cannot write", Unwritable, 0, EACCES, base("x")},
+        {"a file that cannot be written whole", TooLarge, 0, EFBIG, base("x")},
+        {"a file that cannot be written whole, overwriting", TooLarge, 1, EFBIG, base("x")},
+        {"a FIFO nobody reads, overwritten", Fifo, 1, 0, ""},
+        {"a FIFO nobody reads, passed over", Fifo, 0, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        if (c.kind == BaseIsAFile) {
+            ardeno_test::write_file(folder, "not a folder");
+        } else {
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            if (c.kind == Fifo) {
+                ASSERT_EQ(mkfifo(base("x").c_str(), 0644), 0);
+            } else {
+                ardeno_test::write_file(base("x"), "earlier LUT\n");
+            }
+            if (c.kind == Unwritable) {
+                ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+            }
+        }
+        const std::map<std::string, std::string> before =
+            c.kind == BaseIsAFile ? std::map<std::string, std::string>{} : entries(folder);
+        const ardeno_test::ChildRun got = lut_save_in_child(userdir(), c.overwrite, c.kind == Unwritable, c.kind == TooLarge ? 100 : 0);
+        chmod(folder.c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(got.status) && WEXITSTATUS(got.status) == 0)
+            << (WIFSIGNALED(got.status) && WTERMSIG(got.status) == SIGALRM ? "the save never returned"
+                                                                            : "the child failed");
+        if (c.err) {
+            EXPECT_NE(got.text.find(c.named), std::string::npos) << got.text;
+            EXPECT_NE(got.text.find(std::strerror(c.err)), std::string::npos) << got.text;
+            if (c.kind == BaseIsAFile) {
+                EXPECT_EQ(ardeno_test::read_file(folder), "not a folder");
+            } else {
+                EXPECT_EQ(entries(folder), before);
+            }
+        } else {
+            EXPECT_EQ(got.text, "");
+            std::map<std::string, std::string> expected = before;
+            expected[c.overwrite ? "x" : "x00"] = saved;
+            EXPECT_EQ(entries(folder), expected);
+        }
+    }
 }
 
 }  // namespace

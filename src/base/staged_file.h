@@ -1,0 +1,100 @@
+// A fresh file made beside the name it is to take once its content is
+// complete: the saves in place (replace_file.h) and the PostScript
+// documents of printing. The fresh file's name is trusted no further than
+// it still names the file the program made: another program that may
+// write the folder can rename its own file onto that name. So the program
+// acts on the name only after comparing the file under it (lstat) with the
+// file it holds open (fstat):
+// - an interrupt, a termination or a hang-up (signal_cleanup.h) while a
+//   fresh file is staged removes the name only while it names the file
+//   made, compared with the device and inode kept in a fixed record (lstat
+//   and unlink are safe in a signal handler);
+// - a fresh file not published is removed when the object goes, by the
+//   process that made it only and while its name still names it;
+// - the file takes its final name only while the fresh name names it, and
+//   the final name is looked at again after the rename; a file found in
+//   place of the fresh one is left where its owner put it, nothing of it
+//   stays under the final name, and the failure is ARD_STAGED_TAKEN.
+// POSIX has no rename that holds on an inode: between the look and the
+// rename a window remains, a few system calls wide; the look after the
+// rename sees what came through it and moves it back.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cerrno>
+
+#include <string>
+
+// The errno of a fresh file found replaced by another file. No rename
+// within one folder fails with it otherwise; Ard_error_text says what it
+// means here.
+constexpr int ARD_STAGED_TAKEN = EXDEV;
+
+// The system's text for err, or for ARD_STAGED_TAKEN what happened.
+const char *Ard_error_text(int err);
+
+class StagedFile {
+  public:
+    // Makes the fresh file (mode 0600, closed on exec) in the folder of
+    // `path`, under a short name of its own ("ardeno-XXXXXX.part", so it
+    // fits whatever the length of path's last part), and enters it in the
+    // record of the signal cleanup. made() is false, with errno set, when it could not be made
+    // or the record is full.
+    explicit StagedFile(const std::string &path);
+    // A scratch file that takes no name (a decompression's copy): made from
+    // the mkstemps pattern `pattern`, whose "XXXXXX" is followed by
+    // `suffix` more characters, and otherwise as above.
+    StagedFile(std::string pattern, int suffix);
+    // A fresh file not published is removed, when it is still the one made.
+    ~StagedFile();
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+
+    bool made() const { return held_ >= 0; }
+    const std::string &name() const { return name_; }
+    // The descriptor to write through, the object's until taken. The
+    // object keeps a descriptor of its own for its checks either way.
+    int fd() const { return fd_; }
+    // Gives the writing descriptor away (to a stream that closes it).
+    int take_fd();
+    // Closes the writing descriptor; false with errno set on failure.
+    bool close();
+    // The file held open, for Ard_rename_staged.
+    int held() const { return held_; }
+    // Whether the fresh name still names the file made.
+    bool intact() const;
+    // Whether fd is open on the file made (a reader that opened it by its
+    // name reads what the program wrote).
+    bool holds(int fd) const;
+    // Gives the file the name `to` (replacing a file there when `replace`,
+    // else only a name nothing has: errno EEXIST). False with errno set.
+    bool publish(const std::string &to, bool replace);
+    // Marks the file published elsewhere (its fresh name is gone).
+    void published();
+
+  private:
+    void make(std::string pattern, int suffix);
+    void forget();
+    std::string name_;
+    int fd_ = -1, held_ = -1, slot_ = -1;
+    pid_t owner_ = 0;
+};
+
+// Renames `from`, the name of the file open at `held`, to `to` (over a
+// file there when `replace`, else never over one: errno EEXIST), as the
+// rules above say. False with errno set: ARD_STAGED_TAKEN when `from` no
+// longer names the file held, or the file under `to` after the rename is
+// not it (then moved back to `from`).
+bool Ard_rename_staged(int held, const char *from, const char *to, bool replace);
+
+// Removes this process's fresh files that are still under their names, as
+// the signal cleanup does; safe in a signal handler (a handler of its own
+// that ends the process without the cleanup calls it).
+void Ard_remove_staged_files();
+
+// Called with the name of each fresh file once it is made and before its
+// content is written: for a tool that watches what the program leaves in
+// a folder. Null: none.
+using Ard_staged_observer = void (*)(const char *fresh);
+void Ard_watch_staged_files(Ard_staged_observer observer);
