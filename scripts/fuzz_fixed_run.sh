@@ -37,7 +37,13 @@
 #     length (WORK is reached through a link in a folder of /tmp made for
 #     the run, whose name has a fixed length), so that the start of the
 #     stack does not move with the length of a path or of a variable; and
-#     HOME names no folder, so that no one's home is read.
+#     HOME names no folder, so that no one's home is read;
+#   - makes its temporary files in a folder of its own, named by the
+#     relative name tmp (TMPDIR): the fuzz build counts the names of
+#     temporary files rather than drawing them (tests/fuzz/fixed_world.cpp,
+#     which also fixes the process number, the clock, the host and the
+#     user the target sees), and in a folder no other run writes to the
+#     n-th name asked for is the same on every run, whole.
 set -euo pipefail
 [ $# -ge 5 ] || { echo "usage: $0 WORK PROGRAM SEED RUNS DICT [INPUT...]" >&2; exit 2; }
 work=$1 program=$2 seed=$3 runs=$4 dict=$5
@@ -59,6 +65,7 @@ work=$(realpath "$work")
 here=$(mktemp -d /tmp/ardeno-fuzz.XXXXXXXXXX)
 trap 'rm -rf "$here"' EXIT
 ln -s "$work" "$here/w"
+mkdir "$here/tmp"
 ln -s "$(realpath "$program")" "$here/w/target"
 list=() n=0
 for f in "$@"; do
@@ -92,7 +99,7 @@ done
 # test suite's LSAN_OPTIONS, which name a file by its whole path, are left
 # out. setarch -R takes the architecture's name first on older util-linux.
 status=0
-env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=/tmp \
+env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=tmp \
   ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
 exit $status
