@@ -88,7 +88,7 @@ declare -A fixed_runs=(
 # (tests/fuzz/ends_program.h), so an exit is a finding.
 show_findings() {
   local t=$1 artifacts=$2 program=$3 log=$4 f
-  grep -E '^(INFO: Seed: |Running: |Test unit written to |Base64: |==[0-9]+== ?ERROR|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
+  grep -E '^(INFO: Seed: |Running: |Test unit written to |Base64: |==[0-9]+== ?(ERROR|AddressSanitizer: hard rss limit)|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
   for f in "$artifacts"/*; do
     [ -f "$f" ] || continue
     echo "fuzz: $t input saved as $f ($(wc -c <"$f") bytes); replay with"
