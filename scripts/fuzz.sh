@@ -15,8 +15,8 @@
 # (12345 by default), starting from the committed inputs alone, so that every
 # run tries the same inputs whatever the machine's speed or load, and a
 # failure it finds comes back on the next run (scripts/fuzz_fixed_run.sh
-# says what that takes; the check fuzz.fixed_run_repeats of the fuzz build,
-# run here first, holds it).
+# says what that takes; the checks fuzz.fixed_run_repeats* of the fuzz
+# build, run here first, hold it).
 # Any crash, leak, sanitizer report or hang fails the script, and is shown
 # with the input it was found on (saved under build-fuzz/artifacts/<target>,
 # or build-fuzz/fixed/<target>/artifacts by a fixed run) and the command

@@ -35,7 +35,7 @@ namespace {
 constexpr pid_t kProcess = 4242;
 constexpr time_t kNow = 946684800;  // 2000-01-01 00:00:00 UTC
 constexpr char kHost[] = "fuzzhost";
-char kUser[] = "fuzz";
+char g_user[] = "fuzz";  // a passwd entry holds char *, not const
 
 // Read in UTC whatever the machine's zone (set before main, before any
 // call of localtime).
@@ -121,7 +121,7 @@ struct passwd *getpwuid(uid_t uid)
 {
     static char none[] = "", home[] = "/nonexistent", shell[] = "/bin/sh";
     static struct passwd entry;
-    entry = {kUser, none, uid, getgid(), none, home, shell};
+    entry = {g_user, none, uid, getgid(), none, home, shell};
     return &entry;
 }
 
