@@ -15,8 +15,8 @@
 # (12345 by default), starting from the committed inputs alone, so that every
 # run tries the same inputs whatever the machine's speed or load, and a
 # failure it finds comes back on the next run (scripts/fuzz_fixed_run.sh
-# says what that takes; the check fuzz.fixed_run_repeats of the fuzz build,
-# run here first, holds it).
+# says what that takes; the checks fuzz.fixed_run_repeats* of the fuzz
+# build, run here first, hold it).
 # Any crash, leak, sanitizer report or hang fails the script, and is shown
 # with the input it was found on (saved under build-fuzz/artifacts/<target>,
 # or build-fuzz/fixed/<target>/artifacts by a fixed run) and the command
@@ -88,7 +88,7 @@ declare -A fixed_runs=(
 # (tests/fuzz/ends_program.h), so an exit is a finding.
 show_findings() {
   local t=$1 artifacts=$2 program=$3 log=$4 f
-  grep -E '^(INFO: Seed: |Running: |Test unit written to |Base64: |==[0-9]+== ?ERROR|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
+  grep -E '^(INFO: Seed: |Running: |Test unit written to |Base64: |==[0-9]+== ?(ERROR|AddressSanitizer: hard rss limit)|ALARM: |SUMMARY: )' "$log" | tail -n 20 || true
   for f in "$artifacts"/*; do
     [ -f "$f" ] || continue
     echo "fuzz: $t input saved as $f ($(wc -c <"$f") bytes); replay with"

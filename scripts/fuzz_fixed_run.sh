@@ -24,6 +24,16 @@
 #     seconds (what a block not yet written holds; its option
 #     allocator_release_to_os_interval_ms=-1), each after a number of
 #     inputs that depends on the machine's speed and load;
+#   - watches its memory from a thread that makes no allocation: the
+#     limit of scripts/fuzz.sh is AddressSanitizer's (hard_rss_limit_mb,
+#     whose thread starts before the program and reads the memory in use
+#     from /proc) together with libFuzzer's limit on one allocation
+#     (-malloc_limit_mb), not libFuzzer's -rss_limit_mb: libFuzzer's
+#     thread, started as the run begins, takes blocks from the
+#     allocator's pools and maps its own signal stack, before or after
+#     the target's first blocks of the same sizes as the two threads
+#     happen to run, which moves the addresses the target then compares
+#     (5 of 30 pairs of runs of fuzz_read_text kept different corpora);
 #   - never names the new functions it meets (-print_funcs=0): to name
 #     them libFuzzer reads the program's debug information, which names
 #     the folders it was built in, and the memory that takes moves the
@@ -37,7 +47,13 @@
 #     length (WORK is reached through a link in a folder of /tmp made for
 #     the run, whose name has a fixed length), so that the start of the
 #     stack does not move with the length of a path or of a variable; and
-#     HOME names no folder, so that no one's home is read.
+#     HOME names no folder, so that no one's home is read;
+#   - makes its temporary files in a folder of its own, named by the
+#     relative name tmp (TMPDIR): the fuzz build counts the names of
+#     temporary files rather than drawing them (tests/fuzz/fixed_world.cpp,
+#     which also fixes the process number, the clock, the host and the
+#     user the target sees), and in a folder no other run writes to the
+#     n-th name asked for is the same on every run, whole.
 set -euo pipefail
 [ $# -ge 5 ] || { echo "usage: $0 WORK PROGRAM SEED RUNS DICT [INPUT...]" >&2; exit 2; }
 work=$1 program=$2 seed=$3 runs=$4 dict=$5
@@ -59,6 +75,7 @@ work=$(realpath "$work")
 here=$(mktemp -d /tmp/ardeno-fuzz.XXXXXXXXXX)
 trap 'rm -rf "$here"' EXIT
 ln -s "$work" "$here/w"
+mkdir "$here/tmp"
 ln -s "$(realpath "$program")" "$here/w/target"
 list=() n=0
 for f in "$@"; do
@@ -67,8 +84,8 @@ for f in "$@"; do
   cp "$f" "$work/$name"
   list+=("$here/w/$name")
 done
-# The limits of scripts/fuzz.sh.
-options=(-seed="$seed" -runs="$runs" -reload=0 -max_len=70000 -timeout=30 -rss_limit_mb=2048
+# The limits of scripts/fuzz.sh (its memory limit as said above).
+options=(-seed="$seed" -runs="$runs" -reload=0 -max_len=70000 -timeout=30 -rss_limit_mb=0 -malloc_limit_mb=2048
          -purge_allocator_interval=-1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
 if [ -n "$dict" ]; then
   cp "$dict" "$work/dict"
@@ -92,7 +109,7 @@ done
 # test suite's LSAN_OPTIONS, which name a file by its whole path, are left
 # out. setarch -R takes the architecture's name first on older util-linux.
 status=0
-env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=/tmp \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=tmp \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1:hard_rss_limit_mb=2048" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
 exit $status

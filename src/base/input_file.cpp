@@ -157,19 +157,42 @@ bool Ard_any_argument_opens(int argc, char **argv)
     return false;
 }
 
-void Ard_skip_byte_order_mark(std::FILE *stream)
+TextStart Ard_skip_byte_order_mark(std::FILE *stream)
 {
-    static constexpr int kMark[] = {0xEF, 0xBB, 0xBF};
-    int got[3];
+    // Up to four bytes are looked at; what is not taken goes back, last
+    // first. glibc puts back a byte just taken from the stream's buffer by
+    // moving the read pointer, and keeps any other in a buffer of its own.
+    int got[4];
     int n = 0;
-    while (n < 3 && (got[n] = std::getc(stream)) == kMark[n])
-        ++n;
-    if (n == 3)
-        return;
-    // What was read goes back, last first: each byte was just taken from
-    // the stream's buffer, so putting it back only moves the read pointer.
-    if (got[n] != EOF)
-        std::ungetc(got[n], stream);
-    while (n > 0)
-        std::ungetc(got[--n], stream);
+    auto next = [&] { return got[n++] = std::getc(stream); };
+    auto put_back = [&] {
+        while (n > 0)
+            if (got[--n] != EOF) std::ungetc(got[n], stream);
+    };
+    for (;;) {
+        n = 0;
+        const int first = next();
+        if (first == 0xEF) {
+            if (next() == 0xBB && next() == 0xBF)
+                continue;
+        } else if (first == 0xFF) {
+            if (next() == 0xFE)
+                return next() == 0 && next() == 0 ? TextStart::Utf32 : TextStart::Utf16;
+        } else if (first == 0xFE) {
+            if (next() == 0xFF)
+                return TextStart::Utf16;
+        } else if (first == 0) {
+            if (next() == 0 && next() == 0xFE && next() == 0xFF)
+                return TextStart::Utf32;
+        }
+        put_back();
+        return TextStart::Text;
+    }
+}
+
+std::string Ard_wide_text_refusal(const char *path, TextStart start)
+{
+    if (start == TextStart::Text) return {};
+    return "ERROR: " + Ard_visible(path ? path : "") + " is written in " +
+           (start == TextStart::Utf16 ? "UTF-16" : "UTF-32") + ": save it as UTF-8 or plain text";
 }

@@ -51,9 +51,26 @@ int Ard_open_input_fd(const char *path);
 // The same as a stream for reading ("rb"); empty when refused or missing.
 File Ard_open_input(const char *path);
 
-// Takes a UTF-8 byte-order mark (EF BB BF) off the start of a text stream
-// just opened or rewound: editors and spreadsheet programs ("CSV UTF-8")
-// put one before the first line, which a reader would otherwise take for a
-// line of text and drop. Any other start is left to be read. For text
-// only: a binary file's first bytes are its own.
-void Ard_skip_byte_order_mark(std::FILE *stream);
+// What a text stream begins with, as Ard_skip_byte_order_mark finds it.
+enum class TextStart {
+    Text,    // text to read: plain, or UTF-8 whose marks were taken off
+    Utf16,   // a UTF-16 byte-order mark (FF FE, FE FF)
+    Utf32,   // a UTF-32 byte-order mark (FF FE 00 00, 00 00 FE FF)
+};
+
+// Takes the UTF-8 byte-order marks (EF BB BF, any number in a row) off the
+// start of a text stream just opened or rewound: editors and spreadsheet
+// programs ("CSV UTF-8") put one before the first line, which a reader
+// would otherwise take for a line of text and drop (the readers of lines
+// take off the marks at the start of every later line themselves, where
+// files joined with cat leave them). A UTF-16 or UTF-32 mark (what some
+// spreadsheet programs save as "Unicode text") is told apart: no reader
+// of this program reads such text, whose every other byte is a NUL. Any
+// other start is left to be read. For text only: a binary file's first
+// bytes are its own.
+[[nodiscard]] TextStart Ard_skip_byte_order_mark(std::FILE *stream);
+
+// The refusal of a text that starts as start says, naming it by path (as
+// Ard_visible shows it): "ERROR: <path> is written in UTF-16: save it as
+// UTF-8 or plain text" (UTF-32 likewise); empty for TextStart::Text.
+std::string Ard_wide_text_refusal(const char *path, TextStart start);

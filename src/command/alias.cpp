@@ -171,9 +171,9 @@ void get_all_aliases(const char *path)
             std::printf("%s\n", Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
         return;
     }
-    if (!isfileASCII(path))
+    // A text in UTF-16 or UTF-32 is refused by the read itself.
+    if (!isfileASCII(path) || Ard_skip_byte_order_mark(fp.get()) != TextStart::Text)
         return;
-    Ard_skip_byte_order_mark(fp.get());
     if (VERBOSE)
         std::printf("GET_ALL_ALIASES %s\n", Ard_visible(path).c_str());
 
@@ -200,6 +200,8 @@ void get_all_aliases(const char *path)
                 c = ' ';
         if (!line.empty() && line.back() == '\r')
             line.back() = ' ';
+        while (line.starts_with("\xEF\xBB\xBF"))   // byte-order marks that start the line
+            line.erase(0, 3);
         scan_alias_line(line);
         if (c == EOF)
             break;

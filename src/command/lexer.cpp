@@ -31,6 +31,10 @@ int Ftr_get_physical_line(std::FILE *fp, std::string &line)
         if (c == -1 || c == '\n')
             break;
         line.push_back(c <= 9 ? ' ' : static_cast<char>(c));
+        // A byte-order mark at the start of the line (files joined with
+        // cat bring one each) is no part of it, nor are several.
+        if (c == 0xBF && line.size() == start + 3 && line.compare(start, 3, "\xEF\xBB\xBF") == 0)
+            line.resize(start);
         if (line.size() > kCommandLineMax)
             return kLineTooLong;
     }

@@ -52,7 +52,8 @@ void rewind_input(std::FILE *fp)
         DATANET = g_block_start;
     } else if (fp) {
         std::rewind(fp);
-        Ard_skip_byte_order_mark(fp);
+        // A file in UTF-16 or UTF-32 was refused before its first pass.
+        (void)Ard_skip_byte_order_mark(fp);
     }
 }
 
@@ -290,7 +291,11 @@ int Ftr_run_command_file(const char *path)
     File fp = Ard_open_named(path);
     if (!fp)
         return 0;
-    Ard_skip_byte_order_mark(fp.get());
+    if (const TextStart start = Ard_skip_byte_order_mark(fp.get()); start != TextStart::Text) {
+        std::printf("%s\n", Ard_wide_text_refusal(path, start).c_str());
+        std::fflush(stdout);
+        return 1;
+    }
     Ftr_cleardata();
     Ftr_xplotsets2();
     run_passes(fp.get());
@@ -315,9 +320,9 @@ void Ftrace_NoDisplayFirst(int argc, char **argv)
     Ftrace_NoDisplay0();
     for (int i = 1; i < argc; ++i) {
         File fp = Ard_open_regular(argv[i]);
-        if (!fp)
+        // A file in UTF-16 or UTF-32 is refused when it is run.
+        if (!fp || Ard_skip_byte_order_mark(fp.get()) != TextStart::Text)
             continue;
-        Ard_skip_byte_order_mark(fp.get());
         Ftr_Get_file_read_first(fp.get());
     }
 }
@@ -352,7 +357,16 @@ void block_command_from_net(int window, const char *text)
     Main_Logo.on = 0;
     g_block_start = text ? text : "";
     DATANET = g_block_start;
-    run_passes(nullptr);
+    // A block sent as UTF-16 or UTF-32 text ends at its first NUL: its
+    // mark alone tells it (FF FE then a NUL: UTF-32).
+    const unsigned char *b = reinterpret_cast<const unsigned char *>(g_block_start);
+    const bool wide = (b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF);
+    if (wide) {
+        const TextStart start = b[0] == 0xFF && b[2] == 0 ? TextStart::Utf32 : TextStart::Utf16;
+        std::printf("%s\n", Ard_wide_text_refusal("the command block", start).c_str());
+    } else {
+        run_passes(nullptr);
+    }
     Ftr_clear_alias();
     FROMNET = 0;
     DATANET = nullptr;

@@ -64,7 +64,7 @@ int ReadGraFileArrows(int *NLines, int *NColumns, int LinesToSkip, int XColumn, 
         if (c < 1 || c > ncols) return 0;
 
     File file;
-    if (!ard_open_text(path, text, &file)) return 0;
+    if (const int opened = ard_open_text(path, text, &file); opened != 1) return opened;
     const int limit = *NLines > 0 ? *NLines : ARD_DEFAULT_ROW_LIMIT;
     const bool limitMessage = *NLines <= 0;
     if (file && !Plot_jumphead(file.get(), LinesToSkip)) return ard_no_number_read(path, LinesToSkip);

@@ -165,7 +165,7 @@ int ReadGraFile(int *NLines, int *NColumns, int LinesToSkip, int XColumn, int YC
     // first, it is freed after the file is closed).
     std::unique_ptr<char[]> block;
     File file;
-    if (!ard_open_text(path, text, &file, &block)) return 0;
+    if (const int opened = ard_open_text(path, text, &file, &block); opened != 1) return opened;
 
     ColumnMap map;
     const int xcol = (XColumn <= 0 || ncols == 1) ? kXIsRowNumber : XColumn - 1;

@@ -66,6 +66,11 @@ int isstringascii(const char *buffer, long length)
     long nonText = 0;
     for (long i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(buffer[i]);
+        // A UTF-8 byte-order mark (joined files bring one each) is text.
+        if (c == 0xEF && length - i >= 3 && std::memcmp(buffer + i, "\xEF\xBB\xBF", 3) == 0) {
+            i += 2;
+            continue;
+        }
         if ((c < 32 || c > 126) && c != '\t' && c != '\n' && c != '\r') ++nonText;
     }
     long percent = nonText * 100 / length;

@@ -58,6 +58,8 @@ enum CharClass : unsigned char {
     kDot,     // "."
     kExp,     // "e", "E", "d", "D": stored as "e"
     kEol,     // CR and LF
+    kMark,    // 0xEF, the first byte of a byte-order mark: like kOther
+              // unless a mark it starts stands at the start of a line
 };
 
 constexpr std::array<CharClass, 256> make_classes()
@@ -74,6 +76,7 @@ constexpr std::array<CharClass, 256> make_classes()
     t['e'] = t['E'] = t['d'] = t['D'] = kExp;
     t['\r'] = t['\n'] = kEol;
     t['*'] = kStar;
+    t[0xEF] = kMark;
     return t;
 }
 constexpr std::array<CharClass, 256> kClass = make_classes();
@@ -263,9 +266,32 @@ struct LineScan {
     char kw[40];         // the first non-blank characters, for the keywords
 };
 
+// The UTF-8 byte-order mark. Files joined with cat bring one at the start
+// of each, and editors may write several: at the start of a line, any
+// number of them are no part of it.
+constexpr unsigned char kMarkBytes[3] = {0xEF, 0xBB, 0xBF};
+
+// Stores a character of a line as the lexer does (keyword letters,
+// FIRST_LINE, the translated line).
+[[gnu::always_inline]] inline void take_char(unsigned char c, CharClass cls, bool first, bool wrapped, char *line,
+                                             std::size_t &n, LineScan &s)
+{
+    if (c != ' ' && s.kwlen <= 38) {
+        // A digit rules out both keywords.
+        s.kw[s.kwlen++] = static_cast<char>(c);
+        if (c >= '0' && c <= '9') s.kwlen = 40;
+    }
+    if (first && n < 38 && !wrapped) {
+        FIRST_LINE[n] = static_cast<char>(c);
+        FIRST_LINE[n + 1] = 0;
+    }
+    store_char(c, cls, line, n, s.bad, s.star);
+}
+
 // Reads one physical line from src into lexLine (translated, NUL-ended,
 // grown to hold it whole), up to and past its line end or to the end of
 // the input. On the first line the raw characters also go to FIRST_LINE.
+// Byte-order marks at the start of the line are taken off.
 template <class Source>
 [[gnu::always_inline]] inline void read_physical_line(Source &src, LexLine &lexLine, bool first, LineScan &s)
 {
@@ -274,6 +300,9 @@ template <class Source>
     std::size_t room = lexLine.room - kSpare;  // characters that can be stored now
     const unsigned char *p = nullptr, *e = nullptr;
     bool wrapped = false;   // FIRST_LINE was complete before
+    // Bytes of a mark at the line's start that the run in hand ended in:
+    // the next run tells whether they are a mark or characters.
+    int held = 0;
     for (;;) {
         if (n >= room) {
             if (s.bad > 0) {
@@ -293,7 +322,20 @@ template <class Source>
             if (!src.refill(p, e)) {
                 p = e = nullptr;
                 s.eof = true;
+                // A part of a mark at the end of the input is text.
+                for (int i = 0; i < held; ++i) take_char(kMarkBytes[i], kOther, first, wrapped, line, n, s);
                 break;
+            }
+            if (held > 0) {
+                while (held > 0 && p < e && *p == kMarkBytes[held]) {
+                    ++p;
+                    held = held == 2 ? 0 : held + 1;
+                }
+                if (held > 0 && p < e) {
+                    for (int i = 0; i < held; ++i) take_char(kMarkBytes[i], kOther, first, wrapped, line, n, s);
+                    held = 0;
+                }
+                continue;
             }
         }
         // Fast run of digits and blanks, once neither the keyword test nor
@@ -307,16 +349,22 @@ template <class Source>
         const unsigned char c = *p++;
         const CharClass cls = kClass[c];
         if (cls == kEol) break;
-        if (c != ' ' && s.kwlen <= 38) {
-            // A digit rules out both keywords.
-            s.kw[s.kwlen++] = static_cast<char>(c);
-            if (c >= '0' && c <= '9') s.kwlen = 40;
+        if (cls == kMark && n == 0) [[unlikely]] {
+            // Nothing of the line stored yet: a mark here is taken off,
+            // whole, or held until the next run when this one ends in it.
+            int matched = 1;
+            while (matched < 3 && p < e && *p == kMarkBytes[matched]) {
+                ++p;
+                ++matched;
+            }
+            if (matched == 3) continue;
+            if (p == e) {
+                held = matched;
+                continue;
+            }
+            p -= matched - 1;   // not a mark: its bytes are read as text
         }
-        if (first && n < 38 && !wrapped) {
-            FIRST_LINE[n] = static_cast<char>(c);
-            FIRST_LINE[n + 1] = 0;
-        }
-        store_char(c, cls, line, n, s.bad, s.star);
+        take_char(c, cls, first, wrapped, line, n, s);
     }
     src.commit(p);
     line[n] = 0;
@@ -609,8 +657,8 @@ void filecolumnnb(const char *path, int *columns, int *skip)
     *columns = 0;
     *skip = 0;
     File f(Ard_open_data(path));
-    if (!f) return;
-    Ard_skip_byte_order_mark(f.get());
+    // A text in UTF-16 or UTF-32 has no column to guess (its readers say why).
+    if (!f || Ard_skip_byte_order_mark(f.get()) != TextStart::Text) return;
     int firstLine = 0;
     // A line longer than memory holds leaves no guess, and says so.
     try {

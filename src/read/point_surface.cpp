@@ -160,8 +160,10 @@ int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn,
         filecolumnnb(path, columns, &head);
     }
     const int ncols = *columns;
-    if (ncols <= 0)
+    if (ncols <= 0) {
+        ard_wide_text_said(path);   // none found in a text of another encoding
         return 0;
+    }
     if (xcolumn > ncols) xcolumn = 1;
     if (ycolumn > ncols) ycolumn = ncols;
     if (ycolumn < 0) ycolumn = 0;
@@ -172,7 +174,7 @@ int ReadsimpleFile(int *lines, int *columns, int skip, int xcolumn, int ycolumn,
     }
 
     File file;
-    if (!ard_open_text(path, nullptr, &file))
+    if (ard_open_text(path, nullptr, &file) != 1)
         return 0;
 
     SimpleSink sink;

@@ -85,9 +85,9 @@ int ard_count_text_columns(const char *text)
     return fields;
 }
 
-bool ard_open_text(const char *path, const char *text, File *file, std::unique_ptr<char[]> *block)
+int ard_open_text(const char *path, const char *text, File *file, std::unique_ptr<char[]> *block)
 {
-    if (text) return true;
+    if (text) return 1;
     file->reset(Ard_open_data(path));
     if (*file) {
         // The C library takes a buffer size only with a buffer of the
@@ -98,14 +98,27 @@ bool ard_open_text(const char *path, const char *text, File *file, std::unique_p
             block->reset(new (std::nothrow) char[kLargeBlock]);
             if (*block) std::setvbuf(file->get(), block->get(), _IOFBF, kLargeBlock);
         }
-        Ard_skip_byte_order_mark(file->get());
-        return true;
+        const TextStart start = Ard_skip_byte_order_mark(file->get());
+        if (start == TextStart::Text) return 1;
+        file->reset();
+        Plot_message(Ard_wide_text_refusal(Ard_data_name(path), start).c_str());
+        return 2;
     }
     if (errno == EINVAL)
         Ard_not_regular_file(path);
     else
         Plot_message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
-    return false;
+    return 0;
+}
+
+bool ard_wide_text_said(const char *path)
+{
+    File f(Ard_open_data(path));
+    if (!f) return false;
+    const TextStart start = Ard_skip_byte_order_mark(f.get());
+    if (start == TextStart::Text) return false;
+    Plot_message(Ard_wide_text_refusal(Ard_data_name(path), start).c_str());
+    return true;
 }
 
 void ard_count_columns(const char *path, const char *text, int *columns)
@@ -558,7 +571,7 @@ struct ReadCounters {
 bool number_after(const char *path, int skip)
 {
     File f;
-    if (!ard_open_text(path, nullptr, &f)) return true;
+    if (ard_open_text(path, nullptr, &f) != 1) return true;
     if (!Plot_jumphead(f.get(), skip)) return false;
     TextInput in(f.get(), nullptr);
     RowValues row;
@@ -581,6 +594,7 @@ int ard_no_number_read(const char *path, int skip)
     File f(Ard_open_data(path));
     if (!f) return 0;
     f.reset();
+    if (ard_wide_text_said(path)) return 2;
     const ReadCounters kept;
     int columns = 0, head = 0;
     filecolumnnb(path, &columns, &head);

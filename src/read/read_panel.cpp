@@ -359,8 +359,14 @@ PreviewLoad Ard_preview_load(const char *path, bool limited)
         p.status = -1;
         return p;
     }
-    Ard_skip_byte_order_mark(f.get());
+    const TextStart start = Ard_skip_byte_order_mark(f.get());
     p.status = 1;
+    if (start != TextStart::Text) {
+        // Shown as a binary file is, with the line that says why.
+        p.binary = true;
+        p.text = Ard_wide_text_refusal(Ard_data_name(path), start);
+        return p;
+    }
     long long size = Ard_data_bytes(f.get());
     struct stat st {};
     if (fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode))

@@ -26,7 +26,7 @@ void Orb_readfilecheckgif(const char *path, int *type, int *columns, int *rows);
 // 1 when the file looks like text (also when it cannot be opened).
 int isfileASCII(const char *path);
 // 1 when at most 20 per cent of the bytes lie outside printable ASCII,
-// TAB, LF and CR.
+// TAB, LF and CR (the bytes of a UTF-8 byte-order mark count as text).
 int isstringascii(const char *buffer, long length);
 
 // The headless part of choosing a file in the read dialog: classifies

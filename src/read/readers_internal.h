@@ -11,13 +11,20 @@
 #include <memory>
 #include <vector>
 
-// Opens the file of a text read (nothing to open when text is given);
-// false after saying which file cannot be opened and why
-// (Ard_cannot_open_text). The stream starts past a UTF-8 byte-order mark.
-// With block, a file of more than 4 MB is read in blocks of 64 kB through
-// a buffer that block receives: it must outlive the stream (declared
-// before the file, it is freed after the file is closed).
-bool ard_open_text(const char *path, const char *text, File *file, std::unique_ptr<char[]> *block = nullptr);
+// Opens the file of a text read (nothing to open when text is given): 1
+// when open (or nothing to open); 0 after saying which file cannot be
+// opened and why (Ard_cannot_open_text); 2 after refusing a text in UTF-16
+// or UTF-32 (Ard_wide_text_refusal), *file then empty. The stream starts
+// past the UTF-8 byte-order marks. With block, a file of more than 4 MB is
+// read in blocks of 64 kB through a buffer that block receives: it must
+// outlive the stream (declared before the file, it is freed after the
+// file is closed).
+int ard_open_text(const char *path, const char *text, File *file, std::unique_ptr<char[]> *block = nullptr);
+
+// True after refusing the file at path as a text in UTF-16 or UTF-32
+// (Ard_wide_text_refusal, naming the file the user gave); false, saying
+// nothing, for any other file, and for one that does not open.
+bool ard_wide_text_said(const char *path);
 
 // Numbers per line: counted from the first data line of text when given
 // (added to *columns), else guessed from the file (filecolumnnb).

@@ -102,7 +102,7 @@ int open_columns(const char *path, const char *text, int *columns, File *file)
         ard_count_columns(path, text, columns);
     if (*columns < 1)
         return text ? 0 : ard_no_number_read(path);
-    return ard_open_text(path, text, file) ? 1 : 0;
+    return ard_open_text(path, text, file);
 }
 
 // The end of a read that kept nothing: 2 when the file holds no number

@@ -6,6 +6,7 @@
 #include "annotate/curve_settings.h"
 #include "base/globals.h"
 #include "base/input_file.h"
+#include "base/message.h"
 #include "draw/default_limits.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -48,7 +49,10 @@ struct StdinSink : RowSink {
 void Plot_get_file_from_stream(std::FILE *stream)
 {
     // An empty stream is no read: the counters of the last one stay.
-    Ard_skip_byte_order_mark(stream);
+    if (const TextStart start = Ard_skip_byte_order_mark(stream); start != TextStart::Text) {
+        Plot_message(Ard_wide_text_refusal("standard input", start).c_str());
+        return;
+    }
     const int first = std::fgetc(stream);
     if (first == EOF)
         return;

@@ -6,6 +6,7 @@
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "model/surface_sets.h"
+#include "read/readers_internal.h"
 #include "read/surface_files.h"
 #include "surface/contour_panel.h"
 #include "surface/grids.h"
@@ -48,6 +49,11 @@ void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int sk
     for (int i = 0; i < ARD_MAXLEVELS; ++i)
         c.level_curves[i] = -1;
     if (!path) {
+        release_set0();
+        return;
+    }
+    // A text in UTF-16 or UTF-32 is refused before its size is looked for.
+    if ((kind == 0 || kind == 1) && ard_wide_text_said(path)) {
         release_set0();
         return;
     }

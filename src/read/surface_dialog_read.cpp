@@ -8,6 +8,7 @@
 #include "draw/setters.h"
 #include "model/surface_sets.h"
 #include "read/read_panel.h"
+#include "read/readers_internal.h"
 #include "read/surface_files.h"
 #include "read/zequation.h"
 #include "surface/contour_panel.h"
@@ -181,6 +182,10 @@ SurfaceReadOutcome Ard_surface_dialog_read(SurfaceReadFields &f, const char *pat
 
     SurfaceReadValues v = values_of_fields(f, kind);
 
+    if ((kind == 0 || kind == 1) && ard_wide_text_said(path)) {
+        release(s);
+        return SurfaceReadOutcome::Failed;
+    }
     if (kind == 0 || kind == 1) {
         const int least = kind == 0 ? 2 : 3;
         if (v.columns < least) {

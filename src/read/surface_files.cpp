@@ -225,8 +225,21 @@ bool open_text(const char *path, File &f)
         if (errno != EINVAL) Plot_message(Ard_cannot_open_text(Ard_data_name(path), errno).c_str());
         return false;
     }
-    Ard_skip_byte_order_mark(f.get());
+    if (const TextStart start = Ard_skip_byte_order_mark(f.get()); start != TextStart::Text) {
+        Plot_message(Ard_wide_text_refusal(Ard_data_name(path), start).c_str());
+        f.reset();
+        return false;
+    }
     return true;
+}
+
+// The length of the byte-order marks at the start of the token [p, p + n)
+// that starts a line: such a mark is no part of the number after it.
+size_t line_start_marks(const char *p, size_t n)
+{
+    size_t k = 0;
+    while (n - k >= 3 && std::memcmp(p + k, "\xEF\xBB\xBF", 3) == 0) k += 3;
+    return k;
 }
 
 // Drops the current set's points and triangulation arrays.
@@ -419,17 +432,20 @@ void Iso_Calculate_nxny(const char *path, int *columns, int *lines, int skip)
 {
     *columns = *lines = 0;
     File f = Ard_open_input(path);
-    if (!f) return;
-    Ard_skip_byte_order_mark(f.get());
+    if (!f || Ard_skip_byte_order_mark(f.get()) != TextStart::Text) return;
     if (!Plot_jumphead(f.get(), skip)) return;
     // The whole first line counts, whatever its length; a token is a
     // number when it reads whole as one.
     int count = 0;
     std::string token;
+    bool first = true;   // the token starts the line
     auto flush = [&] {
         double v;
-        if (!token.empty()) {
-            const ScanResult r = scan_number(token.data(), token.data() + token.size(), v);
+        const size_t marks = first ? line_start_marks(token.data(), token.size()) : 0;
+        first = false;
+        if (token.size() > marks) {
+            const char *start = token.data() + marks;
+            const ScanResult r = scan_number(start, token.data() + token.size(), v);
             if (r.found() && r.end == token.data() + token.size() && count < INT32_MAX) ++count;
         }
         token.clear();
@@ -457,21 +473,30 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
     *lines = 0;
     if (columns < 1) return;
     File f = Ard_open_input(path);
-    if (!f) return;
-    Ard_skip_byte_order_mark(f.get());
+    if (!f || Ard_skip_byte_order_mark(f.get()) != TextStart::Text) return;
     if (!Plot_jumphead(f.get(), skip)) return;
     // Every token (cut to 400 characters, and at a NUL) that starts a
     // number counts: the number scanner's own test of a number's start
     // decides, and nothing is converted. That test ends at a NUL as at the
     // end of the token, so tokens are not searched for one. A token within
     // one block is looked at where it lies; one that runs over a block end
-    // is gathered first.
+    // is gathered first. Byte-order marks that start a line are no part of
+    // its first token.
     static constexpr size_t kLongest = 400;
     int64_t count = 0;
     char buf[65536];
     std::string token;
-    auto counts = [](const char *p, size_t n) { return scan_finds_number(p, p + std::min(n, kLongest)); };
+    bool tokenStartsLine = false;
+    auto counts = [](const char *p, size_t n, bool startsLine) {
+        if (startsLine) {
+            const size_t marks = line_start_marks(p, n);
+            p += marks;
+            n -= marks;
+        }
+        return n > 0 && scan_finds_number(p, p + std::min(n, kLongest)) ? 1 : 0;
+    };
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    bool lineStart = true;   // the next byte starts a line
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, f.get())) > 0) {
         size_t i = 0;
@@ -481,24 +506,28 @@ void Iso_Calculate_ny(const char *path, int columns, int *lines, int skip)
                 ++i;
             }
             if (i == got) continue;
-            count += counts(token.data(), token.size());
+            count += counts(token.data(), token.size(), tokenStartsLine);
             token.clear();
         }
         while (i < got) {
             if (blank(buf[i])) {
+                lineStart = buf[i] == '\n' || buf[i] == '\r';
                 ++i;
                 continue;
             }
             const size_t first = i;
+            const bool startsLine = lineStart;
+            lineStart = false;
             while (i < got && !blank(buf[i])) ++i;
             if (i == got) {
                 token.assign(buf + first, std::min(got - first, kLongest));
+                tokenStartsLine = startsLine;
                 break;
             }
-            count += counts(buf + first, i - first);
+            count += counts(buf + first, i - first, startsLine);
         }
     }
-    if (!token.empty()) count += counts(token.data(), token.size());
+    if (!token.empty()) count += counts(token.data(), token.size(), tokenStartsLine);
     const int64_t l = count / columns;
     *lines = l > INT32_MAX ? INT32_MAX : static_cast<int>(l);
 }

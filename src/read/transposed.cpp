@@ -114,7 +114,7 @@ int ReadGraFileExchange(int *NLines, int *NColumns, int ColumnsToSkip, int XLine
     if (ncols < 2) return 0;
 
     File file;
-    if (!ard_open_text(path, text, &file)) return 0;
+    if (const int opened = ard_open_text(path, text, &file); opened != 1) return opened;
     ard_clear_counters();
 
     int npts = ncols - ColumnsToSkip;

@@ -136,6 +136,9 @@ int Ard_read_lut_file(std::FILE *file, char *line)
     if (!file || !line)
         return 0;
     while (std::fgets(line, static_cast<int>(ARD_LUT_LINE), file)) {
+        // Byte-order marks that start a line (tables joined with cat).
+        while (std::strncmp(line, "\xEF\xBB\xBF", 3) == 0)
+            std::memmove(line, line + 3, std::strlen(line + 3) + 1);
         const char *p = line;
         while (*p == ' ')
             ++p;
@@ -155,10 +158,12 @@ int Ard_lut_file(const char *path, char *text, size_t size)
     int kind = -1;
     // The refusal goes into the text when there is one, else it is printed.
     File f = text && size ? Ard_open_regular(path) : Ard_open_input(path);
+    TextStart start = TextStart::Text;
     if (!f) {
         message = Ard_cannot_open_text(path, errno);
+    } else if ((start = Ard_skip_byte_order_mark(f.get())) != TextStart::Text) {
+        message = Ard_wide_text_refusal(path, start);
     } else {
-        Ard_skip_byte_order_mark(f.get());
         char line[ARD_LUT_LINE];
         RangeEntry r{};
         PixelEntry px{};
@@ -178,7 +183,7 @@ int Ard_lut_file(const char *path, char *text, size_t size)
         return kind;
     }
     std::rewind(f.get());
-    Ard_skip_byte_order_mark(f.get());
+    (void)Ard_skip_byte_order_mark(f.get());   // text, as found above
     const size_t n = std::fread(text, 1, size - 1, f.get());
     text[n] = '\0';
     return kind;
@@ -209,7 +214,10 @@ int Ard_lutbaseApply()
                                         : "Unable to open file LUT file!");
         return 0;
     }
-    Ard_skip_byte_order_mark(f.get());
+    if (const TextStart start = Ard_skip_byte_order_mark(f.get()); start != TextStart::Text) {
+        Plot_message(Ard_wide_text_refusal(USER_LUT.path, start).c_str());
+        return 0;
+    }
     if (!USER_LUT.red) {
         USER_LUT.red = new uint16_t[256];
         USER_LUT.green = new uint16_t[256];

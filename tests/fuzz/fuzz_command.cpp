@@ -41,6 +41,7 @@
 #include "model/view3d.h"
 #include "print/paper.h"
 #include "print/print_mode.h"
+#include "scratch_file.h"
 
 #include <cctype>
 #include <cmath>
@@ -157,13 +158,7 @@ void init()
     Ard_set_current_window(0);
     save_windows();
     save_settings();
-    char templ[] = "/tmp/ardeno-fuzz-XXXXXX";
-    int fd = mkstemp(templ);
-    if (fd < 0)
-        std::abort();
-    close(fd);
-    g_alias_file = templ;
-    std::atexit([] { unlink(g_alias_file.c_str()); });
+    g_alias_file = fuzz_scratch_path("command");
 }
 
 // The small curve every input starts from, so that the fit commands have

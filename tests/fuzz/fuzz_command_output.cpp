@@ -27,7 +27,9 @@
 #include "ends_program.h"
 #include "print/ps_device.h"
 #include "read/compress.h"
+#include "scratch_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,27 +37,41 @@
 #include <string>
 #include <strings.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-std::filesystem::path g_scratch;
+// The scratch directory, as the harness names it once it works there.
+const std::filesystem::path g_scratch = ".";
 
 void init()
 {
     if (!std::freopen("/dev/null", "w", stdout))
         std::abort();
-    char templ[] = "/tmp/ardeno-fuzz-output-XXXXXX";
-    if (!mkdtemp(templ) || chdir(templ) != 0)
+    // Worked in, and named "." from then on (also as the temporary
+    // directory): the names the program makes and compares are then the
+    // same on every run (scratch_file.h).
+    if (chdir(fuzz_scratch_dir("output").c_str()) != 0)
         std::abort();
-    g_scratch = templ;
-    setenv("TMPDIR", templ, 1);
+    setenv("TMPDIR", ".", 1);
     dirTmp[0] = '\0';
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_scratch, ec);
-    });
     NODISPLAY = 1;
     STR_hard_devices();  // built at start-up in the program
+}
+
+// What the scratch directory holds, in the order of the names (not the
+// file system's, which for ext4 follows a hash seeded for each file
+// system: the order of the comparisons below would change with the
+// machine).
+std::vector<std::filesystem::directory_entry> scratch_entries()
+{
+    std::vector<std::filesystem::directory_entry> entries;
+    std::error_code ec;
+    for (const auto &entry : std::filesystem::directory_iterator(g_scratch, ec))
+        entries.push_back(entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto &a, const auto &b) { return a.path().native() < b.path().native(); });
+    return entries;
 }
 
 // Names that could leave the scratch directory.
@@ -93,8 +109,7 @@ long broken_string_syntax(const std::string &ps)
 
 void check_outputs()
 {
-    std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(g_scratch, ec)) {
+    for (const auto &entry : scratch_entries()) {
         std::string ext = entry.path().extension().string();
         if (!entry.is_regular_file() || (strcasecmp(ext.c_str(), ".ps") != 0 && strcasecmp(ext.c_str(), ".eps") != 0))
             continue;
@@ -118,7 +133,7 @@ void check_outputs()
 void empty_scratch()
 {
     std::error_code ec;
-    for (const auto &entry : std::filesystem::directory_iterator(g_scratch, ec))
+    for (const auto &entry : scratch_entries())
         std::filesystem::remove_all(entry.path(), ec);
 }
 
