@@ -43,7 +43,7 @@ int Plot_formula_solving(char *text, char *message);
 // ("0 division", "sqrt overflow", ...) of the last domain error met while
 // folding constants or at any point, "" when none; the value there is the
 // evaluator's fixed result. The dialog's message shows it before the
-// curve number; a command prints it.
+// curve number; a command prints what it means (Ard_formula_domain_said).
 enum class FormulaNeed { Nothing, Domain, DomainOrCurve };
 struct FormulaReport {
     FormulaNeed need = FormulaNeed::Nothing;

@@ -1,10 +1,14 @@
-// Fit results table and the fit-result format.
+// Fit results table, the fit-result format and the fit-result annotation.
 #include "analysis/fit_result.h"
 
+#include "draw/annot_prims.h"
+#include "draw/graph.h"
 #include "draw/label_format.h"
+#include "draw/setters.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -264,4 +268,59 @@ std::string Ard_fit_format_apply(const FitFormat &format)
             break;
     }
     return text;
+}
+
+namespace {
+
+// The text the last fit result went into: its window and slot, the place
+// it was asked at, and the text as written, so that a later result can
+// tell whether it still stands there unchanged.
+struct ResultText {
+    int window = -1;
+    int slot = -1;
+    double x = 0, y = 0;
+    int mode = -1;
+    std::string text;
+};
+ResultText last_result;
+
+// The slot of last_result when it still holds the text written there.
+Annotation *standing_result()
+{
+    const ResultText &r = last_result;
+    if (r.window != windownum || r.slot < 0 || r.slot >= ARD_MAXANNOT)
+        return nullptr;
+    Annotation &a = GRWIN->annot[r.slot];
+    if (a.kind == ARD_FREE || a.kind > 99 || a.kind % 10 != ANNOT_TEXT || a.window != (r.window & 0xff) ||
+        !a.text || r.text != a.text)
+        return nullptr;
+    return &a;
+}
+
+}  // namespace
+
+void Ard_fit_result_annotation(double x, double y, double angle, double height, int colour, int bold,
+                               const char *text, int mode, bool own_place)
+{
+    const std::string add = text ? text : "";
+    ResultText &r = last_result;
+    if (!own_place && r.x == x && r.y == y && r.mode == mode) {
+        if (Annotation *a = standing_result()) {
+            std::string joined = r.text;
+            if (!joined.empty() && joined.back() != '\n')
+                joined += '\n';
+            joined += add;
+            xplot_annot_text(*a, joined.c_str());
+            r.text = std::move(joined);
+            return;
+        }
+    }
+    int slot = -1;
+    for (int i = 0; i < ARD_MAXANNOT && slot < 0; ++i)
+        if (GRWIN->annot[i].kind == ARD_FREE)
+            slot = i;
+    gra_draw_text(windownum, x, y, angle, height, colour, bold, add.c_str(), mode);
+    r = ResultText{};
+    if (slot >= 0 && GRWIN->annot[slot].kind != ARD_FREE && GRWIN->annot[slot].text)
+        r = ResultText{windownum, slot, x, y, mode, GRWIN->annot[slot].text};
 }

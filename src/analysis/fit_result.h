@@ -1,7 +1,7 @@
 // Results of the polynomial and user-equation fits (FIT_RES), one entry per
-// fitted curve, ended by the first entry whose count is 0; and the format
-// of the fit-result annotation, checked once and applied by one bounded
-// formatter.
+// fitted curve, ended by the first entry whose count is 0; the format of
+// the fit-result annotation, checked once and applied by one bounded
+// formatter; and the annotation that shows the results on the plot.
 #pragma once
 
 #include <cstdint>
@@ -47,3 +47,17 @@ bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error);
 // applied to that entry's values; at most 32000 bytes. Empty when FIT_RES
 // is empty or the format names nothing.
 std::string Ard_fit_format_apply(const FitFormat &format);
+
+// Writes a fit result as a text annotation of the current window at (x, y)
+// with the angle, size factor, colour and bold flag (mode as gra_draw_text:
+// 0 fractions of the frame, 1 data units). A result that takes the last
+// place given (own_place false: its line named no XStart= or YStart=) at
+// the place where the previous result of this window was written, while
+// that text still stands as written, joins it: its lines follow the
+// previous result's last line, so it stands one text height (the previous
+// text's lines) below it on every device and never over it. The joined
+// text keeps the style of the first result written there. A stack that
+// grows past the bottom of the frame or page goes on past it, as the
+// legend's rows do. A result with its own place always starts a new text.
+void Ard_fit_result_annotation(double x, double y, double angle, double height, int colour, int bold,
+                               const char *text, int mode, bool own_place);

@@ -1,5 +1,5 @@
-// The eleven statistics of a column, the quadrature of its integral, the
-// table text, and the statistics of the visible curves.
+// The eleven statistics of a column with its integral, the Gauss-Legendre
+// nodes, the table text, and the statistics of the visible curves.
 #include "analysis/statistics.h"
 
 #include "base/globals.h"
@@ -12,52 +12,31 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <numeric>
 
 namespace {
 
-constexpr int kNodes = 512;
-
-// Integral of the values over the abscissae by the 512-node Gauss-Legendre
-// rule on [min x, max x], each node interpolated on the first consecutive
-// pair (in stored order) whose closed interval holds it; a node in no pair
-// adds nothing. One pass over the pairs: the nodes are ascending, so a
-// pair's nodes are a range, and `next` skips the nodes already given.
+// Integral of the line joining the points (x[i], v[i]) in stored order,
+// over [min x, max x], exactly: wherever pairs overlap, the first pair that
+// covers a place gives the line there. The pairs before pair i form a path,
+// so they cover the whole interval [lo, hi] of the abscissae seen so far:
+// pair i adds only the part of its line beyond lo or hi, a trapezoid. With
+// increasing (or decreasing) x this is the trapezoid sum of the points.
 double integral(const float *v, const float *x, int n)
 {
     if (n < 2)
         return 0;
-    float a = x[0], b = x[0];
-    for (int i = 1; i < n; ++i) {
-        a = std::min(a, x[i]);
-        b = std::max(b, x[i]);
-    }
-    static double t[kNodes + 2], w[kNodes + 2];
-    gauleg(a, b, t, w, kNodes);
-    int next[kNodes + 1];
-    std::iota(next, next + kNodes + 1, 0);
-    auto find = [&next](int k) {
-        while (next[k] != k) {
-            next[k] = next[next[k]];
-            k = next[k];
-        }
-        return k;
-    };
-    double sum = 0;
-    int left = kNodes;
-    for (int i = 0; i + 1 < n && left > 0; ++i) {
-        const double x0 = x[i], x1 = x[i + 1];
-        const double lo = std::min(x0, x1), hi = std::max(x0, x1);
-        const int first = static_cast<int>(std::lower_bound(t, t + kNodes, lo) - t);
-        const int last = static_cast<int>(std::upper_bound(t, t + kNodes, hi) - t);
-        for (int k = find(first); k < last; k = find(k)) {
-            const float d = x[i + 1] - x[i];
-            if (d != 0)
-                sum += w[k] * (v[i] * (x1 - t[k]) + v[i + 1] * (t[k] - x0)) / d;
-            else
-                sum += w[k] * v[i];
-            next[k] = k + 1;
-            --left;
+    double lo = x[0], hi = x[0], sum = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const double xa = x[i], va = v[i], xb = x[i + 1], vb = v[i + 1];
+        // The line's value at the covered end it leaves from (xa <= hi,
+        // xa >= lo); xb differs from xa there.
+        auto at = [&](double t) { return t == xa ? va : va + (vb - va) * ((t - xa) / (xb - xa)); };
+        if (xb > hi) {
+            sum += (xb - hi) * (at(hi) + vb) / 2;
+            hi = xb;
+        } else if (xb < lo) {
+            sum += (lo - xb) * (at(lo) + vb) / 2;
+            lo = xb;
         }
     }
     return sum;

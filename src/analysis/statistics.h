@@ -1,5 +1,6 @@
 // Statistics of columns of numbers: the eleven statistics of one column
-// (Plot_moment, with its Gauss-Legendre integral), the table text that
+// (Plot_moment, with the integral of the line joining its points), the
+// Gauss-Legendre nodes and weights (gauleg), the table text that
 // lists them per column, and the statistics of the visible curves of the
 // current window inside its displayed limits.
 //
@@ -22,9 +23,14 @@ inline constexpr int kStatsTextSize = 60000;
 // Statistics columns of one file read, in all its blocks.
 inline constexpr int kStatsMaxFileColumns = 50;
 
-// The eleven statistics of n values; the integral over the abscissae x
-// (n of them, any order) when x is given, else 0. A single value, or a
-// constant column, has variance, skewness and kurtosis 0.
+// The eleven statistics of n values; when x is given (n abscissae, any
+// order), the integral is the exact integral over [min x, max x] of the line
+// joining the points in stored order, in double precision: the trapezoid
+// sum when x increases (or decreases, the sum then counted from min x to
+// max x); where the line comes back over ground it already covered, the
+// first pair that covers a place gives its value there. Else the integral
+// is 0, as it is for a single point. A single value, or a constant column,
+// has variance, skewness and kurtosis 0.
 void Plot_moment(const float *values, int n, double *mean, double *adev, double *sdev, double *variance,
                  double *skewness, double *kurtosis, double *minimum, double *maximum, double *sum, double *rms,
                  double *integral, const float *x);

@@ -96,28 +96,7 @@ bool Ard_help_field_line(const std::string &field, std::string *line)
 
 std::string Ard_latin1_to_locale(const std::string &text)
 {
-    // wchar_t holds ISO 10646 code points, whose first 256 are Latin-1's.
-    static_assert(__STDC_ISO_10646__ > 0, "wchar_t must hold ISO 10646 code points");
-    const bool single_byte = MB_CUR_MAX == 1;
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    std::mbstate_t state{};
-    char bytes[MB_LEN_MAX];
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x80) {
-            out += c;
-            continue;
-        }
-        const size_t n = std::wcrtomb(bytes, static_cast<wchar_t>(u), &state);
-        if (n == static_cast<size_t>(-1)) {
-            out += single_byte ? c : '?';
-            state = std::mbstate_t{};
-        } else {
-            out.append(bytes, n);
-        }
-    }
-    return out;
+    return Ard_latin1_in_locale(text, Latin1Lacking::Mark);
 }
 
 std::optional<std::string> Ard_locale_to_latin1(const std::string &text)

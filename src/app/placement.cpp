@@ -410,10 +410,19 @@ void first_frame(Widget shell, const XReparentEvent &e)
 // ConfigureNotify), and at each of these steps (the shell framed or
 // mapped, the frame resized, the extents or the work area announced or
 // changed) a frame that is not wholly inside the work area is moved (and
-// cut) into it, until it stands there. A frame only moved (by the user)
-// is left where it is.
+// cut) into it, until it stands there.
+//
+// A frame moved by someone else (the user dragging it, a pager, another
+// client) is the user's: it is not moved again, at any step, until the
+// program places its shell anew (Ard_place_shell, a dialog shown again).
+// The program knows its own moves: those the watch of a placed shell asks
+// for, and those asked for here. So a frame seen elsewhere at its own
+// size while neither is under way (the manager had put it where the
+// program wanted) was moved by another. A frame that changes size is the
+// manager's doing (framed again, other extents), not a move.
 struct Fit {
     bool on = false;         // a step was seen, the frame not yet inside
+    bool moved = false;      // moved by another since the program placed it
     int moves = 0;           // moves asked for since
     ShellBox seen{};         // the frame as last seen
     ShellBox asked_at{};     // the frame when the last move was asked for
@@ -426,6 +435,14 @@ std::map<Widget, Fit> fits;
 constexpr int kFitMoves = 4;
 
 void keep_in_area(Widget shell, bool step);
+
+// Whether another (the user, a pager) has moved a shell's frame since the
+// program last placed the shell.
+bool moved_by_another(Widget shell)
+{
+    const auto it = fits.find(shell);
+    return it != fits.end() && it->second.moved;
+}
 
 // The shell whose frame is window w; null when none.
 Widget shell_of_frame(Window w)
@@ -527,6 +544,8 @@ void follow_frame(Widget shell, XEvent *event)
     if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)) ||
         !window_size(shell, &width, &height))
         return;   // not framed yet
+    // Where the program's own moves bring it: no one else's.
+    fits[shell].seen = frame;
     if (p.reframe) {
         p.frame = frame;
         p.reframe = false;
@@ -562,7 +581,8 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
 
 // A step of the manager (`step`), or another event of a shell whose frame
 // is being brought into the work area: a frame not wholly inside is moved
-// there. A placed shell whose frame is still watched is left to that watch.
+// there. A placed shell whose frame is still watched is left to that watch;
+// a frame another has moved, where it is.
 void keep_in_area(Widget shell, bool step)
 {
     if (!XtIsRealized(shell))
@@ -572,15 +592,22 @@ void keep_in_area(Widget shell, bool step)
     int width = 0, height = 0;
     Screen *s = XtScreen(shell);
     const bool framed = mapped_frame(shell, &frame) && top_window(XtDisplay(shell), XtWindow(shell)) != XtWindow(shell);
+    const auto it = placed.find(shell);
+    const bool watched = it != placed.end() && it->second.watching;
+    if (framed && !f.on && !watched && frame.width == f.seen.width && frame.height == f.seen.height &&
+        (frame.x != f.seen.x || frame.y != f.seen.y) && manager_running(s))
+        f.moved = true;
     if (step || (framed && (frame.width != f.seen.width || frame.height != f.seen.height))) {
         f.on = true;
         f.moves = 0;
     }
     if (framed)
         f.seen = frame;
-    if (!f.on || !framed || !manager_running(s) || !window_size(shell, &width, &height))
+    if (f.moved) {
+        f.on = false;
         return;
-    if (const auto it = placed.find(shell); it != placed.end() && it->second.watching)
+    }
+    if (!f.on || !framed || !manager_running(s) || !window_size(shell, &width, &height) || watched)
         return;
     const ShellBox want = Ard_onto_area(frame, work_area(s));
     if (same_box(frame, want)) {
@@ -812,10 +839,34 @@ bool is_root(Display *d, Window w)
     return false;
 }
 
-// The work area announced or changed: every shell's frame is brought
-// into it, a placed one still watched to its place there.
+// The work area of each screen as last announced: a manager announces it
+// again with the value it had (openbox when it reads its settings again),
+// and announces the desktop at every switch.
+std::map<Screen *, ShellBox> areas_seen;
+
+// Notes the work area of each screen of d; true when one differs from the
+// one noted before.
+bool note_areas(Display *d)
+{
+    bool changed = false;
+    for (int i = 0; i < ScreenCount(d); ++i) {
+        Screen *s = ScreenOfDisplay(d, i);
+        const ShellBox area = work_area(s);
+        const auto [it, added] = areas_seen.try_emplace(s, area);
+        if (!added && !same_box(it->second, area)) {
+            it->second = area;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// The work area or the desktop announced: a placed shell still watched
+// goes on to its place in the work area; where the area has changed, every
+// other frame is brought into it (a frame the user moved stays).
 void area_changed(Display *d)
 {
+    const bool changed = note_areas(d);
     const std::vector<Widget> shells = hooked;
     for (Widget shell : shells) {
         if (XtDisplay(shell) != d || !XtIsRealized(shell))
@@ -827,7 +878,8 @@ void area_changed(Display *d)
             Boolean unused = False;
             watch_frame(shell, nullptr, &e, &unused);
         } else {
-            keep_in_area(shell, true);
+            if (changed)
+                keep_in_area(shell, true);
             keep_start_up_bars(shell);
         }
     }
@@ -864,6 +916,9 @@ void watch_for_managers(Display *d)
     if (std::find(root_watched.begin(), root_watched.end(), d) != root_watched.end())
         return;
     root_watched.push_back(d);
+    for (int i = 0; i < ScreenCount(d); ++i)
+        areas_seen.erase(ScreenOfDisplay(d, i));
+    note_areas(d);
     for (int i = 0; i < ScreenCount(d); ++i) {
         XWindowAttributes a{};
         if (XGetWindowAttributes(d, RootWindow(d, i), &a))
@@ -1073,22 +1128,112 @@ int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
     return depth;
 }
 
-// Where the frame `frame` of a new plot window goes after plot window
-// `previous`: a step down and right of it, the step being the depth of its
-// title bar and menu bar, so that both stay in view. The cascade wraps
-// inside the work area: back to its left edge where it would pass the
-// right one, back to its top where it would pass the bottom; a wrapped
-// place that would hide the previous window's bars goes where it hides
-// least of its menu titles and of the part of its title bar above them
-// (where its title is written), then least of the rest of its title bar.
-// (At 1024 x 768 a fourth plot window finds no place clear of the third's
-// whole title bar: two frames side by side are wider than the screen, and
-// below it one passes the bottom.)
-ShellBox cascade_place(Widget previous, const ShellBox &frame, const ShellBox &area)
+// The parts of a plot window whose frame is `frame` that a plot window
+// opened over it leaves in view, on the root window: the titles of the
+// menus that can be used (the greyed one left out), and its title bar
+// from the left up to their end, where its title is written.
+std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame)
 {
-    const ShellBox last = frame_box(previous);
+    std::vector<ShellBox> parts;
+    if (!XtIsRealized(plot))
+        return parts;
+    const ShellBox at = window_place(plot, frame);
+    int right = 0;
+    each_managed(plot, [&](Widget w) {
+        unsigned char type = 0;
+        if (!XmIsRowColumn(w) || (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type != XmMENU_BAR))
+            return;
+        WidgetList children = nullptr;
+        Cardinal count = 0;
+        XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
+        ShellBox b{};
+        for (Cardinal i = 0; i < count; ++i)
+            if (XtIsManaged(children[i]) && XtIsSensitive(children[i]) && box_in_shell(plot, children[i], &b)) {
+                parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height});
+                right = std::max(right, at.x + b.x + b.width);
+            }
+    });
+    const int top = manager_running(XtScreen(plot)) ? extents_of(plot).top : 0;
+    if (top > 0 && right > frame.x)
+        parts.push_back({frame.x, frame.y, right - frame.x, top});
+    return parts;
+}
+
+// Where the frame `frame` of a new plot window `shell` goes after plot
+// window `previous`: a step down and right of it, the step being the
+// depth of its title bar and menu bar, so that both stay in view. Where
+// that place is not inside the work area, or hides the titles of a plot
+// window shown (titles_in_view), a step straight down; else a new column:
+// the first place, from the top of the work area down and from its left,
+// that hides none of them (at the top, right of the titles of those
+// shown, or below the bars of one). So at 1024 x 768 six plot windows
+// stand in two columns of three, each one's title and menu titles in
+// view. A second plot window that finds no room right of the first, which
+// the program placed and nobody moved since, has the first moved to the
+// left edge of the work area, at its row, to make room for the cascade
+// (unless a dialog shown there would hide its titles).
+// Past that the cascade wraps inside the work area: back to its left
+// edge where it would pass the right one, back to its top where it would
+// pass the bottom; a wrapped place that would hide the previous window's
+// bars goes where it hides least of its menu titles and of the part of
+// its title bar above them (where its title is written), then least of
+// the rest of its title bar.
+ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, const ShellBox &area)
+{
+    ShellBox last = frame_box(previous);
     std::vector<ShellBox> bars;
     const int step = std::max(bars_depth(previous, last, bars), 1);
+    auto inside = [&](const ShellBox &p) {
+        return p.x >= area.x && p.y >= area.y && p.x + p.width <= area.x + area.width &&
+               p.y + p.height <= area.y + area.height;
+    };
+    // The titles of the plot windows shown.
+    std::vector<Widget> others;
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (Widget top = mainplotwindow[n].top; top && XtParent(top) != shell && is_mapped(XtParent(top)))
+            others.push_back(XtParent(top));
+    if (others.size() == 1 && others[0] == previous && !moved_by_another(previous) && last.x > area.x &&
+        last.x + step + frame.width > area.x + area.width) {
+        const ShellBox left{area.x, last.y, last.width, last.height};
+        // Not with its titles under a dialog shown (they stand above it).
+        const std::vector<ShellBox> moved_titles = titles_in_view(previous, left);
+        bool under = false;
+        for (Widget w : shells_shown())
+            if (!is_plot_window_shell(w) && is_mapped(w))
+                for (const ShellBox &t : moved_titles)
+                    under = under || overlap(t, frame_box(w)) > 0;
+        if (!under && inside(left) && inside({left.x + step, left.y + step, frame.width, frame.height})) {
+            move_frame(previous, left);
+            last = left;
+            bars.clear();
+            bars_depth(previous, last, bars);
+        }
+    }
+    std::vector<ShellBox> titles;
+    for (Widget w : others) {
+        // The previous one where it goes, when it moves.
+        const std::vector<ShellBox> parts = titles_in_view(w, w == previous ? last : frame_box(w));
+        titles.insert(titles.end(), parts.begin(), parts.end());
+    }
+    auto clear = [&](const ShellBox &p) {
+        return inside(p) &&
+               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return overlap(p, t) > 0; });
+    };
+    for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
+                              ShellBox{last.x, last.y + step, frame.width, frame.height}})
+        if (clear(p))
+            return p;
+    std::vector<long> xs{area.x}, ys{area.y};
+    for (const ShellBox &t : titles) {
+        xs.push_back(long{t.x} + t.width);
+        ys.push_back(long{t.y} + t.height);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (long y : ys)
+        for (long x : xs)
+            if (const ShellBox p{static_cast<int>(x), static_cast<int>(y), frame.width, frame.height}; clear(p))
+                return p;
     ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
     bool wrapped = false;
     if (to.x + to.width > area.x + area.width)
@@ -1144,12 +1289,17 @@ void clear_bars(Widget plot, Widget dialog)
 // The frames of the start-up windows are final only once the manager has
 // settled: one started after the program (or with it) frames them, pulls
 // them into its work area and announces its extents in an order of its
-// own. So the rule runs again at each of these steps of either window.
+// own. So the rule runs again at each of these steps of either window,
+// until the user moves one of them.
 void keep_start_up_bars(Widget shell)
 {
     const auto [plot, dialog] = start_up_bars;
     if (!plot || (shell != plot && shell != dialog) || !is_mapped(plot) || !is_mapped(dialog))
         return;
+    if (moved_by_another(plot) || moved_by_another(dialog)) {
+        start_up_bars = {};
+        return;
+    }
     clear_bars(plot, dialog);
 }
 
@@ -1401,6 +1551,9 @@ void Ard_place_shell(Widget shell)
         XtAddCallback(shell, XtNdestroyCallback, forget_shell, nullptr);
     }
     watch_map(shell);
+    // Placed anew: the program's to keep in the work area again.
+    if (const auto it = fits.find(shell); it != fits.end())
+        it->second.moved = false;
     const ShellBox own = shell_box(shell);
     Dimension border = 0;
     XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
@@ -1470,7 +1623,7 @@ void Ard_place_shell(Widget shell)
     const ShellBox area = work_area(s);
     GroupPlace group{};
     if (plot_window && previous) {
-        group.box = cascade_place(previous, frame, area);
+        group.box = cascade_place(shell, previous, frame, area);
     } else {
         if (plot_window)
             plots.clear(), plot_bars.clear();

@@ -5,6 +5,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -57,13 +58,31 @@ char32_t code_point(std::string_view s)
 }
 
 // The code points a terminal does not show as themselves: the C1
-// controls, the marks and embeddings that turn the order of the text
-// around, the invisible ones of no width, and the line and paragraph
-// separators.
+// controls, the line and paragraph separators, every character of the
+// format category (the marks and embeddings that turn the order of the
+// text around, the invisible ones of no width, the tags), and every code
+// point Unicode calls default ignorable (the variation selectors, the
+// invisible fillers, and the ranges kept for more of them). Sorted ranges,
+// first and last included.
+struct CodePointRange {
+    char32_t first, last;
+};
+constexpr CodePointRange kHiddenCodePoints[] = {
+    // Unicode 15.0.0, as tools/hidden_code_points.py writes it.
+    {0x0080, 0x009f}, {0x00ad, 0x00ad}, {0x034f, 0x034f}, {0x0600, 0x0605},
+    {0x061c, 0x061c}, {0x06dd, 0x06dd}, {0x070f, 0x070f}, {0x0890, 0x0891},
+    {0x08e2, 0x08e2}, {0x115f, 0x1160}, {0x17b4, 0x17b5}, {0x180b, 0x180f},
+    {0x200b, 0x200f}, {0x2028, 0x202e}, {0x2060, 0x206f}, {0x3164, 0x3164},
+    {0xfe00, 0xfe0f}, {0xfeff, 0xfeff}, {0xffa0, 0xffa0}, {0xfff0, 0xfffb},
+    {0x110bd, 0x110bd}, {0x110cd, 0x110cd}, {0x13430, 0x1343f}, {0x1bca0, 0x1bca3},
+    {0x1d173, 0x1d17a}, {0xe0000, 0xe0fff},
+};
+static_assert(std::ranges::is_sorted(kHiddenCodePoints, {}, &CodePointRange::last));
+
 bool hidden_code_point(char32_t c)
 {
-    return (c >= 0x80 && c <= 0x9f) || c == 0x61c || (c >= 0x200b && c <= 0x200f) ||
-           (c >= 0x2028 && c <= 0x202e) || c == 0x2060 || (c >= 0x2066 && c <= 0x2069) || c == 0xfeff;
+    const auto *at = std::ranges::lower_bound(kHiddenCodePoints, c, {}, &CodePointRange::last);
+    return at != std::end(kHiddenCodePoints) && at->first <= c;
 }
 
 // True when the terminal is taken to read UTF-8: in a UTF-8 locale, and in
@@ -115,7 +134,9 @@ std::string Ard_visible(std::string_view text)
         } else if (const size_t n = utf8_length(text.substr(i))) {
             const char32_t c = code_point(text.substr(i, n));
             if (hidden_code_point(c)) {
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                // Beyond the first plane with eight digits, so that a digit
+                // after the escape is not read as one of its own.
+                std::snprintf(escape, sizeof escape, c > 0xffff ? "\\U%08x" : "\\u%04x", static_cast<unsigned>(c));
                 out += escape;
             } else {
                 out.append(text.substr(i, n));

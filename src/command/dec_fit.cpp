@@ -138,8 +138,14 @@ bool single_curve(const FitLine &f)
     return true;
 }
 
+// Whether the fit line names its own place for the result.
+bool own_place(const char *line)
+{
+    return line && (Ftr_find_unquoted(line, "XStart=", 7) || Ftr_find_unquoted(line, "YStart=", 7));
+}
+
 // FitResultFormat applied to FIT_RES as one annotation.
-void print_fit_format()
+void print_fit_format(const char *line)
 {
     FitFormat format;
     std::string error;
@@ -155,13 +161,13 @@ void print_fit_format()
     const int mode = (Get_Word2("XStart=") || Get_Word2("YStart=")) ? 0 : 1;
     if (VERBOSE)
         std::printf("%s\n", text.c_str());
-    gra_draw_text(windownum, Get_Word("XStart="), Get_Word("YStart="), Get_Word("angle="),
-                  Get_Word("height="), Get_Flag("COLOR"), Get_Flag("BOLD"), text.c_str(), mode);
+    Ard_fit_result_annotation(Get_Word("XStart="), Get_Word("YStart="), Get_Word("angle="), Get_Word("height="),
+                              Get_Flag("COLOR"), Get_Flag("BOLD"), text.c_str(), mode, own_place(line));
 }
 
 // The fit result annotation of a polynomial or equation fit; report is the
-// part of the engine's text an annotation shows.
-void result_annotation(const char *report)
+// part of the engine's text an annotation shows, line the fit's line.
+void result_annotation(const char *report, const char *line)
 {
     const int annotate = Get_Flag("FIT_RESULT_AS_ANNOTATION");
     // The annotation's place and style belong to the line whether or not
@@ -172,7 +178,7 @@ void result_annotation(const char *report)
     Get_Flag("COLOR");
     Get_Flag("BOLD");
     if (annotate && !format_text.empty()) {
-        print_fit_format();
+        print_fit_format(line);
         if (VERBOSE && FIT_RES[0].names) {
             char **names = FIT_RES[0].names;
             for (int i = 0; i < kFitResults && FIT_RES[i].count > 0; ++i) {
@@ -198,7 +204,7 @@ void result_annotation(const char *report)
             std::printf("\n");
         }
         const int mode = (Get_Word2("XStart=") || Get_Word2("YStart=")) ? 0 : 1;
-        gra_draw_text(windownum, x, y, angle, height, colour, bold, report, mode);
+        Ard_fit_result_annotation(x, y, angle, height, colour, bold, report, mode, own_place(line));
     } else if (VERBOSE) {
         std::printf("%s\n", fit_text);
     }
@@ -365,7 +371,7 @@ void Ftrdec_regress(char *text)
         regres_nuag(order, f.npoints);
     Ftrdec_maskrestore();
     if (FIT_RES[0].count > 0)
-        result_annotation(fit_text);
+        result_annotation(fit_text, text);
     finish(f);
 }
 
@@ -506,7 +512,7 @@ void Ftrdec_mam(char *text)
                           eq.empty() ? "no equation given with Formula=" : message);
     } else if (FIT_RES[0].count > 0 || !Get_Flag("FIT_RESULT_AS_ANNOTATION")) {
         const char *from = std::strstr(fit_text, " Curve number");
-        result_annotation(from);
+        result_annotation(from, text);
     }
     finish(f);
 }

@@ -11,6 +11,7 @@
 #include "base/numscan.h"
 #include "base/sysutil.h"
 #include "command/command.h"
+#include "model/formula.h"
 #include "command/options.h"
 #include "command/tokens.h"
 #include "draw/graph.h"
@@ -128,10 +129,10 @@ void Ftrdec_formula(char *text)
     const std::string shown = Ard_visible(formula);
     if (Ard_formula_solve(buffer.data(), message, report)) {
         // The curve is made; a value the evaluator could not compute is
-        // said, or it would pass for a point of the curve.
+        // said, with the value used in its place, or it would pass for a
+        // point of the curve.
         if (report.domain_error[0])
-            std::printf("Formula WARNING : \"%s\": %s (the value there is the evaluator's fixed result)\n",
-                        shown.c_str(), report.domain_error);
+            std::printf("Formula WARNING : \"%s\": %s\n", shown.c_str(), Ard_formula_domain_said(report.domain_error));
     } else if (report.need == FormulaNeed::Domain) {
         Ftr_command_error("Formula ERROR : \"%s\" is computed over an X domain: give Min= and Max= (different) "
                           "and Npoints= (2 or more)\n",

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 const char oprd[64][8] = {
@@ -872,7 +873,58 @@ float Ard_formula_store(double r, char *message)
     }
     if (r != 0 && std::fabs(r) < kFloatMin)
         return 0.0f;
+    // No number (a negative number to a fractional power): kept, and said.
+    if (std::isnan(r) && message && !message[0])
+        say(message, "not a number");
     return static_cast<float>(r);
+}
+
+namespace {
+
+// The evaluator's messages and what each means: what happened, and the
+// value stored in its place (the fixed result of the operation, or the
+// range rule's 0 when that result is beyond the float range).
+constexpr struct {
+    std::string_view message;
+    const char *said;
+} kDomainSaid[] = {
+    {"0 division", "a division by zero; 0 is used in its place"},
+    {"exp overflow", "exp of a number of size 710 or more; 0 is used in its place (e to the power 709 is beyond "
+                     "the float range)"},
+    {"log10 overflow", "log10 of zero or of a negative number; 0 is used in its place"},
+    {"log overflow", "log of zero or of a negative number; 0 is used in its place"},
+    {"sqrt overflow", "sqrt of a negative number; 0 is used in its place"},
+    {"acosh overflow", "acosh of a number not above 1; 0 is used in its place"},
+    {"atanh overflow", "atanh of a number not strictly between -1 and 1; 7.6 is used in its place (-7.6 for a "
+                       "negative number)"},
+    {"asind overflow", "asind of a number outside -1..1; 90 is used in its place (-90 below -1)"},
+    {"acosd overflow", "acosd of a number outside -1..1; 0 is used in its place (-180 below -1)"},
+    {"asin overflow", "asin of a number outside -1..1; 1.5708 is used in its place (-1.5708 below -1)"},
+    {"acos overflow", "acos of a number not strictly between -1 and 1; 0 is used in its place (-3.14159 for -1 "
+                      "and below)"},
+    {"sinh overflow", "sinh of a number of size 710 or more; 0 is used in its place (sinh 710 is beyond the "
+                      "float range)"},
+    {"cosh overflow", "cosh of a number of size 710 or more; 0 is used in its place (cosh 710 is beyond the "
+                      "float range)"},
+    {"tanh overflow", "tanh of a number of size 710 or more; 1 is used in its place (-1 for a negative number)"},
+    {"cscd overflow", "cosecd where the sine is 0; 0 is used in its place"},
+    {"secd overflow", "secd where the cosine is 0; 0 is used in its place"},
+    {"cotand overflow", "cotand where the tangent is 0; 0 is used in its place"},
+    {"csc overflow", "cosec where the sine is 0; 0 is used in its place"},
+    {"sec overflow", "sec where the cosine is 0; 0 is used in its place"},
+    {"cotan overflow", "cotan where the tangent is 0; 0 is used in its place"},
+    {"float overflow", "a result beyond the float range; 0 is used in its place"},
+    {"not a number", "a result that is not a number (a negative number to a fractional power); NaN is kept in "
+                     "its place"},
+};
+
+}  // namespace
+
+const char *Ard_formula_domain_said(const char *message)
+{
+    for (const auto &d : kDomainSaid)
+        if (d.message == message) return d.said;
+    return message;
 }
 
 float cut_float(double v)

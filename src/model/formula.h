@@ -107,11 +107,17 @@ int Ard_formula_constant(const FormulaProgram &program);
 // Codes 0..3 and above 63 leave *result as it was.
 void Plot_algeb_opera(int code, double *right, double *left, double *result, char *message);
 
+// What an evaluator message (a domain error or "float overflow") means:
+// what happened and the value used in its place, as a sentence for the
+// user; a message it does not know is given back as it is.
+const char *Ard_formula_domain_said(const char *message);
+
 // The range rule: a double as a single-precision slot value; 0 beyond the
 // float range and for non-zero magnitudes below the smallest normal float;
-// NaN unchanged. A value beyond the float range writes "float overflow"
-// into message when it is not null and holds no message yet (the domain
-// error that gave the value, "exp overflow", stays).
+// NaN unchanged. A value beyond the float range writes "float overflow",
+// a NaN "not a number", into message when it is not null and holds no
+// message yet (the domain error that gave the value, "exp overflow",
+// stays).
 float Ard_formula_store(double value, char *message = nullptr);
 
 // A double clamped to +-3.4028234663852886e38, as a float.

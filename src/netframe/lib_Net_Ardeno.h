@@ -146,8 +146,14 @@ void free_trame(NetFrame *frame);
  * style draws it as a line in that style (0 solid), with the marks at its
  * ends when bar_mark is not 0. The curve through the points, in
  * curve_style, goes into the next free slot.
- * send_resize sends nothing below 10 x 10 pixels; send_title nothing for a
- * blank text. The axis senders: grid 10 grid, 11 halftone, 12 none; log 0
+ * send_resize sends nothing below 10 x 10 pixels. The server takes a width
+ * and a height each from 60 to 1024 pixels and uses 400 for one outside
+ * that (and makes no window larger than the screen); a size it does not
+ * take as asked it names, with the size used, in one line on its error
+ * stream. The size is the window's, its menu bar included: the drawing
+ * area, which is what send_export writes, is 31 pixels less high
+ * (send_resize(640, 480) exports an image of 640 x 449). send_title sends
+ * nothing for a blank text. The axis senders: grid 10 grid, 11 halftone, 12 none; log 0
  * linear, 1 logarithmic, 2 formula (Formula), 3 time, 4 degrees; -1 for
  * min, max, step, ref and tick lets the server choose; a blank legend,
  * format or Formula is sent as an empty text. send_format with extend 0

@@ -301,14 +301,14 @@ namespace {
 
 // A logo file runs as embedded PostScript does by convention, and more
 // strictly, so that nothing in it can break the page around it: in a save
-// of its own, with showpage and copypage doing nothing, and through
-// stopped, so that an error (a file cut short, a word the interpreter does
-// not know, a restore or end too many) ends the logo alone. Afterwards the
-// operand and dictionary stacks are put back as they were, whatever the
-// logo left on them or took off, and the save is restored. The logo's
-// bytes are read through a filter that ends after them, so that a string
-// or procedure it leaves open cannot take in the rest of the page, and
-// what it did not read is skipped.
+// of its own, and through stopped, so that an error (a file cut short, a
+// word the interpreter does not know, a restore or end too many) ends the
+// logo alone. Afterwards the operand and dictionary stacks are put back as
+// they were, whatever the logo left on them or took off, the save is
+// restored and the allocation is local again. The logo's bytes are read
+// through a filter that ends after them, so that a string or procedure it
+// leaves open cannot take in the rest of the page, and what it did not
+// read is skipped.
 //
 // The guard keeps nothing under a name: its save, the stacks it puts back
 // and the filter are held by value in one procedure, built (before the
@@ -317,9 +317,27 @@ namespace {
 // up, overwrite or take off a stack. Its element 16 receives the save:
 //   { logo } stopped pop  file { flushfile } stopped pop  clear
 //   { end all } exec  dicts { begin them } exec  operands aload pop
-//   save restore
+//   save restore  false setglobal
 // The procedure that builds it is bound: what the logo defines cannot
 // change it.
+//
+// The refused operators are refused by name before the logo is written,
+// but a program can build a name from a string, or take an operator out
+// of the dictionary that holds it. So the logo runs under a dictionary of
+// its own, begun below the logo's userdict and read-only, that gives every
+// such operator a harmless meaning: quit and a file of its own end the
+// logo alone; showpage, copypage, erasepage and the device, clipping,
+// matrix and graphics-state resets do nothing; setpagedevice, setglobal
+// and the job, server, parameter and file operators take their operands
+// and do nothing. It holds, under their names, a read-only copy of
+// systemdict with those meanings, a copy of globaldict in local memory
+// (what is written into the real one outlives the save), and empty
+// statusdict and serverdict; where and dictstack give those copies in
+// place of the real ones; end and cleardictstack stop at that dictionary. The procedures that hold a real
+// operator are execute-only, so that it cannot be taken out of them.
+// Drawing, fonts, images, save and restore, and dictionaries of the
+// logo's own work as before. A closed list cannot know every interpreter's
+// own operators: the manual says to use only logos one trusts.
 constexpr char kLogoGuardHead[] =
     "%%BeginDocument: logo\n"
     "{ count array astore countdictstack array dictstack\n"
@@ -329,11 +347,26 @@ constexpr char kLogoGuardRun[] =
     "  [ 1 index cvx 1 array astore cvx /stopped load /pop load 4 index { flushfile } /stopped load\n"
     "    /pop load /clear load { { { end } stopped { exit } if } loop } /exec load 12 index\n"
     "    { countdictstack 1 2 index length 1 sub { 1 index exch get begin } for pop } /exec load\n"
-    "    16 index /aload load /pop load null /restore load ]\n"
+    "    16 index /aload load /pop load null /restore load false /setglobal load ]\n"
     "  4 1 roll pop pop pop save 1 index 16 3 -1 roll put\n"
-    "  userdict begin /showpage {} def /copypage {} def\n"
+    "  systemdict dup length 64 add dict copy globaldict dup length 16 add dict copy\n"
+    "  << /quit { stop } /.quit { stop } /file { stop } /run { stop } /execstack { stop }\n"
+    "     /showpage { } /copypage { } /erasepage { } /nulldevice { } /grestoreall { }\n"
+    "     /initgraphics { } /initmatrix { } /initclip { }\n"
+    "     /setpagedevice { pop } /setglobal { pop } /.setglobal { pop } /setshared { pop } /exitserver { pop }\n"
+    "     /setuserparams { pop } /setsystemparams { pop } /vmreclaim { pop } /setvmthreshold { pop }\n"
+    "     /deletefile { pop } /setdevparams { pop pop } /renamefile { pop pop } /startjob { pop pop false }\n"
+    "     /statusdict 0 dict readonly /serverdict 0 dict readonly\n"
+    "     /where { where { dup /systemdict known { pop systemdict } { dup gcheck { pop globaldict } if } ifelse\n"
+    "              true } { false } ifelse } executeonly\n"
+    "     /dictstack { dictstack dup 0 systemdict put dup 1 globaldict put } executeonly\n"
+    "     /end [ /countdictstack load countdictstack 1 add /gt load [ /end load ] cvx /if load ] cvx executeonly\n"
+    "     /cleardictstack [ /countdictstack load countdictstack 1 add /sub load [ /end load ] cvx /repeat load ]\n"
+    "       cvx executeonly >>\n"
+    "  dup /systemdict 4 index put dup /globaldict 3 index put dup /shareddict 3 index put\n"
+    "  dup 3 index copy readonly pop readonly begin pop pop userdict begin\n"
     "  0 setgray 0 setlinecap 1 setlinewidth 0 setlinejoin 10 setmiterlimit [] 0 setdash newpath\n"
-    "  cvx exec\n"
+    "  cvx executeonly exec\n"
     "} bind exec\n";
 
 void put_guarded_logo(std::string_view logo)

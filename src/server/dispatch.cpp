@@ -87,21 +87,28 @@ bool redraw_window(const NetFrame *f)
     return true;
 }
 
-// 47: sizes outside 60..1024 become 400.
+// 47: a width or height outside 60..1024 becomes 400, and a window on the
+// display is no larger than the screen. A size not taken as asked is said
+// in one line with the size used.
 bool resize_window(const NetFrame *f)
 {
+    const int asked_width = net_int(f, 1), asked_height = net_int(f, 2);
     auto checked = [](int v) { return v < 60 || v > 1024 ? 400 : v; };
-    WINDOW_WIDTH = checked(net_int(f, 1));
-    WINDOW_HEIGHT = checked(net_int(f, 2));
+    WINDOW_WIDTH = checked(asked_width);
+    WINDOW_HEIGHT = checked(asked_height);
     const int w = select_window(f);
     WINDOW_RESIZE[w][0] = WINDOW_WIDTH;
     WINDOW_RESIZE[w][1] = WINDOW_HEIGHT - 31;
+    int width = WINDOW_WIDTH, height = WINDOW_HEIGHT;
     if (!NODISPLAYFROMNET && mainplotwindow[w].created && mainplotwindow[w].top) {
-        int width = WINDOW_WIDTH, height = WINDOW_HEIGHT;
         Ard_clamp_window_size(&width, &height);
         XtVaSetValues(XtParent(mainplotwindow[w].top), XmNwidth, static_cast<Dimension>(width), XmNheight,
                       static_cast<Dimension>(height), nullptr);
     }
+    if (width != asked_width || height != asked_height)
+        std::printf("Ardeno_ob : window %d: size %dx%d asked, %dx%d used (width and height each 60 to 1024 pixels, "
+                    "400 otherwise, and no larger than the screen)\n",
+                    w, asked_width, asked_height, width, height);
     return true;
 }
 

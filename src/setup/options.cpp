@@ -64,13 +64,15 @@ void ParseArgs(int i, const char *name, char *text, std::size_t size, int kind, 
 void Ard_print_manual_and_exit()
 {
     // Written whole, past the standard output of the server, which drops
-    // what a slow reader cannot take at once.
-    std::string text;
+    // what a slow reader cannot take at once; in the character set of the
+    // user's locale, as the terminal shows it.
+    std::string manual;
     for (int k = 0; k < 3; ++k)
-        text.append(Ard_manual_text(1, k)).push_back('\n');
-    text.append(20, '\n');
+        manual.append(Ard_manual_text(1, k)).push_back('\n');
+    manual.append(20, '\n');
     for (int k = 0; k < 3; ++k)
-        text.append(Ard_manual_text(0, k)).push_back('\n');
+        manual.append(Ard_manual_text(0, k)).push_back('\n');
+    const std::string text = Ard_latin1_in_locale(manual, Latin1Lacking::Ascii);
     std::fflush(stdout);
     if (!Ard_write_whole(1, text.data(), text.size())) {
         // Cut short (a full disk): the reader must not take the part for

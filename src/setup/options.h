@@ -34,7 +34,9 @@ void Ard_set_zoom(int n);
 int AnyArgumentFile(int argc, char **argv);
 
 // Writes the six manual texts as -help does (French, twenty empty lines,
-// English) and ends the process with status -1, not through the exit path.
+// English) in the character set of the locale's LC_CTYPE (Latin-1 letters
+// it lacks in their ASCII spelling: the C locale gets plain ASCII) and ends
+// the process with status -1, not through the exit path.
 [[noreturn]] void Ard_print_manual_and_exit();
 
 // Built-in print commands: black-and-white and grey, and colour.

@@ -95,10 +95,11 @@ std::vector<float> Ard_count_points(const std::vector<PointRun> &runs, const Poi
             const float x = run.x[i], y = run.y[i];
             if (run.skip_missing && x == ARD_AUTO_BOX && y == ARD_AUTO_BOX)
                 continue;
-            // Truncation toward zero: a quotient above -1 falls into box 0.
-            const float c = (x - box.xmin) / box.xstep;
-            const float r = (y - box.ymin) / box.ystep;
-            if (!(c > -1 && c < fx && r > -1 && r < fy))
+            // Rounded toward minus infinity, so that a point less than a
+            // step before the first box is outside it; NaN fails the test.
+            const float c = std::floor((x - box.xmin) / box.xstep);
+            const float r = std::floor((y - box.ymin) / box.ystep);
+            if (!(c >= 0 && c < fx && r >= 0 && r < fy))
                 continue;
             const int column = static_cast<int>(c);
             const int row = ny - 1 - static_cast<int>(r);

@@ -45,9 +45,12 @@ int Ard_point_box_axis(float *start, float *end, float *step, float lo, float hi
                        const float *fallback_hi);
 
 // Counts the points of runs into an nx x ny grid (row 0 on top, column 0
-// at the left): column trunc((x - xmin) / xstep), row ny - 1 - trunc((y -
-// ymin) / ystep), truncated toward zero; points outside are not counted.
-// *total receives the points counted.
+// at the left): column floor((x - xmin) / xstep), row ny - 1 - floor((y -
+// ymin) / ystep), rounded toward minus infinity. Box k of an axis holds
+// start + k step <= v < start + (k + 1) step (the other way round with a
+// negative step); a point outside the boxes (less than a step before the
+// first one, on or beyond the far edge of the last, or not a number) is not
+// counted. *total receives the points counted.
 std::vector<float> Ard_count_points(const std::vector<PointRun> &runs, const PointBox &box, int nx, int ny,
                                     long long *total);
 

@@ -235,6 +235,46 @@ TEST(FormulaEvaluator, DomainErrorsGiveFixedResultsAndMessages)
     EXPECT_EQ(cut_float(-1e300), -3.4028234663852886e38f);
 }
 
+// Each domain error of the evaluator, and each result the range rule
+// cannot keep, has a sentence that says what happened and the value used
+// in its place: the value the evaluator and the range rule store there.
+TEST(FormulaEvaluator, EachDomainErrorIsSaidWithTheValueUsed)
+{
+    const struct {
+        int code;
+        double right, left;
+    } cases[] = {
+        {26, 0, 5},  {8, 0, 5},    {51, 0, 5},    {31, -800, 0}, {31, 800, 0}, {32, -1, 0}, {32, 0, 0},
+        {33, 0, 0},  {33, -2, 0},  {34, -1, 0},   {36, 1, 0},    {36, -5, 0},  {37, 1, 0},  {37, -2, 0},
+        {38, 2, 0},  {38, -2, 0},  {39, 2, 0},    {39, -2, 0},   {42, 2, 0},   {42, -2, 0}, {43, 1, 0},
+        {43, -1, 0}, {43, -3, 0},  {48, 800, 0},  {48, -800, 0}, {49, -800, 0}, {52, 800, 0}, {52, -800, 0},
+        {53, 0, 0},  {55, 0, 0},   {56, 0, 0},    {58, 0, 0},    {24, 0.5, -1},
+        {6, -0.5, -8}, {24, 400, 10},
+    };
+    for (const auto &k : cases) {
+        char message[kFormulaMessageLen] = "";
+        double a = k.right, b = k.left, r = 0;
+        Plot_algeb_opera(k.code, &a, &b, &r, message);
+        const float stored = Ard_formula_store(r, message);
+        SCOPED_TRACE(std::to_string(k.code) + " " + message);
+        ASSERT_NE(message[0], 0) << "no domain error met";
+        const std::string said = Ard_formula_domain_said(message);
+        EXPECT_EQ(said.find("overflow"), std::string::npos) << said;
+        char value[32];
+        std::snprintf(value, sizeof value, "%g", static_cast<double>(stored));
+        // The value, as the sentence's main value or as its value for the
+        // other side, "(-90 below -1)".
+        const bool told = std::isnan(stored) ? said.ends_with("; NaN is kept in its place")
+                                             : said.find("; " + std::string(value) + " is used in its place") !=
+                                                       std::string::npos ||
+                                                   said.find("(" + std::string(value) + " ") != std::string::npos;
+        EXPECT_TRUE(told) << said << " / " << value;
+    }
+    // What it does not know it gives back as it is.
+    EXPECT_STREQ(Ard_formula_domain_said("something else"), "something else");
+    EXPECT_STREQ(Ard_formula_domain_said(""), "");
+}
+
 TEST_F(FormulaTest, ConstantTestAndCurveNumbers)
 {
     struct Case {

@@ -243,6 +243,8 @@ protected:
     ShellHooks saved_ = shell_hooks;
 };
 
+inline bool settle_under_manager();
+
 class EveryDialog : public InTemporaryHome {
 protected:
     // Window 1 with scattered points, then every dialog opened in turn;
@@ -253,6 +255,21 @@ protected:
         ASSERT_TRUE(open_toolkit(name)) << name;
         Ard_install_shell_hooks();
         ASSERT_NO_FATAL_FAILURE(open_window1());
+    }
+    // The program on a screen under a window manager: window 1 showing
+    // scattered points, the read dialog that opens with it closed, the
+    // frames at rest.
+    void open_under(const ManagedScreen &managed)
+    {
+        if (managed.name().empty())
+            ARDENO_MISSING("a screen under " << window_manager_name(managed.manager()) << " (" << managed.fault()
+                                              << ")");
+        ASSERT_NO_FATAL_FAILURE(open_on(managed.name()));
+        scattered_points();
+        xplot_redrawindow(1);
+        ASSERT_TRUE(settle_under_manager());
+        Ard_dialog_close(ARD_DLG_READ);
+        ASSERT_TRUE(settle_under_manager());
     }
     void open_all(const std::string &name)
     {

@@ -10,6 +10,7 @@
 #include "app/help.h"
 #include "app/startup.h"
 #include "base/globals.h"
+#include "setup/manual.h"
 #include "support/needs.h"
 #include "support/process.h"
 
@@ -147,6 +148,43 @@ TEST(HelpLocaleText, Latin1TextIsWrittenInTheLocalesEncoding)
             ARDENO_MISSING("the locale " << c.locale << " (scripts/setup.sh makes it)");
         EXPECT_EQ(Ard_latin1_to_locale(text), c.want) << c.locale;
         EXPECT_EQ(Ard_latin1_to_locale(""), "") << c.locale;
+    }
+}
+
+// For a terminal (-help): a letter the locale's character set lacks is
+// written in ASCII, one it has in the set itself. The C locale has none
+// above 127: every Latin-1 character from 0xA0 gets an ASCII spelling of its
+// own letters, and the control range 0x80 to 0x9F a '?'.
+TEST(HelpLocaleText, Latin1ForATerminalIsReadableInEveryLocale)
+{
+    struct Case {
+        const char *locale;
+        std::string want;
+    };
+    const std::string text = "trac\xe9 \xe0 \xc9t\xe9 \xabq\xbb \xdf\xe6\xb0\n";
+    const Case cases[] = {
+        {"C", "trace a Ete <<q>> ssaedeg\n"},
+        {"POSIX", "trace a Ete <<q>> ssaedeg\n"},
+        {"C.UTF-8", "trac\xc3\xa9 \xc3\xa0 \xc3\x89t\xc3\xa9 \xc2\xabq\xc2\xbb \xc3\x9f\xc3\xa6\xc2\xb0\n"},
+        {"fr_FR.UTF-8", "trac\xc3\xa9 \xc3\xa0 \xc3\x89t\xc3\xa9 \xc2\xabq\xc2\xbb \xc3\x9f\xc3\xa6\xc2\xb0\n"},
+        {"fr_FR.ISO-8859-1", text},
+    };
+    for (const Case &c : cases) {
+        InLocale locale(c.locale);
+        if (!locale.ok())
+            ARDENO_MISSING("the locale " << c.locale << " (scripts/setup.sh makes it)");
+        EXPECT_EQ(Ard_latin1_in_locale(text, Latin1Lacking::Ascii), c.want) << c.locale;
+        EXPECT_EQ(Ard_latin1_in_locale("", Latin1Lacking::Ascii), "") << c.locale;
+    }
+    InLocale c_locale("C");
+    for (int b = 0x80; b < 0x100; ++b) {
+        const std::string one = Ard_latin1_in_locale(std::string(1, static_cast<char>(b)), Latin1Lacking::Ascii);
+        EXPECT_FALSE(one.empty()) << b;
+        for (char k : one)
+            EXPECT_TRUE(k >= 0x20 && k < 0x7f) << b;
+        if (b < 0xA0) {
+            EXPECT_EQ(one, "?") << b;
+        }
     }
 }
 

@@ -17,6 +17,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,77 @@ TEST_F(CProgram, ColourTablesOfSurfacesShowTheirColours)
                 EXPECT_GT(ardeno_test::pixels_near(*img, c[0], c[1], c[2]), 20)
                     << int(c[0]) << " " << int(c[1]) << " " << int(c[2]);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The width and height of a GIF file (its logical screen), 0 0 when it is none.
+std::pair<int, int> gif_size(const std::string &path)
+{
+    const std::string gif = ardeno_test::read_file(path);
+    if (gif.size() < 10 || gif.compare(0, 3, "GIF") != 0)
+        return {0, 0};
+    auto u16 = [&](size_t at) { return static_cast<unsigned char>(gif[at]) | static_cast<unsigned char>(gif[at + 1]) << 8; };
+    return {u16(6), u16(8)};
+}
+
+// send_resize through the real server with a display: a size the server
+// does not take is said in one line naming the size asked and the size
+// used; a size it takes is not. The exported image is the drawing area,
+// the window less its menu bar of 31 pixels.
+TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
+{
+    ARDENO_NEED_DISPLAY(display, 24);
+    ASSERT_TRUE(build("c_resize"));
+    struct Case {
+        int width, height;      // asked
+        int used_w, used_h;     // the window's size
+        bool said;
+    } cases[] = {
+        {640, 480, 640, 480, false}, {1200, 900, 400, 900, true}, {500, 59, 500, 400, true},
+        {1024, 300, 1024, 300, false}, {1025, 200, 400, 200, true},
+    };
+    ardeno_test::TempDir out;
+    std::vector<std::string> args{out.path()};
+    for (const Case &c : cases)
+        args.push_back(std::to_string(c.width) + "x" + std::to_string(c.height));
+    auto r = run("display", display, "c_resize", args);
+    const std::string all = r.out + r.err;
+    EXPECT_EQ(r.status, 0) << all;
+    EXPECT_NE(all.find("c_resize: done, connection open\n"), std::string::npos) << all;
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const Case &c = cases[k];
+        SCOPED_TRACE(args[k + 1]);
+        const std::string line = "Ardeno_ob : window " + std::to_string(k + 1) + ": size " + args[k + 1] +
+                                 " asked, " + std::to_string(c.used_w) + "x" + std::to_string(c.used_h) + " used";
+        EXPECT_EQ(all.find(line) != std::string::npos, c.said) << all;
+        const auto [w, h] = gif_size(out.file("size-" + args[k + 1] + "-image.gif"));
+        EXPECT_EQ(w, c.used_w);
+        EXPECT_EQ(h, c.used_h - 31);
+    }
+    // One line for each size not taken, none for the others.
+    size_t lines = 0;
+    for (size_t at = all.find(" asked, "); at != std::string::npos; at = all.find(" asked, ", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 3u) << all;
+
+    // The header and the manual (its UTF-8 source) give the bounds and the
+    // size of the exported drawing area.
+    const struct {
+        const char *file;
+        std::vector<std::string> says;
+    } texts[] = {
+        {"src/netframe/lib_Net_Ardeno.h", {"each from 60 to 1024 pixels and uses 400", "exports an image of 640 x 449"}},
+        {"src/setup/manual/manual_en2.txt", {"each from 60 to 1024; one outside becomes", "of 640 x 449"}},
+        {"src/setup/manual/manual_fr2.txt", {"chacune de 60 \xc3\xa0 1024 ; une valeur", "image de 640 x 449"}},
+    };
+    for (const auto &t : texts) {
+        const std::string text = ardeno_test::read_file(ardeno_test::source_path(t.file));
+        for (const std::string &s : t.says)
+            EXPECT_NE(text.find(s), std::string::npos) << t.file << ": " << s;
     }
 }
 

@@ -12,8 +12,12 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -196,6 +200,138 @@ TEST_F(FitCommandTest, AdvancedFit)
     out = run(read("line.dat") + "AdvancedFit Formula=\"y=2*x\" Error=1e-5\n");
     EXPECT_EQ(FIT_RES[0].count, 0);
     EXPECT_TRUE(has(out, "\nERROR: AdvancedFit: Nothing to fit: nothing fitted\n")) << out;
+}
+
+namespace {
+
+// The texts a PostScript file shows, in order, with their places (empty
+// lines left out).
+struct PsText {
+    std::string text;
+    long x, y;
+};
+
+std::vector<PsText> ps_texts(const std::string &ps)
+{
+    std::vector<PsText> out;
+    std::istringstream in(ps);
+    for (std::string l; std::getline(in, l);) {
+        const size_t close = l.rfind(") ");
+        long x = 0, y = 0;
+        if (l.empty() || l[0] != '(' || close == std::string::npos || close == 1 ||
+            std::sscanf(l.c_str() + close + 2, "%ld %ld", &x, &y) != 2)
+            continue;
+        out.push_back({l.substr(1, close - 1), x, y});
+    }
+    return out;
+}
+
+// The fit results a PostScript file shows: per result, the place of its
+// first line (the one naming the curve, or the format's first word) and
+// the lowest line it shows.
+struct FitTextPlace {
+    long x, top, lowest;
+};
+
+std::vector<FitTextPlace> fit_text_places(const std::string &ps, const std::string &first_line)
+{
+    std::vector<FitTextPlace> out;
+    for (const PsText &t : ps_texts(ps)) {
+        if (t.text.find(first_line) != std::string::npos)
+            out.push_back({t.x, t.y, t.y});
+        else if (!out.empty() && t.x == out.back().x && t.y < out.back().lowest &&
+                 out.back().lowest - t.y < 400)
+            out.back().lowest = t.y;
+    }
+    return out;
+}
+
+}  // namespace
+
+// Two fit results, the second taking the last place given: it goes below
+// the first, one line step under the first's lowest line (the first's whole
+// height below its top), whatever fit commands write them. A result with
+// its own place keeps it.
+TEST_F(FitCommandTest, ASecondFitResultGoesBelowTheFirst)
+{
+    write("fall.dat", "0 2\n1 1\n2 0.5\n3 0.1\n");
+    const std::string data = read("line.dat") + read("fall.dat");
+    const std::string poly1 = "Fit Curve=1 Function=Polynomial Order=1 FIT_RESULT_AS_ANNOTATION=Yes";
+    const std::string poly2 = "Fit Curve=2 Function=Polynomial Order=2 FIT_RESULT_AS_ANNOTATION=Yes";
+    const std::string adv1 = "AdvancedFit Curve=1 Formula=\"a*x+b\" Init=\"a=1,b=1\" Error=1e-5 "
+                             "FIT_RESULT_AS_ANNOTATION=Yes";
+    const std::string adv2 = "AdvancedFit Curve=2 Formula=\"a*exp(-b*x)\" Init=\"a=2,b=1\" Error=1e-5 "
+                             "FIT_RESULT_AS_ANNOTATION=Yes";
+    const std::string format = "FitResultFormat \"slope %.4f\",c1\n";
+    const struct {
+        const char *what;
+        std::string lines;
+        const char *first_line;   // the first line of each result
+        bool stacked;
+    } cases[] = {
+        {"Fit, Fit", poly1 + " XStart=5% YStart=10%\n" + poly2 + "\n", "Curve number", true},
+        {"Fit, Polynomial (the flag kept)", poly1 + " XStart=5% YStart=10%\nPolynomial Curve=2 Order=2\n",
+         "Curve number", true},
+        {"AdvancedFit, Fit", adv1 + " XStart=5% YStart=10%\n" + poly2 + "\n", "Curve number", true},
+        {"Fit, AdvancedFit", poly1 + " XStart=5% YStart=10%\n" + adv2 + "\n", "Curve number", true},
+        {"AdvancedFit, AdvancedFit", adv1 + " XStart=5% YStart=10%\n" + adv2 + "\n", "Curve number", true},
+        {"in data units", poly1 + " XStart=0.5 YStart=6\n" + poly2 + "\n", "Curve number", true},
+        {"three results", poly1 + " XStart=5% YStart=10%\n" + poly2 + "\n" + poly2 + "\n", "Curve number",
+         true},
+        {"formatted results", format + poly1 + " XStart=5% YStart=10%\n" + poly2 + "\n", "slope", true},
+        {"the second with its own place", poly1 + " XStart=5% YStart=10%\n" + poly2 + " XStart=40% YStart=60%\n",
+         "Curve number", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Ftr_cleardata();
+        clear_FIT_RES();
+        char none[] = "";
+        Ftrdec_res_for(none);
+        unlink(file("fits.ps").c_str());
+        const std::string out = run(data + c.lines + "SendToFile File=\"" + file("fits") + "\"\n");
+        const std::string ps = ardeno_test::read_file(file("fits.ps"));
+        ASSERT_FALSE(ps.empty()) << out;
+        const std::vector<FitTextPlace> at = fit_text_places(ps, c.first_line);
+        const size_t results = std::string(c.what) == "three results" ? 3 : 2;
+        ASSERT_EQ(at.size(), results) << ps.substr(ps.find("Curve number") == std::string::npos ? 0 : ps.find("Curve number") - 200, 2000);
+        // The line step of the texts: the first result's second line.
+        const std::vector<PsText> all = ps_texts(ps);
+        long step = 0;
+        for (size_t i = 0; i + 1 < all.size(); ++i)
+            if (all[i].text.find(c.first_line) != std::string::npos && all[i + 1].x == all[i].x) {
+                step = all[i].y - all[i + 1].y;
+                break;
+            }
+        if (std::string(c.first_line) == "slope") {
+            step = 0;   // one line each: the step from the places themselves
+        }
+        for (size_t k = 1; k < at.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_NE(std::make_pair(at[k].x, at[k].top), std::make_pair(at[k - 1].x, at[k - 1].top));
+            if (!c.stacked)
+                continue;
+            EXPECT_EQ(at[k].x, at[k - 1].x);
+            EXPECT_LT(at[k].top, at[k - 1].lowest);
+            if (step > 0) {
+                EXPECT_EQ(at[k].top, at[k - 1].lowest - step);
+            }
+        }
+        if (std::string(c.first_line) == "slope") {
+            EXPECT_GT(at[0].top - at[1].top, 100);
+            EXPECT_LT(at[0].top - at[1].top, 400);
+        }
+        if (!c.stacked) {
+            // Where the second line alone puts its result.
+            Ftr_cleardata();
+            run(data + poly2 + " XStart=40% YStart=60%\nSendToFile File=\"" + file("alone") + "\"\n");
+            const std::vector<FitTextPlace> alone =
+                fit_text_places(ardeno_test::read_file(file("alone.ps")), c.first_line);
+            ASSERT_EQ(alone.size(), 1u);
+            EXPECT_EQ(at[1].x, alone[0].x);
+            EXPECT_EQ(at[1].top, alone[0].top);
+        }
+    }
 }
 
 TEST_F(FitCommandTest, SplineAndReplace)

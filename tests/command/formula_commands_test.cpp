@@ -147,54 +147,90 @@ TEST_F(FormulaCommandTest, AFormulaThatMakesNoCurveSaysSoWithoutVerbose)
 }
 
 // A value the evaluator cannot compute (a pole, the root of a negative
-// number) keeps the language's fixed value, and the command says so in one
-// line, Verbose or not; a formula that meets none says nothing.
+// number, an argument out of a function's range) keeps the language's
+// fixed value, and the command says in one line what happened and the
+// value used in its place, Verbose or not, however many points meet it; a
+// formula that meets none says nothing.
 TEST_F(FormulaCommandTest, ADomainErrorIsSaidAndTheValueKept)
 {
     const struct {
         std::string lines;   // after a curve 1 of X 0..4, Y = X + 2
-        std::string said;    // "" : no warning
-        std::string extract; // the points of the formula's curve
+        std::string said;    // the line after "Formula WARNING : "; "" : no warning
+        std::string extract; // the points of the formula's curve; "": not compared
     } cases[] = {
-        {"Formula Formula=\"y=1/(x-1)\" Min=0 Max=2 Npoints=5\n", "Formula WARNING : \"y=1/(x-1)\": 0 division",
-         "0 -1\n0.5 -2\n1 0\n1.5 2\n2 1\n"},
-        {"Formula \"y2=1/(y1-4)\"\n", "Formula WARNING : \"y2=1/(y1-4)\": 0 division",
+        {"Formula Formula=\"y=1/(x-1)\" Min=0 Max=2 Npoints=5\n",
+         "\"y=1/(x-1)\": a division by zero; 0 is used in its place", "0 -1\n0.5 -2\n1 0\n1.5 2\n2 1\n"},
+        {"Formula \"y2=1/(y1-4)\"\n", "\"y2=1/(y1-4)\": a division by zero; 0 is used in its place",
          "0 -0.5\n1 -1\n2 0\n3 1\n4 0.5\n"},
+        {"Formula Formula=\"y=x%(x-1)\" Min=0 Max=2 Npoints=3\n",
+         "\"y=x%(x-1)\": a division by zero; 0 is used in its place", "0 0\n1 0\n2 0\n"},
         {"Verbose\nFormula Formula=\"y=sqrt(x-3)\" Min=0 Max=4 Npoints=5\n",
-         "Formula WARNING : \"y=sqrt(x-3)\": sqrt overflow", "0 0\n1 0\n2 0\n3 0\n4 1\n"},
+         "\"y=sqrt(x-3)\": sqrt of a negative number; 0 is used in its place", "0 0\n1 0\n2 0\n3 0\n4 1\n"},
+        {"Formula Formula=\"y=sqrt(-1-x*x)+5\" Min=0 Max=1 Npoints=2\n",
+         "\"y=sqrt(-1-x*x)+5\": sqrt of a negative number; 0 is used in its place", "0 5\n1 5\n"},
+        {"Formula Formula=\"y=log(-1-x*x)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=log(-1-x*x)\": log of zero or of a negative number; 0 is used in its place", "0 0\n1 0\n"},
+        {"Formula Formula=\"y=log10(x)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=log10(x)\": log10 of zero or of a negative number; 0 is used in its place", "0 0\n1 0\n"},
+        {"Formula Formula=\"y=asin(2+x*x)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=asin(2+x*x)\": asin of a number outside -1..1; 1.5708 is used in its place (-1.5708 below -1)",
+         "0 1.5708\n1 1.5708\n"},
+        {"Formula Formula=\"y=acos(x-3)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=acos(x-3)\": acos of a number not strictly between -1 and 1; 0 is used in its place (-3.14159 "
+         "for -1 and below)",
+         "0 -3.14159\n1 -3.14159\n"},
+        {"Formula Formula=\"y=acosh(x)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=acosh(x)\": acosh of a number not above 1; 0 is used in its place", "0 0\n1 0\n"},
+        {"Formula Formula=\"y=cotan(x)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=cotan(x)\": cotan where the tangent is 0; 0 is used in its place", "0 0\n1 0.642093\n"},
+        // A negative number to a fractional power is no number: said, and
+        // kept as it is (an extraction leaves such points out).
+        {"Formula Formula=\"y=(-1-x)**0.5\" Min=0 Max=1 Npoints=2\n",
+         "\"y=(-1-x)**0.5\": a result that is not a number (a negative number to a fractional power); NaN is "
+         "kept in its place",
+         ""},
+        // One line for any number of points.
+        {"Formula Formula=\"y=sqrt(-1-x*x)\" Min=0 Max=1 Npoints=100000\n",
+         "\"y=sqrt(-1-x*x)\": sqrt of a negative number; 0 is used in its place", ""},
         // Met while folding the constants, and in a constant formula.
-        {"Formula Formula=\"y=x+1/0\" Min=0 Max=1 Npoints=2\n", "Formula WARNING : \"y=x+1/0\": 0 division",
-         "0 0\n1 1\n"},
-        {"Formula Formula=\"y=log(0)\" Min=0 Max=1 Npoints=2\n", "Formula WARNING : \"y=log(0)\": log overflow",
-         "0 0\n1 0\n"},
+        {"Formula Formula=\"y=x+1/0\" Min=0 Max=1 Npoints=2\n",
+         "\"y=x+1/0\": a division by zero; 0 is used in its place", "0 0\n1 1\n"},
+        {"Formula Formula=\"y=log(0)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=log(0)\": log of zero or of a negative number; 0 is used in its place", "0 0\n1 0\n"},
         // Beyond the float range: stored as 0, and said; below the smallest
         // normal float: 0, unsaid.
         {"Formula Formula=\"y=exp(100)*x\" Min=0 Max=1 Npoints=5\n",
-         "Formula WARNING : \"y=exp(100)*x\": float overflow", "0 0\n0.25 0\n0.5 0\n0.75 0\n1 0\n"},
+         "\"y=exp(100)*x\": a result beyond the float range; 0 is used in its place",
+         "0 0\n0.25 0\n0.5 0\n0.75 0\n1 0\n"},
         {"Formula Formula=\"y=10**(x*20)\" Min=0 Max=2 Npoints=3\n",
-         "Formula WARNING : \"y=10**(x*20)\": float overflow", "0 1\n1 1e+20\n2 0\n"},
-        {"Formula \"y2=y1*1e38\"\n", "Formula WARNING : \"y2=y1*1e38\": float overflow",
+         "\"y=10**(x*20)\": a result beyond the float range; 0 is used in its place", "0 1\n1 1e+20\n2 0\n"},
+        {"Formula \"y2=y1*1e38\"\n", "\"y2=y1*1e38\": a result beyond the float range; 0 is used in its place",
          "0 2e+38\n1 3e+38\n2 0\n3 0\n4 0\n"},
+        {"Formula Formula=\"y=exp(800+x)\" Min=0 Max=1 Npoints=2\n",
+         "\"y=exp(800+x)\": exp of a number of size 710 or more; 0 is used in its place (e to the power 709 "
+         "is beyond the float range)",
+         "0 0\n1 0\n"},
         {"Formula Formula=\"y=exp(-100)*x\" Min=0 Max=1 Npoints=2\n", "", "0 0\n1 0\n"},
         {"Formula Formula=\"y=1/(x+1)\" Min=0 Max=1 Npoints=2\n", "", "0 1\n1 0.5\n"},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines);
-        const std::string extract = file("f" + std::to_string(n++));
+        const std::string extract = file("f" + std::to_string(n++) + "x");
         const std::string out =
             run("Formula Formula=\"y=x+2\" Min=0 Max=4 Npoints=5\n" + c.lines + "Extract \"" + extract + "\"\n");
         if (c.said.empty()) {
             EXPECT_FALSE(has(out, "WARNING")) << out;
         } else {
             // One line of its own, once.
-            EXPECT_TRUE(has(out, c.said + " (the value there is the evaluator's fixed result)\n")) << out;
+            EXPECT_TRUE(has(out, "Formula WARNING : " + c.said + "\n")) << out;
             EXPECT_TRUE(out.starts_with("Formula WARNING") || has(out, "\nFormula WARNING")) << out;
             EXPECT_EQ(out.find("WARNING"), out.rfind("WARNING")) << out;
         }
         ASSERT_EQ(curves(), 2) << out;
         // The formula's curve, beside curve 1 (one table when they share
         // their abscissae, else one block per curve).
+        if (c.extract.empty()) continue;
         const std::string table = slurp(extract + ".data");
         std::string second;
         if (!has(table, "CURVE NUMBER")) {

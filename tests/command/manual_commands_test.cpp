@@ -12,6 +12,7 @@
 #include "command_fixture.h"
 
 #include "analysis/fft.h"
+#include "analysis/statistics.h"
 #include "base/globals.h"
 #include "base/sysutil.h"
 #include "command/dec_fit.h"
@@ -38,6 +39,7 @@
 #include <sstream>
 #include <string>
 #include <strings.h>
+#include <tuple>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -526,7 +528,9 @@ const std::set<std::string> kFixtures = {"data.dat",  "arrows.dat", "grid.dat", 
                                          "grid.bin",  "alias.dat",  "keep.sh",   "run.com",    "h.dat",
                                          "sec.dat",   "line.dat",   "xf.dat",    "big.dat",    "two.dat",
                                          "eb.dat",    "iso.dat",    "comma.dat", "three.dat",  "logv.dat",
-                                         "logp.dat",  "four.dat"};
+                                         "logp.dat",  "four.dat",   "b.dat",     "pair.dat",   "xa.dat",
+                                         "xb.dat",    "f.bin",      "f8.bin",    "fs.bin",     "f8s.bin",
+                                         "line3.dat", "arr4.dat",   "arr4r.dat", "arr4o.dat",  "boxes2.dat"};
 
 class ManualCommandsTest : public CommandTest {
 protected:
@@ -1006,7 +1010,8 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatTheFormsNeed)
     // A result out of the single-precision range is stored as 0, and said.
     fresh();
     said = run("Formula Formula=\"y=exp(100)\" Min=0 Max=1 Npoints=3\n");
-    EXPECT_NE(said.find("\"y=exp(100)\": float overflow"), std::string::npos) << said;
+    EXPECT_NE(said.find("\"y=exp(100)\": a result beyond the float range; 0 is used in its place"), std::string::npos)
+        << said;
     ASSERT_EQ(curves(), 1);
     for (int k = 0; k < GRAPH[0].curves[0].held; ++k)
         EXPECT_EQ(GRAPH[0].curves[0].Y[k], 0.0f);
@@ -1172,6 +1177,31 @@ TEST_F(ManualCommandsTest, TheTextsSayWhatTheFormsDo)
 
 namespace {
 
+// A UTF-8 text of this file in Latin-1, as the manual's texts are at run
+// time.
+std::string latin1(const char *s)
+{
+    std::string out;
+    for (size_t i = 0; s[i]; ++i)
+        if ((s[i] & 0xE0) == 0xC0 && s[i + 1]) {
+            out += static_cast<char>(((s[i] & 0x03) << 6) | (s[i + 1] & 0x3F));
+            ++i;
+        } else {
+            out += s[i];
+        }
+    return out;
+}
+
+// The joined text of the chapter (lines put end to end with one blank), so
+// that a phrase found there may run over a line break.
+std::string joined(const std::string &text)
+{
+    std::string out;
+    for (const std::string &l : lines_of(text))
+        out += " " + l.substr(indent_of(l));
+    return out;
+}
+
 // The numbers of a file in the output of a run ("file NAME:" and its text).
 std::vector<float> numbers_of_file(const std::string &outputs, const std::string &name)
 {
@@ -1254,6 +1284,39 @@ TEST_F(ManualCommandsTest, TheChapterSaysHowHistogramsExtractAndTimeAxesWork)
     EXPECT_EQ(out.find("file curves.data:"), std::string::npos);
     EXPECT_NE(out.find("Extract: no curve in the current window"), std::string::npos) << out.substr(0, 300);
     EXPECT_NE(out.find("file p.ps:"), std::string::npos);
+
+    // The next plot keeps the title and the axis titles, and only them: its
+    // PostScript is that of a plot made afresh with them alone, whatever
+    // else the plot before it had (a text, a log axis, grids, limits, a
+    // curve style).
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string runs = joined(Ard_manual_text(french, 0)), chapter = joined(Ard_manual_text(french, 1));
+        EXPECT_NE(runs.find(latin1(french ? "ne garde que le titre, les titres des axes"
+                                          : "keeps only the title, the axis titles")),
+                  std::string::npos);
+        EXPECT_NE(chapter.find(latin1(french ? "garde le titre et les titres des axes mais ni les courbes"
+                                             : "keeps the title and the axis titles but not the curves")),
+                  std::string::npos);
+    }
+    {
+        write("b.dat", "0 10\n1 30\n2 50\n");
+        const std::string titles = "PlotTitle \"Kept\" Height=2\nXTitle \"Time\"\nYTitle \"Signal\"\n";
+        const std::string settings = "PlotText \"Note\" XStart=50% YStart=50%\nYLogarithm\nGrid Xgrid=Light "
+                                     "Ygrid=Light\nXLimits Min=-1 Max=4\nLineStyle Curve=1 Red Dash Thickness=3\n";
+        const std::string next = "ReadFile \"b.dat\" NColumns=2 XColumn=1 YColumn=2\nSendToFile File=\"two.ps\"\n";
+        auto second = [&](const std::string &text) {
+            const std::string all = outputs_of(text);
+            const size_t at = all.find("\nfile two.ps:\n");
+            return at == std::string::npos ? std::string() : all.substr(at);
+        };
+        const std::string kept = second(data + titles + settings + "SendToFile File=\"one.ps\"\n" + next);
+        ASSERT_NE(kept, "");
+        EXPECT_NE(kept.find("(Kept)"), std::string::npos);
+        EXPECT_EQ(kept.find("(Note)"), std::string::npos);
+        EXPECT_EQ(kept, second(titles + next));
+        EXPECT_NE(kept, second(next));
+    }
 
     // A time axis counts the data unit as hours and takes no caption:
     // seconds turned into hours are labelled in hours and minutes.
@@ -1339,31 +1402,6 @@ std::vector<std::vector<double>> number_rows(const std::string &text, std::vecto
     return rows;
 }
 
-// A UTF-8 text of this file in Latin-1, as the manual's texts are at run
-// time.
-std::string latin1(const char *s)
-{
-    std::string out;
-    for (size_t i = 0; s[i]; ++i)
-        if ((s[i] & 0xE0) == 0xC0 && s[i + 1]) {
-            out += static_cast<char>(((s[i] & 0x03) << 6) | (s[i + 1] & 0x3F));
-            ++i;
-        } else {
-            out += s[i];
-        }
-    return out;
-}
-
-// The joined text of the chapter (lines put end to end with one blank), so
-// that a phrase found there may run over a line break.
-std::string joined(const std::string &text)
-{
-    std::string out;
-    for (const std::string &l : lines_of(text))
-        out += " " + l.substr(indent_of(l));
-    return out;
-}
-
 }  // namespace
 
 // How a fit's results reach the plot: FIT_RESULT_AS_ANNOTATION=Yes, the
@@ -1435,6 +1473,39 @@ TEST_F(ManualCommandsTest, TheManualSaysHowToReadTheFftTable)
         EXPECT_EQ(Ard_fft_resample(x.data(), y.data(), points, &values, &x0, &dx), n) << points;
         EXPECT_FLOAT_EQ(dx, static_cast<float>(points - 1) / static_cast<float>(n - 1));
     }
+    // The Module of each entry of the table of the current window's curve.
+    auto modules = [&](const std::string &points, int *n) {
+        write("tone.dat", points);
+        fresh();
+        run("ReadFile \"tone.dat\" NColumns=2 XColumn=1 YColumn=2\n");
+        EXPECT_EQ(curves(), 1);
+        std::map<int, double> out;
+        EXPECT_TRUE(Ard_fft_apply());
+        *n = fft.n[0];
+        std::istringstream table(Ard_fft_text().substr(Ard_fft_text().find("Comp.")));
+        std::string line;
+        std::getline(table, line);
+        while (std::getline(table, line)) {
+            // "entry: [correlation] module phase real imaginary"
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos)
+                continue;
+            const std::vector<std::vector<double>> w = number_rows(line.substr(colon + 1));
+            if (w.empty() || w[0].size() < 4)
+                continue;
+            out[std::atoi(line.c_str())] = w[0].size() == 5 ? w[0][1] : w[0][0];
+        }
+        Ard_fft_clear();
+        return out;
+    };
+    // The largest entry of a table below n.
+    auto largest = [](const std::map<int, double> &table, int n) {
+        std::pair<int, double> best{-1, 0};
+        for (const auto &[e, m] : table)
+            if (e > 0 && e < n && m > best.second)
+                best = {e, m};
+        return best;
+    };
     std::string sine;
     for (int i = 0; i < 2000; ++i) {
         const double t = i / 1000.0;
@@ -1442,38 +1513,44 @@ TEST_F(ManualCommandsTest, TheManualSaysHowToReadTheFftTable)
         std::snprintf(line, sizeof line, "%.4f %.7f\n", t, 3 * std::sin(2 * M_PI * 12.5 * t));
         sine += line;
     }
-    write("sine12.dat", sine);
-    fresh();
-    run("ReadFile \"sine12.dat\" NColumns=2 XColumn=1 YColumn=2\n");
-    ASSERT_EQ(curves(), 1);
-    ASSERT_TRUE(Ard_fft_apply());
-    const int n = fft.n[0];
+    int n = 0;
+    auto [entry, module] = largest(modules(sine, &n), 2048);
     EXPECT_EQ(n, 2048);
-    int entry = -1;
-    double module = 0;
-    std::istringstream table(Ard_fft_text().substr(Ard_fft_text().find("Comp.")));
-    std::string line;
-    std::getline(table, line);
-    while (std::getline(table, line)) {
-        // "entry: [correlation] module phase real imaginary"
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos)
-            continue;
-        const std::vector<std::vector<double>> w = number_rows(line.substr(colon + 1));
-        if (w.empty() || w[0].size() < 4)
-            continue;
-        const int e = std::atoi(line.c_str());
-        const double m = w[0].size() == 5 ? w[0][1] : w[0][0];
-        if (e > 0 && e < n && m > module) {
-            module = m;
-            entry = e;
-        }
-    }
-    Ard_fft_clear();
     EXPECT_EQ(entry, 50);
     const double k = entry / 2.0, span = 1.999;
     EXPECT_NEAR(k * (n - 1) / (n * span), 12.50, 0.005);
     EXPECT_NEAR(2 * module / n, 3.00, 0.005);
+
+    // A tone between two components: 1000 points of 2 sin(2 pi 7 t) at
+    // 256 Hz lie 0.343 of a component from k = 27 and read 1.63, as the
+    // rule says; the entries around it add up to 1.96.
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string text = joined(Ard_manual_text(french, 0));
+        for (const char *s : {"sin(pi d) / (pi d)", "2 / pi = 0.64", "7 x 1024 x 999 / (256 x 1023) = 27.343",
+                              "2 sin(0.343 pi) / (0.343 pi) = 1.63", "A = 1.63",
+                              french ? "A = 2 sqrt(somme des Module^2) / n" : "A = 2 sqrt(sum of Module^2) / n",
+                              french ? "(1.96 de k = 24 à 31)" : "(1.96 from k = 24 to 31)"})
+            EXPECT_NE(text.find(latin1(s)), std::string::npos) << s;
+    }
+    std::string tone;
+    for (int i = 0; i < 1000; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.9g %.9g\n", i / 256.0, 2 * std::sin(2 * M_PI * 7 * i / 256.0));
+        tone += line;
+    }
+    const std::map<int, double> table = modules(tone, &n);
+    EXPECT_EQ(n, 1024);
+    std::tie(entry, module) = largest(table, n);
+    EXPECT_EQ(entry, 54);
+    const double d = 7.0 * 1024 * 999 / (256.0 * 1023) - 27;
+    EXPECT_NEAR(d, 0.343, 0.0005);
+    EXPECT_NEAR(2 * module / n, 1.63, 0.005);
+    EXPECT_NEAR(2 * module / n, 2 * std::sin(M_PI * d) / (M_PI * d), 0.005);
+    double power = 0;
+    for (int e = 48; e <= 62; e += 2)
+        power += table.count(e) ? table.at(e) * table.at(e) : 0;
+    EXPECT_NEAR(2 * std::sqrt(power) / n, 1.96, 0.005);
 }
 
 // XFormula's NewMin= and NewMax=, RadialAxis's circles, ConvertToSurface's
@@ -1491,8 +1568,10 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatAxesPolarCirclesBoxesAndStatisticsA
         EXPECT_NE(description_of(chapter, "ConvertToSurface").find("No surface to draw (or < 10 pts)!!"),
                   std::string::npos);
         const std::string stats = description_of(chapter, "Statistics");
-        for (const char *s : {"n-1", "((v-", ")/s)^3", ")/s)^4", "Gauss-Legendre", "512"})
+        for (const char *s : {"n-1", "((v-", ")/s)^3", ")/s)^4"})
             EXPECT_NE(stats.find(s), std::string::npos) << s << "\n" << stats;
+        EXPECT_NE(joined(stats).find(latin1(french ? "somme des trapèzes" : "trapezoid sum")), std::string::npos)
+            << stats;
     }
     const std::string out = "SendToFile File=\"out.ps\" Color\n";
 
@@ -1580,6 +1659,115 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatAxesPolarCirclesBoxesAndStatisticsA
     EXPECT_NEAR(value("Average  Dev. "), sad / 5, 1e-3);
     EXPECT_NEAR(value("RMS           "), std::sqrt((1 + 4 + 9 + 16 + 100) / 5.0), 1e-3);
     EXPECT_NEAR(value("Integral      "), 1.5 + 2.5 + 3.5 + 7, 1e-3);   // trapezoids of the joined points
+
+    // Irregular X with a sharp corner: the trapezoid sum, exactly.
+    write("st2.dat", "0 0\n0.05 3\n1.7 -1\n1.75 6\n4 0.5\n");
+    fresh();
+    said = run("Statistics \"st2.dat\" NColumns=2 NLines=0 XColumn=1 YColumn=2\n");
+    const double trapezoids = 0.05 * 3 / 2 + 1.65 * 2 / 2 + 0.05 * 5 / 2 + 2.25 * 6.5 / 2;
+    EXPECT_NEAR(value("Integral      "), trapezoids, 1e-4 * trapezoids);
+}
+
+// Where an arrow of ReadArrows points, what the menu's Statistics and the
+// command take, and how ConvertToSurface lays out its boxes, as the
+// manual says.
+TEST_F(ManualCommandsTest, TheManualSaysWhereArrowsPointWhatStatisticsTakeAndWhereBoxesLie)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        const std::string arrows = joined(description_of(chapter, "ReadArrows"));
+        for (const char *s : {"(x + l r cos t, y + l r sin t)", french ? "t en degrés" : "t in degrees",
+                              french ? "pris en radians" : "taken in radians"})
+            EXPECT_NE(arrows.find(latin1(s)), std::string::npos) << s << "\n" << arrows;
+        const std::string stats = joined(description_of(chapter, "Statistics"));
+        EXPECT_NE(stats.find(latin1(french ? "Toutes les valeurs des colonnes sont prises" : "Every value of the columns is taken")),
+                  std::string::npos)
+            << stats;
+        EXPECT_NE(joined(Ard_manual_text(french, 0))
+                      .find(latin1(french ? "ne prend que les points de chaque courbe qui sont dans les limites de la "
+                                            "fenêtre, en X et en Y"
+                                          : "takes only the points of each curve that lie inside the window's limits, "
+                                            "in X and in Y")),
+                  std::string::npos);
+        const std::string boxes = joined(description_of(chapter, "ConvertToSurface"));
+        for (const char *s : {"int(1 + (Xmax - Xmin) / Xstep)",
+                              french ? "Xmin=0 Xmax=1 Xstep=0.25 fait 5 boîtes, la dernière de 1 à 1.25"
+                                     : "Xmin=0 Xmax=1 Xstep=0.25 makes 5 boxes, the last from 1 to 1.25",
+                              french ? "un vingtième de l'étendue : 21 boîtes" : "a twentieth of the range: 21 boxes",
+                              french ? "n'est pas compté" : "is not counted"})
+            EXPECT_NE(boxes.find(latin1(s)), std::string::npos) << s << "\n" << boxes;
+    }
+    const std::string out = "SendToFile File=\"out.ps\" Color\n";
+
+    // Arrows from (0, 0) of length 1 at 90 degrees and from (1, 0) of
+    // length 0.5 at 180, LengthFactor=2: their shafts join the points of the
+    // line (1, 0) (0, 0) (0, 2) drawn with them. Angles no larger than pi
+    // are radians.
+    write("line3.dat", "1 0\n0 0\n0 2\n");
+    auto shafts = [&](const std::string &name, const std::string &rows) {
+        write(name, rows);
+        const std::set<std::string> paths =
+            stroked_paths(outputs_of("ReadFile \"line3.dat\" NColumns=2 XColumn=1 YColumn=2\nReadArrows \"" + name +
+                                     "\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 ThetaColumn=4 LengthFactor=2\n" +
+                                     out));
+        long p[6] = {};
+        for (const std::string &path : paths)
+            if (std::count(path.begin(), path.end(), 'l') == 2)
+                std::sscanf(path.c_str(), "%ld %ld m %ld %ld l %ld %ld l", &p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+        auto segment = [&](int a, int b) {
+            return std::to_string(p[2 * a]) + " " + std::to_string(p[2 * a + 1]) + " m " + std::to_string(p[2 * b]) +
+                   " " + std::to_string(p[2 * b + 1]) + " l";
+        };
+        EXPECT_NE(p[2], 0) << "no line";
+        return std::pair{paths.count(segment(1, 2)) == 1, paths.count(segment(0, 1)) == 1};
+    };
+    EXPECT_EQ(shafts("arr4.dat", "0 0 1 90\n1 0 0.5 180\n"), std::pair(true, true));
+    EXPECT_EQ(shafts("arr4r.dat", "0 0 1 1.5707963\n1 0 0.5 3.1415925\n"), std::pair(true, true));
+    EXPECT_EQ(shafts("arr4o.dat", "0 0 1 45\n1 0 0.5 180\n"), std::pair(false, true));
+
+    // The menu's Statistics: the points inside the window's limits (X from
+    // 0.5 to 3.5 keeps 3 of 5); the command: all 5 values of the file.
+    write("st5.dat", "0 1\n1 2\n2 3\n3 4\n4 10\n");
+    fresh();
+    run("ReadFile \"st5.dat\" NColumns=2 XColumn=1 YColumn=2\nXLimits Min=0.5 Max=3.5\n");
+    const std::string menu = Ard_curve_stats_text();
+    EXPECT_NE(menu.find(" X 1       3  Y 1       3 "), std::string::npos) << menu;
+    fresh();
+    const std::string command = run("Statistics \"st5.dat\" NColumns=2 NLines=0 XColumn=1 YColumn=2\n");
+    EXPECT_NE(command.find(Ard_stats_file_heading(2, 5)), std::string::npos) << command;
+
+    // ConvertToSurface: Xmin=0 Xmax=1 Xstep=0.25 makes 5 boxes each way,
+    // the last from 1 to 1.25: points at 1.04, 1.1 and 1.24 are counted,
+    // points beyond it (1.3) or below 0 (-0.6, and -0.2, less than a step
+    // below) are not.
+    // Without steps: 21 boxes of 0.05, the last from 1 to 1.05: 1.04 is
+    // counted, 1.1 and 1.24 are not. The counts are the boxes' values.
+    std::string pts;
+    for (int b = 0; b < 10; ++b)
+        pts += std::to_string((b % 4) * 0.25 + 0.1) + " " + std::to_string((b / 4) * 0.25 + 0.1) + "\n";
+    pts += "1.04 0.2\n1.1 0.1\n1.24 0.6\n1.3 0.1\n-0.6 0.1\n0.1 1.3\n0.1 -0.6\n-0.2 0.1\n0.1 -0.2\n";
+    write("boxes2.dat", pts);
+    const std::string read = "ReadFile \"boxes2.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+    auto counts = [&](const std::string &convert) {
+        fresh();
+        const std::string said = run(read + convert);
+        const int s = get_setpointer(0);
+        std::pair<int, float> filled_total{0, 0};
+        if (s < 0 || !Tria[s].in_use) {
+            ADD_FAILURE() << convert << said;
+            return filled_total;
+        }
+        for (int k = 0; k < Tria[s].point_count; ++k)
+            if (const float z = Tria[s].z[k]; z != Gfx[s].undefined && z > 0 && z < 1e30f) {
+                ++filled_total.first;
+                filled_total.second += z;
+            }
+        return filled_total;
+    };
+    EXPECT_EQ(counts("ConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.25 Ymin=0 Ymax=1 Ystep=0.25\n"),
+              std::pair(12, 13.0f));
+    EXPECT_EQ(counts("ConvertToSurface Curve=1 Xmin=0 Xmax=1 Ymin=0 Ymax=1\n"), std::pair(11, 11.0f));
 }
 
 // What Extract keeps, what the reader makes of dates, commas, short rows,
@@ -1606,6 +1794,15 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatExtractAndTheReadersKeep)
         for (const char *s : kPhrases[french])
             EXPECT_NE(all.find(latin1(s)), std::string::npos) << s;
         EXPECT_NE(all.find("x4=y1"), std::string::npos);
+        const char *const kMore[2][7] = {
+            {"in a window of two curves y4=y2 makes curve 3", "x4=y1 then makes curve 4, a diagonal",
+             "y3=y2, then x3=y1", "the first curve is CURVE NUMBER: 0", "written as one table without a header",
+             "in this computer's byte order", "read as nonsense"},
+            {"dans une fenêtre de deux courbes y4=y2 crée la courbe 3", "x4=y1 crée ensuite la courbe 4, une diagonale",
+             "y3=y2, puis x3=y1", "la première courbe est CURVE NUMBER: 0", "en un seul tableau sans en-tête",
+             "dans l'ordre des octets de cet ordinateur", "lu comme un non-sens"}};
+        for (const char *s : kMore[french])
+            EXPECT_NE(all.find(latin1(s)), std::string::npos) << s;
     }
     auto file_text = [&](const std::string &outputs, const std::string &name) {
         const size_t at = outputs.find("\nfile " + name + ":\n");
@@ -1723,6 +1920,74 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatExtractAndTheReadersKeep)
     rows = extracted(four + "Formula \"y4=y2\"\nFormula \"x4=y1\"\n");
     ASSERT_GE(rows.size(), 3u);
     EXPECT_EQ(Rows(rows.end() - 3, rows.end()), (Rows{{10, 100}, {20, 200}, {30, 300}}));
+    // In a window of two curves: y4=y2 makes curve 3, a copy of curve 2
+    // (the three share their X: one table), and x4=y1 then makes curve 4,
+    // a diagonal; y3=y2 then x3=y1 gives y2 against y1.
+    write("pair.dat", "1 10 100\n2 20 200\n3 30 300\n");
+    const std::string pair = "ReadFile \"pair.dat\" NColumns=3 XColumn=1 YColumn=0\n";
+    fresh();
+    run(pair + "Formula \"y4=y2\"\n");
+    EXPECT_EQ(curves(), 3);
+    EXPECT_EQ(extracted(pair + "Formula \"y4=y2\"\n"), (Rows{{1, 10, 100, 100}, {2, 20, 200, 200}, {3, 30, 300, 300}}));
+    rows = extracted(pair + "Formula \"y4=y2\"\nFormula \"x4=y1\"\n");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Rows(rows.end() - 3, rows.end()), (Rows{{10, 10}, {20, 20}, {30, 30}}));
+    fresh();
+    run(pair + "Formula \"y4=y2\"\nFormula \"x4=y1\"\n");
+    EXPECT_EQ(curves(), 4);
+    rows = extracted(pair + "Formula \"y3=y2\"\nFormula \"x3=y1\"\n");
+    ASSERT_GE(rows.size(), 3u);
+    EXPECT_EQ(Rows(rows.end() - 3, rows.end()), (Rows{{10, 100}, {20, 200}, {30, 300}}));
+
+    // Extract's headers count the curves from 0; curves on the same X are
+    // one table without a header.
+    {
+        write("xa.dat", "0 1\n1 2\n");
+        write("xb.dat", "5 7\n6 8\n");
+        const std::string text = file_text(outputs_of("ReadFile \"xa.dat\" NColumns=2 XColumn=1 YColumn=2\n"
+                                                      "ReadFile \"xb.dat\" NColumns=2 XColumn=1 YColumn=2\n"
+                                                      "Extract \"e\"\n"),
+                                           "e.data");
+        EXPECT_EQ(text.rfind("CURVE NUMBER: 0 NUMBER OF POINTS: 2\n", 0), 0u) << text;
+        EXPECT_NE(text.find("\nCURVE NUMBER: 1 NUMBER OF POINTS: 2\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("CURVE NUMBER: 2"), std::string::npos) << text;
+        EXPECT_NE(text.find("NewCurve\n"), std::string::npos) << text;
+        std::vector<std::string> other;
+        EXPECT_EQ(extracted(pair, &other), (Rows{{1, 10, 100}, {2, 20, 200}, {3, 30, 300}}));
+        EXPECT_TRUE(other.empty()) << other.front();
+    }
+
+    // ReadBinFile FLOAT: 4-byte floats in this computer's byte order. The
+    // same values as 8-byte floats or in the other byte order read as
+    // other numbers; converted to 4-byte floats of this computer they read
+    // right.
+    {
+        const std::vector<double> values{1.5, 2.25, 3.0, -4.5};
+        auto bytes_of = [&](bool eight, bool swapped) {
+            std::string out;
+            for (double v : values) {
+                char b[8];
+                const float f = static_cast<float>(v);
+                if (eight)
+                    std::memcpy(b, &v, 8);
+                else
+                    std::memcpy(b, &f, 4);
+                const size_t n = eight ? 8 : 4;
+                if (swapped)
+                    std::reverse(b, b + n);
+                out.append(b, n);
+            }
+            return out;
+        };
+        auto read = [&](const std::string &name, bool eight, bool swapped) {
+            write(name, bytes_of(eight, swapped));
+            return extracted("ReadBinFile \"" + name + "\" FLOAT NColumns=2 XColumn=1 YColumn=2\n");
+        };
+        EXPECT_EQ(read("f.bin", false, false), (Rows{{1.5, 2.25}, {3, -4.5}}));
+        EXPECT_NE(read("f8.bin", true, false), (Rows{{1.5, 2.25}, {3, -4.5}}));
+        EXPECT_NE(read("fs.bin", false, true), (Rows{{1.5, 2.25}, {3, -4.5}}));
+        EXPECT_NE(read("f8s.bin", true, true), (Rows{{1.5, 2.25}, {3, -4.5}}));
+    }
 
     // GridSize=1: the outline only, which every finer grid also draws.
     auto grid = [&](int size) {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -395,3 +396,62 @@ TEST_F(SurfaceCommandTest, PointDensitySurfacesFromAFileAndFromACurve)
 }
 
 }  // namespace
+
+namespace {
+
+// The counts of the boxes of set `set`'s surface, by (column, row from the
+// bottom); the surface's points are the box centres scaled to 0..1.
+std::map<std::pair<int, int>, float> box_counts(int set)
+{
+    std::map<std::pair<int, int>, float> out;
+    const SurfaceData &t = Tria[set];
+    for (int i = 0; i < t.point_count; ++i)
+        out[{static_cast<int>(std::lround(t.x[i] * static_cast<float>(t.columns - 1))),
+             static_cast<int>(std::lround(t.y[i] * static_cast<float>(t.lines - 1)))}] = t.z[i];
+    return out;
+}
+
+}  // namespace
+
+// Boxes 0..5 step 1 in X and Y (six by six): piles of points just below the
+// first column and the first row are outside every box, whichever road
+// builds the surface.
+TEST_F(SurfaceCommandTest, PointsBelowTheFirstBoxesAreNotCounted)
+{
+    std::string text;
+    std::map<std::pair<int, int>, float> want{{{0, 0}, 1}, {{2, 0}, 2}};
+    auto add = [&](double x, double y, int n) {
+        for (int i = 0; i < n; ++i)
+            text += std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    add(-0.5, 0.5, 50);
+    add(2.5, -0.5, 40);
+    add(-0.25, -0.75, 30);
+    add(0.5, 0.5, 1);
+    add(2.5, 0.5, 2);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) {
+            add(i + 0.5, j + 0.5, 1);
+            want[{i, j}] = 1;
+        }
+    write("pile.dat", text);
+    const char *const roads[] = {
+        "ReadFile \"pile.dat\"\nConvertToSurface 1 0 0 5 1 0 5 1\n",
+        "ReadFile \"pile.dat\"\nConvertToSurface curve=1 xmin=0 xmax=5 xstep=1 ymin=0 ymax=5 ystep=1\n",
+        "ReadXYandBuildSurface \"pile.dat\" Xcolumn=1 Ycolumn=2 xmin=0 xmax=5 xstep=1 ymin=0 ymax=5 ystep=1\n",
+    };
+    for (const char *road : roads) {
+        SCOPED_TRACE(road);
+        Ftr_cleardata();
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        setpointer = -1;
+        const std::string out = run(road);
+        EXPECT_FALSE(has(out, "No surface")) << out;
+        ASSERT_GE(setpointer, 0);
+        ASSERT_EQ(Tria[setpointer].in_use, 1);
+        EXPECT_EQ(Tria[setpointer].columns, 6);
+        EXPECT_EQ(Tria[setpointer].lines, 6);
+        EXPECT_EQ(box_counts(setpointer), want);
+    }
+}

@@ -451,6 +451,39 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
         {"stacks left full", square + "1 2 3 userdict begin 10 dict begin save gsave 5 5 scale\n"},
         {"stacks emptied", square + "clear 1 1 1 {pop end} for grestore grestore\n"},
         {"names of the page redefined", square + "/showpage {} def /restore {pop} def /end {} def /count {0} def\n"},
+        // The refused operators built without their names, or reached
+        // through the dictionaries that hold them: each ends the logo
+        // alone, or does nothing, and the page is whole.
+        {"quits by an executable string", square + "(quit) cvx exec\n"},
+        {"quits by a name made of a string", square + "(quit) cvn cvx exec\n"},
+        {"quits by a name made of hexadecimal", square + "<71756974> cvn cvx exec\n"},
+        {"quits by an immediate name in a string", square + "(//quit) cvx exec\n"},
+        {"the interpreter's showpage by a built name", square + "(showpage) cvn systemdict exch get exec\n"},
+        {"sets the page device by a string", square + "<< /PageSize [200 200] >> (setpagedevice) cvx exec\n"},
+        {"erases the page by a string", square + "(erasepage) cvx exec\n"},
+        {"initgraphics by a string, then draws", "(initgraphics) cvx exec (initclip) cvx exec\n" + square},
+        {"global showpage by setglobal", square + "true (setglobal) cvx exec globaldict /showpage {} put\n"},
+        {"global showpage by the interpreter's setglobal", square + "true (.setglobal) cvx exec globaldict /showpage {} put\n"},
+        {"global showpage without setglobal", square + "globaldict /showpage 0 put\n"},
+        {"global showpage through shareddict", square + "shareddict /showpage 0 put\n"},
+        {"quits from systemdict's dictionary", square + "systemdict begin (quit) cvx exec\n"},
+        {"quits through where", square + "/languagelevel where pop (quit) cvn get exec\n"},
+        {"quits through dictstack", square + "countdictstack array (dictstack) cvx exec 0 get (quit) cvn get exec\n"},
+        {"quits after ending every dictionary", square + "(end end end end end end) cvx exec (quit) cvx exec\n"},
+        {"quits after clearing the dictionaries", square + "(cleardictstack) cvx exec (quit) cvx exec\n"},
+        {"takes end out of the guard's procedure", square + "(/end load 0 get exec) cvx exec (quit) cvx exec\n"},
+        // What a logo does as it draws keeps working under the guard.
+        {"an encapsulated logo's usual work",
+         "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
+         "/languagelevel where { pop languagelevel } { 1 } ifelse 2 lt { stop } if\n"
+         "systemdict /colorimage known not { stop } if /colorimage where { pop } { stop } ifelse\n"
+         "countdictstack /dc exch def\n"
+         "userdict begin /Logo_x 20 dict def Logo_x begin /sq { " + square.substr(0, square.size() - 6) + " } def end end\n"
+         "10 dict begin gsave 0 0 moveto /Helvetica findfont 20 scalefont setfont (AB) show grestore\n"
+         "gsave 1 0 0 setrgbcolor 8 8 8 [8 0 0 8 0 0] { <ff0000> } false 3 colorimage grestore\n"
+         "save /s exch def 2 2 scale s restore\n"
+         "/pic 2 string def 2 2 8 [2 0 0 2 0 0] { currentfile pic readhexstring pop } image\n00ff00ff\n"
+         "countdictstack dc sub { end } repeat Logo_x begin sq 0 setgray fill end\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

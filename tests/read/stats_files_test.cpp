@@ -9,7 +9,9 @@
 #include "base/read_stack.h"
 #include "read/stats_files.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -137,37 +139,132 @@ TEST(Moments, KnownColumnsAndEdgeCases)
     EXPECT_EQ(one.sdev, 0);
 }
 
-// The integral as first defined: each node searched from the first pair.
-double literal_integral(const std::vector<float> &v, const std::vector<float> &x)
+// The exact integral of the line joining the points, worked out apart
+// from the program: the abscissae cut [min x, max x] into pieces; on each
+// piece the line is that of the first pair (in stored order) that covers
+// it, and a line's integral over a piece is its width times the mean of its
+// ends. Long double throughout.
+long double joining_line_integral(const std::vector<float> &v, const std::vector<float> &x)
 {
-    const float a = *std::min_element(x.begin(), x.end()), b = *std::max_element(x.begin(), x.end());
-    double t[514], w[514];
-    gauleg(a, b, t, w, 512);
-    double sum = 0;
-    for (int k = 0; k < 512; ++k)
+    std::vector<long double> cuts(x.begin(), x.end());
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    long double sum = 0;
+    for (size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const long double a = cuts[k], b = cuts[k + 1];
         for (size_t i = 0; i + 1 < x.size(); ++i) {
-            const double lo = std::min(x[i], x[i + 1]), hi = std::max(x[i], x[i + 1]);
-            if (t[k] < lo || t[k] > hi)
+            const long double x0 = x[i], x1 = x[i + 1], v0 = v[i], v1 = v[i + 1];
+            if (std::min(x0, x1) > a || std::max(x0, x1) < b)
                 continue;
-            const float d = x[i + 1] - x[i];
-            sum += d != 0 ? w[k] * (v[i] * (x[i + 1] - t[k]) + v[i + 1] * (t[k] - x[i])) / d : w[k] * v[i];
+            auto at = [&](long double t) { return v0 + (v1 - v0) * (t - x0) / (x1 - x0); };
+            sum += (b - a) * (at(a) + at(b)) / 2;
             break;
         }
+    }
     return sum;
 }
 
-TEST(Moments, OnePassIntegralMatchesTheNodeByNodeSearch)
+// The trapezoid sum of points in increasing x (numpy's trapz), in long
+// double.
+long double trapezoid(const std::vector<float> &v, const std::vector<float> &x)
 {
+    long double sum = 0;
+    for (size_t i = 0; i + 1 < x.size(); ++i)
+        sum += (static_cast<long double>(x[i + 1]) - x[i]) * (static_cast<long double>(v[i]) + v[i + 1]) / 2;
+    return sum;
+}
+
+// 500 noisy points at irregular abscissae in 0..10, increasing, from a
+// fixed seed.
+void noisy_points(std::vector<float> *x, std::vector<float> *v)
+{
+    std::mt19937 gen(98);
+    std::uniform_real_distribution<float> gap(0.001f, 0.039f), noise(-0.8f, 0.8f);
+    float at = 0;
+    x->clear();
+    v->clear();
+    for (int i = 0; i < 500; ++i) {
+        x->push_back(at);
+        v->push_back(3.0f + 2.0f * std::sin(at) + noise(gen));
+        at += gap(gen);
+    }
+}
+
+TEST(Moments, TheIntegralIsThatOfTheLineJoiningThePoints)
+{
+    const struct {
+        const char *what;
+        std::vector<float> x, v;
+        double integral;
+    } cases[] = {
+        {"one point", {1}, {5}, 0},
+        {"two points", {1, 3}, {1, 3}, 4},
+        {"a triangle", {0, 1, 2}, {0, 1, 0}, 1},
+        {"a narrow spike", {0, 0.9375f, 1, 1.0625f, 3}, {0, 0, 1000, 0, 0}, 1000 * 0.0625},
+        {"decreasing x: over min x to max x", {2, 1, 0}, {0, 1, 0}, 1},
+        {"a repeated x: the step adds nothing", {0, 1, 1, 2}, {0, 1, 5, 5}, 5.5},
+        {"back over covered ground: the first pair holds", {0, 2, 1}, {0, 2, 5}, 2},
+        {"back, then beyond", {0, 1, 0.5f, 3}, {1, 1, 9, 1}, 1 + 8.4},
+        {"first below, then above the start", {1, 0, 2}, {1, 3, 3}, 2 + 3},
+        {"negative values", {0, 1, 3}, {-1, -3, 1}, -2 - 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int n = static_cast<int>(c.x.size());
+        const double got = Ard_column_stats(c.v.data(), n, c.x.data()).integral;
+        EXPECT_NEAR(got, c.integral, 1e-12 * std::max(1.0, std::fabs(c.integral)));
+        EXPECT_NEAR(got, static_cast<double>(joining_line_integral(c.v, c.x)), 1e-12);
+    }
+
+    // Irregular noisy points: the trapezoid sum.
+    std::vector<float> x, v;
+    noisy_points(&x, &v);
+    const long double want = trapezoid(v, x);
+    const double got = Ard_column_stats(v.data(), 500, x.data()).integral;
+    EXPECT_NEAR(got, static_cast<double>(want), 1e-12 * std::fabs(static_cast<double>(want)));
+    EXPECT_NEAR(static_cast<double>(joining_line_integral(v, x)), static_cast<double>(want), 1e-9);
+
+    // Unsorted points: pairs overlap and run both ways.
     std::mt19937 gen(11);
     std::uniform_real_distribution<float> u(-3, 3);
     for (int n : {2, 5, 40, 700}) {
-        std::vector<float> x(static_cast<size_t>(n)), v(x.size());
+        std::vector<float> ux(static_cast<size_t>(n)), uv(ux.size());
         for (int i = 0; i < n; ++i) {
-            x[i] = u(gen);   // unsorted: pairs overlap and run both ways
-            v[i] = u(gen);
+            ux[i] = u(gen);
+            uv[i] = u(gen);
         }
-        EXPECT_NEAR(Ard_column_stats(v.data(), n, x.data()).integral, literal_integral(v, x), 1e-9) << n;
+        EXPECT_NEAR(Ard_column_stats(uv.data(), n, ux.data()).integral,
+                    static_cast<double>(joining_line_integral(uv, ux)), 1e-12)
+            << n;
     }
+}
+
+// The table of a file's columns (the Statistics command, the read dialog)
+// and the table of the window's curves (the menu) give the same integral.
+TEST_F(StatsFiles, FileAndCurveTablesGiveTheTrapezoidSum)
+{
+    std::vector<float> x, v;
+    noisy_points(&x, &v);
+    char want[32];
+    std::snprintf(want, sizeof want, "%12.4e ", static_cast<double>(trapezoid(v, x)));
+    std::string text;
+    for (size_t i = 0; i < x.size(); ++i) {
+        char row[64];
+        std::snprintf(row, sizeof row, "%.9g %.9g\n", static_cast<double>(x[i]), static_cast<double>(v[i]));
+        text += row;
+    }
+    const Stats s(text, 1, 0);
+    ASSERT_EQ(s.result, 1);
+    EXPECT_EQ(s.line("Integral"), std::string("Integral       :   0.0000e+00 ") + want) << "file";
+
+    fill_data(0, x.data(), v.data(), 500, 0, CURVE_DATA);
+    GRAPH[0].xmin = -1;
+    GRAPH[0].xmax = 11;
+    GRAPH[0].ymin = -10;
+    GRAPH[0].ymax = 10;
+    const std::string t = Ard_curve_stats_text();
+    EXPECT_NE(t.find(std::string("Integral       :   0.0000e+00 ") + want + "\n"), std::string::npos)
+        << "curves: " << want << "\n" << t;
 }
 
 TEST_F(StatsFiles, VisibleCurvePairsAndHiddenCurves)

@@ -15,6 +15,8 @@
 #include "sibling_frames.h"
 
 #include <algorithm>
+#include <clocale>
+#include <optional>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -294,6 +296,110 @@ TEST(ServerOptions, HelpPrintsBothManualsAndExits)
         EXPECT_NE(r.out.find("Version  07.20  01/07/2025"), std::string::npos);  // day/month/year
         EXPECT_NE(r.out.find("Version  07.20  07/01/2025"), std::string::npos);  // month/day/year
         EXPECT_EQ(r.out.find("Bind connect error"), std::string::npos) << "help must come first";
+    }
+}
+
+namespace {
+
+// The text as code points when it is well-formed UTF-8: no stray
+// continuation byte, no cut sequence, no overlong form, no surrogate, none
+// beyond U+10FFFF. Nullopt otherwise.
+std::optional<std::u32string> strict_utf8(const std::string &bytes)
+{
+    std::u32string out;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        int more = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
+        if (more < 0 || bytes.size() - i <= static_cast<size_t>(more))
+            return std::nullopt;
+        char32_t c = more == 0 ? b : more == 1 ? (b & 0x1Fu) : more == 2 ? (b & 0x0Fu) : (b & 0x07u);
+        for (int k = 1; k <= more; ++k) {
+            const auto t = static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]);
+            if ((t & 0xC0) != 0x80)
+                return std::nullopt;
+            c = c << 6 | (t & 0x3Fu);
+        }
+        constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kLeast[more] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return std::nullopt;
+        out += c;
+        i += static_cast<size_t>(more) + 1;
+    }
+    return out;
+}
+
+bool have_locale(const char *name)
+{
+    locale_t l = newlocale(LC_ALL_MASK, name, nullptr);
+    if (l)
+        freelocale(l);
+    return l != nullptr;
+}
+
+}  // namespace
+
+// -help writes the Latin-1 manual in the character set of the user's
+// locale: well-formed UTF-8 holding the same letters in a UTF-8 locale, the
+// Latin-1 bytes themselves in a Latin-1 locale, and in the C locale (ASCII)
+// each accented letter as its plain one, never a byte above 127.
+TEST(ServerOptions, HelpIsWrittenInTheCharacterSetOfTheLocale)
+{
+    auto help = [](const std::string &program, const char *locale) {
+        ardeno_test::RunOptions opt;
+        opt.env["LC_ALL"] = locale;
+        opt.env["LANG"] = locale;
+        auto r = ardeno_test::run({program, "-help"}, opt);
+        EXPECT_EQ(r.status, 255) << locale;
+        return r.out;
+    };
+    for (const char *locale : {"fr_FR.ISO-8859-1", "C.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8", "C", "POSIX"})
+        if (!have_locale(locale))
+            ARDENO_MISSING("the locale " << locale << " (scripts/setup.sh makes it)");
+    for (const std::string &program : {ardeno_test::server_path(), ardeno_test::program_path()}) {
+        SCOPED_TRACE(program);
+        const std::string latin1 = help(program, "fr_FR.ISO-8859-1");
+        ASSERT_NE(latin1.find("NOM\n"), std::string::npos) << latin1.substr(0, 200);
+        // The Latin-1 manual itself: "é" is the byte E9.
+        ASSERT_NE(latin1.find("\xe9"), std::string::npos);
+        EXPECT_NE(latin1.find("d\xe9" "crit"), std::string::npos);
+
+        for (const char *locale : {"C.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8"}) {
+            SCOPED_TRACE(locale);
+            const std::string out = help(program, locale);
+            const std::optional<std::u32string> text = strict_utf8(out);
+            ASSERT_TRUE(text) << "not UTF-8";
+            std::u32string letters;
+            for (const char c : latin1)
+                letters += static_cast<char32_t>(static_cast<unsigned char>(c));
+            EXPECT_TRUE(*text == letters) << "other letters than the manual's";
+            EXPECT_NE(out.find("d\xc3\xa9" "crit"), std::string::npos);
+        }
+        // ASCII: the manual's accented letters without their accents, its
+        // quotes « and » as << and >>.
+        std::string plain;
+        for (const char c : latin1) {
+            switch (static_cast<unsigned char>(c)) {
+            case 0xE0: plain += 'a'; break;
+            case 0xE7: plain += 'c'; break;
+            case 0xE8: case 0xE9: case 0xEA: plain += 'e'; break;
+            case 0xC9: case 0xCA: plain += 'E'; break;
+            case 0xEE: plain += 'i'; break;
+            case 0xF4: plain += 'o'; break;
+            case 0xD4: plain += 'O'; break;
+            case 0xF9: plain += 'u'; break;
+            case 0xAB: plain += "<<"; break;
+            case 0xBB: plain += ">>"; break;
+            default: plain += c; break;
+            }
+        }
+        for (const char *locale : {"C", "POSIX"}) {
+            SCOPED_TRACE(locale);
+            const std::string out = help(program, locale);
+            EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                << "a byte above 127";
+            EXPECT_TRUE(out == plain) << "other text than the manual's without its accents";
+            EXPECT_NE(out.find("decrit"), std::string::npos);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,25 +69,138 @@ TEST(PointBox, ResolvesEachAxisByTheBoxRule)
     EXPECT_FLOAT_EQ(st, 0.2f);
 }
 
-TEST(PointBox, CountsByTruncationTowardZeroWithRowZeroOnTop)
+// One coordinate against one axis of boxes: the box it falls into, -1
+// when it is outside them all. `numpy` is the bin numpy.histogram2d gives
+// for the same edges (start, start + step, ... start + n * step), worked
+// out by hand; it differs only on the far edge of the last box, which
+// numpy closes and these boxes do not.
+struct EdgeCase {
+    const char *what;
+    float start, step;
+    int boxes;
+    float v;
+    int box;
+    int numpy;
+};
+
+constexpr int kOut = -1;
+constexpr int kNoNumpy = -2;   // numpy takes no falling edges
+
+const EdgeCase kEdgeCases[] = {
+    {"a full step below the first box", 0, 1, 6, -1, kOut, kOut},
+    {"half a step below the first box", 0, 1, 6, -0.5f, kOut, kOut},
+    {"just below the first box", 0, 1, 6, -1e-6f, kOut, kOut},
+    {"the float just below 0", 0, 1, 6, -1.4e-45f, kOut, kOut},
+    {"exactly on the first box's start", 0, 1, 6, 0, 0, 0},
+    {"inside the first box", 0, 1, 6, 0.5f, 0, 0},
+    {"on an inner edge: the box it starts", 0, 1, 6, 1, 1, 1},
+    {"exactly on the given end: the last box starts there", 0, 1, 6, 5, 5, 5},
+    {"just inside the last box's far edge", 0, 1, 6, 5.999f, 5, 5},
+    {"on the last box's far edge", 0, 1, 6, 6, kOut, 5},
+    {"beyond the last box", 0, 1, 6, 6.5f, kOut, kOut},
+    {"far beyond", 0, 1, 6, 3e38f, kOut, kOut},
+    {"far below", 0, 1, 6, -3e38f, kOut, kOut},
+    {"NaN", 0, 1, 6, NAN, kOut, kOut},
+    {"+inf", 0, 1, 6, INFINITY, kOut, kOut},
+    {"-inf", 0, 1, 6, -INFINITY, kOut, kOut},
+    {"an offset start, less than a step below", -2.5f, 0.5f, 10, -2.6f, kOut, kOut},
+    {"an offset start, on it", -2.5f, 0.5f, 10, -2.5f, 0, 0},
+    {"an offset start, third box", -2.5f, 0.5f, 10, -1.25f, 2, 2},
+    // A negative step runs the boxes downwards from the start: box k holds
+    // start + (k + 1) step < v <= start + k step.
+    {"falling boxes: on the start", 5, -1, 6, 5, 0, kNoNumpy},
+    {"falling boxes: less than a step above the start", 5, -1, 6, 5.5f, kOut, kNoNumpy},
+    {"falling boxes: inside the last", 5, -1, 6, -0.5f, 5, kNoNumpy},
+    {"falling boxes: on the far edge", 5, -1, 6, -1, kOut, kNoNumpy},
+};
+
+// The boxes of the grid that hold something, as (column, row from the
+// bottom) -> count.
+std::vector<std::pair<std::pair<int, int>, float>> filled(const std::vector<float> &g, int nx, int ny)
 {
+    std::vector<std::pair<std::pair<int, int>, float>> out;
+    for (int row = 0; row < ny; ++row)
+        for (int col = 0; col < nx; ++col)
+            if (const float v = g[static_cast<size_t>(row) * static_cast<size_t>(nx) + static_cast<size_t>(col)])
+                out.push_back({{col, ny - 1 - row}, v});
+    return out;
+}
+
+TEST(PointBox, CountsOnlyThePointsInsideTheBoxes)
+{
+    // Each case on the X axis (Y inside its first box) and on the Y axis
+    // (X inside its first box): the point lands in the one box the case
+    // names, or in none.
+    for (const EdgeCase &c : kEdgeCases) {
+        SCOPED_TRACE(c.what);
+        if (c.numpy != kNoNumpy) {
+            const bool far_edge = c.v == c.start + static_cast<float>(c.boxes) * c.step;
+            EXPECT_EQ(c.box, far_edge ? kOut : c.numpy);
+            EXPECT_EQ(c.numpy, far_edge ? c.boxes - 1 : c.box);
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+            SCOPED_TRACE(axis == 0 ? "along X" : "along Y");
+            const PointBox box = axis == 0 ? PointBox{c.start, 0, c.step, 0, 0, 1}
+                                           : PointBox{0, 0, 1, c.start, 0, c.step};
+            const int nx = axis == 0 ? c.boxes : 3, ny = axis == 0 ? 3 : c.boxes;
+            const float x = axis == 0 ? c.v : 0.5f, y = axis == 0 ? 0.5f : c.v;
+            long long total = -1;
+            const std::vector<float> g = Ard_count_points({{&x, &y, 1, false}}, box, nx, ny, &total);
+            const auto got = filled(g, nx, ny);
+            if (c.box == kOut) {
+                EXPECT_EQ(total, 0);
+                EXPECT_TRUE(got.empty());
+            } else {
+                EXPECT_EQ(total, 1);
+                ASSERT_EQ(got.size(), 1u);
+                const std::pair<int, int> want = axis == 0 ? std::pair{c.box, 0} : std::pair{0, c.box};
+                EXPECT_EQ(got[0].first, want);
+                EXPECT_EQ(got[0].second, 1);
+            }
+        }
+    }
+
+    // Row 0 of the grid is on top; curve points with both coordinates
+    // missing are passed over.
     const PointBox box{0, 10, 1, 0, 10, 1};
-    const std::vector<float> x{10, -0.5f, -1, 0, 5.5f, 10.99f, 11, NAN};
-    const std::vector<float> y{0, 0, 0, 10, 3.2f, 0, 0, 0};
+    const std::vector<float> x{10, 10.99f, 0, 5.5f}, y{0, 0, 10, 3.2f};
     long long total = 0;
     const std::vector<float> g = Ard_count_points({{x.data(), y.data(), x.size(), false}}, box, 11, 11, &total);
-    EXPECT_EQ(total, 5);                    // -1, 11 and NaN are not counted
+    EXPECT_EQ(total, 4);
     auto at = [&](int row, int col) { return g[static_cast<size_t>(row) * 11 + static_cast<size_t>(col)]; };
     EXPECT_EQ(at(10, 10), 2);               // x = 10 and 10.99 at y = 0: bottom row
-    EXPECT_EQ(at(10, 0), 1);                // x = -0.5 falls into column 0
     EXPECT_EQ(at(0, 0), 1);                 // y = 10: the top row
     EXPECT_EQ(at(7, 5), 1);                 // (5.5, 3.2)
-
-    // Curve points with both coordinates missing are passed over.
     const std::vector<float> mx{A, A, 1}, my{A, 1, A};
     const PointBox wide{-9000, 9000, 1000, -9000, 9000, 1000};
     EXPECT_EQ(Ard_count_points({{mx.data(), my.data(), 3, true}}, wide, 19, 19, &total).size(), 361u);
     EXPECT_EQ(total, 2);
+}
+
+// Points piled just outside the boxes never reach the edge boxes: with
+// boxes 0..5 step 1 in X and Y, 50 points at x = -0.5 and 40 at y = -0.5
+// next to one point inside box [0,1) x [0,1): that box holds 1, the bottom
+// row only its own points.
+TEST(PointBox, APileOutsideTheBoxesLeavesTheEdgeBoxesAlone)
+{
+    std::vector<float> x, y;
+    auto add = [&](float px, float py, int n) {
+        for (int i = 0; i < n; ++i) {
+            x.push_back(px);
+            y.push_back(py);
+        }
+    };
+    add(-0.5f, 0.5f, 50);
+    add(2.5f, -0.5f, 40);
+    add(-0.25f, -0.25f, 30);
+    add(0.5f, 0.5f, 1);
+    add(2.5f, 0.5f, 2);
+    const PointBox box{0, 5, 1, 0, 5, 1};
+    long long total = 0;
+    const std::vector<float> g = Ard_count_points({{x.data(), y.data(), x.size(), false}}, box, 6, 6, &total);
+    EXPECT_EQ(total, 3);
+    const std::vector<std::pair<std::pair<int, int>, float>> want{{{0, 0}, 1}, {{2, 0}, 2}};
+    EXPECT_EQ(filled(g, 6, 6), want);
 }
 
 // n points spread over the given boxes of a 0..10 grid (step 1), counts

@@ -1,0 +1,134 @@
+// Six plot windows, each opened from the newest by Misc > New window,
+// under each window manager: every earlier window keeps its title and its
+// menu titles in view, judged from the frames the manager reports and the
+// order it stacks them in.
+#include "every_dialog.h"
+
+#include <Xm/MainW.h>
+
+#include <tuple>
+
+using namespace ardeno_test;
+
+namespace six_windows {
+
+// A widget's rectangle on the root window (a gadget's in its parent's
+// window).
+ShellBox on_screen_box(Widget w)
+{
+    Widget holder = XtIsWidget(w) ? w : XtParent(w);
+    const int dx = XtIsWidget(w) ? 0 : w->core.x, dy = XtIsWidget(w) ? 0 : w->core.y;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, XtWindow(holder), DefaultRootWindow(display), dx, dy, &x, &y, &child);
+    return {x, y, w->core.width, w->core.height};
+}
+
+bool overlaps(const ShellBox &a, const ShellBox &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+Widget plot_shell(int n) { return mainplotwindow[n].top ? XtParent(mainplotwindow[n].top) : nullptr; }
+
+// What plot window n must show of itself, each with its name: the titles
+// of its menus that can be used (all but the greyed one) and its frame's
+// title bar from the left up to the end of those titles, where the title
+// is written.
+std::vector<std::pair<std::string, ShellBox>> readable_parts(int n)
+{
+    Widget shell = plot_shell(n), bar = nullptr;
+    XtVaGetValues(mainplotwindow[n].top, XmNmenuBar, &bar, nullptr);
+    std::vector<std::pair<std::string, ShellBox>> parts;
+    int right = 0;
+    if (bar)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry) && XtIsSensitive(entry)) {
+                const ShellBox b = on_screen_box(entry);
+                parts.push_back({"menu " + label_of(entry), b});
+                right = std::max(right, b.x + b.width);
+            }
+    const ShellBox frame = frame_of(shell), own = on_root(shell);
+    if (own.y > frame.y)
+        parts.push_back({"title", {frame.x, frame.y, std::max(1, right - frame.x), own.y - frame.y}});
+    return parts;
+}
+
+using ManagerAndScreen = std::tuple<WindowManager, const char *>;
+
+class SixPlotWindows : public EveryDialog, public ::testing::WithParamInterface<ManagerAndScreen> {
+protected:
+    const ManagedScreen &managed_ =
+        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
+};
+
+// Window 1 as the program starts (the read dialog closed), then Misc > New
+// window five times, each from the newest window: after each, every
+// earlier window's title and menu titles lie under no frame stacked above
+// its own, and the new frame stands inside the work area.
+TEST_P(SixPlotWindows, EveryEarlierWindowKeepsItsTitleAndMenuTitlesInView)
+{
+    ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+    const ScreenArea a = announced_work_area(display);
+    for (int n = 2; n <= 6; ++n) {
+        SCOPED_TRACE("window " + std::to_string(n));
+        {
+            const ArdDialogInUse in_use(mainplotwindow[n - 1].drawing_area);
+            Plot_newwindow();
+        }
+        ASSERT_TRUE(pump_until([n] { return plot_shell(n) && viewable(plot_shell(n)); }));
+        ASSERT_TRUE(settle_under_manager());
+        const ShellBox now = frame_of(plot_shell(n));
+        EXPECT_TRUE(now.x >= a.x && now.y >= a.y && now.x + now.width <= a.x + a.width &&
+                    now.y + now.height <= a.y + a.height)
+            << where(now);
+        for (int k = 1; k < n; ++k)
+            for (const auto &[name, part] : readable_parts(k))
+                for (int above = 1; above <= n; ++above)
+                    if (above != k && stack_place(plot_shell(above)) > stack_place(plot_shell(k))) {
+                        EXPECT_FALSE(overlaps(part, frame_of(plot_shell(above))))
+                            << "window " << k << where(frame_of(plot_shell(k))) << ": its " << name << where(part)
+                            << " under window " << above << where(frame_of(plot_shell(above)));
+                    }
+    }
+}
+
+// Settings > Axis setting opened from window 1 and left open, then Misc >
+// New window: window 1's title and menu titles lie under no dialog (the
+// dialog stands above window 1 wherever window 1 goes), and the new
+// window's under no window.
+TEST_P(SixPlotWindows, ASecondWindowLeavesTheFirstsTitlesClearOfADialogShown)
+{
+    ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+    {
+        const ArdDialogInUse in_use(area1());
+        Plot_axesettingX(area1());
+    }
+    Widget axis = dialog_shell(ARD_DLG_AXIS);
+    ASSERT_TRUE(pump_until([axis] { return axis && viewable(axis); }));
+    ASSERT_TRUE(settle_under_manager());
+    {
+        const ArdDialogInUse in_use(area1());
+        Plot_newwindow();
+    }
+    ASSERT_TRUE(pump_until([] { return plot_shell(2) && viewable(plot_shell(2)); }));
+    ASSERT_TRUE(settle_under_manager());
+    for (int k = 1; k <= 2; ++k)
+        for (const auto &[name, part] : readable_parts(k))
+            for (Widget above : shown_shells())
+                if (above != plot_shell(k) && stack_place(above) > stack_place(plot_shell(k))) {
+                    EXPECT_FALSE(overlaps(part, frame_of(above)))
+                        << "window " << k << where(frame_of(plot_shell(k))) << ": its " << name << where(part)
+                        << " under " << XtName(above) << where(frame_of(above));
+                }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SixPlotWindows,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values("1024x768", "1280x1024")),
+                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
+
+}  // namespace six_windows
