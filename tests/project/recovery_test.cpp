@@ -29,6 +29,27 @@ protected:
     void put_index(const std::string &text) { std::ofstream(project_file("PlotMainList"), std::ios::binary) << text; }
 
     int check() { return Test_save_base(base.c_str(), "MyFirst.prj/"); }
+
+    // Writes table t as the index keeping the old one, with a file size
+    // limit of 120 bytes when `limited` (a write of a longer index then
+    // fails, as on a full disk; the captured output still fits); what it
+    // printed goes to `out`.
+    bool write_keeping_old(const PlotIndexTable &t, bool limited, std::string &out)
+    {
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 120;
+        if (limited)
+            setrlimit(RLIMIT_FSIZE, &tiny);
+        testing::internal::CaptureStdout();
+        const bool ok = WriteMainList(t, dir(), true);
+        out = testing::internal::GetCapturedStdout();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+        return ok;
+    }
 };
 
 TEST(RecoveryName, Normalisation)
@@ -145,18 +166,8 @@ TEST_F(Recovery, WriterWithoutAnIndexToKeepLeavesNoBackup)
         std::string title(300, 't');
         if (c.write_fails)
             t.title[0] = title.data();
-        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        rlimit tiny = saved;
-        tiny.rlim_cur = 120;
-        if (c.write_fails)
-            setrlimit(RLIMIT_FSIZE, &tiny);
-        testing::internal::CaptureStdout();
-        const bool ok = WriteMainList(t, dir(), true);
-        testing::internal::GetCapturedStdout();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, old_handler);
+        std::string out;
+        const bool ok = write_keeping_old(t, c.write_fails, out);
         EXPECT_EQ(ok, !c.write_fails && !c.folder);
         EXPECT_FALSE(exists(project_file("PlotMainList01")));
         if (ok) {
@@ -173,20 +184,8 @@ TEST_F(Recovery, FailedWritePutsTheOldIndexBack)
     PlotIndexTable t{};
     std::string title(300, 't');
     t.title[0] = title.data();
-    // A file size limit of 120 bytes makes the new index's write fail (the
-    // captured output still fits).
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 120;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    testing::internal::CaptureStdout();
-    const bool ok = WriteMainList(t, dir(), true);
-    const std::string out = testing::internal::GetCapturedStdout();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_FALSE(ok);
+    std::string out;
+    EXPECT_FALSE(write_keeping_old(t, true, out));
     EXPECT_EQ(out, "\n " + Ard_save_failed_text(project_file("PlotMainList"), EFBIG) + " \n");
     EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    0\n");
 }
