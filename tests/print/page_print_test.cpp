@@ -17,7 +17,9 @@
 #include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
+#include "support/swapped_temporary.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -360,6 +362,25 @@ TEST_F(PagePrintTest, Spooler)
     out = captured([&] { Plot_tospooler3(2, 1, fail.c_str()); });
     EXPECT_TRUE(out.find("Print command failed") != std::string::npos) << out;
     EXPECT_EQ(out.find("on printer"), std::string::npos) << out;
+}
+
+// The page's temporary file replaced by another program's file as soon
+// as it appears, with and without a termination
+// (ardeno_test::check_swapped_roads): the spooler is not given the other
+// program's file, which stays untouched, and the failure is said.
+TEST_F(PagePrintTest, AReplacedTemporaryFileIsNotPrinted)
+{
+    usual_page();
+    ASSERT_EQ(mkdir((base + "out").c_str(), 0755), 0);
+    const std::string printed = base + "out/printed";
+    const std::string spool = script("out/spool.sh", "cp \"$1\" \"" + printed + "\"\n");
+    const ardeno_test::SwapRoad road{"page to the spooler", base.substr(0, base.size() - 1), "", false, [&] {
+                                         std::remove(printed.c_str());
+                                         Plot_tospooler3(2, 1, spool.c_str());
+                                         return exists(printed);
+                                     }};
+    captured([&] { EXPECT_TRUE(road.save()) << "left alone, the page is printed"; });
+    ardeno_test::check_swapped_roads({road}, {"on printer"});
 }
 
 // The window current before is current and unchanged afterwards; the
