@@ -445,6 +445,31 @@ TEST_F(OutputTest, AReplacedTemporaryFileIsNeitherPrintedNorMoved)
     dirTmp[0] = '\0';
 }
 
+// A file another program renames onto the printer's temporary file while
+// the printer command runs (the command does it here) is its own: it stays
+// when the program is done with its temporary file.
+TEST_F(OutputTest, AFileRenamedOntoTheTemporaryWhilePrintingStays)
+{
+    ASSERT_EQ(mkdir(file("tmp").c_str(), 0755), 0);
+    Ard_strlcpy(dirTmp, file("tmp").c_str(), sizeof dirTmp);
+    const std::string spool = script("swap.sh", "mv \"" + file("theirs") + "\" \"$1\"\necho \"$1\" > \"" +
+                                                    file("given") + "\"\n");
+    for (const char *commands : {"ReadFile \"d.txt\"\nSendToPrinter \"%s\"\n",
+                                 "ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToPrinter \"%s\"\n"}) {
+        SCOPED_TRACE(commands);
+        write("theirs", "THEIR FILE\n");
+        char text[4096];
+        std::snprintf(text, sizeof text, commands, spool.c_str());
+        run(text);
+        std::string given = ardeno_test::read_file(file("given"));
+        given.erase(given.find_last_not_of('\n') + 1);
+        ASSERT_FALSE(given.empty());
+        EXPECT_EQ(ardeno_test::read_file(given), "THEIR FILE\n");
+        std::remove(given.c_str());
+    }
+    dirTmp[0] = '\0';
+}
+
 // Output cut short by a write error (a file size limit here, as a full
 // disk would) is reported and does not stay: no truncated file, no
 // temporary page, nothing handed to the printer.

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -381,6 +382,22 @@ TEST_F(PagePrintTest, AReplacedTemporaryFileIsNotPrinted)
                                      }};
     captured([&] { EXPECT_TRUE(road.save()) << "left alone, the page is printed"; });
     ardeno_test::check_swapped_roads({road}, {"on printer"});
+}
+
+// A file another program renames onto the page's temporary file while
+// the spooler command runs (the command does it here) is its own: it
+// stays when the program is done with its temporary file.
+TEST_F(PagePrintTest, AFileRenamedOntoTheTemporaryWhilePrintingStays)
+{
+    usual_page();
+    std::ofstream(base + "theirs") << "THEIR FILE\n";
+    const std::string spool =
+        script("swap.sh", "mv \"" + base + "theirs\" \"$1\"\necho \"$1\" > \"" + base + "given\"\n");
+    captured([&] { Plot_tospooler3(2, 1, spool.c_str()); });
+    std::string given = read_file(base + "given");
+    given.erase(given.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(read_file(given), "THEIR FILE\n");
 }
 
 // The window current before is current and unchanged afterwards; the

@@ -334,6 +334,22 @@ TEST_F(PrintPipelineTest, SpoolerSeesTheTemporaryFileWhichIsThenRemoved)
     EXPECT_TRUE(out.find("Current plot on printer") == std::string::npos) << out;
 }
 
+// A file another program renames onto the temporary file while the
+// spooler command runs (the command does it here) is its own: it stays
+// when the program is done with its temporary file.
+TEST_F(PrintPipelineTest, AFileRenamedOntoTheTemporaryWhilePrintingStays)
+{
+    plot_something();
+    write_file(dir_.file("theirs"), "THEIR FILE\n");
+    const std::string spool = script("swap.sh", "mv \"" + dir_.file("theirs") + "\" \"$1\"\necho \"$1\" > \"" +
+                                                    dir_.file("given") + "\"\n");
+    captured([&] { Plot_tospooler2(2, 1, 15, spool.c_str()); });
+    std::string given = read_file(dir_.file("given"));
+    given.erase(given.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(read_file(given), "THEIR FILE\n");
+}
+
 TEST_F(PrintPipelineTest, DialogFieldsAndModes)
 {
     struct Case {
