@@ -25,6 +25,7 @@ struct StagedSlot {
     dev_t dev;
     ino_t ino;
     pid_t owner;
+    int held;
     volatile sig_atomic_t in_use;
 };
 StagedSlot g_slots[8];
@@ -126,12 +127,39 @@ bool Ard_rename_staged(int held, const char *from, const char *to, bool replace)
 StagedFile::StagedFile(const std::string &path)
 {
     const size_t slash = path.rfind('/');
-    make((slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "ardeno-XXXXXX.part", 5);
+    std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "ardeno-XXXXXX.part";
+    make([&pattern](std::string &fresh) {
+        fresh = pattern;
+        return mkostemps(fresh.data(), 5, O_CLOEXEC);   // mode 0600
+    });
 }
 
-StagedFile::StagedFile(std::string pattern, int suffix) { make(std::move(pattern), suffix); }
+StagedFile::StagedFile(std::string pattern, int suffix)
+{
+    make([&pattern, suffix](std::string &fresh) {
+        fresh = pattern;
+        return mkostemps(fresh.data(), suffix, O_CLOEXEC);   // mode 0600
+    });
+}
 
-void StagedFile::make(std::string pattern, int suffix)
+StagedFile::StagedFile(const std::string &base, const char *extension, Numbered)
+{
+    make([&base, extension](std::string &fresh) {
+        for (int i = 0; i <= 99; ++i) {
+            char number[4] = "";
+            if (i > 0)
+                std::snprintf(number, sizeof number, "%2.2d", i);
+            fresh = base + number + extension;
+            const int fd = open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd >= 0 || errno != EEXIST)
+                return fd;
+        }
+        return -1;
+    });
+}
+
+template <class Create>
+void StagedFile::make(Create create)
 {
     Ard_clean_up_on_signal(remove_staged_on_signal);
     {
@@ -144,8 +172,8 @@ void StagedFile::make(std::string pattern, int suffix)
             errno = EMFILE;
             return;
         }
-        std::string fresh = std::move(pattern);
-        const int fd = mkostemps(fresh.data(), suffix, O_CLOEXEC);   // mode 0600
+        std::string fresh;
+        const int fd = create(fresh);
         if (fd < 0)
             return;
         struct stat st;
@@ -163,6 +191,7 @@ void StagedFile::make(std::string pattern, int suffix)
         slot->dev = st.st_dev;
         slot->ino = st.st_ino;
         slot->owner = getpid();
+        slot->held = kept;
         std::atomic_signal_fence(std::memory_order_release);
         slot->in_use = 1;
         slot_ = static_cast<int>(slot - g_slots);
@@ -225,6 +254,16 @@ bool StagedFile::holds(int fd) const
 }
 
 void Ard_remove_staged_files() { remove_staged_on_signal(); }
+
+int Ard_staged_descriptor(const char *name)
+{
+    if (!name)
+        return -1;
+    for (const StagedSlot &s : g_slots)
+        if (s.in_use && s.owner == getpid() && std::strcmp(s.name, name) == 0)
+            return s.held;
+    return -1;
+}
 
 void StagedFile::forget()
 {

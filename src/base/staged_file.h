@@ -46,6 +46,11 @@ class StagedFile {
     // the mkstemps pattern `pattern`, whose "XXXXXX" is followed by
     // `suffix` more characters, and otherwise as above.
     StagedFile(std::string pattern, int suffix);
+    // A temporary of the program's own naming: `base` + `extension`, else
+    // the first of base + "01" ... "99" + extension that can be made
+    // exclusively (mode 0666 less the file mask), otherwise as above.
+    struct Numbered {};
+    StagedFile(const std::string &base, const char *extension, Numbered);
     // A fresh file not published is removed, when it is still the one made.
     ~StagedFile();
     StagedFile(const StagedFile &) = delete;
@@ -74,7 +79,8 @@ class StagedFile {
     void published();
 
   private:
-    void make(std::string pattern, int suffix);
+    template <class Create>
+    void make(Create create);
     void forget();
     std::string name_;
     int fd_ = -1, held_ = -1, slot_ = -1;
@@ -87,6 +93,11 @@ class StagedFile {
 // longer names the file held, or the file under `to` after the rename is
 // not it (then moved back to `from`).
 bool Ard_rename_staged(int held, const char *from, const char *to, bool replace);
+
+// The descriptor held on this process's fresh file named `name` (exactly
+// as made), -1 when none: a writer given that name writes through it
+// rather than opening the name again.
+int Ard_staged_descriptor(const char *name);
 
 // Removes this process's fresh files that are still under their names, as
 // the signal cleanup does; safe in a signal handler (a handler of its own

@@ -16,7 +16,9 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/output_stream.h"
 #include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "command/batch_window.h"
 #include "command/command.h"
@@ -41,6 +43,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <strings.h>
 #include <unistd.h>
@@ -50,6 +53,66 @@ char post_printer[704];
 char text_set[704];
 int WINDOW_RESIZE[12][2] = {{640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640},
                             {640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640}, {640, 640}};
+
+namespace {
+
+// The page file named text_set while a page of cells is collected: held
+// open, written through its descriptor, removed when reset (see
+// Ardeno_open_tmp).
+std::optional<StagedFile> g_page;
+
+// Copies what the descriptor `from` reads, from its start, to `to`.
+bool copy_held(int from, int to)
+{
+    char buf[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(from, buf, sizeof buf, at);
+        if (n == 0)
+            return true;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || !Ard_write_whole(to, buf, static_cast<size_t>(n)))
+            return false;
+        at += n;
+    }
+}
+
+// Moves the page collected to `to`, a name made for it: into the
+// temporary file of the program's own `to` names (a page for the printer)
+// through its descriptor; otherwise by a rename while text_set still names
+// the page file (replacing `to`), or across file systems by a copy of what
+// the descriptor held reads. 0 on success; -1 with errno set
+// (ARD_STAGED_TAKEN when text_set names another program's file). The page
+// file is gone either way.
+int move_page(const char *to)
+{
+    if (!g_page) {
+        errno = ENOENT;
+        return -1;
+    }
+    bool moved = false;
+    int err = 0;
+    if (const int into = Ard_staged_descriptor(to); into >= 0) {
+        moved = copy_held(g_page->held(), into);
+        err = errno;
+    } else if (Ard_rename_staged(g_page->held(), text_set, to, true)) {
+        g_page->published();
+        moved = true;
+    } else {
+        err = errno;
+        if (err == EXDEV && g_page->intact()) {
+            File out = Ard_open_output(to, false);
+            moved = out && std::fflush(out.get()) == 0 && copy_held(g_page->held(), fileno(out.get()));
+            moved = out && close_file(out) && moved;
+            err = errno;
+        }
+    }
+    g_page.reset();
+    errno = err;
+    return moved ? 0 : -1;
+}
+
+}  // namespace
 
 namespace {
 
@@ -207,32 +270,6 @@ void end_output()
     ASK_FOR_CLEAR = 1;
 }
 
-// Moves a file into place: rename, or copy and remove across file systems.
-// Returns 0 on success.
-int move_file(const char *from, const char *to)
-{
-    if (std::rename(from, to) == 0)
-        return 0;
-    File in(std::fopen(from, "rb"));
-    if (!in)
-        return -1;
-    File out = Ard_open_output(to, false);
-    if (!out)
-        return -1;
-    char buf[65536];
-    size_t n;
-    bool ok = true;
-    while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
-        ok = ok && std::fwrite(buf, 1, n, out.get()) == n;
-    ok = !std::ferror(in.get()) && ok;
-    in.reset();
-    ok = close_file(out) && ok;
-    if (!ok)
-        return -1;
-    std::remove(from);
-    return 0;
-}
-
 // The closing pass of the page being collected into text_set; false when
 // the page could not be written whole (reported, and text_set removed).
 bool close_page(int copies, int type)
@@ -340,21 +377,25 @@ std::string Ftr_postprep(int copies, double size, const char *file, int type, bo
 
 void Ftr_tospooler(int copies, double size, int type)
 {
-    char name[4096] = "ArdenoTempPr";
-    if (!Plot_test_file_name(name, ".ps", 2)) {
-        std::printf("Unable to open: %s\n", Ard_visible(name).c_str());
+    // Made at once under the first free name, held open and written
+    // through its descriptor; removed when done.
+    StagedFile temporary("ArdenoTempPr", ".ps", StagedFile::Numbered{});
+    if (!temporary.made()) {
+        std::printf("Unable to open: %s\n", Ard_visible("ArdenoTempPr.ps").c_str());
         return;
     }
     post_filename[0] = '\0';
-    const std::string written = Ftr_postprep(std::min(copies, 10), size, name, type, true);
-    if (written.empty())
+    if (Ftr_postprep(std::min(copies, 10), size, temporary.name().c_str(), type).empty())
         return;   // reported; nothing goes to the printer
-    Ard_strlcpy(name, written.c_str());
-    Ard_strlcpy(post_filename, name);
-    ScopedFileRemoval remove_after(name);
+    const int status = Ard_run_on_temporary(post_printer, temporary);
+    if (status == ARD_COMMAND_NOT_RUN) {
+        std::printf("%s\n", Ard_command_not_run_text(temporary).c_str());
+        return;
+    }
+    Ard_strlcpy(post_filename, temporary.name().c_str());
     if (SENDTODISP)
-        remove_after.release();   // the viewer shows it after the run
-    if (Ard_run_user_command(post_printer, name) != 0)
+        temporary.published();   // the viewer shows it after the run
+    if (status != 0)
         std::printf("Print command failed: %s\n", Ard_visible(post_printer).c_str());
 }
 
@@ -363,7 +404,7 @@ void Ftr_drop_unsent_page()
     if (!PLOT_SETTING)
         return;
     std::printf("DrawCell without a later SendToFile or SendToPrinter: the page is not written\n");
-    std::remove(text_set);
+    g_page.reset();
     PLOT_SETTING = PLOT_SETTING_CLOSE = 0;
     PLOT_SETTING_OPEN = 1;   // the next output begins a document
     ROTATE = 0;
@@ -372,7 +413,9 @@ void Ftr_drop_unsent_page()
 void Ftr_tosetting(float x, float y, float width, float height, int type, int landscape, int fit)
 {
     if (!PLOT_SETTING) {
-        if (!Ardeno_open_tmp("SE", text_set)) {
+        if (!Ardeno_open_tmp("SE", g_page) ||
+            Ard_strlcpy(text_set, g_page->name().c_str(), sizeof text_set) >= sizeof text_set) {
+            g_page.reset();
             std::printf("Unable to open temporary file\n");
             return;
         }
@@ -441,15 +484,15 @@ void Ftrdec_plottofile(char *text)
         if (VERBOSE)
             std::printf(" PrintType: %d    Copies: %d\n", o.type, o.copies);
         const bool written = close_page(o.copies, o.type);
-        if (created && written && move_file(text_set, name) == 0) {
+        if (created && written && move_page(name) == 0) {
             Ard_strlcpy(post_filename, name);
         } else {
             // The page goes nowhere: no temporary file and no part of it stay.
             if (created && written)
-                std::printf("Unable to write: %s\n", Ard_visible(name).c_str());
+                std::printf("Unable to write: %s (%s)\n", Ard_visible(name).c_str(), Ard_error_text(errno));
             if (created)
                 std::remove(name);
-            std::remove(text_set);
+            g_page.reset();
         }
     } else {
         if (VERBOSE)
@@ -497,17 +540,22 @@ void Ftrdec_plottospool(char *text)
             std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Copies: %d\n", Ard_visible(post_printer).c_str(),
                         o.type, o.copies);
         const bool written = close_page(o.copies, o.type);
-        ScopedFileRemoval remove_after(text_set);
         post_filename[0] = '\0';
-        if (written) {
+        if (written && g_page) {
             if (VERBOSE)
                 std::printf("%s %s\n", Ard_visible(post_printer).c_str(), Ard_visible(text_set).c_str());
-            Ard_strlcpy(post_filename, text_set);
-            if (SENDTODISP)
-                remove_after.release();
-            if (Ard_run_user_command(post_printer, text_set) != 0)
-                std::printf("Print command failed: %s\n", Ard_visible(post_printer).c_str());
+            const int status = Ard_run_on_temporary(post_printer, *g_page);
+            if (status == ARD_COMMAND_NOT_RUN) {
+                std::printf("%s\n", Ard_command_not_run_text(*g_page).c_str());
+            } else {
+                Ard_strlcpy(post_filename, text_set);
+                if (SENDTODISP)
+                    g_page->published();   // the viewer shows it after the run
+                if (status != 0)
+                    std::printf("Print command failed: %s\n", Ard_visible(post_printer).c_str());
+            }
         }
+        g_page.reset();
     } else {
         if (VERBOSE)
             std::printf("\nnSendToPrinter: Shell: %s PrintType: %d  Landscape: %d Size: %.4f SquareFrame: %d "
@@ -835,8 +883,8 @@ int Ftr_postprepfromnet(int window, int copies, double size, const char *path, i
     gra_postcript(window, copies, size, text_set, type, 0);
     PLOT_SETTING = PLOT_SETTING_CLOSE = DRAW_PAGE_ANNOT = 0;
     if (ps_document_error()) {
-        std::remove(text_set);
+        g_page.reset();
         return -1;
     }
-    return move_file(text_set, expanded);
+    return move_page(expanded);
 }

@@ -204,6 +204,20 @@ class StagedOutput {
     // it cannot be opened.
     File open(const char *path, bool whole_postscript, bool new_name)
     {
+        // A temporary file of the program's own (a page collected, a
+        // document for the spooler) is written through the descriptor held
+        // on it: its name may name another file by now.
+        const int held = Ard_staged_descriptor(path);
+        if (held >= 0) {
+            const int fd = fcntl(held, F_DUPFD_CLOEXEC, 0);
+            File f(fd >= 0 ? fdopen(fd, "a") : nullptr);
+            if (!f && fd >= 0) {
+                const int err = errno;
+                ::close(fd);
+                errno = err;
+            }
+            return f;
+        }
         struct stat st {};
         if (!whole_postscript || (!new_name && (lstat(path, &st) == 0 || errno != ENOENT)))
             return Ard_open_output(path, true);

@@ -24,7 +24,9 @@ std::string gra_postcript(int window, int copies, double size, const char *file,
 
 // Opens the output: with a spooler command pattern `spool` (its %s the
 // printer name `file`, passed to the shell as one quoted argument), the
-// command's standard input; otherwise `file` as it stands (a leading "~"
+// command's standard input; a temporary file the program holds open
+// (Ard_staged_descriptor: a page collected, a document for the spooler)
+// through the descriptor it holds, appending; otherwise `file` as it stands (a leading "~"
 // is expanded where the name is chosen, by Plot_test_file_name) for
 // appending when it exists; a whole PostScript document for a name that
 // nothing has yet is written into a fresh file beside it (a short name of

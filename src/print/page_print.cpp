@@ -315,15 +315,20 @@ void Plot_tospooler3(int type, int copies, const char *command)
     PageLayout *page = printable_page();
     if (!page)
         return;
-    char path[4096];
-    if (!Ardeno_open_tmp("PS", path)) {
+    std::optional<StagedFile> temporary;
+    if (!Ardeno_open_tmp("PS", temporary)) {
         Plot_message("Unable to open temporary file");
         return;
     }
-    ScopedFileRemoval remove_after(path);
-    if (!render_page(*page, type, copies, path, false))
+    // Written through the descriptor held on it; removed when done.
+    if (!render_page(*page, type, copies, temporary->name().c_str(), false))
         return;   // reported; nothing goes to the printer
-    if (Ard_run_user_command(command, path) != 0) {
+    const int status = Ard_run_on_temporary(command, *temporary);
+    if (status == ARD_COMMAND_NOT_RUN) {
+        Plot_message(Ard_command_not_run_text(*temporary).c_str());
+        return;
+    }
+    if (status != 0) {
         Plot_message("Print command failed");
         return;
     }

@@ -63,18 +63,31 @@ double Plot_read_plot_size(const std::string &text)
 // ---------------------------------------------------------------------------
 // Temporary files and user commands
 
-ScopedFileRemoval::~ScopedFileRemoval()
-{
-    if (!path_.empty())
-        std::remove(path_.c_str());
-}
-
-int Ardeno_open_tmp(const char *suffix, char *path, size_t size, int create)
+bool Ardeno_open_tmp(const char *suffix, std::optional<StagedFile> &file)
 {
     char pid[16];
     std::snprintf(pid, sizeof pid, "%05d", static_cast<int>(getpid()));
     const std::string base = std::string(Ard_tmp_dir()) + "/Ardeno" + pid + (suffix ? suffix : "");
-    return Plot_first_free_name(base.c_str(), "", create, path, size);
+    file.reset();
+    file.emplace(base, "", StagedFile::Numbered{});
+    if (file->made())
+        return true;
+    const int err = errno;
+    file.reset();
+    errno = err;
+    return false;
+}
+
+int Ard_run_on_temporary(const char *command, const StagedFile &file, bool background)
+{
+    if (!file.intact())
+        return ARD_COMMAND_NOT_RUN;
+    return Ard_run_user_command(command, file.name().c_str(), background);
+}
+
+std::string Ard_command_not_run_text(const StagedFile &file)
+{
+    return "Print command not run: " + Ard_visible(file.name()) + ": " + Ard_error_text(ARD_STAGED_TAKEN);
 }
 
 int Ard_run_user_command(const char *command, const char *file, bool background)
@@ -165,16 +178,18 @@ void Plot_tospooler2(int type, int copies, double size, const char *command)
         return;
     free_page_patch();
 
-    char path[4096];
-    if (!Ardeno_open_tmp("PR", path, sizeof path, 0)) {
+    std::optional<StagedFile> temporary;
+    if (!Ardeno_open_tmp("PR", temporary)) {
         Plot_message("Unable to open temporary file");
         return;
     }
-    const std::string written = gra_postcript(windownum, copies, size, path, type, 1, true);
-    if (written.empty())
+    // Written through the descriptor held on it; removed when done.
+    if (gra_postcript(windownum, copies, size, temporary->name().c_str(), type, 1).empty())
         return;   // reported; nothing goes to the printer
-    ScopedFileRemoval remove_after(written);
-    if (Ard_run_user_command(command, written.c_str()) != 0)
+    const int status = Ard_run_on_temporary(command, *temporary);
+    if (status == ARD_COMMAND_NOT_RUN)
+        Plot_message(Ard_command_not_run_text(*temporary).c_str());
+    else if (status != 0)
         Plot_message("Print command failed");
     else
         Plot_message("Current plot on printer");

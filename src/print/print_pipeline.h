@@ -14,40 +14,26 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "base/staged_file.h"
 
 struct _WidgetRec;
 
 // ---- Temporary files -------------------------------------------------------
 
-// Creates a new, empty file "<dir>/Ardeno<pid, 5 digits><suffix>", trying
-// the numbers 01..99 after the suffix when the name is taken. The directory
-// is the command language's temporary directory, else TMPDIR, else "/tmp".
-// The file is created exclusively (mode 0666 before the file mask); with
-// create 0 the first name free is only chosen (for a document that takes
-// it once complete, see gra_postcript). Returns 1 with the path in `path`;
-// 0 when no name can be created or the path does not fit. Suffixes in use:
-// "PR" single-plot print, "PS" page print, "SE" page cells of the command
-// language.
-int Ardeno_open_tmp(const char *suffix, char *path, size_t size, int create = 1);
-template <size_t N>
-int Ardeno_open_tmp(const char *suffix, char (&path)[N])
-{
-    return Ardeno_open_tmp(suffix, path, N);
-}
-
-// Removes a file when it goes out of scope (unless released).
-class ScopedFileRemoval {
-public:
-    explicit ScopedFileRemoval(std::string path) : path_(std::move(path)) {}
-    ~ScopedFileRemoval();
-    ScopedFileRemoval(const ScopedFileRemoval &) = delete;
-    ScopedFileRemoval &operator=(const ScopedFileRemoval &) = delete;
-    void release() { path_.clear(); }
-
-private:
-    std::string path_;
-};
+// Makes the temporary file "<dir>/Ardeno<pid, 5 digits><suffix>" into
+// `file`, trying the numbers 01..99 after the suffix when the name is
+// taken. The directory is the command language's temporary directory, else
+// TMPDIR, else "/tmp". The file is made exclusively (mode 0666 before the
+// file mask) and held open: the program writes it through its descriptor
+// (a document given its name is, see do_hardcopy), acts on its name only
+// while the name still names it, and removes it when `file` goes, a
+// termination included (see staged_file.h). False with errno set when no
+// name can be made. Suffixes in use: "PR" single-plot print, "PS" page
+// print, "SE" page cells of the command language.
+bool Ardeno_open_tmp(const char *suffix, std::optional<StagedFile> &file);
 
 // ---- User commands -------------------------------------------------------
 
@@ -57,6 +43,17 @@ private:
 // starts the command in the background and returns at once. -1 when the
 // command is empty or cannot be started, 128 + n when killed by signal n.
 int Ard_run_user_command(const char *command, const char *file, bool background = false);
+
+// The status of a command not run on a temporary file that another
+// program's file replaced.
+constexpr int ARD_COMMAND_NOT_RUN = -2;
+// Runs the user's command on the temporary file `file` as
+// Ard_run_user_command does, only while its name still names the file the
+// program wrote; else runs nothing and gives ARD_COMMAND_NOT_RUN.
+int Ard_run_on_temporary(const char *command, const StagedFile &file, bool background = false);
+// What a road says of a command it could not run on `file`:
+// "Print command not run: <file>: <why>".
+std::string Ard_command_not_run_text(const StagedFile &file);
 
 // ---- Print pipeline --------------------------------------------------------
 

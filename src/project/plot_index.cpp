@@ -128,7 +128,7 @@ bool WriteMainList(const PlotIndexTable &table, const std::string &dir, bool bac
         kept = save_PlotMainList(dir);
     if (!Ard_replace_file(path, 0644, text.data(), text.size())) {
         const int err = errno;
-        // The old index goes back; an empty backup made for a missing one stays.
+        // The old index goes back.
         if (!kept.empty() && access(path.c_str(), F_OK) != 0)
             rename(kept.c_str(), path.c_str());
         Plot_message(Ard_save_failed_text(path, err).c_str());

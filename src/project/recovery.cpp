@@ -117,20 +117,32 @@ std::string save_PlotMainList(const std::string &dir)
 {
     const std::string index = dir + "PlotMainList";
     std::string backup;
+    struct stat made {};
+    bool created = false;
     for (int i = 1; i <= 99; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "PlotMainList%2.2d", i);
         backup = dir + name;
-        const int fd = open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+        const int fd = open(backup.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            created = fstat(fd, &made) == 0;
             close(fd);
             break;
         }
         if (errno != EEXIST)
             return "";
     }
-    rename(index.c_str(), backup.c_str());
-    return backup;
+    if (rename(index.c_str(), backup.c_str()) == 0)
+        return backup;
+    // No index to keep (or none that moves): the name made for it goes, so
+    // that no empty backup is left; only while it is still the file made.
+    const int err = errno;
+    struct stat now {};
+    if (created && lstat(backup.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino &&
+        now.st_size == 0)
+        unlink(backup.c_str());
+    errno = err;
+    return "";
 }
 
 int AnalPlotFile(const std::string &path)

@@ -21,7 +21,8 @@ int ReadMainList(const std::string &dir, PlotIndexTable &table, int &stored);
 
 // Moves dir's index onto the first backup name "PlotMainListNN" (01 to 99)
 // that can be created; onto 99 when all exist. Gives the backup's path, ""
-// when no backup name could be made.
+// when no backup name could be made or there is no index to move (the
+// name made for it is then removed: no empty backup is left).
 std::string save_PlotMainList(const std::string &dir);
 
 // 1 when the plot file can be opened read-only and its first 4 bytes read.

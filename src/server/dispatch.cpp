@@ -37,6 +37,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -394,7 +395,16 @@ bool output(const NetFrame *f)
     // A page is collected first and moved to a name made for it; a plot is
     // written whole and takes a name free then (see gra_postcript).
     const bool page = PLOT_SETTING != 0;
-    if (!Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", page ? 1 : 2)) {
+    // A plot or a page for the printer goes into a temporary file made at
+    // once, held open and written through its descriptor, removed when done.
+    std::optional<StagedFile> temporary;
+    if (kind == 0) {
+        temporary.emplace(name, ".ps", StagedFile::Numbered{});
+        if (!temporary->made() || Ard_strlcpy(name, temporary->name().c_str(), sizeof name) >= sizeof name) {
+            std::printf("Unable to open/create: %s.ps\n", Ard_visible(name).c_str());
+            return true;
+        }
+    } else if (!Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", page ? 1 : 2)) {
         std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
         return true;
     }
@@ -411,12 +421,16 @@ bool output(const NetFrame *f)
     EPS = eps;
     if (written != 0) {
         std::printf("Unable to write: %s\n", Ard_visible(name).c_str());
-        if (page)
+        if (page && !temporary)
             std::remove(name);   // the name made for the page
         return true;
     }
-    ScopedFileRemoval temporary(kind == 0 ? taken : "");
-    if (kind == 0 && Ard_run_user_command(command, taken.c_str()) != 0)
+    if (!temporary)
+        return true;
+    const int status = Ard_run_on_temporary(command, *temporary);
+    if (status == ARD_COMMAND_NOT_RUN)
+        std::printf("%s\n", Ard_command_not_run_text(*temporary).c_str());
+    else if (status != 0)
         std::printf("Print command failed: %s\n", Ard_visible(command).c_str());
     return true;
 }

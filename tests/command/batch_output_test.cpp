@@ -14,6 +14,7 @@
 #include "print/ps_device.h"
 #include "print/ps_internal.h"
 #include "support/ghostscript.h"
+#include "support/swapped_temporary.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -402,6 +403,71 @@ TEST_F(OutputTest, UnsentPageIsDropped)
     run("ReadFile \"d.txt\"\nSendToFile File=\"next\"\n");
     EXPECT_EQ(ardeno_test::read_file(file("next.ps")).rfind("%!PS-Adobe-2.0\n", 0), 0u);
     EXPECT_TRUE(ardeno_test::gs_valid(file("next.ps")));
+}
+
+// The temporary files of the printer and of a page of cells replaced by
+// another program's file as soon as they appear, with and without a
+// termination (ardeno_test::check_swapped_roads): the printer is not given
+// the other program's file, it is not moved under the page's name, it
+// stays untouched, and the failure is said.
+TEST_F(OutputTest, AReplacedTemporaryFileIsNeitherPrintedNorMoved)
+{
+    for (const char *folder : {"cmds", "out", "tmp"})
+        ASSERT_EQ(mkdir(file(folder).c_str(), 0755), 0);
+    Ard_strlcpy(dirTmp, file("tmp").c_str(), sizeof dirTmp);
+    const std::string printed = file("out/printed");
+    const std::string spool = ardeno_test::write_script(file("out/spool.sh"), "cp \"$1\" \"" + printed + "\"\n");
+    const auto road = [&](const char *name, const std::string &folder, const std::string &final_name,
+                          const std::string &commands) {
+        const std::string com = file(std::string("cmds/") + name + ".com");
+        write(std::string("cmds/") + name + ".com", commands);
+        return ardeno_test::SwapRoad{name, folder, final_name, false, [com, printed, final_name] {
+                                         std::remove(printed.c_str());
+                                         Ftr_run_command_file(com.c_str());
+                                         return exists(final_name.empty() ? printed : final_name);
+                                     }};
+    };
+    const std::vector<ardeno_test::SwapRoad> roads = {
+            road("plot-to-printer", dir_.path(), "", "ReadFile \"d.txt\"\nSendToPrinter \"" + spool + "\"\n"),
+            road("page-to-printer", file("tmp"), "",
+                 "ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToPrinter \"" + spool + "\"\n"),
+            road("page-to-file", file("tmp"), file("page.ps"),
+                 "ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToFile File=\"page\"\n"),
+    };
+    // Left alone, each road prints or writes its page.
+    for (const ardeno_test::SwapRoad &r : roads) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(r.save()) << r.name;
+        testing::internal::GetCapturedStdout();
+        std::remove(file("page.ps").c_str());
+    }
+    ardeno_test::check_swapped_roads(roads, {});
+    dirTmp[0] = '\0';
+}
+
+// A file another program renames onto the printer's temporary file while
+// the printer command runs (the command does it here) is its own: it stays
+// when the program is done with its temporary file.
+TEST_F(OutputTest, AFileRenamedOntoTheTemporaryWhilePrintingStays)
+{
+    ASSERT_EQ(mkdir(file("tmp").c_str(), 0755), 0);
+    Ard_strlcpy(dirTmp, file("tmp").c_str(), sizeof dirTmp);
+    const std::string spool = script("swap.sh", "mv \"" + file("theirs") + "\" \"$1\"\necho \"$1\" > \"" +
+                                                    file("given") + "\"\n");
+    for (const char *commands : {"ReadFile \"d.txt\"\nSendToPrinter \"%s\"\n",
+                                 "ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToPrinter \"%s\"\n"}) {
+        SCOPED_TRACE(commands);
+        write("theirs", "THEIR FILE\n");
+        char text[4096];
+        std::snprintf(text, sizeof text, commands, spool.c_str());
+        run(text);
+        std::string given = ardeno_test::read_file(file("given"));
+        given.erase(given.find_last_not_of('\n') + 1);
+        ASSERT_FALSE(given.empty());
+        EXPECT_EQ(ardeno_test::read_file(given), "THEIR FILE\n");
+        std::remove(given.c_str());
+    }
+    dirTmp[0] = '\0';
 }
 
 // Output cut short by a write error (a file size limit here, as a full

@@ -17,11 +17,14 @@
 #include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
+#include "support/swapped_temporary.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <tuple>
 
@@ -360,6 +363,41 @@ TEST_F(PagePrintTest, Spooler)
     out = captured([&] { Plot_tospooler3(2, 1, fail.c_str()); });
     EXPECT_TRUE(out.find("Print command failed") != std::string::npos) << out;
     EXPECT_EQ(out.find("on printer"), std::string::npos) << out;
+}
+
+// The page's temporary file replaced by another program's file as soon
+// as it appears, with and without a termination
+// (ardeno_test::check_swapped_roads): the spooler is not given the other
+// program's file, which stays untouched, and the failure is said.
+TEST_F(PagePrintTest, AReplacedTemporaryFileIsNotPrinted)
+{
+    usual_page();
+    ASSERT_EQ(mkdir((base + "out").c_str(), 0755), 0);
+    const std::string printed = base + "out/printed";
+    const std::string spool = script("out/spool.sh", "cp \"$1\" \"" + printed + "\"\n");
+    const ardeno_test::SwapRoad road{"page to the spooler", base.substr(0, base.size() - 1), "", false, [&] {
+                                         std::remove(printed.c_str());
+                                         Plot_tospooler3(2, 1, spool.c_str());
+                                         return exists(printed);
+                                     }};
+    captured([&] { EXPECT_TRUE(road.save()) << "left alone, the page is printed"; });
+    ardeno_test::check_swapped_roads({road}, {"on printer"});
+}
+
+// A file another program renames onto the page's temporary file while
+// the spooler command runs (the command does it here) is its own: it
+// stays when the program is done with its temporary file.
+TEST_F(PagePrintTest, AFileRenamedOntoTheTemporaryWhilePrintingStays)
+{
+    usual_page();
+    std::ofstream(base + "theirs") << "THEIR FILE\n";
+    const std::string spool =
+        script("swap.sh", "mv \"" + base + "theirs\" \"$1\"\necho \"$1\" > \"" + base + "given\"\n");
+    captured([&] { Plot_tospooler3(2, 1, spool.c_str()); });
+    std::string given = read_file(base + "given");
+    given.erase(given.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(read_file(given), "THEIR FILE\n");
 }
 
 // The window current before is current and unchanged afterwards; the

@@ -25,6 +25,7 @@
 #include "support/capture.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
+#include "support/swapped_temporary.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -100,21 +102,25 @@ protected:
 
 TEST_F(PrintPipelineTest, TemporaryFilesAreNewAndNumbered)
 {
-    char a[512], b[512], c[512];
-    ASSERT_EQ(Ardeno_open_tmp("PR", a), 1);
-    ASSERT_EQ(Ardeno_open_tmp("PR", b), 1);
-    ASSERT_EQ(Ardeno_open_tmp("SE", c), 1);
+    std::optional<StagedFile> a, b, c;
+    ASSERT_TRUE(Ardeno_open_tmp("PR", a));
+    ASSERT_TRUE(Ardeno_open_tmp("PR", b));
+    ASSERT_TRUE(Ardeno_open_tmp("SE", c));
     char pid[16];
     std::snprintf(pid, sizeof pid, "%05d", static_cast<int>(getpid()));
-    EXPECT_EQ(std::string(a), dir_.path() + "/Ardeno" + pid + "PR");
-    EXPECT_EQ(std::string(b), dir_.path() + "/Ardeno" + pid + "PR01");
-    EXPECT_EQ(std::string(c), dir_.path() + "/Ardeno" + pid + "SE");
-    EXPECT_TRUE(exists(a) && exists(b) && exists(c));
+    EXPECT_EQ(a->name(), dir_.path() + "/Ardeno" + pid + "PR");
+    EXPECT_EQ(b->name(), dir_.path() + "/Ardeno" + pid + "PR01");
+    EXPECT_EQ(c->name(), dir_.path() + "/Ardeno" + pid + "SE");
+    EXPECT_TRUE(exists(a->name()) && exists(b->name()) && exists(c->name()));
+    // Held open, and removed when done with.
+    const std::string first = a->name();
+    EXPECT_TRUE(a->intact());
+    a.reset();
+    EXPECT_FALSE(exists(first));
 
-    char small[8];
-    EXPECT_EQ(Ardeno_open_tmp("PR", small), 0);
     Ard_strlcpy(dirTmp, (dir_.path() + "/missing").c_str(), sizeof dirTmp);
-    EXPECT_EQ(Ardeno_open_tmp("PR", a), 0);
+    EXPECT_FALSE(Ardeno_open_tmp("PR", a));
+    EXPECT_FALSE(a);
 }
 
 TEST_F(PrintPipelineTest, UserCommandGetsTheFileAsOneArgument)
@@ -328,6 +334,22 @@ TEST_F(PrintPipelineTest, SpoolerSeesTheTemporaryFileWhichIsThenRemoved)
     EXPECT_TRUE(out.find("Current plot on printer") == std::string::npos) << out;
 }
 
+// A file another program renames onto the temporary file while the
+// spooler command runs (the command does it here) is its own: it stays
+// when the program is done with its temporary file.
+TEST_F(PrintPipelineTest, AFileRenamedOntoTheTemporaryWhilePrintingStays)
+{
+    plot_something();
+    write_file(dir_.file("theirs"), "THEIR FILE\n");
+    const std::string spool = script("swap.sh", "mv \"" + dir_.file("theirs") + "\" \"$1\"\necho \"$1\" > \"" +
+                                                    dir_.file("given") + "\"\n");
+    captured([&] { Plot_tospooler2(2, 1, 15, spool.c_str()); });
+    std::string given = read_file(dir_.file("given"));
+    given.erase(given.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(given.empty());
+    EXPECT_EQ(read_file(given), "THEIR FILE\n");
+}
+
 TEST_F(PrintPipelineTest, DialogFieldsAndModes)
 {
     struct Case {
@@ -455,38 +477,12 @@ TEST_F(PrintPipelineTest, ApplyRewritesTheProjectsPaperFile)
 
 }  // namespace
 
-namespace {
-
-// Another program that can write the folder: as soon as a fresh file of
-// the program appears, it renames its own file onto that name, and with
-// `signal_after` the program is then told to terminate.
-struct OtherProgram {
-    static inline std::string theirs;  // its file, before the rename
-    static inline std::string taken;   // the name it renamed it onto
-    static inline bool swap = false, signal_after = false;
-    static void act(const char *fresh)
-    {
-        if (!taken.empty())
-            return;   // the first fresh file only
-        taken = fresh;
-        if (swap && std::rename(theirs.c_str(), fresh) != 0)
-            _exit(5);
-        if (signal_after)
-            raise(SIGTERM);
-    }
-};
-
-}  // namespace
-
-// Every road that stages a fresh file beside the name it is to take, and
-// the temporary file of a decompression (which takes no name), with that
-// fresh file replaced by another program's file as soon as it appears,
-// with and without a termination afterwards, and terminated without the
-// swap: the other program's file stays where it put it, untouched, also
-// when the program is done with its temporary file; nothing is written
-// under the final name (a file already there keeps its content); the road
-// reports the failure and no success; and a termination leaves no fresh
-// file of the program behind.
+// Every road that stages a fresh file beside the name it is to take, the
+// temporary file of a decompression (which takes no name) and the
+// temporary file a spooler command is given, with that file replaced by
+// another program's file as soon as it appears
+// (ardeno_test::check_swapped_roads): the other program's file is neither
+// published, printed nor removed, and the failure is said.
 TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
 {
     plot_something();
@@ -499,13 +495,15 @@ TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
     ASSERT_EQ(mkdir(dir_.file("source").c_str(), 0755), 0);
     write_file(dir_.file("source/d.txt"), "1 2\n");
     ASSERT_EQ(ardeno_test::run({"gzip", "-k", dir_.file("source/d.txt")}).status, 0);
-    struct Road {
-        const char *name;
-        std::string folder;       // where the fresh file appears
-        std::string final_name;   // empty: it takes no name
-        bool replaces;            // a file is there already
-        std::function<bool()> save;
-    } const roads[] = {
+    // The spooler command copies what it is given out of the folder.
+    const std::string printed = dir_.file("source/printed");
+    const std::string spool = script("source/spool.sh", "cp \"$1\" \"" + printed + "\"\n");
+    const auto spooled = [printed](const std::function<void()> &print) {
+        std::filesystem::remove(printed);
+        print();
+        return exists(printed);
+    };
+    const std::vector<ardeno_test::SwapRoad> roads = {
         {"print to a PostScript file", dir_.path(), dir_.file("out.ps"), false,
          [this] { return !Plot_todiskfile2(2, 1, 15, dir_.file("out").c_str()).empty(); }},
         {"print to an EPS file", dir_.path(), dir_.file("out.eps"), false,
@@ -546,72 +544,11 @@ TEST_F(PrintPipelineTest, AReplacedFreshFileIsNeitherPublishedNorRemoved)
              Ard_remove_tmp();
              return read == "1 2\n";
          }},
+        {"spooler, single plot", dir_.path(), "", false,
+         [&] { return spooled([&] { Plot_tospooler2(2, 1, 15, spool.c_str()); }); }},
     };
-    enum Kind { Swapped, SwappedThenSignal, Signal };
-    for (const Road &road : roads) {
-        for (const Kind kind : {Swapped, SwappedThenSignal, Signal}) {
-            SCOPED_TRACE(std::string(road.name) + (kind == Swapped             ? ", swapped"
-                                                   : kind == SwappedThenSignal ? ", swapped, then a termination"
-                                                                               : ", a termination"));
-            const std::string old = "OLD CONTENT\n", theirs = "THEIR FILE\n";
-            if (road.replaces)
-                write_file(road.final_name, old);
-            OtherProgram::theirs = road.folder + "/theirs";
-            write_file(OtherProgram::theirs, theirs);
-            OtherProgram::taken.clear();
-            OtherProgram::swap = kind != Signal;
-            OtherProgram::signal_after = kind != Swapped;
-            const std::string &folder = road.folder;
-            const std::set<std::string> before = names_in(folder);
-            Ard_watch_staged_files(OtherProgram::act);
-            std::string said;
-            bool saved = false;
-            if (kind == Swapped) {
-                said = captured([&] { saved = road.save(); });
-            } else {
-                std::fflush(nullptr);
-                const pid_t child = fork();
-                ASSERT_GE(child, 0);
-                if (child == 0) {
-                    road.save();
-                    _exit(0);
-                }
-                int status = 0;
-                ASSERT_EQ(waitpid(child, &status, 0), child);
-                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "wait status " << status;
-            }
-            Ard_watch_staged_files(nullptr);
-            std::set<std::string> expected = before;
-            if (kind != Signal) {
-                // In the child, the name came after the fork: the parent
-                // learns it from the folder.
-                for (const std::string &n : names_in(folder))
-                    if (!before.count(n))
-                        OtherProgram::taken = folder + "/" + n;
-                expected.erase("theirs");
-                if (OtherProgram::taken.empty()) {
-                    ADD_FAILURE() << "the other program's file is gone";
-                } else {
-                    EXPECT_EQ(read_file(OtherProgram::taken), theirs) << "the other program's file was changed";
-                    expected.insert(std::filesystem::path(OtherProgram::taken).filename());
-                }
-            }
-            EXPECT_EQ(names_in(folder), expected);
-            if (road.replaces) {
-                EXPECT_EQ(read_file(road.final_name), old);
-            } else if (!road.final_name.empty()) {
-                EXPECT_FALSE(exists(road.final_name));
-            }
-            if (kind == Swapped) {
-                EXPECT_FALSE(saved);
-                EXPECT_NE(said.find("replaced by another program"), std::string::npos) << said;
-                EXPECT_EQ(said.find("Current plot on file name"), std::string::npos) << said;
-            }
-            for (const std::string &n : names_in(folder))
-                if (!before.count(n) || n == "theirs")
-                    std::filesystem::remove(folder + "/" + n);
-        }
-    }
+    captured([&] { EXPECT_TRUE(roads.back().save()) << "left alone, the plot is printed"; });
+    ardeno_test::check_swapped_roads(roads, {"Current plot on file name", "on printer"});
 }
 
 // Outputs the user names, written in place, made a FIFO: with nobody

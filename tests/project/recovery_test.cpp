@@ -6,10 +6,12 @@
 #include "project/recovery.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 using namespace project_test;
 
@@ -27,6 +29,27 @@ protected:
     void put_index(const std::string &text) { std::ofstream(project_file("PlotMainList"), std::ios::binary) << text; }
 
     int check() { return Test_save_base(base.c_str(), "MyFirst.prj/"); }
+
+    // Writes table t as the index keeping the old one, with a file size
+    // limit of 120 bytes when `limited` (a write of a longer index then
+    // fails, as on a full disk; the captured output still fits); what it
+    // printed goes to `out`.
+    bool write_keeping_old(const PlotIndexTable &t, bool limited, std::string &out)
+    {
+        auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit tiny = saved;
+        tiny.rlim_cur = 120;
+        if (limited)
+            setrlimit(RLIMIT_FSIZE, &tiny);
+        testing::internal::CaptureStdout();
+        const bool ok = WriteMainList(t, dir(), true);
+        out = testing::internal::GetCapturedStdout();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, old_handler);
+        return ok;
+    }
 };
 
 TEST(RecoveryName, Normalisation)
@@ -118,12 +141,41 @@ TEST_F(Recovery, WriterKeepsTheOldIndexOnlyWhenAsked)
     EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    1\n   4        99    0    5\nTitle\n");
 }
 
-TEST_F(Recovery, WriterWithoutAnIndexLeavesAnEmptyBackup)
+// An index missing or not movable when the writer keeps the old one: no
+// backup name is left behind, an empty one least of all, whether the new
+// index is then written or its write fails.
+TEST_F(Recovery, WriterWithoutAnIndexToKeepLeavesNoBackup)
 {
-    PlotIndexTable t{};
-    ASSERT_TRUE(WriteMainList(t, dir(), true));
-    EXPECT_EQ(slurp(project_file("PlotMainList01")), "");
-    EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    0\n");
+    struct Case {
+        const char *name;
+        bool folder;       // the index name holds a folder (rename fails)
+        bool write_fails;  // a file size limit makes the new index's write fail
+    } const cases[] = {
+        {"no index, written", false, false},
+        {"no index, write fails", false, true},
+        {"a folder for the index", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(project_file("PlotMainList"));
+        std::filesystem::remove(project_file("PlotMainList01"));
+        if (c.folder) {
+            ASSERT_EQ(mkdir(project_file("PlotMainList").c_str(), 0755), 0);
+        }
+        PlotIndexTable t{};
+        std::string title(300, 't');
+        if (c.write_fails)
+            t.title[0] = title.data();
+        std::string out;
+        const bool ok = write_keeping_old(t, c.write_fails, out);
+        EXPECT_EQ(ok, !c.write_fails && !c.folder);
+        EXPECT_FALSE(exists(project_file("PlotMainList01")));
+        if (ok) {
+            EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    0\n");
+        } else if (!c.folder) {
+            EXPECT_FALSE(exists(project_file("PlotMainList")));
+        }
+    }
 }
 
 TEST_F(Recovery, FailedWritePutsTheOldIndexBack)
@@ -132,20 +184,8 @@ TEST_F(Recovery, FailedWritePutsTheOldIndexBack)
     PlotIndexTable t{};
     std::string title(300, 't');
     t.title[0] = title.data();
-    // A file size limit of 120 bytes makes the new index's write fail (the
-    // captured output still fits).
-    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 120;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    testing::internal::CaptureStdout();
-    const bool ok = WriteMainList(t, dir(), true);
-    const std::string out = testing::internal::GetCapturedStdout();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
-    EXPECT_FALSE(ok);
+    std::string out;
+    EXPECT_FALSE(write_keeping_old(t, true, out));
     EXPECT_EQ(out, "\n " + Ard_save_failed_text(project_file("PlotMainList"), EFBIG) + " \n");
     EXPECT_EQ(slurp(project_file("PlotMainList")), "NbPlotFiles:    0\n");
 }
