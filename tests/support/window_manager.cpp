@@ -168,18 +168,20 @@ std::vector<unsigned long> root_values(Display *d, const char *name, Atom type)
     return v;
 }
 
-// The windows at w and below it, down to `depth` levels, that the manager
-// manages (a frame holds its client two or three levels down); not below
-// a managed one.
-void managed_under(Display *d, Window w, int depth, std::vector<unsigned long> &found)
+// The windows of other clients at w and below it, down to `depth` levels,
+// that the manager manages (a frame holds its client two or three levels
+// down); not below a managed one. (icewm gives its taskbar a state of its
+// own now and then.)
+void managed_under(Display *d, Window w, int depth, std::vector<unsigned long> &found, XID manager_base,
+                   XID id_mask)
 {
-    if (wm_state(d, w) >= 0) {
+    if ((w & ~id_mask) != manager_base && wm_state(d, w) >= 0) {
         found.push_back(w);
         return;
     }
     if (depth > 0)
         for (Window k : child_windows(d, w))
-            managed_under(d, k, depth - 1, found);
+            managed_under(d, k, depth - 1, found, manager_base, id_mask);
 }
 
 // The windows the manager lists as its clients (_NET_CLIENT_LIST), those
@@ -207,7 +209,7 @@ ManagedScreen::State state_of(Display *d, XID manager_base, XID id_mask)
         XWindowAttributes a{};
         if ((w & ~id_mask) != manager_base && XGetWindowAttributes(d, w, &a) && a.map_state != IsUnmapped)
             s.shown.push_back(w);
-        managed_under(d, w, 3, s.managed);
+        managed_under(d, w, 3, s.managed, manager_base, id_mask);
     }
     s.client_list = listed_clients(d);
     s.desktop = root_values(d, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
@@ -278,11 +280,11 @@ std::string differences(Display *d, const ManagedScreen::State &first, const Man
     return out;
 }
 
-// Until the manager has settled after its start (its announcements made,
-// the frame probe let go), the root window's property changes waking the
-// wait: twm announces nothing; openbox, fluxbox and icewm announce a work
-// area, the last two a smaller one than the screen (their panels along the
-// bottom), and list no window of another client's that exists. "" once it has; what it
+// Until the manager has settled after its start, the root window's
+// property changes waking the wait: it lists no window of another client's
+// that exists (the frame probe let go), and fluxbox announces the work
+// area its toolbar leaves (icewm announces its own only once it shows a
+// window: left_over() takes it when it comes). "" once it has; what it
 // announces when that does not come within a minute.
 std::string settled_after_start(Display *d, WindowManager manager, XID manager_base, XID id_mask)
 {
@@ -290,7 +292,7 @@ std::string settled_after_start(Display *d, WindowManager manager, XID manager_b
         return "";
     const Window root = DefaultRootWindow(d);
     XSelectInput(d, root, PropertyChangeMask);
-    const bool panel = manager == WindowManager::Fluxbox || manager == WindowManager::Icewm;
+    const bool panel = manager == WindowManager::Fluxbox;
     for (;;) {
         XSync(d, False);
         XEvent e;
@@ -300,8 +302,8 @@ std::string settled_after_start(Display *d, WindowManager manager, XID manager_b
                                          clients = listed_clients(d);
         const bool others = std::any_of(clients.begin(), clients.end(),
                                         [&](unsigned long w) { return (w & ~id_mask) != manager_base; });
-        if (area.size() >= 4 && (!panel || area[3] < static_cast<unsigned long>(DisplayHeight(d, DefaultScreen(d)))) &&
-            !others)
+        if (!others && (!panel || (area.size() >= 4 &&
+                                   area[3] < static_cast<unsigned long>(DisplayHeight(d, DefaultScreen(d))))))
             break;
         pollfd fd{ConnectionNumber(d), POLLIN, 0};
         if (poll(&fd, 1, 60000) <= 0 || (fd.revents & (POLLERR | POLLHUP)))
@@ -438,6 +440,9 @@ std::string ManagedScreen::left_over() const
             first_ = now;
             noted_ = true;
         }
+        // icewm's work area, announced only after the state was noted.
+        if (first_.area.empty() && manager_ == WindowManager::Icewm)
+            first_.area = now.area;
         faults = differences(d.get(), first_, now);
         if (faults.empty())
             break;

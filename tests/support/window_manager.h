@@ -55,10 +55,12 @@ public:
 
     // What differs from the screen as the manager first managed it, one
     // line each; "" when nothing does. The first call notes that state,
-    // once the manager has settled after its start (made its
-    // announcements, let go of the window start_manager() framed). Looked at: the windows of other
+    // once the manager has settled after its start (let go of the window
+    // start_manager() framed, fluxbox announced its work area); icewm's
+    // work area, announced only once it shows a window, is taken when
+    // first seen. Looked at: the windows of other
     // clients shown on the root window (a menu left up, a window the
-    // manager does not manage), the windows
+    // manager does not manage), the windows of other clients
     // the manager manages (WM_STATE), its list of clients, the current
     // desktop and the work area. The pointer, moved by a test's clicks, is
     // put back where it was first (it gives the focus under twm).
