@@ -78,11 +78,24 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
+# CTest starts first the tests that took longest on the build's earlier
+# runs (Testing/Temporary/CTestCostData.txt); a new build has no such
+# record, and its longest tests, started late, would hold up the end of
+# the run. tests/ctest_costs.txt (the longest tests of one run, with their
+# seconds) stands in for it until CTest writes its own.
+seed_costs() {
+  local record="$1/Testing/Temporary/CTestCostData.txt"
+  [ -f "$record" ] && return 0
+  mkdir -p "$(dirname "$record")" && cp "$root/tests/ctest_costs.txt" "$record"
+}
+
 status=0
 stage "sanitizer ctest"
+seed_costs "$build"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
 stage "plain display ctest"
 echo "test: the display tests without sanitizers"
+seed_costs "$plain"
 (cd "$plain" && ctest --output-on-failure -j "$jobs" --timeout 600 -L display) || status=1
 
 if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then

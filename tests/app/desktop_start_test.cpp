@@ -7,6 +7,7 @@
 // area smaller than the screen; and the real managers started after the
 // program's windows are shown and in the same instant as the program.
 #include "every_dialog.h"
+#include "shared_screen.h"
 
 #include "support/foreign_windows.h"
 #include "support/stand_in_manager.h"
@@ -113,23 +114,6 @@ bool inside(const ShellBox &b, const ShellBox &area)
 {
     return b.x >= area.x && b.y >= area.y && b.x + b.width <= area.x + area.width &&
            b.y + b.height <= area.y + area.height;
-}
-
-// The state the manager gave a window (WM_STATE); -1 for none.
-long wm_state(Display *d, Window w)
-{
-    const Atom state = XInternAtom(d, "WM_STATE", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char *data = nullptr;
-    long value = -1;
-    if (XGetWindowProperty(d, w, state, 0, 1, False, state, &type, &format, &n, &after, &data) == Success &&
-        type == state && format == 32 && n == 1)
-        value = reinterpret_cast<const long *>(data)[0];
-    if (data)
-        XFree(data);
-    return value;
 }
 
 // A shell shown as a manager shows it: mapped, in a frame, Normal.
@@ -367,7 +351,7 @@ class UnderAPanel : public DesktopStart, public ::testing::WithParamInterface<Wi
 
 TEST_P(UnderAPanel, FramesStandInsideTheWorkArea)
 {
-    const ManagedScreen &managed = shared_managed_screen("1024x768x24", GetParam());
+    const SharedScreen managed("1024x768", GetParam());
     if (managed.name().empty()) {
         ARDENO_MISSING("a 1024x768 screen under " << window_manager_name(GetParam()) << " (" << managed.fault()
                                                   << ")");
@@ -380,10 +364,7 @@ TEST_P(UnderAPanel, FramesStandInsideTheWorkArea)
     expect_inside_work_area(area);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, UnderAPanel, ::testing::ValuesIn(kPlacementManagers),
-                         [](const ::testing::TestParamInfo<WindowManager> &info) {
-                             return std::string(window_manager_name(info.param));
-                         });
+ARDENO_ON_SHARED_SCREENS(UnderAPanel, ::testing::ValuesIn(kPlacementManagers));
 
 // ---- Real managers started after the program -----------------------------------
 
@@ -693,19 +674,6 @@ ShellBox box_on_root(Display *d, Window w)
     return {x, y, a.width, a.height};
 }
 
-// The windows just under w, bottom first.
-std::vector<Window> children_of_window(Display *d, Window w)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int n = 0;
-    std::vector<Window> all;
-    if (XQueryTree(d, w, &root, &parent, &children, &n))
-        all.assign(children, children + n);
-    if (children)
-        XFree(children);
-    return all;
-}
-
 // As seen from another client: the title bar of the frame `frame` of plot
 // window `plot` (the frame above the window) and the titles of its menu
 // bar (the bar along the top of its main window holds one window for
@@ -716,11 +684,11 @@ std::vector<ShellBox> plot_window_bars(Display *d, Window plot, const ShellBox &
     const ShellBox own = box_on_root(d, plot);
     if (own.y > frame.y)
         bars.push_back({frame.x, frame.y, frame.width, own.y - frame.y});
-    for (Window main : children_of_window(d, plot))
-        for (Window bar : children_of_window(d, main)) {
+    for (Window main : child_windows(d, plot))
+        for (Window bar : child_windows(d, main)) {
             const ShellBox b = box_on_root(d, bar);
             if (b.y == own.y && b.height < own.height / 4)
-                for (Window title : children_of_window(d, bar))
+                for (Window title : child_windows(d, bar))
                     bars.push_back(box_on_root(d, title));
         }
     return bars;

@@ -7,6 +7,7 @@
 // with its title bar and menu bar in view and its number in its title; and
 // the zoom and rescale buttons of the current plot window kept mapped.
 #include "every_dialog.h"
+#include "shared_screen.h"
 
 #include "model/surface_sets.h"
 #include "page/page_annotations.h"
@@ -715,8 +716,7 @@ protected:
     // What the last run() left each shell's size at before the manager
     // answered.
     std::map<Widget, ShellBox> laid_out_;
-    const ManagedScreen &managed_ =
-        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
+    SharedScreen managed_{std::get<1>(GetParam()), std::get<0>(GetParam())};
 };
 
 }  // namespace
@@ -1162,20 +1162,10 @@ TEST_F(EveryDialog, AButtonIsLookedForWhereItsWindowWillStand)
         << "nothing right of the window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManagerOnASmallScreen,
-                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers), ::testing::Values("1024x768")),
-                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
-                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param);
-                         });
-
-INSTANTIATE_TEST_SUITE_P(Screens, UnderAWindowManager,
-                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
-                                            ::testing::Values("1024x768", "1280x1024")),
-                         [](const ::testing::TestParamInfo<ManagerAndScreen> &info) {
-                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param);
-                         });
+ARDENO_ON_SHARED_SCREENS(UnderAWindowManagerOnASmallScreen,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers), ::testing::Values("1024x768")));
+ARDENO_ON_SHARED_SCREENS(UnderAWindowManager, ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                                                 ::testing::Values("1024x768", "1280x1024")));
 
 // ---- The drawn buttons of the current window -------------------------------
 

@@ -8,6 +8,7 @@
 // work area of a scrolled window stands apart: what it holds is reached
 // by scrolling.
 #include "every_dialog.h"
+#include "shared_screen.h"
 
 #include <X11/IntrinsicP.h>
 #include <Xm/Gadget.h>
@@ -172,8 +173,7 @@ class ShellControlsUnderAManager : public ShellControls, public ::testing::WithP
 
 TEST_P(ShellControlsUnderAManager, EveryControlWithinItsShell)
 {
-    // Kept to the end of the program, as the display the toolkit opened.
-    const ManagedScreen &managed = shared_managed_screen("1024x768x24", GetParam());
+    const SharedScreen managed("1024x768", GetParam());
     if (managed.name().empty())
         ARDENO_MISSING("a 1024x768 screen under " << window_manager_name(GetParam()) << " (" << managed.fault()
                                                   << ")");
@@ -181,5 +181,4 @@ TEST_P(ShellControlsUnderAManager, EveryControlWithinItsShell)
     expect_every_control_within_reach(settle_under_manager);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, ShellControlsUnderAManager, ::testing::ValuesIn(kWindowManagers),
-                         [](const auto &info) { return std::string(window_manager_name(info.param)); });
+ARDENO_ON_SHARED_SCREENS(ShellControlsUnderAManager, ::testing::ValuesIn(kWindowManagers));

@@ -6,6 +6,7 @@
 // too few points after the clear, a column read that fails after it; and a
 // picture read as a surface over a grid read before.
 #include "dialog_driving.h"
+#include "shared_screen.h"
 
 #include "app/extract_dialog.h"
 #include "app/read_dialog.h"
@@ -389,7 +390,7 @@ class WindowRepaintUnderAManager : public ::testing::TestWithParam<std::tuple<Wi
 TEST_P(WindowRepaintUnderAManager, AGifReadUnderAWindowManagerLeavesNothingOfTheGridBefore)
 {
     const auto [manager, size] = GetParam();
-    const ManagedScreen &managed = shared_managed_screen(std::string(size) + "x24", manager);
+    const SharedScreen managed(size, manager);
     if (managed.name().empty())
         ARDENO_MISSING("a " << size << " screen under " << window_manager_name(manager) << " (" << managed.fault()
                             << ")");
@@ -529,10 +530,5 @@ TEST(WindowRepaint, ClearWindowEmptiesAWindowWithoutTheBackgroundPicture)
     expect_clear_window_empties_it();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WindowRepaintUnderAManager,
-                         ::testing::Combine(::testing::ValuesIn(kWindowManagers),
-                                            ::testing::Values("1024x768", "1280x1024")),
-                         [](const auto &info) {
-                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
-                                    std::get<1>(info.param);
-                         });
+ARDENO_ON_SHARED_SCREENS(WindowRepaintUnderAManager, ::testing::Combine(::testing::ValuesIn(kWindowManagers),
+                                                                        ::testing::Values("1024x768", "1280x1024")));

@@ -2,6 +2,8 @@
 // frames.
 #include "support/window_manager.h"
 
+#include "support/foreign_windows.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
@@ -13,6 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -106,11 +111,11 @@ std::vector<char *> pointers(std::vector<std::string> &strings)
 }
 
 // Maps a 1 x 1 window at the top left corner of d's screen and waits until
-// the manager has reparented it (true); false when the process behind
-// `ended` (a pidfd, or -1) ends first or nothing comes for a minute, the
-// guard against a manager that never answers. The window is destroyed
-// again.
-bool framed_probe(Display *d, int ended)
+// the manager has reparented it: returns the window it was put in (the
+// manager's); 0 when the process behind `ended` (a pidfd, or -1) ends
+// first or nothing comes for a minute, the guard against a manager that
+// never answers. The window is destroyed again.
+Window framed_probe(Display *d, int ended)
 {
     const Window root = DefaultRootWindow(d);
     XSetWindowAttributes attributes{};
@@ -123,11 +128,11 @@ bool framed_probe(Display *d, int ended)
     XSetWMNormalHints(d, probe, &hints);
     XMapWindow(d, probe);
     XFlush(d);
-    bool framed = false;
+    Window framed = 0;
     for (;;) {
         XEvent e;
         while (!framed && XCheckTypedWindowEvent(d, probe, ReparentNotify, &e))
-            framed = e.xreparent.parent != root;
+            framed = e.xreparent.parent != root ? e.xreparent.parent : 0;
         if (framed)
             break;
         pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {ended, POLLIN, 0}};
@@ -143,6 +148,169 @@ bool framed_probe(Display *d, int ended)
     while (XCheckWindowEvent(d, probe, StructureNotifyMask, &e)) {
     }
     return framed;
+}
+
+// The values of a property of the root window of type `type` and format
+// 32; none when it is not set so.
+std::vector<unsigned long> root_values(Display *d, const char *name, Atom type)
+{
+    std::vector<unsigned long> v;
+    Atom got = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, 4096, False, type, &got, &format,
+                           &n, &after, &data) == Success &&
+        got == type && format == 32)
+        v.assign(reinterpret_cast<const unsigned long *>(data), reinterpret_cast<const unsigned long *>(data) + n);
+    if (data)
+        XFree(data);
+    return v;
+}
+
+// The windows of other clients at w and below it, down to `depth` levels,
+// that the manager manages (a frame holds its client two or three levels
+// down); not below a managed one. (icewm gives its taskbar a state of its
+// own now and then.)
+void managed_under(Display *d, Window w, int depth, std::vector<unsigned long> &found, XID manager_base,
+                   XID id_mask)
+{
+    if ((w & ~id_mask) != manager_base && wm_state(d, w) >= 0) {
+        found.push_back(w);
+        return;
+    }
+    if (depth > 0)
+        for (Window k : child_windows(d, w))
+            managed_under(d, k, depth - 1, found, manager_base, id_mask);
+}
+
+// The windows the manager lists as its clients (_NET_CLIENT_LIST), those
+// that still exist: fluxbox may keep a window destroyed at once (the frame
+// probe) in the list until it next changes it.
+std::vector<unsigned long> listed_clients(Display *d)
+{
+    std::vector<unsigned long> listed = root_values(d, "_NET_CLIENT_LIST", XA_WINDOW);
+    std::erase_if(listed, [d](unsigned long w) {
+        XWindowAttributes a{};
+        return !XGetWindowAttributes(d, w, &a);
+    });
+    return listed;
+}
+
+ManagedScreen::State state_of(Display *d, XID manager_base, XID id_mask)
+{
+    ManagedScreen::State s;
+    // Motif's drag window: made for the first toolkit on the screen, for
+    // every later one (it outlives its maker), off the screen.
+    const std::vector<unsigned long> drag = root_values(d, "_MOTIF_DRAG_WINDOW", XA_WINDOW);
+    for (Window w : child_windows(d, DefaultRootWindow(d))) {
+        if (std::find(drag.begin(), drag.end(), w) != drag.end())
+            continue;
+        XWindowAttributes a{};
+        if ((w & ~id_mask) != manager_base && XGetWindowAttributes(d, w, &a) && a.map_state != IsUnmapped)
+            s.shown.push_back(w);
+        managed_under(d, w, 3, s.managed, manager_base, id_mask);
+    }
+    s.client_list = listed_clients(d);
+    s.desktop = root_values(d, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+    s.area = root_values(d, "_NET_WORKAREA", XA_CARDINAL);
+    for (auto *v : {&s.shown, &s.managed, &s.client_list})
+        std::sort(v->begin(), v->end());
+    Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned int mask = 0;
+    XQueryPointer(d, DefaultRootWindow(d), &root, &child, &s.pointer_x, &s.pointer_y, &wx, &wy, &mask);
+    return s;
+}
+
+// A window as a failure message names it: its number, and the name of it
+// or of the first named window in it (a frame's client).
+std::string window_called(Display *d, Window w)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "0x%lx", w);
+    std::string name;
+    const std::function<bool(Window, int)> find = [&](Window at, int depth) {
+        char *title = nullptr;
+        if (XFetchName(d, at, &title) && title)
+            name = title;
+        if (title)
+            XFree(title);
+        if (!name.empty())
+            return true;
+        if (depth > 0)
+            for (Window k : child_windows(d, at))
+                if (find(k, depth - 1))
+                    return true;
+        return false;
+    };
+    find(w, 3);
+    return std::string(number) + (name.empty() ? "" : " \"" + name + "\"");
+}
+
+std::string numbers(const std::vector<unsigned long> &v)
+{
+    std::string s = "{";
+    for (unsigned long x : v)
+        s += (s.size() > 1 ? " " : "") + std::to_string(x);
+    return s + "}";
+}
+
+// What differs between the state first noted and now, one line each.
+std::string differences(Display *d, const ManagedScreen::State &first, const ManagedScreen::State &now)
+{
+    std::string out;
+    auto windows = [&](const char *what, const std::vector<unsigned long> &was, const std::vector<unsigned long> &is) {
+        std::vector<unsigned long> added, gone;
+        std::set_difference(is.begin(), is.end(), was.begin(), was.end(), std::back_inserter(added));
+        std::set_difference(was.begin(), was.end(), is.begin(), is.end(), std::back_inserter(gone));
+        for (unsigned long w : added)
+            out += std::string("\n  ") + what + " now: " + window_called(d, w);
+        for (unsigned long w : gone)
+            out += std::string("\n  ") + what + " no longer: " + window_called(d, w);
+    };
+    windows("shown on the root window", first.shown, now.shown);
+    windows("managed", first.managed, now.managed);
+    if (now.client_list != first.client_list)
+        out += "\n  the manager's list of clients " + numbers(now.client_list) + ", was " + numbers(first.client_list);
+    if (now.desktop != first.desktop)
+        out += "\n  the current desktop " + numbers(now.desktop) + ", was " + numbers(first.desktop);
+    if (now.area != first.area)
+        out += "\n  the work area " + numbers(now.area) + ", was " + numbers(first.area);
+    return out;
+}
+
+// Until the manager has settled after its start, the root window's
+// property changes waking the wait: it lists no window of another client's
+// that exists (the frame probe let go), and fluxbox announces the work
+// area its toolbar leaves (icewm announces its own only once it shows a
+// window: left_over() takes it when it comes). "" once it has; what it
+// announces when that does not come within a minute.
+std::string settled_after_start(Display *d, WindowManager manager, XID manager_base, XID id_mask)
+{
+    if (manager == WindowManager::Twm)
+        return "";
+    const Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, PropertyChangeMask);
+    const bool panel = manager == WindowManager::Fluxbox;
+    for (;;) {
+        XSync(d, False);
+        XEvent e;
+        while (XCheckTypedWindowEvent(d, root, PropertyNotify, &e)) {
+        }
+        const std::vector<unsigned long> area = root_values(d, "_NET_WORKAREA", XA_CARDINAL),
+                                         clients = listed_clients(d);
+        const bool others = std::any_of(clients.begin(), clients.end(),
+                                        [&](unsigned long w) { return (w & ~id_mask) != manager_base; });
+        if (!others && (!panel || (area.size() >= 4 &&
+                                   area[3] < static_cast<unsigned long>(DisplayHeight(d, DefaultScreen(d))))))
+            break;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        if (poll(&fd, 1, 60000) <= 0 || (fd.revents & (POLLERR | POLLHUP)))
+            return "work area " + numbers(area) + ", clients " + numbers(clients);
+    }
+    XSelectInput(d, root, NoEventMask);
+    return "";
 }
 
 }  // namespace
@@ -221,7 +389,13 @@ bool ManagedScreen::start_manager()
     // The manager frames the windows it finds mapped when it starts, and
     // those mapped after: either way the probe is reparented once it runs.
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, wm_, 0));
-    const bool framed = framed_probe(d, ended);
+    const Window frame = framed_probe(d, ended);
+    const bool framed = frame != 0;
+    // The manager's own windows (its panels, and what it shows or hides
+    // there as it likes) are told by the number of the frame it made.
+    const XID mask = reinterpret_cast<_XPrivDisplay>(d)->private4;
+    manager_windows_ = frame & ~mask;
+    id_mask_ = mask;
     if (ended >= 0)
         close(ended);
     XCloseDisplay(d);
@@ -243,13 +417,90 @@ void ManagedScreen::stop()
         }
 }
 
-const ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager)
+std::string ManagedScreen::left_over() const
+{
+    if (name_.empty())
+        return "\n  no screen: " + fault_;
+    ForeignDisplay d(name_);
+    if (!d)
+        return "\n  cannot open " + name_;
+    const Window root = DefaultRootWindow(d.get());
+    if (noted_)
+        XWarpPointer(d.get(), None, root, 0, 0, 0, 0, first_.pointer_x, first_.pointer_y);
+    else if (const std::string s = settled_after_start(d.get(), manager_, manager_windows_, id_mask_); !s.empty())
+        return "\n  " + std::string(window_manager_name(manager_)) + " did not settle after its start: " + s;
+    // Until the manager has handled what came before (the end of a
+    // client's windows, say), as long as something still differs.
+    std::string faults;
+    for (int round = 0; round < 8; ++round) {
+        if (!window_manager_round_trip(d.get()))
+            return "\n  " + std::string(window_manager_name(manager_)) + " does not answer";
+        const State now = state_of(d.get(), manager_windows_, id_mask_);
+        if (!noted_) {
+            first_ = now;
+            noted_ = true;
+        }
+        // icewm's work area, announced only after the state was noted.
+        if (first_.area.empty() && manager_ == WindowManager::Icewm)
+            first_.area = now.area;
+        faults = differences(d.get(), first_, now);
+        if (faults.empty())
+            break;
+    }
+    return faults;
+}
+
+std::string ManagedScreen::end_windows_of(Display *client) const
+{
+    if (name_.empty())
+        return "\n  no screen: " + fault_;
+    // The numbers of the client's resources: its base and the bits below
+    // it (Xlib keeps both in the display record).
+    const XID base = reinterpret_cast<_XPrivDisplay>(client)->private3,
+              mask = reinterpret_cast<_XPrivDisplay>(client)->private4;
+    {
+        ForeignDisplay d(name_);
+        if (!d)
+            return "\n  cannot open " + name_;
+        // The client's windows on the root window, and those a frame
+        // holds (two or three levels down).
+        const std::function<void(Window, int)> end = [&](Window w, int depth) {
+            if ((w & ~mask) == base) {
+                XDestroyWindow(d.get(), w);
+                return;
+            }
+            if (depth > 0)
+                for (Window k : child_windows(d.get(), w))
+                    end(k, depth - 1);
+        };
+        for (Window w : child_windows(d.get(), DefaultRootWindow(d.get())))
+            end(w, 3);
+        XSync(d.get(), False);
+    }
+    return left_over();
+}
+
+namespace {
+
+std::map<std::pair<std::string, WindowManager>, std::unique_ptr<ManagedScreen>> &shared_screens()
 {
     static std::map<std::pair<std::string, WindowManager>, std::unique_ptr<ManagedScreen>> screens;
-    std::unique_ptr<ManagedScreen> &s = screens[{screen, manager}];
+    return screens;
+}
+
+}  // namespace
+
+ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager)
+{
+    std::unique_ptr<ManagedScreen> &s = shared_screens()[{screen, manager}];
     if (!s)
         s = std::make_unique<ManagedScreen>(screen, manager);
     return *s;
+}
+
+void renew_shared_managed_screen(const std::string &screen, WindowManager manager)
+{
+    shared_screens().erase({screen, manager});
 }
 
 bool window_manager_round_trip(Display *d)
@@ -286,6 +537,34 @@ bool window_manager_round_trip(Display *d)
     while (XCheckWindowEvent(d, probe, StructureNotifyMask, &e)) {
     }
     return answered;
+}
+
+std::vector<Window> child_windows(Display *d, Window w)
+{
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned int n = 0;
+    std::vector<Window> all;
+    if (XQueryTree(d, w, &root, &parent, &kids, &n) && kids)
+        all.assign(kids, kids + n);
+    if (kids)
+        XFree(kids);
+    return all;
+}
+
+long wm_state(Display *d, Window w)
+{
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    long value = -1;
+    if (XGetWindowProperty(d, w, state, 0, 1, False, state, &type, &format, &n, &after, &data) == Success &&
+        type == state && format == 32 && n == 1)
+        value = reinterpret_cast<const long *>(data)[0];
+    if (data)
+        XFree(data);
+    return value;
 }
 
 ScreenArea announced_work_area(Display *d)

@@ -22,6 +22,7 @@
 #include <ostream>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace ardeno_test {
 
@@ -52,6 +53,33 @@ public:
     // Why name() is "", for the failure message.
     const std::string &fault() const { return fault_; }
 
+    // What differs from the screen as the manager first managed it, one
+    // line each; "" when nothing does. The first call notes that state,
+    // once the manager has settled after its start (let go of the window
+    // start_manager() framed, fluxbox announced its work area); icewm's
+    // work area, announced only once it shows a window, is taken when
+    // first seen. Looked at: the windows of other
+    // clients shown on the root window (a menu left up, a window the
+    // manager does not manage), the windows of other clients
+    // the manager manages (WM_STATE), its list of clients, the current
+    // desktop and the work area. The pointer, moved by a test's clicks, is
+    // put back where it was first (it gives the focus under twm).
+    std::string left_over() const;
+    // Destroys the windows that `client` (a connection to this screen)
+    // made and that stand on the root window or in a frame of the
+    // manager's, with all they hold, as the server does when a client
+    // goes; the connection stays open (its number is not given to the
+    // next client, whose windows would then have the numbers a program's
+    // records still hold). Returns what left_over() finds once the manager
+    // has let go of them.
+    std::string end_windows_of(Display *client) const;
+
+    // The state left_over() compares with.
+    struct State {
+        std::vector<unsigned long> shown, managed, client_list, desktop, area;
+        int pointer_x = 0, pointer_y = 0;
+    };
+
 private:
     void stop();
 
@@ -60,12 +88,22 @@ private:
     pid_t wm_ = -1;
     TempDir dir_;
     std::string name_, fault_;
+    mutable State first_;
+    mutable bool noted_ = false;
+    // The base of the manager's resource numbers, and the bits below it.
+    unsigned long manager_windows_ = 0, id_mask_ = 0;
 };
 
 // The screen ("1024x768x24") under the manager for the tests of one
-// program: started on first use and kept until the program ends (a display
-// the toolkit has opened stays open to its end).
-const ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager);
+// program: started on first use and kept until the program ends or
+// renew_shared_managed_screen() (a display the toolkit has opened stays
+// open while the toolkit holds it). The cases that use it go through a
+// SharedScreen (tests/app/shared_screen.h), which hands it on clean.
+ManagedScreen &shared_managed_screen(const std::string &screen, WindowManager manager);
+// Stops the shared screen of that size and manager; the next
+// shared_managed_screen() starts a new one. For a screen a case left in a
+// state the next case must not start from.
+void renew_shared_managed_screen(const std::string &screen, WindowManager manager);
 
 // twm and openbox, for tests run under each (INSTANTIATE_TEST_SUITE_P with
 // ::testing::ValuesIn); gtest names them by window_manager_name.
@@ -87,6 +125,12 @@ inline void PrintTo(WindowManager manager, std::ostream *out) { *out << window_m
 // wait on fluxbox.) False when no client holds the root window's
 // redirection (no manager runs) or no answer comes within a minute.
 bool window_manager_round_trip(Display *d);
+
+// The windows just under w, bottom first.
+std::vector<Window> child_windows(Display *d, Window w);
+
+// The state the manager gave a window (WM_STATE); -1 for none.
+long wm_state(Display *d, Window w);
 
 // The work area the manager of d's screen announces for the current
 // desktop (_NET_WORKAREA at _NET_CURRENT_DESKTOP); the whole screen where
