@@ -18,6 +18,7 @@
 #include "base/variant.h"
 #include "command/dispatch.h"
 #include "draw/layout.h"
+#include "draw/redraw.h"
 #include "draw/windows.h"
 #include "xdevice/xfonts.h"
 #include "draw/setters.h"
