@@ -285,7 +285,7 @@ struct ResultText {
 ResultText last_result;
 
 // The slot of last_result when it still holds the text written there.
-Annotation *standing_result()
+Annotation *last_result_slot()
 {
     const ResultText &r = last_result;
     if (r.window != windownum || r.slot < 0 || r.slot >= ARD_MAXANNOT)
@@ -305,7 +305,7 @@ void Ard_fit_result_annotation(double x, double y, double angle, double height, 
     const std::string add = text ? text : "";
     ResultText &r = last_result;
     if (!own_place && r.x == x && r.y == y && r.mode == mode) {
-        if (Annotation *a = standing_result()) {
+        if (Annotation *a = last_result_slot()) {
             std::string joined = r.text;
             if (!joined.empty() && joined.back() != '\n')
                 joined += '\n';
