@@ -1219,10 +1219,27 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
         return inside(p) &&
                std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return overlap(p, t) > 0; });
     };
-    for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
-                              ShellBox{last.x, last.y + step, frame.width, frame.height}})
-        if (clear(p))
-            return p;
+    // Where the work area cannot hold six in one cascade, a column holds
+    // three: a fourth step there would leave the next windows no place
+    // that keeps the earlier titles in view. The column is the run of
+    // shown plot windows a step above one another, up from the previous.
+    int column = 1;
+    if (area.height < 5 * step + frame.height)
+        for (ShellBox at = last; column < 3;) {
+            const auto above = std::find_if(others.begin(), others.end(), [&](Widget w) {
+                const ShellBox b = frame_box(w);
+                return b.y == at.y - step && (b.x == at.x - step || b.x == at.x);
+            });
+            if (above == others.end())
+                break;
+            at = frame_box(*above);
+            ++column;
+        }
+    if (column < 3)
+        for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
+                                  ShellBox{last.x, last.y + step, frame.width, frame.height}})
+            if (clear(p))
+                return p;
     std::vector<long> xs{area.x}, ys{area.y};
     for (const ShellBox &t : titles) {
         xs.push_back(long{t.x} + t.width);

@@ -60,6 +60,9 @@ class SixPlotWindows : public EveryDialog, public ::testing::WithParamInterface<
 protected:
     const ManagedScreen &managed_ =
         shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
+    // Misc > New window five times, each from the newest window, checking
+    // the titles after each.
+    void open_five_and_check();
 };
 
 // Window 1 as the program starts (the read dialog closed), then Misc > New
@@ -69,6 +72,28 @@ protected:
 TEST_P(SixPlotWindows, EveryEarlierWindowKeepsItsTitleAndMenuTitlesInView)
 {
     ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+    open_five_and_check();
+}
+
+// The same with window 1 first moved by another client to the top left of
+// the work area: the cascade from there still leaves every earlier
+// window's titles in view (a fourth step down a column that has room for
+// it would leave windows 5 and 6 no place).
+TEST_P(SixPlotWindows, FromAFirstWindowAtTheTopEveryEarlierWindowKeepsItsTitles)
+{
+    ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+    const ScreenArea a = announced_work_area(display);
+    Display *other = XOpenDisplay(DisplayString(display));
+    ASSERT_NE(other, nullptr);
+    XMoveWindow(other, XtWindow(plot_shell(1)), a.x, a.y);
+    XSync(other, False);
+    XCloseDisplay(other);
+    ASSERT_TRUE(settle_under_manager());
+    open_five_and_check();
+}
+
+void SixPlotWindows::open_five_and_check()
+{
     const ScreenArea a = announced_work_area(display);
     for (int n = 2; n <= 6; ++n) {
         SCOPED_TRACE("window " + std::to_string(n));
