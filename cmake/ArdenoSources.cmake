@@ -71,3 +71,23 @@ function(ardeno_link_floors table)
     endforeach()
   endforeach()
 endfunction()
+
+# ardeno_precompile_standard_headers(<host> <target>...): most of the
+# parsing of a source file of ours is the standard library's headers. They
+# are compiled once, for <host>, and the other targets, whose compile
+# options are the same, reuse that (GCC and Clang refuse a precompiled
+# header made with other options; -Winvalid-pch says so). Only standard
+# headers: what a file may include of ours stays as the floor table says.
+set(ARDENO_STANDARD_HEADERS
+  <algorithm> <charconv> <cmath> <cstdint> <cstdio> <cstdlib> <cstring>
+  <memory> <string> <string_view> <utility> <vector>)
+function(ardeno_precompile_standard_headers host)
+  set(headers)
+  foreach(h ${ARDENO_STANDARD_HEADERS})
+    list(APPEND headers "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+  endforeach()
+  target_precompile_headers(${host} PRIVATE ${headers})
+  foreach(t ${ARGN})
+    target_precompile_headers(${t} REUSE_FROM ${host})
+  endforeach()
+endfunction()

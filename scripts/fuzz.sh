@@ -37,25 +37,46 @@ for src in tests/fuzz/fuzz_*.cpp; do
 done
 [ ${#targets[@]} -gt 0 ] || { echo "fuzz: no targets"; exit 0; }
 
-stage "fuzz build"
-# -O1 with line tables only, as fuzzers are usually built: the reports
-# still name file and line, and the build costs much less than -O2 -g.
-# The compiles go through scripts/fuzz_compile.sh (and ccache when there),
-# which names the sources relative to the build, through the link
-# $build/source: the program is then the same whatever folders the
-# checkout and the build are in, and so is what a fixed run tries.
-mkdir -p "$build"
-ln -sfn "$root" "$build/source"
-compile=("$root/scripts/fuzz_compile.sh" "$(pwd -P)" "$(cd "$build" && pwd -P)")
-CC=clang CXX=clang++ configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-  -DCMAKE_C_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
-  -DCMAKE_CXX_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
-  -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=." \
-  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=."
-cmake --build "$build" -j "$(nproc)" --target fuzz_all
+# ARDENO_FUZZ_STEPS: "build" builds the targets and stops; "run" runs the
+# targets an earlier "build" left in the build folder; both by default.
+# (scripts/test.sh builds them while its tests run, then runs them.)
+steps="${ARDENO_FUZZ_STEPS:-build run}"
+case "$steps" in
+  "build run" | build | run) ;;
+  *) echo "fuzz: ARDENO_FUZZ_STEPS must be 'build', 'run' or 'build run', not '$steps'"; exit 2 ;;
+esac
+
+if [ "$steps" != run ]; then
+  stage "fuzz build"
+  # -O1 with line tables only, as fuzzers are usually built: the reports
+  # still name file and line, and the build costs much less than -O2 -g.
+  # The compiles go through scripts/fuzz_compile.sh (and ccache when there),
+  # which names the sources relative to the build, through the link
+  # $build/source: the program is then the same whatever folders the
+  # checkout and the build are in, and so is what a fixed run tries.
+  mkdir -p "$build"
+  ln -sfn "$root" "$build/source"
+  compile=("$root/scripts/fuzz_compile.sh" "$(pwd -P)" "$(cd "$build" && pwd -P)")
+  CC=clang CXX=clang++ configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DARDENO_FUZZ=ON -DARDENO_SANITIZE=ON -DARDENO_BENCH=OFF \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DCMAKE_C_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$(IFS=';'; echo "${compile[*]}")" \
+    -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=." \
+    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link -ffile-compilation-dir=. -Xclang -fno-pch-timestamp"
+  cmake --build "$build" -j "$(nproc)" --target fuzz_all
+fi
+if [ "$steps" = build ]; then
+  stage ""
+  exit 0
+fi
+for t in "${targets[@]}"; do
+  if [ ! -x "$build/tests/fuzz/$t" ]; then
+    echo "fuzz: $build/tests/fuzz/$t is not built (ARDENO_FUZZ_STEPS=build first)"
+    exit 1
+  fi
+done
 
 stage "fuzz run"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"

@@ -32,7 +32,12 @@ configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDE
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
-stage "plain display build"
+stage "plain display configure"
+# The plain build then runs behind the sanitizer tests, and the fuzz build
+# behind the plain display tests, at the lowest priority (nice 19): they take
+# the cores the tests leave idle (tests wait on events, never on time), and
+# each is waited for, its output shown, before its own tests.
+#
 # The plain build: the display test programs and what they run, optimised
 # as users build them but without debug information, tests at -O0; and the
 # benchmark programs, built only, so that a change that breaks one shows
@@ -40,13 +45,42 @@ stage "plain display build"
 configure "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -DARDENO_WERROR=OFF \
   -DARDENO_BENCH=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}"
-cmake --build "$plain" -j "$jobs" --target display_tests bench_programs
+fuzz=0
+if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
+  fuzz=1
+fi
+declare -A behind=() behind_start=()
+# `start_behind NAME COMMAND...` starts COMMAND in a session of its own (so
+# that it can be ended whole), its output to a log in $build.
+behind_log() { echo "$build/${1// /-}.log"; }
+start_behind() {
+  local name=$1
+  shift
+  behind_start[$name]=$(date +%s)
+  setsid -w nice -n 19 "$@" >"$(behind_log "$name")" 2>&1 </dev/null &
+  behind[$name]=$!
+}
+# `wait_behind NAME` waits for it, shows its output and fails when it failed.
+wait_behind() {
+  local name=$1 rc=0
+  wait "${behind[$name]}" || rc=$?
+  unset 'behind[$name]'
+  cat "$(behind_log "$name")"
+  echo "build: $name took $(($(date +%s) - behind_start[$name])) s wall in all, behind the tests"
+  if [ "$rc" != 0 ]; then
+    echo "build: $name FAILED (exit $rc)"
+    return 1
+  fi
+}
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${behind[@]}"; do kill -- "-$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+start_behind "plain display build" cmake --build "$plain" -j "$jobs" --target display_tests bench_programs
 
 stage "Xvfb servers"
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
-trap cleanup EXIT
-
 start_xvfb() {  # depth variable [Xvfb arguments] -> sets the variable to the display name
   local depth=$1 var=$2 ready n
   shift 2
@@ -93,14 +127,24 @@ status=0
 stage "sanitizer ctest"
 seed_costs "$build"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+stage "plain display build, the rest"
+wait_behind "plain display build"
+# The fuzz build, behind the plain display tests (the two builds one after
+# the other: side by side, the fuzz build would slow the one the next tests
+# wait for).
+if [ "$fuzz" = 1 ]; then
+  start_behind "fuzz build" env ARDENO_FUZZ_STEPS=build bash "$root/scripts/fuzz.sh"
+fi
 stage "plain display ctest"
 echo "test: the display tests without sanitizers"
 seed_costs "$plain"
 (cd "$plain" && ctest --output-on-failure -j "$jobs" --timeout 600 -L display) || status=1
 
-if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
+if [ "$fuzz" = 1 ]; then
+  stage "fuzz build, the rest"
+  wait_behind "fuzz build"
   stage "fuzz"
-  ARDENO_FUZZ_RUNS="${ARDENO_FUZZ_RUNS:-1}" bash "$root/scripts/fuzz.sh" || status=1
+  ARDENO_FUZZ_STEPS=run ARDENO_FUZZ_RUNS="${ARDENO_FUZZ_RUNS:-1}" bash "$root/scripts/fuzz.sh" || status=1
 fi
 stage ""
 exit $status

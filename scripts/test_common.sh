@@ -2,9 +2,14 @@
 
 # ccache, when there, serves unchanged files from earlier builds: the
 # arguments that make cmake use it.
+# The builds precompile headers; ccache serves the files compiled with one
+# only when told to hash the header's content and not its defines and time
+# (no source of ours reads __DATE__ or __TIME__), and, for Clang, when the
+# header holds no time stamp (-fno-pch-timestamp, in fuzz.sh).
 launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros"
 fi
 
 # `configure BUILD CMAKE-ARGUMENT...` configures the build folder BUILD from

@@ -64,9 +64,7 @@ constexpr int kListCapacity = 10000;    // free-label list texts
 constexpr const char *kFillMinMax = "Fill min and max  editors";
 constexpr const char *kEmptyText = "The text editor is empty!";
 
-// Type index of the dialog -> base kind, and back.
-constexpr int kKindOfType[6] = {ANNOT_TEXT, ANNOT_SYMBOL, ANNOT_LINE, ANNOT_BOX, ANNOT_ARROW,
-                                ANNOT_AXIS};
+// Base kind -> type index of the dialog.
 constexpr int kTypeOfKind[6] = {0, 3, 2, 1, 4, 5};
 
 // "%g" of a field: the number at its start, else the default.

@@ -152,13 +152,13 @@ int Plot_publish_file(const char *fresh, int held, char *name, size_t size)
         const size_t n = std::strlen(ext);
         if (stem.size() > leaf + n && strcasecmp(stem.c_str() + stem.size() - n, ext) == 0) {
             extension = stem.substr(stem.size() - n);
-            stem.resize(stem.size() - n);
+            stem.erase(stem.size() - n);
             break;
         }
     }
     if (stem.size() >= leaf + 2 && std::isdigit(static_cast<unsigned char>(stem[stem.size() - 1])) &&
         std::isdigit(static_cast<unsigned char>(stem[stem.size() - 2])))
-        stem.resize(stem.size() - 2);
+        stem.erase(stem.size() - 2);
     // The name chosen first, then the rule's order.
     if (Ard_rename_staged(held, fresh, name, false))
         return 1;

@@ -1009,10 +1009,35 @@ TEST_P(UnderAWindowManagerOnASmallScreen, DialogsOpenClearOfThePlotWindowsTitleB
     }
 }
 
+// What a plot window must keep in view: the titles of its menus that can
+// be used (not the greyed one), and its title bar from the left up to
+// their end, where its title is written.
+std::vector<ShellBox> titles_in_view(Widget plot)
+{
+    const ShellBox frame = frame_of(plot), own = on_root(plot);
+    std::vector<ShellBox> parts;
+    std::vector<Widget> menus;
+    menu_bars(plot, menus);
+    for (Widget bar : menus)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry) && XtIsSensitive(entry))
+                parts.push_back(root_box(entry));
+    EXPECT_EQ(parts.size(), 6u);
+    EXPECT_GT(own.y, frame.y) << "no title bar";
+    if (parts.empty() || own.y <= frame.y)
+        return parts;
+    const ShellBox titles = around(parts);
+    parts.push_back({frame.x, frame.y, titles.x + titles.width - frame.x, own.y - frame.y});
+    return parts;
+}
+
 // Misc > New window three times: each new plot window a step down and
 // right of the one opened before it (the depth of its title bar and menu
 // bar), inside the work area, and never over that one's title bar and
-// menu bar where the work area has room for it beside them.
+// menu bar where the work area has room for it beside them. Where the work
+// area cannot hold six windows in one cascade, a column holds three: the
+// fourth starts a new one, over none of the earlier windows' titles, even
+// when a fourth step would still fit (the first window at the top).
 TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
 {
     ASSERT_NO_FATAL_FAILURE(open_managed());
@@ -1029,6 +1054,14 @@ TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
         const ShellBox now = frame_of(XtParent(mainplotwindow[n].top));
         EXPECT_TRUE(on_screen(now)) << where(now);
         const int step = around(bars).y + around(bars).height - before.y;
+        if (n == 4 && a.height < 5 * step + now.height) {
+            // Where the earlier windows stand now (the first may have
+            // moved to the left edge for the second).
+            for (int k = 1; k < n; ++k)
+                for (const ShellBox &part : titles_in_view(XtParent(mainplotwindow[k].top)))
+                    EXPECT_FALSE(cross(part, now)) << where(now) << " over" << where(part) << " of window " << k;
+            continue;
+        }
         if (before.x + step + now.width <= a.x + a.width && before.y + step + now.height <= a.y + a.height) {
             EXPECT_TRUE(std::abs(now.x - (before.x + step)) <= 2 && std::abs(now.y - (before.y + step)) <= 2)
                 << where(now) << " after" << where(before) << ", step " << step;
@@ -1056,19 +1089,7 @@ TEST_P(UnderAWindowManagerOnASmallScreen, TheFourthPlotWindowLeavesTheThirdsTitl
     }
     Widget third = XtParent(mainplotwindow[3].top);
     const ShellBox fourth = frame_of(XtParent(mainplotwindow[4].top)), frame = frame_of(third);
-    const ShellBox own = on_root(third);
-    // The titles of the menus that can be used (not the greyed one).
-    std::vector<ShellBox> parts;
-    std::vector<Widget> menus;
-    menu_bars(third, menus);
-    for (Widget bar : menus)
-        for (Widget entry : children_of(bar))
-            if (XtIsManaged(entry) && XtIsSensitive(entry))
-                parts.push_back(root_box(entry));
-    ASSERT_EQ(parts.size(), 6u);
-    ASSERT_GT(own.y, frame.y) << "no title bar";
-    const ShellBox titles = around(parts);
-    parts.push_back({frame.x, frame.y, titles.x + titles.width - frame.x, own.y - frame.y});
+    const std::vector<ShellBox> parts = titles_in_view(third);
     for (const ShellBox &part : parts)
         EXPECT_FALSE(cross(part, fourth)) << "the fourth" << where(fourth) << " over" << where(part)
                                           << " of the third" << where(frame);
