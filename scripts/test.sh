@@ -75,7 +75,8 @@ wait_behind() {
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  for p in "${behind[@]}"; do kill -- "-$p" 2>/dev/null || true; done
+  # The session's group, or the process alone if it has not made it yet.
+  for p in "${behind[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
 start_behind "plain display build" cmake --build "$plain" -j "$jobs" --target display_tests bench_programs
