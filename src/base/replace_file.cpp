@@ -153,7 +153,7 @@ bool Ard_can_replace_file(const std::string &path)
         if (!S_ISFIFO(target.st.st_mode))
             return true;
         // Nobody reads it: ENXIO at once, as its save would.
-        const int fd = open(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = open_without_waiting(target.path.c_str(), O_WRONLY | O_NOFOLLOW);
         if (fd < 0)
             return false;
         close(fd);

@@ -125,13 +125,9 @@ bool Ard_rename_staged(int held, const char *from, const char *to, bool replace)
 }
 
 StagedFile::StagedFile(const std::string &path)
+    // The folder of path, if any (npos + 1 is 0), and a short name.
+    : StagedFile(path.substr(0, path.rfind('/') + 1) + "ardeno-XXXXXX.part", 5)
 {
-    const size_t slash = path.rfind('/');
-    std::string pattern = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "ardeno-XXXXXX.part";
-    make([&pattern](std::string &fresh) {
-        fresh = pattern;
-        return mkostemps(fresh.data(), 5, O_CLOEXEC);   // mode 0600
-    });
 }
 
 StagedFile::StagedFile(std::string pattern, int suffix)

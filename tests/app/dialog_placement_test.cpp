@@ -460,23 +460,6 @@ TEST_F(EveryDialog, TheSurfaceViewOpensBesideTheComputeSurfaceDialog)
 
 namespace {
 
-// A widget's rectangle on the root window (a gadget's in its parent's
-// window).
-ShellBox root_box(Widget w)
-{
-    Widget holder = w;
-    int dx = 0, dy = 0;
-    if (!XtIsWidget(w)) {
-        holder = XtParent(w);
-        dx = w->core.x;
-        dy = w->core.y;
-    }
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, XtWindow(holder), DefaultRootWindow(display), dx, dy, &x, &y, &child);
-    return {x, y, w->core.width, w->core.height};
-}
-
 void push_buttons(Widget w, std::vector<Widget> &found)
 {
     if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && XtIsManaged(w) && viewable(w))
@@ -1009,28 +992,6 @@ TEST_P(UnderAWindowManagerOnASmallScreen, DialogsOpenClearOfThePlotWindowsTitleB
     }
 }
 
-// What a plot window must keep in view: the titles of its menus that can
-// be used (not the greyed one), and its title bar from the left up to
-// their end, where its title is written.
-std::vector<ShellBox> titles_in_view(Widget plot)
-{
-    const ShellBox frame = frame_of(plot), own = on_root(plot);
-    std::vector<ShellBox> parts;
-    std::vector<Widget> menus;
-    menu_bars(plot, menus);
-    for (Widget bar : menus)
-        for (Widget entry : children_of(bar))
-            if (XtIsManaged(entry) && XtIsSensitive(entry))
-                parts.push_back(root_box(entry));
-    EXPECT_EQ(parts.size(), 6u);
-    EXPECT_GT(own.y, frame.y) << "no title bar";
-    if (parts.empty() || own.y <= frame.y)
-        return parts;
-    const ShellBox titles = around(parts);
-    parts.push_back({frame.x, frame.y, titles.x + titles.width - frame.x, own.y - frame.y});
-    return parts;
-}
-
 // Misc > New window three times: each new plot window a step down and
 // right of the one opened before it (the depth of its title bar and menu
 // bar), inside the work area, and never over that one's title bar and
@@ -1058,8 +1019,8 @@ TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
             // Where the earlier windows stand now (the first may have
             // moved to the left edge for the second).
             for (int k = 1; k < n; ++k)
-                for (const ShellBox &part : titles_in_view(XtParent(mainplotwindow[k].top)))
-                    EXPECT_FALSE(cross(part, now)) << where(now) << " over" << where(part) << " of window " << k;
+                for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
+                    EXPECT_FALSE(cross(part, now)) << where(now) << " over " << name << where(part) << " of window " << k;
             continue;
         }
         if (before.x + step + now.width <= a.x + a.width && before.y + step + now.height <= a.y + a.height) {
@@ -1089,9 +1050,11 @@ TEST_P(UnderAWindowManagerOnASmallScreen, TheFourthPlotWindowLeavesTheThirdsTitl
     }
     Widget third = XtParent(mainplotwindow[3].top);
     const ShellBox fourth = frame_of(XtParent(mainplotwindow[4].top)), frame = frame_of(third);
-    const std::vector<ShellBox> parts = titles_in_view(third);
-    for (const ShellBox &part : parts)
-        EXPECT_FALSE(cross(part, fourth)) << "the fourth" << where(fourth) << " over" << where(part)
+    const auto parts = readable_parts(mainplotwindow[3].top);
+    ASSERT_EQ(std::count_if(parts.begin(), parts.end(), [](const auto &p) { return p.first != "title"; }), 6);
+    ASSERT_EQ(parts.back().first, "title") << "no title bar";
+    for (const auto &[name, part] : parts)
+        EXPECT_FALSE(cross(part, fourth)) << "the fourth" << where(fourth) << " over " << name << where(part)
                                           << " of the third" << where(frame);
 }
 

@@ -53,6 +53,7 @@
 #include "support/window_manager.h"
 
 #include <X11/IntrinsicP.h>
+#include <Xm/MainW.h>
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
@@ -60,6 +61,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <sys/wait.h>
 #include <vector>
 
@@ -315,6 +317,41 @@ inline ShellBox frame_of(Widget shell)
     XWindowAttributes a{};
     XGetWindowAttributes(display, top_window_of(shell), &a);
     return {a.x, a.y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
+}
+
+// A widget's rectangle on the root window (a gadget's in its parent's
+// window).
+inline ShellBox root_box(Widget w)
+{
+    Widget holder = XtIsWidget(w) ? w : XtParent(w);
+    const int dx = XtIsWidget(w) ? 0 : w->core.x, dy = XtIsWidget(w) ? 0 : w->core.y;
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, XtWindow(holder), DefaultRootWindow(display), dx, dy, &x, &y, &child);
+    return {x, y, w->core.width, w->core.height};
+}
+
+// What the plot window whose main window is `top` must keep in view of
+// itself, each with its name: the titles of its menus that can be used
+// (all but the greyed one) and its frame's title bar from the left up to
+// the end of those titles, where the title is written.
+inline std::vector<std::pair<std::string, ShellBox>> readable_parts(Widget top)
+{
+    Widget shell = XtParent(top), bar = nullptr;
+    XtVaGetValues(top, XmNmenuBar, &bar, nullptr);
+    std::vector<std::pair<std::string, ShellBox>> parts;
+    int right = 0;
+    if (bar)
+        for (Widget entry : children_of(bar))
+            if (XtIsManaged(entry) && XtIsSensitive(entry)) {
+                const ShellBox b = root_box(entry);
+                parts.push_back({"menu " + label_of(entry), b});
+                right = std::max(right, b.x + b.width);
+            }
+    const ShellBox frame = frame_of(shell), own = on_root(shell);
+    if (own.y > frame.y)
+        parts.push_back({"title", {frame.x, frame.y, std::max(1, right - frame.x), own.y - frame.y}});
+    return parts;
 }
 
 // Where the frame of a shell stands among the children of the root window,

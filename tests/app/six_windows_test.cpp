@@ -4,25 +4,11 @@
 // order it stacks them in.
 #include "every_dialog.h"
 
-#include <Xm/MainW.h>
-
 #include <tuple>
 
 using namespace ardeno_test;
 
 namespace six_windows {
-
-// A widget's rectangle on the root window (a gadget's in its parent's
-// window).
-ShellBox on_screen_box(Widget w)
-{
-    Widget holder = XtIsWidget(w) ? w : XtParent(w);
-    const int dx = XtIsWidget(w) ? 0 : w->core.x, dy = XtIsWidget(w) ? 0 : w->core.y;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(display, XtWindow(holder), DefaultRootWindow(display), dx, dy, &x, &y, &child);
-    return {x, y, w->core.width, w->core.height};
-}
 
 bool overlaps(const ShellBox &a, const ShellBox &b)
 {
@@ -30,29 +16,6 @@ bool overlaps(const ShellBox &a, const ShellBox &b)
 }
 
 Widget plot_shell(int n) { return mainplotwindow[n].top ? XtParent(mainplotwindow[n].top) : nullptr; }
-
-// What plot window n must show of itself, each with its name: the titles
-// of its menus that can be used (all but the greyed one) and its frame's
-// title bar from the left up to the end of those titles, where the title
-// is written.
-std::vector<std::pair<std::string, ShellBox>> readable_parts(int n)
-{
-    Widget shell = plot_shell(n), bar = nullptr;
-    XtVaGetValues(mainplotwindow[n].top, XmNmenuBar, &bar, nullptr);
-    std::vector<std::pair<std::string, ShellBox>> parts;
-    int right = 0;
-    if (bar)
-        for (Widget entry : children_of(bar))
-            if (XtIsManaged(entry) && XtIsSensitive(entry)) {
-                const ShellBox b = on_screen_box(entry);
-                parts.push_back({"menu " + label_of(entry), b});
-                right = std::max(right, b.x + b.width);
-            }
-    const ShellBox frame = frame_of(shell), own = on_root(shell);
-    if (own.y > frame.y)
-        parts.push_back({"title", {frame.x, frame.y, std::max(1, right - frame.x), own.y - frame.y}});
-    return parts;
-}
 
 using ManagerAndScreen = std::tuple<WindowManager, const char *>;
 
@@ -108,7 +71,7 @@ void SixPlotWindows::open_five_and_check()
                     now.y + now.height <= a.y + a.height)
             << where(now);
         for (int k = 1; k < n; ++k)
-            for (const auto &[name, part] : readable_parts(k))
+            for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
                 for (int above = 1; above <= n; ++above)
                     if (above != k && stack_place(plot_shell(above)) > stack_place(plot_shell(k))) {
                         EXPECT_FALSE(overlaps(part, frame_of(plot_shell(above))))
@@ -139,7 +102,7 @@ TEST_P(SixPlotWindows, ASecondWindowLeavesTheFirstsTitlesClearOfADialogShown)
     ASSERT_TRUE(pump_until([] { return plot_shell(2) && viewable(plot_shell(2)); }));
     ASSERT_TRUE(settle_under_manager());
     for (int k = 1; k <= 2; ++k)
-        for (const auto &[name, part] : readable_parts(k))
+        for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
             for (Widget above : shown_shells())
                 if (above != plot_shell(k) && stack_place(above) > stack_place(plot_shell(k))) {
                     EXPECT_FALSE(overlaps(part, frame_of(above)))
