@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
 #include "base/replace_file.h"
@@ -64,7 +65,7 @@ void read_curve_type_base()
     char path[ARD_NAME_LEN];
     if (!Ard_curve_settings_path(path, sizeof path))
         return;
-    File f(std::fopen(path, "r"));
+    File f = Ard_open_input(path);
     if (!f)
         return;
     std::string text;

@@ -29,7 +29,8 @@ bool Ard_curve_settings_path(char *out, int size);
 
 // Start-up: the defaults, then every complete record of the file (six
 // whitespace-separated integers, each kept to its low 16 bits) from curve 0
-// on, up to the first incomplete one. A missing file keeps the defaults.
+// on, up to the first incomplete one. A missing file keeps the defaults,
+// and so does a name that is no regular file (said on standard output).
 void read_curve_type_base();
 // Writes the 512 lines "%d %d %d %d %d %d\n" (step unsigned) to a
 // temporary file of the project directory renamed over the old file. A

@@ -47,16 +47,19 @@ bool kernel_made(int fd)
 
 }  // namespace
 
-int Ard_open_regular_fd(const char *path)
+int Ard_open_regular_fd(const char *path) { return Ard_open_regular_fd_with(path, O_RDONLY); }
+
+int Ard_open_regular_fd_with(const char *path, int flags, mode_t mode)
 {
     if (!path) {
         errno = ENOENT;
         return -1;
     }
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
     if (fd < 0) {
-        // A directory may refuse the open itself; it is still not a file.
-        if (errno == EISDIR) errno = EINVAL;
+        // A directory may refuse the open itself, and a socket (or a device
+        // without its driver) does with ENXIO; neither is a file.
+        if (errno == EISDIR || errno == ENXIO) errno = EINVAL;
         return -1;
     }
     struct stat st;
@@ -65,8 +68,8 @@ int Ard_open_regular_fd(const char *path)
         errno = EINVAL;
         return -1;
     }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    const int now = fcntl(fd, F_GETFL);
+    if (now != -1) fcntl(fd, F_SETFL, now & ~O_NONBLOCK);
     return fd;
 }
 

@@ -12,11 +12,16 @@
 #include "base/file.h"
 
 #include <string>
+#include <sys/types.h>
 
 // A descriptor for reading path (close with close), blocking as usual once
 // open; -1 when it cannot be opened, with errno EINVAL when path names
 // something other than a regular file or a file the kernel makes up. Prints nothing.
 int Ard_open_regular_fd(const char *path);
+// The same with the open flags given instead of O_RDONLY (O_RDWR, O_CREAT
+// and the like; a file made gets mode less the umask): for a file of the
+// program's own that is read and written back in place.
+int Ard_open_regular_fd_with(const char *path, int flags, mode_t mode = 0666);
 // The same as a stream for reading ("rb"); empty when refused or missing.
 File Ard_open_regular(const char *path);
 

@@ -176,13 +176,14 @@ bool postscript_text(std::string_view text)
     return true;
 }
 
-// The operators a PostScript text included in a page must not use: they
-// end the job, change the device, the page or the whole graphics state,
-// or reach beyond the included text's save.
+// The operators a PostScript text included in a page must not use, of
+// those the logo's guard does not take over (below): they change the
+// device, or the halftone and transfer of the whole page. The ones the
+// guard gives a harmless meaning (quit, setpagedevice, erasepage,
+// initgraphics and the like) do no harm by their names either: a logo
+// that probes a printer feature in a stopped context is drawn.
 constexpr std::string_view kRefusedOperators[] = {
-    "quit",        "exitserver", "startjob",   "setpagedevice", "initgraphics", "initmatrix",
-    "initclip",    "erasepage",  "grestoreall", "copypage",     "setglobal",    "setshared",
-    "banddevice",  "framedevice", "renderbands", "setscreen",   "settransfer",
+    "banddevice", "framedevice", "renderbands", "setscreen", "settransfer",
 };
 
 bool ps_space(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0; }
@@ -321,18 +322,22 @@ namespace {
 // The procedure that builds it is bound: what the logo defines cannot
 // change it.
 //
-// The refused operators are refused by name before the logo is written,
-// but a program can build a name from a string, or take an operator out
-// of the dictionary that holds it. So the logo runs under a dictionary of
-// its own, begun below the logo's userdict and read-only, that gives every
-// such operator a harmless meaning: quit and a file of its own end the
+// A name in the text is no sure sign of an operator's use: a program can
+// build a name from a string, or take an operator out of the dictionary
+// that holds it. So the logo runs under a dictionary of its own, begun
+// below the logo's userdict and read-only, that gives the operators which
+// end the job, or change the page or its device, a harmless meaning,
+// whatever they are reached by: quit and a file of its own end the
 // logo alone; showpage, copypage, erasepage and the device, clipping,
 // matrix and graphics-state resets do nothing; setpagedevice, setglobal
 // and the job, server, parameter and file operators take their operands
 // and do nothing. It holds, under their names, a read-only copy of
 // systemdict with those meanings, a copy of globaldict in local memory
-// (what is written into the real one outlives the save), and empty
-// statusdict and serverdict; where and dictstack give those copies in
+// (what is written into the real one outlives the save), an empty
+// serverdict and a statusdict that answers the reads logos make of it
+// (product, revision and version, as the interpreter gives them, and
+// nothing of the printer's own settings), both read-only; where and
+// dictstack give those copies in
 // place of the real ones; end and cleardictstack stop at that dictionary. The procedures that hold a real
 // operator are execute-only, so that it cannot be taken out of them.
 // Drawing, fonts, images, save and restore, and dictionaries of the
@@ -356,7 +361,10 @@ constexpr char kLogoGuardRun[] =
     "     /setpagedevice { pop } /setglobal { pop } /.setglobal { pop } /setshared { pop } /exitserver { pop }\n"
     "     /setuserparams { pop } /setsystemparams { pop } /vmreclaim { pop } /setvmthreshold { pop }\n"
     "     /deletefile { pop } /setdevparams { pop pop } /renamefile { pop pop } /startjob { pop pop false }\n"
-    "     /statusdict 0 dict readonly /serverdict 0 dict readonly\n"
+    "     /statusdict << /product systemdict /product known { product } { (PostScript) } ifelse\n"
+    "                   /revision systemdict /revision known { revision } { 0 } ifelse\n"
+    "                   /version systemdict /version known { version } { (1) } ifelse >> readonly\n"
+    "     /serverdict 0 dict readonly\n"
     "     /where { where { dup /systemdict known { pop systemdict } { dup gcheck { pop globaldict } if } ifelse\n"
     "              true } { false } ifelse } executeonly\n"
     "     /dictstack { dictstack dup 0 systemdict put dup 1 globaldict put } executeonly\n"

@@ -1,6 +1,7 @@
 // Project recovery (see recovery.h).
 #include "project/recovery.h"
 
+#include "base/input_file.h"
 #include "base/numscan.h"
 #include "project/plot_file.h"
 #include "project/plot_index.h"
@@ -85,14 +86,10 @@ int ReadMainList(const std::string &dir, PlotIndexTable &table, int &stored)
     // An index the user may not write counts as missing, and so does one
     // that is no regular file (looked at without waiting on a FIFO; the
     // reading of the index that follows the test says so).
-    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = Ard_open_regular_fd_with(path.c_str(), O_RDWR);
     if (fd < 0)
         return 0;
-    struct stat st;
-    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     close(fd);
-    if (!regular)
-        return 0;
     std::string text;
     if (!Plot_read_whole_file(path, text))
         return 0;

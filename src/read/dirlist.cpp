@@ -299,7 +299,7 @@ bool Ard_relist_dirname()
 void ARD_read_maindir()
 {
     Ard_strlcpy(dirName, dirUser);
-    File f = Ard_open_regular(last_dir_path().c_str());
+    File f = Ard_open_input(last_dir_path().c_str());
     if (!f)
         return;
     // The first word; one longer than a dirName can hold is passed over.

@@ -35,7 +35,7 @@ void save_ZCOMPUTED()
 
 void load_ZCOMPUTED()
 {
-    File fp = Ard_open_regular(zalgebra_path().c_str());
+    File fp = Ard_open_input(zalgebra_path().c_str());
     if (!fp)
         return;
     char text[4096];

@@ -12,8 +12,7 @@
 #include "base/sysutil.h"
 #include "project/project_base.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -121,19 +120,14 @@ bool milestone(int runs) { return runs > 500 && runs % 1000 > 500; }
 std::string usage_path() { return std::string(BASE.base_dir) + ".compta"; }
 
 // The usage file open for reading and writing (made when missing with
-// O_CREAT), or -1: a name that is not a regular file is left alone, and
-// nothing waits for a FIFO's other end.
+// O_CREAT), or -1: a name that is not a regular file is left alone and
+// said, and nothing waits for a FIFO's other end.
 int open_usage(int create)
 {
-    const int fd = open(usage_path().c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | create, 0666);
-    if (fd < 0)
-        return -1;
-    struct stat st;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return -1;
-    }
+    const std::string path = usage_path();
+    const int fd = Ard_open_regular_fd_with(path.c_str(), O_RDWR | create);
+    if (fd < 0 && errno == EINVAL)
+        Ard_not_regular_file(path.c_str());
     return fd;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/file.h"
 #include "base/globals.h"
+#include "base/input_file.h"
 #include "base/message.h"
 #include "base/sysutil.h"
 #include "base/version.h"
@@ -38,12 +39,13 @@ bool is_directory(const std::string &dir, const char *name)
 }
 
 // The first word of .MyLastProject into name (kProjectName bytes). A word
-// that does not fit a project name slot cannot name a project: "" then.
+// that does not fit a project name slot cannot name a project: "" then, as
+// when the name is no regular file (said, nothing waits for a FIFO).
 void read_last_project(char *name)
 {
     name[0] = 0;
     std::string path = std::string(BASE.base_dir) + ".MyLastProject";
-    File f(std::fopen(path.c_str(), "r"));
+    File f = Ard_open_input(path.c_str());
     if (!f)
         return;
     int c;

@@ -34,6 +34,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -1137,3 +1138,150 @@ TEST(ArdenoWindows, DialogsTakeTheProgramsOwnColourMap)
     }
     ardeno.stop();
 }
+
+// ---- Start-up files that are no regular file --------------------------------
+
+namespace {
+
+// What stands where the program looks for one of its own files.
+enum class NotAFile { Fifo, Folder, Socket, DeviceLink };
+
+std::string not_a_file_name(const ::testing::TestParamInfo<NotAFile> &info)
+{
+    switch (info.param) {
+    case NotAFile::Fifo: return "Fifo";
+    case NotAFile::Folder: return "Folder";
+    case NotAFile::Socket: return "Socket";
+    case NotAFile::DeviceLink: return "DeviceLink";
+    }
+    return "Other";
+}
+
+// Puts a node of that kind at path (a FIFO nobody writes, a folder, a
+// bound UNIX socket left behind, a link to /dev/null).
+void make_not_a_file(const std::string &path, NotAFile kind)
+{
+    switch (kind) {
+    case NotAFile::Fifo:
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+        break;
+    case NotAFile::Folder:
+        ASSERT_EQ(mkdir(path.c_str(), 0700), 0) << path;
+        break;
+    case NotAFile::Socket: {
+        const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(s, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        ASSERT_LT(path.size(), sizeof addr.sun_path) << path;
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+        const int bound = bind(s, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
+        close(s);
+        ASSERT_EQ(bound, 0) << path;
+        break;
+    }
+    case NotAFile::DeviceLink:
+        ASSERT_EQ(symlink("/dev/null", path.c_str()), 0) << path;
+        break;
+    }
+}
+
+class StartUpFile : public ::testing::TestWithParam<NotAFile> {};
+
+// How the program says that it left a file alone: a line on its output,
+// or (a file of the project) its message window.
+enum class Said { Line, MessageWindow };
+
+}  // namespace
+
+// Each file the program reads at start-up, in a home whose last project
+// exists, replaced by something that is no regular file: the program says
+// so and reaches its main loop (its first idle pass). A FIFO that nobody
+// writes would block a plain open for good.
+TEST_P(StartUpFile, IsSaidAndLeftAloneAndTheProgramStarts)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    struct Case {
+        const char *file;   // under .Ardeno
+        Said said;
+    };
+    const Case cases[] = {
+        {"Demo.prj/CurveSettings", Said::Line},   // the curve styles
+        {"ArdenoDefaults", Said::Line},           // the preferences
+        {".compta", Said::Line},                  // the usage statistics
+        {"LastDir", Said::Line},                  // the read dialog's folder
+        {"ZAlgebra", Said::Line},                 // the surface formula
+        {"Demo.prj/PlotMainList", Said::MessageWindow},   // the index
+        {"Demo.prj/PageSetting", Said::MessageWindow},    // the pages
+        {"Demo.prj/PaperSize", Said::MessageWindow},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir home;
+        make_home(home);
+        write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj/\n");
+        const std::string path = home.file(std::string(".Ardeno/") + c.file);
+        ASSERT_NO_FATAL_FAILURE(make_not_a_file(path, GetParam()));
+        Program ardeno({}, name, home.path(), home.file("out.txt"));
+        ASSERT_TRUE(ardeno.started());
+        ASSERT_TRUE(ardeno.wait_idle(d.get(), Clock::now() + std::chrono::seconds(30)))
+            << read_file(home.file("out.txt"));
+        const std::string out = read_file(home.file("out.txt"));
+        if (c.said == Said::Line) {
+            EXPECT_NE(out.find("ERROR: Not a regular file: " + path + "\n"), std::string::npos) << out;
+        } else {
+            EXPECT_NE(find_window(d.get(), "Ardeno_mess"), 0u) << out;
+        }
+        EXPECT_NE(find_window(d.get(), "Ardeno_plot_window"), 0u);
+        ardeno.stop();
+        ASSERT_TRUE(wait_for_windows(d.get(), [&] { return find_window(d.get(), "Ardeno_plot_window") == 0; }));
+    }
+}
+
+// The name of the last project as no regular file: said, and the program
+// asks for a project as on a first start.
+TEST_P(StartUpFile, TheLastProjectIsSaidAndAProjectIsAskedFor)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    TempDir home;
+    make_home(home);
+    const std::string path = home.file(".Ardeno/.MyLastProject");
+    unlink(path.c_str());
+    ASSERT_NO_FATAL_FAILURE(make_not_a_file(path, GetParam()));
+    Program ardeno({}, name, home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    EXPECT_TRUE(wait_for_windows(
+        d.get(), [&] { return find_window(d.get(), "Ardeno_save_restore") != 0; }, 30))
+        << read_file(home.file("out.txt"));
+    const std::string out = read_file(home.file("out.txt"));
+    EXPECT_NE(out.find("ERROR: Not a regular file: " + path + "\n"), std::string::npos) << out;
+}
+
+// Without a display the preferences are the one file of the home read
+// before the command file runs: said, and the command file's page made.
+TEST_P(StartUpFile, WithoutADisplayThePreferencesAreSaidAndTheCommandsRun)
+{
+    TempDir home;
+    make_home(home);
+    const std::string path = home.file(".Ardeno/ArdenoDefaults");
+    ASSERT_NO_FATAL_FAILURE(make_not_a_file(path, GetParam()));
+    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n");
+    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nSendToFile File=\"out\" Color\n");
+    RunOptions opt;
+    opt.env["HOME"] = home.path();
+    opt.env["DISPLAY"] = "";
+    opt.cwd = home.path();
+    opt.timeout_seconds = 60;
+    const RunResult r = run({program_path(), "-NODISPLAY", "a.com"}, opt);
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_NE(r.out.find("ERROR: Not a regular file: " + path + "\n"), std::string::npos) << r.out << r.err;
+    EXPECT_GT(read_file(home.file("out.ps")).size(), 0u) << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StartUpFile,
+                         ::testing::Values(NotAFile::Fifo, NotAFile::Folder, NotAFile::Socket, NotAFile::DeviceLink),
+                         not_a_file_name);

@@ -364,29 +364,45 @@ TEST_F(PageMarks, LogoFileIsCheckedAndBounded)
 
 // Each operator an included text must not use leaves the logo out,
 // written as an executable, a literal or an immediate name, wherever the
-// text has it; a binary token, which could name any, as well.
+// text has it; a binary token, which could name any, as well. The
+// operators the guard gives a harmless meaning leave it in, written any
+// of those ways (what they do under the guard: NoLogoBreaksThePage).
 TEST_F(PageMarks, LogoUsingARefusedOperatorIsLeftOut)
 {
     SIGNATURE[0] = '\0';
     Main_Logo.on = 1;
-    const char *words[] = {"quit",       "exitserver",  "startjob",    "setpagedevice", "initgraphics", "initmatrix",
-                           "initclip",   "erasepage",   "grestoreall", "copypage",      "setglobal",    "setshared",
-                           "banddevice", "framedevice", "renderbands", "setscreen",     "settransfer"};
+    struct Word {
+        const char *name;
+        bool refused;
+    };
+    const Word words[] = {{"quit", false},        {"exitserver", false},  {"startjob", false},
+                          {"setpagedevice", false}, {"initgraphics", false}, {"initmatrix", false},
+                          {"initclip", false},    {"erasepage", false},   {"grestoreall", false},
+                          {"copypage", false},    {"setglobal", false},   {"setshared", false},
+                          {"banddevice", true},   {"framedevice", true},  {"renderbands", true},
+                          {"setscreen", true},    {"settransfer", true}};
     const std::string forms[] = {"%s\n", "0 0 moveto\n/%s load pop", "{ //%s }", "[(a)%s]", "%%x\n<<>>%s%%y"};
     ardeno_test::TempDir dir;
     const std::string path = dir.file("logo.ps");
     Ard_strlcpy(Main_Logo_FILE, path.c_str());
-    for (const char *word : words)
+    for (const Word &word : words)
         for (const std::string &form : forms) {
             char text[256];
-            std::snprintf(text, sizeof text, form.c_str(), word);
+            std::snprintf(text, sizeof text, form.c_str(), word.name);
             SCOPED_TRACE(text);
             ardeno_test::write_file(path, text);
             PsCapture ps;
             std::string end;
             const std::string said = ardeno_test::captured([&] { end = page_end(ps); });
-            EXPECT_EQ(end.find("BeginDocument"), std::string::npos) << end;
-            EXPECT_NE(said.find(std::string("uses ") + word + ": the logo is left out"), std::string::npos) << said;
+            if (word.refused) {
+                EXPECT_EQ(end.find("BeginDocument"), std::string::npos) << end;
+                EXPECT_NE(said.find(std::string("uses ") + word.name + ": the logo is left out"), std::string::npos)
+                    << said;
+            } else {
+                EXPECT_NE(end.find("} bind exec\n" + std::string(text) + "\n%%EndDocument\n"), std::string::npos)
+                    << end;
+                EXPECT_EQ(said, "");
+            }
         }
     ardeno_test::write_file(path, "0 0 moveto \x91" "c exec\n");   // 145: a name by its number
     PsCapture ps;
@@ -408,10 +424,12 @@ TEST_F(PageMarks, EpsHasNeitherSignatureNorLogo)
 // does to the stacks, the save levels or the page, and wherever it stops,
 // ghostscript ends well with one page, on which the rest of the page (a
 // frame round the paper) and the logo's square, drawn before the fault,
-// are both seen. A logo that uses an operator an included text must not
-// (ending the job, changing the device or the whole graphics state), or
-// reaches the interpreter's own showpage, is left out with a message that
-// names it, and the page is whole without it. What the guard keeps is out
+// are both seen. A logo that ends the job, sets the page device, erases
+// or copies the page or resets the graphics state does so to itself
+// alone, and is drawn. One that uses an operator the guard does not take
+// over (of the device, the halftone or the transfer), or names the
+// interpreter's own showpage, is left out with a message that names it,
+// and the page is whole without it. What the guard keeps is out
 // of the logo's reach: neither names it overwrites nor a restore of the
 // save it knew of break the page.
 TEST_F(PageMarks, NoLogoBreaksThePage)
@@ -426,12 +444,12 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
         const char *refused = nullptr;   // the word the message names; null: the logo is drawn
     } const cases[] = {
         {"a plain logo", square},
-        {"quits", square + "quit\n", "quit"},
-        {"quits by a literal name", square + "/quit load exec\n", "quit"},
-        {"sets the page device", square + "<< /PageSize [100 100] >> setpagedevice\n", "setpagedevice"},
-        {"immediate name", square + "//setpagedevice\n", "setpagedevice"},
-        {"erases the page", square + "erasepage\n", "erasepage"},
-        {"grestoreall in a procedure", square + "{grestoreall} exec\n", "grestoreall"},
+        {"quits", square + "quit\n"},
+        {"quits by a literal name", square + "/quit load exec\n"},
+        {"sets the page device", square + "<< /PageSize [100 100] >> setpagedevice\n"},
+        {"immediate name", square + "//setpagedevice\n"},
+        {"erases the page", square + "erasepage\n"},
+        {"grestoreall in a procedure", square + "{grestoreall} exec\n"},
         {"the interpreter's showpage", square + "systemdict /showpage get exec\n", "showpage"},
         {"the interpreter's showpage by begin", square + "systemdict begin showpage end\n", "showpage"},
         {"overwrites what the guard kept", square + "userdict /Ard_logo_save 0 put userdict /Ard_logo_operands 1 put\n"
@@ -443,7 +461,8 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
         {"restores without saves", square + "restore restore restore\n"},
         {"ends without begins", square + "end end end end\n"},
         {"its own page eject", square + "showpage\n"},
-        {"its own page copy", square + "copypage\n", "copypage"},
+        {"its own page copy", square + "copypage\n"},
+        {"sets the transfer", square + "{ 1 exch sub } settransfer\n", "settransfer"},
         {"a byte-order mark", "\xEF\xBB\xBF%!PS-Adobe-3.0 EPSF-3.0\n" + square},
         {"cut mid-word", square + "0 0 mov"},
         {"a string left open", square + "(never closed\n"},
@@ -473,6 +492,14 @@ TEST_F(PageMarks, NoLogoBreaksThePage)
         {"quits after clearing the dictionaries", square + "(cleardictstack) cvx exec (quit) cvx exec\n"},
         {"takes end out of the guard's procedure", square + "(/end load 0 get exec) cvx exec (quit) cvx exec\n"},
         // What a logo does as it draws keeps working under the guard.
+        {"reads the printer's name from statusdict", "statusdict /product get length pop\n" + square},
+        {"reads statusdict as a dictionary",
+         "statusdict begin product pop revision pop version pop end statusdict /product known pop\n" + square},
+        {"probes a printer feature",
+         "[{ << /PageSize [595 842] >> setpagedevice } stopped cleartomark\n" + square},
+        {"probes a printer feature by its page device",
+         "[{ << /Duplex true >> setpagedevice } stopped cleartomark\n"
+         "[{ statusdict /setduplexmode get exec } stopped cleartomark\n" + square},
         {"an encapsulated logo's usual work",
          "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
          "/languagelevel where { pop languagelevel } { 1 } ifelse 2 lt { stop } if\n"
