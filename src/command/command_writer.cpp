@@ -745,7 +745,7 @@ void Plot_toshell(const PrintRequest &request)
     char name[4096] = "./Ardeno";
     std::optional<StagedFile> file;
     if (!Plot_reserve_file_name(name, ".com", file)) {
-        Plot_message(("Unable to open: " + shown_name(name)).c_str());
+        Plot_message(("Unable to open: " + shown_name(name) + " (" + Ard_error_text(errno) + ")").c_str());
         return;
     }
 

@@ -304,9 +304,8 @@ std::string Plot_todiskfile3(int type, int copies, const char *field)
     // it (do_hardcopy finds it by its name).
     std::optional<StagedFile> file;
     if (!Plot_reserve_file_name(name, EPS ? ".eps" : ".ps", file)) {
-        char msg[4200];
-        std::snprintf(msg, sizeof msg, "Unable to open: %s", Ard_visible(name).c_str());
-        Plot_message(msg);
+        const std::string msg = "Unable to open: " + Ard_visible(name) + " (" + Ard_error_text(errno) + ")";
+        Plot_message(msg.c_str());
         return {};
     }
     if (!render_page(*page, type, copies, name, true))
