@@ -97,8 +97,10 @@ int data_file_name(const char *typed, std::optional<StagedFile> &file)
     std::string base = without_blanks(typed && *typed ? typed : "./extract");
     if (base.empty())
         base = "./extract";
-    if (base.size() > kLongestName)
+    if (base.size() > kLongestName) {
+        errno = ENAMETOOLONG;
         return 0;
+    }
     Ard_strlcpy(Plot_extractname, base.c_str());
     return Plot_reserve_file_name(Plot_extractname, ".data", file);
 }

@@ -81,14 +81,16 @@ bool copy_held(int from, int to)
 // open under that name (the file reserved for the page, or a temporary
 // file for the printer), through its descriptor: `to` is never opened by
 // its name, which may name another file by now. 0 on success; -1 with
-// errno set (ENOENT when no such file is held). The page file is gone
+// errno set (ENOENT when no such file is held, ARD_STAGED_TAKEN when
+// text_set names another program's file by now). The page file is gone
 // either way.
 int move_page(const char *to)
 {
     const int into = Ard_staged_descriptor(to);
-    if (!g_page || into < 0) {
+    if (!g_page || into < 0 || !g_page->intact()) {
+        const int err = g_page && into >= 0 ? ARD_STAGED_TAKEN : ENOENT;
         g_page.reset();
-        errno = ENOENT;
+        errno = err;
         return -1;
     }
     const bool moved = copy_held(g_page->held(), into);
@@ -876,5 +878,19 @@ int Ftr_postprepfromnet(int window, int copies, double size, const char *path, i
         g_page.reset();
         return -1;
     }
-    return move_page(expanded);
+    // A name the caller has not reserved is reserved here: the name itself
+    // when nothing has it, else its first free numbered variant.
+    std::optional<StagedFile> own;
+    if (Ard_staged_descriptor(expanded) < 0) {
+        own.emplace(expanded, "", StagedFile::Numbered{});
+        if (!own->made()) {
+            g_page.reset();
+            return -1;
+        }
+        if (written)
+            *written = own->name();
+    }
+    if (move_page(own ? own->name().c_str() : expanded) != 0)
+        return -1;
+    return own && !own->keep() ? -1 : 0;
 }
