@@ -11,6 +11,8 @@
 #include "app/widget_utils.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "xdevice/image_convert.h"
@@ -32,10 +34,12 @@
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -86,15 +90,19 @@ void open_dialog()
     Ard_dialog_open(ARD_DLG_EXTRACT, create_Ardeno_extract);
 }
 
-int data_file_name(const char *typed)
+// Reserves the data file (Plot_reserve_file_name), named in
+// Plot_extractname.
+int data_file_name(const char *typed, std::optional<StagedFile> &file)
 {
     std::string base = without_blanks(typed && *typed ? typed : "./extract");
     if (base.empty())
         base = "./extract";
-    if (base.size() > kLongestName)
+    if (base.size() > kLongestName) {
+        errno = ENAMETOOLONG;
         return 0;
+    }
     Ard_strlcpy(Plot_extractname, base.c_str());
-    return Plot_test_file_name(Plot_extractname, ".data", 1);
+    return Plot_reserve_file_name(Plot_extractname, ".data", file);
 }
 
 }  // namespace
@@ -239,26 +247,28 @@ int Ard_extract_create(const char *typed)
     if (surface ? !is_a_surface(windownum) : !has_curve() && !has_map())
         return -1;
     if (ACTIONEX == ARD_EXPORT_DATA) {
-        if (!data_file_name(typed)) {
-            Plot_message("Unable to open file!!");
+        std::optional<StagedFile> file;
+        if (!data_file_name(typed, file)) {
+            // A name too long is refused as it stands; otherwise the folder
+            // refused the file, and the name and the reason are said.
+            Plot_message(errno == ENAMETOOLONG ? "Unable to open file!!"
+                                               : Ard_write_failed_text(Plot_extractname, errno).c_str());
             return 0;
         }
-        if (surface)
-            Plot_extractsurfaceonfile();
-        else
-            Plot_extractonfile();
+        Ard_write_extract(*file, surface);
         return 1;
     }
     const int format = ACTIONEX == ARD_EXPORT_TIFF ? 1 : 0;
     char name[ARD_NAME_LEN];
-    if (!Ard_image_file_name(typed && *typed ? typed : "./drawing", format, name, sizeof name))
+    std::optional<StagedFile> file;
+    if (!Ard_image_file_name(typed && *typed ? typed : "./drawing", format, name, sizeof name, file))
         return 0;
     Ard_strlcpy(Plot_extracttif, name);
-    Ard_export_window_image(Plot_extracttif, format);
+    Ard_export_window_image(*file, format);
     return 1;
 }
 
-int Ard_image_file_name(const char *typed, int format, char *name, size_t size)
+int Ard_image_file_name(const char *typed, int format, char *name, size_t size, std::optional<StagedFile> &file)
 {
     std::string base = typed ? typed : "";
     if (base.size() > kLongestName) {
@@ -275,15 +285,16 @@ int Ard_image_file_name(const char *typed, int format, char *name, size_t size)
         return 0;
     }
     Ard_strlcpy(name, base.c_str(), size);
-    if (!Plot_test_file_name(name, size, format == 1 ? ".tif" : ".gif", 1)) {
-        Plot_message("Unable to open file!!");
+    if (!Plot_reserve_file_name(name, size, format == 1 ? ".tif" : ".gif", file)) {
+        Plot_message(errno == ENAMETOOLONG ? "Unable to open file!!" : Ard_write_failed_text(name, errno).c_str());
         return 0;
     }
     return 1;
 }
 
-int Ard_export_window_image(const char *path, int format)
+int Ard_export_window_image(StagedFile &file, int format)
 {
+    const std::string &path = file.name();
     XImage *image = nullptr;
     int width = 0, height = 0, background = 0;
     BuildPixmapToExport(&image, &width, &height, &background);
@@ -299,25 +310,23 @@ int Ard_export_window_image(const char *path, int format)
                                background, red, green, blue);
         XDestroyImage(image);
     }
+    // A file not kept goes with `file`, while its name names it.
     if (!picture) {
         Plot_message("Unable to create a pixmap!!");
-        std::remove(path);
         return 0;
     }
-    bool written;
+    int err;
     if (format == 1) {
-        const int depth = 8;
-        int w = width;
-        tiffwrite(&depth, &w, &height, red, green, blue, picture, picture, picture, path, GETLOGIN(), "", "", 1);
+        err = tiffwrite_fd(file.fd(), path.c_str(), 8, width, height, red, green, blue, picture, picture, picture,
+                           GETLOGIN(), "", "", 1);
         std::free(picture);
-        written = w != -1;
     } else {
-        written = gifwrite(path, red, green, blue, width, height, picture, GETLOGIN()) == 0;
+        err = gifwrite_fd(file.fd(), red, green, blue, width, height, picture, GETLOGIN());
     }
-    if (!written) {
-        const std::string message = "Unable to write: " + Ard_visible(path);
-        Plot_message(message.c_str());
-        std::remove(path);
+    if (err == 0 && !file.keep())
+        err = errno;
+    if (err) {
+        Plot_message(Ard_write_failed_text(path, err).c_str());
         return 0;
     }
     return 1;

@@ -20,6 +20,7 @@
 #include <Xm/Text.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 ArdenoExtractValuesContext *UxArdeno_extract_valuesContext;
@@ -71,7 +72,7 @@ void Plot_valuextract1(Widget drawing_area)
     }
 }
 
-int Ard_value_file(const char *typed, char *name, size_t size)
+int Ard_value_file(const char *typed, char *name, size_t size, std::optional<StagedFile> &file)
 {
     std::string base;
     for (const char *p = typed ? typed : ""; *p; ++p)
@@ -84,7 +85,7 @@ int Ard_value_file(const char *typed, char *name, size_t size)
     if (base.size() >= size)
         return 0;
     Ard_strlcpy(name, base.c_str(), size);
-    return Plot_test_file_name(name, size, ".data", 1);
+    return Plot_reserve_file_name(name, size, ".data", file);
 }
 
 void Plot_valuextract2()
@@ -92,11 +93,12 @@ void Plot_valuextract2()
     ArdenoExtractValuesContext *c = UxArdeno_extract_valuesContext;
     const std::string typed = Ard_text_of(c ? c->text53 : nullptr);
     char name[4096];
-    const int made = Ard_value_file(typed.c_str(), name, sizeof name);
+    std::optional<StagedFile> file;
+    const int made = Ard_value_file(typed.c_str(), name, sizeof name, file);
     if (made) {
         if (c && c->text53)
             XmTextSetString(c->text53, name);
-        xplot_valuextract(windownum, name);
+        xplot_valuextract(windownum, *file);
     } else {
         Plot_message("Unable to open file!!");
     }

@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+
+class StagedFile;
 
 struct _WidgetRec;
 
@@ -33,9 +36,10 @@ void Plot_destroyextractval();
 // The value file for the name typed in the field: blanks removed, empty
 // gives "./values"; a name that fits Plot_values (31 characters) is
 // remembered there; then ".data" is added and the first free name among
-// it and its numbered variants 01..99 is created. Returns 1 with that name
-// in `name` (size bytes); 0 when none can be created.
-int Ard_value_file(const char *typed, char *name, size_t size);
+// it and its numbered variants 01..99 is reserved in `file`
+// (Plot_reserve_file_name). Returns 1 with that name in `name` (size
+// bytes); 0 when none can be created.
+int Ard_value_file(const char *typed, char *name, size_t size, std::optional<StagedFile> &file);
 
 // Widget handles of the dialog, in creation order.
 struct ArdenoExtractValuesContext {

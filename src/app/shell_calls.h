@@ -7,6 +7,9 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
+#include <optional>
+
+class StagedFile;
 
 struct _WidgetRec;
 
@@ -45,17 +48,20 @@ void Plot_SetWarnPanel();
 
 // ---- Image export (extract_dialog.cpp) ---------------------------------
 // Image file name: a trailing ".gif" or ".tif" (any case) cut once, blanks
-// removed, "./drawing" for nothing; then the name test with ".gif"
-// (format 0) or ".tif" (format 1) creates the first free name among it and
-// its numbered variants. Returns 1 with the name in `name`; 0 ("Unable to
-// open file!!") when the typed name is longer than 351 characters or no
-// name can be made.
-int Ard_image_file_name(const char *typed, int format, char *name, size_t size);
-// Renders the current window off screen and writes it to `path` (made by
-// the name test) as GIF (format 0) or TIFF (format 1), 8-bit with a
+// removed, "./drawing" for nothing; then the first free name among it and
+// its numbered variants with ".gif" (format 0) or ".tif" (format 1) is
+// reserved in `file` (Plot_reserve_file_name). Returns 1 with the name in
+// `name`; 0 when the typed name is longer than 351 characters or does not
+// fit ("Unable to open file!!"), or no name can be made ("Unable to
+// write: <name> (<reason>)").
+int Ard_image_file_name(const char *typed, int format, char *name, size_t size, std::optional<StagedFile> &file);
+// Renders the current window off screen and writes it through `file` (a
+// reserved name) as GIF (format 0) or TIFF (format 1), 8-bit with a
 // 256-entry palette from the window's own colour table when it shows an
 // image or mapped surface, else from COLORMAP, with the login name as
-// artist or comment. Returns 1 when written. Without a picture, "Unable to
-// create a pixmap!!"; when the write fails, "Unable to write: <path>"; in
-// both cases the file is removed. Also the server's image export.
-int Ard_export_window_image(const char *path, int format);
+// artist or comment, and keeps it (StagedFile::keep). Returns 1 when
+// written. Without a picture, "Unable to create a pixmap!!"; when the
+// write fails or the name names another file by now, "Unable to write:
+// <name> (<reason>)"; the file is not kept then, and goes with `file`.
+// Also the server's image export.
+int Ard_export_window_image(StagedFile &file, int format);

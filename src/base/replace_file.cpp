@@ -188,6 +188,11 @@ std::string Ard_save_failed_text(const std::string &path, int err)
     return "Unable to save " + Ard_visible(path) + ": " + Ard_error_text(err);
 }
 
+std::string Ard_write_failed_text(const std::string &path, int err)
+{
+    return "Unable to write: " + Ard_visible(path) + " (" + Ard_error_text(err) + ")";
+}
+
 int Ard_open_output_fd(const char *path, int flags)
 {
     if (!path) {

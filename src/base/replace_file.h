@@ -48,6 +48,9 @@ bool Ard_can_replace_file(const std::string &path);
 // The line that says a save failed: "Unable to save <path>: <the
 // reason for err>" (Ard_error_text), the name shown as Ard_visible shows it.
 std::string Ard_save_failed_text(const std::string &path, int err);
+// The line that says an output failed: "Unable to write: <path> (<the
+// reason for err>)", the name shown as Ard_visible shows it.
+std::string Ard_write_failed_text(const std::string &path, int err);
 
 // Opens path for writing where the user named a file to write in place (an
 // export, a document appended to): O_WRONLY | O_CREAT (mode 0666 less the

@@ -95,7 +95,7 @@ bool rename_no_replace(const char *from, const char *to, bool &linked)
 const char *Ard_error_text(int err)
 {
     if (err == ARD_STAGED_TAKEN)
-        return "its temporary file was replaced by another program's file";
+        return "the file it made was replaced by another program's file";
     return std::strerror(err);
 }
 
@@ -240,6 +240,22 @@ bool StagedFile::publish(const std::string &to, bool replace)
 }
 
 void StagedFile::published() { forget(); }
+
+bool StagedFile::keep()
+{
+    if (!made()) {
+        errno = EBADF;
+        return false;
+    }
+    if (!close())
+        return false;
+    if (!intact()) {
+        errno = ARD_STAGED_TAKEN;
+        return false;
+    }
+    published();
+    return true;
+}
 
 bool StagedFile::intact() const { return made() && names_held(name_.c_str(), held_); }
 

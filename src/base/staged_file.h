@@ -26,9 +26,9 @@
 
 #include <string>
 
-// The errno of a fresh file found replaced by another file. No rename
-// within one folder fails with it otherwise; Ard_error_text says what it
-// means here.
+// The errno of a fresh or reserved file found replaced by another file.
+// No rename within one folder fails with it otherwise; Ard_error_text says
+// what it means here.
 constexpr int ARD_STAGED_TAKEN = EXDEV;
 
 // The system's text for err, or for ARD_STAGED_TAKEN what happened.
@@ -77,6 +77,13 @@ class StagedFile {
     bool publish(const std::string &to, bool replace);
     // Marks the file published elsewhere (its fresh name is gone).
     void published();
+    // For a file made under the name it keeps (a Numbered one: an output
+    // reserved by exclusive creation, written through fd()): closes the
+    // writing descriptor and leaves the file under its name, when that
+    // name still names it. False with errno set otherwise, the file then
+    // removed with the object (ARD_STAGED_TAKEN: another file has the name
+    // by now, and stays as it is).
+    bool keep();
 
   private:
     template <class Create>

@@ -7,8 +7,10 @@
 #include "analysis/fit_frame.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/output_stream.h"
 #include "base/read_stack.h"
 #include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/units.h"
 #include "command/command_writer_axes.h"
 #include "command/writer_words.h"
@@ -34,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <strings.h>
 
 namespace {
@@ -582,22 +585,18 @@ std::string shown_name(const char *name)
     return std::string(dirUser) + (std::strncmp(name, "./", 2) == 0 ? name + 2 : name);
 }
 
-// Writes the text into the file just created; false (errno kept) when
-// the file cannot be opened or the text is not all written.
-bool write_whole(const char *name, const std::string &text)
+// Writes the text into the file reserved for it, through its descriptor,
+// and keeps it under its name; false (errno set) when the text is not all
+// written or the name names another file by now.
+bool write_whole(StagedFile &file, const std::string &text)
 {
-    // Nothing waits should a FIFO have taken the name meanwhile.
-    File out = Ard_open_output(name, false);
-    std::FILE *fp = out.release();
-    if (!fp)
+    errno = 0;
+    if (!Ard_write_whole(file.fd(), text.data(), text.size())) {
+        if (!errno)
+            errno = EIO;
         return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), fp) == text.size();
-    ok = std::fflush(fp) == 0 && ok;
-    const int error = errno;
-    ok = std::fclose(fp) == 0 && ok;
-    if (!ok && errno == 0)
-        errno = error;
-    return ok;
+    }
+    return file.keep();
 }
 
 }  // namespace
@@ -744,8 +743,9 @@ void Plot_toshell(const PrintRequest &request)
     const int type = Plot_print_type();
 
     char name[4096] = "./Ardeno";
-    if (!Plot_test_file_name(name, ".com", 1)) {
-        Plot_message(("Unable to open: " + shown_name(name)).c_str());
+    std::optional<StagedFile> file;
+    if (!Plot_reserve_file_name(name, ".com", file)) {
+        Plot_message(("Unable to open: " + shown_name(name) + " (" + Ard_error_text(errno) + ")").c_str());
         return;
     }
 
@@ -788,13 +788,9 @@ void Plot_toshell(const PrintRequest &request)
     }
     put_output_templates(out, request, PRINT_FROM_PAGESET ? page : nullptr, type, copies);
 
-    errno = 0;
-    if (!write_whole(name, out)) {
-        const int error = errno;
-        std::remove(name);
-        std::string message = "Unable to write: " + shown_name(name);
-        if (error)
-            message += std::string(" (") + std::strerror(error) + ")";
+    if (!write_whole(*file, out)) {
+        // The file made goes with `file`, while its name still names it.
+        const std::string message = "Unable to write: " + shown_name(name) + " (" + Ard_error_text(errno) + ")";
         Plot_message(message.c_str());
         return;
     }

@@ -189,7 +189,8 @@ void Ftrdec_extract(char *text)
         return;
     char path[sizeof Plot_extractname];
     Ard_strlcpy(path, name.c_str());
-    if (!Plot_test_file_name(path, ".data", 1)) {
+    std::optional<StagedFile> file;
+    if (!Plot_reserve_file_name(path, ".data", file)) {
         const int why = errno;
         std::printf("%s\n", Ard_cannot_open_text(path, why).c_str());
         Ftr_command_failed();
@@ -204,5 +205,6 @@ void Ftrdec_extract(char *text)
     BOX_EXTR[2] = g.ymin;
     BOX_EXTR[3] = g.xmax;
     BOX_EXTR[4] = g.ymax;
-    Plot_extractonfile();
+    if (!Ard_write_extract(*file, false))
+        Ftr_command_failed();
 }

@@ -77,36 +77,24 @@ bool copy_held(int from, int to)
     }
 }
 
-// Moves the page collected to `to`, a name made for it: into the
-// temporary file of the program's own `to` names (a page for the printer)
-// through its descriptor; otherwise by a rename while text_set still names
-// the page file (replacing `to`), or across file systems by a copy of what
-// the descriptor held reads. 0 on success; -1 with errno set
-// (ARD_STAGED_TAKEN when text_set names another program's file). The page
-// file is gone either way.
+// Moves the page collected into `to`, a file of the program's own held
+// open under that name (the file reserved for the page, or a temporary
+// file for the printer), through its descriptor: `to` is never opened by
+// its name, which may name another file by now. 0 on success; -1 with
+// errno set (ENOENT when no such file is held, ARD_STAGED_TAKEN when
+// text_set names another program's file by now). The page file is gone
+// either way.
 int move_page(const char *to)
 {
-    if (!g_page) {
-        errno = ENOENT;
+    const int into = Ard_staged_descriptor(to);
+    if (!g_page || into < 0 || !g_page->intact()) {
+        const int err = g_page && into >= 0 ? ARD_STAGED_TAKEN : ENOENT;
+        g_page.reset();
+        errno = err;
         return -1;
     }
-    bool moved = false;
-    int err = 0;
-    if (const int into = Ard_staged_descriptor(to); into >= 0) {
-        moved = copy_held(g_page->held(), into);
-        err = errno;
-    } else if (Ard_rename_staged(g_page->held(), text_set, to, true)) {
-        g_page->published();
-        moved = true;
-    } else {
-        err = errno;
-        if (err == EXDEV && g_page->intact()) {
-            File out = Ard_open_output(to, false);
-            moved = out && std::fflush(out.get()) == 0 && copy_held(g_page->held(), fileno(out.get()));
-            moved = out && close_file(out) && moved;
-            err = errno;
-        }
-    }
+    const bool moved = copy_held(g_page->held(), into);
+    const int err = errno;
     g_page.reset();
     errno = err;
     return moved ? 0 : -1;
@@ -472,7 +460,9 @@ void Ftrdec_plottofile(char *text)
     // viewer shows it after the run).
     // A page is collected first and moved to a name made for it; a plot is
     // written whole and takes a name free then (see gra_postcript).
-    const int created = Plot_test_file_name(name, EPS ? ".eps" : ".ps", PLOT_SETTING ? 1 : 2);
+    std::optional<StagedFile> reserved;
+    const int created = PLOT_SETTING ? Plot_reserve_file_name(name, EPS ? ".eps" : ".ps", reserved)
+                                     : Plot_test_file_name(name, EPS ? ".eps" : ".ps", 2);
     post_filename[0] = '\0';
     if (!created)
         std::printf("%s\n", Ard_cannot_open_text(name, errno).c_str());
@@ -484,14 +474,13 @@ void Ftrdec_plottofile(char *text)
         if (VERBOSE)
             std::printf(" PrintType: %d    Copies: %d\n", o.type, o.copies);
         const bool written = close_page(o.copies, o.type);
-        if (created && written && move_page(name) == 0) {
+        if (created && written && move_page(name) == 0 && reserved->keep()) {
             Ard_strlcpy(post_filename, name);
         } else {
-            // The page goes nowhere: no temporary file and no part of it stay.
+            // The page goes nowhere: no temporary file and no part of it
+            // stay (the file reserved goes with `reserved`).
             if (created && written)
-                std::printf("Unable to write: %s (%s)\n", Ard_visible(name).c_str(), Ard_error_text(errno));
-            if (created)
-                std::remove(name);
+                std::printf("%s\n", Ard_write_failed_text(name, errno).c_str());
             g_page.reset();
         }
     } else {
@@ -868,6 +857,9 @@ int Ftr_postprepfromnet(int window, int copies, double size, const char *path, i
     char expanded[4096];
     if (!path || !tildeExpand(expanded, sizeof expanded, path))
         return -1;
+    // A name reserved for a page is the page's as it stands.
+    if (Ard_staged_descriptor(path) >= 0 && Ard_strlcpy(expanded, path, sizeof expanded) >= sizeof expanded)
+        return -1;
     if (written)
         *written = expanded;
     if (!PLOT_SETTING) {
@@ -886,5 +878,19 @@ int Ftr_postprepfromnet(int window, int copies, double size, const char *path, i
         g_page.reset();
         return -1;
     }
-    return move_page(expanded);
+    // A name the caller has not reserved is reserved here: the name itself
+    // when nothing has it, else its first free numbered variant.
+    std::optional<StagedFile> own;
+    if (Ard_staged_descriptor(expanded) < 0) {
+        own.emplace(expanded, "", StagedFile::Numbered{});
+        if (!own->made()) {
+            g_page.reset();
+            return -1;
+        }
+        if (written)
+            *written = own->name();
+    }
+    if (move_page(own ? own->name().c_str() : expanded) != 0)
+        return -1;
+    return own && !own->keep() ? -1 : 0;
 }

@@ -80,7 +80,9 @@ void Ftrdec_settingfromnet(int window, double x, double y, double width, double 
                            int landscape, int fit);
 // Writes window `window` (or closes the page being collected) into `path`.
 // Returns 0 on success, non-zero when the file cannot be written or the
-// page cannot be moved there. A plot is a whole document that takes the
+// page cannot be moved there. A page goes into the file the caller holds
+// reserved under `path` (Plot_reserve_file_name), through its descriptor,
+// which the caller then keeps. A plot is a whole document that takes the
 // name once complete, or the next free numbered variant when something
 // took it meanwhile (see gra_postcript); `written`, when given, receives
 // the name taken.

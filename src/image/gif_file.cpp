@@ -8,7 +8,9 @@
 #include "base/replace_file.h"
 #include "image/image_notes.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -392,14 +394,16 @@ namespace {
 
 struct GifSink {
     std::FILE *file;
-    bool failed = false;
+    int error = 0;   // the first failed write's errno
 };
 
 int sink_write(GifFileType *gif, const GifByteType *buf, int n)
 {
     auto *s = static_cast<GifSink *>(gif->UserData);
-    if (std::fwrite(buf, 1, static_cast<size_t>(n), s->file) != static_cast<size_t>(n)) {
-        s->failed = true;
+    errno = 0;
+    if (s->error || std::fwrite(buf, 1, static_cast<size_t>(n), s->file) != static_cast<size_t>(n)) {
+        if (!s->error)
+            s->error = errno ? errno : EIO;
         return 0;
     }
     return n;
@@ -438,18 +442,37 @@ bool write_stream(GifSink &sink, const uint16_t *red, const uint16_t *green, con
 
 }  // namespace
 
+int gifwrite_fd(int fd, const uint16_t *red, const uint16_t *green, const uint16_t *blue, int width, int height,
+                unsigned char *picture, const char *comment)
+{
+    Picture owned(picture);
+    if (width < 1 || height < 1 || width > 65535 || height > 65535 || !picture) return EINVAL;
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    File f(own >= 0 ? fdopen(own, "w") : nullptr);
+    if (!f) {
+        const int err = errno ? errno : EBADF;
+        if (own >= 0) close(own);
+        return err;
+    }
+    GifSink sink{f.get()};
+    const bool ok = write_stream(sink, red, green, blue, width, height, owned.get(), comment);
+    errno = 0;
+    if (std::fflush(f.get()) != 0 && !sink.error) sink.error = errno ? errno : EIO;
+    if (!close_file(f) && !sink.error) sink.error = errno ? errno : EIO;
+    if (!ok && !sink.error) sink.error = EIO;
+    return sink.error;
+}
+
 int gifwrite(const char *path, const uint16_t *red, const uint16_t *green, const uint16_t *blue, int width,
              int height, unsigned char *picture, const char *comment)
 {
     Picture owned(picture);
     if (width < 1 || height < 1 || width > 65535 || height > 65535 || !picture) return -1;
-    File f = Ard_open_output(path, false);
-    if (!f) {
+    const int fd = Ard_open_output_fd(path, O_TRUNC);
+    if (fd < 0) {
         std::fputs("WriteGIF: file not open for writing\n", stderr);
         return 1;
     }
-    GifSink sink{f.get()};
-    bool ok = write_stream(sink, red, green, blue, width, height, owned.get(), comment);
-    if (!close_file(f)) ok = false;
-    return ok && !sink.failed ? 0 : -1;
+    const int err = gifwrite_fd(fd, red, green, blue, width, height, owned.release(), comment);
+    return close(fd) == 0 && err == 0 ? 0 : -1;
 }

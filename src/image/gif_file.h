@@ -35,3 +35,9 @@ int gifread(int mode, uint16_t *red, uint16_t *green, uint16_t *blue, int *width
 // cannot be opened.
 int gifwrite(const char *path, const uint16_t *red, const uint16_t *green, const uint16_t *blue, int width,
              int height, unsigned char *picture, const char *comment);
+// The same written through fd, a file the caller made and holds (the
+// descriptor stays open), at its current offset. Returns 0 when written;
+// otherwise the reason: EINVAL when the size is refused (nothing is
+// written then), else the errno of the write that failed.
+int gifwrite_fd(int fd, const uint16_t *red, const uint16_t *green, const uint16_t *blue, int width, int height,
+                unsigned char *picture, const char *comment);

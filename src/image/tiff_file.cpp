@@ -6,15 +6,19 @@
 
 #include "base/file.h"
 #include "base/input_file.h"
+#include "base/output_stream.h"
+#include "base/replace_file.h"
 #include "image/image_notes.h"
 #include "image/quantise.h"
 
 #include <tiffio.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -508,37 +512,84 @@ void TIFFPrint_head(TIFF *tif, std::string &text)
 
 // ---- Writing --------------------------------------------------------------
 
-void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *red, const uint16_t *green,
-               const uint16_t *blue, const unsigned char *plane1, const unsigned char *plane2,
-               const unsigned char *plane3, const char *path, const char *artist, const char *documentName,
-               const char *description, int lzw)
+namespace {
+
+// The output a TIFF is written to: a descriptor the caller holds, and the
+// first error of a write.
+struct Sink {
+    int fd;
+    int error = 0;
+};
+
+tmsize_t sink_read(thandle_t h, void *buf, tmsize_t n)
 {
-    uint16_t samples, bits, photometric;
-    switch (*depth) {
-    case 1: samples = 1, bits = 1, photometric = PHOTOMETRIC_MINISBLACK; break;
-    case 8: samples = 1, bits = 8, photometric = PHOTOMETRIC_PALETTE; break;
-    case 24: samples = 3, bits = 8, photometric = PHOTOMETRIC_RGB; break;
-    default:
+    const ssize_t r = read(static_cast<Sink *>(h)->fd, buf, static_cast<size_t>(n));
+    return r < 0 ? -1 : r;
+}
+
+tmsize_t sink_write(thandle_t h, void *buf, tmsize_t n)
+{
+    auto *s = static_cast<Sink *>(h);
+    errno = 0;
+    if (s->error || !Ard_write_whole(s->fd, static_cast<const char *>(buf), static_cast<size_t>(n))) {
+        if (!s->error)
+            s->error = errno ? errno : EIO;
+        return -1;
+    }
+    return n;
+}
+
+toff_t sink_seek(thandle_t h, toff_t off, int whence)
+{
+    const off_t at = lseek(static_cast<Sink *>(h)->fd, static_cast<off_t>(off), whence);
+    return at < 0 ? static_cast<toff_t>(-1) : static_cast<toff_t>(at);
+}
+
+int sink_close(thandle_t) { return 0; }   // the descriptor is the caller's
+
+toff_t sink_size(thandle_t h)
+{
+    struct stat st {};
+    return fstat(static_cast<Sink *>(h)->fd, &st) == 0 ? static_cast<toff_t>(st.st_size) : 0;
+}
+
+// The refusals made before anything is written: 0, or EINVAL (said
+// through TIFerror).
+int refused(const char *name, int depth, int w, int h)
+{
+    if (depth != 1 && depth != 8 && depth != 24) {
         // Depth 32 would declare four samples a pixel that the planes do
         // not have: refused like any other depth.
-        TIFerror("%s: bogus depth: %d\n", path, *depth);
-        *width = -1;
-        return;
+        TIFerror("%s: bogus depth: %d\n", name, depth);
+        return EINVAL;
     }
-    int w = *width, h = *height;
     if (w < 1 || h < 1) {
-        TIFerror("%s: bad size: %d x %d\n", path, w, h);
-        *width = -1;
-        return;
+        TIFerror("%s: bad size: %d x %d\n", name, w, h);
+        return EINVAL;
     }
-    std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(path, "w"));
+    return 0;
+}
+
+}  // namespace
+
+int tiffwrite_fd(int fd, const char *name, int depth, int w, int h, const uint16_t *red, const uint16_t *green,
+                 const uint16_t *blue, const unsigned char *plane1, const unsigned char *plane2,
+                 const unsigned char *plane3, const char *artist, const char *documentName, const char *description,
+                 int lzw)
+{
+    if (const int err = refused(name, depth, w, h))
+        return err;
+    const uint16_t samples = depth == 24 ? 3 : 1, bits = depth == 1 ? 1 : 8;
+    const uint16_t photometric = depth == 1 ? PHOTOMETRIC_MINISBLACK : depth == 8 ? PHOTOMETRIC_PALETTE : PHOTOMETRIC_RGB;
+    Sink sink{fd};
+    std::unique_ptr<TIFF, TiffCloser> tif(TIFFClientOpen(name, "w", &sink, sink_read, sink_write, sink_seek,
+                                                         sink_close, sink_size, source_map, source_unmap));
     if (!tif) {
-        TIFerror("%s: error opening TIFF file %s", "tiffwrite", path);
-        *width = -1;
-        return;
+        TIFerror("%s: error opening TIFF file %s", "tiffwrite", name);
+        return sink.error ? sink.error : EIO;
     }
     TIFF *t = tif.get();
-    long long rowBytes = ((static_cast<long long>(w) * *depth + 15) / 8) & ~1LL;
+    long long rowBytes = ((static_cast<long long>(w) * depth + 15) / 8) & ~1LL;
     uint32_t rowsPerStrip = static_cast<uint32_t>(std::max(1LL, 8192 / rowBytes));
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(w));
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(h));
@@ -553,7 +604,7 @@ void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_SOFTWARE, "Morbeta");
     TIFFSetField(t, TIFFTAG_ARTIST, artist ? artist : "");
-    if (*depth == 8) {
+    if (depth == 8) {
         std::vector<uint16_t> r(256), g(256), b(256);
         for (int i = 0; i < 256; ++i) {
             r[i] = static_cast<uint16_t>((red[i] & 0xff) * 257);
@@ -564,10 +615,10 @@ void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *
     }
 
     bool ok = true;
-    std::vector<unsigned char> row(*depth == 24 ? static_cast<size_t>(w) * 3 : static_cast<size_t>(w));
+    std::vector<unsigned char> row(depth == 24 ? static_cast<size_t>(w) * 3 : static_cast<size_t>(w));
     for (int r = 0; r < h; ++r) {
         size_t at = static_cast<size_t>(r) * w;
-        if (*depth == 24) {
+        if (depth == 24) {
             for (int x = 0; x < w; ++x) {
                 row[3 * x] = plane1[at + x];
                 row[3 * x + 1] = plane2[at + x];
@@ -585,5 +636,28 @@ void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *
     TIFFFlushData(t);
     if (!TIFFFlush(t)) ok = false;
     tif.reset();
-    if (!ok) *width = -1;
+    if (ok && !sink.error)
+        return 0;
+    return sink.error ? sink.error : EIO;
+}
+
+void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *red, const uint16_t *green,
+               const uint16_t *blue, const unsigned char *plane1, const unsigned char *plane2,
+               const unsigned char *plane3, const char *path, const char *artist, const char *documentName,
+               const char *description, int lzw)
+{
+    if (refused(path, *depth, *width, *height)) {
+        *width = -1;
+        return;
+    }
+    const int fd = Ard_open_output_fd(path, O_TRUNC);
+    if (fd < 0) {
+        TIFerror("%s: error opening TIFF file %s", "tiffwrite", path);
+        *width = -1;
+        return;
+    }
+    const int err = tiffwrite_fd(fd, path, *depth, *width, *height, red, green, blue, plane1, plane2, plane3, artist,
+                                 documentName, description, lzw);
+    if (close(fd) != 0 || err)
+        *width = -1;
 }

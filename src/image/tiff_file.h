@@ -43,3 +43,12 @@ void tiffwrite(const int *depth, int *width, const int *height, const uint16_t *
                const uint16_t *blue, const unsigned char *plane1, const unsigned char *plane2,
                const unsigned char *plane3, const char *path, const char *artist, const char *documentName,
                const char *description, int lzw);
+// The same picture written through fd, a file the caller made and holds
+// (the descriptor stays open; `name` names it in the reports), at its
+// current offset. Returns 0 when written; otherwise the reason: EINVAL
+// when the depth or size is refused (nothing is written then), else the
+// errno of the write that failed.
+int tiffwrite_fd(int fd, const char *name, int depth, int width, int height, const uint16_t *red,
+                 const uint16_t *green, const uint16_t *blue, const unsigned char *plane1,
+                 const unsigned char *plane2, const unsigned char *plane3, const char *artist,
+                 const char *documentName, const char *description, int lzw);

@@ -5,12 +5,15 @@
 // are written as "%g" in the "C" locale.
 #include "print/extract_file.h"
 
-#include "base/file.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/output_stream.h"
+#include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -36,32 +39,35 @@ void append_number(std::string &s, double v)
     s.append(b, r.ptr);
 }
 
-// Buffered text output of one file; remembers a failed write.
+// Buffered text output of one file through its descriptor; remembers the
+// first failed write and its reason.
 class FileSink {
 public:
-    explicit FileSink(std::FILE *fp) : fp_(fp) {}
+    explicit FileSink(int fd) : fd_(fd) {}
     bool line(std::string_view s)
     {
         buf_ += s;
         if (buf_.size() > 1 << 16)
             flush();
-        return true;
+        return !err_;
     }
-    bool point_done() { return true; }
-    bool curve_done() { return true; }
+    bool point_done() { return !err_; }
+    bool curve_done() { return !err_; }
     // Writes what is buffered; false once any write has failed.
     bool flush()
     {
-        if (!buf_.empty() && std::fwrite(buf_.data(), 1, buf_.size(), fp_) != buf_.size())
-            failed_ = true;
+        errno = 0;
+        if (!err_ && !buf_.empty() && !Ard_write_whole(fd_, buf_.data(), buf_.size()))
+            err_ = errno ? errno : EIO;
         buf_.clear();
-        return !failed_;
+        return !err_;
     }
+    int error() const { return err_; }
 
 private:
-    std::FILE *fp_;
+    int fd_;
     std::string buf_;
-    bool failed_ = false;
+    int err_ = 0;
 };
 
 // The preview listing: ends with the cut line past the soft limit, and
@@ -191,12 +197,11 @@ std::vector<int> exported_curves()
     return curves;
 }
 
-// Flushes and closes; false (with the message) when anything failed.
-bool finish(File &fp, FileSink &out)
+// Writes what is left; false (with the message) when any write failed.
+bool finish(FileSink &out, const char *path)
 {
-    const bool written = out.flush() && std::fflush(fp.get()) == 0 && !std::ferror(fp.get());
-    if (!close_file(fp) || !written) {
-        Plot_message("Unable to write the data file!!");
+    if (!out.flush()) {
+        Plot_message(Ard_write_failed_text(path ? path : "", out.error()).c_str());
         return false;
     }
     return true;
@@ -204,16 +209,13 @@ bool finish(File &fp, FileSink &out)
 
 }  // namespace
 
-int Plot_extractonfile()
+int Plot_extractonfile(int fd, const char *path)
 {
     const std::vector<int> curves = exported_curves();
-    File fp(std::fopen(Plot_extractname, "r+"));
-    if (!fp)
-        return 0;
-    FileSink out(fp.get());
+    FileSink out(fd);
     if (!curves.empty())
         write_curves(*GRWIN, curves, out);
-    return finish(fp, out) ? 1 : 0;
+    return finish(out, path) ? 1 : 0;
 }
 
 std::string Ard_extract_listing()
@@ -225,11 +227,8 @@ std::string Ard_extract_listing()
     return out.take();
 }
 
-int Plot_extractsurfaceonfile()
+int Plot_extractsurfaceonfile(int fd, const char *path)
 {
-    File fp(std::fopen(Plot_extractname, "r+"));
-    if (!fp)
-        return 0;
     const SurfaceMapping &m = GRWIN->mapping;
     // A regular grid's mapping may hold its values alone; the positions
     // are then those the grid readers give its points.
@@ -247,7 +246,7 @@ int Plot_extractsurfaceonfile()
         u = static_cast<float>(static_cast<double>(c) / (m.columns - 1));
         v = static_cast<float>(static_cast<double>(m.rows - 1 - r) / (m.rows - 1));
     };
-    FileSink out(fp.get());
+    FileSink out(fd);
     const double wx = static_cast<double>(m.xmax) - m.xmin;
     const double wy = static_cast<double>(m.ymax) - m.ymin;
     long written = 0;
@@ -266,13 +265,28 @@ int Plot_extractsurfaceonfile()
         line += ' ';
         append_number(line, m.z[i]);
         line += '\n';
-        out.line(line);
+        if (!out.line(line))
+            break;
         ++written;
     }
+    if (out.error())
+        return finish(out, path) ? 1 : 0;
     if (written < m.point_count) {
         char note[64];
         std::snprintf(note, sizeof note, "Surface extracted points: %ld", written);
         Plot_message(note);
     }
-    return finish(fp, out) ? 1 : 0;
+    return finish(out, path) ? 1 : 0;
+}
+
+int Ard_write_extract(StagedFile &file, bool surface)
+{
+    const char *path = file.name().c_str();
+    if (!(surface ? Plot_extractsurfaceonfile(file.fd(), path) : Plot_extractonfile(file.fd(), path)))
+        return 0;
+    if (!file.keep()) {
+        Plot_message(Ard_write_failed_text(file.name(), errno).c_str());
+        return 0;
+    }
+    return 1;
 }

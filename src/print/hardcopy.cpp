@@ -257,7 +257,7 @@ class StagedOutput {
         }
         const int err = errno;
         if (complete) {
-            const std::string message = "Unable to write: " + Ard_visible(path_) + " (" + Ard_error_text(err) + ")\n";
+            const std::string message = Ard_write_failed_text(path_, err) + "\n";
             do_error(message.c_str());
         }
         staged_.reset();

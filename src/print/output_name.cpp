@@ -1,9 +1,11 @@
 // Names of the files written at a user's request. Plot_test_file_name
 // cleans what the user typed, expands a leading "~", gives it its extension
 // and picks the first of the name and its numbered variants 01..99 that
-// does not exist yet; in create mode it also creates that file exclusively,
-// so an output never replaces an existing file, and the writer then opens
-// exactly that name. Owns nothing beyond the call.
+// does not exist yet; Plot_reserve_file_name also creates that file
+// exclusively, so an output never replaces an existing file, and hands it
+// over held open: the writer writes through that descriptor and never opens
+// the name again (another program that may write the folder can put a link
+// or a FIFO under it meanwhile). Owns nothing beyond the call.
 #include "print/ps_device.h"
 
 #include "base/staged_file.h"
@@ -169,30 +171,30 @@ int Plot_publish_file(const char *fresh, int held, char *name, size_t size)
                       name, size);
 }
 
-int Plot_test_file_name(char *name, size_t size, const char *extension, int create)
-{
-    if (!name || size == 0)
-        return 0;
-    if (!extension)
-        extension = "";
+namespace {
 
-    // The base: no leading or trailing blanks, a leading "~" expanded, no
-    // known extension, no two trailing digits.
+// The base of an output name from what the user typed (`name`, a buffer
+// of `size` bytes): no leading or trailing blanks, a leading "~"
+// expanded, no known extension, no two trailing digits; into `base`
+// (kWorkSize bytes), its length in `len`. False, with errno
+// ENAMETOOLONG, when it or a numbered variant with `extension` would not
+// fit the working buffer or the caller's.
+bool output_base(const char *name, size_t size, const char *extension, char *base, size_t &len)
+{
     const char *start = name;
     while (is_blank(*start))
         ++start;
-    size_t len = strnlen(start, size - size_t(start - name));
+    len = strnlen(start, size - size_t(start - name));
     errno = ENAMETOOLONG;   // the reason of the refusals before the search
     if (len >= kWorkSize)
-        return 0;
-    char base[kWorkSize];
+        return false;
     std::memcpy(base, start, len);
     base[len] = '\0';
     if (base[0] == '~') {
         char typed[kWorkSize];
         std::memcpy(typed, base, len + 1);
-        if (!tildeExpand(base, sizeof base, typed))
-            return 0;
+        if (!tildeExpand(base, kWorkSize, typed))
+            return false;
         len = std::strlen(base);
     }
     while (len > 1 && is_blank(base[len - 1]))
@@ -209,13 +211,58 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
         len -= 2;
         base[len] = '\0';
     }
-
     // Every candidate must fit the working buffer and the caller's buffer.
-    size_t ext_len = std::strlen(extension);
-    if (len + 2 + ext_len >= kWorkSize || len + 2 + ext_len >= size)
-        return 0;
+    const size_t ext_len = std::strlen(extension);
+    return len + 2 + ext_len < kWorkSize && len + 2 + ext_len < size;
+}
 
-    if (Plot_first_free_name(base, extension, create == 1, name, size)) {
+// What a refusal leaves in the caller's buffer: base+extension.
+void refused_name(char *name, const char *base, size_t len, const char *extension)
+{
+    std::memcpy(name, base, len);
+    std::memcpy(name + len, extension, std::strlen(extension) + 1);
+}
+
+}  // namespace
+
+int Plot_reserve_file_name(char *name, size_t size, const char *extension, std::optional<StagedFile> &file)
+{
+    file.reset();
+    if (!name || size == 0)
+        return 0;
+    if (!extension)
+        extension = "";
+    char base[kWorkSize];
+    size_t len = 0;
+    if (!output_base(name, size, extension, base, len))
+        return 0;
+    file.emplace(std::string(base, len), extension, StagedFile::Numbered{});
+    if (file->made()) {
+        std::memcpy(name, file->name().c_str(), file->name().size() + 1);
+        return 1;
+    }
+    const int err = errno;
+    file.reset();
+    refused_name(name, base, len, extension);
+    errno = err;
+    return 0;
+}
+
+int Plot_test_file_name(char *name, size_t size, const char *extension, int create)
+{
+    if (!name || size == 0)
+        return 0;
+    if (!extension)
+        extension = "";
+    if (create == 1) {
+        std::optional<StagedFile> file;
+        return Plot_reserve_file_name(name, size, extension, file) && file->keep();
+    }
+    char base[kWorkSize];
+    size_t len = 0;
+    if (!output_base(name, size, extension, base, len))
+        return 0;
+    if (Plot_first_free_name(base, extension, 0, name, size)) {
         if (create != 2)
             return 1;
         // The folder is asked as a creation would ask it.
@@ -224,7 +271,6 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
         if (access(folder.c_str(), W_OK | X_OK) == 0)
             return 1;
     }
-    std::memcpy(name, base, len);
-    std::memcpy(name + len, extension, ext_len + 1);
+    refused_name(name, base, len, extension);
     return 0;
 }

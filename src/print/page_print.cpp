@@ -4,6 +4,8 @@
 
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/device.h"
 #include "draw/graph.h"
@@ -20,9 +22,11 @@
 #include "project/plot_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 WindowFingerprint save_settings[12];
@@ -296,14 +300,20 @@ std::string Plot_todiskfile3(int type, int copies, const char *field)
         return {};
     char name[4096];
     Ard_strlcpy(name, Plot_field_file_name(field).c_str());
-    if (!Plot_test_file_name(name, EPS ? ".eps" : ".ps", 1)) {
-        char msg[4200];
-        std::snprintf(msg, sizeof msg, "Unable to open: %s", Ard_visible(name).c_str());
-        Plot_message(msg);
+    // The page is written through the descriptor of the file reserved for
+    // it (do_hardcopy finds it by its name).
+    std::optional<StagedFile> file;
+    if (!Plot_reserve_file_name(name, EPS ? ".eps" : ".ps", file)) {
+        const std::string msg = "Unable to open: " + Ard_visible(name) + " (" + Ard_error_text(errno) + ")";
+        Plot_message(msg.c_str());
         return {};
     }
     if (!render_page(*page, type, copies, name, true))
         return {};   // reported, and the file removed
+    if (!file->keep()) {
+        Plot_message(Ard_write_failed_text(name, errno).c_str());
+        return {};
+    }
     char msg[4200];
     std::snprintf(msg, sizeof msg, "Page nr: %d on file name: %s", currentPageA + 1, Ard_visible(name).c_str());
     Plot_message(msg);

@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
+#include "base/staged_file.h"
 #include "draw/device.h"
 #include "print/print_mode.h"
 
@@ -189,7 +191,23 @@ void psLimit_pageink(double x1, double y1, double x2, double y2);
 // there (no such folder, no permission; the numbered names are then not
 // tried), EEXIST when all the names are taken, ENAMETOOLONG when the name
 // does not fit.
+// A writer never opens a name made with create = 1 again: it reserves the
+// name with Plot_reserve_file_name and writes through what that holds.
 int Plot_test_file_name(char *name, size_t size, const char *extension, int create);
+// The name Plot_test_file_name gives, created exclusively (mode 0666 less
+// the mask) and held in `file` (a StagedFile under that name, registered
+// as Ard_staged_descriptor says: a writer given the name writes through
+// it). The output is written through file->fd() and stays with
+// file->keep(), which fails when the name no longer names the file made;
+// a file not kept is removed when `file` goes, while its name names it.
+// Returns 1 with the name in `name`; 0 as Plot_test_file_name with
+// create = 1 (`file` then empty).
+int Plot_reserve_file_name(char *name, size_t size, const char *extension, std::optional<StagedFile> &file);
+template <size_t N>
+int Plot_reserve_file_name(char (&name)[N], const char *extension, std::optional<StagedFile> &file)
+{
+    return Plot_reserve_file_name(name, N, extension, file);
+}
 template <size_t N>
 int Plot_test_file_name(char (&name)[N], const char *extension, int create)
 {

@@ -13,6 +13,7 @@
 #include "print/ps_writer.h"
 
 #include "base/message.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "base/version.h"
 #include "draw/device.h"
@@ -381,7 +382,8 @@ void psEnd(void *state, int copies)
         error = rewrite_page_box();
     page_box_at = -1;
     if (error) {
-        std::string message = "Unable to write: " + (output_name.empty() ? std::string("PostScript output") : Ard_visible(output_name)) + "\n";
+        const std::string message =
+            Ard_write_failed_text(output_name.empty() ? std::string("PostScript output") : output_name, error) + "\n";
         do_error(message.c_str());
         discard_document();
         document_error = error;

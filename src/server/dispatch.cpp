@@ -13,6 +13,7 @@
 #include "base/exit.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/replace_file.h"
 #include "base/sysutil.h"
 #include "command/command.h"
 #include "command/dec_output.h"
@@ -404,7 +405,12 @@ bool output(const NetFrame *f)
             std::printf("Unable to open/create: %s.ps\n", Ard_visible(name).c_str());
             return true;
         }
-    } else if (!Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", page ? 1 : 2)) {
+    }
+    // The name made for a page, held open: the page goes in through its
+    // descriptor.
+    std::optional<StagedFile> reserved;
+    if (kind != 0 && !(page ? Plot_reserve_file_name(name, kind == 3 ? ".eps" : ".ps", reserved)
+                            : Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", 2))) {
         std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
         return true;
     }
@@ -419,10 +425,10 @@ bool output(const NetFrame *f)
     std::string taken;
     const int written = Ftr_postprepfromnet(w, 1, size, name, net_int(f, 6), &taken);
     EPS = eps;
-    if (written != 0) {
-        std::printf("Unable to write: %s\n", Ard_visible(name).c_str());
-        if (page && !temporary)
-            std::remove(name);   // the name made for the page
+    // A page not written whole leaves nothing under the name made for it
+    // (the file goes with `reserved`).
+    if (written != 0 || (reserved && !reserved->keep())) {
+        std::printf("%s\n", Ard_write_failed_text(name, errno).c_str());
         return true;
     }
     if (!temporary)

@@ -8,9 +8,11 @@
 #include "app/shell_calls.h"
 #include "base/globals.h"
 #include "base/message.h"
+#include "base/staged_file.h"
 #include "draw/screen.h"
 
 #include <cstdio>
+#include <optional>
 
 bool Ard_net_image_export(const NetFrame *f)
 {
@@ -27,7 +29,8 @@ bool Ard_net_image_export(const NetFrame *f)
         return true;
     }
     char path[1024];
-    if (Ard_image_file_name(typed, format, path, sizeof path))
-        Ard_export_window_image(path, format);
+    std::optional<StagedFile> file;
+    if (Ard_image_file_name(typed, format, path, sizeof path, file))
+        Ard_export_window_image(*file, format);
     return true;
 }

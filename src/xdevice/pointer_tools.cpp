@@ -5,6 +5,7 @@
 #include "base/hooks.h"
 #include "base/message.h"
 #include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/annot_geometry.h"
 #include "draw/axis_formula.h"
@@ -21,8 +22,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -542,16 +545,34 @@ void xplot_value(int w)
     }
 }
 
-void xplot_valuextract(int w, const char *name)
+void xplot_valuextract(int w, StagedFile &file)
 {
-    if (!name)
+    if (!file.made())
         return;
-    File f = Ard_open_output(name, false);
+    const int fd = file.take_fd();
+    File f(fdopen(fd, "w"));
     if (!f) {
-        const std::string message = "Unable to write: " + Ard_visible(name) + " (" + std::strerror(errno) + ")";
-        Plot_message(message.c_str());
+        const int err = errno;
+        ::close(fd);
+        Plot_message(Ard_write_failed_text(file.name(), err).c_str());
         return;
     }
+    // What was picked stays, whichever way the picking ends.
+    struct Ending {
+        File &f;
+        StagedFile &file;
+        ~Ending()
+        {
+            errno = 0;
+            int err = std::fflush(f.get()) == 0 && !std::ferror(f.get()) ? 0 : errno ? errno : EIO;
+            if (!close_file(f) && !err)
+                err = errno;
+            if (!err && !file.keep())
+                err = errno;
+            if (err)
+                Plot_message(Ard_write_failed_text(file.name(), err).c_str());
+        }
+    } ending{f, file};
     Grab g(w, true);
     if (!g.ok())
         return;

@@ -17,6 +17,7 @@
 
 union _XEvent;
 struct LocalWindow;
+class StagedFile;
 
 // ---- Without a display --------------------------------------------------
 
@@ -83,10 +84,12 @@ void xplot_zoomFL(int w, float *xmin, float *ymin, float *xmax, float *ymax);
 void xplot_clearzone(int w);
 // Shows the data coordinates under the pointer until button 1 or 3.
 void xplot_value(int w);
-// Writes the data coordinates of each button-1 pick to the file `name`
-// until button 3; a file that cannot be opened ends it at once. The file
-// is closed on every path.
-void xplot_valuextract(int w, const char *name);
+// Writes the data coordinates of each button-1 pick into `file` (a name
+// reserved for them, written through its descriptor) until button 3. The
+// file stays with what was written (StagedFile::keep) on every path; a
+// write that fails, or a name that names another file by now, is said
+// ("Unable to write: <name> (<reason>)") and the file goes with `file`.
+void xplot_valuextract(int w, StagedFile &file);
 
 // Placements. Each returns 1 with its outputs written; 0, writing nothing,
 // when the grab is refused, the window has no X window, there is no

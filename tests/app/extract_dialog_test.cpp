@@ -7,6 +7,7 @@
 #include "analysis/fit_frame.h"
 #include "app/extract_dialog.h"
 #include "base/globals.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,12 +109,13 @@ TEST_F(ExtractDialog, NamesThatCannotBeMadeAreRefused)
     EXPECT_EQ(create(longest.c_str(), &printed), 0);
     EXPECT_EQ(printed, "\n Unable to open file!! \n");
     EXPECT_EQ(create("./no/such/dir/x", &printed), 0);
-    EXPECT_EQ(printed, "\n Unable to open file!! \n");
+    EXPECT_EQ(printed, "\n Unable to write: ./no/such/dir/x.data (No such file or directory) \n");
 
     for (int format : {0, 1}) {
         char name[ARD_NAME_LEN];
+        std::optional<StagedFile> file;
         testing::internal::CaptureStdout();
-        EXPECT_EQ(Ard_image_file_name(too_long.c_str(), format, name, sizeof name), 0);
+        EXPECT_EQ(Ard_image_file_name(too_long.c_str(), format, name, sizeof name, file), 0);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n Unable to open file!! \n");
     }
     EXPECT_TRUE(fs::is_empty(dir_));
@@ -136,7 +139,9 @@ TEST_F(ExtractDialog, ImageNamesKeepOneExtension)
     };
     for (const Case &k : cases) {
         char name[ARD_NAME_LEN];
-        ASSERT_EQ(Ard_image_file_name(k.typed, k.format, name, sizeof name), 1) << k.typed;
+        std::optional<StagedFile> file;
+        ASSERT_EQ(Ard_image_file_name(k.typed, k.format, name, sizeof name, file), 1) << k.typed;
+        ASSERT_TRUE(file->keep());
         EXPECT_STREQ(name, k.made) << k.typed;
         EXPECT_TRUE(fs::exists(name)) << k.typed;
     }

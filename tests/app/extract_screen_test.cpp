@@ -10,8 +10,10 @@
 #include "app/plot_window.h"
 #include "app/preview_dialog.h"
 #include "app/pointer_select.h"
+#include "app/shell_calls.h"
 #include "base/globals.h"
 #include "base/hooks.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "xdevice/image_convert.h"
@@ -23,6 +25,7 @@
 #include "xdevice/xfonts.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "support/reserved_outputs.h"
 #include "xdevice/screen_redraw.h"
 
 #include <X11/Intrinsic.h>
@@ -30,8 +33,11 @@
 #include <Xm/RowColumn.h>
 #include <Xm/Text.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -267,11 +273,12 @@ for name in sys.argv[4:]:
     EXPECT_EQ(r.out, "drawing.tif True True True True\ndrawing.gif True True True True\n"
                      "drawing01.gif True True True True\n");
 
-    // A file that cannot be written is reported by name and not left behind.
+    // A file that cannot be made or written is reported by name with the
+    // reason, and not left behind.
     const struct {
         const char *name;
         int format;
-    } unwritable[] = {{"missing/drawing.tif", 1}, {"missing/drawing.gif", 0}};
+    } unwritable[] = {{"missing/drawing.tif", 1}, {"missing/drawing.gif", 0}, {"full.tif", 1}, {"full.gif", 0}};
     static std::string shown;
     const auto saved = shell_hooks.show_message;
     shell_hooks.show_message = [](const char *text) {
@@ -281,11 +288,35 @@ for name in sys.argv[4:]:
     for (const auto &[name, format] : unwritable) {
         shown.clear();
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Ard_export_window_image(name, format), 0) << name;
+        char made[ARD_NAME_LEN];
+        std::optional<StagedFile> file;
+        if (Ard_image_file_name(name, format, made, sizeof made, file)) {
+            // The disk is full under the file reserved.
+            ASSERT_EQ(dup2(::open("/dev/full", O_WRONLY | O_CLOEXEC), file->fd()), file->fd());
+            EXPECT_EQ(Ard_export_window_image(*file, format), 0) << name;
+            file.reset();
+            EXPECT_EQ(shown, std::string("Unable to write: ") + name + " (No space left on device)");
+        } else {
+            EXPECT_EQ(shown, std::string("Unable to write: ") + name + " (No such file or directory)");
+        }
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(shown, std::string("Unable to write: ") + name);
         EXPECT_FALSE(fs::exists(name)) << name;
     }
+
+    // A name taken by another program after it was reserved is left to it.
+    const auto image_road = [](const char *leaf, int kind) {
+        return ardeno_test::ReservedRoad{leaf, leaf, [kind](const std::string &folder) {
+                                             shown.clear();
+                                             ACTIONEX = kind;
+                                             testing::internal::CaptureStderr();
+                                             Ard_extract_create((folder + "/drawing").c_str());
+                                             testing::internal::GetCapturedStderr();
+                                             return shown;
+                                         }};
+    };
+    ardeno_test::check_reserved_names_taken({image_road("drawing.tif", ARD_EXPORT_TIFF),
+                                             image_road("drawing.gif", ARD_EXPORT_GIF)},
+                                            fs::current_path());
     shell_hooks.show_message = saved;
 }
 

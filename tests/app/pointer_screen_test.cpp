@@ -20,6 +20,7 @@
 #include "axes/axis_dialog.h"
 #include "annotate/annot_edit.h"
 #include "base/globals.h"
+#include "base/staged_file.h"
 #include "base/hooks.h"
 #include "base/message.h"
 #include "base/sysutil.h"
@@ -387,7 +388,11 @@ TEST_F(PointerScreen, WithThePointerGrabbedElsewhereNothingChanges)
     EXPECT_EQ(table, std::vector<float>(16, 7.0f));
     // The extraction file is made and closed, and stays empty.
     const std::string path = std::filesystem::temp_directory_path() / ("ardeno_grab_" + std::to_string(getpid()));
-    xplot_valuextract(1, path.c_str());
+    {
+        StagedFile file(path, "", StagedFile::Numbered{});
+        ASSERT_TRUE(file.made());
+        xplot_valuextract(1, file);
+    }
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);

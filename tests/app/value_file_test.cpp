@@ -4,11 +4,13 @@
 
 #include "app/pointer_menu.h"
 #include "base/globals.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -36,7 +38,8 @@ protected:
     std::string make(const char *typed)
     {
         char name[4096] = {};
-        return Ard_value_file(typed, name, sizeof name) ? name : "(none)";
+        std::optional<StagedFile> file;
+        return Ard_value_file(typed, name, sizeof name, file) && file->keep() ? name : "(none)";
     }
     fs::path dir_, old_;
 };

@@ -9,9 +9,14 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "print/extract_file.h"
+#include "base/staged_file.h"
 #include "support/process.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +26,19 @@ using ardeno_test::TempDir;
 namespace {
 
 constexpr float M = ARD_MISSING;
+
+// Writes through a descriptor open on path, as on the file reserved for
+// the output; the result of write(fd, path).
+template <class Write>
+int through_fd(const std::string &path, Write write)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const int r = write(fd, path.c_str());
+    ::close(fd);
+    return r;
+}
 
 struct Curve {
     int slot;
@@ -54,9 +72,8 @@ protected:
             fill_data(0, c.x.data(), c.y.data(), static_cast<int>(c.x.size()), c.slot, CURVE_DATA);
         const std::string path = dir_.file("out.data");
         ardeno_test::write_file(path, "");
-        Ard_strlcpy(Plot_extractname, path.c_str());
         testing::internal::CaptureStdout();
-        const int r = Plot_extractonfile();
+        const int r = through_fd(path, Plot_extractonfile);
         const std::string out = testing::internal::GetCapturedStdout();
         if (printed)
             *printed = out;
@@ -119,9 +136,8 @@ TEST_F(ExtractFile, CurveStartingUndefinedIsLeftOutWithOneMessage)
     GRAPH[0].shown[0] = 0;
     const std::string path = dir_.file("hidden.data");
     ardeno_test::write_file(path, "");
-    Ard_strlcpy(Plot_extractname, path.c_str());
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Plot_extractonfile(), 1);
+    EXPECT_EQ(through_fd(path, Plot_extractonfile), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
@@ -132,13 +148,21 @@ TEST_F(ExtractFile, FailedWriteIsReported)
         x[i] = y[i] = static_cast<float>(i % 50);
     clear_data(0);
     fill_data(0, x.data(), y.data(), static_cast<int>(x.size()), 0, CURVE_DATA);
-    Ard_strlcpy(Plot_extractname, "/dev/full");
     testing::internal::CaptureStdout();
-    EXPECT_EQ(Plot_extractonfile(), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n Unable to write the data file!! \n");
+    EXPECT_EQ(through_fd("/dev/full", Plot_extractonfile), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n Unable to write: /dev/full (No space left on device) \n");
 
-    Ard_strlcpy(Plot_extractname, dir_.file("missing/none.data").c_str());
-    EXPECT_EQ(Plot_extractonfile(), 0);
+    // A file reserved for it and not written whole does not stay.
+    {
+        StagedFile file(dir_.file("cut"), ".data", StagedFile::Numbered{});
+        ASSERT_TRUE(file.made());
+        ASSERT_EQ(dup2(::open("/dev/full", O_WRONLY | O_CLOEXEC), file.fd()), file.fd());
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Ard_write_extract(file, false), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  "\n Unable to write: " + dir_.file("cut.data") + " (No space left on device) \n");
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("cut.data")));
 }
 
 }  // namespace
@@ -257,9 +281,8 @@ protected:
     {
         const std::string path = dir_.file("surface.data");
         ardeno_test::write_file(path, "");
-        Ard_strlcpy(Plot_extractname, path.c_str());
         testing::internal::CaptureStdout();
-        *result = Plot_extractsurfaceonfile();
+        *result = through_fd(path, Plot_extractsurfaceonfile);
         *printed = testing::internal::GetCapturedStdout();
         return ardeno_test::read_file(path);
     }
@@ -318,9 +341,13 @@ TEST_F(SurfaceFile, NoSurfaceOrNoFileWritesNothing)
     std::string printed;
     EXPECT_EQ(write(&r, &printed), "");
     EXPECT_EQ(r, 0);
-    grid();
-    Ard_strlcpy(Plot_extractname, dir_.file("missing/none.data").c_str());
-    EXPECT_EQ(Plot_extractsurfaceonfile(), 0);
+    // The file reserved for a surface that has no points does not stay.
+    {
+        StagedFile file(dir_.file("none"), ".data", StagedFile::Numbered{});
+        ASSERT_TRUE(file.made());
+        EXPECT_EQ(Ard_write_extract(file, true), 0);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("none.data")));
 }
 
 }  // namespace

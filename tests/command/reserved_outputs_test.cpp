@@ -1,0 +1,104 @@
+// The outputs written under a name reserved for them, without a display:
+// the command language's Extract and a page of cells sent to a file, the
+// data export, and the command file written for a plot. Each is written
+// through the file it made, never through its name opened again, and a
+// write that fails leaves no file and says the file and the reason
+// (ardeno_test::check_reserved_names_taken, check_unwritable_folders).
+#include <gtest/gtest.h>
+
+#include "app/extract_dialog.h"
+#include "base/globals.h"
+#include "base/sysutil.h"
+#include "command/command_writer.h"
+#include "command_writer_fixture.h"
+#include "draw/windows.h"
+#include "print/ps_device.h"
+#include "support/reserved_outputs.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ReservedOutputs : public WriterDirTest {
+protected:
+    void SetUp() override
+    {
+        WriterDirTest::SetUp();
+        if (!hard_count)
+            STR_hard_devices();   // built at start-up in the program
+        SENDTODISP = 0;
+        Main_Logo.on = 0;
+        write("d.txt", "1 2\n2 3\n3 5\n4 4\n");
+        ASSERT_EQ(mkdir(file("tmp").c_str(), 0755), 0);
+        Ard_strlcpy(dirTmp, file("tmp").c_str(), sizeof dirTmp);
+        const float x[] = {1, 2, 3, 4}, y[] = {2, 3, 5, 4};
+        fill_data(0, x, y, 4, 0, CURVE_DATA);
+    }
+    void TearDown() override
+    {
+        dirTmp[0] = '\0';
+        EPS = 0;
+        ACTIONEX = 0;
+        BOX_EXTR[0] = 0;
+        WriterDirTest::TearDown();
+    }
+
+    std::vector<ardeno_test::ReservedRoad> roads()
+    {
+        using ardeno_test::reserved_detail::said_through_pipe;
+        const std::string data = file("d.txt");
+        return {
+            {"Extract", "out.data",
+             [this, data](const std::string &folder) {
+                 return run("ReadFile \"" + data + "\"\nExtract \"" + folder + "/out\"\n");
+             }},
+            {"data export", "out.data",
+             [](const std::string &folder) {
+                 return said_through_pipe([&] {
+                     Ard_set_current_window(0);
+                     ACTIONEX = ARD_EXPORT_DATA;
+                     BOX_EXTR[0] = 0;
+                     BOX_EXTR[1] = BOX_EXTR[2] = -100;
+                     BOX_EXTR[3] = BOX_EXTR[4] = 100;
+                     Ard_extract_create((folder + "/out").c_str());
+                 });
+             }},
+            {"page of cells to a file", "page.ps",
+             [this, data](const std::string &folder) {
+                 return run("ReadFile \"" + data + "\"\nDrawCell 2 2 8 6\nSendToFile File=\"" + folder +
+                            "/page\"\n");
+             }},
+            {"command file", "Ardeno.com",
+             [](const std::string &folder) {
+                 char saved[ARD_PATH_LEN];
+                 Ard_strlcpy(saved, dirUser, sizeof saved);
+                 Ard_strlcpy(dirUser, (folder + "/").c_str(), sizeof dirUser);
+                 const std::string cwd = std::filesystem::current_path();
+                 std::string said;
+                 if (chdir(folder.c_str()) == 0) {
+                     said = said_through_pipe([] { Plot_toshell({}); });
+                     if (chdir(cwd.c_str()) != 0)
+                         said += "(cannot come back)";
+                 }
+                 Ard_strlcpy(dirUser, saved, sizeof dirUser);
+                 return said;
+             },
+             false},
+        };
+    }
+};
+
+TEST_F(ReservedOutputs, ANameTakenAfterTheReservationIsLeftToItsOwner)
+{
+    ardeno_test::check_reserved_names_taken(roads(), dir_.path());
+}
+
+TEST_F(ReservedOutputs, AFolderThatCannotTakeTheOutputKeepsNoPartOfIt)
+{
+    ardeno_test::check_unwritable_folders(roads(), dir_.path());
+}
+
+}  // namespace
