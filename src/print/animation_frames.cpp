@@ -4,12 +4,16 @@
 #include "base/hooks.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/windows.h"
 #include "image/gif_file.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -66,6 +70,8 @@ FrameExport Ard_write_frames(const std::string &prefix, FrameRenderer render)
     };
     std::vector<Kept> kept;
     const char *login = GETLOGIN();
+    const mode_t mask = umask(0);   // a frame has the mode of a file made as usual
+    umask(mask);
     if (Ard_valid_window(w)) {
         GraphWindow &g = GRAPH[w];
         for (int c = 0; c < ARD_MAXCURVES; ++c)
@@ -85,12 +91,25 @@ FrameExport Ard_write_frames(const std::string &prefix, FrameRenderer render)
                 result.message = error + "\n";
                 break;
             }
+            // The frame is written to a fresh file that then replaces
+            // whatever has the frame's name (an older frame): nothing is
+            // ever opened by that name, so a link or a FIFO another
+            // program puts there is replaced, not written through.
             const std::string name = frame_name(prefix, result.written);
-            std::remove(name.c_str());
-            if (gifwrite(name.c_str(), frame.red, frame.green, frame.blue, frame.width, frame.height, frame.picture,
-                         login ? login : "") != 0) {
-                std::remove(name.c_str());
-                result.message = "Unable to write the frame " + Ard_visible(name) + "\n";
+            StagedFile file(name);
+            int err = 0;
+            if (!file.made() || fchmod(file.fd(), 0666 & ~mask) != 0) {
+                err = errno;
+                std::free(frame.picture);
+            } else {
+                err = gifwrite_fd(file.fd(), frame.red, frame.green, frame.blue, frame.width, frame.height,
+                                  frame.picture, login ? login : "");
+            }
+            if (err == 0 && !(file.close() && file.publish(name, true)))
+                err = errno;
+            if (err != 0) {
+                result.message =
+                    "Unable to write the frame " + Ard_visible(name) + " (" + Ard_error_text(err) + ")\n";
                 break;
             }
             ++result.written;

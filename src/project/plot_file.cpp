@@ -827,9 +827,8 @@ int PlotGraFileOpen(const char *name, int mode)
 {
     std::string path = std::string(BASE.base_dir) + name;
     if (mode == 2) {
-        int fd = open(path.c_str(), O_RDWR);
-        if (fd < 0)
-            fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
+        // Without waiting on a FIFO and only onto a regular file.
+        const int fd = Ard_open_regular_fd_with(path.c_str(), O_RDWR | O_CREAT, 0644);
         if (fd < 0)
             Plot_message("COULD NOT OPEN OR WRITE");
         return fd;

@@ -6,6 +6,7 @@
 #include "support/process.h"
 
 #include "base/hooks.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -13,6 +14,10 @@
 #include "image/gif_file.h"
 #include "print/animation_frames.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -118,13 +123,61 @@ TEST_F(Frames, FailuresStopTheExportAndTheMessageNamesOnlyWhatWasWritten)
     fail_at = -1;
     done = Ard_write_frames(dir.file("missing/F"), render);   // the directory does not exist
     EXPECT_EQ(done.written, 0);
-    EXPECT_EQ(done.message, "Unable to write the frame " + dir.file("missing/F000.gif") + "\nNo frame written");
+    EXPECT_EQ(done.message, "Unable to write the frame " + dir.file("missing/F000.gif") +
+                                " (No such file or directory)\nNo frame written");
     expect_restored();
 
     clear_all_all(1);
     done = Ard_write_frames(dir.file("F"), render);
     EXPECT_EQ(done.written, 0);
     EXPECT_EQ(done.message, "No frame written");
+}
+
+// A frame goes to a fresh file that then takes the frame's name: whatever
+// another program puts under that name meanwhile (a link to a file of its
+// own, a hard link to it, a FIFO) is replaced, never written through, and
+// the other file keeps its content.
+std::string frame_folder, their_file;
+int intruder;
+bool intruded;
+void put_intruder(const char *)
+{
+    const std::string name = frame_folder + "/F000.gif";
+    if (!intruded) {   // the first frame only
+        intruded = true;
+        std::remove(name.c_str());
+        if (intruder == 0)
+            EXPECT_EQ(symlink(their_file.c_str(), name.c_str()), 0);
+        else if (intruder == 1)
+            EXPECT_EQ(link(their_file.c_str(), name.c_str()), 0);
+        else
+            EXPECT_EQ(mkfifo(name.c_str(), 0600), 0);
+    }
+}
+
+TEST_F(Frames, AFrameIsNeverWrittenThroughWhatAnotherProgramPutUnderItsName)
+{
+    for (intruder = 0; intruder < 3; ++intruder) {
+        TempDir dir, theirs;
+        frame_folder = dir.path();
+        their_file = theirs.file("theirs");
+        write_file(their_file, "their own text");
+        intruded = false;
+        Ard_watch_staged_files(put_intruder);
+        const FrameExport done = Ard_write_frames(dir.file("F"), render);
+        Ard_watch_staged_files(nullptr);
+        EXPECT_TRUE(intruded) << "the frame was not written to a fresh file";
+        EXPECT_EQ(done.written, 3) << intruder << done.message;
+        EXPECT_EQ(read_file(their_file), "their own text") << intruder;
+        struct stat st {};
+        ASSERT_EQ(lstat(dir.file("F000.gif").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << intruder;
+        EXPECT_EQ(st.st_nlink, 1u) << intruder;
+        const mode_t mask = umask(0);
+        umask(mask);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << intruder;
+        EXPECT_EQ(frame_slot(dir.file("F000.gif")), 0) << intruder;
+    }
 }
 
 TEST_F(Frames, PrefixAndStepFields)
