@@ -282,8 +282,16 @@ int Ard_image_file_name(const char *typed, int format, char *name, size_t size)
     return 1;
 }
 
-int Ard_export_window_image(const char *path, int format)
+int Ard_export_window_image(const char *path, int format, std::string *failure)
 {
+    // The picture is the one the window shows: one never drawn, drawn
+    // before its data last changed, or not on the current target (another
+    // window was drawn since; its target would lend its size and scale) is
+    // drawn first.
+    const int w = windownum;
+    if (Ard_valid_window(w) && xplot_windows[w] &&
+        (!mainplotwindow[w].back_pixmap || xplot_data_is_stale(w) || Ard_target_window(gra_win_info) != w))
+        xplot_redrawindow(w);
     XImage *image = nullptr;
     int width = 0, height = 0, background = 0;
     BuildPixmapToExport(&image, &width, &height, &background);
@@ -301,6 +309,8 @@ int Ard_export_window_image(const char *path, int format)
     }
     if (!picture) {
         Plot_message("Unable to create a pixmap!!");
+        if (failure)
+            *failure = "Unable to create a pixmap!!";
         std::remove(path);
         return 0;
     }
@@ -317,6 +327,8 @@ int Ard_export_window_image(const char *path, int format)
     if (!written) {
         const std::string message = "Unable to write: " + Ard_visible(path);
         Plot_message(message.c_str());
+        if (failure)
+            *failure = message;
         std::remove(path);
         return 0;
     }

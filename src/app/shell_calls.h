@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
+#include <string>
 
 struct _WidgetRec;
 
@@ -55,7 +56,10 @@ int Ard_image_file_name(const char *typed, int format, char *name, size_t size);
 // the name test) as GIF (format 0) or TIFF (format 1), 8-bit with a
 // 256-entry palette from the window's own colour table when it shows an
 // image or mapped surface, else from COLORMAP, with the login name as
-// artist or comment. Returns 1 when written. Without a picture, "Unable to
-// create a pixmap!!"; when the write fails, "Unable to write: <path>"; in
-// both cases the file is removed. Also the server's image export.
-int Ard_export_window_image(const char *path, int format);
+// artist or comment. A window never drawn, whose data changed since it
+// was drawn, or that is not on the current target is drawn first. Returns
+// 1 when written. Without a picture, "Unable to create a pixmap!!"; when
+// the write fails, "Unable to write: <path>"; in both cases the file is
+// removed and the message also goes to *failure when given. Also the
+// server's image export.
+int Ard_export_window_image(const char *path, int format, std::string *failure = nullptr);

@@ -40,6 +40,17 @@ extern NetFrame stream;
 // first is awaited); [1] 220 once that reply came, -1 while it is awaited.
 extern int32_t RECEIVE_FROM_NET[2];
 
+// The answer of the server to an image export that asked for one, as
+// Read_socket_detection kept it: the connection it came on (-1 while none
+// came), 1 when the file was written, else 0, and the server's words on
+// what was not written (control bytes shown as '?').
+struct ExportAnswer {
+    int32_t socket;
+    int32_t written;
+    char text[1024];
+};
+extern ExportAnswer export_answer;
+
 // Longest wait, in milliseconds, for a launched server to connect and prove
 // itself (60 s); tests shorten it.
 extern int ardeno_launch_wait_ms;
