@@ -67,6 +67,12 @@ void Ard_client_first_use();
 // error stream; the slot stays used under its id, and get_socket then gives
 // -1 for it.
 void Ard_client_connection_lost(int socket, const char *why);
+// Writes a line of the library on the error stream in one write. A pipe
+// nobody reads does not hold the program, nor does one whose reader has
+// gone end it: without room for the whole line, or without a reader, the
+// line is dropped, and the SIGPIPE of a reader gone meanwhile is taken
+// back before the library's handler could see it.
+void Ard_client_say(const char *line);
 // Once the server of client_id was asked to end, waits until it has ended:
 // until the started program's end of the watched pipe closes, or, without
 // a watch, until the connection ends; whatever the server still sends is

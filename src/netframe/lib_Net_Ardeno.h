@@ -247,7 +247,8 @@ void send_exit_ardeno(int client_id);
  * and returns 1 when the file was written; 0 when it was not (no display,
  * an empty window, no name that can be made, a type other than 0 and 1, a
  * failed write), after saying so in one line "Ardeno : send_export: ..."
- * on the error stream, or when the connection is lost. A server of an
+ * on the error stream (left out when that is a pipe without room or
+ * without a reader), or when the connection is lost. A server of an
  * older version does not say: send_export then returns 1. The pick calls
  * only ask: the
  * server answers with a frame of the same command, box and line with four

@@ -505,8 +505,6 @@ TEST_F(CProgram, ExportThatCannotBeMadeFailsWithOneLine)
             SCOPED_TRACE(c.what);
             EXPECT_NE(all.find(std::string("c_export: ") + c.what + " -> 0\n"), std::string::npos) << all;
             const std::string name = export_name(c.what);
-            const size_t at = r.err.find("Ardeno : send_export: ");
-            EXPECT_NE(at, std::string::npos) << r.err;
             // The line: the reason and the name asked for.
             bool found = false;
             std::istringstream lines(r.err);

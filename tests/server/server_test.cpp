@@ -531,9 +531,9 @@ TEST(DisplayServer, ImageExportWritesGifAndTiff)
 }
 
 // The answer to an image export that asks for one (field 8 set to 1): a
-// frame 89 with 1 or 0 and what was not written; an export that does not
-// ask (as older clients send it) gets none, and the next frame is the
-// reply to the query after it. A window never drawn exports as well.
+// frame 89 with 1 or 0 and what was not written, once; an export that
+// does not ask (as older clients send it) gets none, only the replies to
+// the queries after it. A window never drawn exports as well.
 struct ExportAnswerCase {
     int window, format;
     const char *name;   // in the run's folder
@@ -551,28 +551,37 @@ static void expect_export_answers(ServerRun &s, const ardeno_test::TempDir &dir,
         if (c.ask)
             request.i(1);
         ASSERT_TRUE(s.send(NET_OUTPUT, request));
-        ASSERT_TRUE(s.send(NET_WAITINGFRAME));
-        int32_t command = 0, written = -1;
+        // Queries until the server has nothing else in progress (one may be
+        // served while the export opens its window), the answer read on
+        // the way.
+        int answers = 0, in_progress = 0;
+        int32_t written = -1;
         std::string text;
-        ASSERT_TRUE(s.receive_with(&command, [&](const NetFrame &f) {
-            if (f.nfield == 2 && f.field[0].type == NET_INT && f.field[1].type == NET_TEXT) {
-                std::memcpy(&written, f.field[0].data, 4);
-                const auto *chars = static_cast<const char *>(f.field[1].data);
-                text.assign(chars, strnlen(chars, static_cast<size_t>(f.field[1].count)));
+        do {
+            ASSERT_TRUE(s.send(NET_WAITINGFRAME));
+            for (int32_t command = 0; command != NET_WAITINGFRAME;) {
+                ASSERT_TRUE(s.receive_with(&command, [&](const NetFrame &f) {
+                    if (f.command == NET_WAITINGFRAME && f.nfield == 1)
+                        std::memcpy(&in_progress, f.field[0].data, 4);
+                    if (f.command != NET_OUTPUT)
+                        return;
+                    ++answers;
+                    if (f.nfield == 2 && f.field[0].type == NET_INT && f.field[1].type == NET_TEXT) {
+                        std::memcpy(&written, f.field[0].data, 4);
+                        const auto *chars = static_cast<const char *>(f.field[1].data);
+                        text.assign(chars, strnlen(chars, static_cast<size_t>(f.field[1].count)));
+                    }
+                }));
             }
-        }));
-        if (c.written < 0) {
-            EXPECT_EQ(command, NET_WAITINGFRAME);
+        } while (in_progress > 1);
+        EXPECT_EQ(answers, c.written < 0 ? 0 : 1);
+        if (c.written < 0)
             continue;
-        }
-        EXPECT_EQ(command, NET_OUTPUT);
         EXPECT_EQ(written, c.written);
         const std::string folder = dir.path() + "/";
         for (size_t at; (at = text.find(folder)) != std::string::npos;)
             text.erase(at, folder.size());
         EXPECT_EQ(text, c.text);
-        ASSERT_TRUE(s.receive(&command));
-        EXPECT_EQ(command, NET_WAITINGFRAME);
     }
 }
 
