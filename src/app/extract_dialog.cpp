@@ -292,9 +292,17 @@ int Ard_image_file_name(const char *typed, int format, char *name, size_t size, 
     return 1;
 }
 
-int Ard_export_window_image(StagedFile &file, int format)
+int Ard_export_window_image(StagedFile &file, int format, std::string *failure)
 {
     const std::string &path = file.name();
+    // The picture is the one the window shows: one never drawn, drawn
+    // before its data last changed, or not on the current target (another
+    // window was drawn since; its target would lend its size and scale) is
+    // drawn first.
+    const int w = windownum;
+    if (Ard_valid_window(w) && xplot_windows[w] &&
+        (!mainplotwindow[w].back_pixmap || xplot_data_is_stale(w) || Ard_target_window(gra_win_info) != w))
+        xplot_redrawindow(w);
     XImage *image = nullptr;
     int width = 0, height = 0, background = 0;
     BuildPixmapToExport(&image, &width, &height, &background);
@@ -313,6 +321,8 @@ int Ard_export_window_image(StagedFile &file, int format)
     // A file not kept goes with `file`, while its name names it.
     if (!picture) {
         Plot_message("Unable to create a pixmap!!");
+        if (failure)
+            *failure = "Unable to create a pixmap!!";
         return 0;
     }
     int err;
@@ -326,7 +336,10 @@ int Ard_export_window_image(StagedFile &file, int format)
     if (err == 0 && !file.keep())
         err = errno;
     if (err) {
-        Plot_message(Ard_write_failed_text(path, err).c_str());
+        const std::string message = Ard_write_failed_text(path, err);
+        Plot_message(message.c_str());
+        if (failure)
+            *failure = message;
         return 0;
     }
     return 1;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 
 class StagedFile;
 
@@ -59,9 +60,11 @@ int Ard_image_file_name(const char *typed, int format, char *name, size_t size, 
 // reserved name) as GIF (format 0) or TIFF (format 1), 8-bit with a
 // 256-entry palette from the window's own colour table when it shows an
 // image or mapped surface, else from COLORMAP, with the login name as
-// artist or comment, and keeps it (StagedFile::keep). Returns 1 when
-// written. Without a picture, "Unable to create a pixmap!!"; when the
-// write fails or the name names another file by now, "Unable to write:
-// <name> (<reason>)"; the file is not kept then, and goes with `file`.
-// Also the server's image export.
-int Ard_export_window_image(StagedFile &file, int format);
+// artist or comment, and keeps it (StagedFile::keep). A window never
+// drawn, whose data changed since it was drawn, or that is not on the
+// current target is drawn first. Returns 1 when written. Without a
+// picture, "Unable to create a pixmap!!"; when the write fails or the
+// name names another file by now, "Unable to write: <name> (<reason>)";
+// the file is not kept then, and goes with `file`; the message also goes
+// to *failure when given. Also the server's image export.
+int Ard_export_window_image(StagedFile &file, int format, std::string *failure = nullptr);

@@ -40,6 +40,17 @@ extern NetFrame stream;
 // first is awaited); [1] 220 once that reply came, -1 while it is awaited.
 extern int32_t RECEIVE_FROM_NET[2];
 
+// The answer of the server to an image export that asked for one, as
+// Read_socket_detection kept it: the connection it came on (-1 while none
+// came), 1 when the file was written, else 0, and the server's words on
+// what was not written (control bytes shown as '?').
+struct ExportAnswer {
+    int32_t socket;
+    int32_t written;
+    char text[1024];
+};
+extern ExportAnswer export_answer;
+
 // Longest wait, in milliseconds, for a launched server to connect and prove
 // itself (60 s); tests shorten it.
 extern int ardeno_launch_wait_ms;
@@ -56,6 +67,12 @@ void Ard_client_first_use();
 // error stream; the slot stays used under its id, and get_socket then gives
 // -1 for it.
 void Ard_client_connection_lost(int socket, const char *why);
+// Writes a line of the library on the error stream in one write. A pipe
+// nobody reads does not hold the program, nor does one whose reader has
+// gone end it: without room for the whole line, or without a reader, the
+// line is dropped, and the SIGPIPE of a reader gone meanwhile is taken
+// back before the library's handler could see it.
+void Ard_client_say(const char *line);
 // Once the server of client_id was asked to end, waits until it has ended:
 // until the started program's end of the watched pipe closes, or, without
 // a watch, until the connection ends; whatever the server still sends is

@@ -10,7 +10,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <poll.h>
 #include <unistd.h>
@@ -118,6 +120,32 @@ void Ard_client_connection_lost(int socket, const char *why)
             return;
         }
     }
+}
+
+void Ard_client_say(const char *line)
+{
+    // A pipe nobody reads must not hold the program: without room for a
+    // whole line there (a write of at most PIPE_BUF bytes goes whole or
+    // waits), or once its reader has gone, the line is dropped.
+    const size_t n = std::strlen(line);
+    pollfd out{STDERR_FILENO, POLLOUT, 0};
+    if (n == 0 || n > PIPE_BUF || poll(&out, 1, 0) != 1 || out.revents != POLLOUT)
+        return;
+    sigset_t pipe_signal, kept, pending;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    sigprocmask(SIG_BLOCK, &pipe_signal, &kept);
+    sigpending(&pending);
+    const bool raised_before = sigismember(&pending, SIGPIPE) == 1;
+    std::fflush(stderr);
+    if (write(STDERR_FILENO, line, n) < 0) {
+        // Nobody to tell.
+    }
+    if (!raised_before) {
+        const timespec now{0, 0};
+        sigtimedwait(&pipe_signal, nullptr, &now);
+    }
+    sigprocmask(SIG_SETMASK, &kept, nullptr);
 }
 
 void Ard_client_await_end(int client_id)

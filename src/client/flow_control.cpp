@@ -1,6 +1,7 @@
 // Flow control: before (and after) a heavy request the library asks the
 // server how many frames it has in progress and waits until only the
-// question itself is. Also the colour translation table offered to users.
+// question itself is; an image export's answer read meanwhile is kept.
+// Also the colour translation table offered to users.
 //
 // A connection that ends, breaks or sends a frame that cannot be read ends
 // the wait: the connection is closed and the client's later requests write
@@ -14,11 +15,31 @@
 extern "C" {
 NetFrame stream;
 int32_t RECEIVE_FROM_NET[2] = {999, -1};
+ExportAnswer export_answer = {-1, 0, {0}};
 }
 
 namespace {
 
 constexpr int32_t Ardeno_colors[16] = {3, 0, 0, 4, 2, 0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12};
+
+// Keeps an export's answer: field 0 the written flag (an answer without it
+// counts as not written), field 1 the text.
+void keep_export_answer(int socket, const NetFrame &frame)
+{
+    export_answer.socket = socket;
+    const NetField &flag = frame.field[0];
+    export_answer.written = 0;
+    if (frame.nfield >= 1 && flag.type == NET_INT && flag.count >= 1)
+        std::memcpy(&export_answer.written, flag.data, sizeof(int32_t));
+    size_t n = 0;
+    if (frame.nfield >= 2 && frame.field[1].type == NET_TEXT) {
+        const auto *text = static_cast<const unsigned char *>(frame.field[1].data);
+        const size_t count = static_cast<size_t>(frame.field[1].count);
+        for (; n < count && n + 1 < sizeof export_answer.text && text[n] != 0; ++n)
+            export_answer.text[n] = text[n] < 0x20 || text[n] == 0x7f ? '?' : static_cast<char>(text[n]);
+    }
+    export_answer.text[n] = 0;
+}
 
 void sleep_one_second()
 {
@@ -54,6 +75,8 @@ void Read_socket_detection(int *socket)
         }
         RECEIVE_FROM_NET[1] = NET_WAITINGFRAME;
         std::memcpy(&RECEIVE_FROM_NET[0], frame.field[0].data, sizeof(int32_t));
+    } else if (frame.command == NET_OUTPUT) {
+        keep_export_answer(*socket, frame);
     }
     free_trame(&frame);
 }

@@ -3,7 +3,8 @@
 //
 // The cell and output requests wait until the server is idle before they
 // write, so that a long output never runs nested inside another request;
-// the others write at once. A pick request only asks: the server answers
+// the image export also waits after it, for the server's answer. The
+// others write at once. A pick request only asks: the server answers
 // with a frame of the same command (the box, line or point the user
 // marked), which the program reads itself with read_trame on get_socket.
 #include "client/request.h"
@@ -51,8 +52,10 @@ void send_page_annot(int client_id, int kind, double x_start, double y_start, do
     r.send(client_id);
 }
 
+// With `answer`, field 8 asks the server to answer the request (the image
+// export's frame 89); a server that does not know it sends nothing.
 void send_output(int client_id, int window, int logo, int kind, int orientation, const char *name, double size,
-                 int type, int square)
+                 int type, int square, bool answer = false)
 {
     get_waiting_frame_from_plot(client_id);
     Request r(NET_OUTPUT);
@@ -64,6 +67,8 @@ void send_output(int client_id, int window, int logo, int kind, int orientation,
     r.f32(size);
     r.i32(type);
     r.i32(square);
+    if (answer)
+        r.i32(1);
     r.send(client_id);
 }
 
@@ -212,11 +217,24 @@ void send_create_ps(int client_id, int window, double size, int type, int square
     send_output(client_id, window, logo, kPostScript, orientation, file_name, size, type, square);
 }
 
-void send_export(int client_id, int window, int type, const char *file_name)
+int send_export(int client_id, int window, int type, const char *file_name)
 {
     // The image format (0 GIF, 1 TIFF) goes in both the logo and the
-    // orientation field; the server reads it from the second.
-    send_output(client_id, window, type, kImage, type, file_name, 0.0, 0, 0);
+    // orientation field; the server reads it from the second. Its answer
+    // comes before the reply to the wait that follows.
+    export_answer.socket = -1;
+    send_output(client_id, window, type, kImage, type, file_name, 0.0, 0, 0, true);
+    get_waiting_frame_from_plot(client_id);
+    const int fd = get_socket(client_id);
+    if (fd < 0)
+        return 0;
+    if (export_answer.socket != fd || export_answer.written == 1)
+        return 1;
+    char line[sizeof export_answer.text + 64];
+    std::snprintf(line, sizeof line, "Ardeno : send_export: %s\n",
+                  export_answer.text[0] ? export_answer.text : "the server wrote no image");
+    Ard_client_say(line);
+    return 0;
 }
 
 void send_create_eps(int client_id, int window, int type, int orientation, const char *file_name)

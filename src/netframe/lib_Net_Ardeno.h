@@ -110,7 +110,8 @@ void free_trame(NetFrame *frame);
 
 /* ---- Requests ------------------------------------------------------------
  * Texts are read only; real values are passed as double and sent as float.
- * No request returns a result; a refused request sends nothing. Arrays are
+ * No request but send_export returns a result; a refused request sends
+ * nothing. Arrays are
  * sent from the caller's memory and may be reused once the call returns.
  * A null text is sent as an empty one. window is a plot window number, or
  * -1 for the server's current window. A server busy with a long request
@@ -239,9 +240,17 @@ void send_exit_ardeno(int client_id);
  * serves the next request: a spooler that takes its time holds up the
  * requests after it, and send_exit_ardeno returns only once it has ended.
  * send_export writes the window as an image, type 0 GIF, 1 TIFF, rendered
- * from the window on the display: it needs a server with a display
- * (run_ardeno); a server without one (run_ardeno_no_display) writes nothing
- * and says so on its error stream. The pick calls only ask: the
+ * from the window on the display (a window not drawn yet is drawn first):
+ * it needs a server with a display (run_ardeno); a server without one
+ * (run_ardeno_no_display) writes nothing and says so on its error stream.
+ * send_export also waits after its request, until the server has done it,
+ * and returns 1 when the file was written; 0 when it was not (no display,
+ * an empty window, no name that can be made, a type other than 0 and 1, a
+ * failed write), after saying so in one line "Ardeno : send_export: ..."
+ * on the error stream (left out when that is a pipe without room or
+ * without a reader), or when the connection is lost. A server of an
+ * older version does not say: send_export then returns 1. The pick calls
+ * only ask: the
  * server answers with a frame of the same command, box and line with four
  * floats x1, y1, x2, y2 and dot with two, x and y, which the program reads
  * with read_trame on get_socket(client_id) before any waiting request
@@ -273,7 +282,7 @@ void send_print(int client_id, int window, double size, int type, int square, in
                 const char *printer_shell);
 void send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
                     const char *file_name);
-void send_export(int client_id, int window, int type, const char *file_name);
+int send_export(int client_id, int window, int type, const char *file_name);
 void send_create_eps(int client_id, int window, int type, int orientation, const char *file_name);
 void get_box_from_plot(int client_id, int window);
 void get_line_from_plot(int client_id, int window);

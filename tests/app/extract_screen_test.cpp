@@ -322,4 +322,52 @@ for name in sys.argv[4:]:
 
 INSTANTIATE_TEST_SUITE_P(Depths, ExtractImages, ::testing::Values(24, 16, 8));
 
+// The dialog exports the window it was opened on as that window holds it:
+// window 2, of its own size, with its curves but never drawn after window 1
+// was (GIF), and again once window 1 was drawn since (TIFF), is read back
+// at window 2's drawn size with its red and blue curves.
+TEST_F(ExtractScreen, ImageOfAWindowNotDrawnIsItsOwn)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (run({python(), "-c", "import PIL"}).status != 0)
+        ARDENO_MISSING("python3-pil");
+    open_windows();
+    XtVaSetValues(XtParent(mainplotwindow[2].top), XmNwidth, 640, XmNheight, 380, nullptr);
+    ASSERT_TRUE(pump_until([] {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(display, XtWindow(mainplotwindow[2].drawing_area), &a) && a.width == 640;
+    }));
+    settle();
+    red_and_blue(1);
+    const float x[] = {1, 2, 3, 4, 5}, a[] = {1, 2, 3, 4, 5}, b[] = {5, 4, 3, 2, 1};
+    fill_data(2, x, a, 5, 0, CURVE_DATA);
+    fill_data(2, x, b, 5, 1, CURVE_DATA);
+    xplot_color(2, 0, 0);
+    xplot_color(2, 1, 1);
+    xplot_limit(2, 0, 6, 0, 6);
+    int width = 0, height = 0;
+    ASSERT_TRUE(Ard_drawn_size(XtWindow(mainplotwindow[2].drawing_area), &width, &height));
+    struct Case {
+        void (*open)(Widget);
+        const char *file;
+    } cases[] = {{Plot_showextract4, "drawing.gif"}, {Plot_showextract3, "drawing.tif"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        c.open(mainplotwindow[2].drawing_area);
+        Plot_extract();
+        Plot_extractexit();
+        const std::string script = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+colours = {c for _, c in im.convert('RGB').getcolors(1 << 20)}
+print(im.size[0], im.size[1], (255, 0, 0) in colours and (0, 0, 255) in colours)
+)";
+        const RunResult r = run({python(), "-c", script, c.file});
+        EXPECT_EQ(r.out, std::to_string(width) + " " + std::to_string(height) + " True\n") << r.err;
+        xplot_redrawindow(1);   // the current target is window 1's again
+        settle();
+    }
+}
+
 }  // namespace

@@ -10,13 +10,16 @@
 #include "support/xvfb.h"
 
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -356,6 +359,172 @@ TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
         const std::string text = ardeno_test::read_file(ardeno_test::source_path(t.file));
         for (const std::string &s : t.says)
             EXPECT_NE(text.find(s), std::string::npos) << t.file << ": " << s;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What Pillow (the system's python3-pil) reads of each image file: one
+// line per file, "NAME WIDTH HEIGHT RED BLACK WHITE" with the number of
+// pure red, black and white pixels; "NAME none" for a file it cannot read
+// or that does not exist.
+std::map<std::string, std::string> read_images(const std::vector<std::string> &paths)
+{
+    const std::string python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
+    const std::string script = R"(
+import os, sys
+from PIL import Image
+for name in sys.argv[1:]:
+    try:
+        im = Image.open(name).convert('RGB')
+    except Exception:
+        print(os.path.basename(name), 'none')
+        continue
+    count = dict((c, n) for n, c in im.getcolors(1 << 24))
+    print(os.path.basename(name), im.size[0], im.size[1],
+          *[count.get(c, 0) for c in ((255, 0, 0), (0, 0, 0), (255, 255, 255))])
+)";
+    std::vector<std::string> argv{python, "-c", script};
+    argv.insert(argv.end(), paths.begin(), paths.end());
+    const ardeno_test::RunResult r = ardeno_test::run(argv);
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::map<std::string, std::string> out;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);)
+        out[line.substr(0, line.find(' '))] = line.substr(line.find(' ') + 1);
+    return out;
+}
+
+// The name c_export gives the image of a case "FORMAT:HOW:WINDOW":
+// "wWINDOW-FORMAT-HOW", without the extension.
+std::string export_name(const std::string &c)
+{
+    const size_t first = c.find(':'), second = c.rfind(':');
+    return "w" + c.substr(second + 1) + "-" + c.substr(0, first) + "-" + c.substr(first + 1, second - first - 1);
+}
+
+// The image a client asks for with send_export is the window it names as
+// that window holds it, whether the client drew it first or never did:
+// GIF and TIFF, on every window number, and a window never drawn after
+// windows that were (whose target it must not borrow) as well as before
+// any. Each server sees every window number once, so that "never drawn"
+// holds. Window W is (500 + 20 W) x (300 + 10 W), its drawing area 31
+// pixels less high; the picture holds the red curve on white with black
+// axes and text. send_export returns 1 and says nothing.
+TEST_F(CProgram, ExportWritesTheWindowDrawnOrNot)
+{
+    ARDENO_NEED_DISPLAY(display, 24);
+    if (ardeno_test::run({access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3", "-c",
+                          "import PIL"}).status != 0)
+        ARDENO_MISSING("python3-pil");
+    ASSERT_TRUE(build("c_export"));
+    const std::vector<std::vector<std::string>> runs = {
+        {"gif:fresh:1", "gif:drawn:2", "tif:fresh:3", "tif:drawn:4", "gif:drawn:5", "gif:fresh:6", "tif:drawn:7",
+         "tif:fresh:8", "gif:fresh:9", "tif:drawn:10", "tif:fresh:11"},
+        {"tif:fresh:1", "tif:drawn:2", "gif:fresh:3", "gif:drawn:4", "tif:drawn:5", "tif:fresh:6", "gif:drawn:7",
+         "gif:fresh:8", "tif:fresh:9", "gif:drawn:10", "gif:fresh:11"},
+    };
+    for (const std::vector<std::string> &cases : runs) {
+        ardeno_test::TempDir out;
+        std::vector<std::string> args{out.path()};
+        args.insert(args.end(), cases.begin(), cases.end());
+        auto r = run("display", display, "c_export", args);
+        const std::string all = r.out + r.err;
+        EXPECT_EQ(r.status, 0) << all;
+        EXPECT_NE(all.find("c_export: done\n"), std::string::npos) << all;
+        EXPECT_EQ(all.find("send_export"), std::string::npos) << all;
+        std::vector<std::string> files;
+        for (const std::string &c : cases)
+            files.push_back(out.file(export_name(c) + "." + c.substr(0, 3)));
+        const auto read = read_images(files);
+        for (size_t k = 0; k < cases.size(); ++k) {
+            const std::string &c = cases[k];
+            SCOPED_TRACE(c);
+            const int window = std::stoi(c.substr(c.rfind(':') + 1));
+            EXPECT_NE(all.find("c_export: " + c + " -> 1\n"), std::string::npos) << all;
+            const std::string base = files[k].substr(files[k].rfind('/') + 1);
+            std::istringstream seen(read.count(base) ? read.at(base) : "none");
+            int width = 0, height = 0;
+            long red = 0, black = 0, white = 0;
+            if (!(seen >> width >> height >> red >> black >> white)) {
+                ADD_FAILURE() << base << ": " << seen.str();
+                continue;
+            }
+            EXPECT_EQ(width, 500 + 20 * window);
+            EXPECT_EQ(height, 300 + 10 * window - 31);
+            EXPECT_GT(red, 200) << "the curve";
+            EXPECT_GT(black, 200) << "the axes and text";
+            EXPECT_GT(white, long(width) * height / 2) << "the background";
+        }
+    }
+}
+
+// An export that cannot be made is a failure the program sees: send_export
+// returns 0 and the library says why in one line, naming what was not
+// written, and no file is left behind: without a display (GIF and TIFF,
+// drawn or not), from an empty window, into a folder that does not exist,
+// in a format that is neither GIF nor TIFF.
+TEST_F(CProgram, ExportThatCannotBeMadeFailsWithOneLine)
+{
+    ASSERT_TRUE(build("c_export"));
+    struct Case {
+        const char *mode;
+        const char *what;
+        const char *reason;   // in the library's line
+    } cases[] = {
+        {"headless", "gif:drawn:1", "image export needs a display"},
+        {"headless", "tif:fresh:2", "image export needs a display"},
+        {"display", "gif:empty:1", "holds nothing to export"},
+        {"display", "tif:empty:2", "holds nothing to export"},
+        {"display", "gif:missing:3", "no file can be made"},
+        {"display", "tif:missing:4", "no file can be made"},
+        {"display", "bad:drawn:5", "format 2 is neither GIF (0) nor TIFF (1)"},
+    };
+    for (const char *mode : {"headless", "display"}) {
+        SCOPED_TRACE(mode);
+        std::string display;
+        if (std::string(mode) == "display") {
+            ARDENO_NEED_DISPLAY(disp, 24);
+            display = disp;
+        }
+        ardeno_test::TempDir out;
+        std::vector<std::string> args{out.path()};
+        for (const Case &c : cases)
+            if (std::string(c.mode) == mode)
+                args.push_back(c.what);
+        auto r = run(mode, display, "c_export", args);
+        const std::string all = r.out + r.err;
+        EXPECT_EQ(r.status, 0) << all;
+        EXPECT_NE(all.find("c_export: done\n"), std::string::npos) << all;
+        size_t said = 0;
+        for (const Case &c : cases) {
+            if (std::string(c.mode) != mode)
+                continue;
+            SCOPED_TRACE(c.what);
+            EXPECT_NE(all.find(std::string("c_export: ") + c.what + " -> 0\n"), std::string::npos) << all;
+            const std::string name = export_name(c.what);
+            // The line: the reason and the name asked for.
+            bool found = false;
+            std::istringstream lines(r.err);
+            for (std::string line; std::getline(lines, line);)
+                if (line.rfind("Ardeno : send_export: ", 0) == 0 && line.find(c.reason) != std::string::npos &&
+                    line.find(name) != std::string::npos)
+                    found = true;
+            EXPECT_TRUE(found) << r.err;
+            ++said;
+        }
+        size_t lines = 0;
+        for (size_t at = r.err.find("Ardeno : send_export: "); at != std::string::npos;
+             at = r.err.find("Ardeno : send_export: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, said) << r.err;
+        // Nothing left behind, under any name.
+        std::vector<std::string> left;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(out.path()))
+            left.push_back(entry.path().string());
+        EXPECT_TRUE(left.empty()) << left.front();
     }
 }
 

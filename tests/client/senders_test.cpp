@@ -520,7 +520,11 @@ TEST_F(ClientSenders, Output)
 
     const Frame tiff = frame_of([] { send_export(kId, 1, 1, "a.tif"); });
     EXPECT_EQ(tiff.command, NET_OUTPUT);
-    ASSERT_EQ(tiff.fields.size(), 8u);
+    // The eight fields of every output request, and the export's ninth:
+    // 1, answer it.
+    ASSERT_EQ(tiff.fields.size(), 9u);
+    EXPECT_EQ(tiff.fields[8].type, NET_INT);
+    EXPECT_EQ(tiff.fields[8].i(), 1);
     EXPECT_EQ(tiff.fields[1].i(), 1);
     EXPECT_EQ(tiff.fields[2].i(), 2);
     EXPECT_EQ(tiff.fields[3].i(), 1);
@@ -719,7 +723,7 @@ TEST_F(ClientSenders, WhichSendersWaitAndWhen)
         {"cell", [] { send_draw_cell(kId, 1, 1, 1, 5, 5, 2, 0, 0); }, "QF90"},
         {"print", [] { send_print(kId, 1, 10, 2, 0, 0, 0, "lp"); }, "QF89"},
         {"ps", [] { send_create_ps(kId, 1, 10, 2, 0, 0, 0, "a.ps"); }, "QF89"},
-        {"export", [] { send_export(kId, 1, 0, "a.gif"); }, "QF89"},
+        {"export", [] { send_export(kId, 1, 0, "a.gif"); }, "QF89Q"},
         {"eps", [] { send_create_eps(kId, 1, 2, 0, "a.eps"); }, "QF89"},
         {"grid", [&] { send_datasurf(kId, 1, 3, 2, 0, 1, 0, 1, a.data, 0, a.cont, a.color, a.style, a.mark,
                                      a.label, a.add, 0, 1, a.pix, 0, a.lut, a.lut, a.lut, 0, "", 0); }, "QF49"},
@@ -744,6 +748,43 @@ TEST_F(ClientSenders, WhichSendersWaitAndWhen)
     };
     for (const Case &c : cases)
         EXPECT_EQ(events_of(c.call), c.events) << c.name;
+}
+
+// What send_export returns and says, by the server's answer: none (a
+// server of an older version) counts as written, as before; an answer
+// that the file was written returns 1 silently; one that it was not
+// returns 0 after one line with the server's words, control bytes shown
+// as '?'.
+TEST_F(ClientSenders, ExportReturnsAndSaysWhatTheServerAnswers)
+{
+    struct Case {
+        const char *answer;   // STUB_EXPORT, null for none
+        int result;
+        const char *said;
+    } cases[] = {
+        {nullptr, 1, ""},
+        {"1:", 1, ""},
+        {"0:image export needs a display; a not written", 0,
+         "Ardeno : send_export: image export needs a display; a not written\n"},
+        {"0:", 0, "Ardeno : send_export: the server wrote no image\n"},
+        {"0:bad\033[2Jname", 0, "Ardeno : send_export: bad?[2Jname\n"},
+    };
+    int id = kId + 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer ? c.answer : "no answer");
+        forget_record();
+        if (c.answer)
+            setenv("STUB_EXPORT", c.answer, 1);
+        ASSERT_EQ(start_stub(++id), 1);
+        unsetenv("STUB_EXPORT");
+        values("hello:", "hello:");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(send_export(id, 1, 0, "a"), c.result);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_GE(get_socket(id), 0) << "the connection stays";
+    }
+    // Without a connection nothing is sent and nothing written.
+    EXPECT_EQ(send_export(kId + 99, 1, 0, "a"), 0);
 }
 
 TEST_F(ClientSenders, WaitingSenderWritesOnlyOnceTheServerIsIdle)

@@ -158,7 +158,9 @@ TEST(ServerErrorStream, PipeNobodyReadsHoldsNothingUp)
     ASSERT_TRUE(served) << "the exports were not all served within the guard";
     EXPECT_EQ(status, 0) << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
 
-    const std::string said = "image export needs a display";
+    // The server's lines; the library's own (each failed export says it
+    // once more, when the pipe has room) are not counted.
+    const std::string said = "Ardeno_ob : image export needs a display";
     std::smatch dropped;
     const std::regex notice("Ardeno_ob : ([0-9]+) messages dropped[^\n]*\n");
     ASSERT_TRUE(std::regex_search(text, dropped, notice)) << text.substr(0, 400);

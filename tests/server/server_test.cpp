@@ -530,6 +530,98 @@ TEST(DisplayServer, ImageExportWritesGifAndTiff)
     EXPECT_EQ(s.output().find("Unable to write"), std::string::npos) << s.output();
 }
 
+// The answer to an image export that asks for one (field 8 set to 1): a
+// frame 89 with 1 or 0 and what was not written, once; an export that
+// does not ask (as older clients send it) gets none, only the replies to
+// the queries after it. A window never drawn exports as well.
+struct ExportAnswerCase {
+    int window, format;
+    const char *name;   // in the run's folder
+    bool ask;
+    int written;        // the answer's field 0; -1 for no answer
+    const char *text;   // the answer's field 1, the folder's path left out
+};
+
+static void expect_export_answers(ServerRun &s, const ardeno_test::TempDir &dir,
+                                  const std::vector<ExportAnswerCase> &cases)
+{
+    for (const ExportAnswerCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Fields request = image_export(c.window, c.format, dir.file(c.name));
+        if (c.ask)
+            request.i(1);
+        ASSERT_TRUE(s.send(NET_OUTPUT, request));
+        // Queries until the server has nothing else in progress (one may be
+        // served while the export opens its window), the answer read on
+        // the way.
+        int answers = 0, in_progress = 0;
+        int32_t written = -1;
+        std::string text;
+        do {
+            ASSERT_TRUE(s.send(NET_WAITINGFRAME));
+            for (int32_t command = 0; command != NET_WAITINGFRAME;) {
+                ASSERT_TRUE(s.receive_with(&command, [&](const NetFrame &f) {
+                    if (f.command == NET_WAITINGFRAME && f.nfield == 1)
+                        std::memcpy(&in_progress, f.field[0].data, 4);
+                    if (f.command != NET_OUTPUT)
+                        return;
+                    ++answers;
+                    if (f.nfield == 2 && f.field[0].type == NET_INT && f.field[1].type == NET_TEXT) {
+                        std::memcpy(&written, f.field[0].data, 4);
+                        const auto *chars = static_cast<const char *>(f.field[1].data);
+                        text.assign(chars, strnlen(chars, static_cast<size_t>(f.field[1].count)));
+                    }
+                }));
+            }
+        } while (in_progress > 1);
+        EXPECT_EQ(answers, c.written < 0 ? 0 : 1);
+        if (c.written < 0)
+            continue;
+        EXPECT_EQ(written, c.written);
+        const std::string folder = dir.path() + "/";
+        for (size_t at; (at = text.find(folder)) != std::string::npos;)
+            text.erase(at, folder.size());
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(HeadlessServer, ImageExportAnswersWhenAsked)
+{
+    Headless h;
+    ASSERT_TRUE(h.start()) << h.s.output();
+    ASSERT_TRUE(h.s.send(NET_DATA, curve(1)));
+    expect_export_answers(h.s, h.dir, {
+        {1, 0, "pic", true, 0, "image export needs a display; pic not written"},
+        {1, 1, "pic", true, 0, "image export needs a display; pic not written"},
+        {1, 0, "pic", false, -1, ""},
+    });
+    h.end();
+}
+
+TEST(DisplayServer, ImageExportAnswersWhenAsked)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ardeno_test::TempDir dir;
+    ServerRun s({"PORT", "127.0.0.1"}, disp, dir.path());
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    ASSERT_TRUE(s.send(NET_HELLO));
+    ASSERT_TRUE(s.send(NET_DATA, curve(1)));   // never drawn
+    expect_export_answers(s, dir, {
+        {1, 0, "fresh", true, 1, ""},
+        {1, 1, "fresh", true, 1, ""},
+        {1, 0, "quiet", false, -1, ""},
+        {1, 2, "other", true, 0, "image format 2 is neither GIF (0) nor TIFF (1); other not written"},
+        {2, 0, "empty", true, 0, "window 2 holds nothing to export; empty not written"},
+        {1, 1, "no/such/dir/p", true, 0, "no file can be made for no/such/dir/p; not written"},
+    });
+    for (const char *name : {"fresh.gif", "fresh.tif", "quiet.gif"})
+        EXPECT_TRUE(exists(dir.file(name))) << name;
+    for (const char *name : {"other", "other.gif", "other.tif", "empty.gif"})
+        EXPECT_FALSE(exists(dir.file(name))) << name;
+    ASSERT_TRUE(s.send(NET_EXIT));
+    s.wait_exit();
+}
+
 TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
 {
     Headless h;

@@ -29,6 +29,10 @@
 //   STUB_ANSWERS  counts to answer to successive queries ("2,1"; the last
 //                 repeats; default 1)
 //   STUB_GATE     a FIFO whose first byte lets the stub go on
+//   STUB_EXPORT   "STATUS:TEXT": answers each output request 89 with a
+//                 frame 89 of the int STATUS and the text TEXT, as the
+//                 server answers an image export that asks for it;
+//                 without it the stub answers none, as an older server
 // Like the server, it ends on the exit request (112), after sending its end
 // frame 102 ("exit"). It also records its process id ("pid:"), each
 // descriptor it was started with ("fd:N TARGET") and the signals it was
@@ -384,6 +388,19 @@ int main(int argc, char **argv)
         } else {
             record("frame:" + std::to_string(command));
             record("bytes:" + hex_of(bytes));
+        }
+        if (command == NET_OUTPUT && std::getenv("STUB_EXPORT")) {
+            std::string answer = std::getenv("STUB_EXPORT");
+            const size_t colon = answer.find(':');
+            int32_t status = std::atoi(answer.substr(0, colon).c_str());
+            std::string text = colon == std::string::npos ? "" : answer.substr(colon + 1);
+            NetFrame reply;
+            reply.command = NET_OUTPUT;
+            init_trame(&reply);
+            reply.nfield = 2;
+            reply.field[0] = NetField{NET_INT, 1, &status};
+            reply.field[1] = NetField{NET_TEXT, static_cast<int32_t>(text.size() + 1), text.data()};
+            send_trame(fd, &reply);
         }
         if (command == NET_EXIT) {
             end_dialogue(fd);
