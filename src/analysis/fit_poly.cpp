@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -16,17 +18,53 @@ namespace {
 
 constexpr int kMaxUnknowns = 14;
 
-// Statistics and report of one fitted curve.
-void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<float> &v, int m,
-            const float *cf)
+// How far the curve of the printed coefficients may stray from the fitted
+// curve, as a fraction of the curve's largest magnitude over the data,
+// before the report says the coefficients do not reproduce it.
+constexpr double kPrintedSlack = 1e-3;
+
+// The value a report prints for a coefficient, read back.
+long double as_printed(float c)
 {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.6g", static_cast<double>(c));
+    return std::strtold(b, nullptr);
+}
+
+// True when the polynomial in the raw powers with the coefficients as
+// printed strays, at some abscissa of the data (at), from the fitted
+// curve by more than kPrintedSlack of the curve's magnitude there.
+bool printed_coefficients_stray(const PolyFit &poly, const float *cf, const std::vector<float> &at)
+{
+    long double pc[kMaxUnknowns];
+    for (int j = 0; j <= poly.order; ++j)
+        pc[j] = as_printed(cf[j]);
+    double scale = 0;
+    long double off = 0;
+    for (const float x : at) {
+        const double p = poly.at(x);
+        long double q = pc[poly.order];
+        for (int j = poly.order - 1; j >= 0; --j)
+            q = q * x + pc[j];
+        scale = std::max(scale, std::fabs(p));
+        const long double d = std::fabs(q - p);
+        if (!(d <= off))
+            off = d;   // NaN counts as far off
+    }
+    return !(off <= kPrintedSlack * scale);
+}
+
+// Statistics and report of one fitted curve: the deviations are those of
+// the fitted curve itself, evaluated as it is drawn.
+void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<float> &v, const PolyFit &poly,
+            const float *cf, bool stray)
+{
+    const int m = poly.order;
     const size_t n = u.size();
     double ss = 0, vs = 0, ps = 0;
     std::vector<float> P(n);
     for (size_t i = 0; i < n; ++i) {
-        float p = cf[0];
-        for (int j = 1; j <= m; ++j)
-            p = static_cast<float>(p + cf[j] * std::pow(static_cast<double>(u[i]), j));
+        const float p = Ard_to_float(poly.at(u[i]));
         P[i] = p;
         const double d = static_cast<double>(v[i]) - p;
         ss += d * d;
@@ -59,6 +97,9 @@ void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<f
         fitcore::say((i + 1) % 3 == 0 ? "C%2.2d= %.6g\n" : "C%2.2d= %.6g  ", i, static_cast<double>(cf[i]));
     if ((m + 1) % 3 != 0)
         fitcore::say("\n");
+    if (stray)
+        fitcore::say("Warning: the coefficients printed do not reproduce the curve to their digits "
+                     "(raw powers ill-conditioned here); the curve and std are right\n");
     if (r.fitted == 1)
         set_FIT_RES(m + 1, nullptr);
     Ard_fit_result_store(r.fitted - 1, m + 1, cf, std_dev, cor);
@@ -77,18 +118,26 @@ bool fit_one(fitcore::Report &r, fitcore::Points &pts, int m, int N, int source)
         lo = hi = 0;
     std::vector<float> ou(static_cast<size_t>(N)), ov(static_cast<size_t>(N));
     float cf[kMaxUnknowns] = {};
-    const int got = nuag_regres(u.data(), v.data(), n, m, ou.data(), ov.data(), N, cf, lo, hi, fit.xstep);
+    PolyFit poly;
+    const int got = nuag_regres(u.data(), v.data(), n, m, ou.data(), ov.data(), N, cf, lo, hi, fit.xstep, &poly);
     if (got < 2)
         return true;
     ou.resize(static_cast<size_t>(got));
     ov.resize(static_cast<size_t>(got));
+    const bool stray = printed_coefficients_stray(poly, cf, u);
     const fitcore::StoreResult s = COMPXFY ? fitcore::store(ov, ou, source) : fitcore::store(ou, ov, source);
     if (s == fitcore::kStored)
-        report(r, u, v, m, cf);
+        report(r, u, v, poly, cf, stray);
     return s != fitcore::kNoRoom;
 }
 
 int clamp_order(int m) { return std::clamp(m, 0, 11); }
+
+// A column of the design matrix counts as dependent on the ones before it
+// when QR leaves of it less than this fraction of its length.
+constexpr double kDependent = 1e-12;
+// Rows of the design matrix reduced into the triangle at a time.
+constexpr int kBlockRows = 256;
 
 }  // namespace
 
@@ -139,29 +188,104 @@ void nuag_solpiv(const double *a0, const double *b0, int size, double *x, int *s
     }
 }
 
-void nuag_mcar(const float *u, const float *v, int n, double *c, int m, int *status)
+double PolyFit::at(double u) const
 {
-    // Sums of the powers 0 .. 2m, and of v times the powers 0 .. m; every
-    // entry A[r][s] is the sum of power r + s.
-    double S[2 * kMaxUnknowns] = {}, B[kMaxUnknowns] = {};
-    for (int i = 0; i < n; ++i) {
-        const double ui = u[i];
-        for (int k = 0; k <= 2 * m; ++k) {
-            const double pk = std::pow(ui, k);
-            S[k] += pk;
-            if (k <= m)
-                B[k] += v[i] * pk;
+    const double t = (u - centre) / half;
+    double p = a[order];
+    for (int j = order - 1; j >= 0; --j)
+        p = p * t + a[j];
+    return p;
+}
+
+void PolyFit::raw(long double *c) const
+{
+    // Horner's scheme on polynomials: c := c * (u - centre) / half + a[j].
+    const long double s = 1.0L / half, o = -static_cast<long double>(centre) / half;
+    for (int j = 0; j <= order; ++j)
+        c[j] = 0;
+    c[0] = a[order];
+    for (int j = order - 1; j >= 0; --j) {
+        const int deg = order - 1 - j;   // degree of c before this step
+        for (int i = deg + 1; i >= 1; --i)
+            c[i] = c[i - 1] * s + c[i] * o;
+        c[0] = c[0] * o + a[j];
+    }
+}
+
+bool Ard_poly_least_squares(const float *u, const float *v, int n, int m, PolyFit &out)
+{
+    out = PolyFit{};
+    if (n <= 0)
+        return false;
+    m = clamp_order(m);
+    const auto [mn, mx] = std::minmax_element(u, u + n);
+    if (m >= 1 && *mn == *mx)
+        return false;
+    out.order = m;
+    out.centre = m >= 1 ? 0.5 * (static_cast<double>(*mn) + *mx) : 0.0;
+    out.half = m >= 1 ? 0.5 * (static_cast<double>(*mx) - *mn) : 1.0;
+    // Householder QR of the design matrix [1 t t^2 ... t^m | v], t in
+    // [-1, 1], a block of rows at a time under the triangle R (and Q'v in
+    // its last column) that the rows before left: each reflection touches
+    // only the diagonal entry of R and the block's rows.
+    const int k = m + 1, w = k + 1;
+    double R[kMaxUnknowns][kMaxUnknowns + 1] = {};
+    double length2[kMaxUnknowns] = {};
+    std::vector<double> B(static_cast<size_t>(w) * kBlockRows);   // column-major block
+    for (int first = 0; first < n; first += kBlockRows) {
+        const int rows = std::min(kBlockRows, n - first);
+        for (int i = 0; i < rows; ++i) {
+            const double t = (u[first + i] - out.centre) / out.half;
+            double p = 1;
+            for (int j = 0; j < k; ++j) {
+                B[static_cast<size_t>(j) * kBlockRows + i] = p;
+                length2[j] += p * p;
+                p *= t;
+            }
+            B[static_cast<size_t>(k) * kBlockRows + i] = v[first + i];
+        }
+        for (int j = 0; j < k; ++j) {
+            const double *bj = &B[static_cast<size_t>(j) * kBlockRows];
+            double s2 = 0;
+            for (int i = 0; i < rows; ++i)
+                s2 += bj[i] * bj[i];
+            if (s2 == 0)
+                continue;
+            const double x0 = R[j][j];
+            const double norm = std::sqrt(x0 * x0 + s2);
+            const double v0 = x0 >= 0 ? x0 + norm : x0 - norm;   // the reflector is (v0, bj)
+            const double beta = 1 / (norm * (norm + std::fabs(x0)));
+            for (int c = j + 1; c < w; ++c) {
+                double *bc = &B[static_cast<size_t>(c) * kBlockRows];
+                double dot = v0 * R[j][c];
+                for (int i = 0; i < rows; ++i)
+                    dot += bj[i] * bc[i];
+                dot *= beta;
+                R[j][c] -= dot * v0;
+                for (int i = 0; i < rows; ++i)
+                    bc[i] -= dot * bj[i];
+            }
+            R[j][j] = x0 >= 0 ? -norm : norm;
         }
     }
-    double A[kMaxUnknowns * kMaxUnknowns];
-    for (int r = 0; r <= m; ++r)
-        for (int s = 0; s <= m; ++s)
-            A[r * (m + 1) + s] = S[r + s];
-    nuag_solpiv(A, B, m + 1, c, status);
+    // The columns up to the first dependent one: with fewer distinct
+    // abscissae than unknowns the higher coefficients stay 0.
+    int rank = 0;
+    while (rank < k && std::fabs(R[rank][rank]) > kDependent * std::sqrt(length2[rank]))
+        ++rank;
+    if (rank == 0)
+        return false;
+    for (int i = rank - 1; i >= 0; --i) {
+        double s = R[i][k];
+        for (int c = i + 1; c < rank; ++c)
+            s -= R[i][c] * out.a[c];
+        out.a[i] = s / R[i][i];
+    }
+    return true;
 }
 
 int nuag_regres(const float *u, const float *v, int n, int m, float *out_u, float *out_v, int N,
-                float *coef, double lo, double hi, double step)
+                float *coef, double lo, double hi, double step, PolyFit *kept)
 {
     if (n <= 0 || N <= 0)
         return 0;
@@ -188,27 +312,32 @@ int nuag_regres(const float *u, const float *v, int n, int m, float *out_u, floa
             t += step;
         }
         coef[0] = c0;
+        if (kept) {
+            *kept = PolyFit{};
+            kept->a[0] = c0;
+        }
         return N;
     }
-    double c[kMaxUnknowns] = {};
-    int status = 0;
-    nuag_mcar(u, v, n, c, m, &status);
-    if (status)
+    PolyFit poly;
+    if (!Ard_poly_least_squares(u, v, n, m, poly))
         return 0;
     range();
     if (step == 0)
         step = static_cast<float>((hi - lo) / (N - 1));
     double t = lo;
     for (int i = 0; i < N; ++i) {
-        double y = c[0];
-        for (int j = 1; j <= m; ++j)
-            y += c[j] * std::pow(t, j);
+        // The value at the abscissa as stored, so that each point drawn
+        // lies on the polynomial.
         out_u[i] = static_cast<float>(t);
-        out_v[i] = Ard_to_float(y);
+        out_v[i] = Ard_to_float(poly.at(out_u[i]));
         t += step;
     }
+    long double raw[kMaxUnknowns];
+    poly.raw(raw);
     for (int j = 0; j <= m; ++j)
-        coef[j] = Ard_to_float(c[j]);
+        coef[j] = Ard_to_float(static_cast<double>(raw[j]));
+    if (kept)
+        *kept = poly;
     return N;
 }
 

@@ -12,14 +12,33 @@
 // points, or one for all visible curves together; N output points.
 void regres_nuag(int m, int N);
 void regres_nuag_all(int m, int N);
+// The least-squares polynomial of a point set, kept in the centred and
+// scaled variable t = (u - centre) / half in which it was solved:
+// p(u) = a[0] + a[1] t + ... + a[order] t^order.
+struct PolyFit {
+    int order = 0;
+    double centre = 0, half = 1;
+    double a[14] = {};
+    // p(u).
+    double at(double u) const;
+    // The coefficients c[0..order] of the raw powers of u.
+    void raw(long double *c) const;
+};
+// The least-squares polynomial of order m (clamped to 0..11) of n points
+// (u, v): Householder QR in double of the design matrix in t, its rows
+// taken a block at a time (memory does not grow with n). With fewer
+// distinct abscissae than m + 1 the coefficients from the first dependent
+// power on are 0. False when n is 0, or for order 1 and above when all
+// abscissae are equal.
+bool Ard_poly_least_squares(const float *u, const float *v, int n, int m, PolyFit &out);
 // Fits n points (u, v) with a polynomial of order m; writes m + 1
-// coefficients and N samples over lo..hi (the data's range when lo == hi)
-// with the given step (derived when 0). Returns N, or 0 when the normal
-// equations are singular.
+// coefficients of the raw powers and N samples over lo..hi (the data's
+// range when lo == hi) with the given step (derived when 0), each sample
+// the polynomial at its stored abscissa; the polynomial itself into *kept
+// when given. Returns N, or 0 when there is no polynomial (all abscissae
+// equal).
 int nuag_regres(const float *u, const float *v, int n, int m, float *out_u, float *out_v, int N,
-                float *coef, double lo, double hi, double step);
-// Normal equations of order m solved into c[0..m]; *status 1 when singular.
-void nuag_mcar(const float *u, const float *v, int n, double *c, int m, int *status);
+                float *coef, double lo, double hi, double step, PolyFit *kept = nullptr);
 // Gaussian elimination with partial pivoting of a size x size system
 // (a: row-major, 14 x 14 at most); *status 1 for an exact zero pivot.
 void nuag_solpiv(const double *a, const double *b, int size, double *x, int *status);

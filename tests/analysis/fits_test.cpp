@@ -4,6 +4,7 @@
 // exchange-order index sort.
 #include <gtest/gtest.h>
 
+#include "analysis/fit_apply.h"
 #include "analysis/fit_frame.h"
 #include "analysis/fit_result.h"
 #include "analysis/fits.h"
@@ -13,7 +14,11 @@
 #include "draw/setters.h"
 #include "model/bezier.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -38,11 +43,16 @@ protected:
     }
     void TearDown() override
     {
+        empty_window();
+        MERGEALL = COMPXFY = 0;
+    }
+    // Window 0 without curves, fits and fit results.
+    static void empty_window()
+    {
         clear_data(0);
         for (int16_t &f : fit_curves[0])
             f = -1;
         clear_FIT_RES();
-        MERGEALL = COMPXFY = 0;
     }
     static void curve(int slot, std::vector<float> x, std::vector<float> y)
     {
@@ -293,6 +303,350 @@ TEST_F(FitTest, SolverPivotsAndSingularity)
     const double s[4] = {1, 2, 2, 4};
     nuag_solpiv(s, b, 2, x, &status);
     EXPECT_EQ(status, 1);
+}
+
+// ---- Polynomial regression on data far from zero ----------------------------
+//
+// The reference is an independent least squares in long double: normal
+// equations in the centred and scaled abscissa, solved by elimination with
+// partial pivoting, and the coefficients of the raw powers expanded from
+// them.
+
+// Points x = lo .. hi (n even steps) and a wavy y with a fixed noise.
+struct FarData {
+    std::vector<float> x, y;
+};
+FarData far_data(double lo, double hi, int n, double level, double wave, double noise)
+{
+    FarData d;
+    uint32_t seed = 12345;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double e = (static_cast<double>(seed >> 8) / 16777216.0 - 0.5) * 2 * noise;
+        const double x = lo + (hi - lo) * i / (n - 1);
+        d.x.push_back(static_cast<float>(x));
+        const double s = (x - lo) / (hi - lo);
+        d.y.push_back(static_cast<float>(level + wave * std::sin(5.5 * s) + e));
+    }
+    return d;
+}
+
+struct LongFit {
+    long double centre = 0, half = 1;
+    std::vector<long double> scaled;   // in (x - centre) / half
+    std::vector<long double> raw;      // of x^0 .. x^m
+    long double std_dev = 0;
+    long double at(long double x) const
+    {
+        const long double t = (x - centre) / half;
+        long double p = 0;
+        for (size_t j = scaled.size(); j-- > 0;)
+            p = p * t + scaled[j];
+        return p;
+    }
+};
+LongFit long_fit(const FarData &d, int m)
+{
+    LongFit f;
+    const auto [mn, mx] = std::minmax_element(d.x.begin(), d.x.end());
+    f.centre = (static_cast<long double>(*mn) + *mx) / 2;
+    f.half = (static_cast<long double>(*mx) - *mn) / 2;
+    const int k = m + 1;
+    std::vector<long double> A(static_cast<size_t>(k * (k + 1)), 0.0L);
+    for (size_t i = 0; i < d.x.size(); ++i) {
+        const long double t = (d.x[i] - f.centre) / f.half;
+        std::vector<long double> p(static_cast<size_t>(k), 1.0L);
+        for (int j = 1; j < k; ++j)
+            p[j] = p[j - 1] * t;
+        for (int r = 0; r < k; ++r) {
+            for (int s = 0; s < k; ++s)
+                A[r * (k + 1) + s] += p[r] * p[s];
+            A[r * (k + 1) + k] += p[r] * d.y[i];
+        }
+    }
+    for (int c = 0; c < k; ++c) {
+        int piv = c;
+        for (int r = c + 1; r < k; ++r)
+            if (std::fabs(A[r * (k + 1) + c]) > std::fabs(A[piv * (k + 1) + c]))
+                piv = r;
+        for (int s = 0; s <= k; ++s)
+            std::swap(A[c * (k + 1) + s], A[piv * (k + 1) + s]);
+        for (int r = c + 1; r < k; ++r) {
+            const long double q = A[r * (k + 1) + c] / A[c * (k + 1) + c];
+            for (int s = c; s <= k; ++s)
+                A[r * (k + 1) + s] -= q * A[c * (k + 1) + s];
+        }
+    }
+    f.scaled.assign(static_cast<size_t>(k), 0.0L);
+    for (int r = k - 1; r >= 0; --r) {
+        long double s = A[r * (k + 1) + k];
+        for (int c = r + 1; c < k; ++c)
+            s -= A[r * (k + 1) + c] * f.scaled[c];
+        f.scaled[r] = s / A[r * (k + 1) + r];
+    }
+    // Raw powers: sum of a_j ((x - centre) / half)^j, expanded by Horner's
+    // scheme on polynomials.
+    f.raw.assign(1, f.scaled[m]);
+    for (int j = m - 1; j >= 0; --j) {
+        std::vector<long double> next(f.raw.size() + 1, 0.0L);
+        for (size_t i = 0; i < f.raw.size(); ++i) {
+            next[i + 1] += f.raw[i] / f.half;
+            next[i] -= f.raw[i] * f.centre / f.half;
+        }
+        next[0] += f.scaled[j];
+        f.raw = next;
+    }
+    long double ss = 0;
+    for (size_t i = 0; i < d.x.size(); ++i) {
+        const long double r = d.y[i] - f.at(d.x[i]);
+        ss += r * r;
+    }
+    f.std_dev = std::sqrt(ss / static_cast<long double>(d.x.size() - static_cast<size_t>(m) - 1));
+    return f;
+}
+
+// The numbers of one curve's report: std and the coefficients, and whether
+// it holds the line that says the coefficients are too ill-conditioned.
+struct Printed {
+    double std_dev = -1;
+    std::vector<double> coef;
+    bool warned = false;
+};
+constexpr const char *kIllConditioned = "Warning: the coefficients printed do not reproduce";
+Printed printed_report(const std::string &text)
+{
+    Printed p;
+    size_t at = text.find("Standard deviation: ");
+    if (at != std::string::npos)
+        p.std_dev = std::strtod(text.c_str() + at + 20, nullptr);
+    for (int j = 0;; ++j) {
+        char key[16];
+        std::snprintf(key, sizeof key, "C%2.2d= ", j);
+        at = text.find(key);
+        if (at == std::string::npos)
+            break;
+        p.coef.push_back(std::strtod(text.c_str() + at + 5, nullptr));
+    }
+    p.warned = text.find(kIllConditioned) != std::string::npos;
+    return p;
+}
+// A printed coefficient equals the reference to its printed digits: within
+// a unit of the sixth significant digit, and a little for the float it
+// was printed from.
+bool same_to_printed_digits(double printed, long double want)
+{
+    if (want == 0)
+        return printed == 0;
+    const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(want))) - 5);
+    return std::fabs(printed - want) <= 0.6L * unit + std::fabs(want) * 1e-7L;
+}
+
+TEST_F(FitTest, PolynomialFarFromZeroIsTheLeastSquaresFit)
+{
+    struct Set {
+        const char *name;
+        double lo, hi, level, wave, noise;
+    } sets[] = {
+        {"11..15", 11, 15, 7, 5, 3.3},
+        {"1000..1001", 1000, 1001, 50, 3, 0.5},
+        {"-20..-12", -20, -12, -4, 2, 0.2},
+    };
+    int warned = 0, plain = 0;
+    for (const Set &set : sets) {
+        const FarData d = far_data(set.lo, set.hi, 178, set.level, set.wave, set.noise);
+        for (int m = 1; m <= 11; ++m) {
+            SCOPED_TRACE(std::string(set.name) + " order " + std::to_string(m));
+            empty_window();
+            curve(0, d.x, d.y);
+            limits(d.x.front(), d.x.back(), -100, 100);
+            Plot_get_start_endDOIT(0, 0, 0);
+            regres_nuag(m, 200);
+            const LongFit want = long_fit(d, m);
+            const std::vector<int> f = fits();
+            ASSERT_EQ(f.size(), 1u) << fit_text;
+            // The drawn curve.
+            const std::vector<float> cx = xs(f[0]), cy = ys(f[0]);
+            ASSERT_EQ(cx.size(), 200u);
+            long double scale = 0;
+            for (float x : cx)
+                scale = std::max(scale, std::fabs(want.at(x)));
+            long double curve_off = 0;
+            for (size_t i = 0; i < cx.size(); ++i)
+                curve_off = std::max(curve_off, std::fabs(cy[i] - want.at(cx[i])));
+            EXPECT_LE(curve_off, 1e-6L * scale) << "drawn curve off least squares";
+            // The printed std, and the one kept for the result annotation.
+            const Printed p = printed_report(fit_text);
+            EXPECT_NEAR(p.std_dev, static_cast<double>(want.std_dev), 1e-5 * static_cast<double>(want.std_dev))
+                << fit_text;
+            EXPECT_NEAR(FIT_RES[0].std_dev, static_cast<double>(want.std_dev), 1e-5 * static_cast<double>(want.std_dev));
+            // The curve the printed coefficients give over the data, against
+            // least squares.
+            ASSERT_EQ(p.coef.size(), static_cast<size_t>(m + 1)) << fit_text;
+            long double printed_off = 0, data_scale = 0;
+            for (float x : d.x) {
+                long double v = 0;
+                for (size_t j = p.coef.size(); j-- > 0;)
+                    v = v * x + p.coef[j];
+                printed_off = std::max(printed_off, std::fabs(v - want.at(x)));
+                data_scale = std::max(data_scale, std::fabs(want.at(x)));
+            }
+            // The program says so where the printed coefficients give the
+            // curve to fewer than 3 significant digits (a margin around
+            // that bound is left to it).
+            if (printed_off < 3e-4L * data_scale) {
+                ++plain;
+                EXPECT_FALSE(p.warned) << fit_text;
+            } else if (printed_off > 3e-3L * data_scale) {
+                ++warned;
+                EXPECT_TRUE(p.warned) << fit_text;
+            }
+            // Where they do, they are least squares to their printed
+            // digits; where they do not, still least squares.
+            for (int j = 0; j <= m; ++j) {
+                if (p.warned)
+                    EXPECT_NEAR(p.coef[j], static_cast<double>(want.raw[j]), 1e-4 * std::fabs(static_cast<double>(want.raw[j])))
+                        << "c" << j;
+                else
+                    EXPECT_TRUE(same_to_printed_digits(p.coef[j], want.raw[j]))
+                        << "c" << j << " " << p.coef[j] << " want " << static_cast<double>(want.raw[j]);
+            }
+            // The warning is the report's last line, after the coefficients.
+            const std::string text = fit_text;
+            if (p.warned) {
+                EXPECT_EQ(text.find(kIllConditioned), text.rfind('\n', text.size() - 2) + 1) << text;
+            }
+        }
+    }
+    // Both kinds occur in the table.
+    EXPECT_GT(warned, 0);
+    EXPECT_GT(plain, 0);
+}
+
+TEST_F(FitTest, PolynomialFarFromZeroOnEveryRoad)
+{
+    // A near curve and a far one (11..15), fitted per curve, merged and
+    // with X as a function of Y: each report block and each fit curve is
+    // that of its own least squares; only the far blocks carry the warning.
+    const FarData near = far_data(0, 1, 60, 2, 1, 0.1), far = far_data(11, 15, 178, 7, 5, 3.3);
+    struct Case {
+        const char *name;
+        int merge, xfy, order;
+    } cases[] = {
+        {"per curve", 0, 0, 6},
+        {"per curve, X of Y", 0, 1, 6},
+        {"merged", 1, 0, 8},
+        {"merged, X of Y", 1, 1, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        empty_window();
+        MERGEALL = c.merge;
+        COMPXFY = c.xfy;
+        // With X of Y the abscissae of the fit are the curve's Y values.
+        if (c.xfy) {
+            curve(0, near.y, near.x);
+            curve(1, far.y, far.x);
+            limits(-100, 100, 0, 15);
+        } else {
+            curve(0, near.x, near.y);
+            curve(1, far.x, far.y);
+            limits(0, 15, -100, 100);
+        }
+        Plot_get_start_endDOIT(0, 0, 0);
+        if (c.merge)
+            regres_nuag_all(c.order, 300);
+        else
+            regres_nuag(c.order, 300);
+        std::vector<const FarData *> sets = {&near, &far};
+        FarData both = near;
+        both.x.insert(both.x.end(), far.x.begin(), far.x.end());
+        both.y.insert(both.y.end(), far.y.begin(), far.y.end());
+        if (c.merge)
+            sets = {&both};
+        const std::string text = fit_text;
+        const std::vector<int> f = fits();
+        ASSERT_EQ(f.size(), sets.size()) << text;
+        size_t from = 0;
+        for (size_t k = 0; k < sets.size(); ++k) {
+            const LongFit want = long_fit(*sets[k], c.order);
+            const size_t end = std::min(text.size(), text.find("Curve number", from + 20));
+            const Printed p = printed_report(text.substr(from, end - from));
+            from = end;
+            EXPECT_NEAR(p.std_dev, static_cast<double>(want.std_dev), 1e-5 * static_cast<double>(want.std_dev)) << text;
+            EXPECT_EQ(p.warned, sets[k] != &near) << text;
+            const std::vector<float> a = c.xfy ? ys(f[k]) : xs(f[k]), v = c.xfy ? xs(f[k]) : ys(f[k]);
+            ASSERT_EQ(a.size(), 300u);
+            for (size_t i = 0; i < a.size(); ++i)
+                ASSERT_NEAR(v[i], static_cast<double>(want.at(a[i])), 2e-6 * (1 + std::fabs(v[i]))) << a[i];
+        }
+    }
+}
+
+TEST_F(FitTest, PolynomialFromTheDialogFieldsFarFromZero)
+{
+    // Points on a polynomial of order 6 over 11..15, fitted from the
+    // dialog's fields: the fit is that polynomial (its curve and a std at
+    // the data's own rounding) and says its coefficients do not reproduce
+    // it; order 1 says nothing of the kind.
+    auto P = [](double x) { return 0.1 * std::pow(x - 13, 6) - std::pow(x - 13, 3) + 2; };
+    std::vector<float> x, y;
+    for (int i = 0; i <= 88; ++i) {
+        x.push_back(static_cast<float>(11 + 4.0 * i / 88));
+        y.push_back(static_cast<float>(P(x.back())));
+    }
+    for (const char *order : {"6", "1"}) {
+        SCOPED_TRACE(order);
+        empty_window();
+        curve(0, x, y);
+        limits(11, 15, -100, 100);
+        FitApplyResult r;
+        Ard_fit_apply_poly(order, "150", "", "", "", r);
+        ASSERT_TRUE(r.ran);
+        const Printed p = printed_report(r.report);
+        EXPECT_EQ(p.warned, order[0] == '6') << r.report;
+        if (order[0] != '6')
+            continue;
+        EXPECT_LT(p.std_dev, 1e-6) << r.report;
+        ASSERT_EQ(fits().size(), 1u);
+        const std::vector<float> cx = xs(fits()[0]), cy = ys(fits()[0]);
+        ASSERT_EQ(cx.size(), 150u);
+        for (size_t i = 0; i < cx.size(); ++i)
+            EXPECT_NEAR(cy[i], P(cx[i]), 1e-5) << cx[i];
+    }
+}
+
+TEST_F(FitTest, PolynomialWithFewerAbscissaeThanUnknowns)
+{
+    // The least-squares polynomial of lowest order: the powers the points
+    // cannot tell apart get 0; all points at one abscissa give no fit.
+    struct Case {
+        std::vector<float> x, y;
+        int order;
+        std::vector<double> want;   // coefficients; empty: no fit
+    } cases[] = {
+        {{0, 1, 2}, {1, 3, 7}, 5, {1, 1, 1, 0, 0, 0}},
+        {{11, 12, 13}, {1, 3, 7}, 4, {111, -21, 1, 0, 0}},
+        {{1, 1, 2, 2, 3, 3}, {0, 2, 1, 3, 4, 6}, 3, {2, -2, 1, 0}},
+        {{5, 5, 5}, {1, 2, 3}, 2, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.order) + " at " + std::to_string(c.x[0]));
+        empty_window();
+        curve(0, c.x, c.y);
+        limits(0, 15, -10, 10);
+        Plot_get_start_endDOIT(0, 0, 0);
+        regres_nuag(c.order, 10);
+        if (c.want.empty()) {
+            EXPECT_TRUE(fits().empty());
+            EXPECT_STREQ(fit_text, "");
+            continue;
+        }
+        ASSERT_EQ(fits().size(), 1u);
+        const Printed p = printed_report(fit_text);
+        ASSERT_EQ(p.coef.size(), c.want.size()) << fit_text;
+        for (size_t j = 0; j < c.want.size(); ++j)
+            EXPECT_NEAR(p.coef[j], c.want[j], 1e-4 * (1 + std::fabs(c.want[j]))) << "c" << j << "\n" << fit_text;
+    }
 }
 
 // ---- FFT smoothing -------------------------------------------------------

@@ -12,7 +12,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -85,6 +87,45 @@ TEST_F(FitCommandTest, PolynomialOrders)
     // REPLACE with ADD later adds.
     out = run(read("line.dat") + "Polynomial Order=1\nPolynomial Order=1 Replace Add\n");
     EXPECT_EQ(curves(), 4);
+}
+
+TEST_F(FitCommandTest, PolynomialFarFromZeroIsTheFitItPrints)
+{
+    // Points on a polynomial of order 6 over 11..15: the commands fit that
+    // polynomial (curve and std), and say when the coefficients printed
+    // cannot reproduce it.
+    auto P = [](double x) { return 0.1 * std::pow(x - 13, 6) - std::pow(x - 13, 3) + 2; };
+    std::string data;
+    for (int i = 0; i <= 88; ++i) {
+        const float x = static_cast<float>(11 + 4.0 * i / 88);
+        char line[64];
+        std::snprintf(line, sizeof line, "%.9g %.9g\n", static_cast<double>(x), P(x));
+        data += line;
+    }
+    write("far.dat", data);
+    const char *warning = "Warning: the coefficients printed do not reproduce the curve";
+    struct Case {
+        const char *line;
+        bool exact, warned;
+    } cases[] = {
+        {"Polynomial Order=6 Npoints=120\n", true, true},
+        {"Fit Function=Poly Order=7 Npoints=120\n", true, true},
+        {"Polynomial Order=1 Npoints=120\n", false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string out = run(read("far.dat") + "Verbose\n" + c.line);
+        EXPECT_EQ(has(out, warning), c.warned) << out;
+        const size_t at = out.find("Standard deviation: ");
+        ASSERT_NE(at, std::string::npos) << out;
+        if (!c.exact)
+            continue;
+        EXPECT_LT(std::strtod(out.c_str() + at + 20, nullptr), 1e-6) << out;
+        const std::vector<float> x = last_x(), y = last_y();
+        ASSERT_EQ(x.size(), 120u);
+        for (size_t i = 0; i < x.size(); ++i)
+            EXPECT_NEAR(y[i], P(x[i]), 1e-5) << x[i];
+    }
 }
 
 TEST_F(FitCommandTest, FitResultFormatAnnotation)
