@@ -49,6 +49,21 @@ protected:
         setpointer = -1;
         CommandTest::TearDown();
     }
+    // Runs the commands with no curve and no set: whether they built a
+    // surface, now the current set.
+    testing::AssertionResult built_afresh(const std::string &commands)
+    {
+        Ftr_cleardata();
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        setpointer = -1;
+        const std::string out = run(commands);
+        if (has(out, "No surface"))
+            return testing::AssertionFailure() << out;
+        if (setpointer < 0 || Tria[setpointer].in_use != 1)
+            return testing::AssertionFailure() << "no set in use: " << out;
+        return testing::AssertionSuccess();
+    }
     // A text grid of columns x lines values f(column, line), first line first.
     void grid(const std::string &name, int columns, int lines, double (*f)(int, int))
     {
@@ -442,16 +457,51 @@ TEST_F(SurfaceCommandTest, PointsBelowTheFirstBoxesAreNotCounted)
     };
     for (const char *road : roads) {
         SCOPED_TRACE(road);
-        Ftr_cleardata();
-        for (int s = 0; s < ARD_MAXSETS; ++s)
-            clear_DataStructure(s);
-        setpointer = -1;
-        const std::string out = run(road);
-        EXPECT_FALSE(has(out, "No surface")) << out;
-        ASSERT_GE(setpointer, 0);
-        ASSERT_EQ(Tria[setpointer].in_use, 1);
+        ASSERT_TRUE(built_afresh(road));
         EXPECT_EQ(Tria[setpointer].columns, 6);
         EXPECT_EQ(Tria[setpointer].lines, 6);
         EXPECT_EQ(box_counts(setpointer), want);
+    }
+}
+
+// Fine decimal X steps over 0..1, on the curve and the file roads: the
+// last column runs from its start to a step past 1, and a point on its
+// far edge is outside. Sixteen points elsewhere make the surface.
+TEST_F(SurfaceCommandTest, FineDecimalStepsKeepTheirLastColumn)
+{
+    struct Case {
+        const char *what;
+        const char *xstep;   // "" leaves the step to the program
+        int columns;
+        std::vector<const char *> last, past;   // X in the last column, X on its far edge
+    };
+    const Case cases[] = {
+        {"0.002", " xstep=0.002", 501, {"1", "1.0005", "1.0019"}, {"1.002"}},
+        {"0.001", " xstep=0.001", 1001, {"1", "1.0005", "1.0009"}, {"1.001"}},
+        {"0.0001, capped to 0.001", " xstep=0.0001", 1001, {"1", "1.0005", "1.0009"}, {"1.001"}},
+        {"the default step, 0.05", "", 21, {"1", "1.02", "1.0499"}, {"1.05"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const char *x : {"0.0101", "0.2101", "0.4101", "0.6101"})
+            for (const char *y : {"0.15", "0.35", "0.55", "0.75"})
+                text += std::string(x) + " " + y + "\n";
+        for (const char *x : c.last) text += std::string(x) + " 0.95\n";
+        for (const char *x : c.past) text += std::string(x) + " 0.95\n";
+        write("fine.dat", text);
+        const std::string box = std::string(" xmin=0 xmax=1") + c.xstep + " ymin=0 ymax=1 ystep=0.1\n";
+        for (const std::string &road : {"ReadFile \"fine.dat\"\nConvertToSurface curve=1" + box,
+                                        "ReadXYandBuildSurface \"fine.dat\" Xcolumn=1 Ycolumn=2" + box}) {
+            SCOPED_TRACE(road);
+            ASSERT_TRUE(built_afresh(road));
+            EXPECT_EQ(Tria[setpointer].columns, c.columns);
+            EXPECT_EQ(Tria[setpointer].lines, 11);
+            const std::map<std::pair<int, int>, float> counts = box_counts(setpointer);
+            EXPECT_EQ(counts.size(), 17u);
+            const auto last = counts.find({c.columns - 1, 9});
+            ASSERT_NE(last, counts.end());
+            EXPECT_EQ(last->second, static_cast<float>(c.last.size()));
+        }
     }
 }
