@@ -8,6 +8,7 @@
 #include "base/read_stack.h"
 #include "command/dec_surface.h"
 #include "draw/stack_colors.h"
+#include "image/tiff_file.h"
 #include "model/surface_sets.h"
 #include "print/ps_device.h"
 #include "read/zequation.h"
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -504,4 +506,63 @@ TEST_F(SurfaceCommandTest, FineDecimalStepsKeepTheirLastColumn)
             EXPECT_EQ(last->second, static_cast<float>(c.last.size()));
         }
     }
+}
+
+// One palette picture in strips, as the program writes it, and in tiles of
+// 16 x 16 that overhang its edges (tiffcp -t): ReadBinSurface TIFFGIF
+// gives the same surface and the same colour table from both.
+TEST_F(SurfaceCommandTest, ATiledPictureGivesTheSurfaceOfItsStrips)
+{
+    constexpr int kWidth = 37, kHeight = 23;
+    std::vector<unsigned char> pixels(kWidth * kHeight);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        pixels[static_cast<size_t>(i)] = static_cast<unsigned char>((i * 7 + i / kWidth * 13) % 96);
+    // Dark entries below 48 and light ones above, for the reader's two
+    // levels.
+    uint16_t red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i) {
+        red[i] = static_cast<uint16_t>(i < 48 ? i : 250);
+        green[i] = static_cast<uint16_t>(i < 48 ? 20 : 240);
+        blue[i] = static_cast<uint16_t>(i < 48 ? 255 - i : 230);
+    }
+    int depth = 8, width = kWidth, height = kHeight;
+    tiffwrite(&depth, &width, &height, red, green, blue, pixels.data(), pixels.data(), pixels.data(),
+              file("strips.tif").c_str(), "", "", "", 1);
+    ASSERT_EQ(width, kWidth);
+    const ardeno_test::RunResult tiled =
+        ardeno_test::run({"tiffcp", "-t", "-w", "16", "-l", "16", file("strips.tif"), file("tiles.tif")});
+    ASSERT_EQ(tiled.status, 0) << tiled.err;
+
+    struct Surface {
+        int columns = 0, lines = 0;
+        std::vector<float> z;
+        std::vector<uint16_t> table;
+    };
+    auto read = [&](const char *name) {
+        Surface s;
+        for (int k = 0; k < ARD_MAXSETS; ++k)
+            clear_DataStructure(k);
+        setpointer = -1;
+        run(std::string("ReadBinSurface \"") + name + "\" TIFFGIF\n");
+        if (setpointer < 0 || Tria[setpointer].in_use != 1)
+            return s;
+        const SurfaceData &t = Tria[setpointer];
+        s.columns = t.columns;
+        s.lines = t.lines;
+        s.z.assign(t.z, t.z + t.point_count);
+        for (const uint16_t *c : {GRAPH[0].lut_red, GRAPH[0].lut_green, GRAPH[0].lut_blue})
+            s.table.insert(s.table.end(), c, c + 256);
+        return s;
+    };
+    const Surface strips = read("strips.tif");
+    ASSERT_EQ(strips.columns, kWidth);
+    ASSERT_EQ(strips.lines, kHeight);
+    ASSERT_EQ(strips.z.size(), pixels.size());
+    EXPECT_NE(*std::min_element(strips.z.begin(), strips.z.end()),
+              *std::max_element(strips.z.begin(), strips.z.end()));
+    const Surface tiles = read("tiles.tif");
+    EXPECT_EQ(tiles.columns, strips.columns);
+    EXPECT_EQ(tiles.lines, strips.lines);
+    EXPECT_EQ(tiles.z, strips.z);
+    EXPECT_EQ(tiles.table, strips.table);
 }
