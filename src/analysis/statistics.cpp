@@ -153,11 +153,29 @@ std::string Ard_stats_table(const std::vector<StatColumn> &columns, const std::v
     return t;
 }
 
+namespace {
+
+// "<label><number><count>": the number in two places, the count in width
+// places, with a blank before a count that fills them.
+std::string heading_part(const char *label, int number, int width, int count)
+{
+    char digits[16];
+    const int n = std::snprintf(digits, sizeof digits, "%d", count);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%2d%s%*s", label, number, n >= width ? " " : "", width, digits);
+    return buf;
+}
+
+}  // namespace
+
 std::string Ard_stats_file_heading(int column, int count)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " Col%2d%6d ", column, count);
-    return buf;
+    return " " + heading_part("Col", column, 6, count) + " ";
+}
+
+std::string Ard_stats_curve_heading(int curve, int xcount, int ycount)
+{
+    return " " + heading_part("X", curve, 8, xcount) + "  " + heading_part("Y", curve, 8, ycount) + " ";
 }
 
 void Ard_stats_show(const std::string &text)
@@ -211,12 +229,8 @@ std::string Ard_curve_stats_text()
         ++pair;
     }
     std::vector<std::string> headings;
-    for (int p = 0; p < existing; ++p) {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, " X%2d%8d  Y%2d%8d ", p + 1, columns[2 * p].count, p + 1,
-                      columns[2 * p + 1].count);
-        headings.push_back(buf);
-    }
+    for (int p = 0; p < existing; ++p)
+        headings.push_back(Ard_stats_curve_heading(p + 1, columns[2 * p].count, columns[2 * p + 1].count));
     return Ard_stats_table(columns, headings);
 }
 

@@ -42,8 +42,12 @@ void gauleg(double x1, double x2, double *nodes, double *weights, int n);
 
 // The table text: headings[i] is the "Points" heading of column i.
 std::string Ard_stats_table(const std::vector<StatColumn> &columns, const std::vector<std::string> &headings);
-// Heading of a file column (" Col 1     5 ").
+// Heading of a file column (" Col 1     5 "), and of curve n's X and Y
+// columns (" X 1      40  Y 1      40 "). A count that fills its field
+// (six places for a file column, eight for a curve) is set apart from the
+// number by a blank: " Col 1 1000000 ".
 std::string Ard_stats_file_heading(int column, int count);
+std::string Ard_stats_curve_heading(int curve, int xcount, int ycount);
 
 // Shows a table: the statistics window, or standard output without a display.
 void Ard_stats_show(const std::string &text);

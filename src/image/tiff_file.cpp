@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -201,12 +202,107 @@ bool read_header(TIFF *tif, const char *path, Header &h)
     return true;
 }
 
+// ---- Rows of strips or tiles ---------------------------------------------
+
+// The image's rows one by one, each packed as a scanline, whichever way the
+// file lays them out: in strips a scanline is read at a time; in tiles the
+// band of tiles across the image that holds the row is read and its rows
+// joined. Tiles of pixels smaller than a byte must start on a byte, as the
+// TIFF rule (tile widths in multiples of 16) has them.
+class RowSource {
+public:
+    // False, with the message said, when the rows cannot be read.
+    bool start(TIFF *tif, const char *path)
+    {
+        tif_ = tif;
+        path_ = path;
+        rowBytes_ = TIFFScanlineSize(tif);
+        tiled_ = TIFFIsTiled(tif) != 0;
+        try {
+            if (rowBytes_ > 0) line_.resize(static_cast<size_t>(rowBytes_));
+            if (tiled_ && !start_tiles()) return false;
+        } catch (const std::bad_alloc &) {
+            line_.clear();
+        }
+        if (line_.empty()) {
+            TIFerror("%s: can't allocate memory for scanline buffer...\n", path);
+            return false;
+        }
+        return true;
+    }
+    tmsize_t size() const { return rowBytes_; }
+    // Row r, or null (the message said) when it does not read.
+    const unsigned char *row(uint32_t r)
+    {
+        if (!tiled_) {
+            if (TIFFReadScanline(tif_, line_.data(), r, 0) >= 0) return line_.data();
+        } else {
+            const uint32_t top = r / tileLength_ * tileLength_;
+            if (top == bandTop_ || read_band(top))
+                return band_.data() + static_cast<size_t>(r - top) * static_cast<size_t>(rowBytes_);
+        }
+        TIFerror("%s: bad data read on line: %d\n", path_, static_cast<int>(r));
+        return nullptr;
+    }
+
+private:
+    // Tiles wider or longer than the largest picture taken are refused;
+    // of a tile only the rows of the picture are decoded, so that neither
+    // buffer is larger than the picture's own rows.
+    bool start_tiles()
+    {
+        uint16_t bits = 1, samples = 1;
+        TIFFGetField(tif_, TIFFTAG_IMAGEWIDTH, &width_);
+        TIFFGetField(tif_, TIFFTAG_IMAGELENGTH, &height_);
+        TIFFGetFieldDefaulted(tif_, TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tif_, TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetField(tif_, TIFFTAG_TILEWIDTH, &tileWidth_);
+        TIFFGetField(tif_, TIFFTAG_TILELENGTH, &tileLength_);
+        tileRowBytes_ = TIFFTileRowSize(tif_);
+        if (tileWidth_ < 1 || tileLength_ < 1 || tileWidth_ > kMaxSide + 1 || tileLength_ > kMaxSide + 1 ||
+            tileRowBytes_ < 1 || static_cast<unsigned long long>(tileWidth_) * bits * samples % 8 != 0) {
+            TIFerror("%s: bad tile size: %u x %u\n", path_, tileWidth_, tileLength_);
+            return false;
+        }
+        const size_t rows = std::min(tileLength_, height_);
+        tile_.resize(rows * static_cast<size_t>(tileRowBytes_));
+        band_.resize(rows * static_cast<size_t>(rowBytes_));
+        return true;
+    }
+    // The rows from top on, as many as a tile holds.
+    bool read_band(uint32_t top)
+    {
+        bandTop_ = UINT32_MAX;
+        const uint32_t rows = std::min(tileLength_, height_ - top);
+        const size_t rowBytes = static_cast<size_t>(rowBytes_), tileRow = static_cast<size_t>(tileRowBytes_);
+        for (uint32_t x = 0, k = 0; x < width_; x += tileWidth_, ++k) {
+            const tmsize_t want = static_cast<tmsize_t>(rows * tileRow);
+            if (TIFFReadEncodedTile(tif_, TIFFComputeTile(tif_, x, top, 0, 0), tile_.data(), want) < want)
+                return false;
+            const size_t from = k * tileRow, n = std::min(tileRow, rowBytes - from);
+            for (uint32_t i = 0; i < rows; ++i)
+                std::memcpy(band_.data() + i * rowBytes + from, tile_.data() + i * tileRow, n);
+        }
+        bandTop_ = top;
+        return true;
+    }
+
+    TIFF *tif_ = nullptr;
+    const char *path_ = "";
+    tmsize_t rowBytes_ = 0;
+    bool tiled_ = false;
+    uint32_t width_ = 0, height_ = 0, tileWidth_ = 0, tileLength_ = 0;
+    tmsize_t tileRowBytes_ = 0;
+    uint32_t bandTop_ = UINT32_MAX;
+    std::vector<unsigned char> line_, tile_, band_;
+};
+
 // ---- Pixels ---------------------------------------------------------------
 
 // Reads the image into the planes of W x H bytes (the image clamped to
 // that size, the rest zero); false on a bad row.
-bool tiff_read_nosample(TIFF *tif, const Header &h, unsigned char *scanline, tmsize_t scanlineSize,
-                        unsigned char *p1, unsigned char *p2, unsigned char *p3, int W, int H, const char *path)
+bool tiff_read_nosample(RowSource &rows_in, const Header &h, unsigned char *p1, unsigned char *p2,
+                        unsigned char *p3, int W, int H, const char *path)
 {
     bool rgb = h.photometric == PHOTOMETRIC_RGB;
     int w = std::min<int>(static_cast<int>(h.width), W);
@@ -217,15 +313,13 @@ bool tiff_read_nosample(TIFF *tif, const Header &h, unsigned char *scanline, tms
     }
     // The bytes a row of w pixels takes from the scanline.
     long long need = rgb ? static_cast<long long>(w) * h.samples : (static_cast<long long>(w) * h.bits + 7) / 8;
-    if (need > scanlineSize) {
+    if (need > rows_in.size()) {
         TIFerror("%s: bad data read on line: %d\n", path, 0);
         return false;
     }
     for (int r = 0; r < rows; ++r) {
-        if (TIFFReadScanline(tif, scanline, static_cast<uint32_t>(r), 0) < 0) {
-            TIFerror("%s: bad data read on line: %d\n", path, r);
-            return false;
-        }
+        const unsigned char *scanline = rows_in.row(static_cast<uint32_t>(r));
+        if (!scanline) return false;
         size_t at = static_cast<size_t>(r) * W;
         if (rgb) {
             const unsigned char *s = scanline;
@@ -310,10 +404,8 @@ void tiffread(int mode, uint16_t *red, uint16_t *green, uint16_t *blue, int *wid
         *height = static_cast<int>(h.height);
         return;
     }
-    tmsize_t lineSize = TIFFScanlineSize(tif);
-    Buffer scanline(lineSize > 0 ? static_cast<unsigned char *>(std::malloc(static_cast<size_t>(lineSize))) : nullptr);
-    if (!scanline) {
-        TIFerror("%s: can't allocate memory for scanline buffer...\n", path);
+    RowSource rows;
+    if (!rows.start(tif, path)) {
         *width = -1;
         return;
     }
@@ -323,8 +415,7 @@ void tiffread(int mode, uint16_t *red, uint16_t *green, uint16_t *blue, int *wid
         blue[i] = h.table[i][2];
     }
     if (targetWidth < 1 || targetHeight < 1 ||
-        !tiff_read_nosample(tif, h, scanline.get(), lineSize, plane1, plane2, plane3, targetWidth, targetHeight,
-                            path))
+        !tiff_read_nosample(rows, h, plane1, plane2, plane3, targetWidth, targetHeight, path))
         *width = -1;
 }
 

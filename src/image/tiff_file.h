@@ -14,8 +14,9 @@ typedef struct tiff TIFF;
 // in its first width x height bytes, rows from the top; the caller releases
 // it with std::free), *width, *height, the 256-entry tables and the
 // directory description in `message`. keepColours 0 makes every picture
-// two-level (0 and 255, identity table). Returns 1, or 0 on failure (then
-// nothing is allocated; the reason went to TIFerror).
+// two-level (0 and 255, identity table). Strips and tiles read alike.
+// Returns 1, or 0 on failure (then nothing is allocated; the reason went
+// to TIFerror).
 int read_tiff_file(const char *path, unsigned char **picture, int *width, int *height, uint16_t *red,
                    uint16_t *green, uint16_t *blue, std::string &message, int keepColours);
 

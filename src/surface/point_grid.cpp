@@ -20,7 +20,9 @@
 #include "surface/surface_init.h"
 #include "surface/surface_view.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,17 +33,82 @@ namespace {
 
 constexpr int kMaxBoxes = 1000;
 
-// Boxes of one axis: trunc(1 + span / step), 0 when that is not a finite
-// number above 1 (so no conversion below can overflow).
-int box_count(float start, float end, float step)
+// The decimal a float stands for, as a double: the shortest decimal that
+// reads back as the float, which is the number a file, a command or a
+// dialog gave for it when that had up to six significant digits. Box edges
+// are worked out from these decimals, so that a decimal step gives the
+// boxes its decimal arithmetic gives.
+double decimal_of(float v)
 {
-    const float q = 1 + (end - start) / step;
-    if (!std::isfinite(q) || !(q >= 2))
-        return q > kMaxBoxes ? kMaxBoxes + 1 : 0;
+    if (!std::isfinite(v))
+        return v;
+    char text[32];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    double d = v;
+    std::from_chars(text, r.ptr, d);
+    return d;
+}
+
+// Boxes of one axis: trunc(1 + span / step), 0 when that is not a number
+// above 1 or the span is not a finite float; more than 1000 gives 1001. A
+// quotient within a few units in the last place of a whole number is that
+// number: the decimals rounded to doubles move it by no more.
+int box_count(double start, double end, double step)
+{
+    const double span = end - start;
+    if (!(std::fabs(span) <= FLT_MAX))
+        return 0;
+    double q = span / step;
+    const double whole = std::nearbyint(q);
+    const double slack = 8 * DBL_EPSILON * std::max(std::fabs(q), (std::fabs(start) + std::fabs(end)) / std::fabs(step));
+    if (std::fabs(q - whole) <= slack)
+        q = whole;
+    q += 1;
+    if (!(q >= 2))
+        return 0;
     if (q > kMaxBoxes + 1)
         return kMaxBoxes + 1;
     return static_cast<int>(q);
 }
+
+// One axis of boxes for the counting, from the decimals of its start and
+// step; a falling step is mirrored so that the boxes run upwards. Box k
+// holds the floats from edge k up to but not including edge k + 1, where
+// edge k is start + k step rounded to a float: a point read as the decimal
+// of an edge lies on it, whichever way the reading rounded.
+struct BoxAxis {
+    double start, step;
+    bool falling;
+    int count;
+
+    BoxAxis(float s, float d, int n)
+        : start(decimal_of(s)), step(decimal_of(d)), falling(d < 0), count(n)
+    {
+        if (falling) {
+            start = -start;
+            step = -step;
+        }
+    }
+    float edge(int k) const
+    {
+        const double e = start + k * step;
+        return std::fabs(e) <= FLT_MAX ? static_cast<float>(e) : std::copysign(INFINITY, static_cast<float>(e));
+    }
+    // The box of v, -1 outside them all (NaN included).
+    int box(float v) const
+    {
+        const float x = falling ? -v : v;
+        const double q = (static_cast<double>(x) - start) / step;
+        if (!(q >= -1 && q < count + 1))
+            return -1;
+        int k = static_cast<int>(std::floor(q));
+        if (x < edge(k))
+            --k;
+        else if (x >= edge(k + 1))
+            ++k;
+        return k >= 0 && k < count ? k : -1;
+    }
+};
 
 // Releases a set whatever its in-use mark says.
 void release_set(int set)
@@ -57,6 +124,7 @@ void release_set(int set)
 int Ard_point_box_axis(float *start, float *end, float *step, float lo, float hi, const float *fallback_lo,
                        const float *fallback_hi)
 {
+    bool twentieth = false;
     if (*start == *end) {
         *start = lo;
         *end = hi;
@@ -64,20 +132,31 @@ int Ard_point_box_axis(float *start, float *end, float *step, float lo, float hi
             *start = *fallback_lo;
             *end = *fallback_hi;
         }
-        *step = (*end - *start) / 20;
+        twentieth = true;
     }
     if (*start == ARD_AUTO_BOX)
         *start = lo;
     if (*end == ARD_AUTO_BOX)
         *end = hi;
     if (*step == ARD_AUTO_BOX)
-        *step = (*end - *start) / 20;
-    if (*step == 0)
+        twentieth = true;
+    const double s = decimal_of(*start), e = decimal_of(*end);
+    // A step the program sets is counted as the double it is, not as the
+    // float written back.
+    double d = decimal_of(*step);
+    if (twentieth) {
+        d = (e - s) / 20;
+        *step = static_cast<float>(d);
+    }
+    if (*step == 0) {
         *step = 1;
-    int n = box_count(*start, *end, *step);
+        d = 1;
+    }
+    int n = box_count(s, e, d);
     if (n > kMaxBoxes) {
-        *step = (*end - *start) / kMaxBoxes;
-        n = box_count(*start, *end, *step);
+        d = (e - s) / kMaxBoxes;
+        *step = static_cast<float>(d);
+        n = *step == 0 ? 0 : box_count(s, e, d);
         if (n > kMaxBoxes + 1)
             n = 0;
     }
@@ -89,20 +168,20 @@ std::vector<float> Ard_count_points(const std::vector<PointRun> &runs, const Poi
 {
     std::vector<float> grid(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0.0f);
     long long counted = 0;
-    const float fx = static_cast<float>(nx), fy = static_cast<float>(ny);
+    const BoxAxis columns(box.xmin, box.xstep, nx), rows(box.ymin, box.ystep, ny);
     for (const PointRun &run : runs) {
         for (size_t i = 0; i < run.n; ++i) {
             const float x = run.x[i], y = run.y[i];
             if (run.skip_missing && x == ARD_AUTO_BOX && y == ARD_AUTO_BOX)
                 continue;
-            // Rounded toward minus infinity, so that a point less than a
-            // step before the first box is outside it; NaN fails the test.
-            const float c = std::floor((x - box.xmin) / box.xstep);
-            const float r = std::floor((y - box.ymin) / box.ystep);
-            if (!(c >= 0 && c < fx && r >= 0 && r < fy))
+            // A point less than a step before the first box is outside it.
+            const int column = columns.box(x);
+            if (column < 0)
                 continue;
-            const int column = static_cast<int>(c);
-            const int row = ny - 1 - static_cast<int>(r);
+            const int r = rows.box(y);
+            if (r < 0)
+                continue;
+            const int row = ny - 1 - r;
             grid[static_cast<size_t>(row) * static_cast<size_t>(nx) + static_cast<size_t>(column)] += 1;
             ++counted;
         }
@@ -151,8 +230,14 @@ PointGridStatus Ard_grid_points_to_set(const std::vector<PointRun> &runs, PointB
             v = static_cast<float>(static_cast<double>(v) * 100.0 / static_cast<double>(counted));
         grid[k] = v == 0 ? undefined : v;
     }
-    const int ok = read_cont_from_net(grid, nx, ny, undefined, b.xmin + b.xstep / 2, b.xmax + b.xstep / 2,
-                                      b.ymin + b.ystep / 2, b.ymax + b.ystep / 2);
+    // The box centres, from the first box's to the last box's, which starts
+    // below the end when the step does not divide the span.
+    auto centre = [](float start, float step, int k) {
+        return static_cast<float>(decimal_of(start) + (k + 0.5) * decimal_of(step));
+    };
+    const int ok = read_cont_from_net(grid, nx, ny, undefined, centre(b.xmin, b.xstep, 0),
+                                      centre(b.xmin, b.xstep, nx - 1), centre(b.ymin, b.ystep, 0),
+                                      centre(b.ymin, b.ystep, ny - 1));
     if (!ok || set < 0 || set >= ARD_MAXSETS || Tria[set].triangle_count <= 2) {
         release_set(set);
         clear_GfxStructure(set);

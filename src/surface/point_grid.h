@@ -40,7 +40,11 @@ enum class PointGridStatus { Built, BadBox, FewBoxes, FewTriangles };
 // -8421 as start or end takes lo or hi; -8421 as step is range / 20; step 0
 // becomes 1. Returns the number of boxes trunc(1 + (end - start) / step),
 // capped by a step of range / 1000 when it would exceed 1000; 0 when the
-// count is not finite or not above 1 (the box is then "bad").
+// count is not finite or not above 1 (the box is then "bad"). The count is
+// worked out in double on the decimals the floats stand for (the shortest
+// decimal that reads back as each), a quotient within a few units in the
+// last place of a whole number taken as that number: 0..1 by 0.002 is 501
+// boxes, by 0.0001 1001 boxes of 0.001.
 int Ard_point_box_axis(float *start, float *end, float *step, float lo, float hi, const float *fallback_lo,
                        const float *fallback_hi);
 
@@ -48,9 +52,11 @@ int Ard_point_box_axis(float *start, float *end, float *step, float lo, float hi
 // at the left): column floor((x - xmin) / xstep), row ny - 1 - floor((y -
 // ymin) / ystep), rounded toward minus infinity. Box k of an axis holds
 // start + k step <= v < start + (k + 1) step (the other way round with a
-// negative step); a point outside the boxes (less than a step before the
-// first one, on or beyond the far edge of the last, or not a number) is not
-// counted. *total receives the points counted.
+// negative step), each edge the decimal start + k step rounded to a float,
+// so that a point read as the decimal of an edge lies on it; a point
+// outside the boxes (less than a step before the first one, on or beyond
+// the far edge of the last, or not a number) is not counted. *total
+// receives the points counted.
 std::vector<float> Ard_count_points(const std::vector<PointRun> &runs, const PointBox &box, int nx, int ny,
                                     long long *total);
 
@@ -58,7 +64,9 @@ std::vector<float> Ard_count_points(const std::vector<PointRun> &runs, const Poi
 // against the data range (writing the box used back when it is valid),
 // counts, turns counts into percentages of *total when percent, marks the
 // empty boxes with the set's undefined value and hands the grid to
-// read_cont_from_net. Reports "Data error check file!!", "No surface to
+// read_cont_from_net, over the box centres from the first box's to the
+// last box's (half a step after the last box's start, which is below the
+// end when the step does not divide the span). Reports "Data error check file!!", "No surface to
 // draw (or < 10 pts)!!" or "No surface to draw (or < 3 triangles)!!"
 // (the set is then cleared); on success the set is in use, its displayed
 // limits are the surface's and the window's contour-label distance is 1.

@@ -8,6 +8,7 @@
 #include "base/read_stack.h"
 #include "command/dec_surface.h"
 #include "draw/stack_colors.h"
+#include "image/tiff_file.h"
 #include "model/surface_sets.h"
 #include "print/ps_device.h"
 #include "read/zequation.h"
@@ -16,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -48,6 +50,21 @@ protected:
             clear_DataStructure(s);
         setpointer = -1;
         CommandTest::TearDown();
+    }
+    // Runs the commands with no curve and no set: whether they built a
+    // surface, now the current set.
+    testing::AssertionResult built_afresh(const std::string &commands)
+    {
+        Ftr_cleardata();
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        setpointer = -1;
+        const std::string out = run(commands);
+        if (has(out, "No surface"))
+            return testing::AssertionFailure() << out;
+        if (setpointer < 0 || Tria[setpointer].in_use != 1)
+            return testing::AssertionFailure() << "no set in use: " << out;
+        return testing::AssertionSuccess();
     }
     // A text grid of columns x lines values f(column, line), first line first.
     void grid(const std::string &name, int columns, int lines, double (*f)(int, int))
@@ -442,16 +459,110 @@ TEST_F(SurfaceCommandTest, PointsBelowTheFirstBoxesAreNotCounted)
     };
     for (const char *road : roads) {
         SCOPED_TRACE(road);
-        Ftr_cleardata();
-        for (int s = 0; s < ARD_MAXSETS; ++s)
-            clear_DataStructure(s);
-        setpointer = -1;
-        const std::string out = run(road);
-        EXPECT_FALSE(has(out, "No surface")) << out;
-        ASSERT_GE(setpointer, 0);
-        ASSERT_EQ(Tria[setpointer].in_use, 1);
+        ASSERT_TRUE(built_afresh(road));
         EXPECT_EQ(Tria[setpointer].columns, 6);
         EXPECT_EQ(Tria[setpointer].lines, 6);
         EXPECT_EQ(box_counts(setpointer), want);
     }
+}
+
+// Fine decimal X steps over 0..1, on the curve and the file roads: the
+// last column runs from its start to a step past 1, and a point on its
+// far edge is outside. Sixteen points elsewhere make the surface.
+TEST_F(SurfaceCommandTest, FineDecimalStepsKeepTheirLastColumn)
+{
+    struct Case {
+        const char *what;
+        const char *xstep;   // "" leaves the step to the program
+        int columns;
+        std::vector<const char *> last, past;   // X in the last column, X on its far edge
+    };
+    const Case cases[] = {
+        {"0.002", " xstep=0.002", 501, {"1", "1.0005", "1.0019"}, {"1.002"}},
+        {"0.001", " xstep=0.001", 1001, {"1", "1.0005", "1.0009"}, {"1.001"}},
+        {"0.0001, capped to 0.001", " xstep=0.0001", 1001, {"1", "1.0005", "1.0009"}, {"1.001"}},
+        {"the default step, 0.05", "", 21, {"1", "1.02", "1.0499"}, {"1.05"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        for (const char *x : {"0.0101", "0.2101", "0.4101", "0.6101"})
+            for (const char *y : {"0.15", "0.35", "0.55", "0.75"})
+                text += std::string(x) + " " + y + "\n";
+        for (const char *x : c.last) text += std::string(x) + " 0.95\n";
+        for (const char *x : c.past) text += std::string(x) + " 0.95\n";
+        write("fine.dat", text);
+        const std::string box = std::string(" xmin=0 xmax=1") + c.xstep + " ymin=0 ymax=1 ystep=0.1\n";
+        for (const std::string &road : {"ReadFile \"fine.dat\"\nConvertToSurface curve=1" + box,
+                                        "ReadXYandBuildSurface \"fine.dat\" Xcolumn=1 Ycolumn=2" + box}) {
+            SCOPED_TRACE(road);
+            ASSERT_TRUE(built_afresh(road));
+            EXPECT_EQ(Tria[setpointer].columns, c.columns);
+            EXPECT_EQ(Tria[setpointer].lines, 11);
+            const std::map<std::pair<int, int>, float> counts = box_counts(setpointer);
+            EXPECT_EQ(counts.size(), 17u);
+            const auto last = counts.find({c.columns - 1, 9});
+            ASSERT_NE(last, counts.end());
+            EXPECT_EQ(last->second, static_cast<float>(c.last.size()));
+        }
+    }
+}
+
+// One palette picture in strips, as the program writes it, and in tiles of
+// 16 x 16 that overhang its edges (tiffcp -t): ReadBinSurface TIFFGIF
+// gives the same surface and the same colour table from both.
+TEST_F(SurfaceCommandTest, ATiledPictureGivesTheSurfaceOfItsStrips)
+{
+    constexpr int kWidth = 37, kHeight = 23;
+    std::vector<unsigned char> pixels(kWidth * kHeight);
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        pixels[static_cast<size_t>(i)] = static_cast<unsigned char>((i * 7 + i / kWidth * 13) % 96);
+    // Dark entries below 48 and light ones above, for the reader's two
+    // levels.
+    uint16_t red[256], green[256], blue[256];
+    for (int i = 0; i < 256; ++i) {
+        red[i] = static_cast<uint16_t>(i < 48 ? i : 250);
+        green[i] = static_cast<uint16_t>(i < 48 ? 20 : 240);
+        blue[i] = static_cast<uint16_t>(i < 48 ? 255 - i : 230);
+    }
+    int depth = 8, width = kWidth, height = kHeight;
+    tiffwrite(&depth, &width, &height, red, green, blue, pixels.data(), pixels.data(), pixels.data(),
+              file("strips.tif").c_str(), "", "", "", 1);
+    ASSERT_EQ(width, kWidth);
+    const ardeno_test::RunResult tiled =
+        ardeno_test::run({"tiffcp", "-t", "-w", "16", "-l", "16", file("strips.tif"), file("tiles.tif")});
+    ASSERT_EQ(tiled.status, 0) << tiled.err;
+
+    struct Surface {
+        int columns = 0, lines = 0;
+        std::vector<float> z;
+        std::vector<uint16_t> table;
+    };
+    auto read = [&](const char *name) {
+        Surface s;
+        for (int k = 0; k < ARD_MAXSETS; ++k)
+            clear_DataStructure(k);
+        setpointer = -1;
+        run(std::string("ReadBinSurface \"") + name + "\" TIFFGIF\n");
+        if (setpointer < 0 || Tria[setpointer].in_use != 1)
+            return s;
+        const SurfaceData &t = Tria[setpointer];
+        s.columns = t.columns;
+        s.lines = t.lines;
+        s.z.assign(t.z, t.z + t.point_count);
+        for (const uint16_t *c : {GRAPH[0].lut_red, GRAPH[0].lut_green, GRAPH[0].lut_blue})
+            s.table.insert(s.table.end(), c, c + 256);
+        return s;
+    };
+    const Surface strips = read("strips.tif");
+    ASSERT_EQ(strips.columns, kWidth);
+    ASSERT_EQ(strips.lines, kHeight);
+    ASSERT_EQ(strips.z.size(), pixels.size());
+    EXPECT_NE(*std::min_element(strips.z.begin(), strips.z.end()),
+              *std::max_element(strips.z.begin(), strips.z.end()));
+    const Surface tiles = read("tiles.tif");
+    EXPECT_EQ(tiles.columns, strips.columns);
+    EXPECT_EQ(tiles.lines, strips.lines);
+    EXPECT_EQ(tiles.z, strips.z);
+    EXPECT_EQ(tiles.table, strips.table);
 }

@@ -1,9 +1,10 @@
 // TIFF writing and reading: the tags a written file carries (seen by
 // tiffdump), pictures read from files written here through libtiff in both
-// byte orders, the normalisation for the surface reader, the images that
-// are refused and the directory description.
+// byte orders and in strips or tiles, the normalisation for the surface
+// reader, the images that are refused and the directory description.
 #include "image_fixture.h"
 
+#include "image/digitizer.h"
 #include "image/tiff_file.h"
 
 #include <tiffio.h>
@@ -31,6 +32,7 @@ struct Layout {
     std::vector<unsigned char> data;  // packed scanlines, row after row
     std::vector<uint16_t> cmap;       // 3 x 2^bits entries for a palette
     std::function<void(TIFF *)> more;
+    uint32_t tileWidth = 0, tileLength = 0;  // tiles of this size instead of strips
 };
 
 size_t row_bytes(const Layout &s) { return (static_cast<size_t>(s.w) * s.samples * s.bits + 7) / 8; }
@@ -56,12 +58,39 @@ void write_tiff(const std::string &path, const Layout &s)
     }
     if (s.more) s.more(t);
     size_t rb = row_bytes(s);
+    if (s.tileWidth) {
+        // Each tile holds its part of the rows, zero past the image's edges.
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, s.tileWidth);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, s.tileLength);
+        const size_t tileRow = static_cast<size_t>(TIFFTileRowSize(t));
+        ASSERT_EQ(tileRow, (static_cast<size_t>(s.tileWidth) * s.samples * s.bits + 7) / 8);
+        std::vector<unsigned char> tile(tileRow * s.tileLength);
+        for (uint32_t y = 0; y < s.h; y += s.tileLength)
+            for (uint32_t x = 0; x < s.w; x += s.tileWidth) {
+                std::fill(tile.begin(), tile.end(), 0);
+                const size_t from = x / s.tileWidth * tileRow, n = std::min(tileRow, rb - from);
+                for (uint32_t r = 0; r < s.tileLength && y + r < s.h; ++r)
+                    std::copy_n(s.data.begin() + static_cast<long>((y + r) * rb + from), n, tile.begin() + r * tileRow);
+                ASSERT_GE(TIFFWriteTile(t, tile.data(), x, y, 0, 0), 0);
+            }
+        TIFFClose(t);
+        return;
+    }
     std::vector<unsigned char> row(rb);
     for (uint32_t r = 0; r < s.h; ++r) {
         std::copy(s.data.begin() + r * rb, s.data.begin() + (r + 1) * rb, row.begin());
         ASSERT_GE(TIFFWriteScanline(t, row.data(), r, 0), 0);
     }
     TIFFClose(t);
+}
+
+bool is_tiled(const std::string &path)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "r");
+    if (!t) return false;
+    const bool tiled = TIFFIsTiled(t) != 0;
+    TIFFClose(t);
+    return tiled;
 }
 
 // Pads a small fixture past the 256 bytes the reader asks for.
@@ -328,6 +357,116 @@ TEST(TiffRead, TwoLevelAndGreyPictures)
     ASSERT_EQ(r.ok, 1);
     EXPECT_EQ(r.px, (std::vector<unsigned char>{0, 1, 2}));
     EXPECT_EQ(r.table.g[2], 160);
+}
+
+// One picture in strips and in tiles (the tiles overhang the right and
+// bottom edges): the same indices and the same colour table, with the
+// colours kept and without.
+TEST(TiffRead, TiledPicturesReadAsTheirStrips)
+{
+    TempDir dir;
+    auto palette = [](uint16_t bits) {
+        std::vector<uint16_t> cmap;
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < (1 << bits); ++i) cmap.push_back(static_cast<uint16_t>((i * 977 + c * 21000) & 0xffff));
+        return cmap;
+    };
+    auto picture = [&](uint32_t w, uint32_t h, uint16_t bits, uint16_t samples, uint16_t photometric) {
+        Layout s;
+        s.w = w;
+        s.h = h;
+        s.bits = bits;
+        s.samples = samples;
+        s.photometric = photometric;
+        s.data = noise(row_bytes(s) * h, w * 31 + bits, 256);
+        if (photometric == PHOTOMETRIC_PALETTE) s.cmap = palette(bits);
+        return s;
+    };
+    struct Case {
+        const char *what;
+        Layout layout;
+        uint32_t tileWidth, tileLength;
+    };
+    Case cases[] = {
+        {"8-bit palette", picture(37, 23, 8, 1, PHOTOMETRIC_PALETTE), 16, 16},
+        {"8-bit palette, LZW", picture(37, 23, 8, 1, PHOTOMETRIC_PALETTE), 16, 16},
+        {"8-bit palette, big-endian", picture(37, 23, 8, 1, PHOTOMETRIC_PALETTE), 32, 16},
+        {"4-bit palette", picture(37, 23, 4, 1, PHOTOMETRIC_PALETTE), 16, 16},
+        {"2-bit palette", picture(41, 5, 2, 1, PHOTOMETRIC_PALETTE), 32, 16},
+        {"1-bit", picture(45, 20, 1, 1, PHOTOMETRIC_MINISBLACK), 16, 16},
+        {"8-bit grey", picture(37, 23, 8, 1, PHOTOMETRIC_MINISBLACK), 16, 48},
+        {"4-bit min-is-white", picture(19, 33, 4, 1, PHOTOMETRIC_MINISWHITE), 16, 16},
+        {"RGB", picture(37, 23, 8, 3, PHOTOMETRIC_RGB), 16, 16},
+        {"RGB with alpha", picture(21, 18, 8, 4, PHOTOMETRIC_RGB), 16, 16},
+        {"one tile larger than the picture", picture(37, 23, 8, 1, PHOTOMETRIC_PALETTE), 64, 64},
+        {"a picture of one tile", picture(16, 16, 8, 1, PHOTOMETRIC_PALETTE), 16, 16},
+    };
+    cases[1].layout.lzw = true;
+    cases[2].layout.bigEndian = true;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Layout tiled = c.layout;
+        tiled.tileWidth = c.tileWidth;
+        tiled.tileLength = c.tileLength;
+        const std::string strips = dir.file("strips.tif"), tiles = dir.file("tiles.tif");
+        write_tiff(strips, c.layout);
+        write_tiff(tiles, tiled);
+        ASSERT_FALSE(is_tiled(strips));
+        ASSERT_TRUE(is_tiled(tiles));
+        pad_file(strips);
+        pad_file(tiles);
+        for (int keep : {1, 0}) {
+            SCOPED_TRACE(keep);
+            const Read want = read_tiff(strips, keep);
+            ASSERT_EQ(want.ok, 1);
+            ASSERT_EQ(want.w, static_cast<int>(c.layout.w));
+            ASSERT_EQ(want.h, static_cast<int>(c.layout.h));
+            NoteCapture notes;
+            const Read got = read_tiff(tiles, keep);
+            ASSERT_EQ(got.ok, 1) << notes.all();
+            EXPECT_EQ(got.w, want.w);
+            EXPECT_EQ(got.h, want.h);
+            EXPECT_EQ(got.px, want.px);
+            EXPECT_TRUE(std::equal(got.table.r, got.table.r + 256, want.table.r));
+            EXPECT_TRUE(std::equal(got.table.g, got.table.g + 256, want.table.g));
+            EXPECT_TRUE(std::equal(got.table.b, got.table.b + 256, want.table.b));
+            // The digitizer's picture, in this colour mode.
+            DigitPicture shown, wanted;
+            ASSERT_EQ(Ard_digit_read_picture(strips.c_str(), 0, keep, wanted), 1);
+            ASSERT_EQ(Ard_digit_read_picture(tiles.c_str(), 0, keep, shown), 1);
+            EXPECT_EQ(shown.width, wanted.width);
+            EXPECT_EQ(shown.height, wanted.height);
+            EXPECT_EQ(shown.pixels, wanted.pixels);
+        }
+    }
+}
+
+// A tile whose data do not decode fails the picture with the first row it
+// held, as a bad strip does.
+TEST(TiffRead, ATileThatDoesNotDecodeFailsThePicture)
+{
+    TempDir dir;
+    Layout s;
+    s.w = 40;
+    s.h = 40;
+    s.photometric = PHOTOMETRIC_PALETTE;
+    s.lzw = true;
+    s.data = noise(1600, 5);
+    for (int c = 0; c < 3; ++c)
+        for (int i = 0; i < 256; ++i) s.cmap.push_back(static_cast<uint16_t>(i * 257));
+    s.tileWidth = s.tileLength = 16;
+    const std::string path = dir.file("garbled.tif");
+    write_tiff(path, s);
+    // The tiles' data come before the directory: garbling them leaves the
+    // directory readable but no tile.
+    std::string bytes = read_file(path);
+    for (size_t i = 8; i < 8 + 1200 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xFF);
+    write_file(path, bytes);
+    NoteCapture notes;
+    const Read r = read_tiff(path, 1);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_TRUE(r.px.empty());
+    EXPECT_TRUE(notes.has(path + ": bad data read on line: 0\n")) << notes.all();
 }
 
 TEST(TiffRead, TrueColourGoesThroughTheQuantiser)

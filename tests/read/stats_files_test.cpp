@@ -105,6 +105,57 @@ TEST_F(StatsFiles, ColumnsBeyondFiftyAreDroppedWithAMessage)
     EXPECT_EQ(s.line("Points").find(" Col51 "), std::string::npos);
 }
 
+// A count as wide as its field or wider keeps a blank between it and the
+// column or curve number, so that "Col 1" and 100000 do not read as 1100000.
+TEST(StatsHeadings, TheCountStaysApartFromTheNumber)
+{
+    const struct {
+        int column, count;
+        const char *heading;
+    } files[] = {
+        {1, 5, " Col 1     5 "},
+        {1, 99999, " Col 1 99999 "},
+        {1, 100000, " Col 1 100000 "},
+        {2, 999999, " Col 2 999999 "},
+        {1, 1000000, " Col 1 1000000 "},
+        {12, 10000000, " Col12 10000000 "},
+        {50, 2147483647, " Col50 2147483647 "},
+    };
+    for (const auto &c : files)
+        EXPECT_EQ(Ard_stats_file_heading(c.column, c.count), c.heading) << c.count;
+    const struct {
+        int curve, xcount, ycount;
+        const char *heading;
+    } curves[] = {
+        {1, 40, 40, " X 1      40  Y 1      40 "},
+        {1, 9999999, 9999999, " X 1 9999999  Y 1 9999999 "},
+        {2, 10000000, 10000000, " X 2 10000000  Y 2 10000000 "},
+        {13, 123456789, 0, " X13 123456789  Y13       0 "},
+    };
+    for (const auto &c : curves)
+        EXPECT_EQ(Ard_stats_curve_heading(c.curve, c.xcount, c.ycount), c.heading) << c.xcount;
+}
+
+// The heading of a file of a million rows and of one row fewer.
+TEST_F(StatsFiles, AMillionRowsKeepTheirHeadingApart)
+{
+    const struct {
+        int rows;
+        const char *points;
+    } cases[] = {
+        {999999, "Points         :  Col 1 999999  Col 2 999999 "},
+        {1000000, "Points         :  Col 1 1000000  Col 2 1000000 "},
+    };
+    for (const auto &c : cases) {
+        std::string text;
+        text.reserve(static_cast<size_t>(c.rows) * 4);
+        for (int r = 0; r < c.rows; ++r) text += r % 2 ? "1.5\n" : "2.5\n";
+        const Stats s(text, 1, 0);
+        ASSERT_EQ(s.result, 1) << s.out;
+        EXPECT_EQ(s.line("Points"), c.points);
+    }
+}
+
 TEST_F(StatsFiles, FailuresGiveZero)
 {
     EXPECT_EQ(Stats("", 1, 0).result, 0);                        // no column

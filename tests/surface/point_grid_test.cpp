@@ -10,7 +10,9 @@
 #include "surface/builders.h"
 #include "surface/point_grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -67,6 +69,159 @@ TEST(PointBox, ResolvesEachAxisByTheBoxRule)
     EXPECT_FLOAT_EQ(s, 0);
     EXPECT_FLOAT_EQ(e, 4);
     EXPECT_FLOAT_EQ(st, 0.2f);
+}
+
+// A decimal held exactly, in units of 10^-9, so that the boxes a decimal
+// box gives are worked out here without any rounding.
+using Nano = long long;
+constexpr Nano kUnit = 1000000000;
+
+Nano nano(const char *text)
+{
+    const char *p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    Nano whole = 0, fraction = 0, scale = kUnit;
+    for (; *p && *p != '.'; ++p) whole = whole * 10 + (*p - '0');
+    if (*p == '.')
+        for (++p; *p; ++p) {
+            scale /= 10;
+            fraction += (*p - '0') * scale;
+        }
+    const Nano v = whole * kUnit + fraction;
+    return negative ? -v : v;
+}
+
+std::string decimal(Nano v)
+{
+    char buf[48];
+    const Nano a = v < 0 ? -v : v;
+    std::snprintf(buf, sizeof buf, "%s%lld.%09lld", v < 0 ? "-" : "", a / kUnit, a % kUnit);
+    return buf;
+}
+
+// The float a data or command file gives for the decimal.
+float as_read(Nano v) { return std::strtof(decimal(v).c_str(), nullptr); }
+
+Nano floor_div(Nano a, Nano b)
+{
+    Nano q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// A box axis given as decimals: start, end and step (nullptr: left to the
+// program, a twentieth of the span).
+struct DecimalAxis {
+    const char *what;
+    const char *start, *end, *step;
+};
+
+const DecimalAxis kDecimalAxes[] = {
+    {"quarters", "0", "1", "0.25"},
+    {"tenths", "0", "1", "0.1"},
+    {"twentieths", "0", "1", "0.05"},
+    {"the default step", "0", "1", nullptr},
+    {"0.002 over 0..1", "0", "1", "0.002"},
+    {"0.001 over 0..1", "0", "1", "0.001"},
+    {"0.0001 over 0..1, capped", "0", "1", "0.0001"},
+    {"a step that does not divide the span", "0", "1.1", "0.25"},
+    {"tenths from 0.3", "0.3", "0.9", "0.1"},
+    {"0.002 from 2.5", "2.5", "3.5", "0.002"},
+    {"0.001 from 10", "10", "11", "0.001"},
+    {"0.002 across zero", "-1", "1", "0.002"},
+    {"0.001 across zero, capped", "-1", "1", "0.001"},
+    {"twentieths below zero", "-0.75", "-0.25", "0.05"},
+    {"thousandths below zero", "-3.2", "-2.7", "0.001"},
+    {"the default step below zero", "-7.5", "-2.5", nullptr},
+    {"falling thousandths", "1", "0", "-0.001"},
+};
+
+// The boxes of the axis by exact decimal arithmetic: int(1 + span / step),
+// and with more than 1000 a step of a thousandth of the span.
+struct ExactBoxes {
+    Nano start, step;
+    int count;
+};
+
+ExactBoxes exact_boxes(const DecimalAxis &a)
+{
+    const Nano start = nano(a.start), span = nano(a.end) - start;
+    Nano step = a.step ? nano(a.step) : span / 20;
+    EXPECT_TRUE(a.step || span % 20 == 0);
+    Nano count = 1 + floor_div(span, step);
+    if (count > 1000) {
+        EXPECT_EQ(span % 1000, 0);
+        step = span / 1000;
+        count = 1 + floor_div(span, step);
+    }
+    return {start, step, static_cast<int>(count)};
+}
+
+TEST(PointBox, DecimalStepsGiveTheirExactBoxes)
+{
+    for (const DecimalAxis &a : kDecimalAxes) {
+        SCOPED_TRACE(a.what);
+        const ExactBoxes want = exact_boxes(a);
+        float s = as_read(nano(a.start)), e = as_read(nano(a.end)), st = a.step ? as_read(nano(a.step)) : A;
+        EXPECT_EQ(Ard_point_box_axis(&s, &e, &st, 0, 0, nullptr, nullptr), want.count);
+        EXPECT_EQ(s, as_read(nano(a.start)));
+        EXPECT_EQ(e, as_read(nano(a.end)));
+        EXPECT_EQ(st, as_read(want.step));
+    }
+}
+
+// Points on every edge of those boxes, and a fiftieth of a step before and
+// after it, each where exact decimal arithmetic puts it: box k from
+// start + k step, up to but not including start + (k + 1) step.
+TEST(PointBox, PointsOnAndNearEachDecimalEdgeFallInTheirBox)
+{
+    for (const DecimalAxis &a : kDecimalAxes) {
+        SCOPED_TRACE(a.what);
+        const ExactBoxes b = exact_boxes(a);
+        const Nano delta = b.step / 50;
+        std::vector<Nano> points;
+        for (int k = 0; k <= b.count; ++k)
+            for (Nano d : {-delta, Nano{0}, delta}) points.push_back(b.start + k * b.step + d);
+        std::vector<float> want(static_cast<size_t>(b.count), 0.0f);
+        long long inside = 0;
+        for (Nano v : points) {
+            const Nano k = floor_div(v - b.start, b.step);
+            if (k >= 0 && k < b.count) {
+                want[static_cast<size_t>(k)] += 1;
+                ++inside;
+            }
+        }
+        std::vector<float> coords, middle(points.size(), 0.5f);
+        for (Nano v : points) coords.push_back(as_read(v));
+        const PointBox axis{as_read(b.start), 0, as_read(b.step), as_read(b.start), 0, as_read(b.step)};
+        for (int along = 0; along < 2; ++along) {
+            SCOPED_TRACE(along == 0 ? "along X" : "along Y");
+            PointBox box{0, 0, 1, 0, 0, 1};
+            if (along == 0) {
+                box.xmin = axis.xmin;
+                box.xstep = axis.xstep;
+            } else {
+                box.ymin = axis.ymin;
+                box.ystep = axis.ystep;
+            }
+            const std::vector<float> &x = along == 0 ? coords : middle, &y = along == 0 ? middle : coords;
+            const int nx = along == 0 ? b.count : 1, ny = along == 0 ? 1 : b.count;
+            long long total = -1;
+            const std::vector<float> g = Ard_count_points({{x.data(), y.data(), x.size(), false}}, box, nx, ny, &total);
+            EXPECT_EQ(total, inside);
+            // Row 0 is on top: the Y boxes run from the last row up.
+            std::vector<float> got(g);
+            if (along == 1) std::reverse(got.begin(), got.end());
+            int wrong = 0;
+            std::string first;
+            for (int k = 0; k < b.count; ++k)
+                if (got[static_cast<size_t>(k)] != want[static_cast<size_t>(k)] && wrong++ < 4)
+                    first += " box " + std::to_string(k) + " from " + decimal(b.start + k * b.step) + ": " +
+                             std::to_string(got[static_cast<size_t>(k)]) + " points;";
+            EXPECT_EQ(wrong, 0) << first;
+        }
+    }
 }
 
 // One coordinate against one axis of boxes: the box it falls into, -1
@@ -335,6 +490,45 @@ TEST_F(PointGridTest, FailuresReportAndLeaveTheSetCleared)
     int total = 0;
     std::string out;
     EXPECT_EQ(grid(known_counts(10), &box, 0, &total, &out), PointGridStatus::Built) << out;
+}
+
+// The surface's points are the box centres: the first half a step after
+// the start, the last half a step after the last box's start, which is
+// below the given end when the step does not divide the span.
+TEST_F(PointGridTest, TheSurfaceSpansTheBoxCentres)
+{
+    struct Case {
+        const char *what;
+        PointBox box;
+        int columns;
+        float first, last;   // X of the first and last column's centre
+    };
+    const Case cases[] = {
+        {"a step that divides the span", {0, 1, 0.25f, 0, 1, 0.25f}, 5, 0.125f, 1.125f},
+        {"a step that does not", {0, 1.1f, 0.25f, 0, 1, 0.25f}, 5, 0.125f, 1.125f},
+        {"0.3 steps over 0..1", {0, 1, 0.3f, 0, 1, 0.25f}, 4, 0.15f, 1.05f},
+        {"0.002 over 0..1", {0, 1, 0.002f, 0, 1, 0.25f}, 501, 0.001f, 1.001f},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        Fixture f;
+        for (int col = 0; col < c.columns; ++col)
+            for (float y : {0.125f, 0.375f, 0.875f}) {
+                f.x.push_back(c.box.xmin + (static_cast<float>(col) + 0.5f) * c.box.xstep);
+                f.y.push_back(y);
+            }
+        PointBox box = c.box;
+        int total = 0;
+        std::string out;
+        ASSERT_EQ(grid(f, &box, 0, &total, &out), PointGridStatus::Built) << out;
+        EXPECT_EQ(total, 3 * c.columns);
+        EXPECT_EQ(Tria[0].columns, c.columns);
+        EXPECT_FLOAT_EQ(Tria[0].xmin, c.first);
+        EXPECT_FLOAT_EQ(Tria[0].xmax, c.last);
+        EXPECT_FLOAT_EQ(Tria[0].ymin, 0.125f);
+        EXPECT_FLOAT_EQ(Tria[0].ymax, 1.125f);
+    }
 }
 
 // The curve builder grids the window's curves over its displayed range.
