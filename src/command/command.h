@@ -16,6 +16,7 @@
 extern int VERBOSE;        // decoders print their trace; never cleared by a run
 extern int ALIAS;          // SetAlias met: reads collect aliases, the dispatcher substitutes them
 extern int ASK_FOR_CLEAR;  // a clear is pending: the next plot-building command clears first
+extern int PLOT_ENDED;     // an output command or DrawCell has ended a plot
 extern int CLEARDATA;      // after a command block, clear and reset the window
 extern int CELLEXIST;      // the text holds DrawCell
 extern int SENDTOFLAGF;    // the text sends the plot to a PostScript or EPS file

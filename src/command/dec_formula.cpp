@@ -173,10 +173,15 @@ void Ftrdec_extract(char *text)
     if (blank(text))
         return;
     if (get_plotwin_no(windownum) == 0) {
-        // As an output command with nothing to draw says it: the usual cause
-        // is the output command of the plot before it, which ends the plot.
-        std::fprintf(stderr, "Extract: no curve in the current window (an Extract goes before the SendToFile, "
-                             "SendToEPSFile or SendToPrinter of its plot): nothing written\n");
+        // As an output command with nothing to draw says it: after an
+        // output command the usual cause is that command, which ends the
+        // plot; before any, no line gave the window a curve.
+        if (PLOT_ENDED)
+            std::fprintf(stderr, "Extract: no curve in the current window (an Extract goes before the SendToFile, "
+                                 "SendToEPSFile or SendToPrinter of its plot): nothing written\n");
+        else
+            std::fprintf(stderr, "Extract: no curve in the current window (no line before it read or made one): "
+                                 "nothing written\n");
         Ftr_command_failed();
         return;
     }

@@ -255,7 +255,7 @@ void end_output()
 {
     DRAW_PAGE_ANNOT = 0;
     ROTATE = 0;
-    ASK_FOR_CLEAR = 1;
+    ASK_FOR_CLEAR = PLOT_ENDED = 1;
 }
 
 // The closing pass of the page being collected into text_set; false when
@@ -585,7 +585,7 @@ void Ftrdec_setting(char *text)
         std::printf("==========================================================\n");
     }
     Ftr_tosetting(v[0], v[1], v[2], v[3], type, landscape, fit);
-    ASK_FOR_CLEAR = 1;
+    ASK_FOR_CLEAR = PLOT_ENDED = 1;
 }
 
 void Ftrdec_plotlogo(char *text)

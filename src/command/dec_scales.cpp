@@ -26,9 +26,11 @@
 #include "surface/surface_view.h"
 #include "view3d/view3d_entry.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -238,6 +240,20 @@ int label_code_from_words(const char *text)
     return code;
 }
 
+// Why a directory cannot be used: the system's text for the error of
+// opening it, or for a name too long for the path field.
+std::string directory_fault(const std::string &dir)
+{
+    if (dir.size() + 1 >= static_cast<size_t>(ARD_PATH_LEN))
+        return std::strerror(ENAMETOOLONG);
+    errno = 0;
+    if (DIR *d = opendir((dir + "/.").c_str())) {
+        closedir(d);
+        return std::strerror(ENAMETOOLONG);   // only the whole path is too long
+    }
+    return std::strerror(errno ? errno : ENOENT);
+}
+
 void set_directory(const char *text, bool home)
 {
     const char *name = home ? "set_home_directory" : "set_tmp_directory";
@@ -252,7 +268,7 @@ void set_directory(const char *text, bool home)
     // once it is known to be one, and must still fit the path field.
     const bool slash = dir.back() != '/';
     if (dir.size() + slash >= static_cast<size_t>(ARD_PATH_LEN) || !IsDirectory(dir.c_str(), ".")) {
-        std::printf("%s error unknown file!! (%s)\n", name, Ard_visible(dir).c_str());
+        std::printf("%s error: %s: %s\n", name, Ard_visible(dir).c_str(), directory_fault(dir).c_str());
         std::fflush(stdout);
         Plot_exitquit();
     }

@@ -32,6 +32,7 @@
 int VERBOSE = 0;
 int ALIAS = 0;
 int ASK_FOR_CLEAR = 0;
+int PLOT_ENDED = 0;
 int CLEARDATA = 0;
 int CELLEXIST = 0;
 int SENDTOFLAGF = 0;
@@ -130,7 +131,7 @@ void run_pass_table(std::span<const PassEntry> table, std::string &line, const s
 
 void clear_run_flags()
 {
-    ALIAS = ASK_FOR_CLEAR = CELLEXIST = 0;
+    ALIAS = ASK_FOR_CLEAR = CELLEXIST = PLOT_ENDED = 0;
     SENDTOFLAGF = SENDTOFLAGP = SENDTODISP = 0;
     YLIMIT = XLIMIT = ZLIMIT = 0;
     EPS = 0;

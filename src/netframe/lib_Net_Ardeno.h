@@ -152,9 +152,15 @@ void free_trame(NetFrame *frame);
  * that (and makes no window larger than the screen); a size it does not
  * take as asked it names, with the size used, in one line on its error
  * stream. The size is the window's, its menu bar included: the drawing
- * area, which is what send_export writes, is 31 pixels less high
- * (send_resize(640, 480) exports an image of 640 x 449). send_title sends
- * nothing for a blank text. The axis senders: grid 10 grid, 11 halftone, 12 none; log 0
+ * area, which is what send_export writes, is the window less the bar, 31
+ * pixels high in one row: send_resize(640, 480) exports an image of 640 x 449.
+ * A window narrower than about 380 pixels wraps the bar into two rows (57
+ * pixels) or more (26 pixels each), and the drawing area is never less than
+ * 150 x 150: send_resize(300, 300) exports 300 x 243 and
+ * send_resize(100, 100) exports 150 x 150. An export whose image is not the
+ * window less 31 pixels says so in one line on the server's error stream,
+ * with the size written. send_title sends nothing for a blank text. The
+ * axis senders: grid 10 grid, 11 halftone, 12 none; log 0
  * linear, 1 logarithmic, 2 formula (Formula), 3 time, 4 degrees; -1 for
  * min, max, step, ref and tick lets the server choose; a blank legend,
  * format or Formula is sent as an empty text. send_format with extend 0

@@ -111,6 +111,7 @@ bool resize_window(const NetFrame *f)
         std::printf("Ardeno_ob : window %d: size %dx%d asked, %dx%d used (width and height each 60 to 1024 pixels, "
                     "400 otherwise, and no larger than the screen)\n",
                     w, asked_width, asked_height, width, height);
+    Ard_net_note_window_size(w, width, height);
     return true;
 }
 

@@ -117,6 +117,10 @@ bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
 bool Ard_net_build_surface(const NetFrame *frame);      // 120
 bool Ard_net_view3d(const NetFrame *frame);             // 86
 bool Ard_net_image_export(const NetFrame *frame);       // 89, kind 2
+// The size request 47 used for a window: an image export of a window whose
+// drawing area is not that size less 31 pixels of menu bar says the size
+// written.
+void Ard_net_note_window_size(int window, int width, int height);
 // 18 and 19, from the sibling image program (server/sibling.cpp): each
 // checks its own frame and refuses it whole (false) when a field it needs
 // is missing, mistyped or short.

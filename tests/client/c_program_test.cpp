@@ -308,7 +308,12 @@ std::pair<int, int> gif_size(const std::string &path)
 // send_resize through the real server with a display: a size the server
 // does not take is said in one line naming the size asked and the size
 // used; a size it takes is not. The exported image is the drawing area,
-// the window less its menu bar of 31 pixels.
+// the window less its menu bar: 31 pixels in one row; a window narrower
+// than about 380 pixels wraps the bar into two rows (57 pixels) or more
+// (26 pixels each), and the area is at least 150 x 150. An image that is
+// not the window less 31 pixels is said in one line with its size. (The
+// small windows come first: a window opens at the size of the last one,
+// and one shrunk far below it is not always shrunk in time.)
 TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
 {
     ARDENO_NEED_DISPLAY(display, 24);
@@ -317,9 +322,17 @@ TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
         int width, height;      // asked
         int used_w, used_h;     // the window's size
         bool said;
+        int image_w, image_h;   // the drawing area
     } cases[] = {
-        {640, 480, 640, 480, false}, {1200, 900, 400, 900, true}, {500, 59, 500, 400, true},
-        {1024, 300, 1024, 300, false}, {1025, 200, 400, 200, true},
+        {100, 100, 100, 100, false, 150, 150},   // the least area
+        {200, 180, 200, 180, false, 200, 150},   // two rows, the least height
+        {170, 400, 170, 400, false, 170, 317},   // three rows
+        {300, 300, 300, 300, false, 300, 243},   // two rows
+        {640, 480, 640, 480, false, 640, 449},
+        {1200, 900, 400, 900, true, 400, 869},
+        {500, 59, 500, 400, true, 500, 369},
+        {1024, 300, 1024, 300, false, 1024, 269},
+        {1025, 200, 400, 200, true, 400, 169},
     };
     ardeno_test::TempDir out;
     std::vector<std::string> args{out.path()};
@@ -332,12 +345,23 @@ TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
     for (size_t k = 0; k < std::size(cases); ++k) {
         const Case &c = cases[k];
         SCOPED_TRACE(args[k + 1]);
-        const std::string line = "Ardeno_ob : window " + std::to_string(k + 1) + ": size " + args[k + 1] +
-                                 " asked, " + std::to_string(c.used_w) + "x" + std::to_string(c.used_h) + " used";
+        const std::string window = "Ardeno_ob : window " + std::to_string(k + 1) + ": ";
+        const std::string line = window + "size " + args[k + 1] + " asked, " + std::to_string(c.used_w) + "x" +
+                                 std::to_string(c.used_h) + " used";
         EXPECT_EQ(all.find(line) != std::string::npos, c.said) << all;
-        const auto [w, h] = gif_size(out.file("size-" + args[k + 1] + "-image.gif"));
-        EXPECT_EQ(w, c.used_w);
-        EXPECT_EQ(h, c.used_h - 31);
+        const std::string image = out.file("size-" + args[k + 1] + "-image.gif");
+        const auto [w, h] = gif_size(image);
+        EXPECT_EQ(w, c.image_w);
+        EXPECT_EQ(h, c.image_h);
+        // The size line: the size written, the size less one row and the
+        // window's size.
+        const std::string size = window + "image of " + std::to_string(w) + "x" + std::to_string(h) + " written to " +
+                                 image + ", not " + std::to_string(c.used_w) + "x" + std::to_string(c.used_h - 31) +
+                                 " (the " + std::to_string(c.used_w) + "x" + std::to_string(c.used_h) +
+                                 " window less a menu bar of one row)";
+        const bool other = c.image_w != c.used_w || c.image_h != c.used_h - 31;
+        EXPECT_EQ(all.find(size) != std::string::npos, other) << size << "\n" << all;
+        EXPECT_EQ(all.find(window + "image of ") != std::string::npos, other) << all;
     }
     // One line for each size not taken, none for the others.
     size_t lines = 0;
@@ -345,15 +369,23 @@ TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
         ++lines;
     EXPECT_EQ(lines, 3u) << all;
 
-    // The header and the manual (its UTF-8 source) give the bounds and the
-    // size of the exported drawing area.
+    // The header and the manual (its UTF-8 source) give the bounds, the
+    // size of the exported drawing area and the size line.
     const struct {
         const char *file;
         std::vector<std::string> says;
     } texts[] = {
-        {"src/netframe/lib_Net_Ardeno.h", {"each from 60 to 1024 pixels and uses 400", "exports an image of 640 x 449"}},
-        {"src/setup/manual/manual_en2.txt", {"each from 60 to 1024; one outside becomes", "of 640 x 449"}},
-        {"src/setup/manual/manual_fr2.txt", {"chacune de 60 \xc3\xa0 1024 ; une valeur", "image de 640 x 449"}},
+        {"src/netframe/lib_Net_Ardeno.h",
+         {"each from 60 to 1024 pixels and uses 400", "exports an image of 640 x 449", "into two rows (57",
+          "send_resize(300, 300) exports 300 x 243", "send_resize(100, 100) exports 150 x 150",
+          "says so in one line on the server's error stream"}},
+        {"src/setup/manual/manual_en2.txt",
+         {"each from 60 to 1024; one outside becomes", "of 640 x 449", "into two rows, 57 pixels",
+          "300 x 300 exports 300 x 243, 100 x 100 exports 150 x 150", "says so in one line with its size"}},
+        {"src/setup/manual/manual_fr2.txt",
+         {"chacune de 60 \xc3\xa0 1024 ; une valeur", "image de 640 x 449", "sur deux rang\xc3\xa9"
+          "es, 57 pixels", "300 x 300 exporte 300 x 243, 100 x 100 exporte 150 x 150",
+          "le dit en une ligne avec sa taille"}},
     };
     for (const auto &t : texts) {
         const std::string text = ardeno_test::read_file(ardeno_test::source_path(t.file));

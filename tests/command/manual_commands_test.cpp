@@ -530,7 +530,8 @@ const std::set<std::string> kFixtures = {"data.dat",  "arrows.dat", "grid.dat", 
                                          "eb.dat",    "iso.dat",    "comma.dat", "three.dat",  "logv.dat",
                                          "logp.dat",  "four.dat",   "b.dat",     "pair.dat",   "xa.dat",
                                          "xb.dat",    "f.bin",      "f8.bin",    "fs.bin",     "f8s.bin",
-                                         "line3.dat", "arr4.dat",   "arr4r.dat", "arr4o.dat",  "boxes2.dat"};
+                                         "line3.dat", "arr4.dat",   "arr4r.dat", "arr4o.dat",  "boxes2.dat",
+                                         "u16.dat",   "u32.dat",    "u8.dat",    "day.dat"};
 
 class ManualCommandsTest : public CommandTest {
 protected:
@@ -2022,5 +2023,269 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatExtractAndTheReadersKeep)
         EXPECT_EQ(*std::min_element(z, z + n), 0.0f);
         EXPECT_EQ(*std::max_element(z, z + n), 63.0f);
         drop_lut(USER_LUT.id);
+    }
+}
+
+namespace {
+
+// The pixels of a picture darker than mid-grey in column x, and those of
+// strong colour (a channel 60 above another) in the whole picture.
+int dark_in_column(const ardeno_test::Image &img, int x)
+{
+    int n = 0;
+    for (int y = 0; y < img.height; ++y) {
+        const uint8_t *p = img.at(x, y);
+        n += std::max({p[0], p[1], p[2]}) < 128;
+    }
+    return n;
+}
+
+int coloured_pixels(const ardeno_test::Image &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            n += std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60;
+        }
+    return n;
+}
+
+int dark_pixels(const ardeno_test::Image &img)
+{
+    int n = 0;
+    for (int x = 0; x < img.width; ++x)
+        n += dark_in_column(img, x);
+    return n;
+}
+
+// How often each byte of the picture data of a PostScript file (its long
+// lines of hex digits) comes.
+std::map<std::string, long> picture_bytes(const std::string &ps)
+{
+    std::map<std::string, long> out;
+    for (const std::string &l : lines_of(ps))
+        if (l.size() >= 40 && l.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)
+            for (size_t i = 0; i + 1 < l.size(); i += 2)
+                ++out[l.substr(i, 2)];
+    return out;
+}
+
+}  // namespace
+
+// The page items' Thickness=, what Extract writes as one table, the words
+// of Add3DView, the limits of SurfaceGeometry, the texts the reader
+// refuses, Extract's digits on large X values, and what the directory and
+// Extract messages say: in both languages, each against the output.
+TEST_F(ManualCommandsTest, TheChapterSaysWhatPageItemsViewsGeometryAndDigitsDo)
+{
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1), all = joined(chapter);
+        const struct {
+            const char *command;
+            std::vector<const char *> says[2];
+        } kForms[] = {
+            {"PageBox",
+             {{"Thickness= is a length in that unit too, 0.1 by default (1 mm", "Thickness=2 draws lines 2 cm wide",
+               "not the line weight of PlotLine"},
+              {"Thickness= est aussi une longueur dans cette unité, 0.1 par défaut (1 mm",
+               "Thickness=2 trace des lignes larges de 2 cm", "pas l'épaisseur de trait de PlotLine"}}},
+            {"Extract",
+             {{"Only when all the curves of the window share their X values", "every curve gets its own block"},
+              {"Ce n'est que quand toutes les courbes de la fenêtre partagent leurs X",
+               "chaque courbe a son propre bloc"}}},
+            {"Add3DView",
+             {{"Top and Bottom the map in its colours", "Grid the wire grid", "Surface the shaded surface",
+               "TopCurve and BottomCurve the curves of the window",
+               "Grid without Surface draws the wire grid in place of the shaded surface",
+               "or when none of Grid, Surface, TopCurve and BottomCurve is given"},
+              {"Top et Bottom la carte dans ses couleurs", "Grid la grille en fil de fer",
+               "Surface la surface ombrée", "TopCurve et BottomCurve les courbes de la fenêtre",
+               "Grid sans Surface trace la grille en fil de fer à la place de la surface ombrée",
+               "ou quand aucun de Grid, Surface, TopCurve et BottomCurve n'est donné"}}},
+            {"SurfaceGeometry",
+             {{"The whole map is still drawn, its axes relabelled from Xmin= to Xmax=",
+               "the limits do not cut out a part of it"},
+              {"La carte entière est toujours dessinée, ses axes renumérotés de Xmin= à Xmax=",
+               "les limites ne découpent pas une partie de la carte"}}},
+            {"Set_Home_Directory",
+             {{"names it and says why (\"set_home_directory error: /no/such: No such file or directory\")"},
+              {"qui le nomme et dit pourquoi (\"set_home_directory error: /no/such: No such file or "
+               "directory\")"}}},
+        };
+        for (const auto &f : kForms) {
+            const std::string d = description_of(chapter, f.command);
+            for (const char *s : f.says[french])
+                EXPECT_NE(d.find(latin1(s)), std::string::npos) << f.command << ": " << s << "\n" << d;
+        }
+        const char *const kProse[2][6] = {
+            {"an Extract in a window without a curve says that no line before it read or made one",
+             "A text file in UTF-16 or UTF-32 that begins with its byte-order mark is refused",
+             "The byte-order mark of UTF-8 is taken off", "100000.5 is written 100000",
+             "1000001 and 1000002 are both 1e+06", "Formula \"x1=x1-2460000\" writes 0.5 for 2460000.5"},
+            {"un Extract dans une fenêtre sans courbe dit qu'aucune ligne avant lui n'en a lu ni créé",
+             "Un fichier texte en UTF-16 ou UTF-32 qui commence par sa marque d'ordre des octets est refusé",
+             "La marque d'ordre des octets de l'UTF-8 est ôtée", "100000.5 s'écrit 100000",
+             "1000001 et 1000002 donnent tous deux 1e+06", "Formula \"x1=x1-2460000\" écrit 0.5 pour 2460000.5"}};
+        for (const char *s : kProse[french])
+            EXPECT_NE(all.find(latin1(s)), std::string::npos) << s;
+    }
+
+    // Thickness= of a page line is its width in the lengths of the file:
+    // 2 cm, 1 mm by default, 0.5 inch after Inch (at 72 dpi, 1 cm is 28.3
+    // pixels).
+    {
+        const struct {
+            const char *unit, *thickness;
+            double pixels;
+        } kWidths[] = {{"", " Thickness=2", 2 * 72 / 2.54}, {"", "", 0.1 * 72 / 2.54},
+                       {"Inch\n", " Thickness=0.5", 0.5 * 72}};
+        for (const auto &w : kWidths) {
+            SCOPED_TRACE(std::string(w.unit) + w.thickness);
+            const bool inch = *w.unit != 0;
+            // Across the page, below the cell (of 8 inches after Inch).
+            const std::string line = std::string(inch ? "PageLine XStart=0.5 YStart=10.5 XEnd=7.5 YEnd=10.5"
+                                                      : "PageLine XStart=1 YStart=20 XEnd=19 YEnd=20") +
+                                     w.thickness + "\n";
+            const std::string out = outputs_of(std::string(w.unit) + kPage + line + "SendToFile File=\"line.ps\"\n");
+            ASSERT_NE(out.find("\nfile line.ps:\n"), std::string::npos) << out.substr(0, 300);
+            const auto img = ardeno_test::gs_render(file("line.ps"));
+            ASSERT_TRUE(img);
+            // The column at the middle of the line, below the cell.
+            const int x = img->width / 2;
+            int band = 0, run = 0;
+            for (int y = img->height / 2; y < img->height; ++y) {
+                const uint8_t *p = img->at(x, y);
+                run = std::max({p[0], p[1], p[2]}) < 128 ? run + 1 : 0;
+                band = std::max(band, run);
+            }
+            EXPECT_NEAR(band, w.pixels, 2.0);
+        }
+    }
+
+    // Curves are one table only when all share their X: a third curve on
+    // other X values gives each curve its block.
+    {
+        auto data_of = [&](const std::string &text) {
+            const std::string all = outputs_of(text + "Extract \"e\"\n");
+            const size_t at = all.find("\nfile e.data:\n");
+            return at == std::string::npos ? std::string("(none)") : all.substr(at + 14);
+        };
+        const std::string pair = "ReadFile \"pair.dat\" NColumns=3 XColumn=1 YColumn=0\n";
+        write("pair.dat", "1 10 100\n2 20 200\n3 30 300\n");
+        write("xb.dat", "5 7\n6 8\n");
+        const std::string shared = data_of(pair);
+        EXPECT_EQ(shared.find("CURVE NUMBER"), std::string::npos) << shared;
+        EXPECT_NE(shared.find("1 10 100\n"), std::string::npos) << shared;
+        const std::string apart = data_of(pair + "ReadFile \"xb.dat\" NColumns=2 XColumn=1 YColumn=2\n");
+        for (const char *head : {"CURVE NUMBER: 0 ", "CURVE NUMBER: 1 ", "CURVE NUMBER: 2 "})
+            EXPECT_NE(apart.find(head), std::string::npos) << head << "\n" << apart;
+        EXPECT_EQ(apart.find("10 100"), std::string::npos) << apart;
+    }
+
+    // Add3DView Grid alone: the wire grid, no shaded colours; with Surface
+    // the shaded surface under it; Surface alone no grid.
+    {
+        auto view = [&](const std::string &words) {
+            std::string name = "v" + words + ".ps";
+            std::erase(name, ' ');
+            const std::string out = outputs_of(kGrid + std::string("SurfaceLUT \"grey.lut\"\nAdd3DView ") + words +
+                                               "\n3DView Up/Down=30 Right/Left=30\nSendToFile File=\"" + name +
+                                               "\" Color\n");
+            EXPECT_NE(out.find("\nfile " + name + ":\n"), std::string::npos) << out.substr(0, 300);
+            auto img = ardeno_test::gs_render(file(name), 36);
+            EXPECT_TRUE(img) << words;
+            return img ? *img : ardeno_test::Image{};
+        };
+        const ardeno_test::Image grid = view("Grid"), both = view("Grid Surface"), surface = view("Surface");
+        EXPECT_EQ(coloured_pixels(grid), 0);
+        EXPECT_GT(coloured_pixels(both), 1000);
+        EXPECT_GT(coloured_pixels(surface), 1000);
+        EXPECT_GT(dark_pixels(grid), dark_pixels(surface) + 1000);
+        EXPECT_GT(dark_pixels(both), dark_pixels(surface) + 1000);
+    }
+
+    // SurfaceGeometry's limits: the axes of the whole map go from Xmin= to
+    // Xmax= (at the places of the first and last columns' values before),
+    // and the map's picture is the same, not a part of it.
+    {
+        const std::string surface = kGrid + std::string("ContourAddings Surface\n");
+        const std::string send = "SendToFile File=\"geo.ps\" Color\n";
+        const std::string plain = outputs_of(surface + send),
+                          limits = outputs_of(surface + "SurfaceGeometry Xmin=100 Xmax=200 Ymin=-5 Ymax=5\n" + send);
+        auto before = text_places(plain, true), after = text_places(limits, true);
+        ASSERT_TRUE(before.count("0.00") && before.count("14.00") && after.count("100.00") && after.count("200.00"))
+            << plain.substr(0, 200);
+        // The map's columns 0 to 15 stand where 100 to 200 are now.
+        const long first = before["0.00"].first;
+        EXPECT_EQ(after["100.00"].first, first);
+        EXPECT_NEAR(after["200.00"].first - first, (before["14.00"].first - first) * 15 / 14.0, 2);
+        // The picture holds the same values in the same numbers (a few
+        // resampled pixels round the other way); a part would hold others.
+        const std::map<std::string, long> a = picture_bytes(plain), b = picture_bytes(limits);
+        long total = 0, differ = 0;
+        for (const auto &[byte, n] : a) {
+            total += n;
+            differ += std::labs(n - (b.count(byte) ? b.at(byte) : 0));
+        }
+        for (const auto &[byte, n] : b)
+            differ += a.count(byte) ? 0 : n;
+        EXPECT_GT(total, 100000);
+        EXPECT_LT(differ, total / 1000) << total;
+    }
+
+    // UTF-16 and UTF-32 texts with their mark are refused with the reason;
+    // a UTF-8 mark is taken off.
+    {
+        const std::string text = "1 2\n2 3\n3 5\n";
+        auto utf16 = [&] {
+            std::string s = "\xFF\xFE";
+            for (char c : text)
+                s += std::string{c, '\0'};
+            return s;
+        };
+        auto utf32 = [&] {
+            std::string s("\xFF\xFE\0\0", 4);
+            for (char c : text)
+                s += std::string{c, '\0', '\0', '\0'};
+            return s;
+        };
+        write("u16.dat", utf16());
+        write("u32.dat", utf32());
+        write("u8.dat", "\xEF\xBB\xBF" + text);
+        const struct {
+            const char *name, *said;
+        } kTexts[] = {{"u16.dat", "ERROR: u16.dat is written in UTF-16: save it as UTF-8 or plain text"},
+                      {"u32.dat", "ERROR: u32.dat is written in UTF-32: save it as UTF-8 or plain text"},
+                      {"u8.dat", nullptr}};
+        for (const auto &t : kTexts) {
+            SCOPED_TRACE(t.name);
+            const std::string out = outputs_of("ReadFile \"" + std::string(t.name) +
+                                               "\" NColumns=2 XColumn=1 YColumn=2\nExtract \"e\"\n");
+            const size_t at = out.find("\nfile e.data:\n");
+            if (t.said) {
+                EXPECT_NE(out.find(t.said), std::string::npos) << out.substr(0, 400);
+                EXPECT_EQ(at, std::string::npos);
+            } else {
+                ASSERT_NE(at, std::string::npos) << out.substr(0, 400);
+                EXPECT_EQ(number_rows(out.substr(at + 14)), (std::vector<std::vector<double>>{{1, 2}, {2, 3}, {3, 5}}));
+            }
+        }
+    }
+
+    // Six significant digits: from 10^5 the fractions go, from 10^6 next
+    // whole numbers are written alike; an origin taken off keeps them.
+    {
+        write("day.dat", "100000.5 1\n100001.25 2\n1000001 3\n1000002 4\n2460000.5 5\n");
+        const std::string read = "ReadFile \"day.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+        auto data_of = [&](const std::string &text) {
+            const std::string all = outputs_of(text + "Extract \"e\"\n");
+            const size_t at = all.find("\nfile e.data:\n");
+            return at == std::string::npos ? std::string("(none)") : all.substr(at + 14);
+        };
+        EXPECT_EQ(data_of(read), "100000 1\n100001 2\n1e+06 3\n1e+06 4\n2.46e+06 5\n");
+        write("day.dat", "2460000.5 1\n2460001.25 2\n2460002 3\n");
+        EXPECT_EQ(data_of(read + "Formula \"x1=x1-2460000\"\n"), "0.5 1\n1.25 2\n2 3\n");
     }
 }

@@ -108,6 +108,26 @@ TEST_F(ProgramMessages, ExtractAfterTheOutputCommandSaysItHasNothing)
         EXPECT_EQ(numbers, (std::vector<float>{1, 2, 2, 3, 3, 5}));
         EXPECT_NE(ardeno_test::read_file(file("p.ps")).find("showpage"), std::string::npos);
     }
+    // Without an output command before it, the window is empty because no
+    // line gave it a curve: the message says that, not where Extract goes.
+    const std::string none =
+        "Extract: no curve in the current window (no line before it read or made one): nothing written\n";
+    for (const char *text : {"Extract \"curves\"\n", "ReadFile \"absent.dat\" NColumns=2 XColumn=1 YColumn=2\n"
+                                                   "Extract \"curves\"\n",
+                             "PlotTitle \"T\"\nExtract \"curves\"\nSendToFile File=\"p.ps\"\n"}) {
+        SCOPED_TRACE(text);
+        std::remove(file("curves.data").c_str());
+        write("run.com", text);
+        const auto r = run_batch(dir_.path(), file("run.com"));
+        EXPECT_EQ(occurrences(r.err, none), 1) << r.err;
+        EXPECT_EQ(r.err.find("goes before"), std::string::npos) << r.err;
+        EXPECT_EQ(access(file("curves.data").c_str(), F_OK), -1);
+    }
+    // After an output command, the same empty window gets the hint.
+    write("run.com", read + "SendToFile File=\"p.ps\"\nReadFile \"absent.dat\" NColumns=2 XColumn=1 YColumn=2\n"
+                            "Extract \"curves\"\n");
+    EXPECT_EQ(occurrences(run_batch(dir_.path(), file("run.com")).err, said), 1);
+
     // A folder that does not exist for the numbers: the reason, in one line.
     write("run.com", read + "Extract \"/nonexistent/dir/curves\"\n");
     const auto r = run_batch(dir_.path(), file("run.com"));

@@ -142,21 +142,38 @@ TEST_F(ScaleCommandTest, TmpDirectoryGetsItsSlashAndAMissingOneEndsTheRun)
         ::testing::ExitedWithCode(255), "");
 }
 
-// A directory that is not there ends the run with a message that names it
-// as the user wrote it, with or without its final '/'.
-TEST_F(ScaleCommandTest, MissingDirectoryIsNamedAsWritten)
+// The regular expression that matches the text as it is.
+std::string literal(const std::string &text)
 {
+    std::string out;
+    for (char c : text) {
+        if (std::strchr(".[]{}()\\*+?^$|", c))
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+// A directory that cannot be used ends the run with a message that names
+// it as the user wrote it, with or without its final '/', and says why.
+TEST_F(ScaleCommandTest, MissingDirectoryIsNamedAsWrittenWithTheCause)
+{
+    write("plain.txt", "not a directory\n");
+    const std::string plain = file("plain.txt"), longer = "/" + std::string(400, 'a');
     struct Case {
         void (*decoder)(char *);
-        const char *line;
-        const char *message;
+        std::string line;
+        std::string message;
     } cases[] = {
         {Ftrdec_set_tmp_directory, "/no/such/directory/here",
-         "set_tmp_directory error unknown file!! \\(/no/such/directory/here\\)\n"},
+         "set_tmp_directory error: /no/such/directory/here: No such file or directory\n"},
         {Ftrdec_set_home_directory, "/no/such/directory/here",
-         "set_home_directory error unknown file!! \\(/no/such/directory/here\\)\n"},
-        {Ftrdec_set_tmp_directory, "/no/such/directory/",
-         "set_tmp_directory error unknown file!! \\(/no/such/directory/\\)\n"},
+         "set_home_directory error: /no/such/directory/here: No such file or directory\n"},
+        {Ftrdec_set_tmp_directory, "/no/such/directory/", "set_tmp_directory error: /no/such/directory/: No such "
+                                                          "file or directory\n"},
+        {Ftrdec_set_tmp_directory, plain, "set_tmp_directory error: " + plain + ": Not a directory\n"},
+        {Ftrdec_set_home_directory, plain, "set_home_directory error: " + plain + ": Not a directory\n"},
+        {Ftrdec_set_tmp_directory, longer, "set_tmp_directory error: " + longer + ": File name too long\n"},
     };
     for (const Case &c : cases) {
         EXPECT_EXIT(
@@ -165,7 +182,7 @@ TEST_F(ScaleCommandTest, MissingDirectoryIsNamedAsWritten)
                 std::string l = c.line;
                 c.decoder(l.data());
             },
-            ::testing::ExitedWithCode(255), c.message)
+            ::testing::ExitedWithCode(255), literal(c.message))
             << c.line;
     }
 }
