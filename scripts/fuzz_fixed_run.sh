@@ -34,6 +34,17 @@
 #     the target's first blocks of the same sizes as the two threads
 #     happen to run, which moves the addresses the target then compares
 #     (5 of 30 pairs of runs of fuzz_read_text kept different corpora);
+#     and that thread measures the memory with getrusage
+#     (can_use_proc_maps_statm=0), not by opening /proc/self/statm ten
+#     times a second: an open of the target's that came while the thread
+#     held that file got the next descriptor number, which the target
+#     compares, and on a loaded machine, where the thread can be held up
+#     between its open and its close, now and then a run went another way
+#     (1 of 20 runs of fuzz_read_gif side by side on a busy machine);
+#   - never reports a slow input (-report_slow_units past any time-out):
+#     whether an input took ten seconds depends on the load, and the
+#     report writes a file and allocates, between two inputs, blocks that
+#     move where the target's next blocks land;
 #   - never names the new functions it meets (-print_funcs=0): to name
 #     them libFuzzer reads the program's debug information, which names
 #     the folders it was built in, and the memory that takes moves the
@@ -86,7 +97,7 @@ for f in "$@"; do
 done
 # The limits of scripts/fuzz.sh (its memory limit as said above).
 options=(-seed="$seed" -runs="$runs" -reload=0 -max_len=70000 -timeout=30 -rss_limit_mb=0 -malloc_limit_mb=2048
-         -purge_allocator_interval=-1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
+         -report_slow_units=1000000 -purge_allocator_interval=-1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
 if [ -n "$dict" ]; then
   cp "$dict" "$work/dict"
   options+=(-dict="$here/w/dict")
@@ -110,6 +121,6 @@ done
 # out. setarch -R takes the architecture's name first on older util-linux.
 status=0
 env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=tmp \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1:hard_rss_limit_mb=2048" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1:hard_rss_limit_mb=2048:can_use_proc_maps_statm=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
 exit $status
