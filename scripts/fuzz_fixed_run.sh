@@ -24,23 +24,25 @@
 #     seconds (what a block not yet written holds; its option
 #     allocator_release_to_os_interval_ms=-1), each after a number of
 #     inputs that depends on the machine's speed and load;
-#   - watches its memory from a thread that makes no allocation: the
-#     limit of scripts/fuzz.sh is AddressSanitizer's (hard_rss_limit_mb,
-#     whose thread starts before the program and reads the memory in use
-#     from /proc) together with libFuzzer's limit on one allocation
-#     (-malloc_limit_mb), not libFuzzer's -rss_limit_mb: libFuzzer's
-#     thread, started as the run begins, takes blocks from the
-#     allocator's pools and maps its own signal stack, before or after
-#     the target's first blocks of the same sizes as the two threads
-#     happen to run, which moves the addresses the target then compares
-#     (5 of 30 pairs of runs of fuzz_read_text kept different corpora);
-#     and that thread measures the memory with getrusage
-#     (can_use_proc_maps_statm=0), not by opening /proc/self/statm ten
-#     times a second: an open of the target's that came while the thread
-#     held that file got the next descriptor number, which the target
-#     compares, and on a loaded machine, where the thread can be held up
-#     between its open and its close, now and then a run went another way
-#     (1 of 20 runs of fuzz_read_gif side by side on a busy machine);
+#   - watches its memory from a thread that makes no allocation and
+#     opens no file: the limit of scripts/fuzz.sh is AddressSanitizer's
+#     (hard_rss_limit_mb, whose thread starts before the program and
+#     measures the memory ten times a second) together with libFuzzer's
+#     limit on one allocation (-malloc_limit_mb), not libFuzzer's
+#     -rss_limit_mb: libFuzzer's thread, started as the run begins,
+#     takes blocks from the allocator's pools and maps its own signal
+#     stack, before or after the target's first blocks of the same
+#     sizes as the two threads happen to run, which moves the addresses
+#     the target then compares (5 of 30 pairs of runs of fuzz_read_text
+#     kept different corpora); and AddressSanitizer's thread takes the
+#     peak from getrusage (can_use_proc_maps_statm=0; the same limit, as
+#     the memory in use passes it when its peak does) instead of opening
+#     /proc/self/statm:
+#     an open of the target's that came while the thread held that file
+#     got the next descriptor number, which the target compares, and on
+#     a loaded machine, where the thread can be held up between its open
+#     and its close, now and then a run went another way (4 of 60 runs of
+#     fuzz_read_gif side by side on a busy machine, none of 100 since);
 #   - never reports a slow input (-report_slow_units past any time-out):
 #     whether an input took ten seconds depends on the load, and the
 #     report writes a file and allocates, between two inputs, blocks that
