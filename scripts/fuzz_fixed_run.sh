@@ -24,16 +24,29 @@
 #     seconds (what a block not yet written holds; its option
 #     allocator_release_to_os_interval_ms=-1), each after a number of
 #     inputs that depends on the machine's speed and load;
-#   - watches its memory from a thread that makes no allocation: the
-#     limit of scripts/fuzz.sh is AddressSanitizer's (hard_rss_limit_mb,
-#     whose thread starts before the program and reads the memory in use
-#     from /proc) together with libFuzzer's limit on one allocation
-#     (-malloc_limit_mb), not libFuzzer's -rss_limit_mb: libFuzzer's
-#     thread, started as the run begins, takes blocks from the
-#     allocator's pools and maps its own signal stack, before or after
-#     the target's first blocks of the same sizes as the two threads
-#     happen to run, which moves the addresses the target then compares
-#     (5 of 30 pairs of runs of fuzz_read_text kept different corpora);
+#   - watches its memory from a thread that makes no allocation and
+#     opens no file: the limit of scripts/fuzz.sh is AddressSanitizer's
+#     (hard_rss_limit_mb, whose thread starts before the program and
+#     measures the memory ten times a second) together with libFuzzer's
+#     limit on one allocation (-malloc_limit_mb), not libFuzzer's
+#     -rss_limit_mb: libFuzzer's thread, started as the run begins,
+#     takes blocks from the allocator's pools and maps its own signal
+#     stack, before or after the target's first blocks of the same
+#     sizes as the two threads happen to run, which moves the addresses
+#     the target then compares (5 of 30 pairs of runs of fuzz_read_text
+#     kept different corpora); and AddressSanitizer's thread takes the
+#     peak from getrusage (can_use_proc_maps_statm=0; the same limit, as
+#     the memory in use passes it when its peak does) instead of opening
+#     /proc/self/statm:
+#     an open of the target's that came while the thread held that file
+#     got the next descriptor number, which the target compares, and on
+#     a loaded machine, where the thread can be held up between its open
+#     and its close, now and then a run went another way (4 of 60 runs of
+#     fuzz_read_gif side by side on a busy machine, none of 100 since);
+#   - never reports a slow input (-report_slow_units past any time-out):
+#     whether an input took ten seconds depends on the load, and the
+#     report writes a file and allocates, between two inputs, blocks that
+#     move where the target's next blocks land;
 #   - never names the new functions it meets (-print_funcs=0): to name
 #     them libFuzzer reads the program's debug information, which names
 #     the folders it was built in, and the memory that takes moves the
@@ -86,7 +99,7 @@ for f in "$@"; do
 done
 # The limits of scripts/fuzz.sh (its memory limit as said above).
 options=(-seed="$seed" -runs="$runs" -reload=0 -max_len=70000 -timeout=30 -rss_limit_mb=0 -malloc_limit_mb=2048
-         -purge_allocator_interval=-1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
+         -report_slow_units=1000000 -purge_allocator_interval=-1 -print_funcs=0 -print_final_stats=1 -artifact_prefix="$here/w/artifacts/")
 if [ -n "$dict" ]; then
   cp "$dict" "$work/dict"
   options+=(-dict="$here/w/dict")
@@ -110,6 +123,6 @@ done
 # out. setarch -R takes the architecture's name first on older util-linux.
 status=0
 env -i PATH=/usr/bin:/bin HOME=/nonexistent LC_ALL=C TMPDIR=tmp \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1:hard_rss_limit_mb=2048" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}:allocator_release_to_os_interval_ms=-1:hard_rss_limit_mb=2048:can_use_proc_maps_statm=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
   setarch "$(uname -m)" -R "$here/w/target" "${options[@]}" "$here/w/corpus" || status=$?
 exit $status
