@@ -108,9 +108,10 @@ bool resize_window(const NetFrame *f)
                       static_cast<Dimension>(height), nullptr);
     }
     if (width != asked_width || height != asked_height)
-        std::printf("Ardeno_ob : window %d: size %dx%d asked, %dx%d used (width and height each 60 to 1024 pixels, "
-                    "400 otherwise, and no larger than the screen)\n",
-                    w, asked_width, asked_height, width, height);
+        std::fprintf(stderr,
+                     "Ardeno_ob : window %d: size %dx%d asked, %dx%d used (width and height each 60 to 1024 pixels, "
+                     "400 otherwise, and no larger than the screen)\n",
+                     w, asked_width, asked_height, width, height);
     Ard_net_note_window_size(w, width, height);
     return true;
 }

@@ -348,7 +348,7 @@ TEST_F(CProgram, ResizeSaysTheSizeItUsesAndTheExportIsTheDrawingArea)
         const std::string window = "Ardeno_ob : window " + std::to_string(k + 1) + ": ";
         const std::string line = window + "size " + args[k + 1] + " asked, " + std::to_string(c.used_w) + "x" +
                                  std::to_string(c.used_h) + " used";
-        EXPECT_EQ(all.find(line) != std::string::npos, c.said) << all;
+        EXPECT_EQ(r.err.find(line) != std::string::npos, c.said) << all;   // on the error stream
         const std::string image = out.file("size-" + args[k + 1] + "-image.gif");
         const auto [w, h] = gif_size(image);
         EXPECT_EQ(w, c.image_w);
