@@ -20,6 +20,7 @@
 #include "command/options.h"
 #include "command/tokens.h"
 #include "image/gif_file.h"
+#include "image/tiff_file.h"
 #include "model/surface_sets.h"
 #include "print/ps_device.h"
 #include "setup/manual.h"
@@ -531,7 +532,8 @@ const std::set<std::string> kFixtures = {"data.dat",  "arrows.dat", "grid.dat", 
                                          "logp.dat",  "four.dat",   "b.dat",     "pair.dat",   "xa.dat",
                                          "xb.dat",    "f.bin",      "f8.bin",    "fs.bin",     "f8s.bin",
                                          "line3.dat", "arr4.dat",   "arr4r.dat", "arr4o.dat",  "boxes2.dat",
-                                         "u16.dat",   "u32.dat",    "u8.dat",    "day.dat"};
+                                         "u16.dat",   "u32.dat",    "u8.dat",    "day.dat",
+                                         "far.dat"};
 
 class ManualCommandsTest : public CommandTest {
 protected:
@@ -2287,5 +2289,213 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatPageItemsViewsGeometryAndDigitsDo)
         EXPECT_EQ(data_of(read), "100000 1\n100001 2\n1e+06 3\n1e+06 4\n2.46e+06 5\n");
         write("day.dat", "2460000.5 1\n2460001.25 2\n2460002 3\n");
         EXPECT_EQ(data_of(read + "Formula \"x1=x1-2460000\"\n"), "0.5 1\n1.25 2\n2 3\n");
+    }
+}
+
+namespace {
+
+// A polynomial fit's report as printed: the standard deviation, the
+// coefficients C00 ... in order, and whether the warning line came.
+struct PolyReport {
+    double std_dev = -1;
+    std::vector<double> c;
+    bool warned = false;
+};
+
+PolyReport poly_report(const std::string &out, const std::string &warning)
+{
+    PolyReport r;
+    const size_t at = out.find("Standard deviation: ");
+    if (at == std::string::npos)
+        return r;
+    r.std_dev = std::strtod(out.c_str() + at + 20, nullptr);
+    for (size_t p = at;;) {
+        char name[8];
+        std::snprintf(name, sizeof name, "C%2.2zu= ", r.c.size());
+        if ((p = out.find(name, p)) == std::string::npos)
+            break;
+        r.c.push_back(std::strtod(out.c_str() + p + 5, nullptr));
+    }
+    r.warned = out.find(warning) != std::string::npos;
+    return r;
+}
+
+}  // namespace
+
+// What a polynomial fit prints (the order's range, the deviation's
+// divisor, the coefficients' meaning, the warning line and the way round
+// it) and what a TIFF read as a surface holds, in both languages, against
+// the report, the curve drawn and the grid.
+TEST_F(ManualCommandsTest, TheChapterSaysWhatAPolynomialFitPrintsAndWhatATiffSurfaceHolds)
+{
+    const std::string warning = "Warning: the coefficients printed do not reproduce the curve to their digits "
+                                "(raw powers ill-conditioned here); the curve and std are right";
+    for (int french : {0, 1}) {
+        SCOPED_TRACE(french ? "French manual" : "English manual");
+        const std::string chapter = Ard_manual_text(french, 1);
+        const std::string poly = description_of(chapter, "Polynomial");
+        for (const char *s :
+             {french ? "(0 à 11 ; un k plus grand est pris pour 11, sans Order= c'est 0, une constante)"
+                     : "(0 to 11; a larger k is taken as 11, no Order= is 0, a constant)",
+              "n-k-1", french ? "Ck multipliant x à la puissance k" : "Ck multiplying x to the power k",
+              french ? "imprimé après Verbose" : "printed after Verbose", warning.c_str(),
+              french ? "après Formula \"x1=x1-13\" les coefficients sont ceux des puissances de x-13"
+                     : "after Formula \"x1=x1-13\" the coefficients are those of the powers of x-13"})
+            EXPECT_NE(poly.find(latin1(s)), std::string::npos) << s << "\n" << poly;
+        const std::string dialog = joined(Ard_manual_text(french, 0));
+        for (const char *s : {french ? "ordre 0 à 11, un ordre plus grand pris pour 11" : "order 0 to 11, a larger order taken as 11",
+                              "Polynomial, section 2.3.7"})
+            EXPECT_NE(dialog.find(latin1(s)), std::string::npos) << s;
+        EXPECT_EQ(dialog.find(latin1(french ? "ordre jusqu'à 10" : "order up to 10")), std::string::npos);
+        const std::string picture = description_of(chapter, "ReadBinSurface");
+        for (const char *s :
+             {french ? "ses valeurs ne sont que 0 et 255" : "its values are only 0 and 255",
+              french ? "donne 0 jusqu'au gris 196 et 255 à partir de 200" : "gives 0 up to the grey 196 and 255 from 200",
+              french ? "donne 255 à sa couleur la plus fréquente" : "gives 255 to its more frequent colour",
+              french ? "un GIF de 64 gris donne 0 à 63" : "a grey GIF of 64 greys gives 0 to 63"})
+            EXPECT_NE(picture.find(latin1(s)), std::string::npos) << s << "\n" << picture;
+    }
+
+    // 60 noisy points with X from 11 to 15.
+    constexpr int kPoints = 60;
+    std::vector<double> px, py;
+    std::string rows;
+    for (int i = 0; i < kPoints; ++i) {
+        const float x = static_cast<float>(11 + 4.0 * i / (kPoints - 1));
+        const float y = static_cast<float>(7 + 4 * std::sin(1.7 * x) + 0.6 * (x - 13) * (x - 13) +
+                                           (std::fmod(i * 0.618, 1.0) - 0.5));
+        char line[64];
+        std::snprintf(line, sizeof line, "%.9g %.9g\n", static_cast<double>(x), static_cast<double>(y));
+        rows += line;
+        px.push_back(x);
+        py.push_back(y);
+    }
+    write("far.dat", rows);
+    const std::string read = "ReadFile \"far.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+    auto eval = [](const std::vector<double> &c, double x) {
+        long double p = 0;
+        for (size_t j = c.size(); j-- > 0;)
+            p = p * x + c[j];
+        return static_cast<double>(p);
+    };
+    struct Fitted {
+        PolyReport report;
+        std::vector<float> x, y;
+    };
+    auto fit = [&](const std::string &lines) {
+        fresh();
+        Fitted f;
+        f.report = poly_report(run(lines), warning);
+        if (curves() >= 2) {
+            const CurveData &d = GRAPH[0].curves[curves() - 1];
+            f.x.assign(d.X, d.X + d.held);
+            f.y.assign(d.Y, d.Y + d.held);
+        }
+        return f;
+    };
+    const struct {
+        const char *line;
+        int order;
+        bool warned;
+    } kFits[] = {
+        {"Polynomial Curve=1\n", 0, false},         {"Polynomial Curve=1 Order=1\n", 1, false},
+        {"Polynomial Curve=1 Order=2\n", 2, false}, {"Polynomial Curve=1 Order=5\n", 5, true},
+        {"Polynomial Curve=1 Order=8\n", 8, true},  {"Polynomial Curve=1 Order=11\n", 11, true},
+        {"Polynomial Curve=1 Order=20\n", 11, true},
+    };
+    for (const auto &k : kFits) {
+        SCOPED_TRACE(k.line);
+        const Fitted f = fit(read + "Verbose\n" + k.line);
+        ASSERT_EQ(f.report.c.size(), static_cast<size_t>(k.order + 1)) << "C00 ...";
+        EXPECT_EQ(f.report.warned, k.warned);
+        ASSERT_FALSE(f.x.empty());
+        // Without Verbose nothing is printed.
+        fresh();
+        EXPECT_EQ(run(read + k.line).find("Standard deviation"), std::string::npos);
+        // The same fit on X - 13: no warning, the same deviation and curve,
+        // and coefficients of the powers of x - 13 that give the curve.
+        const Fitted moved = fit(read + "Formula \"x1=x1-13\"\nVerbose\n" + k.line);
+        ASSERT_EQ(moved.report.c.size(), f.report.c.size());
+        EXPECT_FALSE(moved.report.warned);
+        EXPECT_NEAR(moved.report.std_dev, f.report.std_dev, 2e-5 * f.report.std_dev);
+        ASSERT_EQ(moved.x.size(), f.x.size());
+        double scale = 0;
+        for (float v : f.y)
+            scale = std::max(scale, std::fabs(static_cast<double>(v)));
+        for (size_t i = 0; i < f.x.size(); ++i) {
+            EXPECT_NEAR(moved.x[i], f.x[i] - 13, 1e-4) << i;
+            EXPECT_NEAR(moved.y[i], f.y[i], 1e-4 * scale) << f.x[i];
+            EXPECT_NEAR(eval(moved.report.c, moved.x[i]), moved.y[i], 1e-3 * scale) << moved.x[i];
+            if (!k.warned) {
+                EXPECT_NEAR(eval(f.report.c, f.x[i]), f.y[i], 1e-3 * scale) << f.x[i];
+            }
+        }
+        // The deviation: the squared differences of the points from the
+        // curve (of the well-printed coefficients), over n - k - 1.
+        double squares = 0;
+        for (int i = 0; i < kPoints; ++i) {
+            const double d = py[static_cast<size_t>(i)] - eval(moved.report.c, px[static_cast<size_t>(i)] - 13);
+            squares += d * d;
+        }
+        EXPECT_NEAR(f.report.std_dev, std::sqrt(squares / (kPoints - k.order - 1)), 5e-4 * f.report.std_dev);
+    }
+    // The report written on the plot carries the warning too.
+    const std::string plot =
+        outputs_of(read + "Fit Curve=1 Function=Polynomial Order=6 FIT_RESULT_AS_ANNOTATION=Yes XStart=5% "
+                          "YStart=10%\nSendToFile File=\"fit.ps\"\n");
+    EXPECT_NE(plot.find("\nfile fit.ps:\n"), std::string::npos) << plot.substr(0, 300);
+    EXPECT_NE(plot.find("Warning: the coefficients printed"), std::string::npos);
+
+    // A TIFF picture as a surface: two levels over a grey table.
+    auto surface_of = [&](const char *name) {
+        fresh();
+        const std::string said = run(std::string("ReadBinSurface \"") + name + "\" TIFFGIF\n");
+        const int s = get_setpointer(0);
+        std::vector<float> z;
+        if (s >= 0 && Tria[s].in_use)
+            z.assign(Tria[s].z, Tria[s].z + Tria[s].point_count);
+        EXPECT_FALSE(z.empty()) << said;
+        for (int i = 0; i < 256; ++i)
+            EXPECT_TRUE(GRAPH[0].lut_red[i] == GRAPH[0].lut_green[i] && GRAPH[0].lut_red[i] == GRAPH[0].lut_blue[i])
+                << "a grey table: " << i;
+        drop_lut(USER_LUT.id);
+        return z;
+    };
+    {
+        // 64 greys, index i the grey 4 i, across each line.
+        constexpr int W = 64, H = 4;
+        uint16_t grey[256] = {};
+        for (int i = 0; i < 64; ++i)
+            grey[i] = static_cast<uint16_t>(4 * i);
+        std::vector<unsigned char> pixels(W * H);
+        for (int k = 0; k < W * H; ++k)
+            pixels[static_cast<size_t>(k)] = static_cast<unsigned char>(k % W);
+        int depth = 8, width = W, height = H;
+        tiffwrite(&depth, &width, &height, grey, grey, grey, pixels.data(), pixels.data(), pixels.data(),
+                  file("grey.tif").c_str(), "", "", "", 0);
+        ASSERT_EQ(width, W);
+        const std::vector<float> z = surface_of("grey.tif");
+        ASSERT_EQ(z.size(), pixels.size());
+        for (size_t k = 0; k < z.size(); ++k)
+            EXPECT_EQ(z[k], 4 * (k % W) >= 200 ? 255.0f : 0.0f) << "grey " << 4 * (k % W);
+    }
+    // Black and white, 512 x 4 (a file of more than 256 bytes), each
+    // line's bits packed at the start of its 512 bytes: three lines set and
+    // one clear, then one set and three clear; the more frequent is 255.
+    for (int set_lines : {3, 1}) {
+        SCOPED_TRACE(set_lines);
+        constexpr int W = 512, H = 4;
+        std::vector<unsigned char> packed(W * H, 0);
+        for (int r = 0; r < set_lines; ++r)
+            std::fill_n(packed.begin() + r * W, W / 8, 0xFF);
+        uint16_t none[256] = {};
+        int depth = 1, width = W, height = H;
+        tiffwrite(&depth, &width, &height, none, none, none, packed.data(), packed.data(), packed.data(),
+                  file("bw.tif").c_str(), "", "", "", 0);
+        ASSERT_EQ(width, W);
+        const std::vector<float> z = surface_of("bw.tif");
+        ASSERT_EQ(z.size(), static_cast<size_t>(W * H));
+        EXPECT_EQ(std::count(z.begin(), z.end(), 255.0f), 3 * W);
+        EXPECT_EQ(std::count(z.begin(), z.end(), 0.0f), W);
     }
 }
