@@ -268,7 +268,11 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
         // The folder is asked as a creation would ask it.
         const char *slash = std::strrchr(name, '/');
         const std::string folder = !slash ? "." : slash == name ? "/" : std::string(name, static_cast<size_t>(slash - name));
-        if (access(folder.c_str(), W_OK | X_OK) == 0)
+        // A name under a file that is no folder could not be made in it.
+        struct stat st {};
+        if (stat(folder.c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+            errno = ENOTDIR;
+        else if (access(folder.c_str(), W_OK | X_OK) == 0)
             return 1;
     }
     refused_name(name, base, len, extension);

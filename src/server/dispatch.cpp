@@ -14,6 +14,7 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/replace_file.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "command/command.h"
 #include "command/dec_output.h"
@@ -389,7 +390,8 @@ bool output(const NetFrame *f)
             return false;
         Ard_strlcpy(name, "ArdenoTempPr");
     } else if (!copy_name(f, 4, name, sizeof name)) {
-        std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
+        const int err = errno;
+        std::printf("Unable to open/create: %s (%s)\n", Ard_visible(name).c_str(), Ard_error_text(err));
         return true;
     }
     Main_Logo.on = net_int(f, 1);
@@ -404,7 +406,8 @@ bool output(const NetFrame *f)
     if (kind == 0) {
         temporary.emplace(name, ".ps", StagedFile::Numbered{});
         if (!temporary->made() || Ard_strlcpy(name, temporary->name().c_str(), sizeof name) >= sizeof name) {
-            std::printf("Unable to open/create: %s.ps\n", Ard_visible(name).c_str());
+            const int err = errno;
+            std::printf("Unable to open/create: %s.ps (%s)\n", Ard_visible(name).c_str(), Ard_error_text(err));
             return true;
         }
     }
@@ -413,7 +416,8 @@ bool output(const NetFrame *f)
     std::optional<StagedFile> reserved;
     if (kind != 0 && !(page ? Plot_reserve_file_name(name, kind == 3 ? ".eps" : ".ps", reserved)
                             : Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", 2))) {
-        std::printf("Unable to open/create: %s\n", Ard_visible(name).c_str());
+        const int err = errno;
+        std::printf("Unable to open/create: %s (%s)\n", Ard_visible(name).c_str(), Ard_error_text(err));
         return true;
     }
     const double size = kind == 3 ? 15.0 : sent_size > 0 ? sent_size : 15.0;
@@ -428,9 +432,11 @@ bool output(const NetFrame *f)
     const int written = Ftr_postprepfromnet(w, 1, size, name, net_int(f, 6), &taken);
     EPS = eps;
     // A page not written whole leaves nothing under the name made for it
-    // (the file goes with `reserved`).
+    // (the file goes with `reserved`), and is said here; a plot's failure
+    // was said where the plot was written.
     if (written != 0 || (reserved && !reserved->keep())) {
-        std::printf("%s\n", Ard_write_failed_text(name, errno).c_str());
+        if (page)
+            std::printf("%s\n", Ard_write_failed_text(name, errno).c_str());
         return true;
     }
     if (!temporary)

@@ -89,6 +89,23 @@ protected:
              false},
         };
     }
+
+    // A plot is written whole to a fresh file of its own and then takes its
+    // name: nothing is reserved under the name, only the folder is asked.
+    std::vector<ardeno_test::ReservedRoad> plot_roads()
+    {
+        const std::string data = file("d.txt");
+        return {
+            {"plot to a file", "plot.ps",
+             [this, data](const std::string &folder) {
+                 return run("ReadFile \"" + data + "\"\nSendToFile File=\"" + folder + "/plot\"\n");
+             }},
+            {"EPS plot to a file", "plot.eps",
+             [this, data](const std::string &folder) {
+                 return run("ReadFile \"" + data + "\"\nSendToEPSFile File=\"" + folder + "/plot\"\n");
+             }},
+        };
+    }
 };
 
 TEST_F(ReservedOutputs, ANameTakenAfterTheReservationIsLeftToItsOwner)
@@ -98,7 +115,10 @@ TEST_F(ReservedOutputs, ANameTakenAfterTheReservationIsLeftToItsOwner)
 
 TEST_F(ReservedOutputs, AFolderThatCannotTakeTheOutputKeepsNoPartOfIt)
 {
-    ardeno_test::check_unwritable_folders(roads(), dir_.path());
+    std::vector<ardeno_test::ReservedRoad> all = roads();
+    for (ardeno_test::ReservedRoad &road : plot_roads())
+        all.push_back(std::move(road));
+    ardeno_test::check_unwritable_folders(all, dir_.path());
 }
 
 }  // namespace

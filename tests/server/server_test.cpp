@@ -10,6 +10,7 @@
 #include "support/ghostscript.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "support/reserved_outputs.h"
 #include "support/xvfb.h"
 #include "server_run.h"
 #include "sibling_frames.h"
@@ -470,6 +471,32 @@ TEST(HeadlessServer, OutputRequestsWriteFiles)
 
     const std::string out = h.end();
     EXPECT_NE(out.find("Unable to open/create: " + h.dir.file("no/such/dir/p.ps")), std::string::npos) << out;
+}
+
+// The server's PostScript outputs, a plot, an EPS plot and a page of
+// cells, into folders that cannot take them: nothing of them is left, and
+// the server says the file and the reason in one line.
+TEST(HeadlessServer, OutputsThatCannotBeWrittenLeaveNothingAndSayWhyOnce)
+{
+    ardeno_test::TempDir scratch;
+    auto road = [](const char *name, const char *leaf, int kind, bool page) {
+        return ardeno_test::ReservedRoad{name, leaf, [kind, page, leaf](const std::string &folder) {
+                                             Headless h;
+                                             if (!h.start())
+                                                 return "(no server) " + h.s.output();
+                                             h.s.send(NET_DATA, curve(1));
+                                             if (page)
+                                                 h.s.send(NET_PAGECELL,
+                                                          Fields().i(1).f(1).f(2).f(9).f(8).i(2).i(0).i(0));
+                                             const std::string stem(leaf, std::strchr(leaf, '.'));
+                                             h.s.send(NET_OUTPUT, output(1, 0, kind, folder + "/" + stem));
+                                             h.sync();
+                                             return h.end();
+                                         }};
+    };
+    ardeno_test::check_unwritable_folders({road("plot", "plot.ps", 1, false), road("EPS plot", "plot.eps", 3, false),
+                                           road("page of cells", "page.ps", 1, true)},
+                                          scratch.path());
 }
 
 // Request 89 kind 2 with the image format in field 3.

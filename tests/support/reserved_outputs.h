@@ -49,6 +49,14 @@ inline std::set<std::string> names_in(const std::string &dir)
 
 inline bool has(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
+inline size_t times(const std::string &text, const std::string &part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
 // Standard output of f through a pipe: nothing of it is a file, so a file
 // size limit or a full disk does not touch it.
 inline std::string said_through_pipe(const std::function<void()> &f)
@@ -181,7 +189,7 @@ inline bool mount_small_tmpfs(const std::string &at, const char *options)
 // The folders that cannot take a road's output, and the reason each is
 // said with: a full disk, a read-only folder, a missing folder, a FIFO and
 // a file where the folder should be. No file of the road is left in any,
-// and the road says the file and the reason; a FIFO or a folder already
+// and the road says the file and the reason, once; a FIFO or a folder already
 // under the output's name is left as it is, and the output takes the next
 // free name.
 inline void check_unwritable_folders(const std::vector<ReservedRoad> &roads, const std::string &scratch)
@@ -230,6 +238,7 @@ inline void check_unwritable_folders(const std::vector<ReservedRoad> &roads, con
             EXPECT_TRUE(has(said, "Unable to ") || has(said, "Cannot open")) << said;
             EXPECT_TRUE(has(said, c.folder + "/" + road.leaf)) << said;
             EXPECT_TRUE(has(said, c.reason)) << said;
+            EXPECT_EQ(times(said, c.folder + "/" + road.leaf), 1u) << "said once, with its one reason: " << said;
         }
         // A FIFO and a folder under the output's name stay what they are.
         const std::string folder = scratch + "/taken";
