@@ -37,6 +37,8 @@
 #include "print/ps_annot.h"
 #include "print/ps_device.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -827,9 +829,15 @@ void Ftrdec_display()
     }
     if (!post_filename[0])
         return;
+    // The file shown is removed afterwards only while its name still
+    // names it: another program may have put a file of its own there.
+    struct stat shown {};
+    const bool known = lstat(post_filename, &shown) == 0 && S_ISREG(shown.st_mode);
     if (Ard_run_user_command(GHOSTVIEW, post_filename, background) != 0)
         std::printf("Viewer command failed: %s\n", Ard_visible(GHOSTVIEW).c_str());
-    if (remove_after)
+    struct stat now {};
+    if (remove_after && known && lstat(post_filename, &now) == 0 && now.st_dev == shown.st_dev &&
+        now.st_ino == shown.st_ino)
         std::remove(post_filename);
 }
 

@@ -1079,6 +1079,14 @@ TEST_F(BatchProgramTest, ViewerRunsAfterTheRun)
     r = ardeno({"c.com"});
     EXPECT_EQ(ardeno_test::read_file(file("viewed")), "ArdenoTempPr.ps\npresent\n") << r.out;
     EXPECT_FALSE(exists(file("ArdenoTempPr.ps")));
+
+    // Another program's file put under the temporary's name while it is
+    // shown is not the program's to remove.
+    ardeno_test::write_script(file("swapview"), "printf theirs > other.part && mv other.part \"$1\"\n");
+    write("d.com", "ReadFile \"d.txt\"\nSendToDisplay Command=swapview\n");
+    r = ardeno({"d.com"});
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(ardeno_test::read_file(file("ArdenoTempGS.ps")), "theirs") << r.out;
 }
 
 TEST_F(BatchProgramTest, ViewerInTheBackgroundDoesNotHoldTheRun)
