@@ -507,9 +507,17 @@ void init_SETTING_PREF()
 
 int Plot_Get_Options()
 {
-    File f = Ard_open_input(preferences_path().c_str());
-    if (!f)
+    // The start reads the file up to three times; a refusal is said once.
+    static bool refused = false;
+    const std::string path = preferences_path();
+    File f = Ard_open_regular(path.c_str());
+    if (!f) {
+        if (errno == EINVAL && !refused) {
+            refused = true;
+            Ard_not_regular_file(path.c_str());
+        }
         return 0;
+    }
     // Lines longer than the buffer keep their first 511 characters.
     char line[kLineSize];
     size_t n = 0;

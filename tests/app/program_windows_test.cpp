@@ -1230,7 +1230,9 @@ TEST_P(StartUpFile, IsSaidAndLeftAloneAndTheProgramStarts)
             << read_file(home.file("out.txt"));
         const std::string out = read_file(home.file("out.txt"));
         if (c.said == Said::Line) {
-            EXPECT_NE(out.find("ERROR: Not a regular file: " + path + "\n"), std::string::npos) << out;
+            const std::string line = "ERROR: Not a regular file: " + path + "\n";
+            EXPECT_NE(out.find(line), std::string::npos) << out;
+            EXPECT_EQ(out.find(line), out.rfind(line)) << "said more than once\n" << out;
         } else {
             EXPECT_NE(find_window(d.get(), "Ardeno_mess"), 0u) << out;
         }
