@@ -383,6 +383,7 @@ TEST(ServerOptions, HelpIsWrittenInTheCharacterSetOfTheLocale)
             case 0xE0: plain += 'a'; break;
             case 0xE7: plain += 'c'; break;
             case 0xE8: case 0xE9: case 0xEA: plain += 'e'; break;
+            case 0xC0: plain += 'A'; break;
             case 0xC9: case 0xCA: plain += 'E'; break;
             case 0xEE: plain += 'i'; break;
             case 0xF4: plain += 'o'; break;
