@@ -633,3 +633,32 @@ TEST_F(SurfaceCommandTest, EveryPlotOfAFileKeepsItsSurface)
         }
     }
 }
+
+// What the end of a plot keeps: the current set, which the next plot may
+// still draw without reading it again; and with every set held by the plot
+// in hand, the surface that finds none says so in one line.
+TEST_F(SurfaceCommandTest, TheEndOfAPlotKeepsTheCurrentSetAndAFullTableIsSaid)
+{
+    grid("g.dat", 20, 20, [](int c, int r) { return (c * c + r * r) / 10.0; });
+    std::string out = run("ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\nSendToFile File=\"first\"\n"
+                          "DrawContour Value=30\nSendToFile File=\"second\"\n");
+    EXPECT_EQ(Tria[0].in_use, 1) << out;
+    EXPECT_EQ(Gfx[0].nlevels, 1) << out;
+    EXPECT_EQ(curves(), 1) << out;   // the level's curve
+
+    std::string points;
+    for (int i = 0; i < 400; ++i)
+        points += std::to_string((i * 37 % 101) / 101.0) + " " + std::to_string((i * 59 % 103) / 103.0) + "\n";
+    write("p.dat", points);
+    std::string plot;
+    for (int k = 0; k < ARD_MAXSETS + 1; ++k)
+        plot += "ReadFile \"p.dat\"\nConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.1 Ymin=0 Ymax=1 Ystep=0.1\n";
+    for (int s = 0; s < ARD_MAXSETS; ++s)
+        clear_DataStructure(s);
+    setpointer = -1;
+    out = run(plot);
+    const std::string line = "Allowed contour sets nb is full. delete one";
+    ASSERT_TRUE(has(out, line)) << out;
+    EXPECT_EQ(out.find(line), out.rfind(line)) << out;   // once, for the sixth
+    EXPECT_EQ(get_contsetnb(), ARD_MAXSETS);
+}
