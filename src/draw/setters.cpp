@@ -729,11 +729,42 @@ void clear_cirdia(int w)
     free_null(p.phi);
 }
 
+namespace {
+
+// Window w holds surface set s when the set was read into it or the window
+// shows the set's values as its surface image.
+bool holds_set(int w, int s)
+{
+    const SurfaceData &t = Tria[s];
+    const SurfaceMapping &m = GRAPH[w].mapping;
+    return Gfx[s].window == w || (m.attached && t.z && m.z == t.z);
+}
+
+// A window cleared for its next plot gives back the sets only it held, or
+// plot after plot would take a new set until none is free. The current set
+// stays (the commands and dialogs that follow may still draw it), and so
+// does a set that another window holds.
+void release_window_sets(int w)
+{
+    for (int s = 0; s < ARD_MAXSETS; ++s) {
+        if (!Tria[s].in_use || s == setpointer || !holds_set(w, s))
+            continue;
+        bool elsewhere = false;
+        for (int v = 0; v < ARD_MAXWIN && !elsewhere; ++v)
+            elsewhere = v != w && holds_set(v, s);
+        if (!elsewhere)
+            Ard_release_set(s);
+    }
+}
+
+}  // namespace
+
 void clear_all_all(int w)
 {
     GraphWindow *g = window_record(w);
     if (!g)
         return;
+    release_window_sets(w);
     g->selected_curve = -1;
     clear_data(w);
     clear_append(w);

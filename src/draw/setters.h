@@ -142,6 +142,8 @@ void xplot_expand_plots(int w, double ox0, double ox1, double oy0, double oy1, d
 void clear_data(int w);
 void clear_append(int w);
 void clear_cirdia(int w);
+// Everything the window shows; the surface sets that only this window held
+// are let go too (Ard_release_set), except the current set.
 void clear_all_all(int w);
 void clear_all_all2(int w);
 

@@ -70,6 +70,16 @@ void clear_DataStructure(int set)
         SEND_DONE[w] = 0;
 }
 
+void Ard_release_set(int set)
+{
+    if (set < 0 || set >= ARD_MAXSETS || Tria[set].in_use == 0)
+        return;
+    clear_DataStructure(set);
+    std::free(VIEWDATA[set].values);
+    VIEWDATA[set] = SurfaceViewImage{};
+    clear_GfxStructure(set);
+}
+
 int get_contsetnb()
 {
     int n = 0;

@@ -124,6 +124,11 @@ void Ard_free_triangulation(SurfaceData &set);
 // outside 0..4: nothing.
 void clear_DataStructure(int set);
 
+// Lets go a set in use as nothing holds it any more: its data as
+// clear_DataStructure, its cached overview image, and its ContourSet back
+// to defaults (so that it names no window). A free set: nothing.
+void Ard_release_set(int set);
+
 // Number of sets in use, 0..5.
 int get_contsetnb();
 

@@ -785,12 +785,9 @@ bool Plot_read_surface(ByteReader &in, int w, int32_t flags, bool *kept)
         return false;
     int set = setpointer;
     if (ADD_NEWPLOT || set < 0 || set >= ARD_MAXSETS) {
-        set = get_contfree();
-        if (set < 0) {
-            if (!shell_hooks.contour_dialog_shown())
-                Plot_message("Allowed contour sets nb is full. delete one\n");
+        set = Ard_claim_set();
+        if (set < 0)
             return true;
-        }
         setpointer = set;
     } else {
         Plot_clearVIEWSURF(set);

@@ -255,7 +255,7 @@ int Ard_point_surface_set()
     const int w = windownum;
     int set;
     if (ADD_NEWPLOT) {
-        set = get_contfree();
+        set = Ard_claim_set();
         if (set < 0)
             return -1;
         setpointer = set;
@@ -275,6 +275,9 @@ int Ard_point_surface_set()
         }
         shell_hooks.refresh_axis_limits();
     }
+    // The set is the window's: clearing the window for its next plot lets
+    // it go (draw/setters.h).
+    Gfx[set].window = Ard_valid_window(w) ? w : -1;
     if (Ard_valid_window(w))
         clear_pmima(w);
     return set;

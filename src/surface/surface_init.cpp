@@ -53,3 +53,11 @@ int get_contfree()
         Plot_message("Allowed contour sets nb is full. delete one\n");
     return -1;
 }
+
+int Ard_claim_set()
+{
+    const int set = get_contfree();
+    if (set < 0 && !shell_hooks.contour_dialog_shown())
+        Plot_message("Allowed contour sets nb is full. delete one\n");
+    return set;
+}

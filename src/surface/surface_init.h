@@ -11,3 +11,8 @@ void init_Gfx();
 // all five in use returns -1, changes nothing, and reports "Allowed contour
 // sets nb is full. delete one" when the contour dialog is shown.
 int get_contfree();
+
+// get_contfree for a read or build that adds a plot: with no set free it
+// says so whether or not the contour dialog is shown, since the plot is
+// then drawn without its surface.
+int Ard_claim_set();

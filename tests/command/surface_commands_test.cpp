@@ -14,6 +14,7 @@
 #include "read/zequation.h"
 #include "surface/lut.h"
 #include "surface/surface_init.h"
+#include "support/ghostscript.h"
 
 #include <unistd.h>
 
@@ -565,4 +566,99 @@ TEST_F(SurfaceCommandTest, ATiledPictureGivesTheSurfaceOfItsStrips)
     EXPECT_EQ(tiles.lines, strips.lines);
     EXPECT_EQ(tiles.z, strips.z);
     EXPECT_EQ(tiles.table, strips.table);
+}
+
+namespace {
+
+// Pixels of a colour far from grey: the surface image's, not the black
+// and white of frame, text and curves.
+long coloured_pixels(const ardeno_test::Image &img)
+{
+    long n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            if (std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 60)
+                ++n;
+        }
+    return n;
+}
+
+}  // namespace
+
+// A command file of seven plots, each building its surfaces from the
+// points it has just read and written to its own file: every page shows
+// what the first shows, however many plots came before (there are five
+// sets, and each plot's end lets go the sets only its window held).
+TEST_F(SurfaceCommandTest, EveryPlotOfAFileKeepsItsSurface)
+{
+    std::string points;
+    for (int i = 0; i < 400; ++i)
+        points += std::to_string((i * 37 % 101) / 101.0) + " " + std::to_string((i * 59 % 103) / 103.0) + "\n";
+    write("cs_1.0.dat", points);
+    const std::string read = "ReadFile \"cs_1.0.dat\" NColumns=2 XColumn=1 YColumn=2\n";
+    const struct {
+        const char *what;
+        std::string plot;
+    } cases[] = {
+        {"keywords", read + "ConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.1 Ymin=0 Ymax=1 Ystep=0.1\n"},
+        {"positional, percent", read + "ConvertToSurface 1 1 0 1 0.1 0 1 0.1\n"},
+        {"two surfaces a plot", read + "ConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.2 Ymin=0 Ymax=1 Ystep=0.2\n" +
+                                    read + "ConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.1 Ymin=0 Ymax=1 Ystep=0.1\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int s = 0; s < ARD_MAXSETS; ++s)
+            clear_DataStructure(s);
+        setpointer = -1;
+        std::string text;
+        const std::string names = "abcdefg";
+        for (char n : names)
+            text += c.plot + "SendToFile File=\"plot" + n + ".ps\" Color\n";
+        const std::string out = run(text);
+        EXPECT_FALSE(has(out, "full")) << out;
+        EXPECT_FALSE(has(out, "No surface")) << out;
+        const auto first = ardeno_test::gs_render(file("plota.ps"));
+        ASSERT_TRUE(first);
+        EXPECT_GT(coloured_pixels(*first), 2000);
+        for (char n : names.substr(1)) {
+            SCOPED_TRACE(std::string("plot ") + n);
+            const auto img = ardeno_test::gs_render(file(std::string("plot") + n + ".ps"));
+            ASSERT_TRUE(img);
+            const ardeno_test::ImageDiff d = ardeno_test::compare_images(*img, *first);
+            EXPECT_TRUE(d.same_size);
+            // The file's name in the signature line may differ.
+            EXPECT_LE(d.differing, 50) << coloured_pixels(*img) << " coloured pixels against "
+                                       << coloured_pixels(*first);
+        }
+    }
+}
+
+// What the end of a plot keeps: the current set, which the next plot may
+// still draw without reading it again; and with every set held by the plot
+// in hand, the surface that finds none says so in one line.
+TEST_F(SurfaceCommandTest, TheEndOfAPlotKeepsTheCurrentSetAndAFullTableIsSaid)
+{
+    grid("g.dat", 20, 20, [](int c, int r) { return (c * c + r * r) / 10.0; });
+    std::string out = run("ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\nSendToFile File=\"first\"\n"
+                          "DrawContour Value=30\nSendToFile File=\"second\"\n");
+    EXPECT_EQ(Tria[0].in_use, 1) << out;
+    EXPECT_EQ(Gfx[0].nlevels, 1) << out;
+    EXPECT_EQ(curves(), 1) << out;   // the level's curve
+
+    std::string points;
+    for (int i = 0; i < 400; ++i)
+        points += std::to_string((i * 37 % 101) / 101.0) + " " + std::to_string((i * 59 % 103) / 103.0) + "\n";
+    write("p.dat", points);
+    std::string plot;
+    for (int k = 0; k < ARD_MAXSETS + 1; ++k)
+        plot += "ReadFile \"p.dat\"\nConvertToSurface Curve=1 Xmin=0 Xmax=1 Xstep=0.1 Ymin=0 Ymax=1 Ystep=0.1\n";
+    for (int s = 0; s < ARD_MAXSETS; ++s)
+        clear_DataStructure(s);
+    setpointer = -1;
+    out = run(plot);
+    const std::string line = "Allowed contour sets nb is full. delete one";
+    ASSERT_TRUE(has(out, line)) << out;
+    EXPECT_EQ(out.find(line), out.rfind(line)) << out;   // once, for the sixth
+    EXPECT_EQ(get_contsetnb(), ARD_MAXSETS);
 }

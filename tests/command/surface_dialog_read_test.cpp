@@ -297,7 +297,11 @@ TEST_F(SurfaceDialogReadTest, AddingFillsAFreeSetAndReadsWaitForContourDrawing)
     EXPECT_EQ(read(0, "g.dat", f, &said), SurfaceReadOutcome::Busy);
     EXPECT_NE(said.find("Contours are being drawn"), std::string::npos) << said;
     ADD_NEWPLOT = 0;
+    // Window 2 shows set 0, so the command file's opening clear of window 0
+    // keeps it.
+    xplot_update_mapping(2, Tria[0], Gfx[0]);
     const std::string out = run("ReadSurface \"g.dat\"\n");
+    destroy_mapping(2);
     EXPECT_NE(out.find("Contours are being drawn"), std::string::npos) << out;
     EXPECT_EQ(setpointer, 1);
     EXPECT_EQ(get_contsetnb(), 2);

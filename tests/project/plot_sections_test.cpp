@@ -434,9 +434,11 @@ TEST_F(PlotSections, LabelsWithoutSurfaceAndTheChoiceOfSet)
     ASSERT_EQ(decode(bytes), 1);
     EXPECT_EQ(setpointer, 1);
     EXPECT_EQ(Gfx[1].window, 0);
+    // (Filled after the window's clear, which gives back the sets only the
+    // window held.)
+    clear_window();
     for (int s = 0; s < ARD_MAXSETS; ++s)
         Tria[s].in_use = 1;
-    clear_window();
     GRAPH[0].box_labels.shown = 0;
     SEND_DONE[0] = 0;
     std::vector<uint8_t> shown_box = bytes;

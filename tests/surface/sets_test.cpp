@@ -1,6 +1,8 @@
 // The set model: start-up values, claiming, counting, look-up and clearing.
 #include "surface_fixture.h"
 
+#include "draw/setters.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,4 +97,55 @@ TEST(SurfaceSets, ClearDataStructure)
     EXPECT_EQ(Tria[1].columns, 7);
     Tria[1].columns = 0;
     SEND_DONE[s] = 0;
+}
+
+// Clearing window 1 lets go a set that only window 1 held (read into it,
+// or shown as its surface image) unless it is the current set; a set that
+// window 2 holds stays.
+TEST(SurfaceSets, ClearingAWindowLetsGoTheSetsOnlyItHeld)
+{
+    const struct {
+        const char *what;
+        int read_into;   // the set's window, -1 none
+        int image_in;    // the window showing it as its image, -1 none
+        bool current;
+        bool kept;
+    } cases[] = {
+        {"read into it", 1, -1, false, false},
+        {"its image, read nowhere", -1, 1, false, false},
+        {"read into it and shown", 1, 1, false, false},
+        {"read into it, the current set", 1, 1, true, true},
+        {"read into it, shown by window 2", 1, 2, false, true},
+        {"read into window 2, shown by it", 2, 1, false, true},
+        {"window 2's alone", 2, 2, false, true},
+        {"nobody's", -1, -1, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_sets();
+        ASSERT_EQ(add_grid_set(3, 3, [](double x, double y) { return x + y; }), 1);
+        const int s = setpointer;
+        ASSERT_EQ(add_grid_set(3, 3, [](double x, double y) { return x - y; }), 1);
+        const int other = setpointer;
+        if (c.current)
+            setpointer = s;
+        Gfx[s].window = c.read_into;
+        VIEWDATA[s].values = static_cast<float *>(std::malloc(sizeof(float)));
+        VIEWDATA[s].width = VIEWDATA[s].height = 1;
+        if (c.image_in >= 0)
+            xplot_update_mapping(c.image_in, Tria[s], Gfx[s]);
+        clear_all_all(1);
+        EXPECT_EQ(Tria[s].in_use, c.kept ? 1 : 0);
+        EXPECT_EQ(VIEWDATA[s].values != nullptr, c.kept);
+        EXPECT_EQ(Gfx[s].window, c.kept ? c.read_into : -1);
+        EXPECT_EQ(Tria[other].in_use, 1);
+        EXPECT_EQ(setpointer, c.current ? s : other);   // never moved
+        if (c.image_in == 2) {
+            EXPECT_EQ(GRAPH[2].mapping.attached, 1);
+        }
+        clear_all_all(2);
+        std::free(VIEWDATA[s].values);
+        VIEWDATA[s] = SurfaceViewImage{};
+    }
+    reset_sets();
 }
