@@ -507,13 +507,16 @@ void init_SETTING_PREF()
 
 int Plot_Get_Options()
 {
-    // The start reads the file up to three times; a refusal is said once.
-    static bool refused = false;
+    // The start reads the file up to three times: the refusal of one
+    // thing in its place is said once.
+    static struct stat refused {};
     const std::string path = preferences_path();
     File f = Ard_open_regular(path.c_str());
     if (!f) {
-        if (errno == EINVAL && !refused) {
-            refused = true;
+        struct stat st {};
+        if (errno == EINVAL &&
+            !(stat(path.c_str(), &st) == 0 && st.st_dev == refused.st_dev && st.st_ino == refused.st_ino)) {
+            refused = st;
             Ard_not_regular_file(path.c_str());
         }
         return 0;
