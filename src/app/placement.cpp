@@ -355,6 +355,31 @@ struct StartUpBars {
 };
 StartUpBars start_up_bars;
 
+// The plot windows laid out one after another (Ard_plot_layout), for the
+// first six: where the first stood when the second was placed. Off until
+// then, and again when a plot window opens with none shown.
+constexpr int kLaidOut = 6;
+struct Layout {
+    bool on = false;
+    int x = 0, y = 0;
+};
+Layout layout;
+
+// A plot window placed at a free place of the layout goes under the plot
+// windows of later places that it would cover (`over`), and stays above
+// the others it covers (`beneath`), once mapped: as it would stand had it
+// opened in its turn.
+struct Under {
+    std::vector<Widget> over, beneath;
+    int asks = 0;
+    std::vector<int> seen;   // the stack when last asked
+    bool raising = false;    // the manager took "under" for "to the bottom"
+};
+std::map<Widget, Under> under;
+// Asks the manager, while a shell stands otherwise, to stack it as Under
+// says.
+void keep_under(Widget shell);
+
 // A manager may put a frame a few pixels off the place asked for, or be
 // larger than the margin kept for it: the shell is moved (and cut) until
 // its frame stands where it was placed, at most this many times.
@@ -577,6 +602,7 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
 {
     follow_frame(shell, event);
     keep_start_up_bars(shell);
+    keep_under(shell);
 }
 
 // A step of the manager (`step`), or another event of a shell whose frame
@@ -647,8 +673,10 @@ Boolean frame_dispatch(XEvent *event)
             watch_frame(shell, nullptr, event, &unused);
         }
     if (event->type == MapNotify && event->xmap.event == event->xmap.window)
-        if (Widget shell = shell_of_frame(event->xmap.window))
+        if (Widget shell = shell_of_frame(event->xmap.window)) {
             under_askers(shell);
+            keep_under(shell);
+        }
     const XtEventDispatchProc previous =
         event->type == MapNotify ? previous_map_dispatch : previous_configure_dispatch;
     return previous ? previous(event) : False;
@@ -682,6 +710,11 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
         start_up_bars = {};
     if (last_plot == shell)
         last_plot = nullptr;
+    under.erase(shell);
+    for (auto &[below, u] : under) {
+        std::erase(u.over, shell);
+        std::erase(u.beneath, shell);
+    }
     std::erase(hooked, shell);
     std::erase(framed_before, shell);
     forget_map_watch(shell);
@@ -1128,17 +1161,40 @@ int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
     return depth;
 }
 
+// The width of a plot window's title as its manager may write it: the
+// title in the font of its menu titles (`entry`'s), and three fifths more
+// (a manager's title font is often larger, or bold: icewm's is half as
+// wide again).
+int title_guess(Widget plot, Widget entry)
+{
+    char *title = nullptr;
+    XmRenderTable table = nullptr;
+    XtVaGetValues(plot, XtNtitle, &title, nullptr);
+    XtVaGetValues(entry, XmNrenderTable, &table, nullptr);
+    if (!title || !table)
+        return 0;
+    XmString text = XmStringCreateLocalized(title);
+    const int width = XmStringWidth(table, text);
+    XmStringFree(text);
+    return width * 8 / 5;
+}
+
 // The parts of a plot window whose frame is `frame` that a plot window
 // opened over it leaves in view, on the root window: the titles of the
 // menus that can be used (the greyed one left out), and its title bar
-// from the left up to their end, where its title is written.
-std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame)
+// from the left up to their end and up to the end of its title as a
+// manager that centres it in the title bar writes it (most do; the others
+// write it at the left). `width` (when asked for) is how far from the
+// frame's left edge these reach.
+std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame, int *width = nullptr)
 {
     std::vector<ShellBox> parts;
+    if (width)
+        *width = 0;
     if (!XtIsRealized(plot))
         return parts;
     const ShellBox at = window_place(plot, frame);
-    int right = 0;
+    int right = 0, guess = 0;
     each_managed(plot, [&](Widget w) {
         unsigned char type = 0;
         if (!XmIsRowColumn(w) || (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type != XmMENU_BAR))
@@ -1151,28 +1207,168 @@ std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame)
             if (XtIsManaged(children[i]) && XtIsSensitive(children[i]) && box_in_shell(plot, children[i], &b)) {
                 parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height});
                 right = std::max(right, at.x + b.x + b.width);
+                if (guess == 0)
+                    guess = title_guess(plot, children[i]);
             }
     });
     const int top = manager_running(XtScreen(plot)) ? extents_of(plot).top : 0;
+    if (top > 0 && guess > 0)
+        right = std::max(right, frame.x + (frame.width + guess + 1) / 2);
     if (top > 0 && right > frame.x)
         parts.push_back({frame.x, frame.y, right - frame.x, top});
+    if (width)
+        *width = std::max(0, right - frame.x);
     return parts;
 }
 
+// Where a shell's frame stands among the children of the root window, 0 at
+// the bottom; -1 when not found.
+int stack_index(Widget shell)
+{
+    Display *d = XtDisplay(shell);
+    const Window top = top_window(d, XtWindow(shell));
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int n = 0;
+    int index = -1;
+    if (XQueryTree(d, RootWindowOfScreen(XtScreen(shell)), &root, &parent, &children, &n))
+        for (unsigned int i = 0; i < n; ++i)
+            if (children[i] == top)
+                index = static_cast<int>(i);
+    if (children)
+        XFree(children);
+    return index;
+}
+
+// Whether the manager running on the screen announces `what` among the
+// conventions it supports (_NET_SUPPORTED).
+bool manager_supports(Screen *s, const char *what)
+{
+    Display *d = DisplayOfScreen(s);
+    const Atom atom = XInternAtom(d, what, True);
+    if (atom == None)
+        return false;
+    const std::vector<long> atoms = window_longs(d, RootWindowOfScreen(s), "_NET_SUPPORTED", XA_ATOM, 1024);
+    return std::find(atoms.begin(), atoms.end(), static_cast<long>(atom)) != atoms.end();
+}
+
+// Asks the manager to restack a mapped shell's frame: under another's
+// (`sibling`, with `mode` Below), or to the top (no sibling, Above), not
+// giving it the focus. By the desktop's conventions' message where the
+// manager supports it (as a pager sends it: the sender the managers heed),
+// else by a request to restack the shell's window (ICCCM), which a manager
+// applies to the frames.
+void restack(Widget shell, Widget sibling, int mode)
+{
+    Display *d = XtDisplay(shell);
+    Screen *s = XtScreen(shell);
+    if (manager_supports(s, "_NET_RESTACK_WINDOW")) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = XtWindow(shell);
+        e.xclient.message_type = XInternAtom(d, "_NET_RESTACK_WINDOW", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 2;
+        e.xclient.data.l[1] = sibling ? static_cast<long>(XtWindow(sibling)) : 0;
+        e.xclient.data.l[2] = mode;
+        XSendEvent(d, RootWindowOfScreen(s), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        return;
+    }
+    XWindowChanges changes{};
+    changes.sibling = sibling ? XtWindow(sibling) : None;
+    changes.stack_mode = mode;
+    XReconfigureWMWindow(d, XtWindow(shell), XScreenNumberOfScreen(s), (sibling ? CWSibling : 0) | CWStackMode,
+                         &changes);
+}
+
+// A shell to stack as Under says, at an event of its own or its frame's.
+// While it stands above one it should go under, it is asked to go right
+// under the lowest of those. Once it is seen under one it should stay
+// above (a manager that takes that for "to the bottom": openbox), it is
+// raised instead, then those it should go under, in the order of their
+// places (again while it stands above some of those). Asked again when
+// the stack has changed since (a manager that stacks a frame when it maps
+// it), a few times at most; forgotten once it stands as it should.
+void keep_under(Widget shell)
+{
+    const auto it = under.find(shell);
+    if (it == under.end())
+        return;
+    Under &u = it->second;
+    std::erase_if(u.over, [](Widget w) { return !w || !is_mapped(w); });
+    std::erase_if(u.beneath, [](Widget w) { return !w || !is_mapped(w); });
+    if (!is_mapped(shell) || u.over.empty()) {
+        if (u.over.empty())
+            under.erase(it);
+        return;
+    }
+    const int mine = stack_index(shell);
+    std::vector<int> seen{mine};
+    bool high = false, low = false;
+    for (Widget w : u.over) {
+        seen.push_back(stack_index(w));
+        high = high || seen.back() < mine;
+    }
+    for (Widget w : u.beneath) {
+        seen.push_back(stack_index(w));
+        low = low || seen.back() > mine;
+    }
+    if (std::find(seen.begin(), seen.end(), -1) != seen.end())
+        return;   // not framed yet
+    if ((!high && !low) || u.asks >= 2 * kFrameMoves) {
+        under.erase(it);
+        return;
+    }
+    if (u.asks > 0 && seen == u.seen)
+        return;   // asked for already: the manager has not handled it yet
+    ++u.asks;
+    u.seen = seen;
+    // The lowest of those to go under.
+    std::vector<std::pair<int, Widget>> over;
+    for (size_t i = 0; i < u.over.size(); ++i)
+        over.emplace_back(seen[1 + i], u.over[i]);
+    std::sort(over.begin(), over.end());
+    if (low)
+        u.raising = true;
+    if (!u.raising) {
+        restack(shell, over.front().second, Below);
+        return;
+    }
+    // Those to go under raised after it, in the order of their places;
+    // while the manager has not handled all of them, it may be seen above
+    // some.
+    if (low)
+        restack(shell, nullptr, Above);
+    for (Widget w : u.over)
+        restack(w, nullptr, Above);
+}
+
+// Whether a frame `box` stands at `place` (within the few
+// pixels a manager may put a frame off its place).
+bool stands_at(const ShellBox &box, const ShellBox &place)
+{
+    return std::abs(box.x - place.x) <= kFrameSlip && std::abs(box.y - place.y) <= kFrameSlip;
+}
+
 // Where the frame `frame` of a new plot window `shell` goes after plot
-// window `previous`: a step down and right of it, the step being the
-// depth of its title bar and menu bar, so that both stay in view. Where
-// that place is not inside the work area, or hides the titles of a plot
-// window shown (titles_in_view), a step straight down; else a new column:
-// the first place, from the top of the work area down and from its left,
-// that hides none of them (at the top, right of the titles of those
-// shown, or below the bars of one). So at 1024 x 768 six plot windows
-// stand in two columns of three, each one's title and menu titles in
-// view. A second plot window that finds no room right of the first, which
-// the program placed and nobody moved since, has the first moved to the
-// left edge of the work area, at its row, to make room for the cascade
-// (unless a dialog shown there would hide its titles).
-// Past that the cascade wraps inside the work area: back to its left
+// window `previous`. The first six stand in the layout of Ard_plot_layout,
+// from where the first window stood when the second was placed; each new
+// one takes the first place of it that no plot window shown stands at,
+// that is inside the work area and that covers the titles (titles_in_view)
+// of none of the windows it goes over: it goes under those of later places
+// it would cover, as it would stand had it opened in its turn. So at 1024
+// x 768 six plot windows stand in two columns of three, each one's title
+// and menu titles in view, and one opened after the user closed some takes
+// a place they left. A second plot window that finds no room right of the
+// first, or no room below it for the column, which the program placed and
+// nobody moved since, has the first moved to the left edge of the work
+// area (or up), to make room for the layout (unless a dialog shown there
+// would hide its titles).
+// Past the layout: a step down and right of the previous window, the step
+// being the depth of its title bar and menu bar, so that both stay in
+// view; where that place is not inside the work area, or hides the titles
+// of a plot window shown, a step straight down; else the first place, from
+// the top of the work area down and from its left, that hides none of
+// them. Past that the cascade wraps inside the work area: back to its left
 // edge where it would pass the right one, back to its top where it would
 // pass the bottom; a wrapped place that would hide the previous window's
 // bars goes where it hides least of its menu titles and of the part of
@@ -1183,63 +1379,91 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
     ShellBox last = frame_box(previous);
     std::vector<ShellBox> bars;
     const int step = std::max(bars_depth(previous, last, bars), 1);
+    int titles_width = 0;
+    titles_in_view(previous, last, &titles_width);
     auto inside = [&](const ShellBox &p) {
         return p.x >= area.x && p.y >= area.y && p.x + p.width <= area.x + area.width &&
                p.y + p.height <= area.y + area.height;
     };
-    // The titles of the plot windows shown.
+    // The plot windows shown.
     std::vector<Widget> others;
     for (int n = 1; n < ARD_MAXWIN; ++n)
         if (Widget top = mainplotwindow[n].top; top && XtParent(top) != shell && is_mapped(XtParent(top)))
             others.push_back(XtParent(top));
-    if (others.size() == 1 && others[0] == previous && !moved_by_another(previous) && last.x > area.x &&
-        last.x + step + frame.width > area.x + area.width) {
-        const ShellBox left{area.x, last.y, last.width, last.height};
-        // Not with its titles under a dialog shown (they stand above it).
-        const std::vector<ShellBox> moved_titles = titles_in_view(previous, left);
-        bool under = false;
-        for (Widget w : shells_shown())
-            if (!is_plot_window_shell(w) && is_mapped(w))
-                for (const ShellBox &t : moved_titles)
-                    under = under || overlap(t, frame_box(w)) > 0;
-        if (!under && inside(left) && inside({left.x + step, left.y + step, frame.width, frame.height})) {
-            move_frame(previous, left);
-            last = left;
-            bars.clear();
-            bars_depth(previous, last, bars);
+    if (!layout.on) {
+        ShellBox to = last;
+        if (others.size() == 1 && others[0] == previous && !moved_by_another(previous)) {
+            if (last.x > area.x && last.x + step + frame.width > area.x + area.width)
+                to.x = area.x;
+            to.y = Ard_plot_layout_row(to, area, step, kLaidOut);
         }
+        if (!same_box(to, last)) {
+            // Not with its titles under a dialog shown (they stand above it).
+            const std::vector<ShellBox> moved_titles = titles_in_view(previous, to);
+            bool hidden = false;
+            for (Widget w : shells_shown())
+                if (!is_plot_window_shell(w) && is_mapped(w))
+                    for (const ShellBox &t : moved_titles)
+                        hidden = hidden || overlap(t, frame_box(w)) > 0;
+            if (!hidden && inside(to) && inside({to.x + step, to.y + step, frame.width, frame.height})) {
+                move_frame(previous, to);
+                last = to;
+                bars.clear();
+                bars_depth(previous, last, bars);
+            }
+        }
+        layout = {true, last.x, last.y};
+    }
+    // Where the windows shown stand (the previous one where it goes).
+    auto box_of = [&](Widget w) { return w == previous ? last : frame_box(w); };
+    const std::vector<ShellBox> places =
+        Ard_plot_layout({layout.x, layout.y, frame.width, frame.height}, area, step, titles_width, kLaidOut);
+    std::vector<int> place_of(others.size(), -1);
+    for (size_t i = 0; i < others.size(); ++i)
+        for (size_t j = 0; j < places.size() && place_of[i] < 0; ++j)
+            if (stands_at(box_of(others[i]), places[j]))
+                place_of[i] = static_cast<int>(j);
+    for (size_t j = 0; j < places.size(); ++j) {
+        const ShellBox &p = places[j];
+        if (!inside(p) || std::find(place_of.begin(), place_of.end(), static_cast<int>(j)) != place_of.end())
+            continue;
+        bool clear = true;
+        Under u;
+        std::vector<std::pair<int, Widget>> over;   // those that stay above, by place
+        for (size_t i = 0; i < others.size() && clear; ++i) {
+            const ShellBox b = box_of(others[i]);
+            if (overlap(p, b) == 0)
+                continue;
+            if (place_of[i] > static_cast<int>(j)) {
+                over.emplace_back(place_of[i], others[i]);
+                continue;
+            }
+            u.beneath.push_back(others[i]);
+            for (const ShellBox &t : titles_in_view(others[i], b))
+                clear = clear && overlap(p, t) == 0;
+        }
+        if (!clear)
+            continue;
+        std::sort(over.begin(), over.end());
+        for (const auto &[at, w] : over)
+            u.over.push_back(w);
+        if (!u.over.empty())
+            under[shell] = u;
+        return p;
     }
     std::vector<ShellBox> titles;
     for (Widget w : others) {
-        // The previous one where it goes, when it moves.
-        const std::vector<ShellBox> parts = titles_in_view(w, w == previous ? last : frame_box(w));
+        const std::vector<ShellBox> parts = titles_in_view(w, box_of(w));
         titles.insert(titles.end(), parts.begin(), parts.end());
     }
     auto clear = [&](const ShellBox &p) {
         return inside(p) &&
                std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return overlap(p, t) > 0; });
     };
-    // Where the work area cannot hold six in one cascade, a column holds
-    // three: a fourth step there would leave the next windows no place
-    // that keeps the earlier titles in view. The column is the run of
-    // shown plot windows a step above one another, up from the previous.
-    int column = 1;
-    if (area.height < 5 * step + frame.height)
-        for (ShellBox at = last; column < 3;) {
-            const auto above = std::find_if(others.begin(), others.end(), [&](Widget w) {
-                const ShellBox b = frame_box(w);
-                return b.y == at.y - step && (b.x == at.x - step || b.x == at.x);
-            });
-            if (above == others.end())
-                break;
-            at = frame_box(*above);
-            ++column;
-        }
-    if (column < 3)
-        for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
-                                  ShellBox{last.x, last.y + step, frame.width, frame.height}})
-            if (clear(p))
-                return p;
+    for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
+                              ShellBox{last.x, last.y + step, frame.width, frame.height}})
+        if (clear(p))
+            return p;
     std::vector<long> xs{area.x}, ys{area.y};
     for (const ShellBox &t : titles) {
         xs.push_back(long{t.x} + t.width);
@@ -1545,6 +1769,78 @@ GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const Shell
     return g;
 }
 
+namespace {
+
+// How many frames of `height`, each `step` below the one before, from row
+// `top` down, stand inside `area`.
+int column_places(int top, const ShellBox &area, int height, int step)
+{
+    const long room = long{area.y} + area.height - height - top;
+    return room < 0 ? 0 : static_cast<int>(room / step + 1);
+}
+
+// How many of `count` plot windows a column of the layout holds, its first
+// at row `top`: all where they fit, else as many each as the fewest
+// columns need; 0 where none fits.
+int layout_column(int top, const ShellBox &area, int height, int step, int count)
+{
+    const int rows = column_places(top, area, height, step);
+    if (rows >= count || rows <= 0)
+        return rows <= 0 ? 0 : count;
+    const int columns = (count + rows - 1) / rows;
+    return (count + columns - 1) / columns;
+}
+
+}  // namespace
+
+std::vector<ShellBox> Ard_plot_layout(ShellBox first, ShellBox area, int step, int titles, int count)
+{
+    std::vector<ShellBox> places;
+    step = std::max(step, 1);
+    const int width = first.width, height = first.height;
+    // The rightmost place of a frame inside the area.
+    const long right = long{area.x} + area.width - width;
+    if (count <= 0)
+        return places;
+    if (column_places(first.y, area, height, step) >= count) {
+        long x = first.x;
+        for (int k = 0; k < count; ++k) {
+            if (k > 0 && x + step <= right)
+                x += step;
+            places.push_back({static_cast<int>(x), first.y + k * step, width, height});
+        }
+        return places;
+    }
+    const int per = layout_column(first.y, area, height, step, count);
+    if (per == 0)
+        return {first};
+    const int columns = (count + per - 1) / per;
+    long x = first.x;
+    int top = first.y;
+    for (int c = 0; c < columns && static_cast<int>(places.size()) < count; ++c) {
+        if (c > 0 && (x > right || column_places(top, area, height, step) < per))
+            break;
+        // As far right as leaves the later columns room.
+        const long later = columns - 1 - c;
+        const long dx = per > 1 ? std::clamp<long>((right - x - later * titles) / (per - 1), 0, step) : 0;
+        for (int k = 0; k < per && static_cast<int>(places.size()) < count; ++k)
+            places.push_back({static_cast<int>(x + k * dx), top + k * step, width, height});
+        x += (per - 1) * dx + titles;
+        top = area.y;
+    }
+    return places;
+}
+
+int Ard_plot_layout_row(ShellBox first, ShellBox area, int step, int count)
+{
+    step = std::max(step, 1);
+    const int per = layout_column(area.y, area, first.height, step, count);
+    if (per == 0)
+        return first.y;
+    const int lowest = area.y + area.height - first.height - (per - 1) * step;
+    return std::clamp(first.y, area.y, std::max(area.y, lowest));
+}
+
 void Ard_place_shell(Widget shell)
 {
     if (!shell || !XtIsWMShell(shell))
@@ -1639,6 +1935,10 @@ void Ard_place_shell(Widget shell)
     const ShellBox frame = Ard_frame_of(box, extents);
     const ShellBox area = work_area(s);
     GroupPlace group{};
+    // Placed anew: it goes under none until the layout says so.
+    under.erase(shell);
+    if (plot_window && !previous)
+        layout = {};
     if (plot_window && previous) {
         group.box = cascade_place(shell, previous, frame, area);
     } else {

@@ -93,6 +93,24 @@ GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const Shell
                               std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
                               std::span<const ShellBox> keep_shown = {},
                               std::span<const ShellBox> keep_in_sight = {});
+// Where plot windows opened one after another stand, each title bar and
+// menu titles in view: `count` places inside `area` (a work area), the
+// first at `first` (a frame's place and size, all of that size), each next
+// one `step` lower (the depth of a title bar and menu bar). Where the area
+// holds them all in one column from `first`'s row, each steps right by
+// `step` too while its frame stays inside the area, else straight down.
+// Else they stand in as few columns as the area's height allows, of as
+// many each as the count needs; each column steps right as far as `step`
+// while leaving room, right of the `titles` first pixels of its windows
+// (what of a window must stay in view, from its left edge), for the
+// columns after it; the second and later columns start at the top of the
+// area, right of those pixels of the column before. Places past the
+// area's right edge are left out.
+std::vector<ShellBox> Ard_plot_layout(ShellBox first, ShellBox area, int step, int titles, int count);
+// The row a first plot window of frame `first` takes so that a column of
+// Ard_plot_layout holds as many as it must inside `area`: its own, or
+// higher where the column would pass the bottom of the area.
+int Ard_plot_layout_row(ShellBox first, ShellBox area, int step, int count);
 // Moves a shell about to be shown so that its frame opens at its place by
 // Ard_group_place on its screen, beside the dialog in use when there is
 // one (and it is another shell) and the windows the same action opened
