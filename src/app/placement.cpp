@@ -369,16 +369,44 @@ Layout layout;
 // windows of later places that it would cover (`over`), and stays above
 // the others it covers (`beneath`), once mapped: as it would stand had it
 // opened in its turn.
+//
+// The stack is read only once the manager has answered all the program
+// asked before: a manager stacks a frame as it maps it, and handles a
+// restack some time after it was asked, so a stack read meanwhile is one
+// on the way (a step asked for again then is handled after the next one,
+// and undoes it). The answer is that of `probe`, a window never mapped,
+// asked to grow by a pixel after the program's requests: the manager makes
+// the change once it has handled those before, and the server tells of it
+// then.
 struct Under {
     std::vector<Widget> over, beneath;
     int asks = 0;
-    std::vector<int> seen;   // the stack when last asked
-    bool raising = false;    // the manager took "under" for "to the bottom"
+    bool raising = false;   // the manager took "under" for "to the bottom"
+    Window probe = None;    // asked, not answered yet
 };
 std::map<Widget, Under> under;
 // Asks the manager, while a shell stands otherwise, to stack it as Under
 // says.
-void keep_under(Widget shell);
+void keep_under(Widget shell, bool answered = false);
+// The shell whose Under waits on window w's answer; null when none.
+Widget awaiting_answer(Window w)
+{
+    for (const auto &[shell, u] : under)
+        if (u.probe == w)
+            return shell;
+    return nullptr;
+}
+
+// A shell that goes under none any more; the probe it waits on goes.
+void forget_under(Widget shell)
+{
+    const auto it = under.find(shell);
+    if (it == under.end())
+        return;
+    if (it->second.probe != None)
+        XDestroyWindow(XtDisplay(shell), it->second.probe);
+    under.erase(it);
+}
 
 // A manager may put a frame a few pixels off the place asked for, or be
 // larger than the margin kept for it: the shell is moved (and cut) until
@@ -667,11 +695,14 @@ XtEventDispatchProc previous_configure_dispatch = nullptr, previous_map_dispatch
 
 Boolean frame_dispatch(XEvent *event)
 {
-    if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window)
-        if (Widget shell = shell_of_frame(event->xconfigure.window)) {
+    if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window) {
+        if (Widget shell = awaiting_answer(event->xconfigure.window))
+            keep_under(shell, true);
+        else if (Widget shell = shell_of_frame(event->xconfigure.window)) {
             Boolean unused = False;
             watch_frame(shell, nullptr, event, &unused);
         }
+    }
     if (event->type == MapNotify && event->xmap.event == event->xmap.window)
         if (Widget shell = shell_of_frame(event->xmap.window)) {
             under_askers(shell);
@@ -710,7 +741,7 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
         start_up_bars = {};
     if (last_plot == shell)
         last_plot = nullptr;
-    under.erase(shell);
+    forget_under(shell);
     for (auto &[below, u] : under) {
         std::erase(u.over, shell);
         std::erase(u.beneath, shell);
@@ -1280,27 +1311,50 @@ void restack(Widget shell, Widget sibling, int mode)
                          &changes);
 }
 
-// A shell to stack as Under says, at an event of its own or its frame's.
-// While it stands above one it should go under, it is asked to go right
-// under the lowest of those. Once it is seen under one it should stay
-// above (a manager that takes that for "to the bottom": openbox), it is
-// raised instead, then those it should go under, in the order of their
-// places (again while it stands above some of those). Asked again when
-// the stack has changed since (a manager that stacks a frame when it maps
-// it), a few times at most; forgotten once it stands as it should.
-void keep_under(Widget shell)
+// Asks the manager for an answer (Under's probe) after the requests sent
+// before: a window of the root's, never mapped, asked to grow by a pixel.
+Window ask_answer(Widget shell)
+{
+    Display *d = XtDisplay(shell);
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = StructureNotifyMask;
+    const Window probe = XCreateWindow(d, RootWindowOfScreen(XtScreen(shell)), 0, 0, 1, 1, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWEventMask, &attributes);
+    XWindowChanges grown{};
+    grown.width = 2;
+    XConfigureWindow(d, probe, CWWidth, &grown);
+    XFlush(d);
+    return probe;
+}
+
+// A shell to stack as Under says. At an event of its own or its frame's,
+// once mapped and framed, it asks the manager for an answer; each answer
+// reads the stack. While it stands above one it should go under, it is
+// asked to go right under the lowest of those. Once it is seen under one
+// it should stay above (a manager that takes that for "to the bottom":
+// openbox), it is raised instead, then those it should go under, in the
+// order of their places (again while it stands above some of those). Each
+// step waits for its answer, a few steps at most; forgotten once it stands
+// as it should.
+void keep_under(Widget shell, bool answered)
 {
     const auto it = under.find(shell);
     if (it == under.end())
         return;
     Under &u = it->second;
+    if (answered) {
+        XDestroyWindow(XtDisplay(shell), u.probe);
+        u.probe = None;
+    }
     std::erase_if(u.over, [](Widget w) { return !w || !is_mapped(w); });
     std::erase_if(u.beneath, [](Widget w) { return !w || !is_mapped(w); });
     if (!is_mapped(shell) || u.over.empty()) {
         if (u.over.empty())
-            under.erase(it);
+            forget_under(shell);
         return;
     }
+    if (u.probe != None)
+        return;   // the manager has not answered yet
     const int mine = stack_index(shell);
     std::vector<int> seen{mine};
     bool high = false, low = false;
@@ -1314,14 +1368,15 @@ void keep_under(Widget shell)
     }
     if (std::find(seen.begin(), seen.end(), -1) != seen.end())
         return;   // not framed yet
-    if ((!high && !low) || u.asks >= 2 * kFrameMoves) {
-        under.erase(it);
+    if (!answered) {
+        u.probe = ask_answer(shell);
         return;
     }
-    if (u.asks > 0 && seen == u.seen)
-        return;   // asked for already: the manager has not handled it yet
+    if ((!high && !low) || u.asks >= 2 * kFrameMoves) {
+        forget_under(shell);
+        return;
+    }
     ++u.asks;
-    u.seen = seen;
     // The lowest of those to go under.
     std::vector<std::pair<int, Widget>> over;
     for (size_t i = 0; i < u.over.size(); ++i)
@@ -1331,15 +1386,14 @@ void keep_under(Widget shell)
         u.raising = true;
     if (!u.raising) {
         restack(shell, over.front().second, Below);
-        return;
+    } else {
+        // Those to go under raised after it, in the order of their places.
+        if (low)
+            restack(shell, nullptr, Above);
+        for (Widget w : u.over)
+            restack(w, nullptr, Above);
     }
-    // Those to go under raised after it, in the order of their places;
-    // while the manager has not handled all of them, it may be seen above
-    // some.
-    if (low)
-        restack(shell, nullptr, Above);
-    for (Widget w : u.over)
-        restack(w, nullptr, Above);
+    u.probe = ask_answer(shell);
 }
 
 // Whether a frame `box` stands at `place` (within the few
@@ -1448,7 +1502,7 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
         for (const auto &[at, w] : over)
             u.over.push_back(w);
         if (!u.over.empty())
-            under[shell] = u;
+            under[shell] = std::move(u);
         return p;
     }
     std::vector<ShellBox> titles;
@@ -1936,7 +1990,7 @@ void Ard_place_shell(Widget shell)
     const ShellBox area = work_area(s);
     GroupPlace group{};
     // Placed anew: it goes under none until the layout says so.
-    under.erase(shell);
+    forget_under(shell);
     if (plot_window && !previous)
         layout = {};
     if (plot_window && previous) {
