@@ -45,13 +45,6 @@ bool is_plot_window_shell(Widget shell)
     return false;
 }
 
-long overlap(const ShellBox &a, const ShellBox &b)
-{
-    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
 ShellBox shell_box(Widget shell)
 {
     Position x = 0, y = 0;
@@ -59,46 +52,6 @@ ShellBox shell_box(Widget shell)
     XtVaGetValues(shell, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border,
                   nullptr);
     return {x, y, width + 2 * border, height + 2 * border};
-}
-
-bool same_box(const ShellBox &a, const ShellBox &b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-// A frame of `size`'s width and height (at most the screen's, at least 1)
-// at (x, y), moved wholly onto a screen_width x screen_height screen (both
-// at least 1).
-ShellBox onto_screen(long x, long y, const ShellBox &size, int screen_width, int screen_height)
-{
-    const int width = std::clamp(size.width, 1, screen_width), height = std::clamp(size.height, 1, screen_height);
-    return {static_cast<int>(std::clamp<long>(x, 0, screen_width - width)),
-            static_cast<int>(std::clamp<long>(y, 0, screen_height - height)), width, height};
-}
-
-// The places tried for frame `here` (on the screen) when its own is not
-// clear: its edges against the screen's and against those of each
-// rectangle of `a` and `b`, moved onto the screen, nearest its own place
-// first.
-std::vector<ShellBox> edge_places(const ShellBox &here, int screen_width, int screen_height,
-                                  std::span<const ShellBox> a, std::span<const ShellBox> b,
-                                  std::span<const ShellBox> c = {})
-{
-    std::vector<long> xs{here.x, 0, screen_width - here.width}, ys{here.y, 0, screen_height - here.height};
-    for (std::span<const ShellBox> rs : {a, b, c})
-        for (const ShellBox &r : rs) {
-            xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - here.width});
-            ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - here.height});
-        }
-    std::vector<ShellBox> places;
-    places.reserve(xs.size() * ys.size());
-    for (long x : xs)
-        for (long y : ys)
-            places.push_back(onto_screen(x, y, here, screen_width, screen_height));
-    auto distance = [&](const ShellBox &p) { return std::labs(long{p.x} - here.x) + std::labs(long{p.y} - here.y); };
-    std::stable_sort(places.begin(), places.end(),
-                     [&](const ShellBox &p, const ShellBox &q) { return distance(p) < distance(q); });
-    return places;
 }
 
 // ---- Frames ----------------------------------------------------------------
@@ -594,7 +547,7 @@ void follow_frame(Widget shell, XEvent *event)
     Display *d = XtDisplay(shell);
     ShellBox frame{};
     int width = 0, height = 0;
-    if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)) ||
+    if (!mapped_frame(shell, &frame) || Ard_same_box(frame, shell_root_box(shell)) ||
         !window_size(shell, &width, &height))
         return;   // not framed yet
     // Where the program's own moves bring it: no one else's.
@@ -606,12 +559,12 @@ void follow_frame(Widget shell, XEvent *event)
     const ShellBox want =
         Ard_onto_area({p.frame.x, p.frame.y, frame.width, frame.height}, work_area(XtScreen(shell)));
     p.frame = want;
-    if (same_box(frame, want)) {
+    if (Ard_same_box(frame, want)) {
         p.watching = false;
         return;
     }
     const ShellBox ask = corrected(want, frame, p.asked, width, height);
-    if (p.moves > 0 && same_box(ask, p.asked))
+    if (p.moves > 0 && Ard_same_box(ask, p.asked))
         return;   // asked for already: the manager has not handled it yet
     if (p.moves >= kFrameMoves) {
         p.watching = false;
@@ -664,7 +617,7 @@ void keep_in_area(Widget shell, bool step)
     if (!f.on || !framed || !manager_running(s) || !window_size(shell, &width, &height) || watched)
         return;
     const ShellBox want = Ard_onto_area(frame, work_area(s));
-    if (same_box(frame, want)) {
+    if (Ard_same_box(frame, want)) {
         f.on = false;
         return;
     }
@@ -672,7 +625,7 @@ void keep_in_area(Widget shell, bool step)
                                      : ShellBox{want.x, want.y, std::max(1, width - (frame.width - want.width)),
                                                 std::max(1, height - (frame.height - want.height))};
     // Asked for already, and the manager has not moved the frame since.
-    if (f.moves > 0 && same_box(ask, f.asked) && same_box(frame, f.asked_at))
+    if (f.moves > 0 && Ard_same_box(ask, f.asked) && Ard_same_box(frame, f.asked_at))
         return;
     if (f.moves >= kFitMoves) {
         f.on = false;
@@ -917,7 +870,7 @@ bool note_areas(Display *d)
         Screen *s = ScreenOfDisplay(d, i);
         const ShellBox area = work_area(s);
         const auto [it, added] = areas_seen.try_emplace(s, area);
-        if (!added && !same_box(it->second, area)) {
+        if (!added && !Ard_same_box(it->second, area)) {
             it->second = area;
             changed = true;
         }
@@ -1062,7 +1015,7 @@ bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
     each_managed(shell, [&](Widget w) {
         ShellBox b{};
         if (!within && is_push_button(w) && box_in_shell(shell, w, &b) &&
-            overlap({at.x + b.x, at.y + b.y, b.width, b.height}, box) > 0)
+            Ard_overlap({at.x + b.x, at.y + b.y, b.width, b.height}, box) > 0)
             within = true;
     });
     return within;
@@ -1163,7 +1116,7 @@ void end_action()
             continue;
         // Where its frame was placed, or is seen once mapped.
         const ShellBox frame = frame_box(w);
-        if (overlap(frame, at) > 0) {
+        if (Ard_overlap(frame, at) > 0) {
             // A window that would lose some of a button under the dialog
             // in use stays on top: the read warning's Close, the page
             // annotation's right column; so does one that would lose its
@@ -1172,7 +1125,7 @@ void end_action()
                 return;
             std::vector<ShellBox> parts;
             parts_in_view(w, frame, nullptr, parts);
-            if (std::any_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return overlap(p, at) > 0; }))
+            if (std::any_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return Ard_overlap(p, at) > 0; }))
                 return;
             covered = true;
         }
@@ -1451,14 +1404,14 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
                 to.x = area.x;
             to.y = Ard_plot_layout_row(to, area, step, kLaidOut);
         }
-        if (!same_box(to, last)) {
+        if (!Ard_same_box(to, last)) {
             // Not with its titles under a dialog shown (they stand above it).
             const std::vector<ShellBox> moved_titles = titles_in_view(previous, to);
             bool hidden = false;
             for (Widget w : shells_shown())
                 if (!is_plot_window_shell(w) && is_mapped(w))
                     for (const ShellBox &t : moved_titles)
-                        hidden = hidden || overlap(t, frame_box(w)) > 0;
+                        hidden = hidden || Ard_overlap(t, frame_box(w)) > 0;
             if (!hidden && inside(to) && inside({to.x + step, to.y + step, frame.width, frame.height})) {
                 move_frame(previous, to);
                 last = to;
@@ -1486,7 +1439,7 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
         std::vector<std::pair<int, Widget>> over;   // those that stay above, by place
         for (size_t i = 0; i < others.size() && clear; ++i) {
             const ShellBox b = box_of(others[i]);
-            if (overlap(p, b) == 0)
+            if (Ard_overlap(p, b) == 0)
                 continue;
             if (place_of[i] > static_cast<int>(j)) {
                 over.emplace_back(place_of[i], others[i]);
@@ -1494,7 +1447,7 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
             }
             u.beneath.push_back(others[i]);
             for (const ShellBox &t : titles_in_view(others[i], b))
-                clear = clear && overlap(p, t) == 0;
+                clear = clear && Ard_overlap(p, t) == 0;
         }
         if (!clear)
             continue;
@@ -1512,7 +1465,7 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
     }
     auto clear = [&](const ShellBox &p) {
         return inside(p) &&
-               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return overlap(p, t) > 0; });
+               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return Ard_overlap(p, t) > 0; });
     };
     for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
                               ShellBox{last.x, last.y + step, frame.width, frame.height}})
@@ -1560,7 +1513,7 @@ void clear_bars(Widget plot, Widget dialog)
     const ShellBox over = frame_box(dialog), frame = frame_box(plot);
     std::vector<ShellBox> bars;
     const int depth = bars_depth(plot, frame, bars);
-    if (std::none_of(bars.begin(), bars.end(), [&](const ShellBox &b) { return overlap(b, over) > 0; }))
+    if (std::none_of(bars.begin(), bars.end(), [&](const ShellBox &b) { return Ard_overlap(b, over) > 0; }))
         return;
     // Clear of the dialog by the few pixels a manager may put either frame
     // off its place.
@@ -1651,248 +1604,6 @@ void Ard_shell_leaving(Widget shell)
     if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
         start_up_bars = {};
     note_leaving(shell);
-}
-
-bool Ard_frame_extents_announced(std::span<const long> values, FrameExtents *extents)
-{
-    if (values.size() != 4)
-        return false;
-    for (long v : values)
-        if (v < 0 || v > kMaxFrameExtent)
-            return false;
-    *extents = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
-                static_cast<int>(values[3])};
-    return true;
-}
-
-bool Ard_frame_extents_measured(ShellBox frame, ShellBox shell, FrameExtents *extents)
-{
-    const FrameExtents e{shell.x - frame.x, frame.x + frame.width - (shell.x + shell.width), shell.y - frame.y,
-                         frame.y + frame.height - (shell.y + shell.height)};
-    for (int side : {e.left, e.right, e.top, e.bottom})
-        if (side < 0 || side > kMaxFrameExtent)
-            return false;
-    *extents = e;
-    return true;
-}
-
-ShellBox Ard_frame_of(ShellBox shell, FrameExtents extents)
-{
-    return {shell.x, shell.y, shell.width + extents.left + extents.right,
-            shell.height + extents.top + extents.bottom};
-}
-
-ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents)
-{
-    return {frame.x, frame.y, std::max(1, frame.width - extents.left - extents.right),
-            std::max(1, frame.height - extents.top - extents.bottom)};
-}
-
-ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear, std::span<const ShellBox> keep_shown,
-                         std::span<const ShellBox> keep_in_sight)
-{
-    screen_width = std::max(screen_width, 1);
-    screen_height = std::max(screen_height, 1);
-    // What a place covers: of the parts to keep in view first, then of the
-    // windows to stand beside, then of the parts to keep in sight, then of
-    // the rest.
-    struct Cost {
-        long hidden, beside, sight, others;
-        bool operator<(const Cost &o) const
-        {
-            return std::tie(hidden, beside, sight, others) < std::tie(o.hidden, o.beside, o.sight, o.others);
-        }
-    };
-    auto cost = [&](const ShellBox &p) {
-        Cost c{0, 0, 0, 0};
-        for (const ShellBox &r : keep_shown)
-            c.hidden += overlap(p, r);
-        for (const ShellBox &r : beside)
-            c.beside += overlap(p, r);
-        for (const ShellBox &r : keep_in_sight)
-            c.sight += overlap(p, r);
-        for (const ShellBox &r : keep_clear)
-            c.others += overlap(p, r);
-        return c;
-    };
-    const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
-    // Wholly on the screen and clear of the windows to stand beside: it
-    // stays.
-    if (const Cost c = cost(here); same_box(here, box) && c.beside == 0 && c.hidden == 0)
-        return here;
-    ShellBox best = here;
-    Cost best_cost = cost(here);
-    auto consider = [&](const ShellBox &p) {
-        const Cost c = cost(p);
-        if (c < best_cost)
-            best = p, best_cost = c;
-    };
-    for (const ShellBox &b : beside) {
-        consider(onto_screen(long{b.x} + b.width, here.y, here, screen_width, screen_height));
-        consider(onto_screen(long{b.x} - here.width, here.y, here, screen_width, screen_height));
-        consider(onto_screen(here.x, long{b.y} + b.height, here, screen_width, screen_height));
-        consider(onto_screen(here.x, long{b.y} - here.height, here, screen_width, screen_height));
-    }
-    if (best_cost.hidden == 0 && best_cost.beside == 0 && best_cost.sight == 0 && best_cost.others == 0)
-        return best;
-    // Room elsewhere.
-    std::vector<ShellBox> parts(keep_shown.begin(), keep_shown.end());
-    parts.insert(parts.end(), keep_in_sight.begin(), keep_in_sight.end());
-    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear, parts))
-        consider(p);
-    return best;
-}
-
-GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
-                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
-                           std::span<const ShellBox> keep_shown, std::span<const ShellBox> keep_in_sight)
-{
-    std::vector<ShellBox> all(fixed.begin(), fixed.end());
-    all.insert(all.end(), movable.begin(), movable.end());
-    auto clear_of = [](const ShellBox &p, std::span<const ShellBox> others) {
-        return std::none_of(others.begin(), others.end(), [&](const ShellBox &o) { return overlap(p, o) > 0; });
-    };
-    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear, keep_shown, keep_in_sight),
-                     std::vector<ShellBox>(movable.begin(), movable.end())};
-    if (movable.empty() || clear_of(first.box, all))
-        return first;
-    screen_width = std::max(screen_width, 1);
-    screen_height = std::max(screen_height, 1);
-    const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
-    std::vector<ShellBox> taken;
-    for (const ShellBox &p : edge_places(here, screen_width, screen_height, fixed, keep_clear)) {
-        if (!clear_of(p, fixed))
-            continue;
-        taken.assign(fixed.begin(), fixed.end());
-        taken.push_back(p);
-        GroupPlace g{p, {}};
-        for (const ShellBox &m : movable) {
-            const ShellBox to = Ard_shell_place(m, screen_width, screen_height, taken, keep_clear);
-            if (!clear_of(to, taken))
-                break;
-            g.moved.push_back(to);
-            taken.push_back(to);
-        }
-        if (g.moved.size() == movable.size())
-            return g;
-    }
-    return first;
-}
-
-ShellBox Ard_work_area(std::span<const long> workarea, long desktop, int screen_width, int screen_height)
-{
-    const ShellBox screen{0, 0, std::max(screen_width, 1), std::max(screen_height, 1)};
-    if (workarea.size() < 4)
-        return screen;
-    const size_t desktops = workarea.size() / 4;
-    const size_t at = desktop >= 0 && static_cast<size_t>(desktop) < desktops ? 4 * static_cast<size_t>(desktop) : 0;
-    const long x0 = std::max<long>(workarea[at], 0), y0 = std::max<long>(workarea[at + 1], 0);
-    const long x1 = std::min<long>(workarea[at] + std::max<long>(workarea[at + 2], 0), screen.width),
-               y1 = std::min<long>(workarea[at + 1] + std::max<long>(workarea[at + 3], 0), screen.height);
-    if (x1 <= x0 || y1 <= y0)
-        return screen;
-    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-}
-
-ShellBox Ard_onto_area(ShellBox frame, ShellBox area)
-{
-    const ShellBox in = onto_screen(long{frame.x} - area.x, long{frame.y} - area.y, frame, std::max(area.width, 1),
-                                    std::max(area.height, 1));
-    return {in.x + area.x, in.y + area.y, in.width, in.height};
-}
-
-GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
-                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
-                              std::span<const ShellBox> keep_shown, std::span<const ShellBox> keep_in_sight)
-{
-    // The rule works on a screen whose corner is the area's.
-    auto shifted = [&](std::span<const ShellBox> boxes, int dx, int dy) {
-        std::vector<ShellBox> out(boxes.begin(), boxes.end());
-        for (ShellBox &b : out)
-            b.x += dx, b.y += dy;
-        return out;
-    };
-    GroupPlace g = Ard_group_place({box.x - area.x, box.y - area.y, box.width, box.height}, area.width,
-                                   area.height, shifted(fixed, -area.x, -area.y), shifted(movable, -area.x, -area.y),
-                                   shifted(keep_clear, -area.x, -area.y), shifted(keep_shown, -area.x, -area.y),
-                                   shifted(keep_in_sight, -area.x, -area.y));
-    g.box.x += area.x;
-    g.box.y += area.y;
-    g.moved = shifted(g.moved, area.x, area.y);
-    return g;
-}
-
-namespace {
-
-// How many frames of `height`, each `step` below the one before, from row
-// `top` down, stand inside `area`.
-int column_places(int top, const ShellBox &area, int height, int step)
-{
-    const long room = long{area.y} + area.height - height - top;
-    return room < 0 ? 0 : static_cast<int>(room / step + 1);
-}
-
-// How many of `count` plot windows a column of the layout holds, its first
-// at row `top`: all where they fit, else as many each as the fewest
-// columns need; 0 where none fits.
-int layout_column(int top, const ShellBox &area, int height, int step, int count)
-{
-    const int rows = column_places(top, area, height, step);
-    if (rows >= count || rows <= 0)
-        return rows <= 0 ? 0 : count;
-    const int columns = (count + rows - 1) / rows;
-    return (count + columns - 1) / columns;
-}
-
-}  // namespace
-
-std::vector<ShellBox> Ard_plot_layout(ShellBox first, ShellBox area, int step, int titles, int count)
-{
-    std::vector<ShellBox> places;
-    step = std::max(step, 1);
-    const int width = first.width, height = first.height;
-    // The rightmost place of a frame inside the area.
-    const long right = long{area.x} + area.width - width;
-    if (count <= 0)
-        return places;
-    if (column_places(first.y, area, height, step) >= count) {
-        long x = first.x;
-        for (int k = 0; k < count; ++k) {
-            if (k > 0 && x + step <= right)
-                x += step;
-            places.push_back({static_cast<int>(x), first.y + k * step, width, height});
-        }
-        return places;
-    }
-    const int per = layout_column(first.y, area, height, step, count);
-    if (per == 0)
-        return {first};
-    const int columns = (count + per - 1) / per;
-    long x = first.x;
-    int top = first.y;
-    for (int c = 0; c < columns && static_cast<int>(places.size()) < count; ++c) {
-        if (c > 0 && (x > right || column_places(top, area, height, step) < per))
-            break;
-        // As far right as leaves the later columns room.
-        const long later = columns - 1 - c;
-        const long dx = per > 1 ? std::clamp<long>((right - x - later * titles) / (per - 1), 0, step) : 0;
-        for (int k = 0; k < per && static_cast<int>(places.size()) < count; ++k)
-            places.push_back({static_cast<int>(x + k * dx), top + k * step, width, height});
-        x += (per - 1) * dx + titles;
-        top = area.y;
-    }
-    return places;
-}
-
-int Ard_plot_layout_row(ShellBox first, ShellBox area, int step, int count)
-{
-    step = std::max(step, 1);
-    const int per = layout_column(area.y, area, first.height, step, count);
-    if (per == 0)
-        return first.y;
-    const int lowest = area.y + area.height - first.height - (per - 1) * step;
-    return std::clamp(first.y, area.y, std::max(area.y, lowest));
 }
 
 void Ard_place_shell(Widget shell)
@@ -2001,7 +1712,7 @@ void Ard_place_shell(Widget shell)
         group = Ard_group_place_in(frame, area, fixed, movable, plots, shown_parts, plot_bars);
     }
     for (size_t i = 0; i < group.moved.size(); ++i)
-        if (!same_box(group.moved[i], movable[i]))
+        if (!Ard_same_box(group.moved[i], movable[i]))
             move_frame(movers[i], group.moved[i]);
     if (plot_window)
         last_plot = shell;
