@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 long Ard_overlap(const ShellBox &a, const ShellBox &b)
 {
@@ -19,6 +20,13 @@ bool Ard_same_box(const ShellBox &a, const ShellBox &b)
 }
 
 namespace {
+
+// Whether frame p stands wholly inside `area`.
+bool inside_area(const ShellBox &p, const ShellBox &area)
+{
+    return p.x >= area.x && p.y >= area.y && p.x + p.width <= area.x + area.width &&
+           p.y + p.height <= area.y + area.height;
+}
 
 // A frame of `size`'s width and height (at most the screen's, at least 1)
 // at (x, y), moved wholly onto a screen_width x screen_height screen (both
@@ -297,4 +305,82 @@ int Ard_plot_layout_row(ShellBox first, ShellBox area, int step, int count)
         return first.y;
     const int lowest = area.y + area.height - first.height - (per - 1) * step;
     return std::clamp(first.y, area.y, std::max(area.y, lowest));
+}
+
+FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::span<const LaidOut> shown)
+{
+    for (size_t j = 0; j < places.size(); ++j) {
+        const ShellBox &p = places[j];
+        if (!inside_area(p, area) ||
+            std::any_of(shown.begin(), shown.end(), [&](const LaidOut &w) { return w.place == static_cast<int>(j); }))
+            continue;
+        bool clear = true;
+        FreePlace free{static_cast<int>(j), {}, {}};
+        std::vector<std::pair<int, size_t>> over;   // those that stay above, by place
+        for (size_t i = 0; i < shown.size() && clear; ++i) {
+            const ShellBox &b = shown[i].frame;
+            if (Ard_overlap(p, b) == 0)
+                continue;
+            if (shown[i].place > static_cast<int>(j)) {
+                over.emplace_back(shown[i].place, i);
+                continue;
+            }
+            free.beneath.push_back(i);
+            for (const ShellBox &t : shown[i].titles)
+                clear = clear && Ard_overlap(p, t) == 0;
+        }
+        if (!clear)
+            continue;
+        std::sort(over.begin(), over.end());
+        for (const auto &[at, i] : over)
+            free.over.push_back(i);
+        return free;
+    }
+    return {};
+}
+
+ShellBox Ard_cascade_past_layout(ShellBox last, ShellBox frame, ShellBox area, int step,
+                                 std::span<const ShellBox> titles, std::span<const ShellBox> bars)
+{
+    auto clear = [&](const ShellBox &p) {
+        return inside_area(p, area) &&
+               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return Ard_overlap(p, t) > 0; });
+    };
+    for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
+                              ShellBox{last.x, last.y + step, frame.width, frame.height}})
+        if (clear(p))
+            return p;
+    std::vector<long> xs{area.x}, ys{area.y};
+    for (const ShellBox &t : titles) {
+        xs.push_back(long{t.x} + t.width);
+        ys.push_back(long{t.y} + t.height);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    for (long y : ys)
+        for (long x : xs)
+            if (const ShellBox p{static_cast<int>(x), static_cast<int>(y), frame.width, frame.height}; clear(p))
+                return p;
+    ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
+    bool wrapped = false;
+    if (to.x + to.width > area.x + area.width)
+        to.x = area.x, wrapped = true;
+    if (to.y + to.height > area.y + area.height)
+        to.y = area.y, wrapped = true;
+    to = Ard_onto_area(to, area);
+    if (!wrapped)
+        return to;
+    // The title bar is the part at the frame's top, the menu titles the
+    // others.
+    std::vector<ShellBox> first;
+    const auto title = std::find_if(bars.begin(), bars.end(), [&](const ShellBox &b) { return b.y == last.y; });
+    for (const ShellBox &b : bars)
+        if (b.y != last.y) {
+            first.push_back(b);
+            if (title != bars.end())
+                first.push_back({title->x, title->y, std::max(1, b.x + b.width - title->x), title->height});
+        }
+    if (first.empty())
+        first.assign(bars.begin(), bars.end());
+    return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
 }

@@ -111,3 +111,39 @@ std::vector<ShellBox> Ard_plot_layout(ShellBox first, ShellBox area, int step, i
 // Ard_plot_layout holds as many as it must inside `area`: its own, or
 // higher where the column would pass the bottom of the area.
 int Ard_plot_layout_row(ShellBox first, ShellBox area, int step, int count);
+// A plot window shown among those of the layout: its frame, the parts of
+// it that must stay in view (its titles), and the place of the layout it
+// stands at (-1 for none).
+struct LaidOut {
+    ShellBox frame;
+    std::vector<ShellBox> titles;
+    int place = -1;
+};
+// Where a new plot window of the layout goes among `shown`: the first of
+// `places` that is inside `area`, that none of them stands at and that
+// covers the titles of none of those it goes over (those it covers at no
+// place or an earlier one: `beneath`); it goes under those of later
+// places that it covers (`over`, by their places), as it would stand had
+// it opened in its turn. `place` is -1 where none is free; `over` and
+// `beneath` are indices in `shown`.
+struct FreePlace {
+    int place = -1;
+    std::vector<size_t> over, beneath;
+};
+FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::span<const LaidOut> shown);
+// Where a new plot window of `frame`'s size goes past the layout, after
+// the previous window's frame `last`, `step` being the depth of its title
+// bar and menu bar (`bars`, its title bar at the frame's top and its menu
+// titles) and `titles` the parts of the plot windows shown that must stay
+// in view: a step down and right of `last`, so that both bars stay in
+// view; where that place is not inside `area`, or covers some of
+// `titles`, a step straight down; else the first place, from the top of
+// the area down and from its left, that covers none of them. Past that
+// the cascade wraps inside the area: back to its left edge where it would
+// pass the right one, back to its top where it would pass the bottom; a
+// wrapped place that would hide the previous window's bars goes where it
+// hides least of its menu titles and of the part of its title bar above
+// them (where its title is written), then least of the rest of its title
+// bar.
+ShellBox Ard_cascade_past_layout(ShellBox last, ShellBox frame, ShellBox area, int step,
+                                 std::span<const ShellBox> titles, std::span<const ShellBox> bars);

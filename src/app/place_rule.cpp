@@ -428,8 +428,9 @@ bool stands_at(const ShellBox &box, const ShellBox &place)
 // from where the first window stood when the second was placed; each new
 // one takes the first place of it that no plot window shown stands at,
 // that is inside the work area and that covers the titles (titles_in_view)
-// of none of the windows it goes over: it goes under those of later places
-// it would cover, as it would stand had it opened in its turn. So at 1024
+// of none of the windows it goes over (Ard_free_place): it goes under
+// those of later places it would cover, as it would stand had it opened in
+// its turn. So at 1024
 // x 768 six plot windows stand in two columns of three, each one's title
 // and menu titles in view, and one opened after the user closed some takes
 // a place they left. A second plot window that finds no room right of the
@@ -437,17 +438,9 @@ bool stands_at(const ShellBox &box, const ShellBox &place)
 // nobody moved since, has the first moved to the left edge of the work
 // area (or up), to make room for the layout (unless a dialog shown there
 // would hide its titles).
-// Past the layout: a step down and right of the previous window, the step
-// being the depth of its title bar and menu bar, so that both stay in
-// view; where that place is not inside the work area, or hides the titles
-// of a plot window shown, a step straight down; else the first place, from
-// the top of the work area down and from its left, that hides none of
-// them. Past that the cascade wraps inside the work area: back to its left
-// edge where it would pass the right one, back to its top where it would
-// pass the bottom; a wrapped place that would hide the previous window's
-// bars goes where it hides least of its menu titles and of the part of
-// its title bar above them (where its title is written), then least of
-// the rest of its title bar.
+// Past the layout it cascades (Ard_cascade_past_layout) from the previous
+// window, the step being the depth of its title bar and menu bar, keeping
+// the titles of the plot windows shown in view.
 ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, const ShellBox &area)
 {
     ShellBox last = frame_box(previous);
@@ -492,85 +485,28 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
     auto box_of = [&](Widget w) { return w == previous ? last : frame_box(w); };
     const std::vector<ShellBox> places =
         Ard_plot_layout({layout.x, layout.y, frame.width, frame.height}, area, step, titles_width, kLaidOut);
-    std::vector<int> place_of(others.size(), -1);
-    for (size_t i = 0; i < others.size(); ++i)
-        for (size_t j = 0; j < places.size() && place_of[i] < 0; ++j)
-            if (stands_at(box_of(others[i]), places[j]))
-                place_of[i] = static_cast<int>(j);
-    for (size_t j = 0; j < places.size(); ++j) {
-        const ShellBox &p = places[j];
-        if (!inside(p) || std::find(place_of.begin(), place_of.end(), static_cast<int>(j)) != place_of.end())
-            continue;
-        bool clear = true;
+    std::vector<LaidOut> shown(others.size());
+    for (size_t i = 0; i < others.size(); ++i) {
+        shown[i].frame = box_of(others[i]);
+        shown[i].titles = titles_in_view(others[i], shown[i].frame);
+        for (size_t j = 0; j < places.size() && shown[i].place < 0; ++j)
+            if (stands_at(shown[i].frame, places[j]))
+                shown[i].place = static_cast<int>(j);
+    }
+    if (const FreePlace free = Ard_free_place(places, area, shown); free.place >= 0) {
         Under u;
-        std::vector<std::pair<int, Widget>> over;   // those that stay above, by place
-        for (size_t i = 0; i < others.size() && clear; ++i) {
-            const ShellBox b = box_of(others[i]);
-            if (Ard_overlap(p, b) == 0)
-                continue;
-            if (place_of[i] > static_cast<int>(j)) {
-                over.emplace_back(place_of[i], others[i]);
-                continue;
-            }
+        for (size_t i : free.over)
+            u.over.push_back(others[i]);
+        for (size_t i : free.beneath)
             u.beneath.push_back(others[i]);
-            for (const ShellBox &t : titles_in_view(others[i], b))
-                clear = clear && Ard_overlap(p, t) == 0;
-        }
-        if (!clear)
-            continue;
-        std::sort(over.begin(), over.end());
-        for (const auto &[at, w] : over)
-            u.over.push_back(w);
         if (!u.over.empty())
             under[shell] = std::move(u);
-        return p;
+        return places[static_cast<size_t>(free.place)];
     }
     std::vector<ShellBox> titles;
-    for (Widget w : others) {
-        const std::vector<ShellBox> parts = titles_in_view(w, box_of(w));
-        titles.insert(titles.end(), parts.begin(), parts.end());
-    }
-    auto clear = [&](const ShellBox &p) {
-        return inside(p) &&
-               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return Ard_overlap(p, t) > 0; });
-    };
-    for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
-                              ShellBox{last.x, last.y + step, frame.width, frame.height}})
-        if (clear(p))
-            return p;
-    std::vector<long> xs{area.x}, ys{area.y};
-    for (const ShellBox &t : titles) {
-        xs.push_back(long{t.x} + t.width);
-        ys.push_back(long{t.y} + t.height);
-    }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-    for (long y : ys)
-        for (long x : xs)
-            if (const ShellBox p{static_cast<int>(x), static_cast<int>(y), frame.width, frame.height}; clear(p))
-                return p;
-    ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
-    bool wrapped = false;
-    if (to.x + to.width > area.x + area.width)
-        to.x = area.x, wrapped = true;
-    if (to.y + to.height > area.y + area.height)
-        to.y = area.y, wrapped = true;
-    to = Ard_onto_area(to, area);
-    if (!wrapped)
-        return to;
-    // The title bar is the part at the frame's top, the menu titles the
-    // others.
-    std::vector<ShellBox> first;
-    const auto title = std::find_if(bars.begin(), bars.end(), [&](const ShellBox &b) { return b.y == last.y; });
-    for (const ShellBox &b : bars)
-        if (b.y != last.y) {
-            first.push_back(b);
-            if (title != bars.end())
-                first.push_back({title->x, title->y, std::max(1, b.x + b.width - title->x), title->height});
-        }
-    if (first.empty())
-        first = bars;
-    return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
+    for (const LaidOut &w : shown)
+        titles.insert(titles.end(), w.titles.begin(), w.titles.end());
+    return Ard_cascade_past_layout(last, frame, area, step, titles, bars);
 }
 
 // The plot window moved up until its title bar and menu bar stand above

@@ -142,6 +142,101 @@ TEST(PlotLayout, TheFirstWindowMovesUpOnlyAsFarAsItsColumnNeeds)
     }
 }
 
+// The six places of the layout at 1024 x 768 under openbox (two columns
+// of three), and a window standing at some of them, its titles the first
+// `titles` pixels of its bars.
+std::vector<ShellBox> six_places() { return Ard_plot_layout({0, 0, 582, 605}, {0, 0, 1024, 768}, 46, 330, 6); }
+LaidOut at_place(const std::vector<ShellBox> &places, int place)
+{
+    const ShellBox &p = places[static_cast<size_t>(place)];
+    return {p, {{p.x, p.y, 330, 46}}, place};
+}
+
+struct FreeCase {
+    const char *what;
+    std::vector<int> shown;   // the places the windows shown stand at, in their order; -1 the window moved
+    ShellBox area;
+    int place;
+    std::vector<size_t> over, beneath;
+};
+
+// A new window takes the first free place of the layout inside the work
+// area that covers none of the titles of the windows it goes over, and goes
+// under those of later places it covers, in the order of their places.
+TEST(FreePlace, TheFirstFreePlaceKeepingTitlesInView)
+{
+    const std::vector<ShellBox> places = six_places();
+    ASSERT_EQ(places.size(), 6u);
+    const ShellBox bare{0, 0, 1024, 768};
+    const FreeCase cases[] = {
+        {"none shown: the first", {}, bare, 0, {}, {}},
+        {"window 4 closed: its place, under 5 and 6", {5, 0, 4, 1, 2}, bare, 3, {2, 0}, {1, 3, 4}},
+        {"windows 2 and 3 closed: 2's place, under 4, 5 and 6", {0, 3, 4, 5}, bare, 1, {1, 2, 3}, {0}},
+        {"all six shown: none", {0, 1, 2, 3, 4, 5}, bare, -1, {}, {}},
+        {"a moved window's titles under the free place: none", {0, 1, 2, 4, 5, -1}, bare, -1, {}, {}},
+        {"the free places outside the work area: none", {0, 1, 2}, {0, 0, 1000, 768}, -1, {}, {}},
+    };
+    for (const FreeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LaidOut> shown;
+        for (int at : c.shown)
+            shown.push_back(at >= 0 ? at_place(places, at) : LaidOut{{500, 20, 582, 605}, {{500, 20, 330, 46}}, -1});
+        const FreePlace got = Ard_free_place(places, c.area, shown);
+        EXPECT_EQ(got.place, c.place);
+        if (got.place >= 0) {
+            EXPECT_EQ(got.over, c.over);
+            EXPECT_EQ(got.beneath, c.beneath);
+        }
+    }
+}
+
+struct CascadeCase {
+    const char *what;
+    ShellBox area, last;
+    std::vector<ShellBox> titles;
+    ShellBox expected;
+};
+
+// Past the layout: a step down and right, else straight down, else the
+// first place from the top left that covers no titles.
+TEST(CascadePastLayout, AStepDownKeepingTitlesInView)
+{
+    const ShellBox big{0, 0, 1280, 1024}, small{0, 0, 1024, 768};
+    std::vector<ShellBox> six;
+    for (const ShellBox &p : six_places())
+        six.push_back({p.x, p.y, 330, 46});
+    const CascadeCase cases[] = {
+        {"a step down and right", big, {100, 100, 582, 605}, {}, {146, 146, 582, 605}},
+        {"at the right edge: straight down", big, {698, 100, 582, 605}, {}, {698, 146, 582, 605}},
+        {"down and right over titles: straight down", big, {100, 100, 582, 605}, {{700, 146, 330, 46}},
+         {100, 146, 582, 605}},
+        {"a seventh after six at 1024x768", small, {442, 92, 582, 605}, six, {442, 138, 582, 605}},
+        {"at the bottom: the first clear place from the top", small, {0, 163, 582, 605}, {{0, 163, 330, 46}},
+         {330, 0, 582, 605}},
+    };
+    for (const CascadeCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShellBox got = Ard_cascade_past_layout(c.last, c.last, c.area, 46, c.titles, {});
+        EXPECT_TRUE(Ard_same_box(got, c.expected)) << text(got) << ", expected " << text(c.expected);
+    }
+}
+
+// Where no place is clear the cascade wraps inside the work area, and a
+// wrapped place over the previous window's menu titles moves off them.
+TEST(CascadePastLayout, AWrappedPlaceLeavesThePreviousMenuTitlesInView)
+{
+    const ShellBox area{0, 0, 1280, 1024}, last{650, 400, 582, 605};
+    const std::vector<ShellBox> everything{area};
+    const std::vector<ShellBox> bars{{650, 400, 582, 25}, {656, 425, 250, 21}};
+    const ShellBox wrapped{696, 0, 582, 605};
+    ASSERT_GT(Ard_overlap(wrapped, bars[1]), 0);
+    const ShellBox got = Ard_cascade_past_layout(last, last, area, 46, everything, bars);
+    EXPECT_TRUE(inside(got, area)) << text(got);
+    EXPECT_EQ(Ard_overlap(got, bars[1]), 0) << text(got);
+    EXPECT_EQ(got.width, 582);
+    EXPECT_EQ(got.height, 605);
+}
+
 struct OntoCase {
     const char *what;
     ShellBox frame, area, expected;
