@@ -1,364 +1,25 @@
-// Where the program's shells open: the frame a window manager puts
-// around each, the watching of a placed shell's frame until it stands
-// where it was placed, the dialog in use and the windows one action of
-// the user opens (see the header), and the shells shown again to a
-// manager that comes after their map request was lost.
-#include "app/placement.h"
+// The watches at the edge of the shells' placement: a placed shell's
+// frame followed until it stands where it was placed, every shown frame
+// kept inside the work area until another moves it, the root windows
+// watched for work areas and for a manager that comes (the shells shown
+// again whose map request was lost), and the shells about to be shown
+// looked at again. Each calls the rule (place_rule.cpp) again as the
+// manager's steps come.
+#include "app/place_internal.h"
 
 #include "app/dialog_runtime.h"
 #include "draw/screen.h"
 #include "model/limits.h"
 
 #include <X11/Shell.h>
-#include <X11/StringDefs.h>
-#include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <Xm/PushB.h>
-#include <Xm/PushBG.h>
-#include <Xm/RowColumn.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <string_view>
-#include <tuple>
 #include <vector>
 
-namespace {
-// The shell of the dialog whose callback runs (ArdDialogInUse); it may
-// have gone since, so it is only used while a live dialog has it.
-Widget in_use_shell = nullptr;
-
-// The window-manager shell holding widget; null when none.
-Widget wm_shell_of(Widget widget)
-{
-    while (widget && !XtIsWMShell(widget))
-        widget = XtParent(widget);
-    return widget;
-}
-
-bool is_plot_window_shell(Widget shell)
-{
-    for (int n = 1; n < ARD_MAXWIN; ++n)
-        if (mainplotwindow[n].top && XtParent(mainplotwindow[n].top) == shell)
-            return true;
-    return false;
-}
-
-long overlap(const ShellBox &a, const ShellBox &b)
-{
-    const long w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const long h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > 0 && h > 0 ? w * h : 0;
-}
-
-ShellBox shell_box(Widget shell)
-{
-    Position x = 0, y = 0;
-    Dimension width = 0, height = 0, border = 0;
-    XtVaGetValues(shell, XtNx, &x, XtNy, &y, XtNwidth, &width, XtNheight, &height, XtNborderWidth, &border,
-                  nullptr);
-    return {x, y, width + 2 * border, height + 2 * border};
-}
-
-bool same_box(const ShellBox &a, const ShellBox &b)
-{
-    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
-// A frame of `size`'s width and height (at most the screen's, at least 1)
-// at (x, y), moved wholly onto a screen_width x screen_height screen (both
-// at least 1).
-ShellBox onto_screen(long x, long y, const ShellBox &size, int screen_width, int screen_height)
-{
-    const int width = std::clamp(size.width, 1, screen_width), height = std::clamp(size.height, 1, screen_height);
-    return {static_cast<int>(std::clamp<long>(x, 0, screen_width - width)),
-            static_cast<int>(std::clamp<long>(y, 0, screen_height - height)), width, height};
-}
-
-// The places tried for frame `here` (on the screen) when its own is not
-// clear: its edges against the screen's and against those of each
-// rectangle of `a` and `b`, moved onto the screen, nearest its own place
-// first.
-std::vector<ShellBox> edge_places(const ShellBox &here, int screen_width, int screen_height,
-                                  std::span<const ShellBox> a, std::span<const ShellBox> b,
-                                  std::span<const ShellBox> c = {})
-{
-    std::vector<long> xs{here.x, 0, screen_width - here.width}, ys{here.y, 0, screen_height - here.height};
-    for (std::span<const ShellBox> rs : {a, b, c})
-        for (const ShellBox &r : rs) {
-            xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - here.width});
-            ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - here.height});
-        }
-    std::vector<ShellBox> places;
-    places.reserve(xs.size() * ys.size());
-    for (long x : xs)
-        for (long y : ys)
-            places.push_back(onto_screen(x, y, here, screen_width, screen_height));
-    auto distance = [&](const ShellBox &p) { return std::labs(long{p.x} - here.x) + std::labs(long{p.y} - here.y); };
-    std::stable_sort(places.begin(), places.end(),
-                     [&](const ShellBox &p, const ShellBox &q) { return distance(p) < distance(q); });
-    return places;
-}
-
-// ---- Frames ----------------------------------------------------------------
-
-// Kept for a frame not seen yet: room for a title bar and borders.
-constexpr FrameExtents kFrameMargin{6, 6, 32, 6};
-
-// The extents of the last frame seen around a window of the program, on
-// the display named; none before. Once a manager has announced the
-// extents of a frame, those measured are no longer taken: a frame may be
-// measured while the manager is still changing it, or be one the manager
-// does not announce (drawn otherwise).
-Display *extents_display = nullptr;
-FrameExtents seen_extents;
-bool seen_announced = false;
-
-void saw_extents(Display *d, const FrameExtents &e, bool announced)
-{
-    if (!announced && seen_announced && extents_display == d)
-        return;
-    extents_display = d;
-    seen_extents = e;
-    seen_announced = announced;
-}
-
-// The extents of the last frame seen around each shell itself: a manager
-// may frame windows of one program differently (thinner borders for one
-// it takes for a dialog), so a shell shown again is placed by its own. The
-// extents the manager announced on the shell are kept over those measured
-// around it, which may be taken while the manager is still changing the
-// frame. Only the shells watched are recorded: the record goes with the
-// shell.
-struct OwnExtents {
-    FrameExtents extents;
-    bool announced = false;
-};
-std::map<Widget, OwnExtents> own_extents;
-// The shells whose structure events are watched.
-std::vector<Widget> hooked;
-
-void saw_own_extents(Widget shell, const FrameExtents &e, bool announced)
-{
-    saw_extents(XtDisplay(shell), e, announced);
-    if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end())
-        return;
-    OwnExtents &own = own_extents[shell];
-    if (announced || !own.announced)
-        own = {e, announced};
-}
-
-// Whether a window manager runs on the screen: a client redirects the
-// root window's children.
-bool manager_running(Screen *s)
-{
-    XWindowAttributes a{};
-    return XGetWindowAttributes(DisplayOfScreen(s), RootWindowOfScreen(s), &a) &&
-           (a.all_event_masks & SubstructureRedirectMask) != 0;
-}
-
-// The child of the root window that holds window w: the manager's frame,
-// or w itself when none was put around it.
-Window top_window(Display *d, Window w)
-{
-    for (;;) {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned int n = 0;
-        if (!XQueryTree(d, w, &root, &parent, &children, &n))
-            return w;
-        if (children)
-            XFree(children);
-        if (parent == root || parent == 0)
-            return w;
-        w = parent;
-    }
-}
-
-// Window w's rectangle on the root window, borders included.
-bool root_box(Display *d, Window w, ShellBox *box)
-{
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(d, w, &a))
-        return false;
-    int x = 0, y = 0;
-    Window child = 0;
-    XTranslateCoordinates(d, w, a.root, -a.border_width, -a.border_width, &x, &y, &child);
-    *box = {x, y, a.width + 2 * a.border_width, a.height + 2 * a.border_width};
-    return true;
-}
-
-bool is_mapped(Widget shell)
-{
-    XWindowAttributes a{};
-    return XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
-           a.map_state != IsUnmapped;
-}
-
-// The values of window w's property `name` of type `type` (the name's
-// own atom when `type` is None) and format 32, at most `count`; none when
-// the name was never made, the property is absent or of another type.
-std::vector<long> window_longs(Display *d, Window w, const char *name, Atom type, long count)
-{
-    // Only asked for when some client has made the name.
-    const Atom atom = XInternAtom(d, name, True);
-    if (atom == None)
-        return {};
-    if (type == None)
-        type = atom;
-    Atom got = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::vector<long> values;
-    // Values of format 32 come as longs.
-    if (XGetWindowProperty(d, w, atom, 0, count, False, type, &got, &format, &n, &after, &data) ==
-            Success &&
-        got == type && format == 32 && data)
-        values.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
-    if (data)
-        XFree(data);
-    return values;
-}
-
-// The same of a realized shell's window.
-std::vector<long> long_property(Widget shell, const char *name, Atom type, long count)
-{
-    return window_longs(XtDisplay(shell), XtWindow(shell), name, type, count);
-}
-
-// The work area of screen s: the one the manager running announces for
-// the current desktop (_NET_WORKAREA), the whole screen where none does.
-// A manager that has gone may have left its announcement behind: it is
-// only believed while one runs.
-ShellBox work_area(Screen *s)
-{
-    if (!manager_running(s))
-        return {0, 0, WidthOfScreen(s), HeightOfScreen(s)};
-    Display *d = DisplayOfScreen(s);
-    const Window root = RootWindowOfScreen(s);
-    const std::vector<long> desktop = window_longs(d, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL, 1);
-    // Four values a desktop, for as many desktops as a manager keeps.
-    const std::vector<long> areas = window_longs(d, root, "_NET_WORKAREA", XA_CARDINAL, 4 * 64);
-    return Ard_work_area(areas, desktop.empty() ? 0 : desktop[0], WidthOfScreen(s), HeightOfScreen(s));
-}
-
-// The extents the manager announces on a mapped shell. Those on a shell
-// not shown tell nothing of its next frame: a manager may leave them at 0
-// when the shell is popped down (openbox does).
-bool announced_extents(Widget shell, FrameExtents *extents)
-{
-    if (!is_mapped(shell) ||
-        !Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
-        return false;
-    saw_own_extents(shell, *extents, true);
-    return true;
-}
-
-// The rectangle on the root window of what holds a mapped shell: its
-// frame, or the shell itself when none was put around it; false when the
-// shell is not mapped. The extents of a frame are noted: those the
-// manager announces on the shell, else those measured.
-bool mapped_frame(Widget shell, ShellBox *frame)
-{
-    if (!is_mapped(shell))
-        return false;
-    Display *d = XtDisplay(shell);
-    const Window top = top_window(d, XtWindow(shell));
-    if (!root_box(d, top, frame))
-        return false;
-    ShellBox own{};
-    FrameExtents e;
-    if (top != XtWindow(shell) && !announced_extents(shell, &e) && root_box(d, XtWindow(shell), &own) &&
-        Ard_frame_extents_measured(*frame, own, &e))
-        saw_own_extents(shell, e, false);
-    return true;
-}
-
-// A realized shell's own rectangle on the root window.
-ShellBox shell_root_box(Widget shell)
-{
-    ShellBox box{};
-    root_box(XtDisplay(shell), XtWindow(shell), &box);
-    return box;
-}
-
-// Notes the extents of a frame of the program's shown windows (dialogs
-// and plot windows), when none is known yet for this display.
-void look_for_extents(Display *d)
-{
-    if (extents_display == d)
-        return;
-    auto look = [&](Widget shell) {
-        FrameExtents e;
-        ShellBox frame{};
-        if (shell && XtIsRealized(shell) && XtDisplay(shell) == d && !announced_extents(shell, &e))
-            mapped_frame(shell, &frame);
-        return extents_display == d;
-    };
-    for (const DialogState &s : W_plotstate)
-        if (s.created && s.interface && look(GetTrueToplevel(s.interface)))
-            return;
-    for (int n = 1; n < ARD_MAXWIN; ++n)
-        if (mainplotwindow[n].top && look(XtParent(mainplotwindow[n].top)))
-            return;
-}
-
-// What the manager running adds around `shell`: the extents it announces
-// on the shell, else those of the last frame seen around the shell
-// itself, else (a shell not framed yet) those of a frame seen around
-// another window of the program, else a margin.
-FrameExtents extents_of(Widget shell)
-{
-    FrameExtents e;
-    if (announced_extents(shell, &e))
-        return e;
-    if (const auto it = own_extents.find(shell); it != own_extents.end())
-        return it->second.extents;
-    look_for_extents(XtDisplay(shell));
-    return extents_display == XtDisplay(shell) ? seen_extents : kFrameMargin;
-}
-
-// ---- Placed shells -----------------------------------------------------------
-
-// A shell placed under a manager: where its frame was placed, and where
-// it was when last popped down. The record goes with the shell.
-struct Placed {
-    ShellBox frame;        // where its frame was placed
-    ShellBox asked;        // the shell's position asked for and its size inside its border
-    int moves = 0;         // moves asked for since, after the frame was seen elsewhere
-    bool watching = false; // until its frame has been seen where it was placed
-    bool left = false;     // popped down since it was placed
-    ShellBox left_frame{}; // its frame then
-    bool reframe = false;  // placed where its first frame is seen, moved into the work area
-};
-std::map<Widget, Placed> placed;
-// The shells a manager has put in a frame at least once.
-std::vector<Widget> framed_before;
-
-// The outermost ArdDialogInUse: one action of the user. The dialog in use
-// when it began, and the shells it popped up, in order.
-int action_depth = 0;
-Widget action_in_use = nullptr;
-Widget action_control = nullptr;   // the control that began it, when no shell
-std::vector<Widget> action_opened;
-
-// The plot window placed last: the next one cascades from it.
-Widget last_plot = nullptr;
-// Dialogs that ask the user something at start-up (Ard_keep_on_top).
-std::vector<Widget> on_top;
-// The plot window whose title bar and menu bar stay clear of the dialog
-// that opened with it at start-up (Ard_keep_bars_clear), until the user
-// acts.
-struct StartUpBars {
-    Widget plot = nullptr, dialog = nullptr;
-};
-StartUpBars start_up_bars;
-
-// A manager may put a frame a few pixels off the place asked for, or be
-// larger than the margin kept for it: the shell is moved (and cut) until
-// its frame stands where it was placed, at most this many times.
-constexpr int kFrameMoves = 3;
+namespace place {
 
 // The size inside its border of a realized shell's window, as the server
 // has it now.
@@ -420,16 +81,6 @@ void first_frame(Widget shell, const XReparentEvent &e)
 // size while neither is under way (the manager had put it where the
 // program wanted) was moved by another. A frame that changes size is the
 // manager's doing (framed again, other extents), not a move.
-struct Fit {
-    bool on = false;         // a step was seen, the frame not yet inside
-    bool moved = false;      // moved by another since the program placed it
-    int moves = 0;           // moves asked for since
-    ShellBox seen{};         // the frame as last seen
-    ShellBox asked_at{};     // the frame when the last move was asked for
-    ShellBox asked{};        // what that move asked for
-    Window frame = 0;        // the frame whose events are watched
-};
-std::map<Widget, Fit> fits;
 // A manager that never puts the frame where it is asked is asked at most
 // this many times at each step.
 constexpr int kFitMoves = 4;
@@ -464,12 +115,6 @@ void watch_frame_window(Widget shell)
     f.frame = top;
     XSelectInput(d, top, StructureNotifyMask);
 }
-
-// A manager may put the frame a few pixels off the place a window asks
-// for, the same few at each request (twm: by its border, up and left). The
-// largest such slip believed; a larger difference is a request the
-// manager has not handled yet.
-constexpr int kFrameSlip = 8;
 
 // What a shell of inside size width x height asks for to get frame `want`,
 // the frame being `frame` after it asked for `asked`: the slip seen then
@@ -516,10 +161,6 @@ void under_askers(Widget shell)
                 raise_shell(w);
 }
 
-// The start-up rule (Ard_keep_bars_clear), run again as the frames of its
-// windows change.
-void keep_start_up_bars(Widget shell);
-
 void follow_frame(Widget shell, XEvent *event)
 {
     if (event->type == ReparentNotify)
@@ -541,7 +182,7 @@ void follow_frame(Widget shell, XEvent *event)
     Display *d = XtDisplay(shell);
     ShellBox frame{};
     int width = 0, height = 0;
-    if (!mapped_frame(shell, &frame) || same_box(frame, shell_root_box(shell)) ||
+    if (!mapped_frame(shell, &frame) || Ard_same_box(frame, shell_root_box(shell)) ||
         !window_size(shell, &width, &height))
         return;   // not framed yet
     // Where the program's own moves bring it: no one else's.
@@ -553,12 +194,12 @@ void follow_frame(Widget shell, XEvent *event)
     const ShellBox want =
         Ard_onto_area({p.frame.x, p.frame.y, frame.width, frame.height}, work_area(XtScreen(shell)));
     p.frame = want;
-    if (same_box(frame, want)) {
+    if (Ard_same_box(frame, want)) {
         p.watching = false;
         return;
     }
     const ShellBox ask = corrected(want, frame, p.asked, width, height);
-    if (p.moves > 0 && same_box(ask, p.asked))
+    if (p.moves > 0 && Ard_same_box(ask, p.asked))
         return;   // asked for already: the manager has not handled it yet
     if (p.moves >= kFrameMoves) {
         p.watching = false;
@@ -577,6 +218,7 @@ void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
 {
     follow_frame(shell, event);
     keep_start_up_bars(shell);
+    keep_under(shell);
 }
 
 // A step of the manager (`step`), or another event of a shell whose frame
@@ -610,7 +252,7 @@ void keep_in_area(Widget shell, bool step)
     if (!f.on || !framed || !manager_running(s) || !window_size(shell, &width, &height) || watched)
         return;
     const ShellBox want = Ard_onto_area(frame, work_area(s));
-    if (same_box(frame, want)) {
+    if (Ard_same_box(frame, want)) {
         f.on = false;
         return;
     }
@@ -618,7 +260,7 @@ void keep_in_area(Widget shell, bool step)
                                      : ShellBox{want.x, want.y, std::max(1, width - (frame.width - want.width)),
                                                 std::max(1, height - (frame.height - want.height))};
     // Asked for already, and the manager has not moved the frame since.
-    if (f.moves > 0 && same_box(ask, f.asked) && same_box(frame, f.asked_at))
+    if (f.moves > 0 && Ard_same_box(ask, f.asked) && Ard_same_box(frame, f.asked_at))
         return;
     if (f.moves >= kFitMoves) {
         f.on = false;
@@ -641,14 +283,19 @@ XtEventDispatchProc previous_configure_dispatch = nullptr, previous_map_dispatch
 
 Boolean frame_dispatch(XEvent *event)
 {
-    if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window)
-        if (Widget shell = shell_of_frame(event->xconfigure.window)) {
+    if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window) {
+        if (Widget shell = awaiting_answer(event->xconfigure.window))
+            keep_under(shell, true);
+        else if (Widget shell = shell_of_frame(event->xconfigure.window)) {
             Boolean unused = False;
             watch_frame(shell, nullptr, event, &unused);
         }
+    }
     if (event->type == MapNotify && event->xmap.event == event->xmap.window)
-        if (Widget shell = shell_of_frame(event->xmap.window))
+        if (Widget shell = shell_of_frame(event->xmap.window)) {
             under_askers(shell);
+            keep_under(shell);
+        }
     const XtEventDispatchProc previous =
         event->type == MapNotify ? previous_map_dispatch : previous_configure_dispatch;
     return previous ? previous(event) : False;
@@ -682,6 +329,11 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
         start_up_bars = {};
     if (last_plot == shell)
         last_plot = nullptr;
+    forget_under(shell);
+    for (auto &[below, u] : under) {
+        std::erase(u.over, shell);
+        std::erase(u.beneath, shell);
+    }
     std::erase(hooked, shell);
     std::erase(framed_before, shell);
     forget_map_watch(shell);
@@ -853,7 +505,7 @@ bool note_areas(Display *d)
         Screen *s = ScreenOfDisplay(d, i);
         const ShellBox area = work_area(s);
         const auto [it, added] = areas_seen.try_emplace(s, area);
-        if (!added && !same_box(it->second, area)) {
+        if (!added && !Ard_same_box(it->second, area)) {
             it->second = area;
             changed = true;
         }
@@ -895,10 +547,7 @@ Boolean root_dispatch(XEvent *event)
                                      event->xproperty.state == PropertyNewValue
                                : event->xclient.message_type == XInternAtom(d, "MANAGER", False);
         if (comes) {
-            // A new manager frames the windows its own way.
-            std::erase_if(own_extents, [&](const auto &own) { return XtDisplay(own.first) == d; });
-            if (extents_display == d)
-                extents_display = nullptr;
+            forget_frames_seen(d);
             map_shown_shells(d);
         }
         if (property && (event->xproperty.atom == XInternAtom(d, "_NET_WORKAREA", False) ||
@@ -939,777 +588,4 @@ void watch_for_managers(Display *d)
         previous_client_dispatch = client;
 }
 
-}  // namespace
-
-namespace {
-
-// Widget w's rectangle in the window of its shell, which the program has
-// set (the shell's own place on the root window is the manager's to make,
-// and may not be made yet); false when it has no window yet.
-bool box_in_shell(Widget shell, Widget w, ShellBox *box)
-{
-    // A gadget stands in its parent's window.
-    Widget holder = XtIsWidget(w) ? w : XtParent(w);
-    Position gx = 0, gy = 0;
-    Dimension width = 0, height = 0;
-    XtVaGetValues(w, XtNx, &gx, XtNy, &gy, XtNwidth, &width, XtNheight, &height, nullptr);
-    const int dx = XtIsWidget(w) ? 0 : gx, dy = XtIsWidget(w) ? 0 : gy;
-    int x = 0, y = 0;
-    Window child = 0;
-    if (!XtIsRealized(holder) ||
-        !XTranslateCoordinates(XtDisplay(holder), XtWindow(holder), XtWindow(shell), dx, dy, &x, &y, &child))
-        return false;
-    *box = {x, y, width, height};
-    return true;
-}
-
-// Calls visit for every managed widget under a realized shell, the shell
-// first.
-template <class Visit>
-void each_managed(Widget shell, Visit &&visit)
-{
-    std::vector<Widget> todo{shell};
-    while (!todo.empty()) {
-        Widget w = todo.back();
-        todo.pop_back();
-        if (w != shell && !XtIsManaged(w))
-            continue;
-        visit(w);
-        if (XtIsComposite(w)) {
-            WidgetList children = nullptr;
-            Cardinal count = 0;
-            XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
-            for (Cardinal i = 0; i < count; ++i)
-                if (XtIsRectObj(children[i]))
-                    todo.push_back(children[i]);
-        }
-    }
-}
-
-bool is_push_button(Widget w) { return XmIsPushButton(w) || XmIsPushButtonGadget(w); }
-
-}  // namespace
-
-bool Ard_button_within(Widget shell, ShellBox at, const ShellBox &box)
-{
-    if (!shell || !XtIsRealized(shell))
-        return false;
-    bool within = false;
-    each_managed(shell, [&](Widget w) {
-        ShellBox b{};
-        if (!within && is_push_button(w) && box_in_shell(shell, w, &b) &&
-            overlap({at.x + b.x, at.y + b.y, b.width, b.height}, box) > 0)
-            within = true;
-    });
-    return within;
-}
-
-namespace {
-
-// Where the inside of a shell's window stands on the root window when its
-// frame is `frame`.
-ShellBox window_place(Widget shell, const ShellBox &frame)
-{
-    const FrameExtents e = manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{};
-    Dimension border = 0;
-    XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
-    return {frame.x + e.left + border, frame.y + e.top + border, frame.width, frame.height};
-}
-
-// Whether a button's label reads "Close".
-bool is_close_button(Widget w)
-{
-    if (!is_push_button(w))
-        return false;
-    XmString label = nullptr;
-    XtVaGetValues(w, XmNlabelString, &label, nullptr);
-    if (!label)
-        return false;
-    char *text = static_cast<char *>(
-        XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-    XmStringFree(label);
-    const bool close = text && std::string_view(text) == "Close";
-    XtFree(text);
-    return close;
-}
-
-// The parts of a realized shell whose frame is `frame` that a window
-// opened over it leaves in view, on the root window: the frame's title
-// bar, the entries of a menu bar, its Close buttons and `control` (the
-// control the user just used) when it holds it.
-void parts_in_view(Widget shell, const ShellBox &frame, Widget control, std::vector<ShellBox> &parts)
-{
-    if (!shell || !XtIsRealized(shell))
-        return;
-    const bool managed = manager_running(XtScreen(shell));
-    if (const int top = managed ? extents_of(shell).top : 0; top > 0)
-        parts.push_back({frame.x, frame.y, frame.width, top});
-    const ShellBox at = window_place(shell, frame);
-    auto add = [&](const ShellBox &b) { parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height}); };
-    each_managed(shell, [&](Widget w) {
-        ShellBox b{};
-        if (w == control || is_close_button(w)) {
-            if (box_in_shell(shell, w, &b))
-                add(b);
-            return;
-        }
-        unsigned char type = 0;
-        if (!XmIsRowColumn(w) || (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type != XmMENU_BAR))
-            return;
-        // The entries, not the empty rest of the bar.
-        int right = 0;
-        ShellBox bar{};
-        WidgetList children = nullptr;
-        Cardinal count = 0;
-        XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
-        for (Cardinal i = 0; i < count; ++i)
-            if (XtIsManaged(children[i]) && box_in_shell(shell, children[i], &b)) {
-                if (right == 0)
-                    bar = b;
-                right = std::max(right, b.x + b.width);
-                bar.x = std::min(bar.x, b.x);
-                bar.y = std::min(bar.y, b.y);
-                bar.height = std::max(bar.height, b.height);
-            }
-        if (right > 0) {
-            bar.width = right - bar.x;
-            add(bar);
-        }
-    });
-}
-
-// The end of an action: when a window it opened covers the dialog that was
-// in use when it began (shown still), or without one the first window it
-// opened, that one is raised.
-void end_action()
-{
-    Widget lead = nullptr;
-    if (action_in_use) {
-        if (const DialogState *d = dialog_of(action_in_use); d && d->shown)
-            lead = action_in_use;
-    } else if (!action_opened.empty()) {
-        lead = action_opened.front();
-    }
-    if (!lead || !XtIsRealized(lead))
-        return;
-    const ShellBox at = frame_box(lead);
-    bool covered = false;
-    for (Widget w : action_opened) {
-        if (w == lead || !XtIsRealized(w))
-            continue;
-        // Where its frame was placed, or is seen once mapped.
-        const ShellBox frame = frame_box(w);
-        if (overlap(frame, at) > 0) {
-            // A window that would lose some of a button under the dialog
-            // in use stays on top: the read warning's Close, the page
-            // annotation's right column; so does one that would lose its
-            // title bar or menu bar (the advanced fit's formula list).
-            if (action_in_use && Ard_button_within(w, window_place(w, frame), at))
-                return;
-            std::vector<ShellBox> parts;
-            parts_in_view(w, frame, nullptr, parts);
-            if (std::any_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return overlap(p, at) > 0; }))
-                return;
-            covered = true;
-        }
-    }
-    if (covered)
-        XRaiseWindow(XtDisplay(lead), XtWindow(lead));
-}
-
-// The bottom of the title bar and menu bar of a realized shell whose
-// frame is `frame`, from the frame's top; 0 when it shows neither.
-int bars_depth(Widget shell, const ShellBox &frame, std::vector<ShellBox> &bars)
-{
-    parts_in_view(shell, frame, nullptr, bars);
-    int depth = 0;
-    for (const ShellBox &b : bars)
-        depth = std::max(depth, b.y + b.height - frame.y);
-    return depth;
-}
-
-// The parts of a plot window whose frame is `frame` that a plot window
-// opened over it leaves in view, on the root window: the titles of the
-// menus that can be used (the greyed one left out), and its title bar
-// from the left up to their end, where its title is written.
-std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame)
-{
-    std::vector<ShellBox> parts;
-    if (!XtIsRealized(plot))
-        return parts;
-    const ShellBox at = window_place(plot, frame);
-    int right = 0;
-    each_managed(plot, [&](Widget w) {
-        unsigned char type = 0;
-        if (!XmIsRowColumn(w) || (XtVaGetValues(w, XmNrowColumnType, &type, nullptr), type != XmMENU_BAR))
-            return;
-        WidgetList children = nullptr;
-        Cardinal count = 0;
-        XtVaGetValues(w, XtNchildren, &children, XtNnumChildren, &count, nullptr);
-        ShellBox b{};
-        for (Cardinal i = 0; i < count; ++i)
-            if (XtIsManaged(children[i]) && XtIsSensitive(children[i]) && box_in_shell(plot, children[i], &b)) {
-                parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height});
-                right = std::max(right, at.x + b.x + b.width);
-            }
-    });
-    const int top = manager_running(XtScreen(plot)) ? extents_of(plot).top : 0;
-    if (top > 0 && right > frame.x)
-        parts.push_back({frame.x, frame.y, right - frame.x, top});
-    return parts;
-}
-
-// Where the frame `frame` of a new plot window `shell` goes after plot
-// window `previous`: a step down and right of it, the step being the
-// depth of its title bar and menu bar, so that both stay in view. Where
-// that place is not inside the work area, or hides the titles of a plot
-// window shown (titles_in_view), a step straight down; else a new column:
-// the first place, from the top of the work area down and from its left,
-// that hides none of them (at the top, right of the titles of those
-// shown, or below the bars of one). So at 1024 x 768 six plot windows
-// stand in two columns of three, each one's title and menu titles in
-// view. A second plot window that finds no room right of the first, which
-// the program placed and nobody moved since, has the first moved to the
-// left edge of the work area, at its row, to make room for the cascade
-// (unless a dialog shown there would hide its titles).
-// Past that the cascade wraps inside the work area: back to its left
-// edge where it would pass the right one, back to its top where it would
-// pass the bottom; a wrapped place that would hide the previous window's
-// bars goes where it hides least of its menu titles and of the part of
-// its title bar above them (where its title is written), then least of
-// the rest of its title bar.
-ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, const ShellBox &area)
-{
-    ShellBox last = frame_box(previous);
-    std::vector<ShellBox> bars;
-    const int step = std::max(bars_depth(previous, last, bars), 1);
-    auto inside = [&](const ShellBox &p) {
-        return p.x >= area.x && p.y >= area.y && p.x + p.width <= area.x + area.width &&
-               p.y + p.height <= area.y + area.height;
-    };
-    // The titles of the plot windows shown.
-    std::vector<Widget> others;
-    for (int n = 1; n < ARD_MAXWIN; ++n)
-        if (Widget top = mainplotwindow[n].top; top && XtParent(top) != shell && is_mapped(XtParent(top)))
-            others.push_back(XtParent(top));
-    if (others.size() == 1 && others[0] == previous && !moved_by_another(previous) && last.x > area.x &&
-        last.x + step + frame.width > area.x + area.width) {
-        const ShellBox left{area.x, last.y, last.width, last.height};
-        // Not with its titles under a dialog shown (they stand above it).
-        const std::vector<ShellBox> moved_titles = titles_in_view(previous, left);
-        bool under = false;
-        for (Widget w : shells_shown())
-            if (!is_plot_window_shell(w) && is_mapped(w))
-                for (const ShellBox &t : moved_titles)
-                    under = under || overlap(t, frame_box(w)) > 0;
-        if (!under && inside(left) && inside({left.x + step, left.y + step, frame.width, frame.height})) {
-            move_frame(previous, left);
-            last = left;
-            bars.clear();
-            bars_depth(previous, last, bars);
-        }
-    }
-    std::vector<ShellBox> titles;
-    for (Widget w : others) {
-        // The previous one where it goes, when it moves.
-        const std::vector<ShellBox> parts = titles_in_view(w, w == previous ? last : frame_box(w));
-        titles.insert(titles.end(), parts.begin(), parts.end());
-    }
-    auto clear = [&](const ShellBox &p) {
-        return inside(p) &&
-               std::none_of(titles.begin(), titles.end(), [&](const ShellBox &t) { return overlap(p, t) > 0; });
-    };
-    // Where the work area cannot hold six in one cascade, a column holds
-    // three: a fourth step there would leave the next windows no place
-    // that keeps the earlier titles in view. The column is the run of
-    // shown plot windows a step above one another, up from the previous.
-    int column = 1;
-    if (area.height < 5 * step + frame.height)
-        for (ShellBox at = last; column < 3;) {
-            const auto above = std::find_if(others.begin(), others.end(), [&](Widget w) {
-                const ShellBox b = frame_box(w);
-                return b.y == at.y - step && (b.x == at.x - step || b.x == at.x);
-            });
-            if (above == others.end())
-                break;
-            at = frame_box(*above);
-            ++column;
-        }
-    if (column < 3)
-        for (const ShellBox &p : {ShellBox{last.x + step, last.y + step, frame.width, frame.height},
-                                  ShellBox{last.x, last.y + step, frame.width, frame.height}})
-            if (clear(p))
-                return p;
-    std::vector<long> xs{area.x}, ys{area.y};
-    for (const ShellBox &t : titles) {
-        xs.push_back(long{t.x} + t.width);
-        ys.push_back(long{t.y} + t.height);
-    }
-    std::sort(xs.begin(), xs.end());
-    std::sort(ys.begin(), ys.end());
-    for (long y : ys)
-        for (long x : xs)
-            if (const ShellBox p{static_cast<int>(x), static_cast<int>(y), frame.width, frame.height}; clear(p))
-                return p;
-    ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
-    bool wrapped = false;
-    if (to.x + to.width > area.x + area.width)
-        to.x = area.x, wrapped = true;
-    if (to.y + to.height > area.y + area.height)
-        to.y = area.y, wrapped = true;
-    to = Ard_onto_area(to, area);
-    if (!wrapped)
-        return to;
-    // The title bar is the part at the frame's top, the menu titles the
-    // others.
-    std::vector<ShellBox> first;
-    const auto title = std::find_if(bars.begin(), bars.end(), [&](const ShellBox &b) { return b.y == last.y; });
-    for (const ShellBox &b : bars)
-        if (b.y != last.y) {
-            first.push_back(b);
-            if (title != bars.end())
-                first.push_back({title->x, title->y, std::max(1, b.x + b.width - title->x), title->height});
-        }
-    if (first.empty())
-        first = bars;
-    return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
-}
-
-// The plot window moved up until its title bar and menu bar stand above
-// the dialog's frame, where the work area has room.
-void clear_bars(Widget plot, Widget dialog)
-{
-    const ShellBox over = frame_box(dialog), frame = frame_box(plot);
-    std::vector<ShellBox> bars;
-    const int depth = bars_depth(plot, frame, bars);
-    if (std::none_of(bars.begin(), bars.end(), [&](const ShellBox &b) { return overlap(b, over) > 0; }))
-        return;
-    // Clear of the dialog by the few pixels a manager may put either frame
-    // off its place.
-    const ShellBox area = work_area(XtScreen(plot));
-    const int y = std::max(area.y, over.y - depth - kFrameSlip);
-    if (y + depth <= over.y) {
-        move_frame(plot, Ard_onto_area({frame.x, y, frame.width, frame.height}, area));
-        return;
-    }
-    // No room above the dialog where it stands (it was put high, clear of
-    // a dialog that asks at start-up): the plot window goes to the top of
-    // the work area and the dialog down below its bars, where the area
-    // has room for it there.
-    const ShellBox below{over.x, area.y + depth + kFrameSlip, over.width, over.height};
-    if (below.y + below.height > area.y + area.height)
-        return;
-    move_frame(plot, Ard_onto_area({frame.x, area.y, frame.width, frame.height}, area));
-    move_frame(dialog, below);
-}
-
-// The frames of the start-up windows are final only once the manager has
-// settled: one started after the program (or with it) frames them, pulls
-// them into its work area and announces its extents in an order of its
-// own. So the rule runs again at each of these steps of either window,
-// until the user moves one of them.
-void keep_start_up_bars(Widget shell)
-{
-    const auto [plot, dialog] = start_up_bars;
-    if (!plot || (shell != plot && shell != dialog) || !is_mapped(plot) || !is_mapped(dialog))
-        return;
-    if (moved_by_another(plot) || moved_by_another(dialog)) {
-        start_up_bars = {};
-        return;
-    }
-    clear_bars(plot, dialog);
-}
-
-// The application context whose actions are watched for the user's
-// first press.
-XtAppContext hooked_app = nullptr;
-
-// The first press of a button or a key of the user's ends the start-up:
-// the windows shown after it may go over the dialog that asked, and the
-// plot window stays where the user leaves it. The hook stays: the toolkit
-// runs the hooks it found for each action of a translation, so one
-// removed within it would be run again, freed.
-void user_acts(Widget, XtPointer, String, XEvent *event, String *, Cardinal *)
-{
-    if (!event || (event->type != ButtonPress && event->type != KeyPress))
-        return;
-    on_top.clear();
-    start_up_bars = {};
-}
-
-void until_user_acts(Widget shell)
-{
-    const XtAppContext app = XtWidgetToApplicationContext(shell);
-    if (app == hooked_app)
-        return;
-    XtAppAddActionHook(app, user_acts, nullptr);
-    hooked_app = app;
-}
-
-}  // namespace
-
-void Ard_keep_bars_clear(Widget plot, Widget dialog)
-{
-    if (!plot || !dialog || !XtIsRealized(plot) || !XtIsRealized(dialog))
-        return;
-    start_up_bars = {plot, dialog};
-    until_user_acts(plot);
-    clear_bars(plot, dialog);
-}
-
-void Ard_keep_on_top(Widget shell)
-{
-    shell = wm_shell_of(shell);
-    if (!shell || std::find(on_top.begin(), on_top.end(), shell) != on_top.end())
-        return;
-    on_top.push_back(shell);
-    until_user_acts(shell);
-}
-
-void Ard_shell_leaving(Widget shell)
-{
-    std::erase(action_opened, shell);
-    std::erase(on_top, shell);
-    if (start_up_bars.plot == shell || start_up_bars.dialog == shell)
-        start_up_bars = {};
-    note_leaving(shell);
-}
-
-bool Ard_frame_extents_announced(std::span<const long> values, FrameExtents *extents)
-{
-    if (values.size() != 4)
-        return false;
-    for (long v : values)
-        if (v < 0 || v > kMaxFrameExtent)
-            return false;
-    *extents = {static_cast<int>(values[0]), static_cast<int>(values[1]), static_cast<int>(values[2]),
-                static_cast<int>(values[3])};
-    return true;
-}
-
-bool Ard_frame_extents_measured(ShellBox frame, ShellBox shell, FrameExtents *extents)
-{
-    const FrameExtents e{shell.x - frame.x, frame.x + frame.width - (shell.x + shell.width), shell.y - frame.y,
-                         frame.y + frame.height - (shell.y + shell.height)};
-    for (int side : {e.left, e.right, e.top, e.bottom})
-        if (side < 0 || side > kMaxFrameExtent)
-            return false;
-    *extents = e;
-    return true;
-}
-
-ShellBox Ard_frame_of(ShellBox shell, FrameExtents extents)
-{
-    return {shell.x, shell.y, shell.width + extents.left + extents.right,
-            shell.height + extents.top + extents.bottom};
-}
-
-ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents)
-{
-    return {frame.x, frame.y, std::max(1, frame.width - extents.left - extents.right),
-            std::max(1, frame.height - extents.top - extents.bottom)};
-}
-
-ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear, std::span<const ShellBox> keep_shown,
-                         std::span<const ShellBox> keep_in_sight)
-{
-    screen_width = std::max(screen_width, 1);
-    screen_height = std::max(screen_height, 1);
-    // What a place covers: of the parts to keep in view first, then of the
-    // windows to stand beside, then of the parts to keep in sight, then of
-    // the rest.
-    struct Cost {
-        long hidden, beside, sight, others;
-        bool operator<(const Cost &o) const
-        {
-            return std::tie(hidden, beside, sight, others) < std::tie(o.hidden, o.beside, o.sight, o.others);
-        }
-    };
-    auto cost = [&](const ShellBox &p) {
-        Cost c{0, 0, 0, 0};
-        for (const ShellBox &r : keep_shown)
-            c.hidden += overlap(p, r);
-        for (const ShellBox &r : beside)
-            c.beside += overlap(p, r);
-        for (const ShellBox &r : keep_in_sight)
-            c.sight += overlap(p, r);
-        for (const ShellBox &r : keep_clear)
-            c.others += overlap(p, r);
-        return c;
-    };
-    const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
-    // Wholly on the screen and clear of the windows to stand beside: it
-    // stays.
-    if (const Cost c = cost(here); same_box(here, box) && c.beside == 0 && c.hidden == 0)
-        return here;
-    ShellBox best = here;
-    Cost best_cost = cost(here);
-    auto consider = [&](const ShellBox &p) {
-        const Cost c = cost(p);
-        if (c < best_cost)
-            best = p, best_cost = c;
-    };
-    for (const ShellBox &b : beside) {
-        consider(onto_screen(long{b.x} + b.width, here.y, here, screen_width, screen_height));
-        consider(onto_screen(long{b.x} - here.width, here.y, here, screen_width, screen_height));
-        consider(onto_screen(here.x, long{b.y} + b.height, here, screen_width, screen_height));
-        consider(onto_screen(here.x, long{b.y} - here.height, here, screen_width, screen_height));
-    }
-    if (best_cost.hidden == 0 && best_cost.beside == 0 && best_cost.sight == 0 && best_cost.others == 0)
-        return best;
-    // Room elsewhere.
-    std::vector<ShellBox> parts(keep_shown.begin(), keep_shown.end());
-    parts.insert(parts.end(), keep_in_sight.begin(), keep_in_sight.end());
-    for (const ShellBox &p : edge_places(here, screen_width, screen_height, beside, keep_clear, parts))
-        consider(p);
-    return best;
-}
-
-GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
-                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
-                           std::span<const ShellBox> keep_shown, std::span<const ShellBox> keep_in_sight)
-{
-    std::vector<ShellBox> all(fixed.begin(), fixed.end());
-    all.insert(all.end(), movable.begin(), movable.end());
-    auto clear_of = [](const ShellBox &p, std::span<const ShellBox> others) {
-        return std::none_of(others.begin(), others.end(), [&](const ShellBox &o) { return overlap(p, o) > 0; });
-    };
-    GroupPlace first{Ard_shell_place(box, screen_width, screen_height, all, keep_clear, keep_shown, keep_in_sight),
-                     std::vector<ShellBox>(movable.begin(), movable.end())};
-    if (movable.empty() || clear_of(first.box, all))
-        return first;
-    screen_width = std::max(screen_width, 1);
-    screen_height = std::max(screen_height, 1);
-    const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
-    std::vector<ShellBox> taken;
-    for (const ShellBox &p : edge_places(here, screen_width, screen_height, fixed, keep_clear)) {
-        if (!clear_of(p, fixed))
-            continue;
-        taken.assign(fixed.begin(), fixed.end());
-        taken.push_back(p);
-        GroupPlace g{p, {}};
-        for (const ShellBox &m : movable) {
-            const ShellBox to = Ard_shell_place(m, screen_width, screen_height, taken, keep_clear);
-            if (!clear_of(to, taken))
-                break;
-            g.moved.push_back(to);
-            taken.push_back(to);
-        }
-        if (g.moved.size() == movable.size())
-            return g;
-    }
-    return first;
-}
-
-ShellBox Ard_work_area(std::span<const long> workarea, long desktop, int screen_width, int screen_height)
-{
-    const ShellBox screen{0, 0, std::max(screen_width, 1), std::max(screen_height, 1)};
-    if (workarea.size() < 4)
-        return screen;
-    const size_t desktops = workarea.size() / 4;
-    const size_t at = desktop >= 0 && static_cast<size_t>(desktop) < desktops ? 4 * static_cast<size_t>(desktop) : 0;
-    const long x0 = std::max<long>(workarea[at], 0), y0 = std::max<long>(workarea[at + 1], 0);
-    const long x1 = std::min<long>(workarea[at] + std::max<long>(workarea[at + 2], 0), screen.width),
-               y1 = std::min<long>(workarea[at + 1] + std::max<long>(workarea[at + 3], 0), screen.height);
-    if (x1 <= x0 || y1 <= y0)
-        return screen;
-    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-}
-
-ShellBox Ard_onto_area(ShellBox frame, ShellBox area)
-{
-    const ShellBox in = onto_screen(long{frame.x} - area.x, long{frame.y} - area.y, frame, std::max(area.width, 1),
-                                    std::max(area.height, 1));
-    return {in.x + area.x, in.y + area.y, in.width, in.height};
-}
-
-GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
-                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear,
-                              std::span<const ShellBox> keep_shown, std::span<const ShellBox> keep_in_sight)
-{
-    // The rule works on a screen whose corner is the area's.
-    auto shifted = [&](std::span<const ShellBox> boxes, int dx, int dy) {
-        std::vector<ShellBox> out(boxes.begin(), boxes.end());
-        for (ShellBox &b : out)
-            b.x += dx, b.y += dy;
-        return out;
-    };
-    GroupPlace g = Ard_group_place({box.x - area.x, box.y - area.y, box.width, box.height}, area.width,
-                                   area.height, shifted(fixed, -area.x, -area.y), shifted(movable, -area.x, -area.y),
-                                   shifted(keep_clear, -area.x, -area.y), shifted(keep_shown, -area.x, -area.y),
-                                   shifted(keep_in_sight, -area.x, -area.y));
-    g.box.x += area.x;
-    g.box.y += area.y;
-    g.moved = shifted(g.moved, area.x, area.y);
-    return g;
-}
-
-void Ard_place_shell(Widget shell)
-{
-    if (!shell || !XtIsWMShell(shell))
-        return;
-    watch_for_managers(XtDisplay(shell));
-    if (XtIsRealized(shell)) {
-        // A window already shown (raised again) stays where it is.
-        if (is_mapped(shell))
-            return;
-    } else {
-        Dimension width = 0, height = 0;
-        XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
-        if (width == 0 || height == 0)
-            XtRealizeWidget(shell);  // its size comes from its children
-    }
-    // Its frame and its mapping are watched.
-    if (std::find(hooked.begin(), hooked.end(), shell) == hooked.end()) {
-        hooked.push_back(shell);
-        XtAddEventHandler(shell, StructureNotifyMask, False, watch_frame, nullptr);
-        XtAddEventHandler(shell, PropertyChangeMask, False, watch_properties, nullptr);
-        XtAddCallback(shell, XtNdestroyCallback, forget_shell, nullptr);
-    }
-    watch_map(shell);
-    // Placed anew: the program's to keep in the work area again.
-    if (const auto it = fits.find(shell); it != fits.end())
-        it->second.moved = false;
-    const ShellBox own = shell_box(shell);
-    Dimension border = 0;
-    XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
-    if (own.width <= 2 * border || own.height <= 2 * border)
-        return;  // no size yet: nothing to place
-    // Where it stands: where its frame was when it was popped down, when
-    // it has been shown (the shell's own position may be that of the
-    // window in the frame, or the manager may not have handled the pop-down
-    // yet).
-    ShellBox box = own;
-    if (const auto it = placed.find(shell); it != placed.end() && it->second.left) {
-        box.x = it->second.left_frame.x;
-        box.y = it->second.left_frame.y;
-    }
-    // The windows to stand beside: the dialog in use, then those the same
-    // action opened before, which may move to make room.
-    std::vector<ShellBox> fixed, movable;
-    std::vector<Widget> movers;
-    // The dialog the action began in stays too, when a dialog it opened is
-    // in use now (the advanced fit's formula list opens beside the fit
-    // formula dialog and the Smooth dialog).
-    // Where it cannot stand clear of them, it leaves their title bars,
-    // menu bars, Close buttons and the control the action began at in
-    // view.
-    std::vector<ShellBox> shown_parts;
-    auto beside = [&](std::vector<ShellBox> &list, Widget w) {
-        list.push_back(frame_box(w));
-        parts_in_view(w, list.back(), action_control, shown_parts);
-    };
-    Widget anchor = Ard_dialog_in_use(), origin = nullptr;
-    if (anchor && anchor != shell)
-        beside(fixed, anchor);
-    if (action_in_use && action_in_use != anchor && action_in_use != shell && is_mapped(action_in_use)) {
-        origin = action_in_use;
-        beside(fixed, origin);
-    }
-    for (Widget w : action_opened)
-        if (w != shell && w != anchor && w != origin) {
-            movers.push_back(w);
-            beside(movable, w);
-        }
-    // A dialog that asks the user something at start-up: those shown after
-    // it stand clear of it where there is room.
-    for (Widget w : on_top)
-        if (w != shell && w != anchor && w != origin && is_mapped(w))
-            beside(fixed, w);
-    // The plot windows shown: a dialog keeps their title bars and menu bars
-    // in sight where it can, and stands off them where the screen has room.
-    std::vector<ShellBox> plots, plot_bars;
-    const bool plot_window = is_plot_window_shell(shell);
-    Widget previous = nullptr;   // the plot window a new one cascades from
-    for (int n = 1; n < ARD_MAXWIN; ++n) {
-        Widget top = mainplotwindow[n].top;
-        Widget plot = top ? XtParent(top) : nullptr;
-        if (plot && plot != shell && is_mapped(plot)) {
-            // The one placed last, else the last shown.
-            if (plot_window && (plot == last_plot || previous != last_plot))
-                previous = plot;
-            plots.push_back(frame_box(plot));
-            parts_in_view(plot, plots.back(), nullptr, plot_bars);
-        }
-    }
-    Screen *s = XtScreen(shell);
-    const bool managed = manager_running(s);
-    const FrameExtents extents = managed ? extents_of(shell) : FrameExtents{};
-    const ShellBox frame = Ard_frame_of(box, extents);
-    const ShellBox area = work_area(s);
-    GroupPlace group{};
-    if (plot_window && previous) {
-        group.box = cascade_place(shell, previous, frame, area);
-    } else {
-        if (plot_window)
-            plots.clear(), plot_bars.clear();
-        group = Ard_group_place_in(frame, area, fixed, movable, plots, shown_parts, plot_bars);
-    }
-    for (size_t i = 0; i < group.moved.size(); ++i)
-        if (!same_box(group.moved[i], movable[i]))
-            move_frame(movers[i], group.moved[i]);
-    if (plot_window)
-        last_plot = shell;
-    const ShellBox to = group.box;
-    const ShellBox asked = Ard_shell_for_frame(to, extents);
-    // A realized shell here is not mapped: no manager manages its window,
-    // so none answers its move, and the toolkit would wait its whole
-    // time-out (5 s) for the answer before the shell is shown.
-    Boolean wait = False;
-    XtVaGetValues(shell, XtNwaitForWm, &wait, nullptr);
-    const bool unwaited = wait && XtIsRealized(shell);
-    if (unwaited)
-        XtVaSetValues(shell, XtNwaitForWm, False, nullptr);
-    if (asked.x != own.x || asked.y != own.y)
-        XtVaSetValues(shell, XtNx, static_cast<Position>(asked.x), XtNy, static_cast<Position>(asked.y), nullptr);
-    if (asked.width != own.width || asked.height != own.height)
-        XtVaSetValues(shell, XtNwidth, static_cast<Dimension>(std::max(1, asked.width - 2 * border)), XtNheight,
-                      static_cast<Dimension>(std::max(1, asked.height - 2 * border)), nullptr);
-    if (unwaited)
-        XtVaSetValues(shell, XtNwaitForWm, True, nullptr);
-    if (action_depth > 0 && std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
-        action_opened.push_back(shell);
-    if (!managed)
-        return;
-    // Its frame is compared with its place once mapped.
-    Dimension width = 0, height = 0;
-    XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
-    placed[shell] = Placed{to, {asked.x, asked.y, width, height}, 0, true};
-}
-
-ArdDialogInUse::ArdDialogInUse(Widget widget) : saved_(in_use_shell)
-{
-    Widget shell = wm_shell_of(widget);
-    in_use_shell = shell && !is_plot_window_shell(shell) ? shell : nullptr;
-    if (action_depth++ == 0) {
-        action_in_use = in_use_shell;
-        action_control = in_use_shell && widget != in_use_shell ? widget : nullptr;
-        action_opened.clear();
-    }
-}
-
-ArdDialogInUse::~ArdDialogInUse()
-{
-    in_use_shell = saved_;
-    if (--action_depth == 0) {
-        end_action();
-        action_in_use = nullptr;
-        action_control = nullptr;
-        action_opened.clear();
-    }
-}
-
-void Ard_join_action(Widget shell)
-{
-    if (action_depth > 0 && shell && is_mapped(shell) &&
-        std::find(action_opened.begin(), action_opened.end(), shell) == action_opened.end())
-        action_opened.push_back(shell);
-}
-
-Widget Ard_dialog_in_use()
-{
-    if (!in_use_shell)
-        return nullptr;
-    return dialog_of(in_use_shell) ? in_use_shell : nullptr;
-}
+}  // namespace place

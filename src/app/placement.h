@@ -2,97 +2,16 @@
 // frame (title bar, borders), and a shell is placed by that frame: it is
 // the frame that must stand wholly on the screen and clear of the other
 // windows. The manager puts the frame's top left corner where the shell
-// asks to be (north-west gravity). The plain functions (extents, frame
-// rectangles, the placement rule) run without a display; Ard_place_shell
-// and the dialog in use work on the program's shells.
+// asks to be (north-west gravity). The plain geometry (extents, frame
+// rectangles, the places tried) is in app/place_geometry.h and runs
+// without a display; Ard_place_shell and the dialog in use work on the
+// program's shells.
 #pragma once
+
+#include "app/place_geometry.h"
 
 #include <X11/Intrinsic.h>
 
-#include <span>
-#include <vector>
-
-// A shell's rectangle on the screen: position and outer size (borders
-// included), in pixels.
-struct ShellBox {
-    int x, y, width, height;
-};
-// What the manager adds on each side of a shell, in pixels; all 0 where
-// no manager runs.
-struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-};
-// The largest extent believed on one side; a larger one is taken for a
-// fault of the manager.
-inline constexpr int kMaxFrameExtent = 200;
-// The extents announced in a _NET_FRAME_EXTENTS property (left, right,
-// top, bottom, as read: longs); none when there are not four values or one
-// is negative or above kMaxFrameExtent.
-bool Ard_frame_extents_announced(std::span<const long> values, FrameExtents *extents);
-// The extents of a frame seen on the screen, from the frame's and the
-// shell's rectangles on the root window; false when the frame does not
-// hold the shell or a side is above kMaxFrameExtent.
-bool Ard_frame_extents_measured(ShellBox frame, ShellBox shell, FrameExtents *extents);
-// The frame of a shell asking for rectangle `shell`, and the rectangle a
-// shell asks for to get frame `frame` (its size at least 1 x 1).
-ShellBox Ard_frame_of(ShellBox shell, FrameExtents extents);
-ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents);
-// Where a frame of rectangle `box` opens on a screen_width x screen_height
-// screen. A frame wholly on the screen and clear of every rectangle of
-// `beside` (the dialog in use and the windows opened before by the same
-// action) stays where it is. Any other is moved wholly onto the screen
-// (cut to the screen's size when it is larger) to the place, of those
-// tried, that covers least of `beside` together, then, among those, least
-// of the rectangles of `keep_clear` together (the plot windows shown); the
-// first such place in this order wins: its own place; right of each of
-// `beside` in turn, left of it, below it, above it (each at the frame's
-// own row or column); then the places along the screen's edges and along
-// the edges of every rectangle of `beside`, `keep_clear` and `keep_shown`,
-// nearest its own place first. Every place is moved onto the screen before
-// it is weighed. The rectangles of `keep_shown` (the title bars, menu bars,
-// Close buttons of the windows beside, and the control the user just
-// used) weigh before all: where no place is clear of `beside`, the frame
-// goes where it covers least of them. The rectangles of `keep_in_sight`
-// (the title bars and menu bars of the plot windows shown) weigh after
-// `beside` and before `keep_clear`.
-ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> beside,
-                         std::span<const ShellBox> keep_clear = {}, std::span<const ShellBox> keep_shown = {},
-                         std::span<const ShellBox> keep_in_sight = {});
-// Where a frame `box` opens clear of `fixed` (the dialog in use) and of
-// `movable` (the frames of the windows the same action opened before it),
-// moving those where that makes room. It goes to its place by
-// Ard_shell_place beside all of them when that is clear of them. Else the
-// places along the screen's edges and along the edges of `fixed` and
-// `keep_clear`, nearest its own place first, are tried: the first that is
-// clear of `fixed` and where each of `movable` in turn finds a place by
-// Ard_shell_place clear of `fixed`, of it and of those placed before
-// wins, with those places. When none does, it takes its place by
-// Ard_shell_place (keeping `keep_shown` and `keep_in_sight` in view) and
-// nothing else moves.
-// `moved` holds the frames of `movable`, moved or not, in their order.
-struct GroupPlace {
-    ShellBox box;
-    std::vector<ShellBox> moved;
-};
-GroupPlace Ard_group_place(ShellBox box, int screen_width, int screen_height, std::span<const ShellBox> fixed,
-                           std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
-                           std::span<const ShellBox> keep_shown = {}, std::span<const ShellBox> keep_in_sight = {});
-// The work area: the part of a screen_width x screen_height screen that a
-// manager leaves to windows (panels and docks left out), as announced in
-// the _NET_WORKAREA values (x, y, width, height for each desktop) for
-// desktop `desktop` (_NET_CURRENT_DESKTOP; the first desktop's when it
-// has none of its own), cut to the screen. The whole screen where none is
-// announced or what is announced leaves nothing of the screen.
-ShellBox Ard_work_area(std::span<const long> workarea, long desktop, int screen_width, int screen_height);
-// A frame of `frame`'s size moved wholly into `area` (cut to the area's
-// size when larger), as near its own place as can be.
-ShellBox Ard_onto_area(ShellBox frame, ShellBox area);
-// Ard_group_place within `area` (a work area) instead of a whole screen:
-// every place is inside it.
-GroupPlace Ard_group_place_in(ShellBox box, ShellBox area, std::span<const ShellBox> fixed,
-                              std::span<const ShellBox> movable, std::span<const ShellBox> keep_clear = {},
-                              std::span<const ShellBox> keep_shown = {},
-                              std::span<const ShellBox> keep_in_sight = {});
 // Moves a shell about to be shown so that its frame opens at its place by
 // Ard_group_place on its screen, beside the dialog in use when there is
 // one (and it is another shell) and the windows the same action opened

@@ -996,9 +996,11 @@ TEST_P(UnderAWindowManagerOnASmallScreen, DialogsOpenClearOfThePlotWindowsTitleB
 // right of the one opened before it (the depth of its title bar and menu
 // bar), inside the work area, and never over that one's title bar and
 // menu bar where the work area has room for it beside them. Where the work
-// area cannot hold six windows in one cascade, a column holds three: the
-// fourth starts a new one, over none of the earlier windows' titles, even
-// when a fourth step would still fit (the first window at the top).
+// area cannot hold six windows in one cascade, a column holds three, each
+// a step down from the one before and right of it by at most a step (the
+// second column must stand right of the first's titles): the fourth starts
+// a new one; each is over none of the earlier windows' titles, the fourth
+// even when a fourth step would still fit (the first window at the top).
 TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
 {
     ASSERT_NO_FATAL_FAILURE(open_managed());
@@ -1015,12 +1017,17 @@ TEST_P(UnderAWindowManager, NewPlotWindowsCascade)
         const ShellBox now = frame_of(XtParent(mainplotwindow[n].top));
         EXPECT_TRUE(on_screen(now)) << where(now);
         const int step = around(bars).y + around(bars).height - before.y;
-        if (n == 4 && a.height < 5 * step + now.height) {
+        if (a.height < 5 * step + now.height) {
             // Where the earlier windows stand now (the first may have
             // moved to the left edge for the second).
             for (int k = 1; k < n; ++k)
                 for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
                     EXPECT_FALSE(cross(part, now)) << where(now) << " over " << name << where(part) << " of window " << k;
+            if (n < 4) {
+                const ShellBox was = frame_of(previous);
+                EXPECT_TRUE(std::abs(now.y - (was.y + step)) <= 2 && now.x >= was.x - 2 && now.x <= was.x + step + 2)
+                    << where(now) << " after" << where(was) << ", step " << step;
+            }
             continue;
         }
         if (before.x + step + now.width <= a.x + a.width && before.y + step + now.height <= a.y + a.height) {

@@ -372,22 +372,29 @@ inline int stack_place(Widget shell)
 
 // Until the window manager has handled what the program sent and the
 // program the manager's answers: round trips through the manager, each
-// followed by the events it sent, as long as the last one moved a frame (a
-// frame moved again is a request the next round trip waits for). False
-// when the manager does not answer or the frames never come to rest.
+// followed by the events it sent, as long as the last one moved or
+// restacked a frame (a frame moved again is a request the next round trip
+// waits for). False when the manager does not answer or the frames never
+// come to rest.
 inline bool settle_under_manager()
 {
     std::vector<ShellBox> before;
+    std::vector<int> stacked_before;
     for (int round = 0; round < 8; ++round) {
         if (!window_manager_round_trip(display))
             return false;
         settle();
         std::vector<ShellBox> now;
-        for (Widget s : shown_shells())
+        std::vector<int> stacked;
+        for (Widget s : shown_shells()) {
             now.push_back(frame_of(s));
-        if (round > 0 && std::equal(now.begin(), now.end(), before.begin(), before.end(), same))
+            stacked.push_back(stack_place(s));
+        }
+        if (round > 0 && std::equal(now.begin(), now.end(), before.begin(), before.end(), same) &&
+            stacked == stacked_before)
             return true;
         before = now;
+        stacked_before = stacked;
     }
     return false;
 }

@@ -4,6 +4,14 @@
 // order it stacks them in.
 #include "every_dialog.h"
 
+#include "base/variant.h"
+#include "setup/userdir.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <tuple>
 
 using namespace ardeno_test;
@@ -110,6 +118,291 @@ TEST_P(SixPlotWindows, ASecondWindowLeavesTheFirstsTitlesClearOfADialogShown)
                         << " under " << XtName(above) << where(frame_of(above));
                 }
 }
+
+// ---- Every way the program starts; windows closed and new ones opened ----------
+
+// How the program started: without arguments (window 1 with the read
+// dialog, which the user closes), with -show and a command file (window 1
+// shows its result, no read dialog), or reopening the last project
+// (window 1 with the read dialog, left open).
+enum class Start { NoArguments, ShowCommandFile, ProjectReopened };
+const char *start_name(Start s)
+{
+    switch (s) {
+    case Start::NoArguments: return "NoArguments";
+    case Start::ShowCommandFile: return "Show";
+    case Start::ProjectReopened: return "Project";
+    }
+    return "";
+}
+
+// Where a frame draws its title's text: from the start of its name to the
+// end of its number, as an offset from the frame's left edge and a width.
+// All plot windows' frames are alike, and their titles differ only by the
+// number.
+struct TitleText {
+    int dx = 0, width = 0;
+};
+
+std::vector<unsigned long> pixels_of(const ShellBox &b)
+{
+    std::vector<unsigned long> out;
+    XImage *image = XGetImage(display, DefaultRootWindow(display), b.x, b.y, static_cast<unsigned>(b.width),
+                              static_cast<unsigned>(b.height), AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    out.reserve(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            out.push_back(XGetPixel(image, x, y));
+    XDestroyImage(image);
+    return out;
+}
+
+// The first and last columns of `strip` (a shell's title bar, on the
+// root window, showing `with`) that change while the shell's title is
+// `other`; the title is put back. False when nothing changes, or the title
+// bar does not come back as it was.
+bool changed_columns(Widget shell, const ShellBox &strip, const std::vector<unsigned long> &with,
+                     const std::string &other, int *left, int *right)
+{
+    char *title = nullptr;
+    XtVaGetValues(shell, XmNtitle, &title, nullptr);
+    const std::string saved = title ? title : "";
+    // The manager draws the title bar anew once it has the new name:
+    // after a round trip through it, or a few.
+    auto until = [&](const std::function<bool(const std::vector<unsigned long> &)> &done) {
+        std::vector<unsigned long> now;
+        for (int round = 0; round < 20; ++round) {
+            if (!window_manager_round_trip(display))
+                break;
+            settle();
+            if (done(now = pixels_of(strip)))
+                break;
+        }
+        return now;
+    };
+    XtVaSetValues(shell, XmNtitle, other.c_str(), nullptr);
+    const std::vector<unsigned long> changed = until([&](const auto &p) { return p != with; });
+    XtVaSetValues(shell, XmNtitle, saved.c_str(), nullptr);
+    if (until([&](const auto &p) { return p == with; }) != with || changed.size() != with.size())
+        return false;
+    *left = strip.width;
+    *right = -1;
+    for (size_t i = 0; i < with.size(); ++i)
+        if (with[i] != changed[i]) {
+            const int x = static_cast<int>(i % static_cast<size_t>(strip.width));
+            *left = std::min(*left, x);
+            *right = std::max(*right, x);
+        }
+    return *right >= *left;
+}
+
+// The title text of a plot window's frame, measured while nothing covers
+// its title bar (the window just opened, on top): its number is where the
+// title bar changes when the number becomes another digit (digits are of
+// one width); its name starts where it first changes when the first letter
+// becomes another (a manager that centres the title moves all of it, one
+// that draws a pattern after the title moves that). False when the title
+// bar shows no such text.
+bool measure_title_text(Widget shell, TitleText *text)
+{
+    const ShellBox frame = frame_of(shell), own = on_root(shell);
+    const ShellBox strip{frame.x, frame.y, frame.width, own.y - frame.y};
+    char *title = nullptr;
+    XtVaGetValues(shell, XmNtitle, &title, nullptr);
+    const std::string saved = title ? title : "";
+    if (strip.height <= 0 || saved.size() < 2 || !std::isdigit(static_cast<unsigned char>(saved.back())))
+        return false;
+    const std::vector<unsigned long> with = pixels_of(strip);
+    std::string digit = saved, letter = saved;
+    digit.back() = digit.back() == '8' ? '3' : '8';
+    letter.front() = letter.front() == 'B' ? 'A' : 'B';
+    int name_left = 0, name_right = 0, number_left = 0, number_right = 0;
+    if (!changed_columns(shell, strip, with, digit, &number_left, &number_right) ||
+        !changed_columns(shell, strip, with, letter, &name_left, &name_right) || name_left > number_right)
+        return false;
+    *text = {name_left, number_right - name_left + 1};
+    return true;
+}
+
+using StartOnScreen = std::tuple<WindowManager, const char *, Start>;
+
+class PlotWindowsFromEachStart : public EveryDialog, public ::testing::WithParamInterface<StartOnScreen> {
+protected:
+    const ManagedScreen &managed_ =
+        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
+    void start();
+    // Misc > New window from the newest window shown; the new window's
+    // number.
+    int open_new();
+    void close(int n);
+    // Every shown plot window's title (its text, name and number, and the
+    // title bar up to the end of the menu titles) and usable menu titles
+    // lie under no frame of the program stacked above its own.
+    void expect_titles_in_view(const std::string &when);
+    void TearDown() override
+    {
+        // The project the start found is the user directory's, gone with it.
+        for (auto &p : BASE.window_project)
+            p[0] = 0;
+        MainProjName[0] = 0;
+        EveryDialog::TearDown();
+    }
+    TitleText text_{};
+    bool measured_ = false;
+    std::vector<int> opened_;   // shown plot windows, oldest first
+};
+
+void PlotWindowsFromEachStart::start()
+{
+    if (managed_.name().empty())
+        ARDENO_MISSING("a screen under " << window_manager_name(managed_.manager()) << " (" << managed_.fault()
+                                          << ")");
+    switch (std::get<2>(GetParam())) {
+    case Start::NoArguments:
+        ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+        break;
+    case Start::ShowCommandFile: {
+        // A -show run opens window 1 for the command file's result: no read
+        // dialog opens with it.
+        struct Shown {
+            Shown() { SHOW = 1; }
+            ~Shown() { SHOW = 0; }
+        } shown;
+        ASSERT_NO_FATAL_FAILURE(open_on(managed_.name()));
+        scattered_points();
+        SHOW = 0;
+        xplot_redrawindow(1);
+        ASSERT_TRUE(settle_under_manager());
+        ASSERT_FALSE(W_plotstate[ARD_DLG_READ].shown);
+        break;
+    }
+    case Start::ProjectReopened: {
+        ASSERT_TRUE(open_toolkit(managed_.name())) << managed_.name();
+        Ard_install_shell_hooks();
+        Plot_load_fonts();
+        init_stack_test_colors();
+        // The last project found in the user's directory opens its window.
+        const std::string dir = std::string(dirHome) + "/.Ardeno";
+        ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+        ASSERT_EQ(mkdir((dir + "/lab").c_str(), 0755), 0);
+        write_file(dir + "/.MyLastProject", "lab\n");
+        ASSERT_EQ(Ard_enter_user_directory(), 1);
+        Ard_variant_project_found();
+        ASSERT_TRUE(mainplotwindow[1].top && mainplotwindow[1].created);
+        Ard_set_current_window(1);
+        scattered_points();
+        xplot_redrawindow(1);
+        ASSERT_TRUE(settle_under_manager());
+        ASSERT_TRUE(W_plotstate[ARD_DLG_READ].shown);
+        break;
+    }
+    }
+    opened_ = {1};
+    measured_ = measure_title_text(plot_shell(1), &text_);
+    EXPECT_TRUE(measured_) << "no title text found in window 1's title bar";
+}
+
+int PlotWindowsFromEachStart::open_new()
+{
+    const int from = opened_.back();
+    {
+        const ArdDialogInUse in_use(mainplotwindow[from].drawing_area);
+        Plot_newwindow();
+    }
+    int n = 0;
+    for (int k = 1; k < ARD_MAXWIN && n == 0; ++k)
+        if (plot_shell(k) && std::find(opened_.begin(), opened_.end(), k) == opened_.end())
+            n = k;
+    EXPECT_NE(n, 0) << "no new window";
+    if (n == 0)
+        return 0;
+    EXPECT_TRUE(pump_until([n] { return viewable(plot_shell(n)); }));
+    EXPECT_TRUE(settle_under_manager());
+    opened_.push_back(n);
+    return n;
+}
+
+void PlotWindowsFromEachStart::close(int n)
+{
+    Plot_close(mainplotwindow[n].drawing_area);
+    std::erase(opened_, n);
+    EXPECT_TRUE(pump_until([n] { return plot_shell(n) == nullptr; }));
+    EXPECT_TRUE(settle_under_manager());
+}
+
+void PlotWindowsFromEachStart::expect_titles_in_view(const std::string &when)
+{
+    SCOPED_TRACE(when);
+    const ScreenArea a = announced_work_area(display);
+    const int newest = opened_.back();
+    const ShellBox now = frame_of(plot_shell(newest));
+    EXPECT_TRUE(now.x >= a.x && now.y >= a.y && now.x + now.width <= a.x + a.width &&
+                now.y + now.height <= a.y + a.height)
+        << "window " << newest << where(now) << " leaves the work area";
+    const std::vector<Widget> shown = shown_shells();
+    for (int k : opened_) {
+        Widget shell = plot_shell(k);
+        std::vector<std::pair<std::string, ShellBox>> parts = readable_parts(mainplotwindow[k].top);
+        if (measured_) {
+            const ShellBox f = frame_of(shell), own = on_root(shell);
+            parts.push_back({"title text", {f.x + text_.dx, f.y, text_.width, own.y - f.y}});
+        }
+        for (const auto &[name, part] : parts)
+            for (Widget above : shown)
+                if (above != shell && stack_place(above) > stack_place(shell)) {
+                    EXPECT_FALSE(overlaps(part, frame_of(above)))
+                        << "window " << k << where(frame_of(shell)) << ": its " << name << where(part) << " under "
+                        << XtName(above) << " " << path_of(above) << where(frame_of(above));
+                }
+    }
+}
+
+// From each start, window 1 then Misc > New window five times, each from
+// the newest: after each, every window's title (where the manager writes
+// its name and number) and its menu titles lie under no frame above it.
+// Then window 4 closed and a new window opened, then windows 2 and 3
+// closed and two new ones opened: the new windows take the places left
+// free, and every title stays in view.
+TEST_P(PlotWindowsFromEachStart, EveryWindowKeepsItsTitleAndMenuTitlesInView)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(expect_titles_in_view("window 1 alone"));
+    for (int n = 2; n <= 6; ++n) {
+        ASSERT_NE(open_new(), 0);
+        ASSERT_NO_FATAL_FAILURE(expect_titles_in_view("window " + std::to_string(n) + " opened"));
+    }
+    std::vector<ShellBox> layout;
+    for (int n = 1; n <= 6; ++n)
+        layout.push_back(frame_of(plot_shell(n)));
+    close(4);
+    const int fourth = open_new();
+    ASSERT_NE(fourth, 0);
+    expect_titles_in_view("window 4 closed, window " + std::to_string(fourth) + " opened");
+    EXPECT_TRUE(same(frame_of(plot_shell(fourth)), layout[3]))
+        << "window " << fourth << where(frame_of(plot_shell(fourth))) << ", window 4 was at" << where(layout[3]);
+    close(2);
+    close(3);
+    for (int i = 0; i < 2; ++i) {
+        const int n = open_new();
+        ASSERT_NE(n, 0);
+        expect_titles_in_view("windows 2 and 3 closed, window " + std::to_string(n) + " opened");
+        EXPECT_TRUE(same(frame_of(plot_shell(n)), layout[static_cast<size_t>(1 + i)]))
+            << "window " << n << where(frame_of(plot_shell(n))) << ", window " << 2 + i << " was at"
+            << where(layout[static_cast<size_t>(1 + i)]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlotWindowsFromEachStart,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values("1024x768", "1280x1024"),
+                                            ::testing::Values(Start::NoArguments, Start::ShowCommandFile,
+                                                              Start::ProjectReopened)),
+                         [](const ::testing::TestParamInfo<StartOnScreen> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param) + "_" + start_name(std::get<2>(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, SixPlotWindows,
                          ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
