@@ -252,4 +252,9 @@ FrameExtents extents_of(Widget shell)
     return extents_display == XtDisplay(shell) ? seen_extents : kFrameMargin;
 }
 
+FrameExtents managed_extents(Widget shell)
+{
+    return manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{};
+}
+
 }  // namespace place

@@ -174,6 +174,9 @@ bool mapped_frame(Widget shell, ShellBox *frame);
 ShellBox shell_root_box(Widget shell);
 // What the manager running adds around `shell`.
 FrameExtents extents_of(Widget shell);
+// The same where a manager runs on the shell's screen; none where none
+// does.
+FrameExtents managed_extents(Widget shell);
 
 // ---- placement.cpp -----------------------------------------------------------
 

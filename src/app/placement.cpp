@@ -352,7 +352,7 @@ ShellBox frame_box(Widget shell)
     ShellBox frame{};
     if (mapped_frame(shell, &frame))
         return frame;
-    return Ard_frame_of(shell_box(shell), manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{});
+    return Ard_frame_of(shell_box(shell), managed_extents(shell));
 }
 
 // Moves a shell popped up by the action under way so that its frame is
