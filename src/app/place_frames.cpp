@@ -176,33 +176,45 @@ ShellBox work_area(Screen *s)
     return Ard_work_area(areas, desktop.empty() ? 0 : desktop[0], WidthOfScreen(s), HeightOfScreen(s));
 }
 
-// The extents the manager announces on a mapped shell. Those on a shell
-// not shown tell nothing of its next frame: a manager may leave them at 0
-// when the shell is popped down (openbox does).
-bool announced_extents(Widget shell, FrameExtents *extents)
+// The extents the manager announces on a shell known to be mapped.
+bool announced_on_mapped(Widget shell, FrameExtents *extents)
 {
-    if (!is_mapped(shell) ||
-        !Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
+    if (!Ard_frame_extents_announced(long_property(shell, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4), extents))
         return false;
     saw_own_extents(shell, *extents, true);
     return true;
 }
 
-// The rectangle on the root window of what holds a mapped shell: its
-// frame, or the shell itself when none was put around it; false when the
-// shell is not mapped. The extents of a frame are noted: those the
-// manager announces on the shell, else those measured.
-bool mapped_frame(Widget shell, ShellBox *frame)
+// The extents the manager announces on a mapped shell. Those on a shell
+// not shown tell nothing of its next frame: a manager may leave them at 0
+// when the shell is popped down (openbox does).
+bool announced_extents(Widget shell, FrameExtents *extents)
 {
+    return is_mapped(shell) && announced_on_mapped(shell, extents);
+}
+
+// The rectangle on the root window of what holds a mapped shell: its
+// frame, or the shell itself when none was put around it (`framed`
+// tells which); false when the shell is not mapped. The extents of a
+// frame are noted: those the manager announces on the shell, else those
+// measured.
+bool mapped_frame(Widget shell, ShellBox *frame, bool *framed)
+{
+    if (framed)
+        *framed = false;
     if (!is_mapped(shell))
         return false;
     Display *d = XtDisplay(shell);
     const Window top = top_window(d, XtWindow(shell));
     if (!root_box(d, top, frame))
         return false;
+    if (top == XtWindow(shell))
+        return true;
+    if (framed)
+        *framed = true;
     ShellBox own{};
     FrameExtents e;
-    if (top != XtWindow(shell) && !announced_extents(shell, &e) && root_box(d, XtWindow(shell), &own) &&
+    if (!announced_on_mapped(shell, &e) && root_box(d, XtWindow(shell), &own) &&
         Ard_frame_extents_measured(*frame, own, &e))
         saw_own_extents(shell, e, false);
     return true;
@@ -250,6 +262,11 @@ FrameExtents extents_of(Widget shell)
         return it->second.extents;
     look_for_extents(XtDisplay(shell));
     return extents_display == XtDisplay(shell) ? seen_extents : kFrameMargin;
+}
+
+FrameExtents managed_extents(Widget shell)
+{
+    return manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{};
 }
 
 }  // namespace place

@@ -168,12 +168,16 @@ std::vector<long> window_longs(Display *d, Window w, const char *name, Atom type
 std::vector<long> long_property(Widget shell, const char *name, Atom type, long count);
 // The work area of screen s.
 ShellBox work_area(Screen *s);
-// The frame on the root window of a mapped shell; false when not mapped.
-bool mapped_frame(Widget shell, ShellBox *frame);
+// The frame on the root window of a mapped shell (`framed` where the
+// manager put one around it); false when not mapped.
+bool mapped_frame(Widget shell, ShellBox *frame, bool *framed = nullptr);
 // A realized shell's own rectangle on the root window.
 ShellBox shell_root_box(Widget shell);
 // What the manager running adds around `shell`.
 FrameExtents extents_of(Widget shell);
+// The same where a manager runs on the shell's screen; none where none
+// does.
+FrameExtents managed_extents(Widget shell);
 
 // ---- placement.cpp -----------------------------------------------------------
 

@@ -94,7 +94,7 @@ namespace place {
 // frame is `frame`.
 ShellBox window_place(Widget shell, const ShellBox &frame)
 {
-    const FrameExtents e = manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{};
+    const FrameExtents e = managed_extents(shell);
     Dimension border = 0;
     XtVaGetValues(shell, XtNborderWidth, &border, nullptr);
     return {frame.x + e.left + border, frame.y + e.top + border, frame.width, frame.height};
@@ -125,8 +125,7 @@ void parts_in_view(Widget shell, const ShellBox &frame, Widget control, std::vec
 {
     if (!shell || !XtIsRealized(shell))
         return;
-    const bool managed = manager_running(XtScreen(shell));
-    if (const int top = managed ? extents_of(shell).top : 0; top > 0)
+    if (const int top = managed_extents(shell).top; top > 0)
         parts.push_back({frame.x, frame.y, frame.width, top});
     const ShellBox at = window_place(shell, frame);
     auto add = [&](const ShellBox &b) { parts.push_back({at.x + b.x, at.y + b.y, b.width, b.height}); };
@@ -262,7 +261,7 @@ std::vector<ShellBox> titles_in_view(Widget plot, const ShellBox &frame, int *wi
                     guess = title_guess(plot, children[i]);
             }
     });
-    const int top = manager_running(XtScreen(plot)) ? extents_of(plot).top : 0;
+    const int top = managed_extents(plot).top;
     if (top > 0 && guess > 0)
         right = std::max(right, frame.x + (frame.width + guess + 1) / 2);
     if (top > 0 && right > frame.x)

@@ -233,7 +233,8 @@ void keep_in_area(Widget shell, bool step)
     ShellBox frame{};
     int width = 0, height = 0;
     Screen *s = XtScreen(shell);
-    const bool framed = mapped_frame(shell, &frame) && top_window(XtDisplay(shell), XtWindow(shell)) != XtWindow(shell);
+    bool framed = false;
+    mapped_frame(shell, &frame, &framed);
     const auto it = placed.find(shell);
     const bool watched = it != placed.end() && it->second.watching;
     if (framed && !f.on && !watched && frame.width == f.seen.width && frame.height == f.seen.height &&
@@ -352,7 +353,7 @@ ShellBox frame_box(Widget shell)
     ShellBox frame{};
     if (mapped_frame(shell, &frame))
         return frame;
-    return Ard_frame_of(shell_box(shell), manager_running(XtScreen(shell)) ? extents_of(shell) : FrameExtents{});
+    return Ard_frame_of(shell_box(shell), managed_extents(shell));
 }
 
 // Moves a shell popped up by the action under way so that its frame is
