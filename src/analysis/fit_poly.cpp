@@ -31,40 +31,50 @@ long double as_printed(float c)
     return std::strtold(b, nullptr);
 }
 
-// True when the polynomial in the raw powers with the coefficients as
-// printed strays, at some abscissa of the data (at), from the fitted
-// curve by more than kPrintedSlack of the curve's magnitude there.
-bool printed_coefficients_stray(const PolyFit &poly, const float *cf, const std::vector<float> &at)
-{
-    long double pc[kMaxUnknowns];
-    for (int j = 0; j <= poly.order; ++j)
-        pc[j] = as_printed(cf[j]);
-    double scale = 0;
-    long double off = 0;
-    for (const float x : at) {
-        const double p = poly.at(x);
-        long double q = pc[poly.order];
-        for (int j = poly.order - 1; j >= 0; --j)
-            q = q * x + pc[j];
-        scale = std::max(scale, std::fabs(p));
-        const long double d = std::fabs(q - p);
-        if (!(d <= off))
-            off = d;   // NaN counts as far off
+// Whether the polynomial in the raw powers with the coefficients as
+// printed strays, at some abscissa of the data, from the fitted curve by
+// more than kPrintedSlack of the curve's magnitude there: fed each abscissa
+// with the fitted curve's value at it.
+class PrintedCheck {
+public:
+    PrintedCheck(int order, const float *cf) : order_(order)
+    {
+        for (int j = 0; j <= order; ++j)
+            pc_[j] = as_printed(cf[j]);
     }
-    return !(off <= kPrintedSlack * scale);
-}
+    void add(float x, double p)
+    {
+        long double q = pc_[order_];
+        for (int j = order_ - 1; j >= 0; --j)
+            q = q * x + pc_[j];
+        scale_ = std::max(scale_, std::fabs(p));
+        const long double d = std::fabs(q - p);
+        if (!(d <= off_))
+            off_ = d;   // NaN counts as far off
+    }
+    bool stray() const { return !(off_ <= kPrintedSlack * scale_); }
+
+private:
+    int order_;
+    long double pc_[kMaxUnknowns];
+    double scale_ = 0;
+    long double off_ = 0;
+};
 
 // Statistics and report of one fitted curve: the deviations are those of
 // the fitted curve itself, evaluated as it is drawn.
 void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<float> &v, const PolyFit &poly,
-            const float *cf, bool stray)
+            const float *cf)
 {
     const int m = poly.order;
     const size_t n = u.size();
     double ss = 0, vs = 0, ps = 0;
     std::vector<float> P(n);
+    PrintedCheck printed(m, cf);
     for (size_t i = 0; i < n; ++i) {
-        const float p = Ard_to_float(poly.at(u[i]));
+        const double fitted = poly.at(u[i]);
+        printed.add(u[i], fitted);
+        const float p = Ard_to_float(fitted);
         P[i] = p;
         const double d = static_cast<double>(v[i]) - p;
         ss += d * d;
@@ -97,7 +107,7 @@ void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<f
         fitcore::say((i + 1) % 3 == 0 ? "C%2.2d= %.6g\n" : "C%2.2d= %.6g  ", i, static_cast<double>(cf[i]));
     if ((m + 1) % 3 != 0)
         fitcore::say("\n");
-    if (stray)
+    if (printed.stray())
         fitcore::say("Warning: the coefficients printed do not reproduce the curve to their digits "
                      "(raw powers ill-conditioned here); the curve and std are right\n");
     if (r.fitted == 1)
@@ -124,10 +134,9 @@ bool fit_one(fitcore::Report &r, fitcore::Points &pts, int m, int N, int source)
         return true;
     ou.resize(static_cast<size_t>(got));
     ov.resize(static_cast<size_t>(got));
-    const bool stray = printed_coefficients_stray(poly, cf, u);
     const fitcore::StoreResult s = COMPXFY ? fitcore::store(ov, ou, source) : fitcore::store(ou, ov, source);
     if (s == fitcore::kStored)
-        report(r, u, v, poly, cf, stray);
+        report(r, u, v, poly, cf);
     return s != fitcore::kNoRoom;
 }
 
