@@ -269,9 +269,7 @@ int Plot_extractsurfaceonfile(int fd, const char *path)
             break;
         ++written;
     }
-    if (out.error())
-        return finish(out, path) ? 1 : 0;
-    if (written < m.point_count) {
+    if (!out.error() && written < m.point_count) {
         char note[64];
         std::snprintf(note, sizeof note, "Surface extracted points: %ld", written);
         Plot_message(note);

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <pwd.h>
 #include <string>
 #include <strings.h>
@@ -53,17 +52,6 @@ bool home_of(const std::string &user, std::string *home)
     if (rc != 0 || !found || !found->pw_dir)
         return false;
     *home = found->pw_dir;
-    return true;
-}
-
-// Creates `path` exclusively (mode 0666 before the file mask); true when
-// this call created it.
-bool create_new(const char *path)
-{
-    int fd = ::open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    ::close(fd);
     return true;
 }
 
@@ -135,10 +123,8 @@ int first_free(const char *base, const char *extension, Take take, bool any_refu
 
 }  // namespace
 
-int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size)
+int Plot_first_free_name(const char *base, const char *extension, char *name, size_t size)
 {
-    if (create)
-        return first_free(base, extension, create_new, true, name, size);
     return first_free(base, extension, [](const char *c) { return !taken(c); }, false, name, size);
 }
 
@@ -262,7 +248,7 @@ int Plot_test_file_name(char *name, size_t size, const char *extension, int crea
     size_t len = 0;
     if (!output_base(name, size, extension, base, len))
         return 0;
-    if (Plot_first_free_name(base, extension, 0, name, size)) {
+    if (Plot_first_free_name(base, extension, name, size)) {
         if (create != 2)
             return 1;
         // The folder is asked as a creation would ask it.

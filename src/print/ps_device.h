@@ -218,12 +218,11 @@ int Plot_test_file_name(char (&name)[N], const char *extension, int create)
 // user that does not exist stays as it is. Returns false when the result
 // does not fit into `size` bytes (out then holds nothing useful).
 bool tildeExpand(char *out, std::size_t size, const char *name);
-// The naming rule under Plot_test_file_name and the temporary files of
-// printing: the first usable name among base+extension and
-// base+"01".."99"+extension (create = 1: created exclusively; 0: nothing
-// has that name yet), copied into `name` (`size` bytes). Returns 1, or 0
-// when none is usable or a candidate would not fit (`name` unchanged).
-int Plot_first_free_name(const char *base, const char *extension, int create, char *name, size_t size);
+// The naming rule under Plot_test_file_name: the first name among
+// base+extension and base+"01".."99"+extension that nothing has yet,
+// copied into `name` (`size` bytes). Returns 1, or 0 when none is free or
+// a candidate would not fit (`name` unchanged).
+int Plot_first_free_name(const char *base, const char *extension, char *name, size_t size);
 // Gives the complete file `fresh` (in the folder of `name`), open at
 // `held`, the name `name`, or when something has that name by now, the
 // first free one of its numbered variants (the rule above, a .ps or .eps
