@@ -206,11 +206,10 @@ bool publish_over_keeping(int held, const char *from, const char *to, const stru
     if (keep.empty()) {
         renameat2(AT_FDCWD, to, AT_FDCWD, from, RENAME_NOREPLACE);
     } else {
-        // The other file back under the fresh name where it can be, and
-        // the old one back in place in one rename.
-        if (link(to, from) != 0) {
-            // It goes with the rename that follows.
-        }
+        // The other file back under the fresh name where it can be (else
+        // it goes with the rename that follows), and the old one back in
+        // place in one rename.
+        link(to, from);
         std::rename(keep.c_str(), to);
     }
     errno = ARD_STAGED_TAKEN;

@@ -23,6 +23,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -231,7 +232,13 @@ bool refuse_in_this_process(bool links)
         allow,
     };
     sock_fprog fprog{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &fprog) == 0;
+    if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &fprog) != 0)
+        return false;
+    // Names that do not exist: the refusal is seen before their absence.
+    const bool exchange_refused =
+        renameat2(AT_FDCWD, "/nonexistent/a", AT_FDCWD, "/nonexistent/b", RENAME_EXCHANGE) != 0 && errno == EINVAL;
+    const bool link_refused = link("/nonexistent/a", "/nonexistent/b") != 0 && errno == EPERM;
+    return exchange_refused && link_refused == links;
 }
 
 TEST(StagedPublication, AnotherProgramInTheWindowNeverGetsOrRemovesTheTarget)
