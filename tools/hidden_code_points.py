@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Prints the table of code points that messages show escaped
-(kHiddenCodePoints in src/base/message.cpp): the C1 controls, the line and
+(kHiddenCodePoints in src/text/visible_text.cpp): the C1 controls, the line and
 paragraph separators, every character of the format category (Cf) and every
 default-ignorable code point (the variation selectors, the invisible
 fillers, the tag characters and the ranges kept for more of them), as

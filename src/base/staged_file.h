@@ -11,13 +11,26 @@
 //   and unlink are safe in a signal handler);
 // - a fresh file not published is removed when the object goes, by the
 //   process that made it only and while its name still names it;
-// - the file takes its final name only while the fresh name names it, and
-//   the final name is looked at again after the rename; a file found in
-//   place of the fresh one is left where its owner put it, nothing of it
-//   stays under the final name, and the failure is ARD_STAGED_TAKEN.
-// POSIX has no rename that holds on an inode: between the look and the
-// rename a window remains, a few system calls wide; the look after the
-// rename sees what came through it and moves it back.
+// - the file takes its final name only while the fresh name names it.
+//   Between that look and the publication another program can still put
+//   its own file under the fresh name, or remove it; whatever it does
+//   there, the final name keeps its old file or gets the file made, never
+//   the other program's, and never goes: a name nothing has is given by a
+//   link made from the descriptor held (/proc/self/fd), which no name can
+//   stand in for; a file is replaced by exchanging the two names
+//   (renameat2 RENAME_EXCHANGE) and looking at what came under the final
+//   name, exchanged back when it is not the file made. A file found in
+//   place of the fresh one is left where its owner put it, and the failure
+//   is ARD_STAGED_TAKEN (ENOENT when the fresh name was removed).
+// - where the file system cannot exchange two names (NFS, some FUSE
+//   ones), the old file keeps a second name made by link
+//   ("ardeno-XXXXXX.keep") through a plain rename and the look after it,
+//   and comes back under its name in one rename when another file came
+//   through; where it cannot link either, a plain rename and the look
+//   after it are all that is left, and an old file replaced by another
+//   program's in that window of a few system calls is lost. Without /proc
+//   or hard links, a free name is taken by a rename looked at after it,
+//   what came through it moved back.
 #pragma once
 
 #include <sys/types.h>
@@ -97,8 +110,8 @@ class StagedFile {
 // Renames `from`, the name of the file open at `held`, to `to` (over a
 // file there when `replace`, else never over one: errno EEXIST), as the
 // rules above say. False with errno set: ARD_STAGED_TAKEN when `from` no
-// longer names the file held, or the file under `to` after the rename is
-// not it (then moved back to `from`).
+// longer names the file held, or another file came through in its place
+// (then put back under `from`); ENOENT when `from` was removed meanwhile.
 bool Ard_rename_staged(int held, const char *from, const char *to, bool replace);
 
 // The descriptor held on this process's fresh file named `name` (exactly
@@ -116,3 +129,9 @@ void Ard_remove_staged_files();
 // a folder. Null: none.
 using Ard_staged_observer = void (*)(const char *fresh);
 void Ard_watch_staged_files(Ard_staged_observer observer);
+
+// Called by Ard_rename_staged once it has found `fresh` to name the file
+// held and before it gives that file the name `to`: for a tool that acts
+// as another program would in that window. Null: none.
+using Ard_publication_observer = void (*)(const char *fresh, const char *to);
+void Ard_watch_staged_publication(Ard_publication_observer observer);

@@ -73,6 +73,10 @@ void Ard_client_connection_lost(int socket, const char *why);
 // line is dropped, and the SIGPIPE of a reader gone meanwhile is taken
 // back before the library's handler could see it.
 void Ard_client_say(const char *line);
+// Says "Ardeno : <call>: <text>" with Ard_client_say, the text from the
+// server shown as the program's own messages show outside text
+// (text/visible_text.h), cut before what would not fit the one line.
+void Ard_client_say_from_server(const char *call, const char *text);
 // Once the server of client_id was asked to end, waits until it has ended:
 // until the started program's end of the watched pipe closes, or, without
 // a watch, until the connection ends; whatever the server still sends is

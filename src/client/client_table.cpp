@@ -5,6 +5,7 @@
 // is safe inside a handler: write the messages with write(2), close the
 // sockets of the used slots and end the process with _exit(255).
 #include "client/client.h"
+#include "text/visible_text.h"
 
 #include <cerrno>
 #include <csignal>
@@ -146,6 +147,20 @@ void Ard_client_say(const char *line)
         sigtimedwait(&pipe_signal, nullptr, &now);
     }
     sigprocmask(SIG_SETMASK, &kept, nullptr);
+}
+
+void Ard_client_say_from_server(const char *call, const char *text)
+{
+    char line[PIPE_BUF];
+    const int head = std::snprintf(line, sizeof line, "Ardeno : %s: ", call);
+    if (head < 0 || static_cast<size_t>(head) + 2 >= sizeof line)
+        return;
+    // Room for the text and its 0, less the line's end.
+    size_t used = static_cast<size_t>(head);
+    used += Ard_visible_text(text, std::strlen(text), line + used, sizeof line - used - 1);
+    line[used++] = '\n';
+    line[used] = 0;
+    Ard_client_say(line);
 }
 
 void Ard_client_await_end(int client_id)

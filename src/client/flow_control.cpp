@@ -23,7 +23,7 @@ namespace {
 constexpr int32_t Ardeno_colors[16] = {3, 0, 0, 4, 2, 0, 1, 2, 5, 6, 7, 8, 9, 10, 11, 12};
 
 // Keeps an export's answer: field 0 the written flag (an answer without it
-// counts as not written), field 1 the text.
+// counts as not written), field 1 the text as it came.
 void keep_export_answer(int socket, const NetFrame &frame)
 {
     export_answer.socket = socket;
@@ -36,7 +36,7 @@ void keep_export_answer(int socket, const NetFrame &frame)
         const auto *text = static_cast<const unsigned char *>(frame.field[1].data);
         const size_t count = static_cast<size_t>(frame.field[1].count);
         for (; n < count && n + 1 < sizeof export_answer.text && text[n] != 0; ++n)
-            export_answer.text[n] = text[n] < 0x20 || text[n] == 0x7f ? '?' : static_cast<char>(text[n]);
+            export_answer.text[n] = static_cast<char>(text[n]);   // shown escaped (Ard_client_say_from_server)
     }
     export_answer.text[n] = 0;
 }

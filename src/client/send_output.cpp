@@ -230,10 +230,7 @@ int send_export(int client_id, int window, int type, const char *file_name)
         return 0;
     if (export_answer.socket != fd || export_answer.written == 1)
         return 1;
-    char line[sizeof export_answer.text + 64];
-    std::snprintf(line, sizeof line, "Ardeno : send_export: %s\n",
-                  export_answer.text[0] ? export_answer.text : "the server wrote no image");
-    Ard_client_say(line);
+    Ard_client_say_from_server("send_export", export_answer.text[0] ? export_answer.text : "the server wrote no image");
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/staged_file.h"
 #include "base/sysutil.h"
 #include "command/command.h"
 #include "command/lexer.h"
@@ -267,6 +268,7 @@ void set_directory(const char *text, bool home)
     // The message names the directory as written; the final '/' is added
     // once it is known to be one, and must still fit the path field.
     const bool slash = dir.back() != '/';
+    const std::string text_dir = dir;
     if (dir.size() + slash >= static_cast<size_t>(ARD_PATH_LEN) || !IsDirectory(dir.c_str(), ".")) {
         std::printf("%s error: %s: %s\n", name, Ard_visible(dir).c_str(), directory_fault(dir).c_str());
         std::fflush(stdout);
@@ -274,6 +276,15 @@ void set_directory(const char *text, bool home)
     }
     if (slash)
         dir += '/';
+    // A folder the program cannot make its files in (/proc, /sys, a
+    // read-only disk) is as unusable: a probe made there exclusively under
+    // a name of its own, removed at once, says so.
+    if (const StagedFile probe(dir); !probe.made()) {
+        std::printf("%s error: %s: cannot make a file there: %s\n", name, Ard_visible(text_dir).c_str(),
+                    std::strerror(errno));
+        std::fflush(stdout);
+        Plot_exitquit();
+    }
     if (home) {
         if (VERBOSE)
             std::printf("SetHomeDirectory  %s\n", Ard_visible(dir).c_str());

@@ -8,10 +8,13 @@
 
 #include "base/message.h"
 #include "support/needs.h"
+#include "text/visible_text.h"
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -219,4 +222,38 @@ TEST(VisibleText, Latin1LocaleEscapesItsControlBytes)
             EXPECT_TRUE((b >= 0x20 && b < 0x7f) || b >= 0xa0) << c.text;
     }
     std::setlocale(LC_CTYPE, before.c_str());
+}
+
+// Into a room too small for the whole, the text stops before the first
+// character whose shown form does not fit whole, an escape or a letter of
+// several bytes never cut, and the room always ends with its 0.
+TEST(VisibleText, ASmallRoomCutsBeforeWhatDoesNotFitWhole)
+{
+    const struct {
+        const char *text;
+        size_t room;
+        const char *shown;
+    } cases[] = {
+        {"abc", 1, ""},
+        {"abc", 3, "ab"},
+        {"abc", 4, "abc"},
+        {"ab\x9b", 6, "ab"},
+        {"ab\x9b", 7, "ab\\x9b"},
+        {"a\\b", 2, "a"},
+        {"a\\b", 3, "a"},
+        {"a\\b", 4, "a\\\\"},
+        {"a\xe2\x80\xae", 7, "a"},
+        {"a\xe2\x80\xae", 8, "a\\u202e"},
+        {"a\xe6\x97\xa5", 4, "a"},
+        {"a\xe6\x97\xa5", 5, "a\xe6\x97\xa5"},
+        {"\xf0\x9f\x93\x88", 4, ""},
+    };
+    for (const auto &c : cases) {
+        char out[32];
+        std::fill(std::begin(out), std::end(out), 'X');
+        const size_t n = Ard_visible_text(c.text, std::strlen(c.text), out, c.room);
+        EXPECT_EQ(std::string(out, n), c.shown) << c.text << " in " << c.room;
+        EXPECT_EQ(out[n], '\0') << c.text << " in " << c.room;
+        EXPECT_LT(n, c.room);
+    }
 }

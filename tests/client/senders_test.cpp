@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <poll.h>
@@ -753,8 +754,10 @@ TEST_F(ClientSenders, WhichSendersWaitAndWhen)
 // What send_export returns and says, by the server's answer: none (a
 // server of an older version) counts as written, as before; an answer
 // that the file was written returns 1 silently; one that it was not
-// returns 0 after one line with the server's words, control bytes shown
-// as '?'.
+// returns 0 after one line with the server's words, shown as the
+// program's own messages show outside text: control bytes, C1 controls
+// (as characters and as bytes), marks of text direction, characters of no
+// width and bytes that are no UTF-8 escaped, letters of any script kept.
 TEST_F(ClientSenders, ExportReturnsAndSaysWhatTheServerAnswers)
 {
     struct Case {
@@ -767,7 +770,22 @@ TEST_F(ClientSenders, ExportReturnsAndSaysWhatTheServerAnswers)
         {"0:image export needs a display; a not written", 0,
          "Ardeno : send_export: image export needs a display; a not written\n"},
         {"0:", 0, "Ardeno : send_export: the server wrote no image\n"},
-        {"0:bad\033[2Jname", 0, "Ardeno : send_export: bad?[2Jname\n"},
+        {"0:bad\033[2Jname", 0, "Ardeno : send_export: bad\\033[2Jname\n"},
+        {"0:a\001b\nc\td\re\\f", 0, "Ardeno : send_export: a\\001b\\nc\\td\\re\\\\f\n"},
+        {"0:del\177", 0, "Ardeno : send_export: del\\177\n"},
+        {"0:c1 \xc2\x85 \xc2\x9b" "2J", 0, "Ardeno : send_export: c1 \\u0085 \\u009b2J\n"},
+        {"0:raw \x85 \x9b" "2J \x80\x9f", 0, "Ardeno : send_export: raw \\x85 \\x9b2J \\x80\\x9f\n"},
+        {"0:\xe2\x80\xae" "fig.gif \xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", 0,
+         "Ardeno : send_export: \\u202efig.gif \\u202a\\u202b\\u202c\\u202d\n"},
+        {"0:\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9 \xe2\x80\x8e\xe2\x80\x8f \xd8\x9c", 0,
+         "Ardeno : send_export: \\u2066\\u2067\\u2068\\u2069 \\u200e\\u200f \\u061c\n"},
+        {"0:a\xe2\x80\x8b" "b\xe2\x80\x8c" "c\xe2\x80\x8d" "d\xe2\x81\xa0" "e\xef\xbb\xbf", 0,
+         "Ardeno : send_export: a\\u200bb\\u200cc\\u200dd\\u2060e\\ufeff\n"},
+        {"0:bad \xff \xc3 \xc0\xaf \xed\xa0\x80 end\xe2\x80", 0,
+         "Ardeno : send_export: bad \\xff \\xc3 \\xc0\\xaf \\xed\\xa0\\x80 end\\xe2\\x80\n"},
+        {"0:\xc3\xa9" "crit \xc3\xa0 Besan\xc3\xa7on, \xce\xb1\xce\xb2, \xe6\x97\xa5\xe6\x9c\xac, \xf0\x9f\x93\x88", 0,
+         "Ardeno : send_export: \xc3\xa9" "crit \xc3\xa0 Besan\xc3\xa7on, \xce\xb1\xce\xb2, \xe6\x97\xa5\xe6\x9c\xac, "
+         "\xf0\x9f\x93\x88\n"},
     };
     int id = kId + 10;
     for (const Case &c : cases) {
@@ -783,6 +801,25 @@ TEST_F(ClientSenders, ExportReturnsAndSaysWhatTheServerAnswers)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         EXPECT_GE(get_socket(id), 0) << "the connection stays";
     }
+    // The longest answer of bytes that each take an escape of four is still
+    // one line, cut before an escape that would not fit whole.
+    forget_record();
+    setenv("STUB_EXPORT", ("0:" + std::string(1023, '\x9b')).c_str(), 1);
+    ASSERT_EQ(start_stub(++id), 1);
+    unsetenv("STUB_EXPORT");
+    values("hello:", "hello:");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(send_export(id, 1, 0, "a"), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string head = "Ardeno : send_export: ";
+    ASSERT_GT(said.size(), head.size() + 1000) << said;
+    EXPECT_LE(said.size(), size_t{PIPE_BUF});
+    EXPECT_EQ(said.substr(0, head.size()), head);
+    EXPECT_EQ(said.back(), '\n');
+    const std::string shown = said.substr(head.size(), said.size() - head.size() - 1);
+    EXPECT_EQ(shown.size() % 4, 0u);
+    for (size_t at = 0; at + 4 <= shown.size(); at += 4)
+        ASSERT_EQ(shown.substr(at, 4), "\\x9b") << at;
     // Without a connection nothing is sent and nothing written.
     EXPECT_EQ(send_export(kId + 99, 1, 0, "a"), 0);
 }

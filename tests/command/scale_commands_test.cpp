@@ -4,12 +4,16 @@
 #include "command_fixture.h"
 
 #include "base/globals.h"
+#include "base/sysutil.h"
 #include "command/dec_scales.h"
 #include "surface/scale_labels.h"
+#include "support/reserved_outputs.h"
 #include "surface/surface_view.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,6 +189,59 @@ TEST_F(ScaleCommandTest, MissingDirectoryIsNamedAsWrittenWithTheCause)
             ::testing::ExitedWithCode(255), literal(c.message))
             << c.line;
     }
+}
+
+// A folder that is one but takes no file (the kernel's own, a read-only
+// disk) ends the run as a missing one does, from every spelling of the
+// commands: a probe file made there exclusively says so, and a folder that
+// takes files is left with no probe in it.
+TEST_F(ScaleCommandTest, AFolderThatTakesNoFileEndsTheRun)
+{
+    const std::string closed = file("closed"), open = file("open");
+    ASSERT_TRUE(std::filesystem::create_directory(closed));
+    ASSERT_TRUE(std::filesystem::create_directory(open));
+    if (!ardeno_test::mount_small_tmpfs(closed, "size=64k") ||
+        mount(nullptr, closed.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+        FAIL() << "cannot mount a read-only tmpfs (" << std::strerror(errno) << "): root, CAP_SYS_ADMIN";
+    struct Folder {
+        std::string path, cause;   // cause: a regular expression
+    } folders[] = {
+        {"/proc", ": cannot make a file there: .+"},
+        {"/sys", ": cannot make a file there: .+"},
+        {"/sys/kernel/", ": cannot make a file there: .+"},
+        {closed, ": cannot make a file there: Read-only file system"},
+        {file("missing"), ": No such file or directory"},
+    };
+    struct Spelling {
+        const char *command, *said;
+    } spellings[] = {
+        {"Set_Tmp_Directory", "set_tmp_directory"},
+        {"SetTmpDirectory", "set_tmp_directory"},
+        {"Set_Home_Directory", "set_home_directory"},
+        {"SetHomeDirectory", "set_home_directory"},
+    };
+    const std::string saved_tmp = dirTmp, saved_home = dirHome, saved_name = dirName;
+    for (const Spelling &s : spellings) {
+        for (const Folder &f : folders) {
+            write("run.com", std::string(s.command) + " " + f.path + "\n");
+            EXPECT_EXIT(
+                {
+                    dup2(2, 1);   // the message goes to standard output
+                    Ftr_run_command_file(file("run.com").c_str());
+                },
+                ::testing::ExitedWithCode(255), std::string(s.said) + " error: " + literal(f.path) + f.cause + "\n")
+                << s.command << " " << f.path;
+        }
+        write("run.com", std::string(s.command) + " " + open + "\n");
+        ASSERT_EQ(Ftr_run_command_file(file("run.com").c_str()), 1);
+        EXPECT_TRUE(std::filesystem::is_empty(open)) << s.command;
+    }
+    EXPECT_EQ(std::string(dirTmp), open + "/");
+    EXPECT_EQ(std::string(dirHome), open + "/");
+    Ard_strlcpy(dirTmp, saved_tmp.c_str());
+    Ard_strlcpy(dirHome, saved_home.c_str());
+    Ard_strlcpy(dirName, saved_name.c_str());
+    umount(closed.c_str());
 }
 
 }  // namespace
