@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdarg>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +61,18 @@ int ardeno_token_wait_ms = 5000;
 }
 
 namespace {
+
+// The library's own lines go to the program's standard error, as the
+// server's do: the user's results on standard output stay its own.
+[[gnu::format(printf, 1, 2)]] void say(const char *format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    Ard_client_say(line);
+}
 
 constexpr int kFirstPort = 10000;
 constexpr int kLastPort = 31999;
@@ -290,7 +303,7 @@ int listen_on_free_port(bool loopback_only, int *port)
 {
     Fd fd(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0) {
-        std::printf("Server socket error\n");
+        say("Server socket error\n");
         return -1;
     }
     sockaddr_in sa{};
@@ -303,11 +316,11 @@ int listen_on_free_port(bool loopback_only, int *port)
             break;
     }
     if (p > kLastPort) {
-        std::printf("No free port number from 10000 to 32000\n");
+        say("No free port number from 10000 to 32000\n");
         return -1;
     }
     if (listen(fd.get(), 15) != 0) {
-        std::printf("Server listen error\n");
+        say("Server listen error\n");
         return -1;
     }
     *port = p;
@@ -463,7 +476,7 @@ bool accept_pending(int listener, Prover *provers, long deadline, long *accepted
                     oldest->drop();
                     continue;
                 }
-                std::printf("Accept error\n");
+                say("Accept error\n");
                 return false;
             }
             return true;  // nothing more pending
@@ -482,7 +495,7 @@ int accept_server(int listener, const char *token, int ended, const char *progra
     const long deadline = now_ms() + ardeno_launch_wait_ms;
     const int flags = fcntl(listener, F_GETFL);
     if (flags < 0 || fcntl(listener, F_SETFL, flags | O_NONBLOCK) != 0) {
-        std::printf("Accept error\n");
+        say("Accept error\n");
         return -1;
     }
     Prover provers[kMostPending];
@@ -509,12 +522,12 @@ int accept_server(int listener, const char *token, int ended, const char *progra
             p[n++] = pollfd{pr.fd(), POLLIN, 0};
         }
         if (deadline <= now) {
-            std::printf("Ardeno : no server connected within %d s\n", ardeno_launch_wait_ms / 1000);
+            say("Ardeno : no server connected within %d s\n", ardeno_launch_wait_ms / 1000);
             return -1;
         }
         const int r = poll(p, n, static_cast<int>(wake - now));
         if (r < 0 && errno != EINTR) {
-            std::printf("Accept error\n");
+            say("Accept error\n");
             return -1;
         }
         if (r <= 0)
@@ -536,7 +549,7 @@ int accept_server(int listener, const char *token, int ended, const char *progra
         if (p[0].revents != 0 && !accept_pending(listener, provers, deadline, &accepted))
             return -1;
         if (ended >= 0 && p[1].revents != 0 && !(p[0].revents & POLLIN)) {
-            std::printf("Ardeno : %s ended before connecting back\n", program);
+            say("Ardeno : %s ended before connecting back\n", program);
             return -1;
         }
     }
@@ -571,7 +584,7 @@ bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
     const bool pass_error = error_flags >= 0 && !(error_flags & FD_CLOEXEC);
     int watch[2];
     if (pipe2(watch, O_CLOEXEC) != 0) {
-        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
+        say("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(errno));
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -640,7 +653,7 @@ bool launch(char **argv, char **envp, bool search, int input_fd, Fd &ended)
     }
     if (error != 0) {
         close(watch[0]);
-        std::printf("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(error));
+        say("Ardeno : cannot start %s (%s)\n", argv[0], std::strerror(error));
         return false;
     }
     ended.reset(watch[0]);
@@ -696,7 +709,7 @@ bool launch_remote(const StartRequest &r, const char *port, const char *token, F
         login = pw && pw->pw_name ? pw->pw_name : "";
     }
     if (!plain_name(r.computer) || !plain_name(login)) {
-        std::printf("Ardeno : refused host or login name\n");
+        say("Ardeno : refused host or login name\n");
         return false;
     }
     Text words, program, display, command, secret;
@@ -732,7 +745,7 @@ bool launch_remote(const StartRequest &r, const char *port, const char *token, F
     // shell to pass it on.
     int input[2];
     if (pipe2(input, O_CLOEXEC) != 0) {
-        std::printf("Ardeno : cannot start %s (%s)\n", argv.get()[0], std::strerror(errno));
+        say("Ardeno : cannot start %s (%s)\n", argv.get()[0], std::strerror(errno));
         return false;
     }
     const size_t n = std::strlen(secret.get());
@@ -753,11 +766,11 @@ bool refuse_taken_id(int client_id)
         if (client[slot].client_id != client_id)
             continue;
         if (client[slot].used == 1)
-            std::printf("Ardeno : client id %d is still taken by table slot %d (also after send_exit_ardeno);"
+            say("Ardeno : client id %d is still taken by table slot %d (also after send_exit_ardeno);"
                         " clear_client(%d) frees it\n",
                         client_id, slot, slot);
         else
-            std::printf("Ardeno : %d is not a client id\n", client_id);
+            say("Ardeno : %d is not a client id\n", client_id);
         return true;
     }
     return false;
@@ -777,7 +790,7 @@ int connect_new_client(const StartRequest &r)
     const bool local = is_local_host(r.computer);
     char token[kTokenText + 1];
     if (!make_token(token)) {
-        std::printf("Ardeno : no random source for the launch\n");
+        say("Ardeno : no random source for the launch\n");
         return 0;
     }
     int port = 0;
@@ -831,8 +844,7 @@ int run(int client_id, const char *LOGIN, const char *SHELL, const char *PATH, c
         const char *COMPUTER, const char *DISPLAY, bool headless)
 {
     if (init_client(client_id, LOGIN, SHELL, PATH, PROG, COMPUTER, DISPLAY, headless) != 1) {
-        std::printf("Can't start Ardeno\n");
-        std::fflush(stdout);
+        say("Can't start Ardeno\n");
         return 0;
     }
     init_trame(&trame);

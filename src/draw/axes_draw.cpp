@@ -3,6 +3,8 @@
 // and right frame lines; every tick, grid line and label is one device call.
 #include "draw/axes_draw.h"
 
+#include "base/globals.h"
+#include "base/message.h"
 #include "base/sysutil.h"
 #include "draw/axis_formula.h"
 #include "draw/extra_axes.h"
@@ -391,6 +393,31 @@ void draw_y_title(const AxisMarks &m, int exponent, int longest)
     }
 }
 
+// A tick step the user gave that puts no tick between the ends of the axis
+// is said in one line, once for that window, axis, step and ends (not at
+// every redraw). A logarithmic axis counts its step in decades.
+void say_step_without_tick(const Axis &ax)
+{
+    struct Said {
+        float step, low, high;
+        bool operator==(const Said &) const = default;
+    };
+    static Said said[ARD_MAXWIN][2] = {};
+    const Said now{ax.A.tick_step, ax.low, ax.high};
+    Said *last = windownum >= 0 && windownum < ARD_MAXWIN ? &said[windownum][ax.isx ? 0 : 1] : nullptr;
+    if (last && *last == now)
+        return;
+    if (last)
+        *last = now;
+    const bool log = ax.A.type == AXIS_LOG;
+    const double low = ax.isx ? ax.L.low_x : ax.L.low_y, high = ax.isx ? ax.L.high_x : ax.L.high_y;
+    char line[256];
+    std::snprintf(line, sizeof line, "%cLabel: the tick step %g puts no tick between %g and %g%s", ax.isx ? 'X' : 'Y',
+                  static_cast<double>(ax.A.tick_step), low, high,
+                  log ? " (the step of a logarithmic axis counts decades: Delta=1 is a tick at every power of 10)" : "");
+    Plot_message(line);
+}
+
 // Draws one axis; returns whether it counts as ticked.
 bool draw_axis(Axis &ax)
 {
@@ -428,6 +455,8 @@ bool draw_axis(Axis &ax)
         if (label_step != 0)
             draw_value_labels(m, step, label_step, &exponent, &longest);
         ticked = draw_ticks_or_grid(m, step);
+        if (!ticked && A.tick_step > 0 && A.type != AXIS_FORMULA)
+            say_step_without_tick(ax);
     }
     draw_free_labels(m, &longest);
     if (isx)

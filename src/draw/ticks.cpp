@@ -376,7 +376,10 @@ void WriteValue(char *out, double value, int exponent, int type, int digits, con
             Ard_format_label(buf, sizeof buf, format, v);
             p = buf + std::strlen(buf);
         } else {
-            p = put_int(p, end, whole, 2, 1);
+            // The whole part of a value between -1 and 0 is 0, which carries
+            // no sign of its own; the packed value does.
+            if (whole == 0 && v < 0) p = put_text(p, end, "-0");
+            else p = put_int(p, end, whole, 2, 1);
             p = put_text(p, end, type == kTime ? ":" : "^o");
             p = put_int(p, end, minutes, 0, 2);
             if (type == kDegree) p = put_text(p, end, "'");

@@ -58,10 +58,11 @@ typedef struct NetFrame {
  * local host, DISPLAY the environment's DISPLAY, PATH (the server
  * program's directory) the environment's ARDENO_SERVER_DIR, else the
  * directory the programs were installed in. PROG must be given. 1 on
- * success; 0 after printing "Can't start Ardeno". The headless server is
- * started as PROG -NODISPLAY2 and writes files only. A started server
- * writes its messages on the program's standard error, never on its
- * standard output.
+ * success; 0 after printing "Can't start Ardeno", with the reason on the
+ * line before it. The headless server is started as PROG -NODISPLAY2 and
+ * writes files only. The library's own lines, these among them, and a
+ * started server's messages go to the program's standard error, never to
+ * its standard output.
  * Each start takes the first free slot of the client table (the first
  * client slot 0, the next slot 1, and so on; a slot freed by clear_client is
  * taken again). The id keeps its slot after send_exit_ardeno; a start

@@ -280,8 +280,11 @@ TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
         ClientSlot before[NB_CLIENT];
         std::memcpy(before, client, sizeof before);
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(c.start(), 0);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testing::internal::GetCapturedStderr();
+        // The user's standard output holds the user's results only.
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;
         if (c.reason) {
             EXPECT_NE(out.find(c.reason), std::string::npos) << out;
@@ -297,9 +300,9 @@ TEST_F(ClientLaunch, RefusedStartsLeaveTableUntouched)
     ClientSlot before[NB_CLIENT];
     std::memcpy(before, client, sizeof before);
     forget_record();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(start_stub(5), 0);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Can't start Ardeno\n"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Can't start Ardeno\n"), std::string::npos);
     EXPECT_EQ(std::memcmp(before, client, sizeof before), 0);
     EXPECT_FALSE(std::filesystem::exists(record_)) << "a program was started";
 }
@@ -325,11 +328,11 @@ TEST_F(ClientLaunch, ServerThatNeverProvesItselfFailsTheStartInTime)
 {
     ardeno_launch_wait_ms = 1500;
     ardeno_token_wait_ms = 5000;
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     // The stub's first connection stays silent, and the launch wait ends
     // before its proof time would.
     EXPECT_EQ(start_stub(30, "silent-first"), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("no server connected"), std::string::npos) << out;
     EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;
     EXPECT_EQ(slot_of(30), -1);
@@ -365,9 +368,9 @@ TEST_F(ClientLaunch, ServerThatEndsBeforeConnectingFailsTheStartAtOnce)
 {
     // The launch wait stays long: only watching the started program can
     // tell that nobody will connect.
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(start_stub(50, "exit-at-once"), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testing::internal::GetCapturedStderr();
     EXPECT_NE(out.find("ended before connecting"), std::string::npos) << out;
     EXPECT_EQ(out.find("no server connected"), std::string::npos) << out;
     EXPECT_NE(out.find("Can't start Ardeno\n"), std::string::npos) << out;

@@ -126,4 +126,38 @@ TEST_F(BatchLutTest, GridImageWithStretchOrTableKeepsItsColours)
     }
 }
 
+// A number that names no built-in table (they are 1 to 14) is refused in one
+// line, and the table chosen before stays in use.
+TEST_F(BatchLutTest, NumberOfNoTableIsRefusedAndTheTableInUseStays)
+{
+    uint16_t red[256], green[256], blue[256];
+    ASSERT_TRUE(Ard_builtin_lut(conv_lut_index[3], red, green, blue));
+    for (const char *number : {"0", "15", "-1", "256"}) {
+        const std::string name = std::string("badlut") + (number[0] == '-' ? "m1" : number) + "x";
+        SCOPED_TRACE(name);
+        write("g.dat", [] {
+            std::string grid;
+            for (int r = 0; r < 8; ++r) {
+                for (int c = 0; c < 64; ++c)
+                    grid += std::to_string(c * 255.0 / 63) + " ";
+                grid += "\n";
+            }
+            return grid;
+        }());
+        write(name + ".com", "ReadSurface \"g.dat\" REGULAR\nContourAddings Surface\nSurfaceStretch 0 255 0 255\n"
+                             "SurfaceLUT LutNumber=3\nSurfaceLUT LutNumber=" + std::string(number) +
+                                 "\nSendToEPSFile File=\"" + name + "\" Color\n");
+        const auto r = ardeno({"-NODISPLAY", name + ".com"});
+        const std::string said = r.out + r.err;
+        EXPECT_NE(said.find(std::string("SurfaceLUT: LutNumber=") + number + " is not a colour table (1 to 14)"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find("LUT file"), std::string::npos) << said;
+        const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
+        ASSERT_TRUE(img) << said;
+        for (int level : {64, 128, 192})
+            EXPECT_GT(ardeno_test::pixels_near(*img, red[level], green[level], blue[level]), 20) << "level " << level;
+    }
+}
+
 }  // namespace

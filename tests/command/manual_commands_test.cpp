@@ -2499,3 +2499,26 @@ TEST_F(ManualCommandsTest, TheChapterSaysWhatAPolynomialFitPrintsAndWhatATiffSur
         EXPECT_EQ(std::count(z.begin(), z.end(), 0.0f), W);
     }
 }
+
+// The chapter's example of a fit whose printed coefficients do not carry
+// the curve warns as the chapter says, in both languages.
+TEST_F(ManualCommandsTest, ThePolynomialWarningsExampleWarns)
+{
+    for (int french : {0, 1}) {
+        const std::string poly = description_of(Ard_manual_text(french, 1), "Polynomial");
+        EXPECT_NE(poly.find(latin1(french ? "l'ordre 8 sur y = sin x" : "(order 8 on y = sin x")), std::string::npos)
+            << poly;
+    }
+    std::string rows;
+    for (int i = 0; i <= 40; ++i) {
+        const double x = 11 + 0.1 * i;
+        char line[64];
+        std::snprintf(line, sizeof line, "%.9g %.9g\n", x, std::sin(x));
+        rows += line;
+    }
+    write("sine.dat", rows);
+    fresh();
+    const std::string out =
+        run("ReadFile \"sine.dat\" NColumns=2 XColumn=1 YColumn=2\nVerbose\nPolynomial Curve=1 Order=8\n");
+    EXPECT_NE(out.find("Warning: the coefficients printed do not reproduce the curve"), std::string::npos) << out;
+}

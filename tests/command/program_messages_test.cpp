@@ -77,6 +77,38 @@ TEST_F(ProgramMessages, EachMistakeSaysWhatIsWrongInOneLine)
     }
 }
 
+// A tick step that puts no tick on the axis is said in one line, once
+// however often the plot is drawn; a step that ticks the axis says nothing.
+TEST_F(ProgramMessages, ATickStepThatGivesNoTickIsSaidOnce)
+{
+    write("pos.dat", "1 1\n10 2\n1000 1\n");
+    const struct {
+        const char *what, *axis;
+        const char *said;  // part of the line, or null for none
+    } cases[] = {
+        {"decades on a logarithmic X axis", "XLogarithm\nXLimits Min=1 Max=1000\nXLabel LabelStep=1 Delta=100\n",
+         "XLabel: the tick step 100 puts no tick between"},
+        {"decades on a logarithmic Y axis", "YLogarithm\nYLimits Min=1 Max=1000\nYLabel LabelStep=1 Delta=100\n",
+         "YLabel: the tick step 100 puts no tick between"},
+        {"one decade", "XLogarithm\nXLimits Min=1 Max=1000\nXLabel LabelStep=1 Delta=1\n", nullptr},
+        {"a linear step with a tick at the low end", "XLimits Min=0 Max=10\nXLabel LabelStep=1 Delta=50\n", nullptr},
+        {"the automatic step", "XLogarithm\nXLimits Min=1 Max=1000\n", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        write("run.com", std::string("ReadFile \"pos.dat\" NColumns=2 XColumn=1 YColumn=2\n") + c.axis +
+                             "SendToFile File=\"p\"\nSendToFile File=\"q\"\n");
+        const auto r = run_batch(dir_.path(), file("run.com"));
+        ASSERT_FALSE(r.timed_out);
+        if (c.said) {
+            EXPECT_EQ(occurrences(r.out, c.said), 1) << r.out << r.err;
+            EXPECT_EQ(occurrences(r.out, "counts decades"), 1) << r.out;
+        } else {
+            EXPECT_EQ(r.out.find("puts no tick"), std::string::npos) << r.out;
+        }
+    }
+}
+
 // The usual order, plot, write the picture, keep the numbers, finds the
 // plot ended by the output command: Extract says so in one line and
 // writes nothing. Before the output command it writes the curve.

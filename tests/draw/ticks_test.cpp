@@ -265,6 +265,47 @@ TEST(TickLabels, TimeAndDegreeLabels)
     }
 }
 
+// A value between -1 and 0 has a whole part of 0, which alone carries no
+// sign: the label must still read as negative, in every time and degree
+// format, on the default and the user's format alike.
+TEST(TickLabels, ValuesBelowZeroKeepTheirSign)
+{
+    struct Case {
+        int type;
+        double value;
+        const char *format, *label;
+    };
+    const Case cases[] = {
+        {kTime, -0.5, "", "-0:30"},
+        {kTime, -0.25, "", "-0:15"},
+        {kTime, -4.0 / 3600, "", "-0:00:04"},
+        {kTime, -(59.0 + 59.0 / 60) / 60, "", "-0:59:59"},
+        {kTime, -1.5, "", "-1:30"},
+        {kTime, -12.5125, "", "-12:30:45"},
+        {kTime, 0.5, "", " 0:30"},
+        {kTime, 0, "", " 0:00"},
+        {kTime, -1e-9, "", " 0:00"},  // rounding noise around 0 is 0, unsigned
+        {kDegree, -0.5, "", "-0^{o}30'"},
+        {kDegree, -0.0125, "", "-0^{o}00'45"},
+        {kDegree, -2.75, "", "-2^{o}45'"},
+        {kDegree, 0.5, "", " 0^{o}30'"},
+        {kTime, -0.5, "%.2f", "-0.30"},
+        {kDegree, -0.5, "%+.2f", "-0.30"},
+        {kTime, -4.0 / 3600, "%.4f h", "-0.0004 h"},
+    };
+    for (const Case &c : cases) {
+        char buf[kLabelOut];
+        WriteValue(buf, c.value, 0, c.type, 2, c.format);
+        EXPECT_EQ(readable(buf), c.label) << c.type << " " << c.value << " '" << c.format << "'";
+    }
+    // An axis across 0, labelled every half hour and every half degree (the
+    // iterator starts one step above the low end).
+    EXPECT_EQ(labels(-2, 2, 0.5, kTime, 1), (std::vector<std::string>{"-1:30", "-1:00", "-0:30", " 0:00",
+                                                                      " 0:30", " 1:00", " 1:30", " 2:00"}));
+    EXPECT_EQ(labels(-1, 1, 0.5, kDegree, 1),
+              (std::vector<std::string>{"-0^{o}30'", " 0^{o}00'", " 0^{o}30'", " 1^{o}00'"}));
+}
+
 TEST(TickLabels, UserFormats)
 {
     struct Case {
