@@ -32,6 +32,32 @@ DeviceInfo screen_metrics(int width, int height)
                       .max_segments = 1000};
 }
 
+TextFace text_face(int style, double width_factor, double height_factor)
+{
+    TextFace f;
+    f.x = width_factor;
+    f.y = height_factor;
+    switch (style) {
+    case TEXT_AXIS:
+        f.known = true;
+        break;
+    case TEXT_TITLE:
+        f.known = true;
+        f.font = FONT_TITLE;
+        break;
+    case TEXT_SMALL_BOXED:
+        f.boxed = true;
+        [[fallthrough]];
+    case TEXT_SMALL:
+        f.known = true;
+        f.font = FONT_SMALL;
+        break;
+    default:
+        break;
+    }
+    return f;
+}
+
 unsigned long X_drawable(const DeviceInfo *dev)
 {
     return dev->screen && dev->user ? *static_cast<const unsigned long *>(dev->user) : 0;

@@ -64,6 +64,23 @@ enum TextJust { JUST_CENTER = 0, JUST_LEFT_CENTER = 1, JUST_LEFT_TOP = 2, JUST_C
                 JUST_CENTER_BOTTOM = 7, JUST_LEFT_BOTTOM = 8 };
 // Text styles.
 enum TextStyle { TEXT_AXIS = 0, TEXT_TITLE = 1, TEXT_SMALL = 4, TEXT_SMALL_BOXED = 5 };
+
+// How every device draws a text of a style at the size factors the drawing
+// step passes: which of its fonts and how much larger than that font's own
+// size on the device. One rule for the screen and for paper, so that a
+// size the user gives (a text's, a title's, a label's height) makes the
+// text as much larger on both. The devices keep their own font sizes: the
+// PostScript device, for one, draws its small font at 0.75 of its axis
+// font, where the screen has one axis font for both.
+enum TextFont { FONT_AXIS = 0, FONT_TITLE = 1, FONT_SMALL = 2 };
+struct TextFace {
+    bool known = false;      // a style above; paper draws no other
+    TextFont font = FONT_AXIS;
+    bool boxed = false;      // on an opaque white box
+    double x = 1, y = 1;     // magnification of the font's own size
+};
+TextFace text_face(int style, double width_factor, double height_factor);
+
 // Segment styles: 0 frame, axes, ticks, grid (line style = lightness flag);
 // 2 data lines (line style = dash pattern index).
 enum SegStyle { SEG_FRAME = 0, SEG_DATA = 2 };

@@ -98,8 +98,10 @@ int pen_of(int colour, Report which)
     return kPen[((colour % 8) + 8) % 8];
 }
 
-void hpglText(void *, int x, int y, const char *text, int just, int style, double, double, double, int)
+void hpglText(void *, int x, int y, const char *text, int just, int style, double, double width_factor,
+              double height_factor, int)
 {
+    const TextFace face = text_face(style, width_factor, height_factor);
     if (style != TEXT_AXIS && style != TEXT_TITLE) {
         report(BadTextStyle, style);
         style = TEXT_AXIS;
@@ -112,9 +114,9 @@ void hpglText(void *, int x, int y, const char *text, int just, int style, doubl
     put_pen(1);
     put_point(x, y);
     put("SI");
-    put_fixed(style == TEXT_TITLE ? state.title_width_cm : state.axis_width_cm);
+    put_fixed((style == TEXT_TITLE ? state.title_width_cm : state.axis_width_cm) * face.x);
     put(",");
-    put_fixed(style == TEXT_TITLE ? state.title_height_cm : state.axis_height_cm);
+    put_fixed((style == TEXT_TITLE ? state.title_height_cm : state.axis_height_cm) * face.y);
     put(";");
     put(kLabelOrigin[just]);
     put("\n");

@@ -111,9 +111,9 @@ void measure_image(void *, int x, int y, int, int, int drawn_width, int drawn_he
 }
 
 void measure_text(void *, int x, int y, const char *text, int just, int style, double angle, double width_factor,
-                  double, int)
+                  double height_factor, int)
 {
-    const PsTextExtent e = psText_extent(x, y, text, just, style, angle, width_factor);
+    const PsTextExtent e = psText_extent(x, y, text, just, style, angle, width_factor, height_factor);
     if (e.inked)
         measure(e.left, e.top, e.right, e.bottom);
 }

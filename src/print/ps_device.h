@@ -106,7 +106,7 @@ struct PsTextExtent {
     bool inked = false;
 };
 PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, double angle,
-                           double width_factor);
+                           double width_factor, double height_factor);
 // The text-size operation of the device (see draw/device.h): the width
 // and height of what psText inks for the text unturned.
 void psText_size(void *state, const char *text, int style, double width_factor, double height_factor, int *width,

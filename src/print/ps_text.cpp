@@ -324,30 +324,31 @@ void nb_lin(const char *text, int *count)
 
 namespace {
 
-// The font and font scales of a text style and size factor; false for a
-// style the device does not write.
-bool style_font(int style, double width_factor, const char **font, int *X, int *Y)
+// The font and font scales of a text style at its size factors, by the
+// engine's text rule: the device's title, axis or small font (0.75 of the
+// axis scales) magnified by the factors; false for a style the device
+// does not write.
+bool style_font(int style, double width_factor, double height_factor, const char **font, int *X, int *Y)
 {
     const PsUserInfo &u = currentUserInfo;
-    switch (style) {
-    case TEXT_TITLE:
+    const TextFace face = text_face(style, width_factor, height_factor);
+    if (!face.known) return false;
+    switch (face.font) {
+    case FONT_TITLE:
         *font = u.title_font;
-        *X = rd(u.title_xscale * width_factor);
-        *Y = rd(u.title_yscale * width_factor);
+        *X = rd(u.title_xscale * face.x);
+        *Y = rd(u.title_yscale * face.y);
         break;
-    case TEXT_AXIS:
+    case FONT_AXIS:
         *font = u.axis_font;
-        *X = u.axis_xscale;
-        *Y = u.axis_yscale;
+        *X = rd(u.axis_xscale * face.x);
+        *Y = rd(u.axis_yscale * face.y);
         break;
-    case TEXT_SMALL:
-    case TEXT_SMALL_BOXED:
+    case FONT_SMALL:
         *font = u.axis_font;
-        *X = rd(u.axis_xscale * width_factor * 0.75);
-        *Y = rd(u.axis_yscale * width_factor * 0.75);
+        *X = rd(u.axis_xscale * face.x * 0.75);
+        *Y = rd(u.axis_yscale * face.y * 0.75);
         break;
-    default:
-        return false;
     }
     if (!*font) *font = "Times-Roman-iso";
     if (*X == 0) *X = 1;
@@ -376,22 +377,22 @@ double just_y(int just, const char *font, int yscale)
 }  // namespace
 
 void psText(void *, int x, int y, const char *text, int just, int style, double angle, double width_factor,
-            double, int color)
+            double height_factor, int color)
 {
     ps_color_step(color);
     const char *font;
     int X, Y;
-    if (!style_font(style, width_factor, &font, &X, &Y) || !text) return;
+    if (!style_font(style, width_factor, height_factor, &font, &X, &Y) || !text) return;
     psText_all(x, currentUserInfo.device_height - y, text, Y, X, just, style, angle, font);
 }
 
 PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, double angle,
-                           double width_factor)
+                           double width_factor, double height_factor)
 {
     const char *font;
     int X, Y;
     PsTextExtent e;
-    if (!text || !style_font(style, width_factor, &font, &X, &Y)) return e;
+    if (!text || !style_font(style, width_factor, height_factor, &font, &X, &Y)) return e;
     int coded;
     const std::unique_ptr<char[]> str = translate(text, &coded);
 
@@ -461,9 +462,10 @@ PsTextExtent psText_extent(int x, int y, const char *text, int just, int style, 
     return e;
 }
 
-void psText_size(void *, const char *text, int style, double width_factor, double, int *width, int *height)
+void psText_size(void *, const char *text, int style, double width_factor, double height_factor, int *width,
+                 int *height)
 {
-    const PsTextExtent e = psText_extent(0, 0, text, JUST_LEFT_BOTTOM, style, 0.0, width_factor);
+    const PsTextExtent e = psText_extent(0, 0, text, JUST_LEFT_BOTTOM, style, 0.0, width_factor, height_factor);
     *width = e.inked ? e.right - e.left : 0;
     *height = e.inked ? e.bottom - e.top : 0;
 }

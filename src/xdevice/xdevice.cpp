@@ -3,6 +3,7 @@
 #include "xdevice/xdevice.h"
 
 #include "base/sysutil.h"
+#include "draw/device.h"
 #include "draw/layout.h"
 #include "draw/markup.h"
 #include "draw/redraw.h"
@@ -609,15 +610,19 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     if (blk_chain(text) == 0)
         return;
     Drawable d = state_drawable(state);
-    XFontStruct *font = style == 1 ? titleFont : axisFont;
+    // The screen has one axis font for the axis and the small styles; a
+    // style outside the rule draws in it too.
+    const TextFace face = text_face(style, width_factor, height_factor);
+    const bool title = face.font == FONT_TITLE;
+    XFontStruct *font = title ? titleFont : axisFont;
     if (!disp || !d || !font)
         return;
-    int background = style == 5;
+    int background = face.boxed;
     GC gc = textGC(d, font, background ? RGB[1].pixel : bgPixel);
     XSetForeground(disp, gc, colour_pixel(color));
 
     double a = angle * kPi / 180.0;
-    double mx = width_factor, my = height_factor;
+    double mx = face.x, my = face.y;
     XRotSetMagnification(mx, my);
 
     static constexpr int kAlign[9] = {5, 4, 1, 2, 3, 6, 9, 8, 7};
@@ -632,7 +637,7 @@ void text_X(void *state, int x, int y, const char *text, int just, int style, do
     }
 
     // Laid out piece by piece.
-    XFontStruct *symbol = style == 1 ? symbBFont : symbFont;
+    XFontStruct *symbol = title ? symbBFont : symbFont;
     const MarkedText marked{d, gc, background, font, symbol ? symbol : font,
                             font_property(font, XA_SUPERSCRIPT_Y, 5), font_property(font, XA_SUBSCRIPT_Y, 5)};
     const std::vector<std::string> lines = text_lines(buf);
@@ -655,7 +660,8 @@ void text_size_X(void *, const char *text, int style, double width_factor, doubl
                  int *height)
 {
     *width = *height = 0;
-    XFontStruct *font = style == 1 ? titleFont : axisFont;
+    const TextFace face = text_face(style, width_factor, height_factor);
+    XFontStruct *font = face.font == FONT_TITLE ? titleFont : axisFont;
     if (!text || !font)
         return;
     std::string buf(std::strlen(text) + 1, '\0');
@@ -664,8 +670,8 @@ void text_size_X(void *, const char *text, int style, double width_factor, doubl
     // The markup codes take no width of their own.
     std::erase_if(buf, [](char c) { return c != '\n' && static_cast<unsigned char>(c) < ' '; });
     const BlockSize block = block_size(font, text_lines(buf));
-    *width = static_cast<int>(std::lround(block.width * width_factor));
-    *height = static_cast<int>(std::lround(block.height * height_factor));
+    *width = static_cast<int>(std::lround(block.width * face.x));
+    *height = static_cast<int>(std::lround(block.height * face.y));
 }
 
 void X_text_extents(int kind, const char *text, int *width, int *height, double size)

@@ -8,12 +8,15 @@
 #include "base/globals.h"
 #include "base/replace_file.h"
 #include "command/dec_output.h"
+#include "draw/device.h"
+#include "draw/stack_colors.h"
 #include "print/ps_device.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
 #include "support/ghostscript.h"
 #include "support/process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -301,6 +304,57 @@ TEST_F(LegendTest, UnwritableSettingsFileIsReportedAndKept)
 }  // namespace
 
 namespace {
+
+// A legend label's height reaches paper as it reaches the screen, in the
+// plain and in the bold font: the label's ink at height 3 on the rendered
+// page against its ink at height 1 is the ratio of the magnifications the
+// screen draws the two at.
+TEST_F(LegendTest, LabelHeightEnlargesThePrintedLabel)
+{
+    if (!hard_count)
+        STR_hard_devices();   // built at start-up in the program
+    const std::string saved_signature = SIGNATURE;
+    SIGNATURE[0] = '\0';
+    std::vector<float> x{0, 10}, y{0, 10};
+    fill_data(1, x.data(), y.data(), 2, 0, CURVE_DATA);
+    xplot_limit(1, 0, 10, 0, 10);
+    Plot_crealegend(fields, true);
+    Plot_legendshownext(fields, 1);
+    constexpr int kPlum = 10;   // a colour no other ink of the page has
+    auto printed_width = [&](bool bold, const char *height) {
+        fields.label = "WWWW";
+        fields.bold = bold;
+        fields.height = height;
+        plot_legendcolor = kPlum;
+        Plot_legendadd(fields);
+        const std::string path = dir_.file(std::string("legend") + (bold ? "b" : "p") + height + ".ps");
+        std::string command = "File=\"" + path + "\" Color";
+        testing::internal::CaptureStdout();
+        Ftrdec_plottopsfile(command.data());
+        testing::internal::GetCapturedStdout();
+        const auto img = ardeno_test::gs_render(path, 150);
+        if (!img)
+            return -1;
+        const BasicColor &c = RGB[pixcolor[kPlum]];
+        int left = img->width, right = -1;
+        for (int py = 0; py < img->height; ++py)
+            for (int px = 0; px < img->width; ++px) {
+                const uint8_t *p = img->at(px, py);
+                if (p[0] == c.red && p[1] == c.green && p[2] == c.blue)
+                    left = std::min(left, px), right = std::max(right, px);
+            }
+        return right - left + 1;
+    };
+    for (bool bold : {false, true}) {
+        SCOPED_TRACE(bold ? "bold" : "plain");
+        const int w1 = printed_width(bold, "1"), w3 = printed_width(bold, "3");
+        ASSERT_GT(w1, 4);
+        const int style = bold ? TEXT_TITLE : TEXT_AXIS;
+        const double screen = text_face(style, 3.0, 3.0).x / text_face(style, 1.0, 1.0).x;
+        EXPECT_NEAR(static_cast<double>(w3) / w1, screen, 0.08 * screen) << w1 << " -> " << w3 << " pixels";
+    }
+    Ard_strlcpy(SIGNATURE, saved_signature.c_str());
+}
 
 // A window of three curves whose legend has marked-up labels, the second
 // curve masked and the legend moved, printed as PostScript and rendered.

@@ -108,6 +108,22 @@ TEST(Hpgl, TextsCarryTheirLabelOriginAndSize)
     }
     const HpglRun title = run_hpgl([](DeviceInfo &d) { d.text(d.user, 0, 0, "T", 0, TEXT_TITLE, 0, 1, 1, 0); });
     EXPECT_EQ(title.body, "PU;SP1;PA80,7520;SI0.328930,0.493889;LO5;\nLBT\003;");
+    // A text's size factors enlarge it, in either font and along each way.
+    const struct {
+        int style;
+        double width_factor, height_factor;
+        const char *size;
+    } sized[] = {
+        {TEXT_AXIS, 3, 3, "SI0.845820,1.270000;"},
+        {TEXT_TITLE, 2, 2, "SI0.657860,0.987778;"},
+        {TEXT_AXIS, 0.5, 2, "SI0.140970,0.846667;"},
+    };
+    for (const auto &c : sized) {
+        const HpglRun r = run_hpgl([&](DeviceInfo &d) {
+            d.text(d.user, 0, 0, "T", 0, c.style, 0, c.width_factor, c.height_factor, 0);
+        });
+        EXPECT_EQ(r.body, std::string("PU;SP1;PA80,7520;") + c.size + "LO5;\nLBT\003;") << c.style;
+    }
     // Markup codes of a text never end its label early.
     const HpglRun coded = run_hpgl([](DeviceInfo &d) { d.text(d.user, 0, 0, "a\003b\001c", 0, TEXT_AXIS, 0, 1, 1, 0); });
     EXPECT_NE(coded.body.find("LBabc\003;"), std::string::npos) << coded.body;

@@ -55,9 +55,12 @@ TEST(PsText, FontLinesAreWrittenOnceForRepeatedStyles)
     EXPECT_EQ(text_lines(ps), (Lines{"/Times-Bold-iso ff [285 0 0 280 0 0] mf sf", "280 choose-font",
                                      "(Title) 100 6887 3 just-string", "(Other) 100 6887 3 just-string"}));
     text("1.00", 5, 0);
-    text("2.00", 5, 0, 0, 3.0);  // the axis style takes no size factor
+    text("0.00", 5, 0);
+    text("2.00", 5, 0, 0, 3.0);  // the axis style at three times its size
     EXPECT_EQ(text_lines(ps), (Lines{"/Times-Roman-iso ff [170 0 0 200 0 0] mf sf", "200 choose-font",
-                                     "(1.00) 100 6887 5 just-string", "(2.00) 100 6887 5 just-string"}));
+                                     "(1.00) 100 6887 5 just-string", "(0.00) 100 6887 5 just-string",
+                                     "/Times-Roman-iso ff [510 0 0 600 0 0] mf sf", "600 choose-font",
+                                     "(2.00) 100 6887 5 just-string"}));
     text("Big", 3, 1, 0, 2.0);
     EXPECT_EQ(text_lines(ps), (Lines{"/Times-Bold-iso ff [570 0 0 560 0 0] mf sf", "560 choose-font",
                                      "(Big) 100 6887 3 just-string"}));

@@ -505,6 +505,32 @@ TEST_F(ScreenDevice, MarkupIsLaidOutPieceByPiece)
     EXPECT_FALSE(xtest::box_of(drawn, 200, bgPixel, true).empty());
 }
 
+// Every style is drawn as much larger as the engine's text rule says, plain
+// and marked up, so that paper, which reads the same rule, shows a text
+// enlarged as the screen shows it: the ink at factor 3 against factor 1.
+TEST_F(ScreenDevice, EveryStyleIsMagnifiedByTheTextRule)
+{
+    if (!open(24, 400, 160))
+        return;
+    auto width = [&](const char *markup, int style, double factor) {
+        canvas_->clear(bgPixel);
+        std::vector<char> coded(filtlen_out_size(std::strlen(markup)));
+        filtlen(markup, coded.data());
+        dev_.text(dev_.user, 10, 80, coded.data(), JUST_LEFT_CENTER, style, 0.0, factor, factor, kBlack);
+        const xtest::Box b = xtest::box_of(pixels(), 400, bgPixel, true);
+        return b.empty() ? -1 : b.x1 - b.x0 + 1;
+    };
+    for (int style : {TEXT_AXIS, TEXT_TITLE, TEXT_SMALL, TEXT_SMALL_BOXED}) {
+        for (const char *markup : {"WWWW", "W^{2}W_{i}W"}) {
+            SCOPED_TRACE(std::string(markup) + " style " + std::to_string(style));
+            const int w1 = width(markup, style, 1.0), w3 = width(markup, style, 3.0);
+            ASSERT_GT(w1, 4);
+            const double rule = text_face(style, 3.0, 3.0).x / text_face(style, 1.0, 1.0).x;
+            EXPECT_NEAR(static_cast<double>(w3) / w1, rule, 0.08 * rule) << w1 << " -> " << w3;
+        }
+    }
+}
+
 // The glyphs of a raised or lowered group are drawn at 0.65 of the text's
 // size: none may vanish there, not even a one-pixel stroke such as the
 // minus of an exponent. Every printable glyph, in both fonts, at the sizes
