@@ -215,6 +215,47 @@ std::string write_script(const std::string &path, const std::string &body)
     return path;
 }
 
+bool write_content(const std::string &path, FileContent content)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::string text;
+    if (content == FileContent::Garbage1MB) {
+        unsigned x = 2026;
+        text.resize(1000000);
+        for (char &c : text) {
+            x = x * 1103515245u + 12345u;
+            c = static_cast<char>(x >> 16);
+        }
+    } else if (content == FileContent::MillionLines) {
+        text.reserve(2000000);
+        for (int i = 0; i < 1000000; ++i)
+            text += "1\n";
+    }
+    const bool written = content == FileContent::Sparse2GB
+                             ? ftruncate(fd, off_t{2} << 30) == 0
+                             : write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && written;
+}
+
+const char *content_name(FileContent content)
+{
+    switch (content) {
+    case FileContent::Sparse2GB: return "Sparse2GB";
+    case FileContent::Garbage1MB: return "Garbage1MB";
+    case FileContent::MillionLines: return "MillionLines";
+    }
+    return "Other";
+}
+
+long own_peak_kb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
 bool make_null_device(const std::string &path)
 {
     return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
