@@ -74,6 +74,7 @@ TEST(OwnFile, ASparseFileIsRefusedWithoutBeingRead)
     for (off_t size : {off_t{2} << 30, off_t{4} << 30}) {
         SCOPED_TRACE(size);
         ASSERT_NO_FATAL_FAILURE(make_sparse(path, size));
+        ardeno_test::reset_own_peak();
         const long before = ardeno_test::own_peak_kb();
         std::string text;
         errno = 0;

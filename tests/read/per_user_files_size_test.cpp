@@ -71,6 +71,7 @@ TEST(PerUserFileSize, IsBoundedAndALargeOneIsRefusedInOneLine)
             ASSERT_TRUE(write_content(path, kind)) << path;
             struct stat was {};
             ASSERT_EQ(stat(path.c_str(), &was), 0);
+            reset_own_peak();
             const long before = own_peak_kb();
             testing::internal::CaptureStdout();
             r.read();

@@ -185,6 +185,7 @@ TEST_F(Usage, MalformedFilesStartAgainOrSaturate)
 TEST_F(Usage, AFileLargerThanOneCanBeIsSaidAndLeftAsItIs)
 {
     ASSERT_TRUE(write_content(file, FileContent::Sparse2GB));
+    reset_own_peak();
     const long before = own_peak_kb();
     testing::internal::CaptureStdout();
     ArdenoCheckCompta();

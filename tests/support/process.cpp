@@ -251,9 +251,18 @@ const char *content_name(FileContent content)
 
 long own_peak_kb()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss;
+    const std::string status = read_file("/proc/self/status");
+    const size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}
+
+void reset_own_peak()
+{
+    // 5 resets the peak to the resident size.
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
 }
 
 bool make_null_device(const std::string &path)

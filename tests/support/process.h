@@ -70,8 +70,12 @@ enum class FileContent {
 bool write_content(const std::string &path, FileContent content);
 // The content's name for a test's parameter.
 const char *content_name(FileContent content);
-// The peak resident memory of the calling process so far (kB).
+// The peak resident memory of the calling process (kB) since it began or
+// since the last reset_own_peak, as the kernel counts it (VmHWM).
 long own_peak_kb();
+// Starts the count of own_peak_kb again from the memory now resident, so
+// that what earlier tests of the process took does not hide a rise.
+void reset_own_peak();
 
 // A character device node at `path` numbered as /dev/null (1,3), which
 // swallows what is written to it. False with errno set where the system
