@@ -3,10 +3,11 @@
 
 #include "base/file.h"
 #include "base/hooks.h"
-#include "base/input_file.h"
+#include "base/own_file.h"
 #include "base/replace_file.h"
 #include "project/project_base.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,10 +46,11 @@ const char *Ard_formula_list_path()
 
 void Plot_read_Formlis_list()
 {
-    File fp = Ard_open_regular(Ard_formula_list_path());
-    if (!fp)
+    std::string text;
+    if (!Ard_read_own_input(Ard_formula_list_path(), OwnFile::FormulaList, text))
         return;
-    const size_t n = std::fread(FORMULALIST, 1, kFormulaListSize - 1, fp.get());
+    const size_t n = std::min(text.size(), static_cast<size_t>(kFormulaListSize - 1));
+    std::memcpy(FORMULALIST, text.data(), n);
     FORMULALIST[n] = 0;
     // A zero byte in the file ends the text there.
     FORMULALIST[std::strlen(FORMULALIST)] = 0;

@@ -3,10 +3,9 @@
 // and applying a frozen style to a new curve.
 #include "annotate/curve_settings.h"
 
-#include "base/file.h"
 #include "base/globals.h"
-#include "base/input_file.h"
 #include "base/message.h"
+#include "base/own_file.h"
 #include "base/numscan.h"
 #include "base/replace_file.h"
 #include "base/sysutil.h"
@@ -65,13 +64,9 @@ void read_curve_type_base()
     char path[ARD_NAME_LEN];
     if (!Ard_curve_settings_path(path, sizeof path))
         return;
-    File f = Ard_open_input(path);
-    if (!f)
-        return;
     std::string text;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;)
-        text.append(buf, n);
+    if (!Ard_read_own_input(path, OwnFile::CurveSettings, text))
+        return;
     const char *p = text.c_str(), *end = p + text.size();
     for (CurveStyle &s : CURVE_TYPE) {
         long long v[6];

@@ -191,7 +191,10 @@ int Ard_main(int argc, char **argv)
     get_plot_param_help(argc, argv);
     Ard_variant_prepass(argc, argv);
     Plot_init_vars();
-    Plot_Get_Options();
+    // The preferences are read once; the start applies them again after
+    // the options and the display have set what they override.
+    const PreferencesText prefs = Plot_read_preferences();
+    Plot_apply_preferences(prefs);
     if (NODISPLAYFROMNET)
         NoDisplayMode(argc, argv);
     Ard_variant_batch(argc, argv);
@@ -212,7 +215,7 @@ int Ard_main(int argc, char **argv)
     init_stack_test_colors();
     Ard_variant_connect(argc, argv);
     if (LASTSHOW == 0)
-        Plot_Get_Options();
+        Plot_apply_preferences(prefs);
     Ard_variant_input();
 
     init_data_base();
@@ -238,7 +241,7 @@ int Ard_main(int argc, char **argv)
         ArdenoCheckCompta();
     read_curve_type_base();
     if (LASTSHOW == 0)
-        Plot_Get_Options();
+        Plot_apply_preferences(prefs);
     Plot_paper(PAPER.type + 1);
     main_loop();
 }

@@ -147,7 +147,7 @@ int PlotGraReadTabLoc(const char *project)
     if (check == 2 || check == 3)
         shell_hooks.open_recovery(BASE.base_dir, BASELOC.name);
     std::string text;
-    if (!Plot_read_whole_file(std::string(BASE.base_dir) + BASELOC.name + "PlotMainList", text))
+    if (!Plot_read_whole_file(std::string(BASE.base_dir) + BASELOC.name + "PlotMainList", OwnFile::PlotIndex, text))
         return 0;
     // The header: a word and a count that is not negative.
     int count = -1;

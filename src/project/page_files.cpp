@@ -317,7 +317,7 @@ void read_papercustomfile()
 {
     float v[3] = {100.0f, 30.0f, -1.0f};
     std::string text;
-    if (Plot_read_whole_file(project_path("PaperSize"), text))
+    if (Plot_read_whole_file(project_path("PaperSize"), OwnFile::PaperSize, text))
         Plot_parse_paper(text.data(), text.size(), v);
     shell_hooks.set_custom_paper(v);
 }
@@ -334,10 +334,10 @@ int Plot_read_page_files()
     read_papercustomfile();
     std::string text;
     int count = 0;
-    if (Plot_read_whole_file(project_path("PageSetting"), text) && !Plot_parse_pageset(text.data(), text.size(), &count))
+    if (Plot_read_whole_file(project_path("PageSetting"), OwnFile::PageSettings, text) && !Plot_parse_pageset(text.data(), text.size(), &count))
         return 0;
     text.clear();
-    if (!Plot_read_whole_file(project_path("PageAnnotations"), text))
+    if (!Plot_read_whole_file(project_path("PageAnnotations"), OwnFile::PageAnnotations, text))
         return 0;
     return Plot_parse_pageano(text.data(), text.size(), count);
 }

@@ -846,21 +846,16 @@ int Plot_open_project_file(const std::string &path)
     return fd;
 }
 
-bool Plot_read_whole_file(const std::string &path, std::string &text)
+bool Plot_read_whole_file(const std::string &path, OwnFile kind, std::string &text)
 {
-    text.clear();
-    const int fd = Plot_open_project_file(path);
-    File f(fd >= 0 ? fdopen(fd, "rb") : nullptr);
-    if (!f) {
-        if (fd >= 0)
-            close(fd);
-        return false;
-    }
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0)
-        text.append(buf, n);
-    return !std::ferror(f.get());
+    if (Ard_read_own_file(path.c_str(), kind, text))
+        return true;
+    const int err = errno;
+    const std::string line = Ard_own_file_refusal(path.c_str(), err);
+    if (!line.empty())
+        Plot_message(line.c_str());
+    errno = err;
+    return false;
 }
 
 namespace {
@@ -880,7 +875,7 @@ bool write_companion(const std::string &path, const std::string &text)
 std::string read_companion(const std::string &path)
 {
     std::string text;
-    if (!Plot_read_whole_file(path, text))
+    if (!Plot_read_whole_file(path, OwnFile::ReadCommands, text))
         text.clear();
     text.resize(std::strlen(text.c_str()));
     return text;
@@ -958,20 +953,41 @@ int PlotGraWrite(int number)
     return static_cast<int>(total);
 }
 
-int PlotGraRead(const char *name)
+namespace {
+
+// Gives the bytes of the plot file at path, mapped, to use: its result, or
+// 0 when the file cannot be opened or looked at (use is not called).
+template <class Use> int with_plot_bytes(const std::string &path, Use use)
 {
-    const std::string path = std::string(BASE.base_dir) + name;
-    ReadCommandStack &stack = FILESTACK[windownum];
-    stack.curves = read_companion(path + "FILE");
-    stack.surfaces = read_companion(path + "FILEC");
-    const int fd = PlotGraFileOpen(name, 1);
+    const int fd = Plot_open_project_file(path);
     if (fd < 0)
         return 0;
     FileBytes data(fd);
     close(fd);
     if (!data.ok())
         return 0;
-    const int result = Plot_decode_window(data.data(), data.size());
-    shell_hooks.refresh_axis_limits();
-    return result;
+    return use(data.data(), data.size());
+}
+
+}  // namespace
+
+int Plot_walk_file_to_title(const std::string &path, size_t &size, int &curves, std::string &title)
+{
+    return with_plot_bytes(path, [&](const uint8_t *data, size_t n) {
+        size = n;
+        return Plot_walk_to_title(data, n, curves, title);
+    });
+}
+
+int PlotGraRead(const char *name)
+{
+    const std::string path = std::string(BASE.base_dir) + name;
+    ReadCommandStack &stack = FILESTACK[windownum];
+    stack.curves = read_companion(path + "FILE");
+    stack.surfaces = read_companion(path + "FILEC");
+    return with_plot_bytes(path, [](const uint8_t *data, size_t n) {
+        const int result = Plot_decode_window(data, n);
+        shell_hooks.refresh_axis_limits();
+        return result;
+    });
 }

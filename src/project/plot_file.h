@@ -13,6 +13,8 @@
 // the window's storage; a failed check, like a short field, gives 0.
 #pragma once
 
+#include "base/own_file.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -61,6 +63,13 @@ int PlotGraFileOpen(const char *name, int mode);
 // that is no regular file is said in the message window
 // (Ard_not_regular_text), errno then EINVAL.
 int Plot_open_project_file(const std::string &path);
-// Replaces text with the whole content of the file at path; false when it
-// cannot be opened (Plot_open_project_file) or read.
-bool Plot_read_whole_file(const std::string &path, std::string &text);
+// Replaces text with the whole content of the file at path, a file of that
+// kind (its limit, base/own_file.h); false when it cannot be opened or read.
+// One that is no regular file (as Plot_open_project_file) or larger than
+// such a file can be is said in the message window, errno then EINVAL or
+// EFBIG.
+bool Plot_read_whole_file(const std::string &path, OwnFile kind, std::string &text);
+// Walks the plot file at path to its title as Plot_walk_to_title does,
+// mapped and not read whole (its points are passed over); size is the
+// file's byte count. 0 when it cannot be opened or is damaged.
+int Plot_walk_file_to_title(const std::string &path, size_t &size, int &curves, std::string &title);

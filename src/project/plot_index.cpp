@@ -154,7 +154,7 @@ int PlotGraReadTab(int mode)
     Plot_resetsavetable();
     int result = 1;
     std::string text;
-    if (Plot_read_whole_file(path, text))
+    if (Plot_read_whole_file(path, OwnFile::PlotIndex, text))
         result = Plot_parse_index(text.data(), text.size(), BASE.index);
     Plot_fillsavefilelist();
     return Plot_read_page_files() && result;

@@ -2,6 +2,7 @@
 #include "project/recovery.h"
 
 #include "base/input_file.h"
+#include "base/own_file.h"
 #include "base/numscan.h"
 #include "project/plot_file.h"
 #include "project/plot_index.h"
@@ -90,8 +91,9 @@ int ReadMainList(const std::string &dir, PlotIndexTable &table, int &stored)
     if (fd < 0)
         return 0;
     close(fd);
+    // Silently: the reading of the index that follows says a refusal.
     std::string text;
-    if (!Plot_read_whole_file(path, text))
+    if (!Ard_read_own_file(path.c_str(), OwnFile::PlotIndex, text))
         return 0;
     const char *p = text.data(), *end = p + text.size();
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
@@ -185,11 +187,10 @@ int Test_save_base(const char *base_dir, const char *project)
 
 int ReadPlotFile(const std::string &path, int &size, std::string &title, int &curves)
 {
-    std::string bytes;
-    if (!Plot_read_whole_file(path, bytes) ||
-        !Plot_walk_to_title(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size(), curves, title))
+    size_t bytes = 0;
+    if (!Plot_walk_file_to_title(path, bytes, curves, title))
         return 0;
-    size = static_cast<int>(std::min<size_t>(bytes.size(), INT32_MAX));
+    size = static_cast<int>(std::min<size_t>(bytes, INT32_MAX));
     return 1;
 }
 

@@ -9,7 +9,7 @@
 
 #include "base/file.h"
 #include "base/hooks.h"
-#include "base/input_file.h"
+#include "base/own_file.h"
 #include "base/numscan.h"
 #include "base/replace_file.h"
 #include "project/project_base.h"
@@ -275,26 +275,11 @@ void Ard_CDRFLoad()
     clear_CFILTERstack();
     std::string path = rule_file_path();
     if (path.empty()) return;
-    int fd = Ard_open_regular_fd(path.c_str());
-    if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size <= 0) {
-        close(fd);
-        return;
-    }
-    size_t size = static_cast<size_t>(st.st_size);
-    char *text = static_cast<char *>(std::malloc(size + 1));
-    if (!text) {
-        close(fd);
-        return;
-    }
-    size_t got = 0;
-    while (got < size) {
-        ssize_t r = read(fd, text + got, size - got);
-        if (r <= 0) break;
-        got += static_cast<size_t>(r);
-    }
-    close(fd);
-    text[got] = 0;
+    std::string read;
+    if (!Ard_read_own_input(path.c_str(), OwnFile::ColumnFilter, read) || read.empty()) return;
+    char *text = static_cast<char *>(std::malloc(read.size() + 1));
+    if (!text) return;
+    std::memcpy(text, read.data(), read.size());
+    text[read.size()] = 0;
     CFILTER.rules = text;
 }

@@ -2,9 +2,8 @@
 // multiple selection and the LastDir file (see the header).
 #include "read/dirlist.h"
 
-#include "base/file.h"
 #include "base/globals.h"
-#include "base/input_file.h"
+#include "base/own_file.h"
 #include "base/message.h"
 #include "base/replace_file.h"
 #include "base/sysutil.h"
@@ -299,17 +298,13 @@ bool Ard_relist_dirname()
 void ARD_read_maindir()
 {
     Ard_strlcpy(dirName, dirUser);
-    File f = Ard_open_input(last_dir_path().c_str());
-    if (!f)
+    std::string text;
+    if (!Ard_read_own_input(last_dir_path().c_str(), OwnFile::LastDirectory, text))
         return;
     // The first word; one longer than a dirName can hold is passed over.
-    std::string word;
-    int c;
-    while ((c = std::getc(f.get())) != EOF && c != ' ' && c != '\n') {
-        if (word.size() > static_cast<size_t>(ARD_DIRNAME_MAX))
-            return;
-        word += static_cast<char>(c);
-    }
+    const std::string word = text.substr(0, text.find_first_of(" \n"));
+    if (word.size() > static_cast<size_t>(ARD_DIRNAME_MAX))
+        return;
     if (word.empty() || word.find('\0') != std::string::npos)
         return;
     std::string dir = complete_slash(word);

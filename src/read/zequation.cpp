@@ -1,11 +1,11 @@
 // The Z-equation record and its file.
 #include "read/zequation.h"
 
-#include "base/file.h"
-#include "base/input_file.h"
+#include "base/own_file.h"
 #include "base/replace_file.h"
 #include "project/project_base.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,8 @@
 ZComputed ZCOMPUTED{0, nullptr};
 
 namespace {
+
+constexpr size_t kKept = 4095;
 
 std::string zalgebra_path() { return std::string(BASE.base_dir) + "ZAlgebra"; }
 
@@ -35,11 +37,10 @@ void save_ZCOMPUTED()
 
 void load_ZCOMPUTED()
 {
-    File fp = Ard_open_input(zalgebra_path().c_str());
-    if (!fp)
+    std::string text;
+    if (!Ard_read_own_input(zalgebra_path().c_str(), OwnFile::SurfaceFormula, text))
         return;
-    char text[4096];
-    const size_t n = std::fread(text, 1, sizeof text - 1, fp.get());
-    text[n] = 0;
-    Ard_zcomputed_store(text);
+    // The formula is its first 4095 characters, up to a zero byte.
+    text.resize(std::min<size_t>(text.size(), kKept));
+    Ard_zcomputed_store(text.c_str());
 }

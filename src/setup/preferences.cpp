@@ -11,6 +11,7 @@
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
+#include "base/own_file.h"
 #include "base/replace_file.h"
 #include "base/staged_file.h"
 #include "base/sysutil.h"
@@ -505,33 +506,40 @@ void init_SETTING_PREF()
     Plot_dec_string(y.formula, s.y_formula);
 }
 
-int Plot_Get_Options()
+PreferencesText Plot_read_preferences()
 {
-    // The start reads the file up to three times: the refusal of one
-    // thing in its place is said once.
+    // The refusal of one thing in its place is said once.
     static struct stat refused {};
     const std::string path = preferences_path();
-    File f = Ard_open_regular(path.c_str());
-    if (!f) {
+    PreferencesText prefs;
+    prefs.read = Ard_read_own_file(path.c_str(), OwnFile::Preferences, prefs.text);
+    if (!prefs.read) {
+        const std::string line = Ard_own_file_refusal(path.c_str(), errno);
         struct stat st {};
-        if (errno == EINVAL &&
+        if (!line.empty() &&
             !(stat(path.c_str(), &st) == 0 && st.st_dev == refused.st_dev && st.st_ino == refused.st_ino)) {
             refused = st;
-            Ard_not_regular_file(path.c_str());
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
         }
-        return 0;
     }
+    return prefs;
+}
+
+int Plot_apply_preferences(const PreferencesText &prefs)
+{
+    if (!prefs.read)
+        return 0;
     // Lines longer than the buffer keep their first 511 characters.
     char line[kLineSize];
     size_t n = 0;
-    int c;
-    while ((c = std::getc(f.get())) != EOF) {
+    for (const char c : prefs.text) {
         if (c == '\n') {
             line[n] = 0;
             Plot_get_scan_line(line);
             n = 0;
         } else if (n < kLineSize - 1) {
-            line[n++] = static_cast<char>(c);
+            line[n++] = c;
         }
     }
     if (n > 0) {
@@ -541,6 +549,8 @@ int Plot_Get_Options()
     init_SETTING_PREF();
     return 1;
 }
+
+int Plot_Get_Options() { return Plot_apply_preferences(Plot_read_preferences()); }
 
 // ---- Writing ------------------------------------------------------------
 

@@ -5,9 +5,22 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
-// Reads dirHome + "/.Ardeno/ArdenoDefaults" and applies every line; when the
-// file existed, refreshes the snapshot. 0 when the file cannot be opened.
+// The text of dirHome + "/.Ardeno/ArdenoDefaults": the start reads it once
+// and applies it at each of its points.
+struct PreferencesText {
+    bool read = false;   // false: missing, no regular file or too large
+    std::string text;
+};
+// Reads the file within the limit of its kind. A file that is no regular
+// file or larger than such a file can be is not read and said in one line
+// on standard output (once for the same file in its place).
+PreferencesText Plot_read_preferences();
+// Applies every line of what was read and refreshes the snapshot: 1; 0,
+// and nothing changed, when nothing was read.
+int Plot_apply_preferences(const PreferencesText &prefs);
+// Reads the file and applies it as the two above do.
 int Plot_Get_Options();
 
 // Parses and applies one line of the preferences file.

@@ -9,6 +9,7 @@
 #include "base/globals.h"
 #include "base/input_file.h"
 #include "base/numscan.h"
+#include "base/own_file.h"
 #include "base/sysutil.h"
 #include "project/project_base.h"
 
@@ -28,7 +29,6 @@ constexpr char kNoDate[] = "d01m0196_h12";
 // Written instead of an unknown login, so the fields never shift.
 constexpr char kNoLogin[] = "unknown";
 constexpr char kSeparator[] = "\n*************************************\n";
-constexpr long kMaxRead = 65536;   // far more than a usage file holds
 
 struct UsageEntry {
     const char *menu;   // null: never shown
@@ -227,15 +227,21 @@ void parse_counters(const char *p, int counters[ARD_USAGE_COUNTERS])
     }
 }
 
-std::string read_all(std::FILE *f)
+// The whole of the open usage file, from its start; "" when it cannot be
+// read. False, errno EFBIG, for a file larger than a usage file can be:
+// no usage file of the program's, left as it is.
+bool read_all(std::FILE *f, std::string &text)
 {
-    std::string text;
-    char buf[4096];
-    size_t n;
     std::rewind(f);
-    while (text.size() < kMaxRead && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    return text;
+    const bool ok = Ard_read_bounded(fileno(f), Ard_own_file_limit(OwnFile::Usage), text);
+    const int err = errno;
+    std::rewind(f);
+    if (!ok) {
+        text.clear();
+        errno = err;
+        return err != EFBIG;
+    }
+    return true;
 }
 
 // Rewrites the whole file from its start and cuts what an older, longer
@@ -262,7 +268,9 @@ void write_usage(std::FILE *f, const UsageHeader &h, const int counters[ARD_USAG
 // by 500 runs when one is reached, followed by the given counters.
 void UpdateCompta(std::FILE *f, const int counters[ARD_USAGE_COUNTERS])
 {
-    std::string text = read_all(f);
+    std::string text;
+    if (!read_all(f, text))
+        return;
     UsageHeader h;
     parse_header(text.c_str(), h);
     if (milestone(h.runs))
@@ -300,7 +308,9 @@ int Ard_usage_add_run(const int run[ARD_USAGE_COUNTERS])
         return 0;
     }
     std::string today = date_text(std::time(nullptr));
-    std::string text = read_all(f.get());
+    std::string text;
+    if (!read_all(f.get(), text))
+        return 0;
     UsageHeader h;
     const char *rest = parse_header(text.c_str(), h);
     std::snprintf(h.login, sizeof h.login, "%s", login.c_str());
@@ -339,8 +349,15 @@ std::string Ard_usage_pass_milestone()
         close(fd);
         return {};
     }
+    std::string file;
+    if (!read_all(f.get(), file)) {
+        const std::string path = usage_path();
+        std::printf("%s\n", Ard_too_large_text(path.c_str()).c_str());
+        std::fflush(stdout);
+        return {};
+    }
     UsageHeader h;
-    parse_header(read_all(f.get()).c_str(), h);
+    parse_header(file.c_str(), h);
     if (!milestone(h.runs))
         return {};
     std::string head = Ard_usage_milestone_text();
@@ -355,7 +372,8 @@ std::string Ard_userstats_text(const char *head)
     File f = Ard_open_regular(usage_path().c_str());
     if (!f)
         return {};
-    std::string file = read_all(f.get());
+    std::string file;
+    read_all(f.get(), file);
     UsageHeader h;
     const char *rest = parse_header(file.c_str(), h);
     int counters[ARD_USAGE_COUNTERS] = {};

@@ -3,10 +3,9 @@
 // records it in BASE, and reopens the project named in .MyLastProject.
 #include "setup/userdir.h"
 
-#include "base/file.h"
 #include "base/globals.h"
-#include "base/input_file.h"
 #include "base/message.h"
+#include "base/own_file.h"
 #include "base/sysutil.h"
 #include "base/version.h"
 #include "draw/graph.h"
@@ -40,26 +39,26 @@ bool is_directory(const std::string &dir, const char *name)
 
 // The first word of .MyLastProject into name (kProjectName bytes). A word
 // that does not fit a project name slot cannot name a project: "" then, as
-// when the name is no regular file (said, nothing waits for a FIFO).
+// when the name is no regular file or larger than such a file can be
+// (said, nothing waits for a FIFO).
 void read_last_project(char *name)
 {
     name[0] = 0;
     std::string path = std::string(BASE.base_dir) + ".MyLastProject";
-    File f = Ard_open_input(path.c_str());
-    if (!f)
+    std::string text;
+    if (!Ard_read_own_input(path.c_str(), OwnFile::LastProject, text))
         return;
-    int c;
-    do
-        c = std::getc(f.get());
-    while (c != EOF && (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'));
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    size_t at = 0;
+    while (at < text.size() && space(text[at]))
+        ++at;
     size_t n = 0;
-    while (c != EOF && !(c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f')) {
+    for (; at < text.size() && !space(text[at]); ++at) {
         if (n + 1 >= kProjectName) {
             name[0] = 0;
             return;
         }
-        name[n++] = static_cast<char>(c);
-        c = std::getc(f.get());
+        name[n++] = text[at];
     }
     name[n] = 0;
 }

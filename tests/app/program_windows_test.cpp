@@ -165,6 +165,33 @@ public:
         }
     }
 
+    // What the running program has cost so far, as the kernel counts it:
+    // its peak resident memory (kB) and its CPU time (user and system).
+    struct Cost {
+        long peak_kb = -1;
+        double cpu_seconds = -1;
+    };
+    Cost cost() const
+    {
+        Cost c;
+        const std::string proc = "/proc/" + std::to_string(pid_);
+        const std::string status = read_file(proc + "/status");
+        const size_t at = status.find("VmHWM:");
+        if (at != std::string::npos)
+            c.peak_kb = std::strtol(status.c_str() + at + 6, nullptr, 10);
+        // Fields 14 and 15 of the stat line, counted after the name's
+        // closing parenthesis (the name may hold spaces).
+        const std::string stat = read_file(proc + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos) {
+            unsigned long long user = 0, sys = 0;
+            if (std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+                            &user, &sys) == 2)
+                c.cpu_seconds = static_cast<double>(user + sys) / static_cast<double>(sysconf(_SC_CLK_TCK));
+        }
+        return c;
+    }
+
 private:
     pid_t pid_ = -1;
     int reports_ = -1, report_at_ = -1;
@@ -1188,9 +1215,50 @@ void make_not_a_file(const std::string &path, NotAFile kind)
 
 class StartUpFile : public ::testing::TestWithParam<NotAFile> {};
 
+// Runs the program without a display in home on a command file that reads
+// a curve and prints its page to out.ps.
+RunResult run_page_without_display(const TempDir &home)
+{
+    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n");
+    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nSendToFile File=\"out\" Color\n");
+    RunOptions opt;
+    opt.env["HOME"] = home.path();
+    opt.env["DISPLAY"] = "";
+    opt.cwd = home.path();
+    opt.timeout_seconds = 60;
+    const RunResult r = run({program_path(), "-NODISPLAY", "a.com"}, opt);
+    return r;
+}
+
 // How the program says that it left a file alone: a line on its output,
 // or (a file of the project) its message window.
 enum class Said { Line, MessageWindow };
+
+// The files the program reads at start-up in a home whose last project
+// exists (home_with_last_project).
+struct StartUpRead {
+    const char *file;   // under .Ardeno
+    Said said;
+};
+constexpr StartUpRead kStartUpReads[] = {
+    {"Demo.prj/CurveSettings", Said::Line},   // the curve styles
+    {"ArdenoDefaults", Said::Line},           // the preferences
+    {".compta", Said::Line},                  // the usage statistics
+    {"LastDir", Said::Line},                  // the read dialog's folder
+    {"ZAlgebra", Said::Line},                 // the surface formula
+    {"Demo.prj/PlotMainList", Said::MessageWindow},     // the index
+    {"Demo.prj/PageSetting", Said::MessageWindow},      // the pages
+    {"Demo.prj/PageAnnotations", Said::MessageWindow},  // their annotations
+    {"Demo.prj/PaperSize", Said::MessageWindow},
+};
+
+// A home whose last project, Demo.prj, exists and is named as the
+// program writes it.
+void home_with_last_project(const TempDir &home)
+{
+    make_home(home);
+    write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj/\n");
+}
 
 }  // namespace
 
@@ -1203,25 +1271,10 @@ TEST_P(StartUpFile, IsSaidAndLeftAloneAndTheProgramStarts)
     NEED_PRIVATE_DISPLAY(name);
     ForeignDisplay d(name);
     ASSERT_TRUE(d);
-    struct Case {
-        const char *file;   // under .Ardeno
-        Said said;
-    };
-    const Case cases[] = {
-        {"Demo.prj/CurveSettings", Said::Line},   // the curve styles
-        {"ArdenoDefaults", Said::Line},           // the preferences
-        {".compta", Said::Line},                  // the usage statistics
-        {"LastDir", Said::Line},                  // the read dialog's folder
-        {"ZAlgebra", Said::Line},                 // the surface formula
-        {"Demo.prj/PlotMainList", Said::MessageWindow},   // the index
-        {"Demo.prj/PageSetting", Said::MessageWindow},    // the pages
-        {"Demo.prj/PaperSize", Said::MessageWindow},
-    };
-    for (const Case &c : cases) {
+    for (const StartUpRead &c : kStartUpReads) {
         SCOPED_TRACE(c.file);
         TempDir home;
-        make_home(home);
-        write_file(home.file(".Ardeno/.MyLastProject"), "Demo.prj/\n");
+        home_with_last_project(home);
         const std::string path = home.file(std::string(".Ardeno/") + c.file);
         ASSERT_NO_FATAL_FAILURE(make_not_a_file(path, GetParam()));
         Program ardeno({}, name, home.path(), home.file("out.txt"));
@@ -1271,14 +1324,7 @@ TEST_P(StartUpFile, WithoutADisplayThePreferencesAreSaidAndTheCommandsRun)
     make_home(home);
     const std::string path = home.file(".Ardeno/ArdenoDefaults");
     ASSERT_NO_FATAL_FAILURE(make_not_a_file(path, GetParam()));
-    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n");
-    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nSendToFile File=\"out\" Color\n");
-    RunOptions opt;
-    opt.env["HOME"] = home.path();
-    opt.env["DISPLAY"] = "";
-    opt.cwd = home.path();
-    opt.timeout_seconds = 60;
-    const RunResult r = run({program_path(), "-NODISPLAY", "a.com"}, opt);
+    const RunResult r = run_page_without_display(home);
     EXPECT_FALSE(r.timed_out);
     EXPECT_NE(r.out.find("ERROR: Not a regular file: " + path + "\n"), std::string::npos) << r.out << r.err;
     EXPECT_GT(read_file(home.file("out.ps")).size(), 0u) << r.out << r.err;
@@ -1287,3 +1333,104 @@ TEST_P(StartUpFile, WithoutADisplayThePreferencesAreSaidAndTheCommandsRun)
 INSTANTIATE_TEST_SUITE_P(Kinds, StartUpFile,
                          ::testing::Values(NotAFile::Fifo, NotAFile::Folder, NotAFile::Socket, NotAFile::DeviceLink),
                          not_a_file_name);
+
+// ---- Start-up files of any size ----------------------------------------------
+
+namespace {
+
+std::string content_test_name(const ::testing::TestParamInfo<FileContent> &info)
+{
+    return content_name(info.param);
+}
+
+class StartUpSize : public ::testing::TestWithParam<FileContent> {};
+
+// The program's cost for its start with such a file, far below what a
+// reading of the whole would take (2 GB of memory, many CPU-seconds) and
+// above what a start costs under the sanitizers.
+constexpr long kPeakKb = 200 * 1024;
+constexpr double kCpuSeconds = 1.0;
+
+}  // namespace
+
+// Each file read at start-up, in a home whose last project exists, as a
+// sparse 2-GB file, 1 MB of noise or 10^6 lines: the program reaches its
+// main loop with little memory and CPU time spent, and one past what such
+// a file can hold is refused in one line that names it (a file of the
+// project in the message window).
+TEST_P(StartUpSize, IsBoundedAndTheProgramStarts)
+{
+    NEED_PRIVATE_DISPLAY(name);
+    ForeignDisplay d(name);
+    ASSERT_TRUE(d);
+    // And the name of the last project, without which the program asks
+    // for a project.
+    std::vector<StartUpRead> cases(std::begin(kStartUpReads), std::end(kStartUpReads));
+    cases.push_back({".MyLastProject", Said::Line});
+    for (const StartUpRead &c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir home;
+        home_with_last_project(home);
+        const std::string path = home.file(std::string(".Ardeno/") + c.file);
+        ASSERT_TRUE(write_content(path, GetParam())) << path;
+        Program ardeno({}, name, home.path(), home.file("out.txt"));
+        ASSERT_TRUE(ardeno.started());
+        // No last project: the program waits in the project dialog, its
+        // main loop not yet reached.
+        const bool asked = c.file == std::string(".MyLastProject");
+        const char *first_window = asked ? "Ardeno_save_restore" : "Ardeno_plot_window";
+        ASSERT_TRUE(wait_for_windows(
+            d.get(), [&] { return find_window(d.get(), first_window) != 0; }, 30))
+            << read_file(home.file("out.txt"));
+        if (!asked) {
+            ASSERT_TRUE(ardeno.wait_idle(d.get(), Clock::now() + std::chrono::seconds(30)))
+                << read_file(home.file("out.txt"));
+        }
+        const Program::Cost cost = ardeno.cost();
+        RecordProperty(std::string(c.file) + " peak kB", std::to_string(cost.peak_kb));
+        RecordProperty(std::string(c.file) + " CPU ms", std::to_string(static_cast<long>(cost.cpu_seconds * 1000)));
+        EXPECT_GT(cost.peak_kb, 0);
+        EXPECT_LT(cost.peak_kb, kPeakKb);
+        EXPECT_GE(cost.cpu_seconds, 0);
+        EXPECT_LT(cost.cpu_seconds, kCpuSeconds);
+        const std::string out = read_file(home.file("out.txt"));
+        if (GetParam() == FileContent::Sparse2GB) {
+            if (c.said == Said::MessageWindow) {
+                EXPECT_NE(find_window(d.get(), "Ardeno_mess"), 0u) << out;
+            } else {
+                const std::string line = "ERROR: Larger than such a file can be, not read: " + path + "\n";
+                EXPECT_NE(out.find(line), std::string::npos) << out;
+                EXPECT_EQ(out.find(line), out.rfind(line)) << "said more than once\n" << out;
+            }
+        }
+        ardeno.stop();
+        ASSERT_TRUE(wait_for_windows(d.get(), [&] { return find_window(d.get(), first_window) == 0; }));
+    }
+}
+
+// Without a display: the preferences as a sparse 4-GB file are refused at
+// once and the command file's page is made.
+TEST(StartUpSize, WithoutADisplayLargePreferencesAreRefusedAtOnce)
+{
+    TempDir home;
+    make_home(home);
+    const std::string path = home.file(".Ardeno/ArdenoDefaults");
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const bool made = ftruncate(fd, off_t{4} << 30) == 0;
+    close(fd);
+    ASSERT_TRUE(made);
+    const RunResult r = run_page_without_display(home);
+    EXPECT_FALSE(r.timed_out);
+    RecordProperty("peak kB", std::to_string(r.max_rss_kb));
+    EXPECT_LT(r.max_rss_kb, kPeakKb);
+    const std::string line = "ERROR: Larger than such a file can be, not read: " + path + "\n";
+    EXPECT_NE(r.out.find(line), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find(line), r.out.rfind(line)) << r.out;
+    EXPECT_GT(read_file(home.file("out.ps")).size(), 0u) << r.out << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StartUpSize,
+                         ::testing::Values(FileContent::Sparse2GB, FileContent::Garbage1MB,
+                                           FileContent::MillionLines),
+                         content_test_name);

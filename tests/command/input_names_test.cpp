@@ -116,7 +116,7 @@ const std::vector<Road> &roads()
         {"plot or project file",
          [](InputNamesTest &, const std::string &name) {
              std::string text;
-             EXPECT_FALSE(Plot_read_whole_file(name, text));
+             EXPECT_FALSE(Plot_read_whole_file(name, OwnFile::PlotIndex, text));
              EXPECT_TRUE(text.empty());
              return name;
          }},

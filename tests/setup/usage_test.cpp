@@ -179,6 +179,28 @@ TEST_F(Usage, MalformedFilesStartAgainOrSaturate)
     EXPECT_EQ(ArdenoUpdateCompta(), 0);
 }
 
+// A usage file larger than one can be (2 GB of a hole, a copy gone wrong)
+// is no file of the program's: the start says so in one line, and neither
+// the start's check nor the exit's count rewrites it.
+TEST_F(Usage, AFileLargerThanOneCanBeIsSaidAndLeftAsItIs)
+{
+    ASSERT_TRUE(write_content(file, FileContent::Sparse2GB));
+    reset_own_peak();
+    const long before = own_peak_kb();
+    testing::internal::CaptureStdout();
+    ArdenoCheckCompta();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "ERROR: Larger than such a file can be, not read: " + file + "\n");
+    W_plotstate[0].use_count = 3;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ArdenoUpdateCompta(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_LT(own_peak_kb() - before, 64 * 1024);
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, off_t{2} << 30);
+}
+
 TEST_F(Usage, AUserWithoutALoginWritesAPlaceholder)
 {
     // A user id without a password entry.

@@ -215,6 +215,56 @@ std::string write_script(const std::string &path, const std::string &body)
     return path;
 }
 
+bool write_content(const std::string &path, FileContent content)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    std::string text;
+    if (content == FileContent::Garbage1MB) {
+        unsigned x = 2026;
+        text.resize(1000000);
+        for (char &c : text) {
+            x = x * 1103515245u + 12345u;
+            c = static_cast<char>(x >> 16);
+        }
+    } else if (content == FileContent::MillionLines) {
+        text.reserve(2000000);
+        for (int i = 0; i < 1000000; ++i)
+            text += "1\n";
+    }
+    const bool written = content == FileContent::Sparse2GB
+                             ? ftruncate(fd, off_t{2} << 30) == 0
+                             : write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return close(fd) == 0 && written;
+}
+
+const char *content_name(FileContent content)
+{
+    switch (content) {
+    case FileContent::Sparse2GB: return "Sparse2GB";
+    case FileContent::Garbage1MB: return "Garbage1MB";
+    case FileContent::MillionLines: return "MillionLines";
+    }
+    return "Other";
+}
+
+long own_peak_kb()
+{
+    const std::string status = read_file("/proc/self/status");
+    const size_t at = status.find("VmHWM:");
+    return at == std::string::npos ? -1 : std::strtol(status.c_str() + at + 6, nullptr, 10);
+}
+
+void reset_own_peak()
+{
+    // 5 resets the peak to the resident size.
+    if (FILE *f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+
 bool make_null_device(const std::string &path)
 {
     return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;

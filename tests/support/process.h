@@ -59,6 +59,24 @@ void write_file(const std::string &path, const std::string &data);
 // returns the path: a stand-in for a printer, viewer or other command.
 std::string write_script(const std::string &path, const std::string &body);
 
+// What a test puts in a file to see that its reader is bounded.
+enum class FileContent {
+    Sparse2GB,      // 2 GiB of a hole: no block of the disk used
+    Garbage1MB,     // 10^6 bytes of noise, line ends among them
+    MillionLines,   // 10^6 lines "1"
+};
+// Writes a file of that content at path (made or truncated, mode 0644);
+// false when it cannot be.
+bool write_content(const std::string &path, FileContent content);
+// The content's name for a test's parameter.
+const char *content_name(FileContent content);
+// The peak resident memory of the calling process (kB) since it began or
+// since the last reset_own_peak, as the kernel counts it (VmHWM).
+long own_peak_kb();
+// Starts the count of own_peak_kb again from the memory now resident, so
+// that what earlier tests of the process took does not hide a rise.
+void reset_own_peak();
+
 // A character device node at `path` numbered as /dev/null (1,3), which
 // swallows what is written to it. False with errno set where the system
 // does not let the test make device nodes.
