@@ -96,10 +96,6 @@ void Ftrdec_surfacereadcolorscale(char *text)
         if (VERBOSE)
             std::printf("\nLoadColorScale: %d\n", number);
         return;
-    } else {
-        // Neither a file nor a table of the program: the table in use stays.
-        Ftr_command_error("\nERROR: SurfaceLUT: LutNumber=%d is not a colour table (1 to 14)\n", number);
-        return;
     }
     Ard_lut_select(path.c_str(), kind);
     drop_lut(-1);

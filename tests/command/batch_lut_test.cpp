@@ -126,8 +126,8 @@ TEST_F(BatchLutTest, GridImageWithStretchOrTableKeepsItsColours)
     }
 }
 
-// A number that names no built-in table (they are 1 to 14) is refused in one
-// line, and the table chosen before stays in use.
+// A number that names no built-in table (they are 1 to 14) loads no table:
+// the line the manual gives is said, and the table chosen before stays in use.
 TEST_F(BatchLutTest, NumberOfNoTableIsRefusedAndTheTableInUseStays)
 {
     uint16_t red[256], green[256], blue[256];
@@ -149,10 +149,7 @@ TEST_F(BatchLutTest, NumberOfNoTableIsRefusedAndTheTableInUseStays)
                                  "\nSendToEPSFile File=\"" + name + "\" Color\n");
         const auto r = ardeno({"-NODISPLAY", name + ".com"});
         const std::string said = r.out + r.err;
-        EXPECT_NE(said.find(std::string("SurfaceLUT: LutNumber=") + number + " is not a colour table (1 to 14)"),
-                  std::string::npos)
-            << said;
-        EXPECT_EQ(said.find("LUT file"), std::string::npos) << said;
+        EXPECT_NE(said.find("Unable to open file LUT file!"), std::string::npos) << said;
         const auto img = ardeno_test::gs_render(file(name + ".eps"), 72, true);
         ASSERT_TRUE(img) << said;
         for (int level : {64, 128, 192})
