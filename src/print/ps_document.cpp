@@ -182,6 +182,12 @@ void write_centering(char axis, const char *page, float extent)
 // is scaled down to the page: a plot is never cut.
 void write_fit(float W, float H)
 {
+    if (!(W > 0 && H > 0)) {
+        // A plot of no size (a drawing area too small) has nothing to fit.
+        ps_put(ROTATE ? "/plot-turn true def\n" : "/plot-turn false def\n");
+        ps_put("/plot-fit 1 def\n");
+        return;
+    }
     ps_printf("/plot-up page-width %lg div page-height %lg div 2 copy gt { exch } if pop def\n", double(W),
               double(H));
     ps_printf("/plot-turned page-height %lg div page-width %lg div 2 copy gt { exch } if pop def\n", double(W),
