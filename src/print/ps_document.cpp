@@ -163,14 +163,43 @@ void write_header()
 }
 
 // One centring block of a plain single plot: the offset that centres an
-// extent (points) along the page's width or height when centring is on.
+// extent (points, drawn times the fit factor plot-fit) along the page's
+// width or height when centring is on.
 void write_centering(char axis, const char *page, float extent)
 {
     char lower = axis == 'X' ? 'x' : 'y';
     ps_printf("   %c-CENTER-PLOT 1 eq { %% Center in %c\n", int(axis), int(lower));
-    ps_printf("      %s %lg sub 2 div\n", page, double(extent));
+    ps_printf("      %s %lg plot-fit mul sub 2 div\n", page, double(extent));
     ps_printf("   } { %% Don't center in %c\n", int(lower));
     ps_put("      0\n   } ifelse\n");
+}
+
+// How a plain single plot of W x H points meets the page the interpreter
+// measured: plot-turn, whether it is turned, and plot-fit, the factor (at
+// most 1) that brings it inside the page. A plot wider than the page is
+// turned (a landscape plot always is). When the plot does not fit the page
+// that way, an upright plot takes the way that shows it larger, and either
+// is scaled down to the page: a plot is never cut.
+void write_fit(float W, float H)
+{
+    if (!(W > 0 && H > 0)) {
+        // A plot of no size (a drawing area too small) has nothing to fit.
+        ps_put(ROTATE ? "/plot-turn true def\n" : "/plot-turn false def\n");
+        ps_put("/plot-fit 1 def\n");
+        return;
+    }
+    ps_printf("/plot-up page-width %lg div page-height %lg div 2 copy gt { exch } if pop def\n", double(W),
+              double(H));
+    ps_printf("/plot-turned page-height %lg div page-width %lg div 2 copy gt { exch } if pop def\n", double(W),
+              double(H));
+    if (ROTATE == 0) {
+        ps_put("% Determine whether rotation is required\n");
+        ps_printf("/plot-turn %lg page-width gt def\n", double(W));
+        ps_put("plot-turn { plot-turned } { plot-up } ifelse 1 lt { /plot-turn plot-turned plot-up gt def } if\n");
+    } else {
+        ps_put("/plot-turn true def\n");
+    }
+    ps_put("/plot-fit plot-turn { plot-turned } { plot-up } ifelse dup 1 gt { pop 1 } if def\n");
 }
 
 // Placement and scaling code of one rendering.
@@ -200,23 +229,19 @@ void psScale()
         return;
     }
     float W = currentUserInfo.width_points, H = currentUserInfo.height_points;
-    if (ROTATE == 0) {
-        ps_put("% Determine whether rotation is required\n");
-        ps_printf("%lg page-width gt\n{ ", double(W));
-    }
-    ps_put("% Rotation required\n"
+    write_fit(W, H);
+    ps_put("plot-turn\n{ % Rotation required\n"
            "   90 ro\n"
            "   0 page-width neg translate\n"
            "   % Handle centering\n");
     write_centering('Y', "page-height", W);
     write_centering('X', "page-width", H);
     ps_put("   translate\n");
-    if (ROTATE)
-        return;
     ps_put("} { % No rotation - just handle centering\n");
     write_centering('X', "page-width", W);
     write_centering('Y', "page-height", H);
     ps_put("   translate\n} ifelse\n");
+    ps_put("plot-fit dup scale\n");
 }
 
 // Writes the ink box of the page just ended over the box line of its

@@ -7,6 +7,9 @@
 #include "dialog_driving.h"
 #include "pointer_drive.h"
 #include "toolkit_session.h"
+#include "window_grab.h"
+
+#include "../surface/surface_fixture.h"
 
 #include "app/axis_dialog.h"
 #include "app/annot_dialog.h"
@@ -17,6 +20,7 @@
 #include "app/pointer_menu.h"
 #include "app/pointer_select.h"
 #include "app/title_dialog.h"
+#include "app/view3d_menu.h"
 #include "axes/axis_dialog.h"
 #include "annotate/annot_edit.h"
 #include "base/globals.h"
@@ -34,7 +38,10 @@
 #include "draw/windows.h"
 #include "xdevice/xdefaults.h"
 #include "xdevice/xfonts.h"
+#include "support/ghostscript.h"
 #include "surface/lut.h"
+#include "surface/surface_view.h"
+#include "view3d/view3d_entry.h"
 #include "support/needs.h"
 #include "support/process.h"
 #include "xdevice/screen_redraw.h"
@@ -476,6 +483,73 @@ TEST_F(PointerScreen, LinearColourScaleIsPlacedWhereDragged)
     for (auto [x, y, k] : {std::tuple{x0 - 4, half, at_half}, std::tuple{x1 + 4, half, at_half},
                            std::tuple{mid, y0 - 4, 254}, std::tuple{mid, y1 + 4, 0}})
         EXPECT_FALSE(near_level(pixel_at(1, x, y), k)) << x << "," << y << ": " << std::hex << pixel_at(1, x, y);
+}
+
+// "Draw a linear colorscale..." dragged while the window shows its surface
+// in 3-D: the bar is on the screen, on the page printed next and, once the
+// 3-D view is cleared, on the plane view and its page. The table's entry k
+// is (k, 255 - k, 128) and the surface takes levels 20 to 235 only, so the
+// bar's top levels, above 240, are the bar's alone wherever they are.
+TEST_F(PointerScreen, LinearColourScaleDraggedInThe3DViewIsPrintedAndKept)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    clear_all_all(1);
+    ASSERT_TRUE(surface_test::grid_set(6, 5, [](double x, double y) { return 20 + 150 * x + 65 * y; }));
+    NODISPLAY = 0;
+    Ard_set_current_window(1);
+    Plot_contoursendimageback();
+    xplot_do_mapping(1, 1);
+    uint16_t red[256], green[256], blue[256];
+    for (int k = 0; k < 256; ++k)
+        red[k] = static_cast<uint16_t>(k), green[k] = static_cast<uint16_t>(255 - k), blue[k] = 128;
+    load_lut_on_window_sht(1, red, green, blue);
+    set_mapping_strech(1, 0, 255, 0, 255);
+    const uint8_t surface_only[8] = {0, 0, 0, 1, 0, 0, 0, 0};
+    gra_init3D(1, 30, 30, 8421, 0, 2, 1, 20, 1, surface_only);
+    xplot_force_mapping(1);
+    xplot_redrawindow(1);
+    settle();
+    ASSERT_EQ(is_3d(1), 1);
+    const LocalWindow T = *Ard_window_target(1);
+    const int x0 = T.right - 60, x1 = T.right - 30, y0 = T.top + 10, y1 = T.top + 150;
+    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+    const RunResult r = drive({"move " + at(x1 - 1, y1), "down 1", "move " + at(x1, y1), "move " + at(x0 + 20, y0 + 70),
+                               "move " + at(x0, y0), "up 1"},
+                              [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_NE(GRAPH[1].bar.x1, GRAPH[1].bar.x2) << "no bar placed";
+    // Pixels of the bar's own levels (241 to 254).
+    auto bar_pixels = [](const Image &img) {
+        long n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const uint8_t *p = img.at(x, y);
+                n += p[0] > 240 && p[0] < 255 && p[0] + p[1] == 255 && std::abs(p[2] - 128) <= 1;
+            }
+        return n;
+    };
+    TempDir dir;
+    auto printed = [&] {
+        window1_postscript(dir);
+        const std::optional<Image> page = gs_render(dir.file("window1.ps"), 72);
+        return page ? bar_pixels(*page) : -1L;
+    };
+    for (const bool three_d : {true, false}) {
+        SCOPED_TRACE(three_d ? "3-D view" : "after Surface perspective clear");
+        if (!three_d) {
+            Plot_surface3Dclear(mainplotwindow[1].drawing_area);
+            settle();
+            ASSERT_EQ(is_3d(1), 0);
+        }
+        pump_main();
+        EXPECT_GT(bar_pixels(grab_window(mainplotwindow[1].drawing_area)), 100);
+        EXPECT_GT(printed(), 10);
+    }
+    surface_test::reset_sets();
+    NODISPLAY = 0;
 }
 
 // One click where a drag is asked: "Draw a linear colorscale..." keeps

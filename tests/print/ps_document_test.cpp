@@ -117,17 +117,25 @@ TEST_F(PsTest, PlainSinglePlot)
     EXPECT_EQ(count_of(doc, "%%BoundingBox"), 0);
     EXPECT_EQ(count_of(doc, "save mark"), 0);
 
-    // Scaling: centring, with a rotation when the plot is wider than the page.
-    EXPECT_NE(doc.find(" initgraphics\n% Scaling information\n%\n% Determine whether rotation is required\n"
-                       "538.583 page-width gt\n{ % Rotation required\n   90 ro\n   0 page-width neg translate\n"
+    // Scaling: centring, with a rotation when the plot is wider than the
+    // page, and the plot scaled down to a page that does not hold it.
+    EXPECT_NE(doc.find(" initgraphics\n% Scaling information\n%\n"
+                       "/plot-up page-width 538.583 div page-height 425.197 div 2 copy gt { exch } if pop def\n"
+                       "/plot-turned page-height 538.583 div page-width 425.197 div 2 copy gt { exch } if pop def\n"
+                       "% Determine whether rotation is required\n/plot-turn 538.583 page-width gt def\n"
+                       "plot-turn { plot-turned } { plot-up } ifelse 1 lt { /plot-turn plot-turned plot-up gt def } if\n"
+                       "/plot-fit plot-turn { plot-turned } { plot-up } ifelse dup 1 gt { pop 1 } if def\n"
+                       "plot-turn\n{ % Rotation required\n   90 ro\n   0 page-width neg translate\n"
                        "   % Handle centering\n   Y-CENTER-PLOT 1 eq { % Center in y\n"
-                       "      page-height 538.583 sub 2 div\n   } { % Don't center in y\n      0\n"
-                       "   } ifelse\n   X-CENTER-PLOT 1 eq { % Center in x\n      page-width 425.197 sub 2 div\n"
+                       "      page-height 538.583 plot-fit mul sub 2 div\n   } { % Don't center in y\n      0\n"
+                       "   } ifelse\n   X-CENTER-PLOT 1 eq { % Center in x\n"
+                       "      page-width 425.197 plot-fit mul sub 2 div\n"
                        "   } { % Don't center in x\n      0\n   } ifelse\n   translate\n"
                        "} { % No rotation - just handle centering\n   X-CENTER-PLOT 1 eq { % Center in x\n"
-                       "      page-width 538.583 sub 2 div\n"),
+                       "      page-width 538.583 plot-fit mul sub 2 div\n"),
               std::string::npos);
-    EXPECT_NE(doc.find("   translate\n} ifelse\n%\n% Main body begins here\n%\n"), std::string::npos);
+    EXPECT_NE(doc.find("   translate\n} ifelse\nplot-fit dup scale\n%\n% Main body begins here\n%\n"),
+              std::string::npos);
     // The page end.
     EXPECT_NE(doc.find("/#copies 2 def\nshowpage\n"), std::string::npos);
     EXPECT_EQ(count_of(doc, "end cleartomark restore"), 0);
@@ -161,9 +169,10 @@ TEST_F(PsTest, TurnedPlainPlotRotatesUnconditionally)
     ROTATE = 1;
     std::string doc = read_file(render("turned.ps"));
     EXPECT_EQ(count_of(doc, "page-width gt"), 0);
-    EXPECT_EQ(count_of(doc, "No rotation"), 0);
-    EXPECT_NE(doc.find("% Scaling information\n%\n% Rotation required\n   90 ro\n"), std::string::npos);
-    EXPECT_NE(doc.find("   } ifelse\n   translate\n%\n% Main body begins here\n"), std::string::npos);
+    EXPECT_EQ(count_of(doc, "Determine whether rotation"), 0);
+    EXPECT_NE(doc.find("/plot-turn true def\n"), std::string::npos);
+    EXPECT_NE(doc.find("plot-turn\n{ % Rotation required\n   90 ro\n"), std::string::npos);
+    EXPECT_NE(doc.find("plot-fit dup scale\n%\n% Main body begins here\n"), std::string::npos);
 }
 
 TEST_F(PsTest, EpsSinglePlot)

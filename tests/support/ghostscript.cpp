@@ -162,20 +162,36 @@ std::string ppm_bytes(const Image &img)
 
 }  // namespace
 
-std::optional<Image> gs_render(const std::string &ps_path, int dpi, bool eps)
+namespace {
+
+// Renders the first page at `dpi` with the options given before the file.
+std::optional<Image> render_page(const std::string &ps_path, int dpi, const std::vector<std::string> &options)
 {
     TempDir dir;
     std::string out = dir.file("page.ppm");
     std::vector<std::string> argv{"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
                                   "-r" + std::to_string(dpi), "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1",
                                   "-sOutputFile=" + out};
-    if (eps)
-        argv.push_back("-dEPSCrop");
+    argv.insert(argv.end(), options.begin(), options.end());
     argv.push_back(ps_path);
     RunResult r = run(argv);
     if (r.status != 0)
         return std::nullopt;
     return parse_ppm(read_file(out));
+}
+
+}  // namespace
+
+std::optional<Image> gs_render(const std::string &ps_path, int dpi, bool eps)
+{
+    return render_page(ps_path, dpi, eps ? std::vector<std::string>{"-dEPSCrop"} : std::vector<std::string>{});
+}
+
+std::optional<Image> gs_render_on_paper(const std::string &ps_path, int width_points, int height_points, int dpi)
+{
+    return render_page(ps_path, dpi,
+                       {"-dFIXEDMEDIA", "-dDEVICEWIDTHPOINTS=" + std::to_string(width_points),
+                        "-dDEVICEHEIGHTPOINTS=" + std::to_string(height_points)});
 }
 
 bool write_png(const Image &img, const std::string &path)

@@ -51,6 +51,9 @@ struct Image {
 
 // Renders the first page at the given resolution (dpi).
 std::optional<Image> gs_render(const std::string &ps_path, int dpi = 72, bool eps = false);
+// Renders the first page on a page of the given size (points) that the
+// document cannot change, as a printer holding that paper does.
+std::optional<Image> gs_render_on_paper(const std::string &ps_path, int width_points, int height_points, int dpi);
 
 // Writes a PNG of the picture through ghostscript-free code (for a person to look at).
 bool write_png(const Image &img, const std::string &path);
