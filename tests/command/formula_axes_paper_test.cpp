@@ -110,17 +110,18 @@ PsPage read_page(const std::string &ps)
 }
 
 // On every form of the formula command, X and Y alike, x*x with the axis
-// ends 4 and 81 shows the data 2 … 9 and a margin: each label stands where the formula
-// puts its value (the labels' positions are linear in the square of their
-// values), within the axis, with a grid line through it; and at least the
-// six labels 3 … 8 are there. The formula is a scale of the axis's own
-// value whichever letter it is written with.
+// ends 4 and 81 shows the data 2 … 9 and a margin: each label stands where
+// the formula puts its value (the labels' positions are linear in the
+// square of their values), within the axis, with a grid line or a tick
+// there; and at least the six labels 3 … 8 are there. The formula is a
+// scale of the axis's own value whichever letter it is written with.
 TEST_F(FormulaAxesPaper, EveryFormFormulaAxisLabelsAndGridsItsValues)
 {
     struct Case {
         const char *what;
         bool x;                 // the formula axis is X (else Y)
         const char *commands;
+        bool grid = true;       // grid lines (else ticks) mark the values
     };
     // The axis runs over the formula's values 4 … 81 widened by a twentieth
     // on each side, 0.15 … 84.85: the data 0.387 … 9.211.
@@ -136,11 +137,15 @@ TEST_F(FormulaAxesPaper, EveryFormFormulaAxisLabelsAndGridsItsValues)
         {"YAxis Scale=Formula", false, "YAxis Scale=Formula Formula=\"x*x\" NewMin=4 NewMax=81\n"},
         {"YFormula within YLimits", false, "YLimits Min=2 Max=9\nYFormula Formula=\"x*x\" NewMin=4 NewMax=81\n"},
         {"XFormula within XLimits", true, "XLimits Min=2 Max=9\nXFormula Formula=\"x*x\" NewMin=4 NewMax=81\n"},
+        {"YFormula without grid", false, "NoGrid\nYFormula Formula=\"x*x\" NewMin=4 NewMax=81\n", false},
+        {"XFormula without grid", true, "NoGrid\nXFormula Formula=\"x*x\" NewMin=4 NewMax=81\n", false},
     };
     int n = 0;
-    // One case; a failed assertion ends only it.
+    // One case, its files named without a trailing number (which the
+    // program reads as the number of a series); a failed assertion ends
+    // only it.
     auto check = [&](const Case &c) {
-        const std::string name = "f" + std::to_string(n++);
+        const std::string name = std::string("axis_") + static_cast<char>('a' + n++);
         const std::string ps = plot(name, c.commands);
         ASSERT_FALSE(ps.empty());
         const PsPage page = read_page(ps);
@@ -170,8 +175,8 @@ TEST_F(FormulaAxesPaper, EveryFormFormulaAxisLabelsAndGridsItsValues)
             EXPECT_NEAR(along(l), a + b * l.value * l.value, 3.0) << "label " << l.value << " off its value";
             EXPECT_GE(l.value, lo) << "a label beyond the axis end";
             EXPECT_LE(l.value, hi) << "a label beyond the axis end";
-            // A grid line across the plot at the label's position.
-            const bool gridded = std::any_of(page.paths.begin(), page.paths.end(), [&](const PsPath &p) {
+            // A grid line across the plot, or a tick, at the label's position.
+            const bool marked = std::any_of(page.paths.begin(), page.paths.end(), [&](const PsPath &p) {
                 int lo = c.x ? p.front().second : p.front().first, hi = lo;
                 for (const auto &[px, py] : p) {
                     if (std::abs((c.x ? px : py) - along(l)) > 1)
@@ -180,9 +185,9 @@ TEST_F(FormulaAxesPaper, EveryFormFormulaAxisLabelsAndGridsItsValues)
                     lo = std::min(lo, across);
                     hi = std::max(hi, across);
                 }
-                return hi - lo > 3000;
+                return c.grid ? hi - lo > 3000 : hi - lo > 10 && hi - lo < 1000;
             });
-            EXPECT_TRUE(gridded) << "no grid line through label " << l.value;
+            EXPECT_TRUE(marked) << "no " << (c.grid ? "grid line" : "tick") << " at label " << l.value;
         }
         const ardeno_test::ShownText shown = ardeno_test::gs_shown_text(file(name + ".ps"));
         ASSERT_TRUE(shown.ran) << shown.other;

@@ -77,7 +77,7 @@ TEST_F(ZAxisPaper, LabelsReadTheHeightsTheSurfaceIsDrawnAt)
     };
     int n = 0;
     auto check = [&](const Case &c) {
-        const std::string name = "z" + std::to_string(n++);
+        const std::string name = std::string("view_") + static_cast<char>('a' + n++);
         write(name + ".com", std::string("XAxis Show=No\nYAxis Show=No\nReadSurface \"cone.dat\" REGULAR\n"
                                          "ContourAddings Surface\nAdd3DView SURFACE\n"
                                          "3DView Up/Down=0 Right/Left=0 GroundLevel=1\n") +
