@@ -46,7 +46,7 @@ float plotted(int a, float v, float x, float y)
         return v <= 0 ? 0.0f : static_cast<float>(std::log10(static_cast<double>(v)));
     if (axis.type == AXIS_FORMULA) {
         float out = v;
-        plot_axis_calc(axis.formula, &x, &y, &out);
+        xplot_convert_1(a == AXIS_Y ? 1 : 0, AXIS_FORMULA, x, y, &out, axis.formula);
         return out;
     }
     return v;
@@ -253,8 +253,8 @@ void Plot_replacegraph()
             bool reverse = false;
             if (g.axis[AXIS_X].type == AXIS_FORMULA) {
                 float y0 = fc.Y[0], pd = d, pe = e, xd = d, xe = e;
-                plot_axis_calc(g.axis[AXIS_X].formula, &xd, &y0, &pd);
-                plot_axis_calc(g.axis[AXIS_X].formula, &xe, &y0, &pe);
+                xplot_convert_1(0, AXIS_FORMULA, xd, y0, &pd, g.axis[AXIS_X].formula);
+                xplot_convert_1(0, AXIS_FORMULA, xe, y0, &pe, g.axis[AXIS_X].formula);
                 // The fit runs in ascending plotted order; a decreasing axis
                 // puts it in descending data order.
                 reverse = pd > pe && fc.X[0] > fc.X[fc.held - 1];

@@ -98,7 +98,7 @@ Box box_of_view(LocalWindow &L, GraphWindow &g, View3D &v, const ComputedSurface
 
 // The values an axis spans: the window limits (in plot space on a
 // logarithmic axis), and for Z the window's Z limits or else the surface's
-// value range.
+// value range; Z limits beside the value range give way to it.
 void axis_range(const LocalWindow &T, const GraphWindow &g, const Box &b, int axis, bool xlog, bool ylog,
                 double *lo, double *hi)
 {
@@ -108,13 +108,34 @@ void axis_range(const LocalWindow &T, const GraphWindow &g, const Box &b, int ax
     } else if (axis == AXIS_Y) {
         *lo = ylog ? T.ps_low_y : T.low_y;
         *hi = ylog ? T.ps_high_y : T.high_y;
-    } else if (g.zmax > g.zmin) {
+    } else if (g.zmax > g.zmin && !(b.vhi > b.vlo && (g.zmin >= b.vhi || g.zmax <= b.vlo))) {
         *lo = g.zmin;
         *hi = g.zmax;
     } else {
         *lo = b.vlo;
         *hi = b.vhi;
     }
+}
+
+// The part of lo..hi that the drawing shows: for Z the heights the
+// surface is painted at, its value range. A tick or label beyond them
+// would name a height nothing reaches (and may lie off the page).
+void shown_range(const Box &b, int axis, double lo, double hi, double *from, double *to)
+{
+    *from = lo;
+    *to = hi;
+    if (axis == AXIS_Z && b.vhi > b.vlo) {
+        *from = std::max(lo, b.vlo);
+        *to = std::min(hi, b.vhi);
+    }
+}
+
+// The scale the ticks and labels of an axis count in. The heights of the
+// surface are drawn linear in its values whatever the Z axis type says,
+// so a logarithmic Z axis is labelled linear.
+int tick_type(int axis, const AxisSettings &A)
+{
+    return axis == AXIS_Z && A.type == AXIS_LOG ? AXIS_LINEAR : A.type;
 }
 
 bool own_angle(float a) { return std::fabs(a) > 1 && std::fabs(a) < 360; }
@@ -244,27 +265,38 @@ bool draw_ticks(const BoxAxis &ax, const AxisSettings &A, double lo, double hi, 
     bool ticked = false;
     if (A.tick_step == 0.0f || !(hi > lo))
         return false;
+    // The steps are those of lo..hi; only the values the drawing shows
+    // get a tick or label.
+    double from, to;
+    shown_range(ax.b, ax.axis, lo, hi, &from, &to);
+    const double tol = (hi - lo) * 1e-5;
+    auto shown = [&](float t) { return t >= from - tol && t <= to + tol; };
+    const int type = tick_type(ax.axis, A);
     float step = 0;
     int density = A.label_step;
-    set_incr(A.type, lo, hi, A.tick_step, &step, &density);
+    set_incr(type, lo, hi, A.tick_step, &step, &density);
     if (density != 0 && A.free.count <= 0) {
         int digits = 0;
-        const float first = initGridLbl(lo, step, A.type, A.tick_origin, density);
-        define_labelsize(static_cast<float>(density) * step, first, hi, exponent, A.type, &digits);
+        const float first = initGridLbl(lo, step, type, A.tick_origin, density);
+        define_labelsize(static_cast<float>(density) * step, first, hi, exponent, type, &digits);
         char text[kLabelOut];
         Ard_for_each_tick(first, static_cast<float>(hi), step, [&](float t) {
+            if (!shown(t))
+                return;
             int px, py, lx, ly;
             ax.at(t, &px, &py);
             ax.long_tick(px, py, &lx, &ly);
             if (!A.no_label) {
-                WriteValue(text, Ard_label_value(t, step), *exponent, A.type, digits, A.format);
+                WriteValue(text, Ard_label_value(t, step), *exponent, type, digits, A.format);
                 *longest = std::max(*longest, static_cast<int>(std::strlen(text)));
                 ax.label(lx, ly, text);
             }
         });
     }
-    const float first = initGrid(lo, step, A.type, A.tick_origin);
+    const float first = initGrid(lo, step, type, A.tick_origin);
     Ard_for_each_tick(first, static_cast<float>(hi), step, [&](float t) {
+        if (!shown(t))
+            return;
         int px, py;
         ax.at(t, &px, &py);
         ticked = true;
@@ -424,9 +456,11 @@ void DrawGridAndAxis3D(LocalWindow *T)
         const bool ticked = draw_ticks(ax, A, lo, hi, &exponent, &longest);
         draw_free_labels(ax, A, lo, &longest);
         if (g.frame || ticked) {
+            double from, to;
+            shown_range(b, axis, lo, hi, &from, &to);
             int x1, y1, x2, y2;
-            ax.at(lo, &x1, &y1);
-            ax.at(hi, &x2, &y2);
+            ax.at(from, &x1, &y1);
+            ax.at(to, &x2, &y2);
             seg(b, x1, y1, x2, y2);
         }
         draw_title(ax, A, titles[axis], Ard_size_factor(g.axis_title_size[axis]), exponent, longest, Mx, My);

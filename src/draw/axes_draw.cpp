@@ -89,12 +89,32 @@ struct Axis {
     // high end for the ticks of the opposite side.
     int pixel(float v, bool far_side = false) const
     {
+        const float p = plotted(v, far_side);
+        return isx ? plot_to_device_x(&L, p) : plot_to_device_y(&L, p);
+    }
+
+    // The plot-space value of v, with the other coordinate as pixel() takes it.
+    float plotted(float v, bool far_side) const
+    {
         float p = v;
         if (A.type == AXIS_FORMULA) {
             const float other = isx ? (far_side ? L.high_y : L.low_y) : (far_side ? L.high_x : L.low_x);
             xplot_convert_1(isx ? 0 : 1, AXIS_FORMULA, isx ? v : other, isx ? other : v, &p, A.formula);
         }
-        return isx ? plot_to_device_x(&L, p) : plot_to_device_y(&L, p);
+        return p;
+    }
+
+    // Whether v lies on the axis. The step values run over the data range,
+    // which a formula may carry beyond the axis ends: pixel() would put
+    // such a value at the end, a label or tick for a value not there.
+    bool within(float v, bool far_side = false) const
+    {
+        if (A.type != AXIS_FORMULA)
+            return true;
+        const float p = plotted(v, far_side);
+        const float a = isx ? L.ps_low_x : L.ps_low_y, b = isx ? L.ps_high_x : L.ps_high_y;
+        const float lo = std::min(a, b), hi = std::max(a, b), tol = (hi - lo) * 1e-5f;
+        return p >= lo - tol && p <= hi + tol;
     }
 
     // A free-label position (data units) as the value pixel() takes: the
@@ -243,6 +263,14 @@ struct AxisMarks {
         if (far_drawn)
             far_tick(ax.pixel(v, true), n);
     }
+    // The same for a step value: only on the sides whose axis holds it.
+    void step_ticks(float v, int p, int n) const
+    {
+        if (!near_taken && ax.within(v))
+            near_tick(p, n);
+        if (far_drawn && ax.within(v, true))
+            far_tick(ax.pixel(v, true), n);
+    }
     // The anchor of a label at position p, `offset` away from the axis line.
     int anchor_x(int p, int offset) const { return ax.isx ? p : ax.L.left - offset; }
     int anchor_y(int p, int offset) const { return ax.isx ? ax.L.bottom + offset : p; }
@@ -280,13 +308,13 @@ void draw_value_labels(const AxisMarks &m, float step, int label_step, int *expo
     LabelSpacing spacing(std::max(1, ax.L.dev.axis_char_width));
     Ard_for_each_tick(first, ax.high, step, [&](float v) {
         const int p = ax.pixel(v);
-        if (!m.near_taken && !A.no_label) {
+        if (!m.near_taken && !A.no_label && ax.within(v)) {
             WriteValue(label, Ard_label_value(v, step), *exponent, A.type, digits, A.format);
             if (A.type != AXIS_FORMULA || spacing.take(m.label_box(p, m.c, label)))
                 m.label_at(p, m.c, label, longest);
         }
         if (A.grid == kNoGrid)
-            m.ticks(v, p, m.long_len);
+            m.step_ticks(v, p, m.long_len);
     });
 }
 
@@ -309,7 +337,7 @@ bool draw_ticks_or_grid(const AxisMarks &m, float step)
     Ard_for_each_tick(first, ax.high, step, [&](float v) {
         const int p = ax.pixel(v);
         if (A.grid == kNoGrid) {
-            m.ticks(v, p, m.short_len);
+            m.step_ticks(v, p, m.short_len);
         } else if (ax.isx ? m.far_drawn : !m.near_taken) {
             if (ax.isx)
                 segment(L, p, L.top, p, L.bottom, dash);

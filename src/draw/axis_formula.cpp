@@ -5,10 +5,12 @@
 #include "draw/axis_formula.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/hooks.h"
@@ -33,6 +35,34 @@ float eval(char *formula, float x, float y, float fallback)
     float r = fallback;
     plot_axis_calc(formula, &x, &y, &r);
     return r;
+}
+
+// Whether the formula uses both x and y. Asking compiles the formula, so
+// the answers for the last few texts are kept: a drawing asks at every
+// point, for the X and the Y formula in turn.
+bool uses_both(const char *formula)
+{
+    struct Known {
+        std::string text;
+        bool both = false;
+    };
+    static std::array<Known, 4> known;
+    static size_t next = 0;
+    for (const Known &k : known)
+        if (!k.text.empty() && k.text == formula)
+            return k.both;
+    char *text = const_cast<char *>(formula);
+    const bool both = plot_axis_chexkxy(text) != 0;
+    // A formula that does not compile (yet: without the interpreter) is
+    // asked again next time.
+    float a = 1, b = 1, r = 0;
+    if (!both && !plot_axis_calc(text, &a, &b, &r))
+        return false;
+    Known &k = known[next];
+    next = (next + 1) % known.size();
+    k.text = formula;
+    k.both = both;
+    return both;
 }
 
 }  // namespace
@@ -128,11 +158,18 @@ int plot_axis_limitXY(char *formula, float xlo, float xhi, float ylo, float yhi,
 
 void xplot_convert_1(int isY, int type, float x, float y, float *out, char *formula)
 {
-    const float v = isY ? y : x;
+    float v = isY ? y : x;
     if (type == AXIS_LOG) {
         *out = v > 0 ? static_cast<float>(std::log10(static_cast<double>(v))) : 0.0f;
     } else if (type == AXIS_FORMULA && formula && blk_name(formula) > 0) {
-        plot_axis_calc(formula, &x, &y, out);
+        // A formula of one variable is a scale of the axis's own value,
+        // whatever letter it is written with, as the axis's range and the
+        // inverse searches evaluate it: "x*x" on a Y axis squares y. Only
+        // a formula of both reads the point's x and y.
+        if (uses_both(formula))
+            plot_axis_calc(formula, &x, &y, out);
+        else
+            plot_axis_calc(formula, &v, &v, out);
     } else {
         *out = v;
     }

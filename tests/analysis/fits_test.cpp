@@ -4,12 +4,14 @@
 // exchange-order index sort.
 #include <gtest/gtest.h>
 
+#include "analysis/axis_formula_eval.h"
 #include "analysis/fit_apply.h"
 #include "analysis/fit_frame.h"
 #include "analysis/fit_result.h"
 #include "analysis/fits.h"
 #include "analysis/tri_nuag.h"
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
 #include "model/bezier.h"
@@ -120,6 +122,39 @@ TEST_F(FitTest, IntervalRules)
         EXPECT_EQ(fit.ystart, c.ys);
         EXPECT_EQ(fit.yend, c.ye);
     }
+}
+
+// On a formula axis the fit interval is the formula of the window's ends,
+// a formula of one variable taking the axis's own value whichever letter
+// it is written in.
+TEST_F(FitTest, FormulaAxisIntervalScalesTheAxisOwnEnds)
+{
+    const ShellHooks saved = shell_hooks;
+    shell_hooks.axis_formula_calc = Ard_axis_formula_calc;
+    shell_hooks.axis_formula_uses_xy = Ard_axis_formula_uses_xy;
+    limits(1, 3, 2, 9);
+    struct Case {
+        int axis;
+        const char *formula;
+        float start, end;
+    } cases[] = {
+        {AXIS_Y, "x*x", 4, 81},
+        {AXIS_Y, "y*y", 4, 81},
+        {AXIS_X, "y*y", 1, 9},
+        {AXIS_X, "x+y", 3, 5},   // both: at the low end of Y
+    };
+    for (const Case &c : cases) {
+        AxisSettings &a = GRAPH[0].axis[c.axis];
+        a.type = AXIS_FORMULA;
+        std::strcpy(a.formula, c.formula);
+        fit = FitSettings{};
+        Plot_get_start_endDOIT(0, 0, 0);
+        EXPECT_FLOAT_EQ(c.axis == AXIS_X ? fit.xstart : fit.ystart, c.start) << c.formula;
+        EXPECT_FLOAT_EQ(c.axis == AXIS_X ? fit.xend : fit.yend, c.end) << c.formula;
+        a.type = AXIS_LINEAR;
+        a.formula[0] = 0;
+    }
+    shell_hooks = saved;
 }
 
 TEST_F(FitTest, OutputPoints)

@@ -83,6 +83,30 @@ TEST_F(FormulaAxis, SquareRootAxisRangeAndTickPosition)
     EXPECT_TRUE(found) << t.dev.log();
 }
 
+// A formula of one variable is a scale of the axis's own value, whichever
+// letter it is written in, as the axis's range takes it; a formula of both
+// reads the point. The X and Y formulas asked in turn keep their answers.
+TEST_F(FormulaAxis, OneVariableFormulaScalesTheAxisOwnValue)
+{
+    struct Case {
+        int isY;
+        const char *formula;
+        float x, y, want;
+    };
+    const Case cases[] = {
+        {0, "x*x", 2, 3, 4}, {1, "x*x", 2, 3, 9}, {0, "y*y", 2, 3, 4},     {1, "y*y", 2, 3, 9},
+        {1, "sqrt(x)", 7, 16, 4}, {0, "x*y", 2, 3, 6}, {1, "x+10*y", 2, 3, 32},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case &c : cases) {
+            char f[64];
+            Ard_strlcpy(f, c.formula);
+            float p = -1;
+            xplot_convert_1(c.isY, AXIS_FORMULA, c.x, c.y, &p, f);
+            EXPECT_FLOAT_EQ(p, c.want) << (c.isY ? "Y " : "X ") << c.formula << " at " << c.x << ", " << c.y;
+        }
+}
+
 TEST_F(FormulaAxis, ConstantFormulaTurnsTheAxisLinear)
 {
     char f[] = "y=3";

@@ -194,6 +194,40 @@ std::optional<Image> gs_render_on_paper(const std::string &ps_path, int width_po
                         "-dDEVICEHEIGHTPOINTS=" + std::to_string(height_points)});
 }
 
+std::optional<TextlessPage> gs_render_placing_text(const std::string &ps_path, int dpi)
+{
+    TempDir dir;
+    const std::string out = dir.file("page.ppm");
+    // The middle of the glyph outlines (pathbbox of charpath) in device
+    // space, then the string, between marker lines.
+    const char *show = "/show { dup gsave currentpoint newpath moveto dup false charpath flattenpath pathbbox "
+                       "3 -1 roll add 2 div 3 1 roll add 2 div exch transform "
+                       "(\n\001AT ) print exch 20 string cvs print ( ) print 20 string cvs print (\n) print "
+                       "print (\n\001END\002\n) print grestore stringwidth rmoveto } bind def";
+    RunResult r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + std::to_string(dpi),
+                       "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", "-sOutputFile=" + out, "-c", show, "-f",
+                       ps_path});
+    if (r.status != 0 || r.err.find("Error") != std::string::npos)
+        return std::nullopt;
+    auto img = parse_ppm(read_file(out));
+    if (!img)
+        return std::nullopt;
+    TextlessPage page{*img, {}};
+    const std::string open = "\n\001AT ", close = "\n\001END\002\n";
+    for (size_t at = r.out.find(open); at != std::string::npos; at = r.out.find(open, at + 1)) {
+        const size_t line = r.out.find('\n', at + open.size());
+        const size_t end = r.out.find(close, at + open.size());
+        if (line == std::string::npos || end == std::string::npos || end < line)
+            break;
+        PlacedText t;
+        if (std::sscanf(r.out.c_str() + at + open.size(), "%lf %lf", &t.x, &t.y) != 2)
+            continue;
+        t.text = r.out.substr(line + 1, end - line - 1);
+        page.texts.push_back(t);
+    }
+    return page;
+}
+
 bool write_png(const Image &img, const std::string &path)
 {
     auto be32 = [](std::string &s, uint32_t v) {

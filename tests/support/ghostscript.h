@@ -55,6 +55,22 @@ std::optional<Image> gs_render(const std::string &ps_path, int dpi = 72, bool ep
 // document cannot change, as a printer holding that paper does.
 std::optional<Image> gs_render_on_paper(const std::string &ps_path, int width_points, int height_points, int dpi);
 
+// A page rendered without its texts, and where each string it shows
+// stands: the middle of the string's glyph outlines, in pixels of the
+// picture (x to the right, y down from the top row).
+struct PlacedText {
+    std::string text;
+    double x = 0, y = 0;
+};
+struct TextlessPage {
+    Image image;
+    std::vector<PlacedText> texts;
+};
+// Renders the first page at the given resolution (dpi) with `show`
+// replaced by a procedure that draws nothing, records the string and its
+// place, and moves the current point past it as `show` does.
+std::optional<TextlessPage> gs_render_placing_text(const std::string &ps_path, int dpi = 72);
+
 // Writes a PNG of the picture through ghostscript-free code (for a person to look at).
 bool write_png(const Image &img, const std::string &path);
 
