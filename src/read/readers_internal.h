@@ -66,6 +66,11 @@ enum class RowEvent { Row, Break, NewCurve, End };
 struct RowValues {
     std::vector<float> values;
     std::vector<unsigned char> marks;
+    // With keep_exact, the values also as read, in double (the largest
+    // float where a value is over-range), for a reader that keeps the
+    // digits a float loses.
+    bool keep_exact = false;
+    std::vector<double> exact;
 };
 
 // Reads the next row of ncols numbers, continuing on the next lines when a
@@ -73,7 +78,8 @@ struct RowValues {
 // smallest normal float) is stored as the largest float and marks its column
 // and every later column of the row. Break and NewCurve: a keyword line came
 // before the row was complete (its numbers are lost); End: no line is left.
-// After Row, row holds at least ncols values. May throw std::bad_alloc.
+// After Row, row holds at least ncols values (and exact values with
+// keep_exact). May throw std::bad_alloc.
 RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row);
 
 // Where the rows of a curve set go.
