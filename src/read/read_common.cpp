@@ -410,8 +410,15 @@ void unread_row(int *row, bool advanced, bool sample)
 
 }  // namespace
 
+void ard_say_row_limit(bool standardInput)
+{
+    Plot_message(standardInput ? "Maximum lines (2 millions) reached: the rest of the standard input is not read"
+                               : "Maximum lines (2 millions) reached: the rest is not read (NLines=N, or N as the "
+                                 "Number of lines of the read panel, reads N lines)");
+}
+
 SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
-                    int *count, RowSink &sink)
+                    int *count, RowSink &sink, bool standardInput)
 {
     RowValues values;
     int row = -1;
@@ -439,7 +446,7 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
             ReadSTepCt = 0;
         if (advanced) ++row;
         if (*attempts >= limit) {
-            if (limitMessage) Plot_message("Maximum lines (2 millions) reached!!!(Use line to skip parameter)");
+            if (limitMessage) ard_say_row_limit(standardInput);
             end = SetEnd::Limit;
             break;
         }

@@ -106,6 +106,11 @@ struct RowSink {
 
 enum class SetEnd { Input, NewCurve, Limit, Memory };
 
+// What every reader with a row limit says when it stops at the limit it
+// takes without NLines= (2,000,000): that the rest is not read, and the
+// form that reads more. The standard input has no such form.
+void ard_say_row_limit(bool standardInput = false);
+
 // Reads one curve set: row attempts (sampled by READSTEP when sample is
 // set) until the input ends, a NEWCURVE line follows a complete row, or the
 // attempts of the whole read reach limit (with the "Maximum lines" message
@@ -113,7 +118,7 @@ enum class SetEnd { Input, NewCurve, Limit, Memory };
 // each complete row goes to the column filter, then to the sink. *count
 // receives the number of rows of the set.
 SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
-                    int *count, RowSink &sink);
+                    int *count, RowSink &sink, bool standardInput = false);
 
 // Point step of a set of count rows: PlotStep when above 0, else 1 or
 // count / 3000 rounded ("%d pts: The plot step is set to %d" when message).

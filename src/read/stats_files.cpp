@@ -19,6 +19,7 @@
 #include "read/readers_internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
@@ -51,7 +52,7 @@ BlockEnd read_block(TextInput &in, int ncols, int limit, bool limitMessage, bool
     for (;;) {
         if (*rows >= limit) {
             if (limitMessage)
-                Plot_message("Maximum lines (2 millions) reached!!!(Use line to skip parameter)");
+                ard_say_row_limit();
             return BlockEnd::Limit;
         }
         const RowEvent ev = ard_next_row(in, ncols, row);
@@ -217,8 +218,8 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
     if (dropped)
         Plot_message("Statistics: only the first 50 columns are computed");
     const int K = static_cast<int>(map.size());
-    const int limit = *rows > 0 ? *rows : ARD_DEFAULT_ROW_LIMIT;
-    const bool limitMessage = *rows <= 0;
+    // Without a row count every line is read: a table keeps no curve.
+    const int limit = *rows > 0 ? *rows : INT_MAX;
 
     if (file && !Plot_jumphead(file.get(), skip))
         return ard_no_number_read(path, skip);
@@ -227,8 +228,8 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
     std::vector<StatColumn> table;
     std::vector<std::string> headings;
     // The columns as written, in double: nothing goes to a window, and the
-    // sums and the integral keep the digits of the file (an X of 833333.25
-    // is 833333.25, not the nearest float, 833333.25 +- 1/32).
+    // sums and the integral keep the digits of the file (an X of
+    // 833333.333333 stays that, where a float holds 833333.3125).
     std::vector<double> xs;
     std::vector<std::vector<double>> ys(static_cast<size_t>(K));
     bool xDefined = false, yDefined = false;
@@ -239,7 +240,7 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
             for (auto &y : ys)
                 y.clear();
             int n = 0;
-            const BlockEnd end = read_block(in, ncols, limit, limitMessage, true, &n,
+            const BlockEnd end = read_block(in, ncols, limit, false, true, &n,
                                             [&](int row, const float *v, unsigned char *marks, const double *e) {
                                                 if (marked_last(v, marks, ncols, undefSet, undef))
                                                     return kOver;
