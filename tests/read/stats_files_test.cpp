@@ -449,40 +449,50 @@ struct Witness {
                 skewness = 0, kurtosis = 0, integral = 0;
 };
 
-template <class Value>
-Witness witness_of(const std::vector<Value> &v, const std::vector<Value> *x)
+// The witness of n values value(i) at abscissae at(i) (the integral only
+// when integral is set).
+template <class Value, class At>
+Witness witness_over(size_t n, Value value, At at, bool integral)
 {
     Witness w;
-    const long double n = static_cast<long double>(v.size());
-    long double s = 0, sq = 0;
-    w.minimum = w.maximum = v[0];
-    for (Value a : v) {
-        w.minimum = std::min<long double>(w.minimum, a);
-        w.maximum = std::max<long double>(w.maximum, a);
+    long double s = 0, sq = 0, area = 0;
+    w.minimum = w.maximum = value(0);
+    for (size_t i = 0; i < n; ++i) {
+        const long double a = value(i);
+        w.minimum = std::min(w.minimum, a);
+        w.maximum = std::max(w.maximum, a);
         s += a;
-        sq += static_cast<long double>(a) * a;
+        sq += a * a;
+        if (integral && i > 0)
+            area += (at(i) - at(i - 1)) * (value(i - 1) + a) / 2;
     }
+    const long double count = static_cast<long double>(n);
     w.sum = s;
-    w.mean = s / n;
-    w.rms = std::sqrt(sq / n);
+    w.mean = s / count;
+    w.rms = std::sqrt(sq / count);
+    w.integral = area;
     long double d2 = 0, d3 = 0, d4 = 0, ad = 0;
-    for (Value a : v) {
-        const long double d = a - w.mean;
+    for (size_t i = 0; i < n; ++i) {
+        const long double d = value(i) - w.mean;
         ad += std::fabs(d);
         d2 += d * d;
         d3 += d * d * d;
         d4 += d * d * d * d;
     }
-    w.adev = ad / n;
-    w.variance = d2 / (n - 1);
+    w.adev = ad / count;
+    w.variance = d2 / (count - 1);
     w.sdev = std::sqrt(w.variance);
-    w.skewness = d3 / (n * w.variance * w.sdev);
-    w.kurtosis = d4 / (n * w.variance * w.variance) - 3;
-    if (x)
-        for (size_t i = 0; i + 1 < v.size(); ++i)
-            w.integral += (static_cast<long double>((*x)[i + 1]) - (*x)[i]) *
-                          (static_cast<long double>(v[i]) + v[i + 1]) / 2;
+    w.skewness = d3 / (count * w.variance * w.sdev);
+    w.kurtosis = d4 / (count * w.variance * w.variance) - 3;
     return w;
+}
+
+template <class Value>
+Witness witness_of(const std::vector<Value> &v, const std::vector<Value> *x)
+{
+    return witness_over(
+        v.size(), [&](size_t i) { return static_cast<long double>(v[i]); },
+        [&](size_t i) { return x ? static_cast<long double>((*x)[i]) : 0.0L; }, x != nullptr);
 }
 
 // The witness's number as the table prints it; either neighbour when the
@@ -504,34 +514,55 @@ testing::AssertionResult printed_as(const std::string &got, long double want)
 
 // Ten million rows of months in years (x = k/12 with 6 decimals, up to
 // 833333.25) and a monthly flux of one decimal repeated every 72 years:
-// every line of the file's table is that of the values as written, read
-// as doubles. A float holds such an x only to 1/16, a quarter of a month.
+// every line of the file's table is that of the decimals as written,
+// worked out in long double. A float holds such an x only to 1/16, a
+// quarter of a month.
 TEST_F(StatsFiles, TenMillionRowsGiveTheTableOfTheirDecimals)
 {
     constexpr int kRows = 10000000, kCycle = 864;
-    std::vector<double> flux(kCycle);
-    char row[64];
+    std::vector<std::string> fluxText(kCycle);
+    std::vector<long double> flux(kCycle);
+    char number[32];
     for (int m = 0; m < kCycle; ++m) {
         const double s = std::sin(3.141592653589793 * m / 132.0);
-        std::snprintf(row, sizeof row, "%.1f", 70 + 110 * s * s + 7 * std::sin(m * 1.7));
-        flux[m] = std::strtod(row, nullptr);
+        std::snprintf(number, sizeof number, " %.1f\n", 70 + 110 * s * s + 7 * std::sin(m * 1.7));
+        fluxText[m] = number;
+        flux[m] = std::strtold(number, nullptr);
+    }
+    // Twelfths with 6 decimals, as text and as the decimal they write.
+    std::vector<std::string> twelfthText(12);
+    std::vector<long double> twelfth(12);
+    for (int r = 0; r < 12; ++r) {
+        std::snprintf(number, sizeof number, "%.6f", r / 12.0);
+        twelfthText[r] = number + 1;   // ".083333"
+        twelfth[r] = std::strtold(number, nullptr);
     }
     const std::string path = dir.file("flux.dat");
-    std::vector<double> x(kRows), y(kRows);
     {
-        std::FILE *f = std::fopen(path.c_str(), "w");
-        ASSERT_NE(f, nullptr);
+        std::vector<char> text(static_cast<size_t>(kRows) * 20);
+        char *p = text.data();
         for (int k = 0; k < kRows; ++k) {
-            const int n = std::snprintf(row, sizeof row, "%.6f %.1f\n", k / 12.0, flux[k % kCycle]);
-            x[k] = std::strtod(row, nullptr);
-            y[k] = flux[k % kCycle];
-            std::fwrite(row, 1, static_cast<size_t>(n), f);
+            char digits[12];
+            int n = 0;
+            for (int q = k / 12; n == 0 || q > 0; q /= 10)
+                digits[n++] = static_cast<char>('0' + q % 10);
+            while (n > 0)
+                *p++ = digits[--n];
+            const std::string &t = twelfthText[k % 12], &f = fluxText[k % kCycle];
+            std::memcpy(p, t.data(), t.size());
+            p += t.size();
+            std::memcpy(p, f.data(), f.size());
+            p += f.size();
         }
-        ASSERT_EQ(std::fclose(f), 0);
+        std::FILE *out = std::fopen(path.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        const size_t size = static_cast<size_t>(p - text.data());
+        ASSERT_EQ(std::fwrite(text.data(), 1, size, out), size);
+        ASSERT_EQ(std::fclose(out), 0);
     }
-    const Witness wx = witness_of<double>(x, nullptr), wy = witness_of(y, &x);
-    x = {};
-    y = {};
+    auto x = [&](size_t k) { return static_cast<long double>(k / 12) + twelfth[k % 12]; };
+    auto y = [&](size_t k) { return flux[k % kCycle]; };
+    const Witness wx = witness_over(kRows, x, x, false), wy = witness_over(kRows, y, x, true);
 
     int rows = kRows, columns = 2;
     testing::internal::CaptureStdout();
