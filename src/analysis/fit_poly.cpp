@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <string>
 #include <vector>
 
 namespace {
@@ -89,11 +90,15 @@ void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<f
         svv += a * a;
         spp += b * b;
     }
-    // With no degree of freedom left (m + 1 points or fewer) the polynomial
-    // passes through the points: the deviation is reported as 0.
-    const double dof = static_cast<double>(n) - m - 1;
-    const float std_dev = dof > 0 ? static_cast<float>(std::sqrt(ss / dof)) : 0.0f;
-    const float cor = static_cast<float>(svp / std::sqrt(svv) / std::sqrt(spp));
+    // With no degree of freedom left (as many points as the coefficients
+    // they determine) the polynomial passes through the points and the
+    // deviation is not defined; nor is a correlation with a constant
+    // (the curve of order 0, or of constant points). What is not defined
+    // is said in words and stored as NaN.
+    const int rank = std::max(poly.rank, 1);
+    const double dof = static_cast<double>(n) - rank;
+    const float std_dev = dof > 0 ? static_cast<float>(std::sqrt(ss / dof)) : NAN;
+    const float cor = svv > 0 && spp > 0 ? static_cast<float>(svp / std::sqrt(svv) / std::sqrt(spp)) : NAN;
 
     ++r.fitted;
     if (!r.open())
@@ -101,12 +106,30 @@ void report(fitcore::Report &r, const std::vector<float> &u, const std::vector<f
     if (r.fitted != 1)
         fitcore::say("\n");
     fitcore::say("        Curve number: %2.2d\n", r.fitted);
-    fitcore::say("Standard deviation: %g\n", static_cast<double>(std_dev));
-    fitcore::say("Correlation       : %g\n\n", static_cast<double>(cor));
+    if (dof > 0)
+        fitcore::say("Standard deviation: %g\n", static_cast<double>(std_dev));
+    else
+        fitcore::say("Standard deviation: undefined (%d points for %d coefficients: the curve passes through each)\n",
+                     static_cast<int>(n), rank);
+    if (svv > 0 && spp > 0)
+        fitcore::say("Correlation       : %g\n\n", static_cast<double>(cor));
+    else
+        fitcore::say("Correlation       : undefined (%s constant)\n\n",
+                     svv > 0 ? "the curve is" : spp > 0 ? "the points are" : "the points and the curve are");
     for (int i = 0; i <= m; ++i)
         fitcore::say((i + 1) % 3 == 0 ? "C%2.2d= %.6g\n" : "C%2.2d= %.6g  ", i, static_cast<double>(cf[i]));
     if ((m + 1) % 3 != 0)
         fitcore::say("\n");
+    if (rank < m + 1) {
+        std::vector<float> distinct(u);
+        std::sort(distinct.begin(), distinct.end());
+        const long different = std::unique(distinct.begin(), distinct.end()) - distinct.begin();
+        std::string by = different == rank ? std::to_string(rank) + " distinct abscissae" : "the points";
+        if (rank == m)
+            fitcore::say("C%2.2d: not determined by %s, taken as 0\n", m, by.c_str());
+        else
+            fitcore::say("C%2.2d to C%2.2d: not determined by %s, taken as 0\n", rank, m, by.c_str());
+    }
     if (printed.stray())
         fitcore::say("Warning: the coefficients printed do not reproduce the curve to their digits "
                      "(raw powers ill-conditioned here); the curve and std are right\n");
@@ -141,6 +164,25 @@ bool fit_one(fitcore::Report &r, fitcore::Points &pts, int m, int N, int source)
 }
 
 int clamp_order(int m) { return std::clamp(m, 0, 11); }
+
+// A raw coefficient whose term stays, over the abscissae of the points,
+// below this fraction of the curve's largest magnitude there is rounding
+// of an exact 0 (float data carry 6e-8 of it): it becomes 0.
+constexpr long double kRounding = 1e-13L;
+
+// Sets to 0 (and -0 to 0) the raw coefficients that are rounding.
+void drop_rounding(const float *u, int n, const PolyFit &poly, long double *raw)
+{
+    double scale = 0, reach = 0;
+    for (int i = 0; i < n; ++i) {
+        scale = std::max(scale, std::fabs(poly.at(u[i])));
+        reach = std::max(reach, static_cast<double>(std::fabs(u[i])));
+    }
+    long double power = 1;
+    for (int j = 0; j <= poly.order; ++j, power *= reach)
+        if (std::fabs(raw[j]) * power <= kRounding * scale)
+            raw[j] = 0;
+}
 
 // A column of the design matrix counts as dependent on the ones before it
 // when QR leaves of it less than this fraction of its length.
@@ -284,6 +326,7 @@ bool Ard_poly_least_squares(const float *u, const float *v, int n, int m, PolyFi
         ++rank;
     if (rank == 0)
         return false;
+    out.rank = rank;
     for (int i = rank - 1; i >= 0; --i) {
         double s = R[i][k];
         for (int c = i + 1; c < rank; ++c)
@@ -324,6 +367,7 @@ int nuag_regres(const float *u, const float *v, int n, int m, float *out_u, floa
         if (kept) {
             *kept = PolyFit{};
             kept->a[0] = c0;
+            kept->rank = 1;
         }
         return N;
     }
@@ -343,6 +387,7 @@ int nuag_regres(const float *u, const float *v, int n, int m, float *out_u, floa
     }
     long double raw[kMaxUnknowns];
     poly.raw(raw);
+    drop_rounding(u, n, poly, raw);
     for (int j = 0; j <= m; ++j)
         coef[j] = Ard_to_float(static_cast<double>(raw[j]));
     if (kept)

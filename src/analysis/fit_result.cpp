@@ -7,6 +7,7 @@
 #include "draw/setters.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <cstdlib>
@@ -156,6 +157,45 @@ std::string missing_names(const std::string &format, int conversions, size_t nam
            " after it: write after the format one result name for each conversion, among " + known;
 }
 
+// The checked format with its conversions filled from v in turn; a value
+// that is not defined (NaN: a deviation without a degree of freedom, a
+// correlation with a constant) is written "undefined".
+std::string format_values(const std::string &f, const double *v)
+{
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != '%') {
+            out += f[i];
+            continue;
+        }
+        if (i + 1 < f.size() && f[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < f.size() && !std::strchr("fFeEgGaA", f[end]))
+            ++end;
+        const std::string spec = f.substr(i, end - i + 1);
+        i = end;
+        const double value = v[next++];
+        if (std::isnan(value)) {
+            out += "undefined";
+            continue;
+        }
+        // One floating conversion, its width and precision bounded.
+        char piece[1024];   // %.100f of 1e308 takes 410
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        const int n = std::snprintf(piece, sizeof piece, spec.c_str(), value);
+#pragma GCC diagnostic pop
+        if (n > 0)
+            out.append(piece, std::min(static_cast<size_t>(n), sizeof piece - 1));
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Ard_fit_format_split(const char *text, FitFormat &out, std::string *error)
@@ -249,19 +289,9 @@ std::string Ard_fit_format_apply(const FitFormat &format)
             else if (k - 2 < f.count && f.values)
                 v[a] = f.values[k - 2];
         }
-        char line[kAnnotationMax + 1];
-        // The format holds only floating conversions, no more than the
-        // values given: every argument is a double.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-        int n = std::snprintf(line, sizeof line, format.format.c_str(), v[0], v[1], v[2], v[3], v[4],
-                              v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15],
-                              v[16], v[17], v[18], v[19], v[20], v[21]);
-#pragma GCC diagnostic pop
-        if (n < 0)
-            n = 0;
+        const std::string line = format_values(format.format, v);
         const size_t room = kAnnotationMax - std::min(kAnnotationMax, text.size());
-        text.append(line, std::min({static_cast<size_t>(n), sizeof line - 1, room}));
+        text.append(line, 0, std::min({line.size(), kAnnotationMax, room}));
         if (text.size() < kAnnotationMax)
             text += '\n';
         if (text.size() >= kAnnotationMax)

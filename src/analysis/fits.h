@@ -17,6 +17,7 @@ void regres_nuag_all(int m, int N);
 // p(u) = a[0] + a[1] t + ... + a[order] t^order.
 struct PolyFit {
     int order = 0;
+    int rank = 0;   // coefficients the points determine (the others are 0)
     double centre = 0, half = 1;
     double a[14] = {};
     // p(u).

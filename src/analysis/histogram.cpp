@@ -86,20 +86,20 @@ int computeHistogram(const float *values, int count, std::vector<float> *centres
     const int n = static_cast<int>(last - first) + 1;
     *minimum = to_float(origin + first * c);
     *maximum = to_float(origin + (first + n) * c);
-    centres->assign(static_cast<size_t>(n), 0.0f);
-    classes->assign(static_cast<size_t>(n), 0.0f);
-    float *cls = classes->data();
+    // Counts, per cents and running sums in double, each class stored once:
+    // a float stops counting at 2^24 values in a class.
+    std::vector<double> tally(static_cast<size_t>(n), 0.0);
     for (int i = 0; i < count; ++i)
         if (!std::isnan(values[i]))
-            cls[static_cast<int>(class_of(values[i]) - first)] += 1;
-    float *ctr = centres->data();
-    for (int i = 0; i < n; ++i)
-        ctr[i] = to_float(origin + (first + i + 0.5) * c);
-    if (percent)
-        for (int i = 0; i < n; ++i)
-            cls[i] = cls[i] * 100 / static_cast<float>(count);
+            tally[static_cast<size_t>(class_of(values[i]) - first)] += 1;
     if (cumulative)
         for (int i = 1; i < n; ++i)
-            cls[i] += cls[i - 1];
+            tally[i] += tally[i - 1];
+    centres->resize(static_cast<size_t>(n));
+    classes->resize(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        (*centres)[i] = to_float(origin + (first + i + 0.5) * c);
+        (*classes)[i] = static_cast<float>(percent ? tally[i] * 100 / count : tally[i]);
+    }
     return n;
 }

@@ -21,7 +21,8 @@ namespace {
 // so they cover the whole interval [lo, hi] of the abscissae seen so far:
 // pair i adds only the part of its line beyond lo or hi, a trapezoid. With
 // increasing (or decreasing) x this is the trapezoid sum of the points.
-double integral(const float *v, const float *x, int n)
+template <class Value>
+double integral(const Value *v, const Value *x, int n)
 {
     if (n < 2)
         return 0;
@@ -79,9 +80,13 @@ void gauleg(double x1, double x2, double *nodes, double *weights, int n)
     }
 }
 
-void Plot_moment(const float *values, int n, double *mean, double *adev, double *sdev, double *variance,
-                 double *skewness, double *kurtosis, double *minimum, double *maximum, double *sum, double *rms,
-                 double *integ, const float *x)
+namespace {
+
+// The moments of n values of any floating type, summed in double.
+template <class Value>
+void moments(const Value *values, int n, double *mean, double *adev, double *sdev, double *variance,
+             double *skewness, double *kurtosis, double *minimum, double *maximum, double *sum, double *rms,
+             double *integ, const Value *x)
 {
     *mean = *adev = *sdev = *variance = *skewness = *kurtosis = *minimum = *maximum = *sum = *rms = *integ = 0;
     if (n <= 0)
@@ -92,7 +97,7 @@ void Plot_moment(const float *values, int n, double *mean, double *adev, double 
         mn = std::min(mn, v);
         mx = std::max(mx, v);
         s += v;
-        sq += static_cast<float>(values[i] * values[i]);
+        sq += v * v;
     }
     const double m = s / n;
     double sd = 0, sd2 = 0, sd3 = 0, sd4 = 0, sad = 0;
@@ -122,14 +127,28 @@ void Plot_moment(const float *values, int n, double *mean, double *adev, double 
         *integ = integral(values, x, n);
 }
 
-StatColumn Ard_column_stats(const float *values, int n, const float *x)
+template <class Value>
+StatColumn column_stats(const Value *values, int n, const Value *x)
 {
     StatColumn c;
     c.count = n;
-    Plot_moment(values, n, &c.mean, &c.adev, &c.sdev, &c.variance, &c.skewness, &c.kurtosis, &c.minimum,
-                &c.maximum, &c.sum, &c.rms, &c.integral, x);
+    moments(values, n, &c.mean, &c.adev, &c.sdev, &c.variance, &c.skewness, &c.kurtosis, &c.minimum, &c.maximum,
+            &c.sum, &c.rms, &c.integral, x);
     return c;
 }
+
+}  // namespace
+
+void Plot_moment(const float *values, int n, double *mean, double *adev, double *sdev, double *variance,
+                 double *skewness, double *kurtosis, double *minimum, double *maximum, double *sum, double *rms,
+                 double *integ, const float *x)
+{
+    moments(values, n, mean, adev, sdev, variance, skewness, kurtosis, minimum, maximum, sum, rms, integ, x);
+}
+
+StatColumn Ard_column_stats(const float *values, int n, const float *x) { return column_stats(values, n, x); }
+
+StatColumn Ard_column_stats(const double *values, int n, const double *x) { return column_stats(values, n, x); }
 
 std::string Ard_stats_table(const std::vector<StatColumn> &columns, const std::vector<std::string> &headings)
 {

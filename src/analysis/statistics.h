@@ -34,8 +34,10 @@ inline constexpr int kStatsMaxFileColumns = 50;
 void Plot_moment(const float *values, int n, double *mean, double *adev, double *sdev, double *variance,
                  double *skewness, double *kurtosis, double *minimum, double *maximum, double *sum, double *rms,
                  double *integral, const float *x);
-// The same into a column record.
+// The same into a column record, of float values (a window's curves) or of
+// double values (a file's columns as written); the sums run in double.
 StatColumn Ard_column_stats(const float *values, int n, const float *x);
+StatColumn Ard_column_stats(const double *values, int n, const double *x);
 
 // The n Gauss-Legendre nodes (ascending) and weights on [x1, x2].
 void gauleg(double x1, double x2, double *nodes, double *weights, int n);

@@ -7,6 +7,7 @@
 #include "draw/setters.h"
 #include "draw/stack_colors.h"
 #include "image/gif_file.h"
+#include "image/image_notes.h"
 #include "image/tiff_file.h"
 
 #include <algorithm>
@@ -607,12 +608,17 @@ int Ard_digit_read_picture(const char *path, int kind, int colorMode, DigitPictu
     unsigned char *pixels = nullptr;
     int width = 0, height = 0;
     picture.remarks.clear();
+    Ard_image_notes_start();
     if (kind == 0) {
-        if (!read_tiff_file(path, &pixels, &width, &height, red, green, blue, picture.remarks, colorMode))
+        if (!read_tiff_file(path, &pixels, &width, &height, red, green, blue, picture.remarks, colorMode)) {
+            Ard_image_say_refusal(path, "TIFF");
             return 0;
+        }
     } else if (kind == 1) {
-        if (!gifread(1, red, green, blue, &width, &height, &pixels, path) || width <= 0) {
+        const int read = gifread(1, red, green, blue, &width, &height, &pixels, path);
+        if (!read || width <= 0) {
             std::free(pixels);
+            Ard_image_say_refusal(path, "GIF", read ? kEmptyGif : nullptr);
             return 0;
         }
     } else {

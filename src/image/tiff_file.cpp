@@ -94,9 +94,16 @@ struct TiffInput {
 bool open_input(const char *path, TiffInput &in)
 {
     long offset = 0;
-    if (!Orb_readfilechecktif(path, &offset)) return false;
+    if (!Orb_readfilechecktif(path, &offset)) {
+        TIFerror(access(path, R_OK) == 0 ? "%s: shorter than 256 bytes, not a picture\n" : "%s: can't open the file\n",
+                 path);
+        return false;
+    }
     in.file = Ard_open_input(path);
-    if (!in.file) return false;
+    if (!in.file) {
+        TIFerror("%s: can't open the file\n", path);
+        return false;
+    }
     struct stat st;
     if (fstat(fileno(in.file.get()), &st) != 0 || st.st_size < offset) return false;
     in.source.fd = fileno(in.file.get());
@@ -104,6 +111,7 @@ bool open_input(const char *path, TiffInput &in)
     in.source.size = static_cast<toff_t>(st.st_size - offset);
     in.tif.reset(TIFFClientOpen(path, "rm", &in.source, source_read, source_write, source_seek, source_close,
                                 source_size, source_map, source_unmap));
+    if (!in.tif) TIFerror("%s: not a TIFF file that can be read\n", path);
     return in.tif != nullptr;
 }
 
@@ -119,10 +127,25 @@ struct Header {
 
 bool read_header(TIFF *tif, const char *path, Header &h)
 {
-    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT, compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &h.bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &h.samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    // Samples are unsigned integers (or untyped): a signed or floating
+    // sample read as a byte would be another picture.
+    if (format != SAMPLEFORMAT_UINT && format != SAMPLEFORMAT_VOID) {
+        TIFerror("%s: can't handle %s samples\n", path,
+                 format == SAMPLEFORMAT_INT      ? "signed integer"
+                 : format == SAMPLEFORMAT_IEEEFP ? "floating-point"
+                                                 : "complex");
+        return false;
+    }
+    if (!TIFFIsCODECConfigured(compression)) {
+        TIFerror("%s: can't handle compression scheme %u\n", path, static_cast<unsigned>(compression));
+        return false;
+    }
     if (h.bits > 8) {
         TIFerror("%s: can't handle more than 8-bits per sample\n", path);
         return false;

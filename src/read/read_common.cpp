@@ -196,8 +196,9 @@ inline const char *read_decimal(const char *p, const char *end, double &out)
 
 // Reads a row of ncols numbers that fills the line [p, end) exactly, each
 // in the common form (read straight by from_chars) and within the float
-// range; false for any other line, which then goes the long way.
-bool read_whole_row(const char *p, const char *end, int ncols, float *values)
+// range; false for any other line, which then goes the long way. exact,
+// when given, receives the values in double.
+bool read_whole_row(const char *p, const char *end, int ncols, float *values, double *exact)
 {
     for (int c = 0; c < ncols; ++c) {
         while (p < end && *p == ' ') ++p;
@@ -212,6 +213,7 @@ bool read_whole_row(const char *p, const char *end, int ncols, float *values)
         const double a = std::fabs(v);
         if (a > kFloatMax || (a < kFloatMin && v != 0)) return false;
         values[c] = static_cast<float>(v);
+        if (exact) exact[c] = v;
         p = next;
     }
     while (p < end && *p == ' ') ++p;
@@ -308,7 +310,9 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
             if (n > 0) {
                 in.p = start;
                 in.end = start + n;
-                if (read_whole_row(start, in.end, ncols, row.values.data())) {
+                if (row.keep_exact && row.exact.size() < row.values.size()) row.exact.resize(row.values.size());
+                if (read_whole_row(start, in.end, ncols, row.values.data(),
+                                   row.keep_exact ? row.exact.data() : nullptr)) {
                     unsigned char *marks = row.marks.data();
                     for (int c = 0; c < ncols; ++c) marks[c] = 0;
                     in.p = in.end;
@@ -319,8 +323,10 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
     }
     bool overflow = false;
     int c = 0;
+    if (row.keep_exact && row.exact.size() < row.values.size()) row.exact.resize(row.values.size());
     float *values = row.values.data();
     unsigned char *marks = row.marks.data();
+    double *exact = row.keep_exact ? row.exact.data() : nullptr;
     while (c < ncols) {
         // Blanks, then a number in the common form read straight by
         // from_chars; anything else (a "+", junk, a number out of range) goes
@@ -348,6 +354,10 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
                 row.marks.resize(more);
                 values = row.values.data();
                 marks = row.marks.data();
+                if (row.keep_exact) {
+                    row.exact.resize(more);
+                    exact = row.exact.data();
+                }
             }
             // Beyond the float range either way, also beyond the double range.
             if (!r.ok() || v > kFloatMax || v < -kFloatMax || (v != 0 && std::fabs(v) < kFloatMin)) {
@@ -356,6 +366,7 @@ RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row)
             } else {
                 values[c] = static_cast<float>(v);
             }
+            if (exact) exact[c] = values[c] == FLT_MAX ? FLT_MAX : v;
             marks[c] = overflow ? 1 : 0;
             ++c;
             continue;
@@ -399,8 +410,15 @@ void unread_row(int *row, bool advanced, bool sample)
 
 }  // namespace
 
+void ard_say_row_limit(bool standardInput)
+{
+    Plot_message(standardInput ? "Maximum lines (2 millions) reached: the rest of the standard input is not read"
+                               : "Maximum lines (2 millions) reached: the rest is not read (NLines=N, or N as the "
+                                 "Number of lines of the read panel, reads N lines)");
+}
+
 SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
-                    int *count, RowSink &sink)
+                    int *count, RowSink &sink, bool standardInput)
 {
     RowValues values;
     int row = -1;
@@ -428,7 +446,7 @@ SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool
             ReadSTepCt = 0;
         if (advanced) ++row;
         if (*attempts >= limit) {
-            if (limitMessage) Plot_message("Maximum lines (2 millions) reached!!!(Use line to skip parameter)");
+            if (limitMessage) ard_say_row_limit(standardInput);
             end = SetEnd::Limit;
             break;
         }

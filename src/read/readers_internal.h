@@ -66,6 +66,11 @@ enum class RowEvent { Row, Break, NewCurve, End };
 struct RowValues {
     std::vector<float> values;
     std::vector<unsigned char> marks;
+    // With keep_exact, the values also as read, in double (the largest
+    // float where a value is over-range), for a reader that keeps the
+    // digits a float loses.
+    bool keep_exact = false;
+    std::vector<double> exact;
 };
 
 // Reads the next row of ncols numbers, continuing on the next lines when a
@@ -73,7 +78,8 @@ struct RowValues {
 // smallest normal float) is stored as the largest float and marks its column
 // and every later column of the row. Break and NewCurve: a keyword line came
 // before the row was complete (its numbers are lost); End: no line is left.
-// After Row, row holds at least ncols values. May throw std::bad_alloc.
+// After Row, row holds at least ncols values (and exact values with
+// keep_exact). May throw std::bad_alloc.
 RowEvent ard_next_row(TextInput &in, int ncols, RowValues &row);
 
 // Where the rows of a curve set go.
@@ -100,6 +106,11 @@ struct RowSink {
 
 enum class SetEnd { Input, NewCurve, Limit, Memory };
 
+// What every reader with a row limit says when it stops at the limit it
+// takes without NLines= (2,000,000): that the rest is not read, and the
+// form that reads more. The standard input has no such form.
+void ard_say_row_limit(bool standardInput = false);
+
 // Reads one curve set: row attempts (sampled by READSTEP when sample is
 // set) until the input ends, a NEWCURVE line follows a complete row, or the
 // attempts of the whole read reach limit (with the "Maximum lines" message
@@ -107,7 +118,7 @@ enum class SetEnd { Input, NewCurve, Limit, Memory };
 // each complete row goes to the column filter, then to the sink. *count
 // receives the number of rows of the set.
 SetEnd ard_read_set(TextInput &in, int ncols, int limit, bool limitMessage, bool sample, int *attempts,
-                    int *count, RowSink &sink);
+                    int *count, RowSink &sink, bool standardInput = false);
 
 // Point step of a set of count rows: PlotStep when above 0, else 1 or
 // count / 3000 rounded ("%d pts: The plot step is set to %d" when message).

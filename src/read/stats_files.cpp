@@ -19,6 +19,7 @@
 #include "read/readers_internal.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <sys/stat.h>
@@ -36,19 +37,22 @@ float x_min = kNone, x_max = -kNone, y_min = kNone, y_max = -kNone;
 enum class BlockEnd { Input, NewCurve, Limit };
 enum RowAnswer { kKeep, kOver, kSkip };
 
-// Reads the complete rows of one block: store(row, values, marks) answers
+// Reads the complete rows of one block: store(row, values, marks, exact)
+// answers
 // kKeep for a row it kept, kOver for a row dropped for a marked value
 // (counted in OVER), kSkip for a row left out by the row sampling. A NEWCURVE line before the first kept row is ignored; a BREAK
-// line loses the numbers of the row being read. May throw std::bad_alloc.
+// line loses the numbers of the row being read. exact holds the values
+// in double when keepExact is set, else nothing. May throw std::bad_alloc.
 template <class Store>
-BlockEnd read_block(TextInput &in, int ncols, int limit, bool limitMessage, int *rows, Store store)
+BlockEnd read_block(TextInput &in, int ncols, int limit, bool limitMessage, bool keepExact, int *rows, Store store)
 {
     RowValues row;
+    row.keep_exact = keepExact;
     *rows = 0;
     for (;;) {
         if (*rows >= limit) {
             if (limitMessage)
-                Plot_message("Maximum lines (2 millions) reached!!!(Use line to skip parameter)");
+                ard_say_row_limit();
             return BlockEnd::Limit;
         }
         const RowEvent ev = ard_next_row(in, ncols, row);
@@ -65,7 +69,7 @@ BlockEnd read_block(TextInput &in, int ncols, int limit, bool limitMessage, int 
         }
         if (!CDFR_FILTER(ncols, row.values.data()))
             continue;
-        switch (store(*rows, row.values.data(), row.marks.data())) {
+        switch (store(*rows, row.values.data(), row.marks.data(), row.exact.data())) {
         case kKeep: ++*rows; break;
         case kOver: ++OVER; break;
         case kSkip: break;
@@ -84,12 +88,15 @@ bool marked_last(const float *v, unsigned char *marks, int ncols, bool undefSet,
     return marks[ncols - 1] != 0;
 }
 
-// Removes the values equal to undef (compaction in place).
-void drop_undefined(std::vector<float> *v, int n, bool undefSet, float undef)
+// Removes the values equal to undef, compared in single precision
+// (compaction in place).
+template <class Value>
+void drop_undefined(std::vector<Value> *v, int n, bool undefSet, float undef)
 {
     v->resize(static_cast<size_t>(n));
     if (undefSet)
-        v->erase(std::remove(v->begin(), v->end(), undef), v->end());
+        v->erase(std::remove_if(v->begin(), v->end(), [undef](Value a) { return static_cast<float>(a) == undef; }),
+                 v->end());
 }
 
 // Column count and file of a read: 1 when both are there, 2 after saying
@@ -211,8 +218,8 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
     if (dropped)
         Plot_message("Statistics: only the first 50 columns are computed");
     const int K = static_cast<int>(map.size());
-    const int limit = *rows > 0 ? *rows : ARD_DEFAULT_ROW_LIMIT;
-    const bool limitMessage = *rows <= 0;
+    // Without a row count every line is read: a table keeps no curve.
+    const int limit = *rows > 0 ? *rows : INT_MAX;
 
     if (file && !Plot_jumphead(file.get(), skip))
         return ard_no_number_read(path, skip);
@@ -220,8 +227,11 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
 
     std::vector<StatColumn> table;
     std::vector<std::string> headings;
-    std::vector<float> xs;
-    std::vector<std::vector<float>> ys(static_cast<size_t>(K));
+    // The columns as written, in double: nothing goes to a window, and the
+    // sums and the integral keep the digits of the file (an X of
+    // 833333.333333 stays that, where a float holds 833333.3125).
+    std::vector<double> xs;
+    std::vector<std::vector<double>> ys(static_cast<size_t>(K));
     bool xDefined = false, yDefined = false;
     TextInput in(file.get(), text);
     try {
@@ -230,15 +240,14 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
             for (auto &y : ys)
                 y.clear();
             int n = 0;
-            const BlockEnd end = read_block(in, ncols, limit, limitMessage, &n,
-                                            [&](int row, const float *v, unsigned char *marks) {
+            const BlockEnd end = read_block(in, ncols, limit, false, true, &n,
+                                            [&](int row, const float *v, unsigned char *marks, const double *e) {
                                                 if (marked_last(v, marks, ncols, undefSet, undef))
                                                     return kOver;
-                                                const float xv = x < 0 ? static_cast<float>(row + 1) : v[x];
-                                                xs.push_back(xv);
+                                                xs.push_back(x < 0 ? row + 1.0 : e[x]);
                                                 xDefined = xDefined || x < 0 || !marks[x];
                                                 for (int k = 0; k < K; ++k) {
-                                                    ys[k].push_back(v[map[k]]);
+                                                    ys[k].push_back(e[map[k]]);
                                                     yDefined = yDefined || !marks[map[k]];
                                                 }
                                                 return kKeep;
@@ -247,13 +256,13 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
             if (n > 0) {
                 if (!xDefined || !yDefined)
                     return 0;
-                std::vector<float> xc = xs;
+                std::vector<double> xc = xs;
                 drop_undefined(&xc, n, undefSet, undef);
                 const int T = static_cast<int>(table.size());
                 table.push_back(Ard_column_stats(xc.data(), static_cast<int>(xc.size()), nullptr));
                 headings.push_back(Ard_stats_file_heading(T + 1, static_cast<int>(xc.size())));
                 for (int k = 0; k < K; ++k) {
-                    std::vector<float> &y = ys[k];
+                    std::vector<double> &y = ys[k];
                     drop_undefined(&y, n, undefSet, undef);
                     const int m = static_cast<int>(y.size());
                     // Each Y column is integrated over the X column, its first m values.
@@ -317,8 +326,8 @@ int ReadGraFilefill(int *lines, int *columns, int skip, int ycolumn, double unde
                 y.clear();
             bool defined = false;
             int n = 0;
-            const BlockEnd end = read_block(in, ncols, limit, limitMessage, &n,
-                                            [&](int row, const float *v, unsigned char *marks) {
+            const BlockEnd end = read_block(in, ncols, limit, limitMessage, false, &n,
+                                            [&](int row, const float *v, unsigned char *marks, const double *) {
                                                 // Every READSTEP-th row after the first.
                                                 if (!IncrementNbp(row - 1))
                                                     return kSkip;

@@ -11,8 +11,9 @@
 
 #include <string>
 
-// Statistics of the columns: rows in, the row limit per block (0 or less:
-// 2,000,000), out, the rows of the last block; columns in, the count (0:
+// Statistics of the columns, their values kept as written (in double):
+// rows in, the row limit per block (0 or less: every line), out, the rows
+// of the last block; columns in, the count (0:
 // detected; negative: failure), out, the count used. xcol: 1-based X column
 // (below 1, or a single column: the row number). ycol: 1-based Y column, 0
 // for every column but X. Values equal to undefined (as floats) are left
@@ -24,7 +25,8 @@ int ReadGraFilestats(int *rows, int *columns, int skip, int xcol, int ycol, doub
 // callers that show it themselves).
 const std::string &Ard_last_stats_text();
 
-// Histograms of the columns (ycolumn 0 or less: every column, each its own
+// Histograms of the columns (at most *lines rows per block, 0 or less:
+// 2,000,000 with the row-limit message; ycolumn 0 or less: every column, each its own
 // histogram with the first one's classes), one set per NEWCURVE block, added
 // to the current window with the given histogram-bar style. minimum,
 // maximum, classsize and automatic are the class rule's inputs and receive

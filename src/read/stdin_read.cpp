@@ -87,7 +87,7 @@ void Plot_get_file_from_stream(std::FILE *stream)
     bool more = true;
     while (more) {
         int rows = 0;
-        SetEnd end = ard_read_set(in, ncols, ARD_DEFAULT_ROW_LIMIT, true, true, &attempts, &rows, sink);
+        SetEnd end = ard_read_set(in, ncols, ARD_DEFAULT_ROW_LIMIT, true, true, &attempts, &rows, sink, true);
         if (end == SetEnd::Memory) {
             ard_report_memory("standard input");
             break;

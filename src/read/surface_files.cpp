@@ -13,6 +13,7 @@
 #include "base/shared_block.h"
 #include "base/sysutil.h"
 #include "image/gif_file.h"
+#include "image/image_notes.h"
 #include "image/tiff_file.h"
 #include "model/surface_sets.h"
 #include "read/compress.h"
@@ -645,10 +646,11 @@ int Contour_Read_and_Compute_Bin(const char *path, int columns, int lines, int k
 
 namespace {
 
-// The image kind from the first 256 bytes: 0 TIFF, 1 GIF, 2 JPEG, -1 none.
+// The image kind from the first 256 bytes: 0 TIFF, 1 GIF, 2 JPEG, -1 none,
+// -2 when the file could not be read (which was said).
 void surface_image_kind(const char *path, int *kind)
 {
-    *kind = -1;
+    *kind = -2;
     File f;
     if (!open_text(path, f)) return;
     unsigned char head[256];
@@ -669,6 +671,16 @@ void surface_image_kind(const char *path, int *kind)
     *kind = k;
 }
 
+// Says why a picture was not read, in one line led by the file's name.
+void say_picture_refusal(const char *path, const char *kind, const char *why = nullptr)
+{
+    std::string line = Ard_image_refusal(path, kind, why);
+    const size_t n = std::strlen(path);
+    if (line.compare(0, n, path) == 0)
+        line = Ard_visible(Ard_data_name(path)) + line.substr(n);
+    Plot_message(line.c_str());
+}
+
 }  // namespace
 
 int Contour_Read_and_Compute_Tiff(int window, const char *path, int *lowest, int *highest, uint16_t *red,
@@ -684,15 +696,25 @@ int Contour_Read_and_Compute_Tiff(int window, const char *path, int *lowest, int
     std::memset(blue, 0, 256 * sizeof(uint16_t));
     unsigned char *pixels = nullptr;
     int width = 0, height = 0;
+    Ard_image_notes_start();
     if (kind == 0) {
         std::string message;
-        if (!read_tiff_file(path, &pixels, &width, &height, red, green, blue, message, 0)) return 0;
+        if (!read_tiff_file(path, &pixels, &width, &height, red, green, blue, message, 0)) {
+            say_picture_refusal(path, "TIFF");
+            return 0;
+        }
     } else if (kind == 1) {
-        if (!gifread(1, red, green, blue, &width, &height, &pixels, path) || width < 1) {
+        const int read = gifread(1, red, green, blue, &width, &height, &pixels, path);
+        if (!read || width < 1) {
             std::free(pixels);
+            say_picture_refusal(path, "GIF", read ? kEmptyGif : nullptr);
             return 0;
         }
     } else {
+        if (kind == 2)
+            report("%s: a JPEG picture is not read (TIFF or GIF only)", path);
+        else if (kind == -1)
+            report("%s: neither a TIFF nor a GIF picture", path);
         return 0;
     }
     if (!pixels || width < 1 || height < 1) {

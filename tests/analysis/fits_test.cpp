@@ -289,14 +289,92 @@ TEST_F(FitTest, PolynomialEdgeCases)
     ASSERT_EQ(fits().size(), 2u);
     EXPECT_EQ(ys(fits()[1]), std::vector<float>(10, 4.0f));
     // With order 2 the three points of curve 0 leave no degree of freedom:
-    // the deviation is 0.
+    // the deviation is not defined, and the report says so.
     Plot_clearfits();
     clear_data(0);
     for (int16_t &f : fit_curves[0])
         f = -1;
     curve(0, {0, 1, 2}, {0, 1, 5});
     regres_nuag(2, 10);
-    EXPECT_NE(std::string(fit_text).find("Standard deviation: 0\n"), std::string::npos) << fit_text;
+    EXPECT_NE(std::string(fit_text).find("Standard deviation: undefined (3 points for 3 coefficients: the curve "
+                                         "passes through each)\n"),
+              std::string::npos)
+        << fit_text;
+}
+
+TEST_F(FitTest, PolynomialReportSaysWhatIsNotDefined)
+{
+    // The report prints what the points define and says in words what
+    // they do not: no deviation without a degree of freedom left, no
+    // correlation with a constant curve or constant points, and the powers
+    // the points cannot tell apart. A coefficient whose term is rounding
+    // over the points prints as the 0 it is.
+    const struct {
+        const char *what;
+        std::vector<float> x, y;
+        int order;
+        const char *report;
+    } cases[] = {
+        {"order 0", {0, 1, 2, 3}, {1, 2, 4, 5}, 0,
+         "        Curve number: 01\nStandard deviation: 1.82574\n"
+         "Correlation       : undefined (the curve is constant)\n\nC00= 3  \n"},
+        {"n = k + 1", {0, 1, 2}, {0, 1, 5}, 2,
+         "        Curve number: 01\n"
+         "Standard deviation: undefined (3 points for 3 coefficients: the curve passes through each)\n"
+         "Correlation       : 1\n\nC00= 0  C01= -0.5  C02= 1.5\n"},
+        {"n = k + 1 on a line", {0, 1, 2}, {1, 3, 5}, 2,
+         "        Curve number: 01\n"
+         "Standard deviation: undefined (3 points for 3 coefficients: the curve passes through each)\n"
+         "Correlation       : 1\n\nC00= 1  C01= 2  C02= 0\n"},
+        {"n < k + 1", {0, 1, 2}, {1, 3, 7}, 5,
+         "        Curve number: 01\n"
+         "Standard deviation: undefined (3 points for 3 coefficients: the curve passes through each)\n"
+         "Correlation       : 1\n\nC00= 1  C01= 1  C02= 1\nC03= 0  C04= 0  C05= 0\n"
+         "C03 to C05: not determined by 3 distinct abscissae, taken as 0\n"},
+        {"one power too many", {0, 1, 2, 3}, {1, 2, 5, 10}, 4,
+         "        Curve number: 01\n"
+         "Standard deviation: undefined (4 points for 4 coefficients: the curve passes through each)\n"
+         "Correlation       : 1\n\nC00= 1  C01= 0  C02= 1\nC03= 0  C04= 0  \n"
+         "C04: not determined by 4 distinct abscissae, taken as 0\n"},
+        {"exact data, a degree of freedom left", {0, 1, 2, 3, 4}, {1, 3, 5, 7, 9}, 2,
+         "        Curve number: 01\nStandard deviation: 0\nCorrelation       : 1\n\nC00= 1  C01= 2  C02= 0\n"},
+        {"exact squares far from 0", {11, 12, 13, 14, 15}, {121, 144, 169, 196, 225}, 2,
+         "        Curve number: 01\nStandard deviation: 0\nCorrelation       : 1\n\nC00= 0  C01= 0  C02= 1\n"},
+        {"constant points", {0, 1, 2}, {4, 4, 4}, 1,
+         "        Curve number: 01\nStandard deviation: 0\n"
+         "Correlation       : undefined (the points and the curve are constant)\n\nC00= 4  C01= 0  \n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        empty_window();
+        fit_text[0] = 0;
+        curve(0, c.x, c.y);
+        limits(-1, 16, -10, 300);
+        Plot_get_start_endDOIT(0, 0, 0);
+        regres_nuag(c.order, 10);
+        EXPECT_STREQ(fit_text, c.report);
+    }
+
+    // A result format writes what is not defined in words too.
+    const struct {
+        std::vector<float> y;
+        int order;
+        const char *text;
+    } formats[] = {
+        {{1, 2, 4, 5}, 0, "std 1.82574 cor undefined c0 3.00 100%\n"},
+        {{0, 1, 5, 2}, 3, "std undefined cor 1 c0 0.00 100%\n"},
+    };
+    for (const auto &f : formats) {
+        SCOPED_TRACE(f.order);
+        empty_window();
+        curve(0, {0, 1, 2, 3}, f.y);
+        Plot_get_start_endDOIT(0, 0, 0);
+        regres_nuag(f.order, 10);
+        FitFormat format;
+        std::string error;
+        ASSERT_TRUE(Ard_fit_format_split("\"std %g cor %g c0 %.2f 100%%\",std,cor,c0", format, &error)) << error;
+        EXPECT_EQ(Ard_fit_format_apply(format), f.text);
+    }
 }
 
 TEST_F(FitTest, ReportStopsGrowingOnce)

@@ -495,11 +495,11 @@ TEST_F(DigitizerWindowTest, ToolsRebuildTheCanvasAndReopeningFollowsTheHelpAndRe
     EXPECT_EQ(Try_to_read_file(), 0);
     ASSERT_NE(UxArdeno_messContext, nullptr);
     EXPECT_EQ(label_of(UxArdeno_messContext->label63), "Unable to read the gif/tiff file!!");
-    // A damaged picture says nothing.
+    // A damaged picture is said, in one line naming the file.
     Plot_message("-");
     type(UxArdeno_readContext->w[RD_FILE], "bad.gif");
     EXPECT_EQ(Try_to_read_file(), 0);
-    EXPECT_EQ(label_of(UxArdeno_messContext->label63), "-");
+    EXPECT_EQ(label_of(UxArdeno_messContext->label63), data.file("bad.gif") + ": the GIF picture is empty or cut short");
     EXPECT_EQ(digit.imageWidth, 32767);
     XtVaSetValues(digitizer_ctx()->drawingArea3, XmNwidth, 3, nullptr);
     settle();

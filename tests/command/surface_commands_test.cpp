@@ -16,6 +16,8 @@
 #include "surface/surface_init.h"
 #include "support/ghostscript.h"
 
+#include <tiffio.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -506,6 +508,162 @@ TEST_F(SurfaceCommandTest, FineDecimalStepsKeepTheirLastColumn)
             ASSERT_NE(last, counts.end());
             EXPECT_EQ(last->second, static_cast<float>(c.last.size()));
         }
+    }
+}
+
+namespace {
+
+// A small TIFF written with libtiff: 4 x 3 pixels of the given layout,
+// fields set by more() before the strips.
+struct TiffLayout {
+    uint32_t w = 4, h = 3;
+    uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t format = SAMPLEFORMAT_UINT, planar = PLANARCONFIG_CONTIG;
+};
+
+bool write_small_tiff(const std::string &path, const TiffLayout &s)
+{
+    TIFF *t = TIFFOpen(path.c_str(), "wl");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, s.w);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, s.h);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, s.bits);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, s.samples);
+    TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, s.format);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, s.photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, s.planar);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, s.h);
+    const uint16_t planes = s.planar == PLANARCONFIG_SEPARATE ? s.samples : 1;
+    const size_t rowBytes = (static_cast<size_t>(s.w) * (s.samples / planes) * s.bits + 7) / 8;
+    std::vector<unsigned char> row(rowBytes, 1);
+    bool ok = true;
+    for (uint16_t p = 0; p < planes; ++p)
+        for (uint32_t r = 0; r < s.h; ++r)
+            ok = TIFFWriteScanline(t, row.data(), r, p) >= 0 && ok;
+    TIFFClose(t);
+    // Pictures under 256 bytes are not read: pad the file.
+    std::FILE *f = std::fopen(path.c_str(), "ab");
+    if (!f)
+        return false;
+    const std::string pad(300, '\0');
+    std::fwrite(pad.data(), 1, pad.size(), f);
+    return std::fclose(f) == 0 && ok;
+}
+
+// Sets the value of the Compression field of a little-endian TIFF's first
+// directory, for a scheme that libtiff here cannot write.
+bool set_compression_field(const std::string &path, uint16_t scheme)
+{
+    std::string b = ardeno_test::read_file(path);
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (b.size() < 8 || b.compare(0, 2, "II") != 0)
+        return false;
+    const size_t ifd = u32(4);
+    const unsigned n = u16(ifd);
+    for (unsigned e = 0; e < n; ++e) {
+        const size_t at = ifd + 2 + 12 * e;
+        if (u16(at) == TIFFTAG_COMPRESSION) {
+            b[at + 8] = static_cast<char>(scheme & 0xff);
+            b[at + 9] = static_cast<char>(scheme >> 8);
+            ardeno_test::write_file(path, b);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every picture the TIFF reader refuses is said in one line that names
+// the file and the reason, with or without Verbose, and no surface is made.
+TEST_F(SurfaceCommandTest, EveryRefusedTiffIsSaidInOneLineNamingTheFile)
+{
+    constexpr uint16_t kUnknownScheme = 34712;   // JPEG 2000
+    ASSERT_FALSE(TIFFIsCODECConfigured(kUnknownScheme));
+    auto layout = [](uint16_t bits, uint16_t samples, uint16_t photometric, uint16_t format = SAMPLEFORMAT_UINT) {
+        TiffLayout s;
+        s.bits = bits;
+        s.samples = samples;
+        s.photometric = photometric;
+        s.format = format;
+        return s;
+    };
+    TiffLayout wide = layout(1, 1, PHOTOMETRIC_MINISBLACK);
+    wide.w = 40000;
+    TiffLayout planes = layout(8, 3, PHOTOMETRIC_RGB);
+    planes.planar = PLANARCONFIG_SEPARATE;
+    const struct {
+        const char *name;
+        TiffLayout layout;
+        uint16_t scheme;   // 0: as written
+        const char *said;  // after "<file>: "
+    } cases[] = {
+        {"g16.tif", layout(16, 1, PHOTOMETRIC_MINISBLACK), 0, "can't handle more than 8-bits per sample"},
+        {"float.tif", layout(32, 1, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_IEEEFP), 0,
+         "can't handle floating-point samples"},
+        {"signed.tif", layout(8, 1, PHOTOMETRIC_MINISBLACK, SAMPLEFORMAT_INT), 0,
+         "can't handle signed integer samples"},
+        {"two.tif", layout(8, 2, PHOTOMETRIC_MINISBLACK), 0, "only handle 1-channel gray scale or 3-channel color"},
+        {"planes.tif", planes, 0, "can't handle separate image planes"},
+        {"mask.tif", layout(1, 1, PHOTOMETRIC_MASK), 0, "Don't know how to handle PHOTOMETRIC_MASK"},
+        {"rgb4.tif", layout(4, 3, PHOTOMETRIC_RGB), 0, "bad bits/sample: 4"},
+        {"cmyk.tif", layout(8, 4, PHOTOMETRIC_SEPARATED), 0, "unknown photometric (cmap): 5"},
+        {"wide.tif", wide, 0, "image size 40000 x 3 out of range"},
+        {"jp2.tif", layout(8, 1, PHOTOMETRIC_MINISBLACK), kUnknownScheme, "can't handle compression scheme 34712"},
+    };
+    for (const auto &c : cases) {
+        for (bool verbose : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (verbose ? " Verbose" : ""));
+            ASSERT_TRUE(write_small_tiff(file(c.name), c.layout));
+            if (c.scheme) {
+                ASSERT_TRUE(set_compression_field(file(c.name), c.scheme));
+            }
+            for (int s = 0; s < ARD_MAXSETS; ++s)
+                clear_DataStructure(s);
+            setpointer = -1;
+            const std::string out =
+                run(std::string(verbose ? "Verbose\n" : "") + "ReadBinSurface \"" + c.name + "\" TIFFGIF\n");
+            EXPECT_TRUE(setpointer < 0 || Tria[setpointer].in_use != 1) << out;
+            // One line names the file with the reason, and no other says why.
+            const std::string want = std::string(c.name) + ": " + c.said;
+            int lines = 0;
+            std::string said;
+            size_t from = 0;
+            while (from < out.size()) {
+                size_t to = out.find('\n', from);
+                if (to == std::string::npos)
+                    to = out.size();
+                const std::string line = out.substr(from, to - from);
+                if (line.find(c.said) != std::string::npos) {
+                    ++lines;
+                    said = line;
+                }
+                from = to + 1;
+            }
+            EXPECT_EQ(lines, 1) << out;
+            EXPECT_NE(said.find(want), std::string::npos) << out;
+        }
+    }
+
+    // The other pictures the surface reader refuses.
+    const struct {
+        const char *name;
+        std::string bytes;
+        const char *said;
+    } others[] = {
+        {"cut.gif", "GIF89a" + std::string(294, '\0'), "cut.gif: Unknown block type (0x00) at offset 0xd"},
+        {"photo.jpg", std::string("\xff\xd8\xff\xe0", 4) + std::string(1, '\0') + "\x10JFIF" + std::string(290, '\0'),
+         "photo.jpg: a JPEG picture is not read (TIFF or GIF only)"},
+        {"plain.txt", std::string(300, '1'), "plain.txt: neither a TIFF nor a GIF picture"},
+    };
+    for (const auto &c : others) {
+        SCOPED_TRACE(c.name);
+        write(c.name, c.bytes);
+        const std::string out = run(std::string("ReadBinSurface \"") + c.name + "\" TIFFGIF\n");
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
     }
 }
 

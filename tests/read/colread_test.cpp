@@ -226,7 +226,7 @@ TEST_F(ReaderTest, PlotStepAndRowLimits)
     full.columns = 1;
     full.run_file(path);
     EXPECT_EQ(curve(0).size(), 2000000u);
-    EXPECT_NE(full.out.find("Maximum lines (2 millions) reached!!!(Use line to skip parameter)"), std::string::npos);
+    EXPECT_NE(full.out.find("Maximum lines (2 millions) reached: the rest is not read (NLines=N, or N as the Number of lines of the read panel, reads N lines)"), std::string::npos);
 }
 
 TEST_F(ReaderTest, RowSamplingKeepsEveryNthRow)

@@ -134,7 +134,7 @@ TEST_F(ReadPoints, TheTwoMillionRowLimitKeepsThePointsRead)
     r.run(path);
     ASSERT_EQ(r.result, 1);
     EXPECT_EQ(r.lines, 2000000);
-    EXPECT_NE(r.out.find("Maximum lines (2 millions) reached!!!(Use line to skip parameter)"), std::string::npos);
+    EXPECT_NE(r.out.find("Maximum lines (2 millions) reached: the rest is not read (NLines=N, or N as the Number of lines of the read panel, reads N lines)"), std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -437,6 +439,246 @@ TEST(HistogramRule, PerCentCumulativeAndLimits)
     EXPECT_TRUE(std::isfinite(mn) && std::isfinite(mx));
     for (float x : centres)
         EXPECT_TRUE(std::isfinite(x));
+}
+
+// The statistics of n values worked out apart from the program, in long
+// double over the values as given: two passes about the mean, the
+// variance over n - 1, and the trapezoid sum over x when x is given.
+struct Witness {
+    long double minimum = 0, maximum = 0, sum = 0, mean = 0, rms = 0, adev = 0, variance = 0, sdev = 0,
+                skewness = 0, kurtosis = 0, integral = 0;
+};
+
+// The witness of n values value(i) at abscissae at(i) (the integral only
+// when integral is set).
+template <class Value, class At>
+Witness witness_over(size_t n, Value value, At at, bool integral)
+{
+    Witness w;
+    long double s = 0, sq = 0, area = 0;
+    w.minimum = w.maximum = value(0);
+    for (size_t i = 0; i < n; ++i) {
+        const long double a = value(i);
+        w.minimum = std::min(w.minimum, a);
+        w.maximum = std::max(w.maximum, a);
+        s += a;
+        sq += a * a;
+        if (integral && i > 0)
+            area += (at(i) - at(i - 1)) * (value(i - 1) + a) / 2;
+    }
+    const long double count = static_cast<long double>(n);
+    w.sum = s;
+    w.mean = s / count;
+    w.rms = std::sqrt(sq / count);
+    w.integral = area;
+    long double d2 = 0, d3 = 0, d4 = 0, ad = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const long double d = value(i) - w.mean;
+        ad += std::fabs(d);
+        d2 += d * d;
+        d3 += d * d * d;
+        d4 += d * d * d * d;
+    }
+    w.adev = ad / count;
+    w.variance = d2 / (count - 1);
+    w.sdev = std::sqrt(w.variance);
+    w.skewness = d3 / (count * w.variance * w.sdev);
+    w.kurtosis = d4 / (count * w.variance * w.variance) - 3;
+    return w;
+}
+
+template <class Value>
+Witness witness_of(const std::vector<Value> &v, const std::vector<Value> *x)
+{
+    return witness_over(
+        v.size(), [&](size_t i) { return static_cast<long double>(v[i]); },
+        [&](size_t i) { return x ? static_cast<long double>((*x)[i]) : 0.0L; }, x != nullptr);
+}
+
+// The witness's number as the table prints it; either neighbour when the
+// number lies within a millionth of a digit of a rounding edge.
+testing::AssertionResult printed_as(const std::string &got, long double want)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%12.4e", static_cast<double>(want));
+    if (got == buf)
+        return testing::AssertionSuccess();
+    for (long double nudge : {1 + 1e-10L, 1 - 1e-10L}) {
+        char near[32];
+        std::snprintf(near, sizeof near, "%12.4e", static_cast<double>(want * nudge));
+        if (got == near)
+            return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "printed " << got << ", the values give " << buf;
+}
+
+// Ten million rows of months in years (x = k/12 with 6 decimals, up to
+// 833333.25) and a monthly flux of one decimal repeated every 72 years:
+// every line of the file's table is that of the decimals as written,
+// worked out in long double. A float holds such an x only to 1/16, a
+// quarter of a month.
+TEST_F(StatsFiles, TenMillionRowsGiveTheTableOfTheirDecimals)
+{
+    constexpr int kRows = 10000000, kCycle = 864;
+    std::vector<std::string> fluxText(kCycle);
+    std::vector<long double> flux(kCycle);
+    char number[32];
+    for (int m = 0; m < kCycle; ++m) {
+        const double s = std::sin(3.141592653589793 * m / 132.0);
+        std::snprintf(number, sizeof number, " %.1f\n", 70 + 110 * s * s + 7 * std::sin(m * 1.7));
+        fluxText[m] = number;
+        flux[m] = std::strtold(number, nullptr);
+    }
+    // Twelfths with 6 decimals, as text and as the decimal they write.
+    std::vector<std::string> twelfthText(12);
+    std::vector<long double> twelfth(12);
+    for (int r = 0; r < 12; ++r) {
+        std::snprintf(number, sizeof number, "%.6f", r / 12.0);
+        twelfthText[r] = number + 1;   // ".083333"
+        twelfth[r] = std::strtold(number, nullptr);
+    }
+    const std::string path = dir.file("flux.dat");
+    {
+        std::vector<char> text(static_cast<size_t>(kRows) * 20);
+        char *p = text.data();
+        for (int k = 0; k < kRows; ++k) {
+            char digits[12];
+            int n = 0;
+            for (int q = k / 12; n == 0 || q > 0; q /= 10)
+                digits[n++] = static_cast<char>('0' + q % 10);
+            while (n > 0)
+                *p++ = digits[--n];
+            const std::string &t = twelfthText[k % 12], &f = fluxText[k % kCycle];
+            std::memcpy(p, t.data(), t.size());
+            p += t.size();
+            std::memcpy(p, f.data(), f.size());
+            p += f.size();
+        }
+        std::FILE *out = std::fopen(path.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        const size_t size = static_cast<size_t>(p - text.data());
+        ASSERT_EQ(std::fwrite(text.data(), 1, size, out), size);
+        ASSERT_EQ(std::fclose(out), 0);
+    }
+    auto x = [&](size_t k) { return static_cast<long double>(k / 12) + twelfth[k % 12]; };
+    auto y = [&](size_t k) { return flux[k % kCycle]; };
+    const Witness wx = witness_over(kRows, x, x, false), wy = witness_over(kRows, y, x, true);
+
+    int rows = kRows, columns = 2;
+    testing::internal::CaptureStdout();
+    const int result = ReadGraFilestats(&rows, &columns, 0, 1, 2, ARD_NO_UNDEF, path.c_str(), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(result, 1) << out;
+    const std::string table = Ard_last_stats_text();
+    EXPECT_NE(table.find("Points         :  Col 1 10000000  Col 2 10000000 \n"), std::string::npos) << table;
+    const struct {
+        const char *label;
+        long double Witness::*field;
+    } lines[] = {
+        {"Minimum        : ", &Witness::minimum},  {"Maximum        : ", &Witness::maximum},
+        {"Sum            : ", &Witness::sum},      {"Mean           : ", &Witness::mean},
+        {"RMS            : ", &Witness::rms},      {"Average  Dev.  : ", &Witness::adev},
+        {"Variance       : ", &Witness::variance}, {"Standard Dev.  : ", &Witness::sdev},
+        {"Skewness       : ", &Witness::skewness}, {"Kurtosis       : ", &Witness::kurtosis},
+        {"Integral       : ", &Witness::integral},
+    };
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.label);
+        const size_t at = table.find(l.label);
+        ASSERT_NE(at, std::string::npos) << table;
+        const std::string numbers = table.substr(at + std::strlen(l.label), 26);
+        // The X column's skewness is 0 up to rounding, and it has no integral.
+        if (l.field == &Witness::skewness)
+            EXPECT_LT(std::fabs(std::strtod(numbers.c_str(), nullptr)), 1e-6) << numbers;
+        else if (l.field == &Witness::integral)
+            EXPECT_EQ(numbers.substr(0, 12), "  0.0000e+00");
+        else
+            EXPECT_TRUE(printed_as(numbers.substr(0, 12), wx.*l.field)) << "X";
+        EXPECT_TRUE(printed_as(numbers.substr(13, 12), wy.*l.field)) << "Y";
+    }
+}
+
+// The moments of float values (the window's curves) summed in double:
+// squares a float cannot hold, a large mean with small deviations, ten
+// million points; each against the long double witness to 1e-10 (float
+// squares are off by 1e-8).
+TEST(Moments, SumsOfFloatValuesRunInDouble)
+{
+    const struct {
+        const char *what;
+        int n;
+        float (*value)(int);
+    } cases[] = {
+        {"a square of 25 bits", 1000, [](int) { return 4097.0f; }},
+        {"squares of 48 bits", 1000, [](int i) { return static_cast<float>(16777215 - i % 7); }},
+        {"a large mean, small deviations", 100000, [](int i) { return 1.0e5f + static_cast<float>(i % 100) / 128; }},
+        {"ten million points", 10000000, [](int i) { return static_cast<float>(i % 997) * 0.37f + 3; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> v(static_cast<size_t>(c.n)), x(v.size());
+        for (int i = 0; i < c.n; ++i) {
+            v[i] = c.value(i);
+            x[i] = static_cast<float>(i);
+        }
+        const Witness w = witness_of(v, &x);
+        const StatColumn s = Ard_column_stats(v.data(), c.n, x.data());
+        const struct {
+            const char *name;
+            double got;
+            long double want;
+        } fields[] = {
+            {"sum", s.sum, w.sum},           {"mean", s.mean, w.mean},         {"rms", s.rms, w.rms},
+            {"adev", s.adev, w.adev},        {"variance", s.variance, w.variance},
+            {"integral", s.integral, w.integral},
+        };
+        for (const auto &f : fields)
+            EXPECT_NEAR(f.got, static_cast<double>(f.want), 1e-10 * std::fabs(static_cast<double>(f.want)) + 1e-300)
+                << f.name;
+    }
+}
+
+// Class counts and their per cents and running sums are worked out in
+// double and stored once: a class of more than 2^24 values keeps its
+// count, the running per cent ends at 100, ten million values in 1024
+// classes give each class its count.
+TEST(HistogramRule, CountsOfMillionsOfValuesAreExact)
+{
+    const struct {
+        const char *what;
+        int n;
+        float (*value)(int);
+        int cumulative, percent;
+        float classsize;
+    } cases[] = {
+        {"twenty million values in one class", 20000000, [](int) { return 5.0f; }, 0, 0, 1},
+        {"and their running sum", 20000000, [](int i) { return i < 3 ? 0.0f : 5.0f; }, 1, 0, 1},
+        {"ten million values in 1024 classes, per cent", 10000000,
+         [](int i) { return static_cast<float>(i * 7919LL % 1024); }, 0, 1, 1},
+        {"the running per cent", 10000000, [](int i) { return static_cast<float>(i * 7919LL % 1024); }, 1, 1, 1},
+        {"thirds", 3000000, [](int i) { return static_cast<float>(i % 3); }, 1, 1, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> v(static_cast<size_t>(c.n));
+        for (int i = 0; i < c.n; ++i)
+            v[i] = c.value(i);
+        float mn = -1, mx = -1, cs = c.classsize;
+        std::vector<float> centres, classes;
+        const int k = computeHistogram(v.data(), c.n, &centres, &classes, &mn, &mx, &cs, 0, c.cumulative, c.percent);
+        ASSERT_GE(k, 1);
+        // The witness: integer counts of the class of each value.
+        std::vector<long long> count(static_cast<size_t>(k), 0);
+        for (float a : v)
+            ++count[static_cast<size_t>(std::floor((a - mn) / cs))];
+        long long run = 0;
+        for (int i = 0; i < k; ++i) {
+            run += count[i];
+            const long double n = c.cumulative ? run : count[i];
+            const long double want = c.percent ? n * 100 / c.n : n;
+            EXPECT_EQ(classes[i], static_cast<float>(want)) << "class " << i;
+        }
+    }
 }
 
 struct Fill {
