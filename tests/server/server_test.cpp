@@ -776,6 +776,55 @@ TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
     h.end();
 }
 
+// A print whose temporary file cannot be written (the server's folder a
+// full disk or read-only) is answered at once with 0 and the reason, with
+// a display as without; the spooler command is not run, and a command that
+// fails is answered with 0 too.
+TEST(DisplayServer, FailedPrintAnswersAtOnce)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ardeno_test::TempDir scratch, scripts;
+    ardeno_test::make_full_and_read_only(scratch.file("full"), scratch.file("closed"));
+    if (HasFatalFailure())
+        return;
+    ardeno_test::write_file(scripts.file("capture.sh"), "cp \"$1\" '" + scripts.file("captured.ps") + "'\n");
+    ardeno_test::write_file(scripts.file("fails.sh"), "exit 3\n");
+    struct Case {
+        std::string folder, command;
+        int written;
+        const char *said;
+    } cases[] = {
+        {scratch.file("full"), "sh " + scripts.file("capture.sh"), 0, "No space left on device"},
+        {scratch.file("closed"), "sh " + scripts.file("capture.sh"), 0, "Read-only file system"},
+        {scripts.path(), "sh " + scripts.file("fails.sh"), 0, "Print command failed"},
+        {scripts.path(), "sh " + scripts.file("capture.sh"), 1, ""},
+    };
+    for (const std::string &display : {std::string(), disp}) {
+        SCOPED_TRACE(display.empty() ? "headless" : "display");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.folder + ": " + c.command);
+            unlink(scripts.file("captured.ps").c_str());
+            ServerRun s(display.empty() ? std::vector<std::string>{"-NODISPLAY2", "PORT", "127.0.0.1"}
+                                        : std::vector<std::string>{"PORT", "127.0.0.1"},
+                        display, c.folder);
+            ASSERT_TRUE(s.accept_server()) << s.output();
+            ASSERT_TRUE(s.send(NET_HELLO));
+            ASSERT_TRUE(s.send(NET_DATA, curve(1)));
+            const OutputAnswer a = output_answer(s, output(1, 0, 0, c.command).i(1));
+            ASSERT_TRUE(a.served);
+            EXPECT_EQ(a.answers, 1);
+            EXPECT_EQ(a.written, c.written);
+            EXPECT_NE(a.text.find(c.said), std::string::npos) << a.text;
+            EXPECT_EQ(exists(scripts.file("captured.ps")), c.written == 1 && c.command.find("capture") != std::string::npos);
+            for (const std::string &left : ardeno_test::left_in(c.folder))
+                EXPECT_EQ(left.find("ArdenoTempPr"), std::string::npos) << left;
+            ASSERT_TRUE(s.send(NET_EXIT));
+            s.wait_exit();
+        }
+    }
+    ardeno_test::unmount_folders(scratch.file("full"), scratch.file("closed"));
+}
+
 TEST(HeadlessServer, CommandBlockRuns)
 {
     Headless h;
