@@ -400,16 +400,13 @@ std::string said_failure(const std::string &text)
     return text;
 }
 
-// A print (0), PostScript (1) or EPS (3) output: "" once made, else what
-// was not made and why. The failures of the writing itself are those the
-// device said (do_error), kept by the road.
-std::string postscript_output(const NetFrame *f, int kind)
+// A print through `command` (kind 0), a PostScript (1) or EPS (3) output:
+// "" once made, else what was not made and why. The failures of the
+// writing itself are those the device said (do_error), kept by the road.
+std::string postscript_output(const NetFrame *f, int kind, const char *command)
 {
     char name[1024];
-    char command[1024] = "";
     if (kind == 0) {
-        if (!copy_name(f, 4, command, sizeof command))
-            return said_failure("Print command too long: nothing printed");
         Ard_strlcpy(name, "ArdenoTempPr");
     } else if (!copy_name(f, 4, name, sizeof name)) {
         const int err = errno;
@@ -493,7 +490,14 @@ bool output(const NetFrame *f)
         }
         return false;
     }
-    const std::string failure = postscript_output(f, kind);
+    char command[1024] = "";
+    if (kind == 0 && !copy_name(f, 4, command, sizeof command)) {
+        if (answered)
+            Ard_net_answer_output(false, "print command longer than " + std::to_string(sizeof command - 1) +
+                                             " bytes; nothing printed");
+        return false;
+    }
+    const std::string failure = postscript_output(f, kind, command);
     if (answered)
         Ard_net_answer_output(failure.empty(), failure);
     return true;

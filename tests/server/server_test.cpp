@@ -779,7 +779,7 @@ TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
 // A print whose temporary file cannot be written (the server's folder a
 // full disk or read-only) is answered at once with 0 and the reason, with
 // a display as without; the spooler command is not run, and a command that
-// fails is answered with 0 too.
+// fails, or one too long to be taken, is answered with 0 too.
 TEST(DisplayServer, FailedPrintAnswersAtOnce)
 {
     ARDENO_NEED_DISPLAY(disp, 24);
@@ -797,6 +797,8 @@ TEST(DisplayServer, FailedPrintAnswersAtOnce)
         {scratch.file("full"), "sh " + scripts.file("capture.sh"), 0, "No space left on device"},
         {scratch.file("closed"), "sh " + scripts.file("capture.sh"), 0, "Read-only file system"},
         {scripts.path(), "sh " + scripts.file("fails.sh"), 0, "Print command failed"},
+        {scripts.path(), "sh " + scripts.file("capture.sh") + std::string(1100, ' '), 0,
+         "print command longer than 1023 bytes; nothing printed"},
         {scripts.path(), "sh " + scripts.file("capture.sh"), 1, ""},
     };
     for (const std::string &display : {std::string(), disp}) {
