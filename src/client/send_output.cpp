@@ -3,7 +3,7 @@
 //
 // The cell and output requests wait until the server is idle before they
 // write, so that a long output never runs nested inside another request;
-// the image export also waits after it, for the server's answer. The
+// the output requests also wait after it, for the server's answer. The
 // others write at once. A pick request only asks: the server answers
 // with a frame of the same command (the box, line or point the user
 // marked), which the program reads itself with read_trame on get_socket.
@@ -52,12 +52,13 @@ void send_page_annot(int client_id, int kind, double x_start, double y_start, do
     r.send(client_id);
 }
 
-// With `answer`, field 8 asks the server to answer the request (the image
-// export's frame 89); a server that does not know it sends nothing.
+// Field 8 asks the server to answer the request with a frame 89 (kept in
+// export_answer); a server that does not know it sends nothing.
 void send_output(int client_id, int window, int logo, int kind, int orientation, const char *name, double size,
-                 int type, int square, bool answer = false)
+                 int type, int square)
 {
     get_waiting_frame_from_plot(client_id);
+    export_answer.socket = -1;
     Request r(NET_OUTPUT);
     r.i32(window);
     r.i32(logo);
@@ -67,9 +68,24 @@ void send_output(int client_id, int window, int logo, int kind, int orientation,
     r.f32(size);
     r.i32(type);
     r.i32(square);
-    if (answer)
-        r.i32(1);
+    r.i32(1);
     r.send(client_id);
+}
+
+// Waits until the server has done the output request just sent, and gives
+// its answer: 1 when the output was made; 0 after one line "Ardeno : CALL:
+// WHY" (`none` when the server said no more), or when the connection is
+// lost. A server of an older version does not answer: 1.
+int output_answer(int client_id, const char *call, const char *none)
+{
+    get_waiting_frame_from_plot(client_id);
+    const int fd = get_socket(client_id);
+    if (fd < 0)
+        return 0;
+    if (export_answer.socket != fd || export_answer.written == 1)
+        return 1;
+    Ard_client_say_from_server(call, export_answer.text[0] ? export_answer.text : none);
+    return 0;
 }
 
 // The longest side the server draws a PostScript plot with, in
@@ -199,44 +215,38 @@ void send_add_logo(int client_id, double x_position, double y_position, double w
     r.send(client_id);
 }
 
-void send_print(int client_id, int window, double size, int type, int square, int logo, int orientation,
-                const char *printer_shell)
+int send_print(int client_id, int window, double size, int type, int square, int logo, int orientation,
+               const char *printer_shell)
 {
     // A missing or one-character spooler command takes the default.
     const bool given = printer_shell && printer_shell[0] != 0 && printer_shell[1] != 0;
     if (paper_size_refused("send_print", size))
-        return;
+        return 0;
     send_output(client_id, window, logo, kPrint, orientation, given ? printer_shell : "lp ", size, type, square);
+    return output_answer(client_id, "send_print", "the server printed nothing");
 }
 
-void send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
-                    const char *file_name)
+int send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
+                   const char *file_name)
 {
     if (paper_size_refused("send_create_ps", size))
-        return;
+        return 0;
     send_output(client_id, window, logo, kPostScript, orientation, file_name, size, type, square);
+    return output_answer(client_id, "send_create_ps", "the server wrote no PostScript file");
 }
 
 int send_export(int client_id, int window, int type, const char *file_name)
 {
     // The image format (0 GIF, 1 TIFF) goes in both the logo and the
-    // orientation field; the server reads it from the second. Its answer
-    // comes before the reply to the wait that follows.
-    export_answer.socket = -1;
-    send_output(client_id, window, type, kImage, type, file_name, 0.0, 0, 0, true);
-    get_waiting_frame_from_plot(client_id);
-    const int fd = get_socket(client_id);
-    if (fd < 0)
-        return 0;
-    if (export_answer.socket != fd || export_answer.written == 1)
-        return 1;
-    Ard_client_say_from_server("send_export", export_answer.text[0] ? export_answer.text : "the server wrote no image");
-    return 0;
+    // orientation field; the server reads it from the second.
+    send_output(client_id, window, type, kImage, type, file_name, 0.0, 0, 0);
+    return output_answer(client_id, "send_export", "the server wrote no image");
 }
 
-void send_create_eps(int client_id, int window, int type, int orientation, const char *file_name)
+int send_create_eps(int client_id, int window, int type, int orientation, const char *file_name)
 {
     send_output(client_id, window, 0, kEps, orientation, file_name, 1.0, type, 0);
+    return output_answer(client_id, "send_create_eps", "the server wrote no EPS file");
 }
 
 void get_box_from_plot(int client_id, int window) { send_pick(NET_GETBOX, client_id, window); }

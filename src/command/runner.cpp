@@ -139,9 +139,12 @@ void clear_run_flags()
     Ftrdec_paper(a4);
 }
 
-// The four passes over the input, each from its beginning.
+// The four passes over the input, each from its beginning. Nobody may be
+// at the screen for a command file or block: its failures are messages,
+// never a modal box.
 void run_passes(std::FILE *fp)
 {
+    const ErrorReportRoad road;
     Ftr_Get_file_read_print(fp);
     rewind_input(fp);
     Ftr_Get_file_read_bb(fp);

@@ -111,7 +111,8 @@ void free_trame(NetFrame *frame);
 
 /* ---- Requests ------------------------------------------------------------
  * Texts are read only; real values are passed as double and sent as float.
- * No request but send_export returns a result; a refused request sends
+ * No request but the output calls (send_print, send_create_ps,
+ * send_create_eps, send_export) returns a result; a refused request sends
  * nothing. Arrays are
  * sent from the caller's memory and may be reused once the call returns.
  * A null text is sent as an empty one. window is a plot window number, or
@@ -227,6 +228,15 @@ void send_exit_ardeno(int client_id);
  * page, y downward. send_text sends nothing for a blank text; send_text2
  * sends a blank text as an empty one.
  * send_draw_cell and the output calls first wait until the server is idle.
+ * The output calls also wait after their request, until the server has
+ * done it, and return 1 when the output was made; 0 when it was not (a
+ * name that cannot be made, a folder that cannot take the file, a full
+ * disk, a print command that cannot be run or fails, and for send_export
+ * what is said below), after saying so in one line "Ardeno : CALL: ..." on
+ * the error stream (left out when that is a pipe without room or without a
+ * reader), or when the connection is lost. A failure never waits for
+ * somebody at the server's screen. A server of an older version does not
+ * say: the output calls then return 1.
  * The PostScript calls (send_print, send_create_ps) and send_create_eps:
  * type 0 black and white, 1 grey scale, 2 colour; orientation 0 portrait,
  * nonzero landscape (the plot turned a quarter turn; a portrait PostScript
@@ -239,10 +249,9 @@ void send_exit_ardeno(int client_id);
  * NAME01 to NAME99 instead. The name written is not sent back; to know it,
  * remove an old file of the name first (the examples in examples/clients do).
  * The PostScript calls refuse a size above 1000 cm (or one that is not a
- * number): they say so on the error stream and send nothing, as the server
- * would drop the request with a line on its error stream and tell the
- * program nothing. send_print hands the PostScript file to printer_shell
- * (default "lp "), run through the shell with the file's name, and the
+ * number): they say so on the error stream, send nothing and return 0.
+ * send_print hands the PostScript file to printer_shell (default "lp "),
+ * run through the shell with the file's name, and the
  * server waits for the command to end before it removes the file and
  * serves the next request: a spooler that takes its time holds up the
  * requests after it, and send_exit_ardeno returns only once it has ended.
@@ -250,15 +259,9 @@ void send_exit_ardeno(int client_id);
  * from the window on the display (a window not drawn yet is drawn first):
  * it needs a server with a display (run_ardeno); a server without one
  * (run_ardeno_no_display) writes nothing and says so on its error stream.
- * send_export also waits after its request, until the server has done it,
- * and returns 1 when the file was written; 0 when it was not (no display,
- * an empty window, no name that can be made, a type other than 0 and 1, a
- * failed write), after saying so in one line "Ardeno : send_export: ..."
- * on the error stream (left out when that is a pipe without room or
- * without a reader), or when the connection is lost. A server of an
- * older version does not say: send_export then returns 1. The pick calls
- * only ask: the
- * server answers with a frame of the same command, box and line with four
+ * send_export returns 0 too without a display, for an empty window and
+ * for a type other than 0 and 1. The pick calls only ask: the server
+ * answers with a frame of the same command, box and line with four
  * floats x1, y1, x2, y2 and dot with two, x and y, which the program reads
  * with read_trame on get_socket(client_id) before any waiting request
  * (a waiting request drops a reply still unread). */
@@ -285,12 +288,12 @@ void send_page_arrow(int client_id, double x_start, double y_start, double x_end
 void send_signature(int client_id, const char *signature);
 void send_add_logo(int client_id, double x_position, double y_position, double w_scale, double h_scale,
                    const char *file_name);
-void send_print(int client_id, int window, double size, int type, int square, int logo, int orientation,
-                const char *printer_shell);
-void send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
-                    const char *file_name);
+int send_print(int client_id, int window, double size, int type, int square, int logo, int orientation,
+               const char *printer_shell);
+int send_create_ps(int client_id, int window, double size, int type, int square, int logo, int orientation,
+                   const char *file_name);
 int send_export(int client_id, int window, int type, const char *file_name);
-void send_create_eps(int client_id, int window, int type, int orientation, const char *file_name);
+int send_create_eps(int client_id, int window, int type, int orientation, const char *file_name);
 void get_box_from_plot(int client_id, int window);
 void get_line_from_plot(int client_id, int window);
 void get_dot_from_plot(int client_id, int window);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "base/staged_file.h"
 #include "draw/device.h"
@@ -238,5 +239,29 @@ int Plot_publish_file(const char *fresh, int held, char *name, size_t size);
 // ---- Error report of the hardcopy path -----------------------------------
 
 // Reports a failure of the drawing or hardcopy path (the message may hold
-// several lines). Returns 2 once the user has seen it.
+// several lines): in the modal error box when it can be shown, else as a
+// message (Plot_message). While an ErrorReportRoad lives, no box is shown:
+// the message is reported as a message and kept by the road. Returns 2.
 int do_error(const char *message);
+
+// The failures of a road that nobody may be at the screen for (a request
+// of a client, a command file): while one lives, do_error never waits on
+// the modal box, and the road keeps what do_error said, so that the
+// failure goes back the way the request came. Roads nest: the innermost
+// keeps the messages.
+class ErrorReportRoad {
+  public:
+    ErrorReportRoad();
+    ~ErrorReportRoad();
+    ErrorReportRoad(const ErrorReportRoad &) = delete;
+    ErrorReportRoad &operator=(const ErrorReportRoad &) = delete;
+    // What do_error said on this road, its messages one after the other.
+    const std::string &said() const { return said_; }
+    // True while some road lives.
+    static bool active();
+
+  private:
+    friend int do_error(const char *message);
+    ErrorReportRoad *outer_;
+    std::string said_;
+};

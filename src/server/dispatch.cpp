@@ -371,28 +371,46 @@ bool logo(const NetFrame *f)
 
 // ---- Output ------------------------------------------------------------------------
 
-// 89: kind 0 print through the client's spooler command, 1 PostScript
-// file, 2 image export, 3 EPS file at 15 cm.
-bool output(const NetFrame *f)
+// The messages of a failed output in one line: each line trimmed, the
+// empty ones left out.
+std::string one_line(const std::string &said)
 {
-    const int kind = net_int(f, 2);
-    if (kind < 0 || kind > 3)
-        return true;
-    if (kind == 2)
-        return Ard_net_image_export(f);
-    const float sent_size = net_float(f, 5);
-    if (kind != 3 && sent_size > kMaxPaperCm)
-        return false;
+    std::string line;
+    size_t at = 0;
+    while (at < said.size()) {
+        size_t end = said.find('\n', at);
+        if (end == std::string::npos)
+            end = said.size();
+        const size_t first = said.find_first_not_of(" \t", at);
+        if (first < end) {
+            const size_t last = said.find_last_not_of(" \t", end - 1);
+            if (!line.empty())
+                line += ' ';
+            line.append(said, first, last + 1 - first);
+        }
+        at = end + 1;
+    }
+    return line;
+}
+
+// Says a failure of an output on the server's output and gives it back.
+std::string said_failure(const std::string &text)
+{
+    std::printf("%s\n", text.c_str());
+    return text;
+}
+
+// A print through `command` (kind 0), a PostScript (1) or EPS (3) output:
+// "" once made, else what was not made and why. The failures of the
+// writing itself are those the device said (do_error), kept by the road.
+std::string postscript_output(const NetFrame *f, int kind, const char *command)
+{
     char name[1024];
-    char command[1024] = "";
     if (kind == 0) {
-        if (!copy_name(f, 4, command, sizeof command))
-            return false;
         Ard_strlcpy(name, "ArdenoTempPr");
     } else if (!copy_name(f, 4, name, sizeof name)) {
         const int err = errno;
-        std::printf("Unable to open/create: %s (%s)\n", Ard_visible(name).c_str(), Ard_error_text(err));
-        return true;
+        return said_failure("Unable to open/create: " + Ard_visible(name) + " (" + Ard_error_text(err) + ")");
     }
     Main_Logo.on = net_int(f, 1);
     const int w = select_window(f);
@@ -407,8 +425,8 @@ bool output(const NetFrame *f)
         temporary.emplace(name, ".ps", StagedFile::Numbered{});
         if (!temporary->made() || Ard_strlcpy(name, temporary->name().c_str(), sizeof name) >= sizeof name) {
             const int err = errno;
-            std::printf("Unable to open/create: %s.ps (%s)\n", Ard_visible(name).c_str(), Ard_error_text(err));
-            return true;
+            return said_failure("Unable to open/create: " + Ard_visible(name) + ".ps (" + Ard_error_text(err) +
+                                ")");
         }
     }
     // The name made for a page, held open: the page goes in through its
@@ -417,10 +435,9 @@ bool output(const NetFrame *f)
     if (kind != 0 && !(page ? Plot_reserve_file_name(name, kind == 3 ? ".eps" : ".ps", reserved)
                             : Plot_test_file_name(name, kind == 3 ? ".eps" : ".ps", 2))) {
         const int err = errno;
-        std::printf("Unable to open/create: %s (%s)\n", Ard_visible(name).c_str(), Ard_error_text(err));
-        return true;
+        return said_failure("Unable to open/create: " + Ard_visible(name) + " (" + Ard_error_text(err) + ")");
     }
-    const double size = kind == 3 ? 15.0 : sent_size > 0 ? sent_size : 15.0;
+    const double size = kind == 3 ? 15.0 : net_float(f, 5) > 0 ? net_float(f, 5) : 15.0;
     SQUARE = kind == 3 ? 0 : net_int(f, 7);
     if (NODISPLAYFROMNET2)
         Ftr_init_local_win();
@@ -429,23 +446,60 @@ bool output(const NetFrame *f)
     if (!PLOT_SETTING)
         EPS = kind == 3 ? 1 : 0;
     std::string taken;
+    const ErrorReportRoad road;
     const int written = Ftr_postprepfromnet(w, 1, size, name, net_int(f, 6), &taken);
     EPS = eps;
     // A page not written whole leaves nothing under the name made for it
     // (the file goes with `reserved`), and is said here; a plot's failure
     // was said where the plot was written.
     if (written != 0 || (reserved && !reserved->keep())) {
+        const int err = errno;
         if (page)
-            std::printf("%s\n", Ard_write_failed_text(name, errno).c_str());
-        return true;
+            return said_failure(Ard_write_failed_text(name, err));
+        const std::string said = one_line(road.said());
+        return said.empty() ? "window " + std::to_string(w) + ": " + Ard_visible(name) + " not written" : said;
     }
     if (!temporary)
-        return true;
+        return {};
     const int status = Ard_run_on_temporary(command, *temporary);
     if (status == ARD_COMMAND_NOT_RUN)
-        std::printf("%s\n", Ard_command_not_run_text(*temporary).c_str());
-    else if (status != 0)
-        std::printf("Print command failed: %s\n", Ard_visible(command).c_str());
+        return said_failure(Ard_command_not_run_text(*temporary));
+    if (status != 0)
+        return said_failure("Print command failed: " + Ard_visible(command));
+    return {};
+}
+
+// 89: kind 0 print through the client's spooler command, 1 PostScript
+// file, 2 image export, 3 EPS file at 15 cm. A client that puts 1 in field
+// 8 is answered with a frame 89 (Ard_net_answer_output); older clients send
+// 8 fields and get no answer.
+bool output(const NetFrame *f)
+{
+    const int kind = net_int(f, 2);
+    if (kind < 0 || kind > 3)
+        return true;
+    if (kind == 2)
+        return Ard_net_image_export(f);
+    const bool answered = net_fields_match(f, "i", 8) && net_int(f, 8) == 1;
+    if (kind != 3 && net_float(f, 5) > kMaxPaperCm) {
+        if (answered) {
+            char refused[128];
+            std::snprintf(refused, sizeof refused, "size %g cm refused (at most %g); nothing written",
+                          static_cast<double>(net_float(f, 5)), static_cast<double>(kMaxPaperCm));
+            Ard_net_answer_output(false, refused);
+        }
+        return false;
+    }
+    char command[1024] = "";
+    if (kind == 0 && !copy_name(f, 4, command, sizeof command)) {
+        if (answered)
+            Ard_net_answer_output(false, "print command longer than " + std::to_string(sizeof command - 1) +
+                                             " bytes; nothing printed");
+        return false;
+    }
+    const std::string failure = postscript_output(f, kind, command);
+    if (answered)
+        Ard_net_answer_output(failure.empty(), failure);
     return true;
 }
 
@@ -572,6 +626,9 @@ const char *Ard_net_request_name(int32_t code)
 void anal_network_stream(NetFrame *frame)
 {
     if (const Request *r = find_request(frame->command)) {
+        // Nobody may be at the screen for a client's request: a failure is
+        // never left waiting in a modal box.
+        const ErrorReportRoad road;
         if (!net_fields_match(frame, r->fields) || !r->handler(frame))
             std::printf("Ardeno_ob : request %d (%s) ignored: fields missing, mistyped or out of range\n",
                         static_cast<int>(r->code), r->name);

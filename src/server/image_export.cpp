@@ -63,9 +63,11 @@ void say_other_size(int w, const char *path)
                  w, aw, ah, Ard_visible(path).c_str(), width, height - 31, width, height);
 }
 
-void answer(bool written, const std::string &failure)
+}  // namespace
+
+void Ard_net_answer_output(bool made, const std::string &failure)
 {
-    int32_t status = written ? 1 : 0;
+    int32_t status = made ? 1 : 0;
     init_trame(&param);
     param.command = NET_OUTPUT;
     param.nfield = 2;
@@ -74,6 +76,8 @@ void answer(bool written, const std::string &failure)
     send_trame(0, &param);
     init_trame(&param);
 }
+
+namespace {
 
 // What stands in the way of the export, or "" once it is written.
 std::string export_failure(int w, int format, const char *typed)
@@ -122,6 +126,6 @@ bool Ard_net_image_export(const NetFrame *f)
     net_copy_text(f, 4, typed, sizeof typed);
     const std::string failure = export_failure(w, net_int(f, 3), typed);
     if (net_fields_match(f, "i", 8) && net_int(f, 8) == 1)
-        answer(failure.empty(), failure);
+        Ard_net_answer_output(failure.empty(), failure);
     return true;
 }

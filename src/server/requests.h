@@ -7,6 +7,7 @@
 #include "netframe/net_frame.h"
 
 #include <cstdint>
+#include <string>
 
 // ---- Checked field access -------------------------------------------------
 
@@ -117,6 +118,10 @@ bool Ard_net_scattered_surface(const NetFrame *frame);  // 66
 bool Ard_net_build_surface(const NetFrame *frame);      // 120
 bool Ard_net_view3d(const NetFrame *frame);             // 86
 bool Ard_net_image_export(const NetFrame *frame);       // 89, kind 2
+// The answer frame 89 to an output request that asked for one (field 8
+// 1): field 0 1 when the output was made, else 0; field 1 what was not
+// made and why, in one line (empty when made).
+void Ard_net_answer_output(bool made, const std::string &failure);
 // The size request 47 used for a window: an image export of a window whose
 // drawing area is not that size less 31 pixels of menu bar says the size
 // written.

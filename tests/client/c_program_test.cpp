@@ -7,6 +7,7 @@
 
 #include "support/ghostscript.h"
 #include "support/process.h"
+#include "support/unwritable_folders.h"
 #include "support/xvfb.h"
 
 #include <array>
@@ -111,12 +112,13 @@ protected:
     // Runs the program; it returns once the server it started has ended too
     // (the server shares its output).
     ardeno_test::RunResult run(const std::string &mode, const std::string &display,
-                               const std::string &program = "c_user", const std::vector<std::string> &more = {})
+                               const std::string &program = "c_user", const std::vector<std::string> &more = {},
+                               int timeout_seconds = 120)
     {
         ardeno_test::RunOptions opt;
         opt.env["HOME"] = home_.path();
         opt.env["DISPLAY"] = display;
-        opt.timeout_seconds = 120;
+        opt.timeout_seconds = timeout_seconds;
         const std::string server = ARDENO_OB_PROGRAM;
         std::vector<std::string> argv{prefix_.file(program), server.substr(0, server.rfind('/')), mode};
         argv.insert(argv.end(), more.begin(), more.end());
@@ -560,4 +562,72 @@ TEST_F(CProgram, ExportThatCannotBeMadeFailsWithOneLine)
     }
 }
 
+// An output into a folder that cannot take it is a failure the program
+// sees at once, with a display on the server's side or without: each call
+// returns 0 after one line of the library naming the call, the file and the
+// reason, no file is left behind, and the program ends within its time
+// (nothing waits for somebody at the server's screen). Images need a
+// display: headless, they fail for that reason first.
+TEST_F(CProgram, OutputIntoAFolderThatCannotTakeItFailsWithOneLine)
+{
+    ASSERT_TRUE(build("c_outputs"));
+    ardeno_test::TempDir scratch;
+    ardeno_test::make_full_and_read_only(scratch.file("full"), scratch.file("closed"));
+    if (HasFatalFailure())
+        return;
+    const auto folders = ardeno_test::unwritable_folders(scratch.path());
+    struct Kind {
+        const char *kind;
+        const char *call;
+        const char *file;   // as the library's line names it
+    } kinds[] = {
+        {"ps", "send_create_ps", "out-ps.ps"},
+        {"eps", "send_create_eps", "out-eps.eps"},
+        {"gif", "send_export", "out-gif"},
+        {"tif", "send_export", "out-tif"},
+    };
+    for (const char *mode : {"headless", "display"}) {
+        SCOPED_TRACE(mode);
+        std::string display;
+        if (std::string(mode) == "display") {
+            ARDENO_NEED_DISPLAY(disp, 24);
+            display = disp;
+        }
+        std::vector<std::string> args;
+        for (const auto &folder : folders)
+            for (const Kind &k : kinds)
+                args.push_back(std::string(k.kind) + ":" + folder.path);
+        const auto r = run(mode, display, "c_outputs", args, 40);
+        const std::string all = r.out + r.err;
+        EXPECT_FALSE(r.timed_out) << "the program waits for the server: " << all;
+        EXPECT_EQ(r.status, 0) << all;
+        EXPECT_NE(r.out.find("c_outputs: done\n"), std::string::npos) << all;
+        std::vector<std::string> library_lines;
+        std::istringstream lines(r.err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("Ardeno : ", 0) == 0)
+                library_lines.push_back(line);
+        for (const auto &folder : folders) {
+            for (const Kind &k : kinds) {
+                const std::string c = std::string(k.kind) + ":" + folder.path;
+                SCOPED_TRACE(c);
+                EXPECT_NE(r.out.find("c_outputs: " + c + " -> 0\n"), std::string::npos) << all;
+                const bool image = k.kind[0] == 'g' || k.kind[0] == 't';
+                const std::string reason =
+                    !image ? folder.reason : std::string(mode) == "headless" ? "needs a display" : "";
+                const std::string name = folder.path + "/" + k.file;
+                size_t found = 0;
+                for (const std::string &line : library_lines)
+                    if (line.rfind(std::string("Ardeno : ") + k.call + ": ", 0) == 0 &&
+                        line.find(name) != std::string::npos && line.find(reason) != std::string::npos)
+                        ++found;
+                EXPECT_EQ(found, 1u) << "one line with the name and the reason: " << r.err;
+            }
+            const std::vector<std::string> left = ardeno_test::left_in(folder.path);
+            EXPECT_TRUE(left.empty()) << left.front();
+        }
+        EXPECT_EQ(library_lines.size(), folders.size() * std::size(kinds)) << r.err;
+    }
+    ardeno_test::unmount_folders(scratch.file("full"), scratch.file("closed"));
+}
 }  // namespace

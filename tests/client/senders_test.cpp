@@ -507,7 +507,7 @@ TEST_F(ClientSenders, Output)
 {
     for (const char *shell : {static_cast<const char *>(nullptr), "", "x"}) {
         const Frame f = frame_of([&] { send_print(kId, 1, 12, 2, 1, 1, 0, shell); });
-        ASSERT_EQ(f.fields.size(), 8u);
+        ASSERT_EQ(f.fields.size(), 9u);
         EXPECT_EQ(f.fields[2].i(), 0);
         EXPECT_EQ(f.fields[4].text(), std::string("lp \0", 4));
     }
@@ -521,11 +521,7 @@ TEST_F(ClientSenders, Output)
 
     const Frame tiff = frame_of([] { send_export(kId, 1, 1, "a.tif"); });
     EXPECT_EQ(tiff.command, NET_OUTPUT);
-    // The eight fields of every output request, and the export's ninth:
-    // 1, answer it.
     ASSERT_EQ(tiff.fields.size(), 9u);
-    EXPECT_EQ(tiff.fields[8].type, NET_INT);
-    EXPECT_EQ(tiff.fields[8].i(), 1);
     EXPECT_EQ(tiff.fields[1].i(), 1);
     EXPECT_EQ(tiff.fields[2].i(), 2);
     EXPECT_EQ(tiff.fields[3].i(), 1);
@@ -543,6 +539,13 @@ TEST_F(ClientSenders, Output)
     EXPECT_EQ(ps.fields[2].i(), 1);
     EXPECT_EQ(ps.fields[4].text(), std::string("p.ps\0", 5));
     EXPECT_EQ(ps.fields[7].i(), 1);
+
+    // The eight fields of every output request, and a ninth: 1, answer it.
+    for (const Frame *f : {&lpr, &tiff, &eps, &ps}) {
+        ASSERT_EQ(f->fields.size(), 9u);
+        EXPECT_EQ(f->fields[8].type, NET_INT);
+        EXPECT_EQ(f->fields[8].i(), 1);
+    }
 }
 
 // A PostScript size the server would drop without a word (above 1000 cm,
@@ -722,10 +725,10 @@ TEST_F(ClientSenders, WhichSendersWaitAndWhen)
         const char *events;
     } cases[] = {
         {"cell", [] { send_draw_cell(kId, 1, 1, 1, 5, 5, 2, 0, 0); }, "QF90"},
-        {"print", [] { send_print(kId, 1, 10, 2, 0, 0, 0, "lp"); }, "QF89"},
-        {"ps", [] { send_create_ps(kId, 1, 10, 2, 0, 0, 0, "a.ps"); }, "QF89"},
+        {"print", [] { send_print(kId, 1, 10, 2, 0, 0, 0, "lp"); }, "QF89Q"},
+        {"ps", [] { send_create_ps(kId, 1, 10, 2, 0, 0, 0, "a.ps"); }, "QF89Q"},
         {"export", [] { send_export(kId, 1, 0, "a.gif"); }, "QF89Q"},
-        {"eps", [] { send_create_eps(kId, 1, 2, 0, "a.eps"); }, "QF89"},
+        {"eps", [] { send_create_eps(kId, 1, 2, 0, "a.eps"); }, "QF89Q"},
         {"grid", [&] { send_datasurf(kId, 1, 3, 2, 0, 1, 0, 1, a.data, 0, a.cont, a.color, a.style, a.mark,
                                      a.label, a.add, 0, 1, a.pix, 0, a.lut, a.lut, a.lut, 0, "", 0); }, "QF49"},
         {"grid width 0", [&] { send_datasurf(kId, 1, 0, 2, 0, 1, 0, 1, a.data, 0, a.cont, a.color, a.style,
@@ -751,55 +754,81 @@ TEST_F(ClientSenders, WhichSendersWaitAndWhen)
         EXPECT_EQ(events_of(c.call), c.events) << c.name;
 }
 
-// What send_export returns and says, by the server's answer: none (a
-// server of an older version) counts as written, as before; an answer
-// that the file was written returns 1 silently; one that it was not
-// returns 0 after one line with the server's words, shown as the
-// program's own messages show outside text: control bytes, C1 controls
-// (as characters and as bytes), marks of text direction, characters of no
-// width and bytes that are no UTF-8 escaped, letters of any script kept.
-TEST_F(ClientSenders, ExportReturnsAndSaysWhatTheServerAnswers)
+// What each output call returns and says, by the server's answer: none (a
+// server of an older version) counts as made, as before; an answer that
+// the output was made returns 1 silently; one that it was not returns 0
+// after one line naming the call, with the server's words (or the call's
+// own when the server gave none), shown as the program's own messages show
+// outside text: control bytes, C1 controls (as characters and as bytes),
+// marks of text direction, characters of no width and bytes that are no
+// UTF-8 escaped, letters of any script kept.
+TEST_F(ClientSenders, OutputCallsReturnAndSayWhatTheServerAnswers)
 {
+    struct Call {
+        const char *name;
+        int (*call)(int id);
+        const char *none;   // the line's words for an answer without any
+    } calls[] = {
+        {"send_export", [](int id) { return send_export(id, 1, 0, "a"); }, "the server wrote no image"},
+        {"send_create_ps", [](int id) { return send_create_ps(id, 1, 10, 2, 0, 0, 0, "a"); },
+         "the server wrote no PostScript file"},
+        {"send_create_eps", [](int id) { return send_create_eps(id, 1, 2, 0, "a"); },
+         "the server wrote no EPS file"},
+        {"send_print", [](int id) { return send_print(id, 1, 10, 2, 0, 0, 0, "lpr"); },
+         "the server printed nothing"},
+    };
     struct Case {
         const char *answer;   // STUB_EXPORT, null for none
         int result;
-        const char *said;
+        const char *said;     // after "Ardeno : CALL: "; null for nothing
     } cases[] = {
-        {nullptr, 1, ""},
-        {"1:", 1, ""},
-        {"0:image export needs a display; a not written", 0,
-         "Ardeno : send_export: image export needs a display; a not written\n"},
-        {"0:", 0, "Ardeno : send_export: the server wrote no image\n"},
-        {"0:bad\033[2Jname", 0, "Ardeno : send_export: bad\\033[2Jname\n"},
-        {"0:a\001b\nc\td\re\\f", 0, "Ardeno : send_export: a\\001b\\nc\\td\\re\\\\f\n"},
-        {"0:del\177", 0, "Ardeno : send_export: del\\177\n"},
-        {"0:c1 \xc2\x85 \xc2\x9b" "2J", 0, "Ardeno : send_export: c1 \\u0085 \\u009b2J\n"},
-        {"0:raw \x85 \x9b" "2J \x80\x9f", 0, "Ardeno : send_export: raw \\x85 \\x9b2J \\x80\\x9f\n"},
+        {nullptr, 1, nullptr},
+        {"1:", 1, nullptr},
+        {"0:image export needs a display; a not written", 0, "image export needs a display; a not written\n"},
+        {"0:Unable to write: /full/a.ps (No space left on device)", 0,
+         "Unable to write: /full/a.ps (No space left on device)\n"},
+        {"0:", 0, ""},
+        {"0:bad\033[2Jname", 0, "bad\\033[2Jname\n"},
+        {"0:a\001b\nc\td\re\\f", 0, "a\\001b\\nc\\td\\re\\\\f\n"},
+        {"0:del\177", 0, "del\\177\n"},
+        {"0:c1 \xc2\x85 \xc2\x9b" "2J", 0, "c1 \\u0085 \\u009b2J\n"},
+        {"0:raw \x85 \x9b" "2J \x80\x9f", 0, "raw \\x85 \\x9b2J \\x80\\x9f\n"},
         {"0:\xe2\x80\xae" "fig.gif \xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", 0,
-         "Ardeno : send_export: \\u202efig.gif \\u202a\\u202b\\u202c\\u202d\n"},
+         "\\u202efig.gif \\u202a\\u202b\\u202c\\u202d\n"},
         {"0:\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9 \xe2\x80\x8e\xe2\x80\x8f \xd8\x9c", 0,
-         "Ardeno : send_export: \\u2066\\u2067\\u2068\\u2069 \\u200e\\u200f \\u061c\n"},
+         "\\u2066\\u2067\\u2068\\u2069 \\u200e\\u200f \\u061c\n"},
         {"0:a\xe2\x80\x8b" "b\xe2\x80\x8c" "c\xe2\x80\x8d" "d\xe2\x81\xa0" "e\xef\xbb\xbf", 0,
-         "Ardeno : send_export: a\\u200bb\\u200cc\\u200dd\\u2060e\\ufeff\n"},
+         "a\\u200bb\\u200cc\\u200dd\\u2060e\\ufeff\n"},
         {"0:bad \xff \xc3 \xc0\xaf \xed\xa0\x80 end\xe2\x80", 0,
-         "Ardeno : send_export: bad \\xff \\xc3 \\xc0\\xaf \\xed\\xa0\\x80 end\\xe2\\x80\n"},
+         "bad \\xff \\xc3 \\xc0\\xaf \\xed\\xa0\\x80 end\\xe2\\x80\n"},
         {"0:\xc3\xa9" "crit \xc3\xa0 Besan\xc3\xa7on, \xce\xb1\xce\xb2, \xe6\x97\xa5\xe6\x9c\xac, \xf0\x9f\x93\x88", 0,
-         "Ardeno : send_export: \xc3\xa9" "crit \xc3\xa0 Besan\xc3\xa7on, \xce\xb1\xce\xb2, \xe6\x97\xa5\xe6\x9c\xac, "
+         "\xc3\xa9" "crit \xc3\xa0 Besan\xc3\xa7on, \xce\xb1\xce\xb2, \xe6\x97\xa5\xe6\x9c\xac, "
          "\xf0\x9f\x93\x88\n"},
     };
     int id = kId + 10;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.answer ? c.answer : "no answer");
-        forget_record();
-        if (c.answer)
-            setenv("STUB_EXPORT", c.answer, 1);
-        ASSERT_EQ(start_stub(++id), 1);
-        unsetenv("STUB_EXPORT");
-        values("hello:", "hello:");
+    for (const Call &call : calls) {
+        SCOPED_TRACE(call.name);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.answer ? c.answer : "no answer");
+            forget_record();
+            if (c.answer)
+                setenv("STUB_EXPORT", c.answer, 1);
+            ASSERT_EQ(start_stub(++id), 1);
+            unsetenv("STUB_EXPORT");
+            values("hello:", "hello:");
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(call.call(id), c.result);
+            const std::string expected = !c.said    ? ""
+                                         : *c.said ? std::string("Ardeno : ") + call.name + ": " + c.said
+                                                   : std::string("Ardeno : ") + call.name + ": " + call.none + "\n";
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+            EXPECT_GE(get_socket(id), 0) << "the connection stays";
+            clear_client(id);
+        }
+        // Without a connection nothing is sent and nothing written.
         testing::internal::CaptureStderr();
-        EXPECT_EQ(send_export(id, 1, 0, "a"), c.result);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
-        EXPECT_GE(get_socket(id), 0) << "the connection stays";
+        EXPECT_EQ(call.call(kId + 99), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     }
     // The longest answer of bytes that each take an escape of four is still
     // one line, cut before an escape that would not fit whole.
@@ -820,8 +849,6 @@ TEST_F(ClientSenders, ExportReturnsAndSaysWhatTheServerAnswers)
     EXPECT_EQ(shown.size() % 4, 0u);
     for (size_t at = 0; at + 4 <= shown.size(); at += 4)
         ASSERT_EQ(shown.substr(at, 4), "\\x9b") << at;
-    // Without a connection nothing is sent and nothing written.
-    EXPECT_EQ(send_export(kId + 99, 1, 0, "a"), 0);
 }
 
 TEST_F(ClientSenders, WaitingSenderWritesOnlyOnceTheServerIsIdle)
@@ -840,7 +867,7 @@ TEST_F(ClientSenders, WaitingSenderWritesOnlyOnceTheServerIsIdle)
             events += "Q";
         else if (l.rfind("frame:", 0) == 0)
             events += "F" + l.substr(6);
-    EXPECT_EQ(events, "QQF89F17");
+    EXPECT_EQ(events, "QQF89QF17");
 }
 
 TEST_F(ClientSenders, AFailedWriteStopsLaterRequests)

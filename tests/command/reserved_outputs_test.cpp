@@ -4,6 +4,8 @@
 // through the file it made, never through its name opened again, and a
 // write that fails leaves no file and says the file and the reason
 // (ardeno_test::check_reserved_names_taken, check_unwritable_folders).
+// The program itself, run on a command file with a display and without,
+// says each output it cannot write in one line and ends.
 #include <gtest/gtest.h>
 
 #include "app/extract_dialog.h"
@@ -14,9 +16,12 @@
 #include "draw/windows.h"
 #include "print/ps_device.h"
 #include "support/reserved_outputs.h"
+#include "support/unwritable_folders.h"
+#include "support/xvfb.h"
 
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -119,6 +124,62 @@ TEST_F(ReservedOutputs, AFolderThatCannotTakeTheOutputKeepsNoPartOfIt)
     for (ardeno_test::ReservedRoad &road : plot_roads())
         all.push_back(std::move(road));
     ardeno_test::check_unwritable_folders(all, dir_.path());
+}
+
+// The program on command files whose plot, EPS plot and page of cells go
+// to a full disk, a read-only folder and a missing one: with a display as
+// without, it ends by itself (nothing waits for somebody at the screen)
+// and says each file with its reason once; no file is left.
+TEST(ProgramOutputs, CommandFileOutputsThatCannotBeWrittenAreSaidOnceAndTheRunEnds)
+{
+    ardeno_test::TempDir scratch, home;
+    ardeno_test::make_full_and_read_only(scratch.file("full"), scratch.file("closed"));
+    if (HasFatalFailure())
+        return;
+    const auto folders = ardeno_test::unwritable_folders(scratch.path());
+    ardeno_test::write_file(home.file("d.txt"), "1 2\n2 3\n3 5\n4 4\n");
+    // One command file for each kind: an EPS output makes every output of
+    // its file EPS.
+    std::string plot, eps, page;
+    for (const auto &folder : folders) {
+        plot += "ReadFile \"d.txt\"\nSendToFile File=\"" + folder.path + "/plot\"\n";
+        eps += "ReadFile \"d.txt\"\nSendToEPSFile File=\"" + folder.path + "/plot\"\n";
+        page += "ReadFile \"d.txt\"\nDrawCell 2 2 8 6\nSendToFile File=\"" + folder.path + "/page\"\n";
+    }
+    ardeno_test::write_file(home.file("plot.com"), plot);
+    ardeno_test::write_file(home.file("eps.com"), eps);
+    ardeno_test::write_file(home.file("page.com"), page);
+    for (const bool with_display : {false, true}) {
+        SCOPED_TRACE(with_display ? "with a display" : "without a display");
+        std::string display;
+        if (with_display) {
+            ARDENO_NEED_DISPLAY(disp, 24);
+            display = disp;
+        }
+        ardeno_test::RunOptions opt;
+        opt.cwd = home.path();
+        opt.env["HOME"] = home.path();
+        opt.env["TMPDIR"] = home.path();
+        opt.env["DISPLAY"] = display;
+        opt.timeout_seconds = 40;
+        const auto r = ardeno_test::run({ardeno_test::program_path(), "plot.com", "eps.com", "page.com"}, opt);
+        const std::string said = r.out + r.err;
+        EXPECT_FALSE(r.timed_out) << said;
+        for (const auto &folder : folders) {
+            for (const char *leaf : {"plot.ps", "plot.eps", "page.ps"}) {
+                SCOPED_TRACE(leaf);
+                const std::string name = folder.path + "/" + leaf;
+                size_t lines = 0;
+                std::istringstream text(said);
+                for (std::string line; std::getline(text, line);)
+                    lines += line.find(name) != std::string::npos && line.find(folder.reason) != std::string::npos;
+                EXPECT_EQ(lines, 1u) << said;
+            }
+            const std::vector<std::string> left = ardeno_test::left_in(folder.path);
+            EXPECT_TRUE(left.empty()) << left.front();
+        }
+    }
+    ardeno_test::unmount_folders(scratch.file("full"), scratch.file("closed"));
 }
 
 }  // namespace

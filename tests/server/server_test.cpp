@@ -11,6 +11,7 @@
 #include "support/needs.h"
 #include "support/process.h"
 #include "support/reserved_outputs.h"
+#include "support/unwritable_folders.h"
 #include "support/xvfb.h"
 #include "server_run.h"
 #include "sibling_frames.h"
@@ -570,6 +571,48 @@ struct ExportAnswerCase {
     const char *text;   // the answer's field 1, the folder's path left out
 };
 
+// What the server answered to an output request: the frames 89 read
+// while it was queried until nothing else was in progress (one query may
+// be served while an export opens its window), and the last one's fields.
+struct OutputAnswer {
+    bool served = false;   // every query answered
+    int answers = 0;
+    int32_t written = -1;
+    std::string text;
+};
+
+static OutputAnswer output_answer(ServerRun &s, const Fields &request)
+{
+    OutputAnswer a;
+    EXPECT_TRUE(s.send(NET_OUTPUT, request));
+    int in_progress = 0;
+    do {
+        if (!s.send(NET_WAITINGFRAME)) {
+            ADD_FAILURE() << "the query did not go out";
+            return a;
+        }
+        for (int32_t command = 0; command != NET_WAITINGFRAME;) {
+            if (!s.receive_with(&command, [&](const NetFrame &f) {
+                    if (f.command == NET_WAITINGFRAME && f.nfield == 1)
+                        std::memcpy(&in_progress, f.field[0].data, 4);
+                    if (f.command != NET_OUTPUT)
+                        return;
+                    ++a.answers;
+                    if (f.nfield == 2 && f.field[0].type == NET_INT && f.field[1].type == NET_TEXT) {
+                        std::memcpy(&a.written, f.field[0].data, 4);
+                        const auto *chars = static_cast<const char *>(f.field[1].data);
+                        a.text.assign(chars, strnlen(chars, static_cast<size_t>(f.field[1].count)));
+                    }
+                })) {
+                ADD_FAILURE() << "no reply to the query: the server is held";
+                return a;
+            }
+        }
+    } while (in_progress > 1);
+    a.served = true;
+    return a;
+}
+
 static void expect_export_answers(ServerRun &s, const ardeno_test::TempDir &dir,
                                   const std::vector<ExportAnswerCase> &cases)
 {
@@ -578,38 +621,16 @@ static void expect_export_answers(ServerRun &s, const ardeno_test::TempDir &dir,
         Fields request = image_export(c.window, c.format, dir.file(c.name));
         if (c.ask)
             request.i(1);
-        ASSERT_TRUE(s.send(NET_OUTPUT, request));
-        // Queries until the server has nothing else in progress (one may be
-        // served while the export opens its window), the answer read on
-        // the way.
-        int answers = 0, in_progress = 0;
-        int32_t written = -1;
-        std::string text;
-        do {
-            ASSERT_TRUE(s.send(NET_WAITINGFRAME));
-            for (int32_t command = 0; command != NET_WAITINGFRAME;) {
-                ASSERT_TRUE(s.receive_with(&command, [&](const NetFrame &f) {
-                    if (f.command == NET_WAITINGFRAME && f.nfield == 1)
-                        std::memcpy(&in_progress, f.field[0].data, 4);
-                    if (f.command != NET_OUTPUT)
-                        return;
-                    ++answers;
-                    if (f.nfield == 2 && f.field[0].type == NET_INT && f.field[1].type == NET_TEXT) {
-                        std::memcpy(&written, f.field[0].data, 4);
-                        const auto *chars = static_cast<const char *>(f.field[1].data);
-                        text.assign(chars, strnlen(chars, static_cast<size_t>(f.field[1].count)));
-                    }
-                }));
-            }
-        } while (in_progress > 1);
-        EXPECT_EQ(answers, c.written < 0 ? 0 : 1);
+        OutputAnswer a = output_answer(s, request);
+        ASSERT_TRUE(a.served);
+        EXPECT_EQ(a.answers, c.written < 0 ? 0 : 1);
         if (c.written < 0)
             continue;
-        EXPECT_EQ(written, c.written);
+        EXPECT_EQ(a.written, c.written);
         const std::string folder = dir.path() + "/";
-        for (size_t at; (at = text.find(folder)) != std::string::npos;)
-            text.erase(at, folder.size());
-        EXPECT_EQ(text, c.text);
+        for (size_t at; (at = a.text.find(folder)) != std::string::npos;)
+            a.text.erase(at, folder.size());
+        EXPECT_EQ(a.text, c.text);
     }
 }
 
@@ -650,6 +671,93 @@ TEST(DisplayServer, ImageExportAnswersWhenAsked)
     s.wait_exit();
 }
 
+// PostScript outputs that cannot be written, a plot, an EPS plot and a
+// page of cells into a full disk, a read-only folder and a missing one,
+// and a command block that writes there: with a display on the server's
+// side, where nobody may be at the screen, and without. An output that
+// asks (field 8 set to 1) is answered at once with 0 and, in one line, the
+// file and the reason; one that does not ask (as older clients send it)
+// gets no answer, and the server goes on serving after each of them.
+// The folders are made before the server starts, so that it sees them.
+static void expect_failed_outputs_answered(ServerRun &s, const std::string &scratch)
+{
+    ASSERT_TRUE(s.accept_server()) << s.output();
+    ASSERT_TRUE(s.send(NET_HELLO));
+    ASSERT_TRUE(s.send(NET_DATA, curve(1)));
+    struct Output {
+        const char *what;
+        int kind;
+        bool page;
+        const char *leaf;
+    } outputs[] = {
+        {"plot", 1, false, "plot.ps"},
+        {"EPS plot", 3, false, "plot.eps"},
+        {"page of cells", 1, true, "page.ps"},
+    };
+    for (const auto &folder : ardeno_test::unwritable_folders(scratch)) {
+        SCOPED_TRACE(folder.path);
+        for (const Output &o : outputs) {
+            SCOPED_TRACE(o.what);
+            const std::string stem(o.leaf, std::strchr(o.leaf, '.'));
+            for (const bool ask : {true, false}) {
+                SCOPED_TRACE(ask ? "asked" : "not asked");
+                if (o.page) {
+                    ASSERT_TRUE(s.send(NET_PAGECELL, Fields().i(1).f(1).f(2).f(9).f(8).i(2).i(0).i(0)));
+                }
+                Fields request = output(1, 0, o.kind, folder.path + "/" + stem);
+                if (ask)
+                    request.i(1);
+                const OutputAnswer a = output_answer(s, request);
+                ASSERT_TRUE(a.served);
+                EXPECT_EQ(a.answers, ask ? 1 : 0);
+                if (!ask)
+                    continue;
+                EXPECT_EQ(a.written, 0);
+                EXPECT_NE(a.text.find(folder.path + "/" + o.leaf), std::string::npos) << a.text;
+                EXPECT_NE(a.text.find(folder.reason), std::string::npos) << a.text;
+                EXPECT_EQ(a.text.find('\n'), std::string::npos) << a.text;
+            }
+        }
+        for (const char *command : {"SendToFile", "SendToEPSFile"}) {
+            SCOPED_TRACE(command);
+            ASSERT_TRUE(s.send(NET_COMMANDBLOCK,
+                               Fields().i(1).t(std::string(command) + " File=\"" + folder.path + "/block\"\n")));
+            ASSERT_EQ(waiting_frames(s), 1) << "the server is held after the command block";
+        }
+        const std::vector<std::string> left = ardeno_test::left_in(folder.path);
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+    ASSERT_TRUE(s.send(NET_EXIT));
+    s.wait_exit();
+}
+
+TEST(HeadlessServer, FailedOutputsAnswerAtOnce)
+{
+    ardeno_test::TempDir scratch;
+    ardeno_test::make_full_and_read_only(scratch.file("full"), scratch.file("closed"));
+    if (HasFatalFailure())
+        return;
+    {
+        Headless h;
+        expect_failed_outputs_answered(h.s, scratch.path());
+    }
+    ardeno_test::unmount_folders(scratch.file("full"), scratch.file("closed"));
+}
+
+TEST(DisplayServer, FailedOutputsAnswerAtOnce)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ardeno_test::TempDir dir, scratch;
+    ardeno_test::make_full_and_read_only(scratch.file("full"), scratch.file("closed"));
+    if (HasFatalFailure())
+        return;
+    {
+        ServerRun s({"PORT", "127.0.0.1"}, disp, dir.path());
+        expect_failed_outputs_answered(s, scratch.path());
+    }
+    ardeno_test::unmount_folders(scratch.file("full"), scratch.file("closed"));
+}
+
 TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
 {
     Headless h;
@@ -666,6 +774,57 @@ TEST(HeadlessServer, PrintRunsSpoolerOnTemporaryFile)
     EXPECT_FALSE(exists(h.dir.file(name))) << name;
     EXPECT_FALSE(exists(name)) << name;
     h.end();
+}
+
+// A print whose temporary file cannot be written (the server's folder a
+// full disk or read-only) is answered at once with 0 and the reason, with
+// a display as without; the spooler command is not run, and a command that
+// fails, or one too long to be taken, is answered with 0 too.
+TEST(DisplayServer, FailedPrintAnswersAtOnce)
+{
+    ARDENO_NEED_DISPLAY(disp, 24);
+    ardeno_test::TempDir scratch, scripts;
+    ardeno_test::make_full_and_read_only(scratch.file("full"), scratch.file("closed"));
+    if (HasFatalFailure())
+        return;
+    ardeno_test::write_file(scripts.file("capture.sh"), "cp \"$1\" '" + scripts.file("captured.ps") + "'\n");
+    ardeno_test::write_file(scripts.file("fails.sh"), "exit 3\n");
+    struct Case {
+        std::string folder, command;
+        int written;
+        const char *said;
+    } cases[] = {
+        {scratch.file("full"), "sh " + scripts.file("capture.sh"), 0, "No space left on device"},
+        {scratch.file("closed"), "sh " + scripts.file("capture.sh"), 0, "Read-only file system"},
+        {scripts.path(), "sh " + scripts.file("fails.sh"), 0, "Print command failed"},
+        {scripts.path(), "sh " + scripts.file("capture.sh") + std::string(1100, ' '), 0,
+         "print command longer than 1023 bytes; nothing printed"},
+        {scripts.path(), "sh " + scripts.file("capture.sh"), 1, ""},
+    };
+    for (const std::string &display : {std::string(), disp}) {
+        SCOPED_TRACE(display.empty() ? "headless" : "display");
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.folder + ": " + c.command);
+            unlink(scripts.file("captured.ps").c_str());
+            ServerRun s(display.empty() ? std::vector<std::string>{"-NODISPLAY2", "PORT", "127.0.0.1"}
+                                        : std::vector<std::string>{"PORT", "127.0.0.1"},
+                        display, c.folder);
+            ASSERT_TRUE(s.accept_server()) << s.output();
+            ASSERT_TRUE(s.send(NET_HELLO));
+            ASSERT_TRUE(s.send(NET_DATA, curve(1)));
+            const OutputAnswer a = output_answer(s, output(1, 0, 0, c.command).i(1));
+            ASSERT_TRUE(a.served);
+            EXPECT_EQ(a.answers, 1);
+            EXPECT_EQ(a.written, c.written);
+            EXPECT_NE(a.text.find(c.said), std::string::npos) << a.text;
+            EXPECT_EQ(exists(scripts.file("captured.ps")), c.written == 1 && c.command.find("capture") != std::string::npos);
+            for (const std::string &left : ardeno_test::left_in(c.folder))
+                EXPECT_EQ(left.find("ArdenoTempPr"), std::string::npos) << left;
+            ASSERT_TRUE(s.send(NET_EXIT));
+            s.wait_exit();
+        }
+    }
+    ardeno_test::unmount_folders(scratch.file("full"), scratch.file("closed"));
 }
 
 TEST(HeadlessServer, CommandBlockRuns)

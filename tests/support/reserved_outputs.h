@@ -10,9 +10,9 @@
 
 #include "base/staged_file.h"
 #include "support/process.h"
+#include "support/unwritable_folders.h"
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,15 +177,6 @@ inline void check_reserved_names_taken(const std::vector<ReservedRoad> &roads, c
     }
 }
 
-// A folder a test can fill: a tmpfs of 64 kB mounted in a mount namespace
-// of the test's own (so nothing of it is seen outside the process), or,
-// where mounting is refused, nothing (the caller then fails loudly).
-inline bool mount_small_tmpfs(const std::string &at, const char *options)
-{
-    static bool unshared = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    return unshared && mount("tmpfs", at.c_str(), "tmpfs", 0, options) == 0;
-}
-
 // The folders that cannot take a road's output, and the reason each is
 // said with: a full disk, a read-only folder, a missing folder, a FIFO and
 // a file where the folder should be. No file of the road is left in any,
@@ -197,22 +188,9 @@ inline void check_unwritable_folders(const std::vector<ReservedRoad> &roads, con
     using namespace reserved_detail;
     namespace fs = std::filesystem;
     const std::string full = scratch + "/full", closed = scratch + "/closed";
-    for (const std::string &dir : {full, closed})
-        ASSERT_TRUE(fs::create_directory(dir));
-    if (!mount_small_tmpfs(full, "size=64k") || !mount_small_tmpfs(closed, "size=64k")) {
-        FAIL() << "cannot mount a small tmpfs (" << std::strerror(errno)
-               << "): the full disk and the read-only folder need one (root, CAP_SYS_ADMIN)";
-    }
-    ASSERT_EQ(mount(nullptr, closed.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0) << std::strerror(errno);
-    // Every block of the small disk taken.
-    {
-        const int fd = open((full + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-        ASSERT_GE(fd, 0);
-        const std::string block(4096, 'f');
-        while (write(fd, block.data(), block.size()) > 0) {
-        }
-        close(fd);
-    }
+    make_full_and_read_only(full, closed);
+    if (::testing::Test::HasFatalFailure())
+        return;
     write_file(scratch + "/plain", "plain\n");
     ASSERT_EQ(mkfifo((scratch + "/fifo").c_str(), 0644), 0);
     struct Case {
@@ -262,8 +240,7 @@ inline void check_unwritable_folders(const std::vector<ReservedRoad> &roads, con
         EXPECT_GT(fs::file_size(folder + "/" + stem + "02" + ext), 0u);
         fs::remove_all(folder);
     }
-    umount(full.c_str());
-    umount(closed.c_str());
+    unmount_folders(full, closed);
 }
 
 }  // namespace ardeno_test

@@ -79,6 +79,44 @@ TEST(ErrorBox, WithoutDisplayTheMessageGoesToStandardOutput)
     EXPECT_EQ(out.find("XCreate"), std::string::npos);
 }
 
+// On the road of a request nobody may be at the screen for, do_error never
+// asks for the box: the message goes to the message report and is kept by
+// the innermost road; outside any road the box is asked for again.
+TEST(ErrorBox, ARoadShowsNoBoxAndKeepsTheMessage)
+{
+    static int boxes;
+    boxes = 0;
+    const ShellHooks saved = shell_hooks;
+    const int saved_nodisplay = NODISPLAY;
+    NODISPLAY = 0;
+    shell_hooks.show_error_box = [](const char *) { return ++boxes > 0; };
+    testing::internal::CaptureStdout();
+    std::string outer_said, inner_said;
+    {
+        const ErrorReportRoad outer;
+        EXPECT_TRUE(ErrorReportRoad::active());
+        EXPECT_EQ(do_error("Unable to write: a.ps (No space left on device)\n"), 2);
+        {
+            const ErrorReportRoad inner;
+            do_error("Unable to open file `b.ps': Read-only file system\n");
+            inner_said = inner.said();
+        }
+        do_error(nullptr);
+        outer_said = outer.said();
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(ErrorReportRoad::active());
+    EXPECT_EQ(boxes, 0);
+    EXPECT_EQ(outer_said, "Unable to write: a.ps (No space left on device)\n");
+    EXPECT_EQ(inner_said, "Unable to open file `b.ps': Read-only file system\n");
+    EXPECT_NE(out.find("Unable to write: a.ps"), std::string::npos) << out;
+    EXPECT_NE(out.find("Unable to open file `b.ps'"), std::string::npos) << out;
+    do_error("Drawing area is too small\n");
+    EXPECT_EQ(boxes, 1);
+    shell_hooks = saved;
+    NODISPLAY = saved_nodisplay;
+}
+
 namespace {
 
 // The engine's X set-up and fonts on a test display.
