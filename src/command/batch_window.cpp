@@ -4,6 +4,7 @@
 #include "command/batch_window.h"
 
 #include "base/globals.h"
+#include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
@@ -158,6 +159,8 @@ void Ftr_cleardata()
 {
     clear_all_all(windownum);
     xplot_init_winmcurve(windownum);
+    // The lines that made the old plot make none of the next one.
+    Ard_readstack_clear_all(windownum);
     ADD_NEWPLOT = 0;
     UserWidth = UserHeight = UserLocX = UserLocY = -1;
     SET_COLUMN_FILTER = 0;

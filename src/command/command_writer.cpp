@@ -607,9 +607,10 @@ int is_classicplot(int type) { return type == CURVE_DATA || type == CURVE_VECTOR
 
 bool is_recorded_read_command(const char *line)
 {
-    static const char *const kWords[] = {"ReadFile",     "ReadBinFile",    "ReadArrows",
-                                         "Statistics",   "Histogram",      "ReadSurface",
-                                         "ReadBinSurface", "ReadXYandBuildSurface"};
+    static const char *const kWords[] = {"ReadFile",       "ReadBinFile", "ReadArrows",      "Statistics",
+                                         "Histogram",      "ReadSurface", "ReadBinSurface",  "ReadXYandBuildSurface",
+                                         "ReadCompSurface", "ConvertToSurface", "Formula", "Fit", "Polynomial",
+                                         "Smooth",         "Spline",      "AdvancedFit"};
     if (!line)
         return false;
     while (*line == ' ' || *line == '\t')

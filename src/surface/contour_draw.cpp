@@ -265,6 +265,14 @@ void contour_draw_addings()
     xplot_redrawindow(w);
 }
 
+void Ard_clear_window_overlays(int w)
+{
+    if (!Ard_valid_window(w) || w >= 12)
+        return;
+    contour_adding[w] = ContourAddings{{0, 0, 0, 0}, {-1, -1, -1, -1}};
+    xplot_updatecontouraddings(w, 0, 0, 0, 0, -1, -1, -1, -1);
+}
+
 void contour_draw_addings_params(int draw_mode, double distance, int background, double xmin, double xmax,
                                  double ymin, double ymax, double xsampling, double ysampling, int nearest)
 {

@@ -26,6 +26,10 @@ void Plot_contoursendregion();
 void Plot_contoursenddots();
 void Plot_contoursendtriangles();
 
+// No overlay for window w, in its overlay choice and in the window's
+// record (which the drawing and the command-file writer read): a new
+// surface starts without the old one's overlays.
+void Ard_clear_window_overlays(int w);
 // AddObjects: the overlays whose flags are set in contour_adding[windownum].
 void contour_draw_addings();
 // ContourParam.

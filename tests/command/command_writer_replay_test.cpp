@@ -10,6 +10,7 @@
 #include "base/hooks.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
+#include "analysis/fit_frame.h"
 #include "command/command_writer.h"
 #include "draw/device.h"
 #include "model/page_layout.h"
@@ -354,6 +355,88 @@ TEST_F(WriterReplayTest, AxesDiagramAndAnnotations)
         const std::string text = ardeno_test::read_file(commands);
         EXPECT_NE(text.find(round == 1 ? "\nPlotAxis  Location=FREE" : "\nPolarAxis "), std::string::npos)
             << text;
+        same_picture(original, replayed, commands);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a window gets its data leaves the line that makes it again:
+// a window built by command lines alone (read, surface, formula, fit,
+// histogram) is written as a command file, and the file, run in a fresh
+// program, prints the same page without a word of complaint.
+TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
+{
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
+    write("e.txt", "1 2 0.3\n2 3 0.2\n3 5 0.4\n4 4 0.1\n");
+    write("arrows.txt", "0 0 1 0\n1 1 1 45\n2 0 0.5 90\n3 1 1 135\n");
+    write("r.bin", std::string("\0\0\x80\x3f\0\0\0\x40\0\0\0\x40\0\0\x80\x40\0\0\x40\x40\0\0\x10\x41", 24));
+    std::string grid, points;
+    for (int j = 0; j < 12; ++j) {
+        for (int i = 0; i < 12; ++i) {
+            const double x = i - 5.5, y = j - 5.5, z = std::round(60.0 * std::exp(-(x * x + y * y) / 20.0));
+            grid += Ard_fmt_g(z) + " ";
+            points += Ard_fmt_g(x) + " " + Ard_fmt_g(y) + " " + Ard_fmt_g(z) + "\n";
+        }
+        grid += "\n";
+    }
+    write("hill.dat", grid);
+    write("hill.xyz", points);
+    write("h.txt", "1\n2\n2\n3\n3\n3\n4\n4\n5\n");
+
+    const struct {
+        const char *road;
+        std::string commands;
+    } roads[] = {
+        {"ReadFile, two files",
+         "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=0\n"
+         "ReadFile File=\"" + file("e.txt") + "\" Style=ErrorBarsY NColumns=3 XColumn=1 YColumn=2 "
+         "ErrorColumn=3\nLineStyle Curve=2 Red Dash\nMarkStyle Curve=3 Square Size=3\n"},
+        {"ReadFile, positional", "ReadFile \"" + file("d1.txt") + "\" ScatterPlot 3 1 3\n"},
+        {"ReadBinFile", "ReadBinFile \"" + file("r.bin") + "\" Float NColumns=2 XColumn=1 YColumn=2\n"},
+        {"ReadArrows", "ReadArrows \"" + file("arrows.txt") + "\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 "
+                       "ThetaColumn=4 LengthFactor=0.5\n"},
+        {"ReadSurface, regular",
+         "ReadSurface \"" + file("hill.dat") + "\" Ncolumns=12 Nlines=12\n"
+         "DrawContour Value=20 Color=Forest\nDrawContour Value=40 Color=Black LineStyle=Dash\n"},
+        // After an earlier plot of the file with overlays, which the
+        // next surface does not show.
+        {"ReadSurface, irregular, after a plot with overlays",
+         "ReadSurface \"" + file("hill.dat") + "\"\nAddObject Region Dots\nSendToFile File=\"" +
+             file("first.ps") + "\" Color\n"
+         "ReadSurface File=\"" + file("hill.xyz") + "\" Mode=Irregular Ncolumns=3 Xcolumn=1 Ycolumn=2 "
+         "Zcolumn=3\nDrawContour Value=30\n"},
+        {"ReadXYandBuildSurface",
+         "ReadXYandBuildSurface \"" + file("hill.xyz") + "\" Xmin=-6 Xmax=6 Xstep=1 Ymin=-6 Ymax=6 Ystep=1\n"
+         "DrawContour Value=1.5\n"},
+        {"ConvertToSurface",
+         "ReadFile \"" + file("hill.xyz") + "\" NColumns=3 XColumn=1 YColumn=2 Scatterplot\n"
+         "ConvertToSurface Curve=1 Xmin=-6 Xmax=6 Xstep=2 Ymin=-6 Ymax=6 Ystep=3\nAddObject Surface\n"},
+        {"Formula", "Formula Formula=\"y=sin(x)\" Min=0 Max=6 Npoints=60\nLineStyle Curve=1 Blue\n"},
+        {"Formula on read curves",
+         "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=0\nFormula \"y3=y1-y2\"\n"},
+        {"Fit", "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=2\n"
+                "Polynomial Curve=1 Order=2 Npoints=40\nLineStyle Curve=2 Red\n"},
+        {"Histogram", "Histogram \"" + file("h.txt") + "\" NColumns=1 YColumn=1 ClassSize=1 Bars\n"},
+    };
+    int round = 0;
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        // Letters, not numbers: an output name ending in two digits is
+        // taken as one of a numbered series.
+        const std::string tag(1, static_cast<char>('a' + round++));
+        const std::string original = file("original-" + tag + ".ps"), replayed = file("replayed-" + tag + ".ps");
+        Ard_readstack_reset();
+        for (int16_t &c : fit_curves[0])   // as the program starts
+            c = -1;
+        run(r.commands + "PlotTitle \"" + r.road + "\"\nSendToFile File=\"" + original + "\" Color\n");
+        const std::string commands = write_commands();
+        ASSERT_FALSE(commands.empty());
+        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
+        for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
+            EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
         same_picture(original, replayed, commands);
     }
 }

@@ -381,7 +381,9 @@ TEST_F(SurfaceCommandTest, PointDensitySurfacesFromAFileAndFromACurve)
     uint16_t red[256], green[256], blue[256];
     ASSERT_TRUE(Ard_builtin_lut(2, red, green, blue));
     for (int i = 0; i < 256; i += 51) EXPECT_EQ(COLORMAP.red[i], red[i]) << i;
-    EXPECT_EQ(FILESTACK[0].surfaces, "");   // no replay line
+    // The line as it ran, so that a command file written from the window
+    // builds the surface again.
+    EXPECT_EQ(FILESTACK[0].surfaces, "ReadXYandBuildSurface \"pts.dat\" Xcolumn=1 Ycolumn=2 Percent=Yes\n");
     EXPECT_FLOAT_EQ(GRAPH[0].xmin, Gfx[0].xmin);
 
     // Only keyword options: X and Y come from columns 1 and 2, not from the
