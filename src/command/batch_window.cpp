@@ -167,6 +167,7 @@ void Ftr_cleardata()
     LINES_SCATT = 0;
     GraphWindow &g = *GRWIN;
     g.smooth_line = 0;
+    g.clabels_chosen = 0;   // the next plot's labels are on until said otherwise
     g.fit_frame = 1;
     for (int i : {AXIS_X, AXIS_Y}) {
         g.axis[i].no_label = 0;

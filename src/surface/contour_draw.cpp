@@ -281,6 +281,7 @@ void contour_draw_addings_params(int draw_mode, double distance, int background,
     const int w = windownum;
     GraphWindow &g = GRAPH[w];
     g.clabels_drawn = draw_mode;
+    g.clabels_chosen = 1;
     g.clabel_scale = Ard_to_float(distance);
     g.clabel_background = background;
     SurfaceData &t = Tria[setpointer];
@@ -306,6 +307,7 @@ void contour_draw_addings_defin(int draw_mode, int smooth, double distance, int 
         return;
     GraphWindow &g = GRAPH[w];
     g.clabels_drawn = draw_mode;
+    g.clabels_chosen = 1;
     g.clabel_scale = Ard_to_float(distance);
     g.clabel_background = background;
     xplot_clabel_format(w, format && Format_valid(format) ? format : "%.3g");
