@@ -326,6 +326,10 @@ void put_surface_settings(std::string &out, GraphWindow &g, int w, int n)
     // Contour labels: tens digit the foreground (1 Undef, 2 White, 3
     // Black), units digit the background (0 transparent, else white).
     std::string line = "ContourDef ";
+    // Labels switched off stay off: the DrawContour lines below would turn
+    // them on.
+    if (g.clabels_drawn == 0)
+        line += " Label=No ";
     line += get_contour_smooth() ? " Smooth=Yes " : " [Smooth=Yes|No] ";
     const int word = g.clabel_background;
     const char *fore = writer_word(label_style, word / 10 % 10 - 1);
@@ -333,7 +337,8 @@ void put_surface_settings(std::string &out, GraphWindow &g, int w, int n)
                   word % 10 == 0 ? " BackGround=Transp [White] ForeGround=%s [Undef|White|Black]"
                                  : " BackGround=White [Transp] ForeGround=%s [Undef|White|Black]",
                   fore);
-    const char *format = g.clabel_format ? g.clabel_format : "";
+    // No format of its own: the one the labels are drawn with.
+    const char *format = g.clabel_format ? g.clabel_format : "%.3g";
     writer_printf(line, "\\\n\tIdealDistance=%g Size=%g CFormat=\"%s\" \n", static_cast<double>(g.clabel_scale),
                   static_cast<double>(g.clabel_height), format);
     put_line(out, line, plain_quote_reads_back(format));

@@ -35,6 +35,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,6 +120,18 @@ protected:
             ardeno_test::write_file(std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_original.ps", pa);
             ardeno_test::write_file(std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_replayed.ps", pb);
         }
+    }
+
+    // The strings the page shows, in order, without the dated signature.
+    static std::vector<std::string> shown_text(const std::string &ps)
+    {
+        const ardeno_test::ShownText t = ardeno_test::gs_shown_text(ps);
+        EXPECT_TRUE(t.ran) << t.other;
+        std::vector<std::string> out;
+        for (const std::string &s : t.shown)
+            if (s.find("Computer Team") == std::string::npos)
+                out.push_back(s);
+        return out;
     }
 
     int (*saved_colours_set_)() = nullptr;
@@ -401,6 +414,10 @@ TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
         {"ReadSurface, regular",
          "ReadSurface \"" + file("hill.dat") + "\" Ncolumns=12 Nlines=12\n"
          "DrawContour Value=20 Color=Forest\nDrawContour Value=40 Color=Black LineStyle=Dash\n"},
+        {"ReadSurface, labels off",
+         "ReadSurface \"" + file("hill.dat") + "\" Ncolumns=12 Nlines=12\n"
+         "ContourParam DistanceFactor=2 Xmin=0 Xmax=11 Ymin=0 Ymax=11 Label=No\n"
+         "DrawContour Value=20\nDrawContour Value=40\n"},
         // After an earlier plot of the file with overlays, which the
         // next surface does not show.
         {"ReadSurface, irregular, after a plot with overlays",
@@ -438,6 +455,9 @@ TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
         for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
             EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
         same_picture(original, replayed, commands);
+        // Every text, contour labels included, comes back: a few small
+        // labels weigh less than the picture's tolerance.
+        EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
     }
 }
 
