@@ -10,8 +10,11 @@
 #include "base/hooks.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
+#include "analysis/curve_formula.h"
 #include "analysis/fit_frame.h"
 #include "command/command_writer.h"
+#include "command/dec_output.h"
+#include "command/dispatch.h"
 #include "draw/device.h"
 #include "model/page_layout.h"
 #include "page/page_base.h"
@@ -34,6 +37,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -457,6 +461,87 @@ TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
         same_picture(original, replayed, commands);
         // Every text, contour labels included, comes back: a few small
         // labels weigh less than the picture's tolerance.
+        EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The interactive roads: the read dialog's column read, the surface read
+// dialog (with levels drawn after it) and the formula dialog, each printed,
+// written as a command file and run in a fresh program.
+TEST_F(WriterReplayTest, DialogRoadsRebuildThePage)
+{
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
+    std::string grid;
+    for (int j = 0; j < 12; ++j) {
+        for (int i = 0; i < 12; ++i)
+            grid += Ard_fmt_g(std::round(60.0 * std::exp(-((i - 5.5) * (i - 5.5) + (j - 5.5) * (j - 5.5)) / 20.0))) + " ";
+        grid += "\n";
+    }
+    write("hill.dat", grid);
+    auto columns = [this](const char *name, int ycolumn) {
+        char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
+        std::snprintf(path, sizeof path, "%s", file(name).c_str());
+        ASSERT_GE(Ard_file_read_Z(path, sizeof path, given, sizeof given), 0);
+        ColumnFields f;
+        f.columns = 3;
+        f.ycolumn = ycolumn;
+        EXPECT_EQ(Ard_draw_columns(path, given, f), ReadOutcome::Read);
+    };
+    auto formula = [](const char *text, const char *from, const char *to, const char *points, const char *step) {
+        FormulaApplyResult r;
+        EXPECT_EQ(Ard_formula_apply(FormulaFields{text, from, to, points, step}, r), 1) << r.message;
+    };
+    const struct {
+        const char *road;
+        std::function<void()> act;
+    } roads[] = {
+        {"read dialog", [&] { columns("d1.txt", 0); }},
+        {"surface read dialog",
+         [&] {
+             SurfaceReadFields f;
+             FILETYPE = 0;
+             ASSERT_EQ(Ard_surface_dialog_read(f, file("hill.dat").c_str(), file("hill.dat").c_str()),
+                       SurfaceReadOutcome::Read);
+             for (const char *level : {"DrawContour Value=20", "DrawContour Value=40 Color=Red"}) {
+                 std::string line = level;
+                 Ftr_get_scan_line(line);
+             }
+         }},
+        {"formula dialog, a new curve", [&] { formula("y=sin(x)*x", "0", "6", "50", ""); }},
+        {"formula dialog, a step", [&] { formula("y=x*x", "-2", "2", "", "0.25"); }},
+        {"formula dialog on read curves",
+         [&] {
+             columns("d1.txt", 0);
+             formula("y3=y1*y2", "", "", "", "");
+         }},
+    };
+    int round = 0;
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        const std::string tag(1, static_cast<char>('a' + round++));
+        Ftr_cleardata();
+        Ftr_xplotsets2();
+        ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+        for (int16_t &c : fit_curves[0])
+            c = -1;
+        testing::internal::CaptureStdout();
+        r.act();
+        // Printed as a command file's SendToFile prints, as the replay is.
+        const std::string original = file("original-" + tag + ".ps");
+        Ftr_postprep(1, 16.0, original.c_str(), 2);
+        const std::string said = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(ardeno_test::read_file(original).empty()) << said;
+        const std::string commands = write_commands();
+        ASSERT_FALSE(commands.empty());
+        const std::string replayed = file("replayed-" + tag + ".ps");
+        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
+        for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
+            EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
+        same_picture(original, replayed, commands);
         EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
     }
 }
