@@ -138,6 +138,21 @@ protected:
         return out;
     }
 
+    // Writes the window's command file, runs it into `replayed` and checks
+    // that it ran without a complaint and printed the page `original`
+    // shows, every text included (a few small labels weigh less than the
+    // picture's tolerance).
+    void rebuilt_alike(const std::string &original, const std::string &replayed)
+    {
+        const std::string commands = write_commands();
+        ASSERT_FALSE(commands.empty());
+        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
+        for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
+            EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
+        same_picture(original, replayed, commands);
+        EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
+    }
+
     int (*saved_colours_set_)() = nullptr;
     std::string last_run_;
 };
@@ -453,15 +468,7 @@ TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
         for (int16_t &c : fit_curves[0])   // as the program starts
             c = -1;
         run(r.commands + "PlotTitle \"" + r.road + "\"\nSendToFile File=\"" + original + "\" Color\n");
-        const std::string commands = write_commands();
-        ASSERT_FALSE(commands.empty());
-        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
-        for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
-            EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
-        same_picture(original, replayed, commands);
-        // Every text, contour labels included, comes back: a few small
-        // labels weigh less than the picture's tolerance.
-        EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
+        rebuilt_alike(original, replayed);
     }
 }
 
@@ -535,14 +542,7 @@ TEST_F(WriterReplayTest, DialogRoadsRebuildThePage)
         Ftr_postprep(1, 16.0, original.c_str(), 2);
         const std::string said = testing::internal::GetCapturedStdout();
         ASSERT_FALSE(ardeno_test::read_file(original).empty()) << said;
-        const std::string commands = write_commands();
-        ASSERT_FALSE(commands.empty());
-        const std::string replayed = file("replayed-" + tag + ".ps");
-        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
-        for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
-            EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
-        same_picture(original, replayed, commands);
-        EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
+        rebuilt_alike(original, file("replayed-" + tag + ".ps"));
     }
 }
 
