@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <strings.h>
 #include <sys/stat.h>
@@ -313,6 +315,33 @@ void check_block_file(std::string &name, const char *text, size_t *rest)
         if (const char *q = std::strchr(text + *rest, '"'))
             *rest = static_cast<size_t>(q - text);
     }
+}
+
+std::string Ftr_block_as_written(const std::string &name)
+{
+    if (strncasecmp(name.c_str(), "DATABLOCK", 9) != 0)
+        return {};
+    size_t p = 9;
+    while (p < name.size() && name[p] == ' ')
+        ++p;
+    size_t e = p;
+    while (e < name.size() && name[e] != ' ' && name[e] != '"')
+        ++e;
+    const std::string key = name.substr(p, e - p);
+    for (int j = 0; j < nbblock && !key.empty(); ++j) {
+        if (strcasecmp(alias[j].block.c_str(), key.c_str()) != 0 || alias[j].path.empty())
+            continue;
+        std::ifstream in(alias[j].path, std::ios::binary);
+        if (!in)
+            return {};
+        std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The closing line's ">>" stands as blanks in the block's file.
+        while (!lines.empty() && (lines.back() == ' ' || lines.back() == '\t' || lines.back() == '\n'))
+            lines.pop_back();
+        lines += '\n';
+        return "DataBlock " + key + " <<\n" + lines + ">>\n";
+    }
+    return {};
 }
 
 void Ftr_clear_alias()

@@ -61,13 +61,47 @@ void put_line(std::string &out, const std::string &line, bool live)
 
 // ---- Read commands ------------------------------------------------------
 
+// A data block of a read-command text, from its "DataBlock name <<" line
+// at `at` to the line holding its ">>" (or the text's end, *closed then
+// false): where it ends, npos when the line at `at` opens none.
+size_t data_block_end(const std::string &text, size_t at, bool *closed)
+{
+    size_t first = at;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    if (strncasecmp(text.c_str() + first, "DATABLOCK", 9) != 0)
+        return std::string::npos;
+    for (size_t line = text.find('\n', at); line != std::string::npos && line + 1 < text.size();) {
+        const size_t next = text.find('\n', line + 1);
+        const size_t end = next == std::string::npos ? text.size() : next + 1;
+        if (text.substr(line + 1, end - line - 1).find(">>") != std::string::npos) {
+            *closed = true;
+            return end;
+        }
+        line = next;
+    }
+    *closed = false;
+    return text.size();
+}
+
 // The read-command text, one logical line at a time: a line whose command
-// word is one the read recorders write goes out as it stands, any other is
-// commented out (a plot file may come from someone else).
+// word is one the read recorders write goes out as it stands, and a data
+// block that a read of it carries; any other is commented out (a plot file
+// may come from someone else).
 void put_read_text(std::string &out, const std::string &text)
 {
     size_t at = 0;
     while (at < text.size()) {
+        bool closed = false;
+        if (const size_t block = data_block_end(text, at, &closed); block != std::string::npos) {
+            out.append(text, at, block - at);
+            if (out.back() != '\n')
+                out += '\n';
+            if (!closed)
+                out += ">>\n";
+            at = block;
+            continue;
+        }
         // The logical line: physical lines joined by a final backslash.
         size_t end = at;
         for (;;) {

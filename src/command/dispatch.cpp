@@ -186,24 +186,29 @@ constexpr CommandEntry kCommands[] = {
 
 std::vector<std::string> last_reads;
 
-// Whether a line reads a data block: the block lives only in the file
-// that held it, so a line naming it makes nothing elsewhere.
-bool reads_data_block(const std::string &line)
+// The quoted name a line reads when it is a data block ("DATABLOCK
+// name"), else "".
+std::string data_block_name(const std::string &line)
 {
     const size_t quote = line.find('"');
     if (quote == std::string::npos)
-        return false;
+        return {};
     size_t at = quote + 1;
     while (at < line.size() && line[at] == ' ')
         ++at;
-    return strncasecmp(line.c_str() + at, "DATABLOCK", 9) == 0;
+    if (strncasecmp(line.c_str() + at, "DATABLOCK", 9) != 0)
+        return {};
+    const size_t end = line.find('"', at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
 // Keeps the line that ran in the window's read-command text of its kind;
-// a surface read into a new set starts the surface text afresh.
+// a surface read into a new set starts the surface text afresh. A line
+// reading a data block takes the block with it (once): the block lives
+// only in the file that held it.
 void record_line(const CommandEntry &row, const std::string &line, bool adding)
 {
-    if (row.recorded == Recorded::No || reads_data_block(line))
+    if (row.recorded == Recorded::No)
         return;
     const size_t start = line.find_first_not_of(" \t");
     if (start == std::string::npos)
@@ -212,10 +217,23 @@ void record_line(const CommandEntry &row, const std::string &line, bool adding)
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
     text += '\n';
-    if (row.recorded == Recorded::Curves)
-        Ard_readstack_add(windownum, text.c_str());
+    const int w = windownum;
+    if (w < 0 || w >= ARD_READ_STACKS)
+        return;
+    const bool curves = row.recorded == Recorded::Curves, replace = !curves && !adding;
+    if (const std::string block = data_block_name(text); !block.empty()) {
+        const std::string written = Ftr_block_as_written(block);
+        if (written.empty())
+            return;   // no such block: the line made nothing
+        const std::string header = written.substr(0, written.find('\n') + 1);
+        const std::string &kept = curves ? FILESTACK[w].curves : FILESTACK[w].surfaces;
+        if (replace || kept.find(header) == std::string::npos)
+            text = written + text;
+    }
+    if (curves)
+        Ard_readstack_add(w, text.c_str());
     else
-        Ard_readstack_add_surface(windownum, text.c_str(), !adding);
+        Ard_readstack_add_surface(w, text.c_str(), replace);
 }
 
 bool option_name_char(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '_'; }

@@ -450,6 +450,12 @@ TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
         {"ConvertToSurface",
          "ReadFile \"" + file("hill.xyz") + "\" NColumns=3 XColumn=1 YColumn=2 Scatterplot\n"
          "ConvertToSurface Curve=1 Xmin=-6 Xmax=6 Xstep=2 Ymin=-6 Ymax=6 Ystep=3\nAddObject Surface\n"},
+        {"ReadFile of a data block",
+         "DataBlock pts <<\n1 3\n2 5\n3 4\n4 7\n>>\nReadFile \"DATABLOCK pts\" NColumns=2 XColumn=1 YColumn=2\n"
+         "ReadFile \"DATABLOCK pts\" NColumns=2 XColumn=2 YColumn=1\nLineStyle Curve=2 Red\n"},
+        {"ReadSurface of a data block",
+         "DataBlock hill <<\n" + grid + ">>\nReadSurface \"DATABLOCK hill\" Ncolumns=12 Nlines=12\n"
+         "DrawContour Value=30\n"},
         {"Formula", "Formula Formula=\"y=sin(x)\" Min=0 Max=6 Npoints=60\nLineStyle Curve=1 Blue\n"},
         {"Formula on read curves",
          "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=0\nFormula \"y3=y1-y2\"\n"},
