@@ -11,6 +11,7 @@
 #include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "analysis/curve_formula.h"
+#include "analysis/fit_apply.h"
 #include "analysis/fit_frame.h"
 #include "command/command_writer.h"
 #include "command/dec_output.h"
@@ -483,8 +484,9 @@ TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
 namespace {
 
 // The interactive roads: the read dialog's column read, the surface read
-// dialog (with levels drawn after it) and the formula dialog, each printed,
-// written as a command file and run in a fresh program.
+// dialog (with levels drawn after it), the formula dialog and the fit
+// dialog (its Apply, Add, Replace and Clear), each printed, written as a
+// command file and run in a fresh program.
 TEST_F(WriterReplayTest, DialogRoadsRebuildThePage)
 {
     write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
@@ -504,6 +506,8 @@ TEST_F(WriterReplayTest, DialogRoadsRebuildThePage)
         f.ycolumn = ycolumn;
         EXPECT_EQ(Ard_draw_columns(path, given, f), ReadOutcome::Read);
     };
+    FitApplyResult fitted;
+    MERGEALL = COMPXFY = SMOOTHTYPE = 0;
     auto formula = [](const char *text, const char *from, const char *to, const char *points, const char *step) {
         FormulaApplyResult r;
         EXPECT_EQ(Ard_formula_apply(FormulaFields{text, from, to, points, step}, r), 1) << r.message;
@@ -530,6 +534,31 @@ TEST_F(WriterReplayTest, DialogRoadsRebuildThePage)
          [&] {
              columns("d1.txt", 0);
              formula("y3=y1*y2", "", "", "", "");
+         }},
+        {"fit dialog, a polynomial",
+         [&] {
+             columns("d1.txt", 2);
+             Ard_fit_apply_poly("2", "40", "", "", "", fitted);
+         }},
+        {"fit dialog, a second Apply, Add, then a spline",
+         [&] {
+             columns("d1.txt", 2);
+             Ard_fit_apply_poly("1", "20", "", "", "", fitted);
+             Ard_fit_apply_poly("3", "30", "", "2", "5", fitted);   // the first fit goes
+             Ard_fit_apply_keep(false);
+             Ard_fit_apply_spline("25", "", "", "", fitted);
+         }},
+        {"fit dialog, smoothing that replaces its curve",
+         [&] {
+             columns("d1.txt", 0);
+             Ard_fit_apply_smooth("3", "", "", fitted);
+             Ard_fit_apply_keep(true);
+         }},
+        {"fit dialog, cleared fits",
+         [&] {
+             columns("d1.txt", 2);
+             Ard_fit_apply_poly("2", "40", "", "", "", fitted);
+             Ard_fit_apply_clear();
          }},
     };
     int round = 0;
