@@ -11,6 +11,7 @@
 
 #include "analysis/formula_history.h"
 #include "base/globals.h"
+#include "base/read_stack.h"
 #include "draw/annot_prims.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -575,6 +576,27 @@ struct XDomain {
     float step;  // 0: the count sets the spacing
 };
 
+// The last X of a domain of np points from xs, `step` apart (or spread
+// evenly to xe when step is 0): the Max= of the command that makes it.
+double spacing_end(float xs, float step, float xe, long np)
+{
+    if (step == 0)
+        return xe;
+    return static_cast<double>(xs) + static_cast<double>(np - 1) * step;
+}
+
+// The Formula command that applies the line again over the same domain,
+// kept with the window's read commands so that a command file written
+// from the window makes the curve again.
+void record_formula(const std::string &line, double xs, double xe, long np)
+{
+    if (line.find('"') != std::string::npos)
+        return;
+    char head[128];
+    std::snprintf(head, sizeof head, "Formula Min=%.9g Max=%.9g Npoints=%ld Formula=\"", xs, xe, np);
+    Ard_readstack_add(windownum, (head + line + "\"\n").c_str());
+}
+
 XDomain domain_of_fields(const FormulaFields &f, const std::string &text)
 {
     double xs = -1, xe = -1;
@@ -678,6 +700,7 @@ int Ard_formula_apply(const FormulaFields &f, FormulaApplyResult &res)
         for (char *c = algeb_formula; *c; ++c)
             if (static_cast<unsigned char>(*c) < 32)
                 *c = ' ';
+        const std::string as_typed = algeb_formula;
         char message[kFormulaMessageLen];
         if (!Plot_formula_solving(algeb_formula, message)) {
             if (message[0])
@@ -687,6 +710,8 @@ int Ard_formula_apply(const FormulaFields &f, FormulaApplyResult &res)
             break;
         }
         ++applied;
+        record_formula(as_typed, formula_x.values ? fxs : 0.0f, formula_x.values ? spacing_end(fxs, step, fxe, np) : 0.0f,
+                       formula_x.values ? np : 0);
         Plot_write_Formlis_list(algeb_formula);
         std::snprintf(res.message, sizeof res.message, "%s", message);
         if (get_plotwin_no(windownum) == 1)

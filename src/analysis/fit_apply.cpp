@@ -6,6 +6,7 @@
 #include "analysis/formula_history.h"
 #include "base/globals.h"
 #include "base/numscan.h"
+#include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "draw/graph.h"
 #include "draw/setters.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,7 +66,74 @@ void points_and_step(const char *npoints, const char *step, const char *start, c
 
 int method_code(int type) { return 10 * MERGEALL + 100 * COMPXFY + type; }
 
+// Per window, the command line of the last Apply whose fit curves are
+// neither kept nor replaced yet: the next Apply or "Clear fits" takes the
+// curves away, and with them their line.
+std::string pending_fit[ARD_READ_STACKS];
+
+bool stack_window(int w) { return w >= 0 && w < ARD_READ_STACKS; }
+
+void drop_pending_fit()
+{
+    const int w = windownum;
+    if (!stack_window(w) || pending_fit[w].empty())
+        return;
+    std::string &text = FILESTACK[w].curves;
+    if (const size_t at = text.rfind(pending_fit[w]); at != std::string::npos)
+        text.erase(at, pending_fit[w].size());
+    pending_fit[w].clear();
+}
+
+// The fit clears the fit curves of the last Apply first: so does its line.
+void clear_fits()
+{
+    drop_pending_fit();
+    Plot_clearfits();
+}
+
+// The command that makes the Apply's fit again, over the interval of the
+// fields (both numbers, else the window's range), for every shown curve,
+// merged and X = f(Y) as the toggles say; kept with the window's read
+// commands so that a command file written from the window fits again.
+void record_fit(std::string line, const char *start, const char *end)
+{
+    const int w = windownum;
+    if (!stack_window(w))
+        return;
+    double a = 0, b = 0;
+    if (read_real(start, &a) + read_real(end, &b) != 2)
+        a = b = 0;
+    line.insert(line.find(' '), " Curve=-1 Min=" + printed("%.9g", a) + " Max=" + printed("%.9g", b));
+    if (MERGEALL)
+        line += " Merge";
+    if (COMPXFY)
+        line += " InvertXY";
+    line += "\n";
+    Ard_readstack_add(w, line.c_str());
+    pending_fit[w] = line;
+}
+
 }  // namespace
+
+void Ard_fit_apply_clear() { clear_fits(); }
+
+void Ard_fit_apply_keep(bool replace)
+{
+    const int w = windownum;
+    if (replace) {
+        Plot_replacegraph();
+        // The line replaces its curves too.
+        if (stack_window(w) && !pending_fit[w].empty()) {
+            std::string &text = FILESTACK[w].curves;
+            if (const size_t at = text.rfind(pending_fit[w]); at != std::string::npos)
+                text.insert(at + pending_fit[w].size() - 1, " Replace");
+        }
+    } else {
+        Plot_addtograph();
+    }
+    if (stack_window(w))
+        pending_fit[w].clear();
+}
 
 FitSettings *Plot_get_start_end(const char *start, const char *end)
 {
@@ -85,12 +154,13 @@ void Ard_fit_apply_poly(const char *order, const char *npoints, const char *step
     points_and_step(npoints, step, start, end);
     r.step = printed("%g", fit.xstep);
     fit.order = fit.order > 11 ? 11 : fit.order < 0 ? 0 : fit.order;
-    Plot_clearfits();
+    clear_fits();
     if (MERGEALL)
         regres_nuag_all(fit.order, fit.npoints);
     else
         regres_nuag(fit.order, fit.npoints);
     r.report = fit_text;
+    record_fit("Polynomial Npoints=" + std::to_string(fit.npoints) + " Order=" + std::to_string(fit.order), start, end);
 }
 
 void Ard_fit_apply_smooth(const char *window, const char *start, const char *end, FitApplyResult &r)
@@ -101,14 +171,15 @@ void Ard_fit_apply_smooth(const char *window, const char *start, const char *end
     if (SMOOTHTYPE == 1) {
         fit.method = method_code(5);
         Plot_get_start_end(start, end);
-        Plot_clearfits();
+        clear_fits();
         if (MERGEALL)
             smoo_histo_allbez();
         else
             smoo_histobez();
+        record_fit("Fit Function=Bezier", start, end);
         return;
     }
-    Plot_clearfits();
+    clear_fits();
     fit.method = method_code(2);
     fit.window = 10;
     double w = 0;
@@ -120,6 +191,7 @@ void Ard_fit_apply_smooth(const char *window, const char *start, const char *end
     else
         smoo_histo(&fit.window);
     r.window = printed("%f", fit.window);
+    record_fit("Smooth WindowSize=" + printed("%.9g", fit.window), start, end);
 }
 
 void Ard_fit_apply_spline(const char *npoints, const char *step, const char *start, const char *end,
@@ -131,11 +203,12 @@ void Ard_fit_apply_spline(const char *npoints, const char *step, const char *sta
     fit.method = method_code(3);
     points_and_step(npoints, step, start, end);
     r.step = printed("%g", fit.xstep);
-    Plot_clearfits();
+    clear_fits();
     if (MERGEALL)
         spline_all(fit.npoints);
     else
         spline(fit.npoints);
+    record_fit("Spline Npoints=" + std::to_string(fit.npoints), start, end);
 }
 
 void Ard_fit_apply_equation(const EquationFields &f, EquationResult &r)
@@ -161,7 +234,7 @@ void Ard_fit_apply_equation(const EquationFields &f, EquationResult &r)
         fit.tolerance = static_cast<float>(t);
     points_and_step(f.npoints, f.step, f.start, f.end);
     r.step = printed("%g", fit.xstep);
-    Plot_clearfits();
+    clear_fits();
     STOPITER = 0;
     char initial[ARD_NAME_LEN];
     Ard_strlcpy(initial, fit_initia);

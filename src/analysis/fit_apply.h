@@ -29,6 +29,15 @@ void Ard_fit_apply_smooth(const char *window, const char *start, const char *end
 void Ard_fit_apply_spline(const char *npoints, const char *step, const char *start, const char *end,
                           FitApplyResult &r);
 
+// The polynomial, smooth and spline Applies leave the command that fits
+// again in the window's read commands (base/read_stack.h); the next Apply
+// or "Clear fits" takes it away with the fit curves, unless "Add" or
+// "Replace curves" kept them.
+// "Clear fits".
+void Ard_fit_apply_clear();
+// "Add" (replace false) and "Replace curves" (true).
+void Ard_fit_apply_keep(bool replace);
+
 // The user-equation fit dialog's fields.
 struct EquationFields {
     const char *equation;

@@ -199,9 +199,9 @@ void Plot_mergeall()
         MERGEALL = XmToggleButtonGetState(c->toggleButton45) ? 1 : 0;
 }
 
-void Plot_smooth_clearfits() { Plot_clearfits(); }
-void Plot_smooth_addtograph() { Plot_addtograph(); }
-void Plot_smooth_replacegraph() { Plot_replacegraph(); }
+void Plot_smooth_clearfits() { Ard_fit_apply_clear(); }
+void Plot_smooth_addtograph() { Ard_fit_apply_keep(false); }
+void Plot_smooth_replacegraph() { Ard_fit_apply_keep(true); }
 
 void Plot_MAM()
 {

@@ -5,7 +5,8 @@
 // Each record owns its two texts (newline-ended command lines, empty for
 // none). The read dialog's column and arrow reads append to the curve
 // commands and a new-set read empties them; the surface builders write the
-// surface commands.
+// surface commands; a command file's reading, formula and fit lines are
+// recorded as they ran.
 #pragma once
 
 #include <string>
@@ -25,5 +26,10 @@ void Ard_readstack_clear(int w);
 // Appends text to the curve commands of window w; a null or empty text
 // adds nothing. The first line stores the window number.
 void Ard_readstack_add(int w, const char *text);
+// Appends text to the surface commands of window w, or, when `replace`,
+// puts it in their place; a null or empty text changes nothing.
+void Ard_readstack_add_surface(int w, const char *text, bool replace = false);
+// Empties both texts of window w (its plot is cleared).
+void Ard_readstack_clear_all(int w);
 // Empties every record (start-up).
 void Ard_readstack_reset();

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <strings.h>
 #include <sys/stat.h>
@@ -292,27 +294,55 @@ void Ftr_Get_file_read_block(std::FILE *fp)
     }
 }
 
-void check_block_file(std::string &name, const char *text, size_t *rest)
+namespace {
+
+// The row of the first block named by a "DATABLOCK blockname" file name,
+// -1 when the name is no such name or no block bears it.
+int find_block(const std::string &name)
 {
     if (nbblock == 0 || strncasecmp(name.c_str(), "DATABLOCK", 9) != 0)
-        return;
+        return -1;
     size_t p = 9;
     while (p < name.size() && name[p] == ' ')
         ++p;
     size_t e = p;
     while (e < name.size() && name[e] != ' ' && name[e] != '"')
         ++e;
-    std::string key = name.substr(p, e - p);
+    const std::string key = name.substr(p, e - p);
     for (int j = 0; j < nbblock; ++j)
-        if (strcasecmp(alias[j].block.c_str(), key.c_str()) == 0) {
-            if (!alias[j].path.empty())
-                name = alias[j].path;
-            break;
-        }
+        if (strcasecmp(alias[j].block.c_str(), key.c_str()) == 0)
+            return j;
+    return -1;
+}
+
+}  // namespace
+
+void check_block_file(std::string &name, const char *text, size_t *rest)
+{
+    if (nbblock == 0 || strncasecmp(name.c_str(), "DATABLOCK", 9) != 0)
+        return;
+    if (const int j = find_block(name); j >= 0 && !alias[j].path.empty())
+        name = alias[j].path;
     if (text && rest) {
         if (const char *q = std::strchr(text + *rest, '"'))
             *rest = static_cast<size_t>(q - text);
     }
+}
+
+std::string Ftr_block_as_written(const std::string &name)
+{
+    const int j = find_block(name);
+    if (j < 0 || alias[j].path.empty())
+        return {};
+    std::ifstream in(alias[j].path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string lines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The closing line's ">>" stands as blanks in the block's file.
+    while (!lines.empty() && (lines.back() == ' ' || lines.back() == '\t' || lines.back() == '\n'))
+        lines.pop_back();
+    lines += '\n';
+    return "DataBlock " + alias[j].block + " <<\n" + lines + ">>\n";
 }
 
 void Ftr_clear_alias()

@@ -60,6 +60,11 @@ void Ftr_Get_file_read_block(std::FILE *fp);
 // the block's file; *rest then moves to the next double quote of text after it.
 void check_block_file(std::string &name, const char *text, size_t *rest);
 
+// The data block that a "DATABLOCK blockname" file name reads, as a
+// command file holds it: the "DataBlock blockname <<" line, its lines and
+// the closing ">>". Empty when no such block is held.
+std::string Ftr_block_as_written(const std::string &name);
+
 // Releases every alias and every data block (removing its file); both
 // counts become 0.
 void Ftr_clear_alias();

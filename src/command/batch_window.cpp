@@ -4,6 +4,7 @@
 #include "command/batch_window.h"
 
 #include "base/globals.h"
+#include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "command/alias.h"
 #include "command/command.h"
@@ -158,12 +159,15 @@ void Ftr_cleardata()
 {
     clear_all_all(windownum);
     xplot_init_winmcurve(windownum);
+    // The lines that made the old plot make none of the next one.
+    Ard_readstack_clear_all(windownum);
     ADD_NEWPLOT = 0;
     UserWidth = UserHeight = UserLocX = UserLocY = -1;
     SET_COLUMN_FILTER = 0;
     LINES_SCATT = 0;
     GraphWindow &g = *GRWIN;
     g.smooth_line = 0;
+    g.clabels_chosen = 0;   // the next plot's labels are on until said otherwise
     g.fit_frame = 1;
     for (int i : {AXIS_X, AXIS_Y}) {
         g.axis[i].no_label = 0;

@@ -61,13 +61,47 @@ void put_line(std::string &out, const std::string &line, bool live)
 
 // ---- Read commands ------------------------------------------------------
 
+// A data block of a read-command text, from its "DataBlock name <<" line
+// at `at` to the line holding its ">>" (or the text's end, *closed then
+// false): where it ends, npos when the line at `at` opens none.
+size_t data_block_end(const std::string &text, size_t at, bool *closed)
+{
+    size_t first = at;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
+        ++first;
+    if (strncasecmp(text.c_str() + first, "DATABLOCK", 9) != 0)
+        return std::string::npos;
+    for (size_t line = text.find('\n', at); line != std::string::npos && line + 1 < text.size();) {
+        const size_t next = text.find('\n', line + 1);
+        const size_t end = next == std::string::npos ? text.size() : next + 1;
+        if (text.substr(line + 1, end - line - 1).find(">>") != std::string::npos) {
+            *closed = true;
+            return end;
+        }
+        line = next;
+    }
+    *closed = false;
+    return text.size();
+}
+
 // The read-command text, one logical line at a time: a line whose command
-// word is one the read recorders write goes out as it stands, any other is
-// commented out (a plot file may come from someone else).
+// word is one the read recorders write goes out as it stands, and a data
+// block that a read of it carries; any other is commented out (a plot file
+// may come from someone else).
 void put_read_text(std::string &out, const std::string &text)
 {
     size_t at = 0;
     while (at < text.size()) {
+        bool closed = false;
+        if (const size_t block = data_block_end(text, at, &closed); block != std::string::npos) {
+            out.append(text, at, block - at);
+            if (out.back() != '\n')
+                out += '\n';
+            if (!closed)
+                out += ">>\n";
+            at = block;
+            continue;
+        }
         // The logical line: physical lines joined by a final backslash.
         size_t end = at;
         for (;;) {
@@ -326,6 +360,10 @@ void put_surface_settings(std::string &out, GraphWindow &g, int w, int n)
     // Contour labels: tens digit the foreground (1 Undef, 2 White, 3
     // Black), units digit the background (0 transparent, else white).
     std::string line = "ContourDef ";
+    // Labels switched off stay off: the DrawContour lines below would turn
+    // them on.
+    if (g.clabels_drawn == 0)
+        line += " Label=No ";
     line += get_contour_smooth() ? " Smooth=Yes " : " [Smooth=Yes|No] ";
     const int word = g.clabel_background;
     const char *fore = writer_word(label_style, word / 10 % 10 - 1);
@@ -333,7 +371,8 @@ void put_surface_settings(std::string &out, GraphWindow &g, int w, int n)
                   word % 10 == 0 ? " BackGround=Transp [White] ForeGround=%s [Undef|White|Black]"
                                  : " BackGround=White [Transp] ForeGround=%s [Undef|White|Black]",
                   fore);
-    const char *format = g.clabel_format ? g.clabel_format : "";
+    // No format of its own: the one the labels are drawn with.
+    const char *format = g.clabel_format ? g.clabel_format : "%.3g";
     writer_printf(line, "\\\n\tIdealDistance=%g Size=%g CFormat=\"%s\" \n", static_cast<double>(g.clabel_scale),
                   static_cast<double>(g.clabel_height), format);
     put_line(out, line, plain_quote_reads_back(format));
@@ -607,9 +646,10 @@ int is_classicplot(int type) { return type == CURVE_DATA || type == CURVE_VECTOR
 
 bool is_recorded_read_command(const char *line)
 {
-    static const char *const kWords[] = {"ReadFile",     "ReadBinFile",    "ReadArrows",
-                                         "Statistics",   "Histogram",      "ReadSurface",
-                                         "ReadBinSurface", "ReadXYandBuildSurface"};
+    static const char *const kWords[] = {"ReadFile",       "ReadBinFile", "ReadArrows",      "Statistics",
+                                         "Histogram",      "ReadSurface", "ReadBinSurface",  "ReadXYandBuildSurface",
+                                         "ReadCompSurface", "ConvertToSurface", "Formula", "Fit", "Polynomial",
+                                         "Smooth",         "Spline",      "AdvancedFit"};
     if (!line)
         return false;
     while (*line == ' ' || *line == '\t')

@@ -331,7 +331,9 @@ void Ftrdec_converttosurface(char *text)
 
 void Ftrdec_surfaceiso(char *text)
 {
-    if (GRWIN)
+    // Labels are on unless a ContourParam or ContourDef of the plot, before
+    // or after this line, switched them.
+    if (GRWIN && !GRWIN->clabels_chosen)
         GRWIN->clabels_drawn = 1;
     float value = -8421;
     if (!get_val(text, "value=", &value)) {

@@ -2,7 +2,9 @@
 // main-pass line to its decoder.
 #include "command/dispatch.h"
 
+#include "base/globals.h"
 #include "base/message.h"
+#include "base/read_stack.h"
 
 #include "command/alias.h"
 #include "command/command.h"
@@ -56,9 +58,9 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "VERBOSE", .decoder = Ftrdec_verbose},
     {.keyword = "WINDOWSIZE", .decoder = Ftrdec_windowref, .begins = true},
     {.keyword = "COLUMNFILTER", .decoder = Ftrdec_columnfilter, .clear = true},
-    {.keyword = "READFILE", .decoder = Ftrdec_readfile, .clear = true},
-    {.keyword = "READBINFILE", .decoder = Ftrdec_readbinfile, .clear = true},
-    {.keyword = "READARROWS", .decoder = Ftrdec_readarrows, .clear = true},
+    {.keyword = "READFILE", .decoder = Ftrdec_readfile, .clear = true, .recorded = Recorded::Curves},
+    {.keyword = "READBINFILE", .decoder = Ftrdec_readbinfile, .clear = true, .recorded = Recorded::Curves},
+    {.keyword = "READARROWS", .decoder = Ftrdec_readarrows, .clear = true, .recorded = Recorded::Curves},
     {.keyword = "RESCALE", .decoder = Ftrdec_rescale, .clear = true},
     {.keyword = "PLOTTITLE", .decoder = Ftrdec_title, .clear = true},
     {.keyword = "REVERSE", .decoder = Ftrdec_reverse, .clear = true},
@@ -130,16 +132,16 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "PAGEBOX", .decoder = Ftrdec_pagebox},
     {.keyword = "PAGELINE", .decoder = Ftrdec_pageline},
     {.keyword = "PAGEARROW", .decoder = Ftrdec_pagearr},
-    {.keyword = "FIT", .decoder = Ftrdec_fit, .clear = true},
-    {.keyword = "POLYNOMIAL", .decoder = Ftrdec_regress, .clear = true},
-    {.keyword = "SMOOTH", .decoder = Ftrdec_smooth, .clear = true},
-    {.keyword = "SPLINE", .decoder = Ftrdec_spline, .clear = true},
-    {.keyword = "ADVANCEDFIT", .decoder = Ftrdec_mam, .clear = true},
+    {.keyword = "FIT", .decoder = Ftrdec_fit, .clear = true, .recorded = Recorded::Curves},
+    {.keyword = "POLYNOMIAL", .decoder = Ftrdec_regress, .clear = true, .recorded = Recorded::Curves},
+    {.keyword = "SMOOTH", .decoder = Ftrdec_smooth, .clear = true, .recorded = Recorded::Curves},
+    {.keyword = "SPLINE", .decoder = Ftrdec_spline, .clear = true, .recorded = Recorded::Curves},
+    {.keyword = "ADVANCEDFIT", .decoder = Ftrdec_mam, .clear = true, .recorded = Recorded::Curves},
     {.keyword = "FITRESULTFORMAT", .decoder = Ftrdec_res_for_main},
-    {.keyword = "FORMULA", .decoder = Ftrdec_formula, .clear = true},
+    {.keyword = "FORMULA", .decoder = Ftrdec_formula, .clear = true, .recorded = Recorded::Curves},
     {.keyword = "EXTRACT", .decoder = Ftrdec_extract, .clear = true},
     {.keyword = "STATISTICS", .decoder = Ftrdec_statsfile, .clear = true},
-    {.keyword = "HISTOGRAM", .decoder = Ftrdec_histfile, .clear = true},
+    {.keyword = "HISTOGRAM", .decoder = Ftrdec_histfile, .clear = true, .recorded = Recorded::Curves},
     {.keyword = "ADDLOGO", .decoder = Ftrdec_plotlogo},
     {.keyword = "SENDTOFILE", .decoder = Ftrdec_plottopsfile},
     {.keyword = "SENDTOPSFILE", .decoder = Ftrdec_plottopsfile},
@@ -154,14 +156,14 @@ constexpr CommandEntry kCommands[] = {
     {.keyword = "SETALIAS", .decoder = trace_setalias},
     {.keyword = "INCH", .decoder = trace_inch},
     {.keyword = "SETUNIT", .decoder = trace_setunit, .print_pass = true},
-    {.keyword = "READSURFACE", .decoder = Ftrdec_readsurface, .clear = true},
-    {.keyword = "READBINSURFACE", .decoder = Ftrdec_readsurfacebin, .clear = true},
+    {.keyword = "READSURFACE", .decoder = Ftrdec_readsurface, .clear = true, .recorded = Recorded::Surfaces},
+    {.keyword = "READBINSURFACE", .decoder = Ftrdec_readsurfacebin, .clear = true, .recorded = Recorded::Surfaces},
     {.keyword = "DRAWCONTOUR", .decoder = Ftrdec_surfaceiso, .clear = true},
     {.keyword = "CONTOURLUT", .decoder = Ftrdec_surfacereadcolorscale, .clear = true},
     {.keyword = "SURFACELUT", .decoder = Ftrdec_surfacereadcolorscale, .clear = true},
-    {.keyword = "READCOMPSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
-    {.keyword = "READXYANDBUILDSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true},
-    {.keyword = "CONVERTTOSURFACE", .decoder = Ftrdec_converttosurface, .clear = true},
+    {.keyword = "READCOMPSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true, .recorded = Recorded::Surfaces},
+    {.keyword = "READXYANDBUILDSURFACE", .decoder = Ftrdec_readcompsurface, .clear = true, .recorded = Recorded::Surfaces},
+    {.keyword = "CONVERTTOSURFACE", .decoder = Ftrdec_converttosurface, .clear = true, .recorded = Recorded::Curves},
     {.keyword = "SURFACESTRETCH", .decoder = Ftrdec_surfacestrech, .clear = true},
     {.keyword = "SURFACESTRECH", .decoder = Ftrdec_surfacestrech, .clear = true},
     {.keyword = "CONTOURADDINGS", .decoder = Ftrdec_surfaceadd, .clear = true},
@@ -183,6 +185,56 @@ constexpr CommandEntry kCommands[] = {
 };
 
 std::vector<std::string> last_reads;
+
+// The quoted name a line reads when it is a data block ("DATABLOCK
+// name"), else "".
+std::string data_block_name(const std::string &line)
+{
+    const size_t quote = line.find('"');
+    if (quote == std::string::npos)
+        return {};
+    size_t at = quote + 1;
+    while (at < line.size() && line[at] == ' ')
+        ++at;
+    if (strncasecmp(line.c_str() + at, "DATABLOCK", 9) != 0)
+        return {};
+    const size_t end = line.find('"', at);
+    return line.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// Keeps the line that ran in the window's read-command text of its kind;
+// a surface read into a new set starts the surface text afresh. A line
+// reading a data block takes the block with it (once): the block lives
+// only in the file that held it.
+void record_line(const CommandEntry &row, const std::string &line, bool adding)
+{
+    if (row.recorded == Recorded::No)
+        return;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return;
+    std::string text = line.substr(start);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.pop_back();
+    text += '\n';
+    const int w = windownum;
+    if (w < 0 || w >= ARD_READ_STACKS)
+        return;
+    const bool curves = row.recorded == Recorded::Curves, replace = !curves && !adding;
+    if (const std::string block = data_block_name(text); !block.empty()) {
+        const std::string written = Ftr_block_as_written(block);
+        if (written.empty())
+            return;   // no such block: the line made nothing
+        const std::string header = written.substr(0, written.find('\n') + 1);
+        const std::string &kept = curves ? FILESTACK[w].curves : FILESTACK[w].surfaces;
+        if (replace || kept.find(header) == std::string::npos)
+            text = written + text;
+    }
+    if (curves)
+        Ard_readstack_add(w, text.c_str());
+    else
+        Ard_readstack_add_surface(w, text.c_str(), replace);
+}
 
 bool option_name_char(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == '_'; }
 
@@ -240,6 +292,8 @@ void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args)
         ask_for_clear();
     // The decoder may change its text: the words to check are taken first.
     const std::vector<OptionWordUse> options = Ftr_option_words(line.c_str() + args);
+    const std::string as_run = row.recorded == Recorded::No ? std::string() : line;
+    const bool adding = ADD_NEWPLOT != 0;
     Ftr_reads_begin();
     row.decoder(row.whole_line ? line.data() : line.data() + args);
     last_reads = Ftr_reads_end();
@@ -247,6 +301,7 @@ void Ftr_run_command(const CommandEntry &row, std::string &line, size_t args)
     // it did not reach were not passed over.
     if (Ftr_reads_failed())
         return;
+    record_line(row, as_run, adding);
     const bool quoted_read = std::find(last_reads.begin(), last_reads.end(), kQuotedTextRead) != last_reads.end();
     for (const OptionWordUse &o : options)
         if (!row.print_pass && !Ftr_option_read(o.option, last_reads) &&

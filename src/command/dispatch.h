@@ -15,6 +15,15 @@
 // the blank that ends the command word), which it may change in place.
 using CommandDecoder = void (*)(char *args);
 
+// Which of the window's read-command texts (base/read_stack.h) a row's
+// line goes to once it has run, so that a command file written from the
+// window makes its data again.
+enum class Recorded : unsigned char {
+    No,
+    Curves,     // a read, formula or fit that makes curves
+    Surfaces,   // a surface read; a new set's line replaces the text
+};
+
 struct CommandEntry {
     const char *keyword;         // in capitals
     CommandDecoder decoder;
@@ -25,6 +34,7 @@ struct CommandEntry {
                                  // a command to run or a directory
     bool print_pass = false;     // the print pass reads the options; the main
                                  // pass leaves them, unreported
+    Recorded recorded = Recorded::No;
 };
 
 // The table, in the order of comparison.

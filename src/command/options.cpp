@@ -120,6 +120,7 @@ const KeywordTest kKeywordTests[] = {
     {"INTEGER", F_FILETYPE, 4, F_FILESIGN, 0, "INTEGER"},
     {"FLOAT", F_FILETYPE, 5, F_FILESIGN, 0, "FLOAT"},
     {"TIFFGIF", F_FILETYPE, 6, F_FILESIGN, 0, "TIFFGIF"},
+    {"LINEPLOT", F_FILEMODE, 0},   // the default style, as the read dialog records it
     {"SCATTERPLOT", F_FILEMODE, 1},
     {"ERRORBARSX", F_FILEMODE, 2},
     {"ERRORBARSY", F_FILEMODE, 3},

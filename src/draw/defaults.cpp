@@ -113,6 +113,7 @@ void Ard_reset_window_drawing(int w)
     g.DOMAINX1 = g.DOMAINX2 = g.DOMAINY1 = g.DOMAINY2 = ARD_MISSING;
     clear_contourlabel(w);
     g.clabels_drawn = 0;
+    g.clabels_chosen = 0;
     g.clabel_background = 10;
     g.clabel_scale = 1.0f;
 

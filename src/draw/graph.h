@@ -251,6 +251,7 @@ struct GraphWindow {
     int32_t clabel_count;
     ContourLabel *clabels;                     // owned, clabel_capacity entries
     int32_t clabels_drawn;
+    int32_t clabels_chosen;   // the switch was set by ContourParam or ContourDef: DrawContour keeps it
     float contour_xsampling, contour_ysampling;   // stored by ContourParam
     Annotation annot[ARD_MAXANNOT];
     ExtraAxisPatch patch[ARD_MAXPATCH];

@@ -31,21 +31,6 @@ std::string Ard_compsurf_line(const char *path, int columns, int xcolumn, int yc
            " Ymax=" + Ard_fmt_g(ymax) + " Ystep=" + Ard_fmt_g(ystep) + "    [Percent=Yes|No]\n";
 }
 
-namespace {
-
-// Appends a line to the window's surface commands; the first line names
-// the window.
-void record_surface_line(int w, const std::string &line)
-{
-    if (w < 0 || w >= ARD_READ_STACKS)
-        return;
-    ReadCommandStack &s = FILESTACK[w];
-    if (s.surfaces.empty())
-        s.surface_window = w;
-    s.surfaces += line;
-}
-
-}  // namespace
 
 int Plot_computeSurfaceF(int percent, int *lines, int *columns, int skip, int xcolumn, int ycolumn,
                          double undefined, float *xmin, float *ymin, float *xmax, float *ymax, float *xstep,
@@ -100,9 +85,10 @@ int Plot_computeSurfaceF(int percent, int *lines, int *columns, int skip, int xc
                      "the surface is not recorded and a saved plot or command file will not repeat it");
         return 1;
     }
-    record_surface_line(w, Ard_compsurf_line(given, askedColumns, xcolumn, ycolumn, askedLines, skip,
-                                             Gfx[set].undefined, box.xmin, box.xmax, box.xstep, box.ymin,
-                                             box.ymax, box.ystep));
+    Ard_readstack_add_surface(w, Ard_compsurf_line(given, askedColumns, xcolumn, ycolumn, askedLines, skip,
+                                                   Gfx[set].undefined, box.xmin, box.xmax, box.xstep, box.ymin,
+                                                   box.ymax, box.ystep)
+                                     .c_str());
     return 1;
 }
 

@@ -13,6 +13,7 @@
 #include "read/readers.h"
 #include "read/readers_internal.h"
 #include "surface/builders.h"
+#include "surface/contour_draw.h"
 #include "surface/point_grid.h"
 #include "surface/surface_view.h"
 
@@ -231,12 +232,7 @@ void Ftrace_drawdatacompsurF2(const char *path, int columns, int lines, int skip
     clear_DataStructure(0);
     Plot_clearVIEWSURF(0);
     clear_GfxStructure(0);
-    if (Ard_valid_window(w) && w < 12) {
-        for (int i = 0; i < 4; ++i) {
-            contour_adding[w].flags[i] = 0;
-            contour_adding[w].curves[i] = -1;
-        }
-    }
+    Ard_clear_window_overlays(w);
     std::memset(DOPL, 0, sizeof DOPL);
     ContourSet &c = Gfx[0];
     for (int i = 0; i < ARD_MAXLEVELS; ++i)

@@ -8,6 +8,7 @@
 #include "model/surface_sets.h"
 #include "read/readers_internal.h"
 #include "read/surface_files.h"
+#include "surface/contour_draw.h"
 #include "surface/contour_panel.h"
 #include "surface/grids.h"
 #include "surface/lut.h"
@@ -39,10 +40,7 @@ void Plot_Contour_Init_ValuesF2(const char *path, int columns, int lines, int sk
     clear_GfxStructure(0);
     clear_color_lab(w);
     Tria[0].in_use = 1;
-    for (int i = 0; i < 4; ++i) {
-        contour_adding[w].flags[i] = 0;
-        contour_adding[w].curves[i] = -1;
-    }
+    Ard_clear_window_overlays(w);
     std::memset(DOPL, 0, sizeof DOPL);
     ContourSet &c = Gfx[0];
     SurfaceData &t = Tria[0];

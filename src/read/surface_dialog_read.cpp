@@ -73,12 +73,7 @@ void record(int w, const char *given, const SurfaceReadValues &v)
                      "the read is not recorded and a saved plot or command file will not repeat it");
         return;
     }
-    if (w < 0 || w >= ARD_READ_STACKS)
-        return;
-    ReadCommandStack &r = FILESTACK[w];
-    if (r.surfaces.empty())
-        r.surface_window = w;
-    r.surfaces += Ard_surface_read_line(given, v, equation);
+    Ard_readstack_add_surface(w, Ard_surface_read_line(given, v, equation).c_str());
 }
 
 // The values of the dialog's fields for a file of this kind, with the

@@ -265,6 +265,14 @@ void contour_draw_addings()
     xplot_redrawindow(w);
 }
 
+void Ard_clear_window_overlays(int w)
+{
+    if (!Ard_valid_window(w) || w >= 12)
+        return;
+    contour_adding[w] = ContourAddings{{0, 0, 0, 0}, {-1, -1, -1, -1}};
+    xplot_updatecontouraddings(w, 0, 0, 0, 0, -1, -1, -1, -1);
+}
+
 void contour_draw_addings_params(int draw_mode, double distance, int background, double xmin, double xmax,
                                  double ymin, double ymax, double xsampling, double ysampling, int nearest)
 {
@@ -273,6 +281,7 @@ void contour_draw_addings_params(int draw_mode, double distance, int background,
     const int w = windownum;
     GraphWindow &g = GRAPH[w];
     g.clabels_drawn = draw_mode;
+    g.clabels_chosen = 1;
     g.clabel_scale = Ard_to_float(distance);
     g.clabel_background = background;
     SurfaceData &t = Tria[setpointer];
@@ -298,6 +307,7 @@ void contour_draw_addings_defin(int draw_mode, int smooth, double distance, int 
         return;
     GraphWindow &g = GRAPH[w];
     g.clabels_drawn = draw_mode;
+    g.clabels_chosen = 1;
     g.clabel_scale = Ard_to_float(distance);
     g.clabel_background = background;
     xplot_clabel_format(w, format && Format_valid(format) ? format : "%.3g");

@@ -26,9 +26,14 @@ void Plot_contoursendregion();
 void Plot_contoursenddots();
 void Plot_contoursendtriangles();
 
+// No overlay for window w, in its overlay choice and in the window's
+// record (which the drawing and the command-file writer read): a new
+// surface starts without the old one's overlays.
+void Ard_clear_window_overlays(int w);
 // AddObjects: the overlays whose flags are set in contour_adding[windownum].
 void contour_draw_addings();
-// ContourParam.
+// ContourParam. It and ContourDef mark the window's label switch as
+// chosen, so that a later DrawContour of the plot keeps it.
 void contour_draw_addings_params(int draw_mode, double distance, int background, double xmin, double xmax,
                                  double ymin, double ymax, double xsampling, double ysampling, int nearest);
 // ContourDef: a format Format_valid refuses (or null) gives "%.3g".

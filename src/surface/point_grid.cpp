@@ -267,12 +267,7 @@ int Ard_point_surface_set()
         clear_GfxStructure(set);
         if (w >= 0 && w < ARD_READ_STACKS)
             FILESTACK[w].surfaces.clear();
-        if (w >= 0 && w < 12) {
-            for (int i = 0; i < 4; ++i) {
-                contour_adding[w].flags[i] = 0;
-                contour_adding[w].curves[i] = -1;
-            }
-        }
+        Ard_clear_window_overlays(w);
         shell_hooks.refresh_axis_limits();
     }
     // The set is the window's: clearing the window for its next plot lets

@@ -10,7 +10,12 @@
 #include "base/hooks.h"
 #include "base/read_stack.h"
 #include "base/sysutil.h"
+#include "analysis/curve_formula.h"
+#include "analysis/fit_apply.h"
+#include "analysis/fit_frame.h"
 #include "command/command_writer.h"
+#include "command/dec_output.h"
+#include "command/dispatch.h"
 #include "draw/device.h"
 #include "model/page_layout.h"
 #include "page/page_base.h"
@@ -33,7 +38,9 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +125,33 @@ protected:
             ardeno_test::write_file(std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_original.ps", pa);
             ardeno_test::write_file(std::string(ARDENO_BINARY_DIR) + "/writer_" + name + "_replayed.ps", pb);
         }
+    }
+
+    // The strings the page shows, in order, without the dated signature.
+    static std::vector<std::string> shown_text(const std::string &ps)
+    {
+        const ardeno_test::ShownText t = ardeno_test::gs_shown_text(ps);
+        EXPECT_TRUE(t.ran) << t.other;
+        std::vector<std::string> out;
+        for (const std::string &s : t.shown)
+            if (s.find("Computer Team") == std::string::npos)
+                out.push_back(s);
+        return out;
+    }
+
+    // Writes the window's command file, runs it into `replayed` and checks
+    // that it ran without a complaint and printed the page `original`
+    // shows, every text included (a few small labels weigh less than the
+    // picture's tolerance).
+    void rebuilt_alike(const std::string &original, const std::string &replayed)
+    {
+        const std::string commands = write_commands();
+        ASSERT_FALSE(commands.empty());
+        replay(commands, "SendToFile File=\"" + replayed + "\" Color\n");
+        for (const char *complaint : {"ERROR", "nothing to draw", "IGNORED"})
+            EXPECT_EQ(last_run_.find(complaint), std::string::npos) << last_run_ << ardeno_test::read_file(commands);
+        same_picture(original, replayed, commands);
+        EXPECT_EQ(shown_text(replayed), shown_text(original)) << ardeno_test::read_file(commands);
     }
 
     int (*saved_colours_set_)() = nullptr;
@@ -355,6 +389,195 @@ TEST_F(WriterReplayTest, AxesDiagramAndAnnotations)
         EXPECT_NE(text.find(round == 1 ? "\nPlotAxis  Location=FREE" : "\nPolarAxis "), std::string::npos)
             << text;
         same_picture(original, replayed, commands);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every way a window gets its data leaves the line that makes it again:
+// a window built by command lines alone (read, surface, formula, fit,
+// histogram) is written as a command file, and the file, run in a fresh
+// program, prints the same page without a word of complaint.
+TEST_F(WriterReplayTest, EveryDataRoadRebuildsThePage)
+{
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
+    write("e.txt", "1 2 0.3\n2 3 0.2\n3 5 0.4\n4 4 0.1\n");
+    write("arrows.txt", "0 0 1 0\n1 1 1 45\n2 0 0.5 90\n3 1 1 135\n");
+    write("r.bin", std::string("\0\0\x80\x3f\0\0\0\x40\0\0\0\x40\0\0\x80\x40\0\0\x40\x40\0\0\x10\x41", 24));
+    std::string grid, points;
+    for (int j = 0; j < 12; ++j) {
+        for (int i = 0; i < 12; ++i) {
+            const double x = i - 5.5, y = j - 5.5, z = std::round(60.0 * std::exp(-(x * x + y * y) / 20.0));
+            grid += Ard_fmt_g(z) + " ";
+            points += Ard_fmt_g(x) + " " + Ard_fmt_g(y) + " " + Ard_fmt_g(z) + "\n";
+        }
+        grid += "\n";
+    }
+    write("hill.dat", grid);
+    write("hill.xyz", points);
+    write("h.txt", "1\n2\n2\n3\n3\n3\n4\n4\n5\n");
+
+    const struct {
+        const char *road;
+        std::string commands;
+    } roads[] = {
+        {"ReadFile, two files",
+         "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=0\n"
+         "ReadFile File=\"" + file("e.txt") + "\" Style=ErrorBarsY NColumns=3 XColumn=1 YColumn=2 "
+         "ErrorColumn=3\nLineStyle Curve=2 Red Dash\nMarkStyle Curve=3 Square Size=3\n"},
+        {"ReadFile, positional", "ReadFile \"" + file("d1.txt") + "\" ScatterPlot 3 1 3\n"},
+        {"ReadBinFile", "ReadBinFile \"" + file("r.bin") + "\" Float NColumns=2 XColumn=1 YColumn=2\n"},
+        {"ReadArrows", "ReadArrows \"" + file("arrows.txt") + "\" NColumns=4 XColumn=1 YColumn=2 RhoColumn=3 "
+                       "ThetaColumn=4 LengthFactor=0.5\n"},
+        {"ReadSurface, regular",
+         "ReadSurface \"" + file("hill.dat") + "\" Ncolumns=12 Nlines=12\n"
+         "DrawContour Value=20 Color=Forest\nDrawContour Value=40 Color=Black LineStyle=Dash\n"},
+        {"ReadSurface, labels off",
+         "ReadSurface \"" + file("hill.dat") + "\" Ncolumns=12 Nlines=12\n"
+         "ContourParam DistanceFactor=2 Xmin=0 Xmax=11 Ymin=0 Ymax=11 Label=No\n"
+         "DrawContour Value=20\nDrawContour Value=40\n"},
+        // After an earlier plot of the file with overlays, which the
+        // next surface does not show.
+        {"ReadSurface, irregular, after a plot with overlays",
+         "ReadSurface \"" + file("hill.dat") + "\"\nAddObject Region Dots\nSendToFile File=\"" +
+             file("first.ps") + "\" Color\n"
+         "ReadSurface File=\"" + file("hill.xyz") + "\" Mode=Irregular Ncolumns=3 Xcolumn=1 Ycolumn=2 "
+         "Zcolumn=3\nDrawContour Value=30\n"},
+        {"ReadXYandBuildSurface",
+         "ReadXYandBuildSurface \"" + file("hill.xyz") + "\" Xmin=-6 Xmax=6 Xstep=1 Ymin=-6 Ymax=6 Ystep=1\n"
+         "DrawContour Value=1.5\n"},
+        {"ConvertToSurface",
+         "ReadFile \"" + file("hill.xyz") + "\" NColumns=3 XColumn=1 YColumn=2 Scatterplot\n"
+         "ConvertToSurface Curve=1 Xmin=-6 Xmax=6 Xstep=2 Ymin=-6 Ymax=6 Ystep=3\nAddObject Surface\n"},
+        {"ReadFile of a data block",
+         "DataBlock pts <<\n1 3\n2 5\n3 4\n4 7\n>>\nReadFile \"DATABLOCK pts\" NColumns=2 XColumn=1 YColumn=2\n"
+         "ReadFile \"DATABLOCK pts\" NColumns=2 XColumn=2 YColumn=1\nLineStyle Curve=2 Red\n"},
+        {"ReadSurface of a data block",
+         "DataBlock hill <<\n" + grid + ">>\nReadSurface \"DATABLOCK hill\" Ncolumns=12 Nlines=12\n"
+         "DrawContour Value=30\n"},
+        {"Formula", "Formula Formula=\"y=sin(x)\" Min=0 Max=6 Npoints=60\nLineStyle Curve=1 Blue\n"},
+        {"Formula on read curves",
+         "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=0\nFormula \"y3=y1-y2\"\n"},
+        {"Fit", "ReadFile \"" + file("d1.txt") + "\" NColumns=3 XColumn=1 YColumn=2\n"
+                "Polynomial Curve=1 Order=2 Npoints=40\nLineStyle Curve=2 Red\n"},
+        {"Histogram", "Histogram \"" + file("h.txt") + "\" NColumns=1 YColumn=1 ClassSize=1 Bars\n"},
+    };
+    int round = 0;
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        // Letters, not numbers: an output name ending in two digits is
+        // taken as one of a numbered series.
+        const std::string tag(1, static_cast<char>('a' + round++));
+        const std::string original = file("original-" + tag + ".ps"), replayed = file("replayed-" + tag + ".ps");
+        Ard_readstack_reset();
+        for (int16_t &c : fit_curves[0])   // as the program starts
+            c = -1;
+        run(r.commands + "PlotTitle \"" + r.road + "\"\nSendToFile File=\"" + original + "\" Color\n");
+        rebuilt_alike(original, replayed);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The interactive roads: the read dialog's column read, the surface read
+// dialog (with levels drawn after it), the formula dialog and the fit
+// dialog (its Apply, Add, Replace and Clear), each printed, written as a
+// command file and run in a fresh program.
+TEST_F(WriterReplayTest, DialogRoadsRebuildThePage)
+{
+    write("d1.txt", "1 2 5\n2 3 4\n3 5 6\n4 4 2\n5 6 3\n6 5 4\n");
+    std::string grid;
+    for (int j = 0; j < 12; ++j) {
+        for (int i = 0; i < 12; ++i)
+            grid += Ard_fmt_g(std::round(60.0 * std::exp(-((i - 5.5) * (i - 5.5) + (j - 5.5) * (j - 5.5)) / 20.0))) + " ";
+        grid += "\n";
+    }
+    write("hill.dat", grid);
+    auto columns = [this](const char *name, int ycolumn) {
+        char path[ARD_NAME_LEN], given[ARD_NAME_LEN];
+        std::snprintf(path, sizeof path, "%s", file(name).c_str());
+        ASSERT_GE(Ard_file_read_Z(path, sizeof path, given, sizeof given), 0);
+        ColumnFields f;
+        f.columns = 3;
+        f.ycolumn = ycolumn;
+        EXPECT_EQ(Ard_draw_columns(path, given, f), ReadOutcome::Read);
+    };
+    FitApplyResult fitted;
+    MERGEALL = COMPXFY = SMOOTHTYPE = 0;
+    auto formula = [](const char *text, const char *from, const char *to, const char *points, const char *step) {
+        FormulaApplyResult r;
+        EXPECT_EQ(Ard_formula_apply(FormulaFields{text, from, to, points, step}, r), 1) << r.message;
+    };
+    const struct {
+        const char *road;
+        std::function<void()> act;
+    } roads[] = {
+        {"read dialog", [&] { columns("d1.txt", 0); }},
+        {"surface read dialog",
+         [&] {
+             SurfaceReadFields f;
+             FILETYPE = 0;
+             ASSERT_EQ(Ard_surface_dialog_read(f, file("hill.dat").c_str(), file("hill.dat").c_str()),
+                       SurfaceReadOutcome::Read);
+             for (const char *level : {"DrawContour Value=20", "DrawContour Value=40 Color=Red"}) {
+                 std::string line = level;
+                 Ftr_get_scan_line(line);
+             }
+         }},
+        {"formula dialog, a new curve", [&] { formula("y=sin(x)*x", "0", "6", "50", ""); }},
+        {"formula dialog, a step", [&] { formula("y=x*x", "-2", "2", "", "0.25"); }},
+        {"formula dialog on read curves",
+         [&] {
+             columns("d1.txt", 0);
+             formula("y3=y1*y2", "", "", "", "");
+         }},
+        {"fit dialog, a polynomial",
+         [&] {
+             columns("d1.txt", 2);
+             Ard_fit_apply_poly("2", "40", "", "", "", fitted);
+         }},
+        {"fit dialog, a second Apply, Add, then a spline",
+         [&] {
+             columns("d1.txt", 2);
+             Ard_fit_apply_poly("1", "20", "", "", "", fitted);
+             Ard_fit_apply_poly("3", "30", "", "2", "5", fitted);   // the first fit goes
+             Ard_fit_apply_keep(false);
+             Ard_fit_apply_spline("25", "", "", "", fitted);
+         }},
+        {"fit dialog, smoothing that replaces its curve",
+         [&] {
+             columns("d1.txt", 0);
+             Ard_fit_apply_smooth("3", "", "", fitted);
+             Ard_fit_apply_keep(true);
+         }},
+        {"fit dialog, cleared fits",
+         [&] {
+             columns("d1.txt", 2);
+             Ard_fit_apply_poly("2", "40", "", "", "", fitted);
+             Ard_fit_apply_clear();
+         }},
+    };
+    int round = 0;
+    for (const auto &r : roads) {
+        SCOPED_TRACE(r.road);
+        const std::string tag(1, static_cast<char>('a' + round++));
+        Ftr_cleardata();
+        Ftr_xplotsets2();
+        ADD_NEWPLOT = REPLACE_PLOT = MERGE_PLOT = 0;
+        for (int16_t &c : fit_curves[0])
+            c = -1;
+        testing::internal::CaptureStdout();
+        r.act();
+        // Printed as a command file's SendToFile prints, as the replay is.
+        const std::string original = file("original-" + tag + ".ps");
+        Ftr_postprep(1, 16.0, original.c_str(), 2);
+        const std::string said = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(ardeno_test::read_file(original).empty()) << said;
+        rebuilt_alike(original, file("replayed-" + tag + ".ps"));
     }
 }
 

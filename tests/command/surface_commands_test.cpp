@@ -383,7 +383,9 @@ TEST_F(SurfaceCommandTest, PointDensitySurfacesFromAFileAndFromACurve)
     uint16_t red[256], green[256], blue[256];
     ASSERT_TRUE(Ard_builtin_lut(2, red, green, blue));
     for (int i = 0; i < 256; i += 51) EXPECT_EQ(COLORMAP.red[i], red[i]) << i;
-    EXPECT_EQ(FILESTACK[0].surfaces, "");   // no replay line
+    // The line as it ran, so that a command file written from the window
+    // builds the surface again.
+    EXPECT_EQ(FILESTACK[0].surfaces, "ReadXYandBuildSurface \"pts.dat\" Xcolumn=1 Ycolumn=2 Percent=Yes\n");
     EXPECT_FLOAT_EQ(GRAPH[0].xmin, Gfx[0].xmin);
 
     // Only keyword options: X and Y come from columns 1 and 2, not from the
@@ -820,3 +822,46 @@ TEST_F(SurfaceCommandTest, TheEndOfAPlotKeepsTheCurrentSetAndAFullTableIsSaid)
     EXPECT_EQ(out.find(line), out.rfind(line)) << out;   // once, for the sixth
     EXPECT_EQ(get_contsetnb(), ARD_MAXSETS);
 }
+
+namespace {
+
+// The labels of the contour lines are on unless a ContourParam or a
+// ContourDef says Label=No, before or after the DrawContour lines; a later
+// plot of the file starts with them on again. Counted on the page: the
+// label texts of levels 17 and 43 in the PostScript.
+TEST_F(SurfaceCommandTest, ContourLabelSwitchOnThePage)
+{
+    grid("g.dat", 21, 21, [](int c, int r) { return 2.5 * c + 1.0 * r; });
+    const std::string read = "ReadSurface \"g.dat\"\n";
+    const std::string levels = "DrawContour Value=17\nDrawContour Value=43\n";
+    const std::string param = "ContourParam DistanceFactor=1 Xmin=0 Xmax=20 Ymin=0 Ymax=20 ";
+    const struct {
+        const char *what;
+        std::string commands;
+        bool labels;
+    } cases[] = {
+        {"no ContourParam", read + levels, true},
+        {"ContourParam Label=No before", read + param + "Label=No\n" + levels, false},
+        {"ContourParam Label=No after", read + levels + param + "Label=No\n", false},
+        {"ContourParam Label=Yes before", read + param + "Label=Yes\n" + levels, true},
+        {"ContourParam without Label=", read + param + "\n" + levels, true},
+        {"ContourParam positional, labels 0", read + "ContourParam 0 1\n" + levels, false},
+        {"ContourDef Label=No before", read + "ContourDef Label=No Size=1 CFormat=\"%.0f\"\n" + levels, false},
+        {"ContourDef Label=Yes before", read + "ContourDef Label=Yes Size=1 CFormat=\"%.0f\"\n" + levels, true},
+        {"the next plot after Label=No",
+         read + param + "Label=No\n" + levels + "SendToFile File=\"first\" Color\n" + read + levels, true},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "labels-" + std::string(1, static_cast<char>('a' + n++));
+        xplot_clabel_format(0, "%.3g");   // a label format outlives the test's runs
+        run(c.commands + "SendToFile File=\"" + name + "\" Color\n");
+        const std::string ps = ardeno_test::read_file(file(name + ".ps"));
+        ASSERT_FALSE(ps.empty());
+        for (const char *label : {"(17)", "(43)"})
+            EXPECT_EQ(has(ps, label), c.labels) << label;
+    }
+}
+
+}  // namespace

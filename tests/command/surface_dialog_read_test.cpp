@@ -305,7 +305,10 @@ TEST_F(SurfaceDialogReadTest, AddingFillsAFreeSetAndReadsWaitForContourDrawing)
     EXPECT_NE(out.find("Contours are being drawn"), std::string::npos) << out;
     EXPECT_EQ(setpointer, 1);
     EXPECT_EQ(get_contsetnb(), 2);
-    EXPECT_EQ(FILESTACK[0].surfaces, before);
+    // The file's opening clear empties window 0's lines with its plot; the
+    // refused read adds none.
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(FILESTACK[0].surfaces, "");
 }
 
 TEST(SurfaceKinds, FieldsShownByKind)
