@@ -20,7 +20,10 @@
 #include "app/pointer_menu.h"
 #include "app/pointer_select.h"
 #include "app/title_dialog.h"
+#include "app/view3d_dialog.h"
 #include "app/view3d_menu.h"
+#include "command/dispatch.h"
+#include "print/print_pipeline.h"
 #include "axes/axis_dialog.h"
 #include "annotate/annot_edit.h"
 #include "base/globals.h"
@@ -55,6 +58,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -164,6 +168,38 @@ protected:
     std::string name_;
     LocalWindow target_;
 };
+
+// Pixels of levels 241 to 254 of the table whose entry k is (k, 255 - k,
+// 128): the bar's own where the surface takes levels 20 to 235 only.
+long bar_level_pixels(const Image &img)
+{
+    long n = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const uint8_t *p = img.at(x, y);
+            n += p[0] > 240 && p[0] < 255 && p[0] + p[1] == 255 && std::abs(p[2] - 128) <= 1;
+        }
+    return n;
+}
+
+// The bar dragged into window 1's 3-D view is on its screen and on the
+// page `print` renders, and still on both after "Surface perspective
+// clear"; a page holds at least `on_paper` of the bar's pixels.
+void expect_bar_shown_and_printed(const std::function<std::optional<Image>()> &print, long on_paper)
+{
+    for (const bool three_d : {true, false}) {
+        SCOPED_TRACE(three_d ? "3-D view" : "after Surface perspective clear");
+        if (!three_d) {
+            Plot_surface3Dclear(mainplotwindow[1].drawing_area);
+            settle();
+            ASSERT_EQ(is_3d(1), 0);
+        }
+        pump_main();
+        EXPECT_GT(bar_level_pixels(grab_window(mainplotwindow[1].drawing_area)), 100);
+        const std::optional<Image> page = print();
+        EXPECT_GT(page ? bar_level_pixels(*page) : -1L, on_paper);
+    }
+}
 
 }  // namespace
 
@@ -521,32 +557,83 @@ TEST_F(PointerScreen, LinearColourScaleDraggedInThe3DViewIsPrintedAndKept)
                               [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_NE(GRAPH[1].bar.x1, GRAPH[1].bar.x2) << "no bar placed";
-    // Pixels of the bar's own levels (241 to 254).
-    auto bar_pixels = [](const Image &img) {
-        long n = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x) {
-                const uint8_t *p = img.at(x, y);
-                n += p[0] > 240 && p[0] < 255 && p[0] + p[1] == 255 && std::abs(p[2] - 128) <= 1;
-            }
-        return n;
-    };
     TempDir dir;
-    auto printed = [&] {
-        window1_postscript(dir);
-        const std::optional<Image> page = gs_render(dir.file("window1.ps"), 72);
-        return page ? bar_pixels(*page) : -1L;
-    };
-    for (const bool three_d : {true, false}) {
-        SCOPED_TRACE(three_d ? "3-D view" : "after Surface perspective clear");
-        if (!three_d) {
-            Plot_surface3Dclear(mainplotwindow[1].drawing_area);
-            settle();
-            ASSERT_EQ(is_3d(1), 0);
+    expect_bar_shown_and_printed(
+        [&] {
+            window1_postscript(dir);
+            return gs_render(dir.file("window1.ps"), 72);
+        },
+        10);
+    surface_test::reset_sets();
+    NODISPLAY = 0;
+}
+
+// The same bar on the user's roads: a surface read by a command file, its
+// 3-D view turned on by the command lines or by the "Surface
+// perspective..." dialog's Apply, the bar dragged over the picture and the
+// page written by the print dialog's file entry, before and after
+// "Surface perspective clear". The surface's levels run from 20 to 235,
+// so the pixels of levels 241 to 254 are the bar's (a bar of 30 by 140
+// pixels holds about 230 of them on the screen, 350 on the page at 72 dpi).
+TEST_F(PointerScreen, LinearColourScaleDraggedInA3DViewReachesThePrintDialogsPage)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    TempDir dir;
+    {
+        std::string grid;
+        for (int j = 0; j < 30; ++j) {
+            for (int i = 0; i < 40; ++i)
+                grid += std::to_string(20 + 150 * i / 39 + 65 * (29 - j) / 29) + " ";
+            grid += "\n";
         }
-        pump_main();
-        EXPECT_GT(bar_pixels(grab_window(mainplotwindow[1].drawing_area)), 100);
-        EXPECT_GT(printed(), 10);
+        write_file(dir.file("g.dat"), grid);
+    }
+    STR_hard_devices();
+    int pages = 0;
+    auto printed = [&] {
+        Ard_set_current_window(1);
+        const std::string name = dir.file("page" + std::to_string(++pages) + "x.ps");
+        const std::string written = Plot_todiskfile2(2, 1, 18.0, name.c_str());
+        return written.empty() ? std::nullopt : gs_render(written, 72);
+    };
+    for (const bool by_dialog : {false, true}) {
+        SCOPED_TRACE(by_dialog ? "3-D view by the dialog's Apply" : "3-D view by command lines");
+        clear_all_all(1);
+        std::vector<std::string> lines{"ReadSurface \"" + dir.file("g.dat") + "\"", "ContourAddings Surface",
+                                       "SurfaceStretch Zmin=0 Zmax=255 FirstLevel=0 LastLevel=255"};
+        if (!by_dialog) {
+            lines.push_back("Add3DView SURFACE");
+            lines.push_back("3DView Up/Down=30 Right/Left=30 GroundLevel=0");
+        }
+        for (std::string &line : lines)
+            Ftr_get_scan_line(line);
+        uint16_t red[256], green[256], blue[256];
+        for (int k = 0; k < 256; ++k)
+            red[k] = static_cast<uint16_t>(k), green[k] = static_cast<uint16_t>(255 - k), blue[k] = 128;
+        load_lut_on_window_sht(1, red, green, blue);
+        xplot_redrawindow(1);
+        settle();
+        if (by_dialog) {
+            Plot_surface3D(mainplotwindow[1].drawing_area);
+            settle();
+            Ardeno_apply_3D();
+            settle();
+        }
+        ASSERT_EQ(is_3d(1), 1);
+        const LocalWindow T = *Ard_window_target(1);
+        const int x0 = T.right - 60, x1 = T.right - 30, y0 = T.top + 110, y1 = T.top + 250;
+        auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+        const RunResult r = drive({"move " + at(x1 - 1, y1), "down 1", "move " + at(x1, y1),
+                                   "move " + at(x0 + 20, y0 + 70), "move " + at(x0, y0), "up 1"},
+                                  [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_NE(GRAPH[1].bar.x1, GRAPH[1].bar.x2) << "no bar placed";
+        expect_bar_shown_and_printed(printed, 100);
+        if (by_dialog)
+            Ardeno_3Dexit();
     }
     surface_test::reset_sets();
     NODISPLAY = 0;

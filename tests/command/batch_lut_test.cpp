@@ -7,6 +7,12 @@
 #include "support/ghostscript.h"
 #include "surface/lut.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -158,3 +164,120 @@ TEST_F(BatchLutTest, NumberOfNoTableIsRefusedAndTheTableInUseStays)
 }
 
 }  // namespace
+
+// A map over the whole plot area (ScaleToFrame) through table 9, read each
+// way a grid reaches a window: a text grid of more nodes than the page has
+// cells, with an undefined value and with a stretch onto some of the
+// levels, scattered points in metres and in degrees, a binary grid. The
+// page rendered at 110 dpi: every pixel of the map's outermost rows and
+// columns, just inside the frame, is neither the white of a pixel without
+// value nor far from the pixel next to it inwards (the surfaces are
+// smooth), where no grid line or tick crosses it.
+TEST_F(BatchLutTest, TheBorderCellsOfAMapKeepTheirColourOnPaper)
+{
+    auto wave = [](int i, int j) { return -2000 + 4000 * std::pow(std::sin(i * 0.01 + j * 0.012), 2); };
+    std::string text, binary, metres, degrees;
+    for (int j = 0; j < 300; ++j) {
+        for (int i = 0; i < 300; ++i) {
+            char number[32];
+            std::snprintf(number, sizeof number, "%.1f ", wave(i, j));
+            text += number;
+            const float v = static_cast<float>(wave(i, j));
+            uint32_t bits;
+            std::memcpy(&bits, &v, 4);
+            for (int b = 0; b < 4; ++b)
+                binary += static_cast<char>((bits >> (8 * b)) & 0xff);
+        }
+        text += "\n";
+    }
+    for (int j = 0; j < 120; ++j)
+        for (int i = 0; i < 120; ++i) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%.1f %.1f %.2f\n", 400000 + 137.0 * i, 4500000 + 137.0 * j,
+                          wave(2 * i, 2 * j));
+            metres += line;
+            std::snprintf(line, sizeof line, "%.6f %.6f %.2f\n", -70.3 + i * 0.6 / 119, 41.1 + j * 0.6 / 119,
+                          wave(2 * i, 2 * j));
+            degrees += line;
+        }
+    put("grid.dat", text);
+    put("grid.bin", binary);
+    put("metres.dat", metres);
+    put("degrees.dat", degrees);
+    struct Road {
+        const char *name, *read;
+    };
+    const Road roads[] = {
+        {"textgrid", "ReadSurface \"grid.dat\"\n"},
+        {"undefined", "ReadSurface \"grid.dat\" UndefValue=-9999\n"},
+        {"stretched", "ReadSurface \"grid.dat\"\nSurfaceStretch Zmin=-2000 Zmax=2000 FirstLevel=10 LastLevel=250\n"},
+        {"metres", "ReadSurface \"metres.dat\" Irregular XColumn=1 YColumn=2 ZColumn=3\n"},
+        {"degrees", "ReadSurface \"degrees.dat\" Irregular XColumn=1 YColumn=2 ZColumn=3\n"},
+        {"binary", "ReadBinSurface \"grid.bin\" FLOAT Ncolumns=300 Nlines=300\n"},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::string name = std::string("rim") + road.name;
+        put(name + ".com", std::string(road.read) + "ContourAddings Surface\nSurfaceLUT LutNumber=9\nScaleToFrame\n" +
+                               "SendToFile File=\"" + name + ".ps\" Color\n");
+        const auto r = ardeno({"-NODISPLAY", name + ".com"});
+        EXPECT_EQ(r.status, 255) << r.out << r.err;
+        const std::optional<ardeno_test::Image> page = ardeno_test::gs_render(path(name + ".ps"), 110);
+        ASSERT_TRUE(page) << r.out << r.err;
+        const ardeno_test::Image &img = *page;
+        auto dark = [&](int x, int y) {
+            const uint8_t *p = img.at(x, y);
+            return p[0] + p[1] + p[2] < 100;
+        };
+        // The frame: the outermost rows and columns with a dark run nearly
+        // as long as the longest.
+        auto run = [&](int at, bool across) {
+            int best = 0, n = 0;
+            for (int i = 0; i < (across ? img.width : img.height); ++i) {
+                n = (across ? dark(i, at) : dark(at, i)) ? n + 1 : 0;
+                best = std::max(best, n);
+            }
+            return best;
+        };
+        std::vector<int> rows(static_cast<size_t>(img.height)), cols(static_cast<size_t>(img.width));
+        for (int y = 0; y < img.height; ++y)
+            rows[static_cast<size_t>(y)] = run(y, true);
+        for (int x = 0; x < img.width; ++x)
+            cols[static_cast<size_t>(x)] = run(x, false);
+        const int longest_row = *std::max_element(rows.begin(), rows.end());
+        const int longest_col = *std::max_element(cols.begin(), cols.end());
+        int top = -1, bottom = -1, left = -1, right = -1;
+        for (int y = 0; y < img.height; ++y)
+            if (rows[static_cast<size_t>(y)] >= longest_row * 9 / 10)
+                (top < 0 ? top : bottom) = y, bottom = y;
+        for (int x = 0; x < img.width; ++x)
+            if (cols[static_cast<size_t>(x)] >= longest_col * 9 / 10)
+                (left < 0 ? left : right) = x, right = x;
+        ASSERT_GT(right - left, 300);
+        ASSERT_GT(bottom - top, 300);
+        long checked = 0, wrong = 0;
+        std::string first;
+        // (x, y) on the ring, (dx, dy) inwards.
+        auto check = [&](int x, int y, int dx, int dy) {
+            if (dark(x, y) || dark(x + dx, y + dy))
+                return;
+            ++checked;
+            const uint8_t *p = img.at(x, y), *q = img.at(x + dx, y + dy);
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            if ((white || std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60) &&
+                ++wrong <= 4)
+                first += " (" + std::to_string(x) + "," + std::to_string(y) + ")=" + std::to_string(p[0]) + "," +
+                         std::to_string(p[1]) + "," + std::to_string(p[2]);
+        };
+        for (int x = left + 2; x < right - 1; ++x) {
+            check(x, top + 1, 0, 1);
+            check(x, bottom - 1, 0, -1);
+        }
+        for (int y = top + 2; y < bottom - 1; ++y) {
+            check(left + 1, y, 1, 0);
+            check(right - 1, y, -1, 0);
+        }
+        EXPECT_EQ(wrong, 0) << wrong << " of " << checked << " border pixels:" << first;
+        EXPECT_GT(checked, (right - left + bottom - top) * 2 * 8 / 10);
+    }
+}
