@@ -4,6 +4,7 @@
 
 #include "app/colour_setup.h"
 #include "app/dialog_runtime.h"
+#include "app/placement.h"
 #include "app/window_services.h"
 #include "app/startup.h"
 
@@ -126,6 +127,7 @@ bool Ard_show_message_window(const char *text)
         d.interface = create_Ardeno_mess();
     if (d.shown == 0) {
         UxPopupInterface(d.interface, XtGrabNone);
+        Ard_keep_on_top_at_start(d.interface);
         d.shown = 1;
     }
     if (d.created == 0) {

@@ -129,9 +129,9 @@ ShellBox Ard_shell_place(ShellBox box, int screen_width, int screen_height, std:
         return c;
     };
     const ShellBox here = onto_screen(box.x, box.y, box, screen_width, screen_height);
-    // Wholly on the screen and clear of the windows to stand beside: it
-    // stays.
-    if (const Cost c = cost(here); Ard_same_box(here, box) && c.beside == 0 && c.hidden == 0)
+    // Wholly on the screen, clear of the windows to stand beside and of the
+    // bars to keep in sight: it stays.
+    if (const Cost c = cost(here); Ard_same_box(here, box) && c.beside == 0 && c.hidden == 0 && c.sight == 0)
         return here;
     ShellBox best = here;
     Cost best_cost = cost(here);
@@ -383,4 +383,68 @@ ShellBox Ard_cascade_past_layout(ShellBox last, ShellBox frame, ShellBox area, i
     if (first.empty())
         first.assign(bars.begin(), bars.end());
     return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
+}
+
+DialogLevel Ard_dialog_among_plots(ShellBox dialog, ShellBox area, std::span<const ShellBox> buttons,
+                                   std::span<const StackedPlot> plots)
+{
+    const ShellBox here = Ard_onto_area(dialog, area);
+    std::vector<long> xs{here.x, area.x, long{area.x} + area.width - here.width},
+        ys{here.y, area.y, long{area.y} + area.height - here.height};
+    auto edges = [&](const ShellBox &r) {
+        xs.insert(xs.end(), {long{r.x} + r.width, long{r.x} - here.width});
+        ys.insert(ys.end(), {long{r.y} + r.height, long{r.y} - here.height});
+    };
+    for (const StackedPlot &p : plots) {
+        edges(p.frame);
+        for (const ShellBox &t : p.titles)
+            edges(t);
+    }
+    std::sort(xs.begin(), xs.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    const int count = static_cast<int>(plots.size());
+    // The buttons a place and a level hide, then the titles, how many
+    // windows stand above, how far it is from its own place.
+    struct Cost {
+        long buttons, titles;
+        int above;
+        long distance;
+        bool operator<(const Cost &o) const
+        {
+            return std::tie(buttons, titles, above, distance) < std::tie(o.buttons, o.titles, o.above, o.distance);
+        }
+    };
+    DialogLevel best{here, count};
+    Cost best_cost{-1, 0, 0, 0};
+    std::vector<long> titles_hidden(plots.size()), buttons_hidden(plots.size());
+    for (long y : ys)
+        for (long x : xs) {
+            const ShellBox q = Ard_onto_area({static_cast<int>(x), static_cast<int>(y), here.width, here.height}, area);
+            for (size_t i = 0; i < plots.size(); ++i) {
+                titles_hidden[i] = 0;
+                for (const ShellBox &t : plots[i].titles)
+                    titles_hidden[i] += Ard_overlap(q, t);
+                buttons_hidden[i] = 0;
+                for (const ShellBox &b : buttons)
+                    buttons_hidden[i] += Ard_overlap({q.x + b.x, q.y + b.y, b.width, b.height}, plots[i].frame);
+            }
+            const long distance = std::labs(long{q.x} - here.x) + std::labs(long{q.y} - here.y);
+            // Above the first `level`: their titles under it, its buttons
+            // under the others.
+            long under = 0, over = 0;
+            for (long b : buttons_hidden)
+                over += b;
+            for (int level = 0; level <= count; ++level) {
+                if (level > 0) {
+                    under += titles_hidden[static_cast<size_t>(level - 1)];
+                    over -= buttons_hidden[static_cast<size_t>(level - 1)];
+                }
+                const Cost c{over, under, count - level, distance};
+                if (best_cost.buttons < 0 || c < best_cost)
+                    best = {q, level}, best_cost = c;
+            }
+        }
+    return best;
 }

@@ -40,7 +40,7 @@ ShellBox Ard_shell_for_frame(ShellBox frame, FrameExtents extents);
 // Where a frame of rectangle `box` opens on a screen_width x screen_height
 // screen. A frame wholly on the screen and clear of every rectangle of
 // `beside` (the dialog in use and the windows opened before by the same
-// action) stays where it is. Any other is moved wholly onto the screen
+// action) and of `keep_in_sight` stays where it is. Any other is moved wholly onto the screen
 // (cut to the screen's size when it is larger) to the place, of those
 // tried, that covers least of `beside` together, then, among those, least
 // of the rectangles of `keep_clear` together (the plot windows shown); the
@@ -147,3 +147,25 @@ FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::s
 // bar.
 ShellBox Ard_cascade_past_layout(ShellBox last, ShellBox frame, ShellBox area, int step,
                                  std::span<const ShellBox> titles, std::span<const ShellBox> bars);
+// A plot window shown, as a dialog is stacked among them: its frame and
+// the parts of it that must stay in view (its titles).
+struct StackedPlot {
+    ShellBox frame;
+    std::vector<ShellBox> titles;
+};
+// Where a shown dialog of frame `dialog` stands among plot windows `plots`
+// (bottom of the stack first), and where in their stack: above the first
+// `level` of them, under the others. Its place and level are those where
+// the frames above it hide least of its `buttons` (rectangles from its
+// frame's corner); among those, where it hides least of the titles of the
+// windows under it; then under the fewest windows; then nearest its own
+// place. The places tried are its own, moved into `area` (a work area),
+// and those along the area's edges and the edges of every frame and title
+// of `plots`, inside the area. So a dialog that hides nothing stays above
+// them all where it is.
+struct DialogLevel {
+    ShellBox box;
+    int level = 0;
+};
+DialogLevel Ard_dialog_among_plots(ShellBox dialog, ShellBox area, std::span<const ShellBox> buttons,
+                                   std::span<const StackedPlot> plots);

@@ -45,6 +45,10 @@ inline Widget action_in_use = nullptr;
 inline Widget action_control = nullptr;   // the control that began it, when no shell
 inline std::vector<Widget> action_opened;
 
+// The dialog the user worked in last: the one in use at the last action,
+// or the last one an action opened.
+inline Widget dialog_used = nullptr;
+
 // The plot window placed last: the next one cascades from it.
 inline Widget last_plot = nullptr;
 // Dialogs that ask the user something at start-up (Ard_keep_on_top).
@@ -189,6 +193,8 @@ void watch_map(Widget shell);
 void forget_shell(Widget shell, XtPointer, XtPointer);
 // Watches the root windows of d for a manager that comes.
 void watch_for_managers(Display *d);
+// Raises a mapped shell's frame and makes it the active window.
+void raise_shell(Widget shell);
 // Whether another has moved a shell's frame since the program placed it.
 bool moved_by_another(Widget shell);
 // Notes where the frame of a placed shell about to be popped down is.
@@ -204,6 +210,17 @@ DialogState *dialog_of(Widget shell);
 std::vector<Widget> shells_shown();
 
 // ---- place_rule.cpp ----------------------------------------------------------
+
+// The dialogs shown when a plot window was placed last, each with the
+// plot windows that stand above it (bottom first; none: it stands above
+// them all), kept so at the plot windows' maps (Ard_dialog_among_plots).
+struct DialogUnder {
+    Widget dialog = nullptr;
+    std::vector<Widget> above, beneath;
+};
+inline std::vector<DialogUnder> dialog_levels;
+// Restacks the dialogs of dialog_levels as they say.
+void stack_dialogs();
 
 // The start-up rule (Ard_keep_bars_clear), run again as the frames of its
 // windows change.

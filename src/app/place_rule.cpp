@@ -393,6 +393,7 @@ void keep_under(Widget shell, bool answered)
     }
     if ((!high && !low) || u.asks >= 2 * kFrameMoves) {
         forget_under(shell);
+        stack_dialogs();
         return;
     }
     ++u.asks;
@@ -411,6 +412,7 @@ void keep_under(Widget shell, bool answered)
             restack(shell, nullptr, Above);
         for (Widget w : u.over)
             restack(w, nullptr, Above);
+        stack_dialogs();
     }
     u.probe = ask_answer(shell);
 }
@@ -435,8 +437,7 @@ bool stands_at(const ShellBox &box, const ShellBox &place)
 // a place they left. A second plot window that finds no room right of the
 // first, or no room below it for the column, which the program placed and
 // nobody moved since, has the first moved to the left edge of the work
-// area (or up), to make room for the layout (unless a dialog shown there
-// would hide its titles).
+// area (or up), to make room for the layout.
 // Past the layout it cascades (Ard_cascade_past_layout) from the previous
 // window, the step being the depth of its title bar and menu bar, keeping
 // the titles of the plot windows shown in view.
@@ -463,15 +464,10 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
                 to.x = area.x;
             to.y = Ard_plot_layout_row(to, area, step, kLaidOut);
         }
+        // (A dialog shown over its titles there moves, or goes under it:
+        // dialogs_among_plots.)
         if (!Ard_same_box(to, last)) {
-            // Not with its titles under a dialog shown (they stand above it).
-            const std::vector<ShellBox> moved_titles = titles_in_view(previous, to);
-            bool hidden = false;
-            for (Widget w : shells_shown())
-                if (!is_plot_window_shell(w) && is_mapped(w))
-                    for (const ShellBox &t : moved_titles)
-                        hidden = hidden || Ard_overlap(t, frame_box(w)) > 0;
-            if (!hidden && inside(to) && inside({to.x + step, to.y + step, frame.width, frame.height})) {
+            if (inside(to) && inside({to.x + step, to.y + step, frame.width, frame.height})) {
                 move_frame(previous, to);
                 last = to;
                 bars.clear();
@@ -506,6 +502,122 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
     for (const LaidOut &w : shown)
         titles.insert(titles.end(), w.titles.begin(), w.titles.end());
     return Ard_cascade_past_layout(last, frame, area, step, titles, bars);
+}
+
+// A new plot window `plot` placed at `to` after `previous`: the dialog the
+// user worked in last, shown (but not one that asks at start-up, which
+// stays on top), takes its place and level among the plot windows by
+// Ard_dialog_among_plots, the new window above the others (or under those
+// Under says), so that no window above it hides its buttons and it hides
+// no plot window's titles where the work area has such a place; the stack
+// is made so at the plot windows' maps and once the new one stands as
+// Under says (stack_dialogs). The other dialogs go under the new window.
+void dialogs_among_plots(Widget plot, const ShellBox &to, Widget previous)
+{
+    dialog_levels.clear();
+    std::vector<std::pair<int, Widget>> order;
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (Widget top = mainplotwindow[n].top; top && XtParent(top) != plot && is_mapped(XtParent(top)))
+            order.emplace_back(stack_index(XtParent(top)), XtParent(top));
+    std::sort(order.begin(), order.end());
+    // The titles with the few pixels a manager may put a frame off its
+    // place, or its window off the extents announced (fluxbox).
+    auto titles_of = [](Widget w, const ShellBox &f) {
+        std::vector<ShellBox> titles = titles_in_view(w, f);
+        for (ShellBox &t : titles)
+            t = {t.x - kFrameSlip, t.y - kFrameSlip, t.width + 2 * kFrameSlip, t.height + 2 * kFrameSlip};
+        return titles;
+    };
+    std::vector<Widget> stack;
+    std::vector<StackedPlot> plots;
+    for (const auto &[at, w] : order) {
+        stack.push_back(w);
+        const ShellBox f = frame_box(w);
+        plots.push_back({f, titles_of(w, f)});
+    }
+    StackedPlot mine{to, titles_of(plot, to)};
+    if (mine.titles.empty() && previous) {
+        // Not laid out yet: its titles stand where the previous one's do.
+        const ShellBox from = frame_box(previous);
+        for (ShellBox t : titles_of(previous, from)) {
+            t.x += to.x - from.x;
+            t.y += to.y - from.y;
+            mine.titles.push_back(t);
+        }
+    }
+    // The new one goes under those of later places it covers (Under).
+    size_t at = stack.size();
+    if (const auto u = under.find(plot); u != under.end())
+        for (size_t i = 0; i < stack.size(); ++i)
+            if (std::find(u->second.over.begin(), u->second.over.end(), stack[i]) != u->second.over.end())
+                at = std::min(at, i);
+    stack.insert(stack.begin() + static_cast<long>(at), plot);
+    plots.insert(plots.begin() + static_cast<long>(at), mine);
+    const ShellBox area = work_area(XtScreen(plot));
+    // In the order they stand in, which stack_dialogs keeps.
+    std::vector<std::pair<int, Widget>> dialogs;
+    for (Widget d : shells_shown())
+        if (d == dialog_used && is_mapped(d) && std::find(on_top.begin(), on_top.end(), d) == on_top.end())
+            dialogs.emplace_back(stack_index(d), d);
+    std::sort(dialogs.begin(), dialogs.end());
+    for (const auto &[stood, d] : dialogs) {
+        const ShellBox frame = frame_box(d), at = window_place(d, frame);
+        std::vector<ShellBox> buttons;
+        each_managed(d, [&](Widget w) {
+            ShellBox b{};
+            if (is_push_button(w) && box_in_shell(d, w, &b))
+                buttons.push_back({at.x - frame.x + b.x, at.y - frame.y + b.y, b.width, b.height});
+        });
+        const DialogLevel level = Ard_dialog_among_plots(frame, area, buttons, plots);
+        if (!Ard_same_box(level.box, frame))
+            move_frame(d, level.box);
+        dialog_levels.push_back({d, std::vector<Widget>(stack.begin() + level.level, stack.end()),
+                                 std::vector<Widget>(stack.begin(), stack.begin() + level.level)});
+    }
+}
+
+// Each dialog that does not stand as it should is raised (and made the
+// active window: a manager may ignore a restack to the top: fluxbox)
+// where it stands above all, else put right above the highest of the
+// program's shells, then those to stand above it each right above the one
+// before.
+void stack_dialogs()
+{
+    for (const DialogUnder &d : dialog_levels) {
+        if (!is_mapped(d.dialog))
+            continue;
+        // Left alone where it stands as it should.
+        const int mine = stack_index(d.dialog);
+        const bool too_low = std::any_of(d.beneath.begin(), d.beneath.end(),
+                                         [&](Widget w) { return is_mapped(w) && stack_index(w) > mine; }),
+                   too_high = std::any_of(d.above.begin(), d.above.end(),
+                                          [&](Widget w) { return is_mapped(w) && stack_index(w) < mine; });
+        if (!too_low && !too_high)
+            continue;
+        Widget highest = nullptr;
+        int high = stack_index(d.dialog);
+        for (Widget w : shells_shown())
+            if (w != d.dialog && is_mapped(w))
+                if (const int at = stack_index(w); at > high)
+                    high = at, highest = w;
+        Widget below = d.dialog;
+        if (highest && d.above.empty())
+            raise_shell(d.dialog);
+        else if (highest)
+            restack(d.dialog, highest, Above);
+        else
+            below = nullptr;
+        // Those above it in the order they stand in now.
+        std::vector<std::pair<int, Widget>> above;
+        for (Widget w : d.above)
+            if (is_mapped(w))
+                above.emplace_back(stack_index(w), w);
+        std::sort(above.begin(), above.end());
+        for (const auto &[at, w] : above) {
+            restack(w, below ? below : d.dialog, Above);
+            below = w;
+        }
+    }
 }
 
 // The plot window moved up until its title bar and menu bar stand above
@@ -597,6 +709,14 @@ void Ard_keep_on_top(Widget shell)
         return;
     on_top.push_back(shell);
     until_user_acts(shell);
+}
+
+void Ard_keep_on_top_at_start(Widget shell)
+{
+    for (int n = 1; n < ARD_MAXWIN; ++n)
+        if (Widget top = mainplotwindow[n].top; top && is_mapped(XtParent(top)))
+            return;
+    Ard_keep_on_top(shell);
 }
 
 void Ard_shell_leaving(Widget shell)
@@ -719,6 +839,8 @@ void Ard_place_shell(Widget shell)
     if (plot_window)
         last_plot = shell;
     const ShellBox to = group.box;
+    if (plot_window && managed)
+        dialogs_among_plots(shell, to, previous);
     const ShellBox asked = Ard_shell_for_frame(to, extents);
     // A realized shell here is not mapped: no manager manages its window,
     // so none answers its move, and the toolkit would wait its whole
@@ -749,6 +871,8 @@ ArdDialogInUse::ArdDialogInUse(Widget widget) : saved_(in_use_shell)
 {
     Widget shell = wm_shell_of(widget);
     in_use_shell = shell && !is_plot_window_shell(shell) ? shell : nullptr;
+    if (in_use_shell && dialog_of(in_use_shell))
+        dialog_used = in_use_shell;
     if (action_depth++ == 0) {
         action_in_use = in_use_shell;
         action_control = in_use_shell && widget != in_use_shell ? widget : nullptr;
@@ -760,6 +884,9 @@ ArdDialogInUse::~ArdDialogInUse()
 {
     in_use_shell = saved_;
     if (--action_depth == 0) {
+        for (Widget w : action_opened)
+            if (!is_plot_window_shell(w) && dialog_of(w))
+                dialog_used = w;
         end_action();
         action_in_use = nullptr;
         action_control = nullptr;

@@ -155,6 +155,8 @@ void raise_shell(Widget shell)
 // when it maps it, after the window).
 void under_askers(Widget shell)
 {
+    if (is_plot_window_shell(shell))
+        stack_dialogs();
     if (std::find(on_top.begin(), on_top.end(), shell) == on_top.end())
         for (Widget w : on_top)
             if (is_mapped(w))
@@ -341,6 +343,13 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
     std::erase(action_opened, shell);
     if (action_in_use == shell)
         action_in_use = nullptr;
+    if (dialog_used == shell)
+        dialog_used = nullptr;
+    std::erase_if(dialog_levels, [shell](const DialogUnder &d) { return d.dialog == shell; });
+    for (DialogUnder &d : dialog_levels) {
+        std::erase(d.above, shell);
+        std::erase(d.beneath, shell);
+    }
 }
 
 // Where a shell's frame is, or will be: where it was placed while that is

@@ -69,6 +69,9 @@ void Ard_keep_bars_clear(Widget plot, Widget dialog);
 // presses a button or a key, stand clear of it where the screen has room
 // and go under it.
 void Ard_keep_on_top(Widget shell);
+// The same for a window shown before any plot window is (a message of
+// the start-up), which would otherwise go under the first one.
+void Ard_keep_on_top_at_start(Widget shell);
 
 // A placed shell about to be popped down: where its frame stands is kept
 // for its next opening, and it is no longer one of the windows the action

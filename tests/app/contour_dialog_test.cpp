@@ -213,7 +213,8 @@ TEST_F(ContourDialogTest, WidgetTreeAndGeometry)
     rows.push_back({"label321", L, 82, "Size"});
     ASSERT_EQ(rows.size(), static_cast<size_t>(ARD_CONTOUR_WIDGETS));
     expect_widget_tree(rows.data(), ARD_CONTOUR_WIDGETS, [](int p) { return contour_w(p); });
-    expect_shell(contour_w(CT_TOP), "Ardeno_contour", 466, 559, 651, 89);
+    // Made at (651, 89), over window 1's menu titles: moved off them.
+    expect_shell(contour_w(CT_TOP), "Ardeno_contour", 466, 559, 88, 89);
     // The mark pulldown: 17 entries, 16 of them act.
     int actions = 0;
     for (int p = CT_MARK_ITEMS; p < CT_MARK_ITEMS + 17; ++p)

@@ -409,6 +409,45 @@ TEST_P(LaterManager, FramesEndInsideTheWorkArea)
                           << where(frame_of(read)) << ", work area" << where(area);
 }
 
+// Plot window 1 shown on a bare screen, then the manager started: once it
+// has framed the window, Misc > New window five times, each from the
+// newest: after each, every window's title and menu titles lie under no
+// frame stacked above its own (the manager's late framing is no user's
+// move: window 1 makes room for the layout as it would have).
+TEST_P(LaterManager, SixWindowsAfterwardsKeepTheirTitlesInView)
+{
+    const auto [manager, size] = GetParam();
+    ManagedScreen later(std::string(size) + "x24", manager, false);
+    if (later.name().empty()) {
+        ARDENO_MISSING("a " << size << " Xvfb (" << later.fault() << ")");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
+    ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()); }));
+    ASSERT_TRUE(later.start_manager()) << later.fault();
+    ASSERT_TRUE(pump_until([&] { return in_frame(plot_shell()); }, 20000));
+    ASSERT_TRUE(settle_under_manager());
+    auto shell_of = [](int n) { return mainplotwindow[n].top ? XtParent(mainplotwindow[n].top) : nullptr; };
+    for (int n = 2; n <= 6; ++n) {
+        SCOPED_TRACE("window " + std::to_string(n));
+        {
+            const ArdDialogInUse in_use(mainplotwindow[n - 1].drawing_area);
+            Plot_newwindow();
+        }
+        ASSERT_TRUE(pump_until([&] { return in_frame(shell_of(n)); }));
+        ASSERT_TRUE(settle_under_manager());
+        for (int k = 1; k < n; ++k)
+            for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
+                for (int above = 1; above <= n; ++above)
+                    if (above != k && stack_place(shell_of(above)) > stack_place(shell_of(k))) {
+                        const ShellBox f = frame_of(shell_of(above));
+                        EXPECT_FALSE(part.x < f.x + f.width && f.x < part.x + part.width &&
+                                     part.y < f.y + f.height && f.y < part.y + part.height)
+                            << "window " << k << where(frame_of(shell_of(k))) << ": its " << name << where(part)
+                            << " under window " << above << where(f);
+                    }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, LaterManager,
                          ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
                                             ::testing::Values("1024x768", "1280x1024")),

@@ -131,6 +131,46 @@ TEST(ShellPlace, WhereNoPlaceIsClearTitleBarsMenusAndCloseStayInView)
     }
 }
 
+// A dialog that fits where it was made stays there only where it covers
+// no plot window's title bar or menu titles; else it goes where it covers
+// none, where the screen has such a place, over as little of the plot
+// windows as can be; where it has none, over as little of them as can be.
+TEST(ShellPlace, ADialogLeavesThePlotWindowsBarsInSightWhereThereIsRoom)
+{
+    struct Case {
+        const char *what;
+        ShellBox box;
+        std::vector<ShellBox> plots, bars;
+        ShellBox expected;
+        int screen_width = 1024, screen_height = 768;
+    };
+    // Plot window 1 framed by icewm at both sizes: frame, title bar, menu
+    // titles.
+    const ShellBox small{432, 67, 584, 609}, large{554, 67, 580, 600};
+    const std::vector<ShellBox> small_bars{{432, 67, 584, 27}, {439, 99, 390, 21}},
+        large_bars{{554, 67, 580, 27}, {561, 99, 390, 21}};
+    // Two columns of plot windows whose title bars reach the bottom: no
+    // place clear of them.
+    const std::vector<ShellBox> columns{{0, 0, 512, 768}, {512, 0, 512, 768}},
+        column_bars{{0, 0, 512, 500}, {512, 268, 512, 500}};
+    const Case cases[] = {
+        {"over the title bar, no room left of it: off the bars, least over the window", {552, 0, 472, 400}, {small}, small_bars,
+         {0, 368, 472, 400}},
+        {"over the title bar, room left of it: there", {552, 0, 472, 400}, {large}, large_bars, {82, 0, 472, 400},
+         1280, 1024},
+        {"over the menu titles only: off them, below the plot window", {169, 10, 500, 300}, {small}, small_bars,
+         {0, 468, 500, 300}},
+        {"over the plot window, clear of its bars: kept", {500, 200, 300, 200}, {small}, small_bars,
+         {500, 200, 300, 200}},
+        {"no place clear of the bars: over as little of them as can be", {100, 300, 300, 300}, columns,
+         column_bars, {100, 468, 300, 300}},
+    };
+    for (const Case &c : cases) {
+        const ShellBox got = Ard_shell_place(c.box, c.screen_width, c.screen_height, {}, c.plots, {}, c.bars);
+        EXPECT_TRUE(same(got, c.expected)) << c.what << where(got);
+    }
+}
+
 // Windows opened by one action: the later one clear of those before it,
 // which move to make room where the screen has it; the dialog in use
 // never moves.
@@ -957,23 +997,43 @@ TEST_P(UnderAWindowManager, AtStartUpThePlotWindowsTitleBarAndMenuBarStayInView)
                                                  << where(bar) << " of the plot window" << where(frame_of(plot));
 }
 
-// A dialog opened from the plot window's menus that must move from its
-// place (at 1024 x 768 these four pass the work area's edges) keeps the
-// plot window's title bar and menu bar in sight wherever the work area has
-// room for it beside them, with the frames the manager really makes. (One
-// that fits where it was made stays there.)
+// A message shown as the program starts, before plot window 1: the plot
+// window opens under it, its text in view.
+TEST_P(UnderAWindowManager, AMessageShownAtStartStaysAboveThePlotWindow)
+{
+    if (managed_.name().empty())
+        ARDENO_MISSING("a screen under " << window_manager_name(managed_.manager()) << " (" << managed_.fault() << ")");
+    ASSERT_TRUE(open_toolkit(managed_.name())) << managed_.name();
+    Ard_install_shell_hooks();
+    Plot_message("A message of the start-up, shown before any plot window");
+    Widget message = dialog_shell(ARD_DLG_MESSAGE);
+    ASSERT_TRUE(pump_until([message] { return message && viewable(message); }));
+    ASSERT_NO_FATAL_FAILURE(open_window1());
+    scattered_points();
+    xplot_redrawindow(1);
+    ASSERT_TRUE(settle_under_manager());
+    Widget plot = XtParent(mainplotwindow[1].top);
+    ASSERT_TRUE(viewable(plot) && viewable(message));
+    const ShellBox text = root_box(UxArdeno_messContext->label63);
+    EXPECT_FALSE(stack_place(plot) > stack_place(message) && cross(text, frame_of(plot)))
+        << "the message" << where(text) << " under plot window 1" << where(frame_of(plot));
+}
+
+// Every dialog opened from the plot window's menus, alone, at both sizes:
+// it covers none of the plot window's title bar and menu titles wherever
+// the work area has room for it beside them, with the frames the manager
+// really makes, whether it fits where it was made or must move from there
+// (at 1024 x 768 the read, save & restore, recovery and page setting
+// dialogs pass the work area's edges).
 class UnderAWindowManagerOnASmallScreen : public UnderAWindowManager {};
 
-TEST_P(UnderAWindowManagerOnASmallScreen, DialogsOpenClearOfThePlotWindowsTitleBarAndMenuBar)
+TEST_P(UnderAWindowManager, DialogsOpenClearOfThePlotWindowsTitleBarAndMenuBar)
 {
     ASSERT_NO_FATAL_FAILURE(open_managed());
     Ard_dialog_close(ARD_DLG_READ);
     ASSERT_TRUE(settle_under_manager());
     Widget plot = XtParent(mainplotwindow[1].top);
-    const std::set<std::string> moved{"read", "save & restore", "recovery", "page setting"};
     for (const Opening &o : kOpenings) {
-        if (!moved.count(o.name))
-            continue;
         SCOPED_TRACE(o.name);
         const std::vector<Widget> opened = run(o.open, area1());
         const std::vector<ShellBox> bars = bars_of(plot);

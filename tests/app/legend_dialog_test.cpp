@@ -140,7 +140,8 @@ TEST_F(LegendDialog, WidgetTreeOpeningAndFields)
     EXPECT_EQ(height, 340);
     Position x = -1, y = -1;
     XtVaGetValues(XtParent(legend_w(0)), XmNx, &x, XmNy, &y, nullptr);
-    EXPECT_EQ(x, 552);
+    // Made at (552, 0), over window 1's title bar: moved off it.
+    EXPECT_EQ(x, 237);
     EXPECT_EQ(y, 0);
 
     // Curves 0, 5 and 7 with the legend off: the first curve, the reference

@@ -336,7 +336,8 @@ TEST_F(PageSettingDialog, WidgetTreeGeometryAndRebuilding)
                     PS_CLEAR_LOGO, PS_DO_IT, PS_CANCEL})
         EXPECT_EQ(XtHasCallbacks(setting_w(pos), XmNactivateCallback), XtCallbackHasSome) << pos;
 
-    expect_shell(setting_w(PS_TOP), "Ardeno_page_setting", 610, 595, 181, 42);
+    // Made at (181, 42), over window 1's menu titles: moved off them.
+    expect_shell(setting_w(PS_TOP), "Ardeno_page_setting", 610, 595, 606, 42);
     Dimension w = 0, h = 0;
     XtVaGetValues(setting_w(PS_CONFIRM_BOX), XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(w, 591);
@@ -367,7 +368,7 @@ TEST_F(PageSettingDialog, WidgetTreeGeometryAndRebuilding)
     destroy();
     WIDGET_ZOOM_X = WIDGET_ZOOM_Y = 0.5f;
     ASSERT_NO_FATAL_FAILURE(open());
-    expect_shell(setting_w(PS_TOP), "Ardeno_page_setting", 305, 297, 90, 21);
+    expect_shell(setting_w(PS_TOP), "Ardeno_page_setting", 305, 297, 606, 21);
     XtVaGetValues(setting_w(PS_CONFIRM_BOX), XmNwidth, &w, XmNheight, &h, nullptr);
     EXPECT_EQ(w, 295);
     EXPECT_EQ(h, 75);

@@ -237,6 +237,44 @@ TEST(CascadePastLayout, AWrappedPlaceLeavesThePreviousMenuTitlesInView)
     EXPECT_EQ(got.height, 605);
 }
 
+struct AmongCase {
+    const char *what;
+    ShellBox dialog;
+    std::vector<ShellBox> buttons;
+    std::vector<StackedPlot> plots;
+    ShellBox expected;
+    int level;
+};
+
+// A dialog among the plot windows (the one opened last on top): above all
+// of them where it hides no titles; else moved off them; else under those
+// whose titles it hides where they leave its buttons in view; else above
+// them all, hiding as little of their titles as it can.
+TEST(DialogAmongPlots, ButtonsInViewThenTitles)
+{
+    const ShellBox area{0, 0, 1000, 800};
+    const StackedPlot left{{0, 0, 600, 600}, {{0, 0, 300, 40}}}, right{{400, 0, 600, 600}, {{400, 0, 600, 40}}},
+        tall_left{{0, 0, 600, 800}, {{0, 0, 300, 40}}}, tall_right{{400, 0, 600, 800}, {{400, 0, 600, 40}}};
+    const std::vector<ShellBox> close{{10, 170, 80, 20}}, low{{10, 770, 80, 20}}, wide{{10, 770, 280, 20}};
+    const AmongCase cases[] = {
+        {"clear of the titles: kept, above", {700, 100, 200, 200}, close, {left}, {700, 100, 200, 200}, 1},
+        {"over a title: moved just off it", {100, 10, 200, 200}, close, {left}, {100, 40, 200, 200}, 1},
+        {"no place clear: under the window whose title it hides", {0, 0, 300, 800}, low, {left, right},
+         {300, 0, 300, 800}, 1},
+        {"buttons under the upper window: under both", {0, 0, 300, 800}, wide, {left, tall_right},
+         {0, 0, 300, 800}, 0},
+        {"buttons hidden at every level below: above all, over the least of the titles", {0, 0, 300, 800}, wide,
+         {tall_left, tall_right}, {100, 0, 300, 800}, 2},
+        {"no plot window: kept, moved into the area", {900, 700, 200, 200}, close, {}, {800, 600, 200, 200}, 0},
+    };
+    for (const AmongCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DialogLevel got = Ard_dialog_among_plots(c.dialog, area, c.buttons, c.plots);
+        EXPECT_TRUE(Ard_same_box(got.box, c.expected)) << text(got.box) << ", expected " << text(c.expected);
+        EXPECT_EQ(got.level, c.level);
+    }
+}
+
 struct OntoCase {
     const char *what;
     ShellBox frame, area, expected;

@@ -228,7 +228,8 @@ TEST_F(PlotSettingDialog, WidgetTreeAndOpening)
         {"pushButton3", PB, 0, "Clear title"},
     };
     expect_widget_tree(rows, kPlotSettingWidgets, plot_setting_w);
-    expect_shell(plot_setting_w(0), "Ardeno_plot_setting", 378, 660, 774, 0);
+    // Made at (774, 0), over window 1's title bar: moved off it.
+    expect_shell(plot_setting_w(0), "Ardeno_plot_setting", 378, 660, 176, 0);
 
     // The first opening: the toggles from the window, overlap mode, the
     // menus on "Current", the title with its factor raised to 1.

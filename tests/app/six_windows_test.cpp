@@ -3,15 +3,20 @@
 // menu titles in view, judged from the frames the manager reports and the
 // order it stacks them in.
 #include "every_dialog.h"
+#include "shared_screen.h"
 
 #include "base/variant.h"
 #include "setup/userdir.h"
 
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <iterator>
+#include <string_view>
 #include <tuple>
 
 using namespace ardeno_test;
@@ -228,19 +233,21 @@ bool measure_title_text(Widget shell, TitleText *text)
 
 using StartOnScreen = std::tuple<WindowManager, const char *, Start>;
 
-class PlotWindowsFromEachStart : public EveryDialog, public ::testing::WithParamInterface<StartOnScreen> {
+// Plot windows opened one after another from a start of the program.
+class StartedPlotWindows : public EveryDialog {
 protected:
-    const ManagedScreen &managed_ =
-        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
-    void start();
+    void start(const ManagedScreen &managed, Start how);
     // Misc > New window from the newest window shown; the new window's
     // number.
     int open_new();
     void close(int n);
     // Every shown plot window's title (its text, name and number, and the
     // title bar up to the end of the menu titles) and usable menu titles
-    // lie under no frame of the program stacked above its own.
-    void expect_titles_in_view(const std::string &when);
+    // lie under no frame of the program stacked above its own (but those
+    // `excused` lets be).
+    void expect_titles_in_view(const std::string &when, const std::function<bool(Widget)> &excused = {});
+    // Those parts of every shown plot window.
+    std::vector<std::pair<std::string, ShellBox>> titles_of(int k);
     void TearDown() override
     {
         // The project the start found is the user directory's, gone with it.
@@ -254,14 +261,21 @@ protected:
     std::vector<int> opened_;   // shown plot windows, oldest first
 };
 
-void PlotWindowsFromEachStart::start()
+class PlotWindowsFromEachStart : public StartedPlotWindows, public ::testing::WithParamInterface<StartOnScreen> {
+protected:
+    const ManagedScreen &managed_ =
+        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
+    void start() { StartedPlotWindows::start(managed_, std::get<2>(GetParam())); }
+};
+
+void StartedPlotWindows::start(const ManagedScreen &managed, Start how)
 {
-    if (managed_.name().empty())
-        ARDENO_MISSING("a screen under " << window_manager_name(managed_.manager()) << " (" << managed_.fault()
+    if (managed.name().empty())
+        ARDENO_MISSING("a screen under " << window_manager_name(managed.manager()) << " (" << managed.fault()
                                           << ")");
-    switch (std::get<2>(GetParam())) {
+    switch (how) {
     case Start::NoArguments:
-        ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+        ASSERT_NO_FATAL_FAILURE(open_under(managed));
         break;
     case Start::ShowCommandFile: {
         // A -show run opens window 1 for the command file's result: no read
@@ -270,7 +284,7 @@ void PlotWindowsFromEachStart::start()
             Shown() { SHOW = 1; }
             ~Shown() { SHOW = 0; }
         } shown;
-        ASSERT_NO_FATAL_FAILURE(open_on(managed_.name()));
+        ASSERT_NO_FATAL_FAILURE(open_on(managed.name()));
         scattered_points();
         SHOW = 0;
         xplot_redrawindow(1);
@@ -279,7 +293,7 @@ void PlotWindowsFromEachStart::start()
         break;
     }
     case Start::ProjectReopened: {
-        ASSERT_TRUE(open_toolkit(managed_.name())) << managed_.name();
+        ASSERT_TRUE(open_toolkit(managed.name())) << managed.name();
         Ard_install_shell_hooks();
         Plot_load_fonts();
         init_stack_test_colors();
@@ -304,7 +318,7 @@ void PlotWindowsFromEachStart::start()
     EXPECT_TRUE(measured_) << "no title text found in window 1's title bar";
 }
 
-int PlotWindowsFromEachStart::open_new()
+int StartedPlotWindows::open_new()
 {
     const int from = opened_.back();
     {
@@ -324,7 +338,7 @@ int PlotWindowsFromEachStart::open_new()
     return n;
 }
 
-void PlotWindowsFromEachStart::close(int n)
+void StartedPlotWindows::close(int n)
 {
     Plot_close(mainplotwindow[n].drawing_area);
     std::erase(opened_, n);
@@ -332,7 +346,17 @@ void PlotWindowsFromEachStart::close(int n)
     EXPECT_TRUE(settle_under_manager());
 }
 
-void PlotWindowsFromEachStart::expect_titles_in_view(const std::string &when)
+std::vector<std::pair<std::string, ShellBox>> StartedPlotWindows::titles_of(int k)
+{
+    std::vector<std::pair<std::string, ShellBox>> parts = readable_parts(mainplotwindow[k].top);
+    if (measured_) {
+        const ShellBox f = frame_of(plot_shell(k)), own = on_root(plot_shell(k));
+        parts.push_back({"title text", {f.x + text_.dx, f.y, text_.width, own.y - f.y}});
+    }
+    return parts;
+}
+
+void StartedPlotWindows::expect_titles_in_view(const std::string &when, const std::function<bool(Widget)> &excused)
 {
     SCOPED_TRACE(when);
     const ScreenArea a = announced_work_area(display);
@@ -344,14 +368,9 @@ void PlotWindowsFromEachStart::expect_titles_in_view(const std::string &when)
     const std::vector<Widget> shown = shown_shells();
     for (int k : opened_) {
         Widget shell = plot_shell(k);
-        std::vector<std::pair<std::string, ShellBox>> parts = readable_parts(mainplotwindow[k].top);
-        if (measured_) {
-            const ShellBox f = frame_of(shell), own = on_root(shell);
-            parts.push_back({"title text", {f.x + text_.dx, f.y, text_.width, own.y - f.y}});
-        }
-        for (const auto &[name, part] : parts)
+        for (const auto &[name, part] : titles_of(k))
             for (Widget above : shown)
-                if (above != shell && stack_place(above) > stack_place(shell)) {
+                if (above != shell && stack_place(above) > stack_place(shell) && !(excused && excused(above))) {
                     EXPECT_FALSE(overlaps(part, frame_of(above)))
                         << "window " << k << where(frame_of(shell)) << ": its " << name << where(part) << " under "
                         << XtName(above) << " " << path_of(above) << where(frame_of(above));
@@ -411,5 +430,135 @@ INSTANTIATE_TEST_SUITE_P(Screens, SixPlotWindows,
                              return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
                                     std::get<1>(info.param);
                          });
+
+// ---- With a dialog open --------------------------------------------------------
+
+// The push buttons shown in a shell, each with its label, on the root
+// window.
+std::vector<std::pair<std::string, ShellBox>> buttons_of(Widget shell)
+{
+    std::vector<std::pair<std::string, ShellBox>> buttons;
+    std::vector<Widget> todo{shell};
+    while (!todo.empty()) {
+        Widget w = todo.back();
+        todo.pop_back();
+        if (w != shell && (!XtIsManaged(w) || !viewable(w)))
+            continue;
+        if (XmIsPushButton(w) || XmIsPushButtonGadget(w))
+            buttons.push_back({label_of(w), root_box(w)});
+        for (Widget child : children_of(w))
+            if (XtIsRectObj(child))
+                todo.push_back(child);
+    }
+    return buttons;
+}
+
+// Whether the work area has a place for a frame of `size`'s size that
+// covers none of `parts`.
+bool room_among(const ShellBox &size, const std::vector<ShellBox> &parts)
+{
+    const ScreenArea a = announced_work_area(display);
+    std::vector<int> xs{a.x, a.x + a.width - size.width}, ys{a.y, a.y + a.height - size.height};
+    for (const ShellBox &p : parts) {
+        xs.insert(xs.end(), {p.x + p.width, p.x - size.width});
+        ys.insert(ys.end(), {p.y + p.height, p.y - size.height});
+    }
+    for (int x : xs)
+        for (int y : ys) {
+            const ShellBox q{x, y, size.width, size.height};
+            if (x >= a.x && y >= a.y && x + size.width <= a.x + a.width && y + size.height <= a.y + a.height &&
+                std::none_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return overlaps(q, p); }))
+                return true;
+        }
+    return false;
+}
+
+// A dialog opened from window 1 and left open, and the way a user opens
+// it.
+struct OpenDialog {
+    const char *name;
+    int index;
+    void (*open)();
+};
+const OpenDialog kOpenDialogs[] = {
+    {"axis", ARD_DLG_AXIS, [] { Plot_axesettingX(area1()); }},
+    {"legend", ARD_DLG_LEGEND, [] { Plot_crealegend(area1()); }},
+    {"read", ARD_DLG_READ, [] { Plot_Externaccess(area1()); }},
+    {"statistics", ARD_DLG_STATS, [] { Plot_statistical(); }},
+};
+
+class ADialogOpen : public StartedPlotWindows, public ::testing::WithParamInterface<ManagerAndScreen> {
+protected:
+    SharedScreen shared_{std::get<1>(GetParam()), std::get<0>(GetParam())};
+    const ManagedScreen &managed_ =
+        shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
+    // From start `how`, dialog `dialog` opened from window 1, then Misc >
+    // New window five times, each from the newest: after each, every plot
+    // window's title and menu titles lie under no frame stacked above their
+    // own (under a dialog only where the work area has no place for it
+    // clear of them), and every button of the dialog under none.
+    void run(Start how, const char *dialog);
+};
+
+void ADialogOpen::run(Start how, const char *dialog)
+{
+    const auto d = std::find_if(std::begin(kOpenDialogs), std::end(kOpenDialogs),
+                                [&](const OpenDialog &o) { return std::string_view(o.name) == dialog; });
+    ASSERT_NE(d, std::end(kOpenDialogs)) << dialog;
+    ASSERT_NO_FATAL_FAILURE(start(managed_, how));
+    {
+        const ArdDialogInUse in_use(area1());
+        d->open();
+    }
+    Widget shell = dialog_shell(d->index);
+    ASSERT_TRUE(pump_until([shell] { return shell && viewable(shell); }));
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_FALSE(buttons_of(shell).empty()) << "no button found in the " << dialog << " dialog";
+    for (int n = 2; n <= 6; ++n) {
+        ASSERT_NE(open_new(), 0);
+        const std::string when = std::string("the ") + dialog + " dialog open, window " + std::to_string(n) + " opened";
+        // A dialog above them may hide plot windows' titles only where the
+        // work area has no place for it clear of them all.
+        std::vector<ShellBox> titles;
+        for (int k : opened_)
+            for (const auto &[name, part] : titles_of(k))
+                titles.push_back(part);
+        std::vector<Widget> crowded;
+        for (Widget s : shown_shells())
+            if (std::none_of(opened_.begin(), opened_.end(), [s](int k) { return plot_shell(k) == s; }) &&
+                !room_among(frame_of(s), titles))
+                crowded.push_back(s);
+        ASSERT_NO_FATAL_FAILURE(expect_titles_in_view(
+            when, [&](Widget above) { return std::find(crowded.begin(), crowded.end(), above) != crowded.end(); }));
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(viewable(shell)) << "the " << dialog << " dialog went";
+        for (const auto &[label, button] : buttons_of(shell))
+            for (Widget above : shown_shells())
+                if (above != shell && stack_place(above) > stack_place(shell)) {
+                    EXPECT_FALSE(overlaps(button, frame_of(above)))
+                        << "the " << dialog << " dialog" << where(frame_of(shell)) << ": its button \"" << label
+                        << "\"" << where(button) << " under " << XtName(above) << where(frame_of(above));
+                }
+    }
+}
+
+#define ARDENO_WITH_DIALOG_OPEN(start, dialog, name) \
+    TEST_P(ADialogOpen, name) { run(Start::start, dialog); }
+ARDENO_WITH_DIALOG_OPEN(NoArguments, "axis", AxisFromABareStart)
+ARDENO_WITH_DIALOG_OPEN(ShowCommandFile, "axis", AxisFromAShowStart)
+ARDENO_WITH_DIALOG_OPEN(ProjectReopened, "axis", AxisWithAProjectReopened)
+ARDENO_WITH_DIALOG_OPEN(NoArguments, "legend", LegendFromABareStart)
+ARDENO_WITH_DIALOG_OPEN(ShowCommandFile, "legend", LegendFromAShowStart)
+ARDENO_WITH_DIALOG_OPEN(ProjectReopened, "legend", LegendWithAProjectReopened)
+ARDENO_WITH_DIALOG_OPEN(NoArguments, "read", ReadFromABareStart)
+ARDENO_WITH_DIALOG_OPEN(ShowCommandFile, "read", ReadFromAShowStart)
+ARDENO_WITH_DIALOG_OPEN(ProjectReopened, "read", ReadWithAProjectReopened)
+ARDENO_WITH_DIALOG_OPEN(NoArguments, "statistics", StatisticsFromABareStart)
+ARDENO_WITH_DIALOG_OPEN(ShowCommandFile, "statistics", StatisticsFromAShowStart)
+ARDENO_WITH_DIALOG_OPEN(ProjectReopened, "statistics", StatisticsWithAProjectReopened)
+#undef ARDENO_WITH_DIALOG_OPEN
+
+ARDENO_ON_SHARED_SCREENS(ADialogOpen, ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                                         ::testing::Values("1024x768", "1280x1024")));
 
 }  // namespace six_windows

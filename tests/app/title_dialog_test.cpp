@@ -70,7 +70,8 @@ TEST(TitleDialog, OpensOnAWindowWithSomethingToDrawAndAppliesTheTitle)
     EXPECT_EQ(height, 122);
     Position px = -1, py = -1;
     XtVaGetValues(XtParent(c->Ardeno_Title), XmNx, &px, XmNy, &py, nullptr);
-    EXPECT_EQ(px, 252);
+    // Made at (252, 15), over window 1's menu titles: moved off them.
+    EXPECT_EQ(px, 120);
     EXPECT_EQ(py, 15);
 
     // A factor of 0 shows 1.00 and stays 1 in the window without Apply.
