@@ -1,6 +1,8 @@
 // The per-window read-command texts (see the header).
 #include "base/read_stack.h"
 
+#include <string_view>
+
 ReadCommandStack FILESTACK[ARD_READ_STACKS];
 
 namespace {
@@ -25,6 +27,18 @@ void Ard_readstack_add(int w, const char *text)
     if (FILESTACK[w].curves.empty())
         FILESTACK[w].window = w;
     FILESTACK[w].curves += text;
+}
+
+std::string Ard_readstack_last_file(int w)
+{
+    if (!valid(w))
+        return {};
+    // A recorded path holds no quote.
+    const std::string &lines = FILESTACK[w].curves;
+    static constexpr std::string_view kFile = "File=\"";
+    const size_t at = lines.rfind(kFile);
+    const size_t to = at == std::string::npos ? at : lines.find('"', at + kFile.size());
+    return to == std::string::npos ? std::string() : lines.substr(at + kFile.size(), to - at - kFile.size());
 }
 
 void Ard_readstack_reset()

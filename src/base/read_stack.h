@@ -25,5 +25,8 @@ void Ard_readstack_clear(int w);
 // Appends text to the curve commands of window w; a null or empty text
 // adds nothing. The first line stores the window number.
 void Ard_readstack_add(int w, const char *text);
+// The file the last curve-reading line of window w reads (the text between
+// the quotes of its File="..."); "" when no line names one.
+std::string Ard_readstack_last_file(int w);
 // Empties every record (start-up).
 void Ard_readstack_reset();
