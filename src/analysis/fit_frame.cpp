@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 FitSettings fit{};
 int MERGEALL = 0;
@@ -175,6 +176,7 @@ void Plot_clearfits()
         if (f == -1)
             continue;
         const int slot = f;
+        gra_drop_legend_rows(windownum, slot);
         clear_this_curve(slot);
         if (Ard_valid_slot(slot))
             GRWIN->kept_shown[slot] = 0;
@@ -364,6 +366,27 @@ int visible_sources(long *total)
 
 void out_of_memory() { Plot_message("Not enought memory"); }
 
+// The name of the fit being made (the units digit of fit.method), which
+// its curve's legend row shows: the smooth and fit dialog's name of the
+// method, or the equation fitted.
+std::string fit_name()
+{
+    switch (fit.method % 10) {
+    case 1: return "Polynomial regression";
+    case 2: return "Smooth";
+    case 3: return "Spline";
+    case 5: return "Smooth (Bezier)";
+    case 4: {
+        std::string equation = fit_formula;
+        for (char &c : equation)
+            if (static_cast<unsigned char>(c) < 32)
+                c = ' ';
+        return equation;
+    }
+    default: return "Fit";
+    }
+}
+
 StoreResult store(std::vector<float> &x, std::vector<float> &y, int source)
 {
     const int n = static_cast<int>(std::min(x.size(), y.size()));
@@ -397,6 +420,9 @@ StoreResult store(std::vector<float> &x, std::vector<float> &y, int source)
         Plot_new_col(&colour, g.color[source]);
     xplot_color(w, slot, colour);
     cur_out_att(w, slot, 0, 0, colour, 1, 1);
+    // A window showing a legend gives the fit a row named by the fit.
+    if (g.legend_shown)
+        gra_name_legend_row(w, slot, fit_name().c_str());
     fit_curves[w][k] = static_cast<int16_t>(slot);
     rep_curves[w][k] = static_cast<int16_t>(source);
     return kStored;

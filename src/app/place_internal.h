@@ -33,6 +33,7 @@ struct Placed {
     bool left = false;     // popped down since it was placed
     ShellBox left_frame{}; // its frame then
     bool reframe = false;  // placed where its first frame is seen, moved into the work area
+    ShellBox asked_at{};   // the frame when the last move was asked for
 };
 inline std::map<Widget, Placed> placed;
 // The shells a manager has put in a frame at least once.

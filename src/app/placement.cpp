@@ -200,6 +200,14 @@ void follow_frame(Widget shell, XEvent *event)
         p.watching = false;
         return;
     }
+    // Until the manager has handled the last move, the frame is seen where
+    // it stood when the move was asked for, and tells nothing of the
+    // manager's slip: each of the events still queued from before would
+    // otherwise ask for another move, the frame ending by the slip beside
+    // its place (and that last move, made once the frame stood where it
+    // was placed, taken for another's).
+    if (p.moves > 0 && Ard_same_box(frame, p.asked_at))
+        return;
     const ShellBox ask = corrected(want, frame, p.asked, width, height);
     if (p.moves > 0 && Ard_same_box(ask, p.asked))
         return;   // asked for already: the manager has not handled it yet
@@ -209,6 +217,7 @@ void follow_frame(Widget shell, XEvent *event)
     }
     ++p.moves;
     p.asked = ask;
+    p.asked_at = frame;
     if (ask.width != width || ask.height != height)
         XMoveResizeWindow(d, XtWindow(shell), ask.x, ask.y, static_cast<unsigned>(ask.width),
                           static_cast<unsigned>(ask.height));
@@ -259,12 +268,13 @@ void keep_in_area(Widget shell, bool step)
         f.on = false;
         return;
     }
+    // Asked for already, and the manager has not moved the frame since: a
+    // frame seen from before the move tells nothing of the slip.
+    if (f.moves > 0 && Ard_same_box(frame, f.asked_at))
+        return;
     const ShellBox ask = f.moves > 0 ? corrected(want, frame, f.asked, width, height)
                                      : ShellBox{want.x, want.y, std::max(1, width - (frame.width - want.width)),
                                                 std::max(1, height - (frame.height - want.height))};
-    // Asked for already, and the manager has not moved the frame since.
-    if (f.moves > 0 && Ard_same_box(ask, f.asked) && Ard_same_box(frame, f.asked_at))
-        return;
     if (f.moves >= kFitMoves) {
         f.on = false;
         return;

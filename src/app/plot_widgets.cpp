@@ -12,6 +12,7 @@
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 
+#include <cstring>
 #include <initializer_list>
 
 namespace {
@@ -30,6 +31,15 @@ void Ard_clear_file_label(int window)
     const PlotWindowWidgets *p = widgets_of(window);
     if (p && p->label)
         Set_label(p->label, Ard_empty_overlay_text().c_str());
+}
+
+void Ard_name_file_label(int window, const char *path)
+{
+    const PlotWindowWidgets *p = widgets_of(window);
+    if (!p || !p->label || !path)
+        return;
+    const char *slash = std::strrchr(path, '/');
+    Set_label(p->label, slash ? slash + 1 : path);
 }
 
 void Ard_show_readout(int window, const char *text)

@@ -16,6 +16,9 @@
 std::string Ard_empty_overlay_text();
 // Shows the window's file label empty again.
 void Ard_clear_file_label(int window);
+// Shows in the window's file label the name of the file at path: its part
+// after the last "/".
+void Ard_name_file_label(int window, const char *path);
 // Shows the text in the window's coordinate read-out field.
 void Ard_show_readout(int window, const char *text);
 // Maps (on != 0) or unmaps the window's two drawn buttons, when realised.

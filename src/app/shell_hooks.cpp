@@ -77,6 +77,7 @@ void Ard_install_shell_hooks()
         .make_pointer_tools = init_cursors,
         .reset_paper_size = Paper_reset_size,
         .show_readout = Ard_show_readout,
+        .name_file_read = Ard_name_file_label,
         .raise_window_children = Ard_raise_window_children,
         .window_background = Ard_window_background,
         .resize_window_shell = Ard_resize_window_shell,

@@ -105,6 +105,9 @@ struct ShellHooks {
     // the engine reaches only through these. Shows the text in the
     // window's coordinate read-out field.
     void (*show_readout)(int window, const char *text) = [](int, const char *) {};
+    // Shows in the window's file label the name of the file at path (its
+    // last part), which the window's curves were read from.
+    void (*name_file_read)(int window, const char *path) = [](int, const char *) {};
     // Maps again the label and the drawn buttons lying on the window's
     // drawing area, so that they stay above a picture copied onto it.
     void (*raise_window_children)(int window) = [](int) {};

@@ -31,5 +31,8 @@ void Ard_readstack_add(int w, const char *text);
 void Ard_readstack_add_surface(int w, const char *text, bool replace = false);
 // Empties both texts of window w (its plot is cleared).
 void Ard_readstack_clear_all(int w);
+// The file the last curve-reading line of window w reads (the text between
+// the quotes of its File="..."); "" when no line names one.
+std::string Ard_readstack_last_file(int w);
 // Empties every record (start-up).
 void Ard_readstack_reset();

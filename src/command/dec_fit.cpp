@@ -263,8 +263,10 @@ constexpr LineWord kCurve{"curve=", -1, 'd', -1}, kMin{"min=", 0, 'g', -1}, kMax
 void Ftr_clearfits()
 {
     for (int16_t &f : fit_curves[windownum]) {
-        if (f != -1)
+        if (f != -1) {
+            gra_drop_legend_rows(windownum, f);
             clear_this_curve(f);
+        }
         f = -1;
     }
 }

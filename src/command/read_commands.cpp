@@ -4,6 +4,7 @@
 #include "command/decoders.h"
 
 #include "base/globals.h"
+#include "base/hooks.h"
 #include "base/input_file.h"
 #include "base/message.h"
 #include "base/numscan.h"
@@ -155,6 +156,14 @@ const char *style_name(int mode)
 // Entry checks shared by the read entries: 1 when the read may go on. The
 // file itself went through the open check when its name was taken
 // (take_file_name): only a regular file is read.
+// A read that made curves (the reader's result 1) names its file, as the
+// command gives it, in the window's file label.
+void name_file_read(int result)
+{
+    if (result == 1)
+        shell_hooks.name_file_read(windownum, tmp_sourc);
+}
+
 int read_entry_checks(int nlines, int ncolumns)
 {
     if (nlines < 0 || ncolumns < 0) {
@@ -189,7 +198,9 @@ void Ftrace_drawdata(const char *path, int ncolumns, int nlines, int skip, int x
     int type = -1, cols = 0, rows = 0;
     Orb_readfilecheckgif(file.c_str(), &type, &cols, &rows);
     FILE_TYPE = type;
-    if (read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef) == 1 && VERBOSE)
+    const int read = read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef);
+    name_file_read(read);
+    if (read == 1 && VERBOSE)
         trace_found_curves("\n\tFound %d curves:", "  Xmin: %g Xmax %g // Ymin  %g Ymax %g\n\n");
 }
 
@@ -216,7 +227,9 @@ void Ftrace_drawdatabin(const char *path, int ncolumns, int nlines, int skip, in
     FILE_TYPE = 5;
     FILEBINTYPE = type;
     FILEBINSIGNE = sign;
-    if (read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef) == 1 && VERBOSE)
+    const int read = read_columns(file, ncolumns, nlines, skip, xcolumn, ycolumn, errcolumn, undef);
+    name_file_read(read);
+    if (read == 1 && VERBOSE)
         trace_found_curves("\n\tFound %d curves:\n", "\tXmin: %g Xmax %g // Ymin  %g Ymax %g\n");
 }
 
@@ -414,7 +427,7 @@ void Ftrdec_readarrows(char *text)
     }
     Ftr_flitG(filename);
     if (name == NameResult::Ready)
-        ReadGraFileArrows(&nlines, &ncol, skip, xcol, ycol, rho, theta, lf, af, 1, filename, nullptr);
+        name_file_read(ReadGraFileArrows(&nlines, &ncol, skip, xcol, ycol, rho, theta, lf, af, 1, filename, nullptr));
     ADD_NEWPLOT = 1;
     if (VERBOSE)
         trace_found_curves("\n\tFound %d curves:", "  Xmin: %g Xmax %g // Ymin  %g Ymax %g\n\n");

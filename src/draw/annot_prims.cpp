@@ -3,10 +3,13 @@
 // socket server; the one-call curve clear and curve style.
 #include "draw/annot_prims.h"
 
+#include "base/globals.h"
 #include "base/message.h"
 #include "base/sysutil.h"
+#include "draw/annot_geometry.h"
 #include "draw/contour_labels.h"
 #include "draw/graph.h"
+#include "draw/graph_internal.h"
 #include "draw/label_format.h"
 #include "draw/markup.h"
 #include "draw/setters.h"
@@ -253,6 +256,32 @@ void gra_text_legend(int window, int curve, double angle, double size, int colou
     a->x2 = Ard_to_float(angle);
     a->y2 = Ard_to_float(size);
     a->size = low_byte(bold);
+}
+
+namespace {
+
+bool legend_entry_of(const Annotation &a, int window, int curve)
+{
+    return a.kind == ANNOT_LEGEND && a.window == window && Ard_device_coord(a.x1) == curve;
+}
+
+}  // namespace
+
+void gra_name_legend_row(int window, int curve, const char *text)
+{
+    for (Annotation &a : GRWIN->annot)
+        if (legend_entry_of(a, window, curve)) {
+            xplot_annot_text(a, text && text[0] ? text : nullptr);
+            return;
+        }
+    gra_text_legend(window, curve, 0, SETTING_PREF.legend_size, 0, 0, text);
+}
+
+void gra_drop_legend_rows(int window, int curve)
+{
+    for (Annotation &a : GRWIN->annot)
+        if (legend_entry_of(a, window, curve))
+            Ard_free_annotation(*GRWIN, a);
 }
 
 void gra_draw_axis(int window, int colour, int width, int ignored, double x1, double y1, double x2,

@@ -42,6 +42,12 @@ void gra_text_legend(int window, int curve, double angle, double size, int colou
 // patch (side, sizes, type, range, ticks, labels, format, formula, free
 // labels). `ignored` is not used. A label format that is not one numeric
 // conversion is stored as "%.1f".
+// The text of curve `curve`'s legend row in the window: its legend entry
+// given the text, or a new entry (unrotated, of the preferred legend
+// height, in colour 0) when it has none.
+void gra_name_legend_row(int window, int curve, const char *text);
+// Frees every legend entry of curve `curve` of the window.
+void gra_drop_legend_rows(int window, int curve);
 void gra_draw_axis(int window, int colour, int width, int ignored, double x1, double y1, double x2,
                    double y2, double label_angle, const char *title, int side, double label_size,
                    double title_size, int no_label, int axis_type, int label_side, double low,

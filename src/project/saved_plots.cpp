@@ -4,6 +4,7 @@
 #include "base/globals.h"
 #include "base/hooks.h"
 #include "base/message.h"
+#include "base/read_stack.h"
 #include "base/sysutil.h"
 #include "draw/contour_labels.h"
 #include "draw/graph.h"
@@ -145,6 +146,9 @@ int Plot_drawsaveselectDO(int entry)
         return 0;
     }
     BASE.selected = -1;
+    // The file label names the file the plot's curves were read from.
+    if (const std::string file = Ard_readstack_last_file(w); !file.empty())
+        shell_hooks.name_file_read(w, file.c_str());
     xplot_redrawindow(w);
     return 1;
 }

@@ -139,6 +139,20 @@ class DesktopStart : public EveryDialog {
 protected:
     Widget plot_shell() const { return XtParent(mainplotwindow[1].top); }
 
+    // The plot window and the read dialog shown on the bare screen of
+    // display `name`. Unframed, one of them reaches so low that a frame of
+    // the stand-in's extents put where it stands would pass the bottom
+    // edge of the 1024x768 screen.
+    void show_reaching_low(const std::string &name, const StandInOptions &options)
+    {
+        ASSERT_NO_FATAL_FAILURE(open_on(name));
+        Plot_Externaccess(area1());
+        Widget read = dialog_shell(ARD_DLG_READ);
+        ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(read); }));
+        const ShellBox r = on_root(read), q = on_root(plot_shell());
+        ASSERT_GT(std::max(r.y + r.height, q.y + q.height) + options.top + options.bottom, 768)
+            << "read dialog" << where(r) << ", plot window" << where(q);
+    }
     // Window 1 showing scattered points, the frames at rest.
     static void show_points()
     {
@@ -229,16 +243,9 @@ TEST_F(DesktopStart, AManagerStartedLaterFramesTheWindowsOnTheScreen)
     if (own.x.pid < 0) {
         ARDENO_MISSING("a 1024x768 Xvfb");
     }
-    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
-    Plot_Externaccess(area1());
-    Widget read = dialog_shell(ARD_DLG_READ);
-    ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(read); }));
-    // Unframed, a window reaches so low that a frame put where it stands
-    // would pass the screen's bottom edge.
     const StandInOptions options;
-    const ShellBox r = on_root(read), q = on_root(plot_shell());
-    ASSERT_GT(std::max(r.y + r.height, q.y + q.height) + options.top + options.bottom, 768)
-        << "read dialog" << where(r) << ", plot window" << where(q);
+    ASSERT_NO_FATAL_FAILURE(show_reaching_low(own.x.name, options));
+    Widget read = dialog_shell(ARD_DLG_READ);
     StandInManager manager(own.x.name, options);
     ASSERT_TRUE(manager.running()) << manager.fault();
     const ShellBox screen_box{0, 0, 1024, 768};
@@ -248,6 +255,43 @@ TEST_F(DesktopStart, AManagerStartedLaterFramesTheWindowsOnTheScreen)
                    inside(frame_of(read), screen_box);
         },
         20000))
+        << "plot window" << where(frame_of(plot_shell())) << ", read dialog" << where(frame_of(read));
+}
+
+// A manager slower than the program, as on a loaded machine: it makes each
+// move only once the program has handled every event of the one before
+// (the frame's own notice and the one sent to the window), and puts the
+// frame a border up and left of the place asked for (twm). The frames put
+// where the windows stand, past the screen's bottom, end on the screen.
+TEST_F(DesktopStart, FramesEndOnTheScreenUnderAManagerSlowerThanTheProgram)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    StandInOptions options;
+    options.slip = 2;
+    options.hold_moves = true;
+    ASSERT_NO_FATAL_FAILURE(show_reaching_low(own.x.name, options));
+    Widget read = dialog_shell(ARD_DLG_READ);
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    ASSERT_TRUE(pump_until([&] { return in_frame(plot_shell()) && in_frame(read); }));
+    // One move at a time, each once the program has handled the events of
+    // the one before and the manager has received all it asked since.
+    StandInMoves moves;
+    for (int turn = 0; turn < 20; ++turn) {
+        settle();
+        ASSERT_TRUE(window_manager_round_trip(display));
+        moves = stand_in_moves(display);
+        if (moves.made == moves.asked)
+            break;
+        release_stand_in_moves(display, moves.made + 1);
+        ASSERT_TRUE(pump_until([&] { return stand_in_moves(display).made > moves.made; }));
+    }
+    EXPECT_EQ(moves.made, moves.asked) << "the program still asks for moves";
+    const ShellBox screen_box{0, 0, 1024, 768};
+    EXPECT_TRUE(inside(frame_of(plot_shell()), screen_box) && inside(frame_of(read), screen_box))
         << "plot window" << where(frame_of(plot_shell())) << ", read dialog" << where(frame_of(read));
 }
 

@@ -23,6 +23,9 @@
 #include "draw/windows.h"
 #include "xdevice/xfonts.h"
 #include "project/project_base.h"
+#include "project/saved_plots.h"
+#include "command/command.h"
+#include "app/plot_widgets.h"
 #include "read/colfilter.h"
 #include "read/dirlist.h"
 #include "read/read_panel.h"
@@ -38,6 +41,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -229,6 +233,75 @@ TEST_F(ReadDialogTest, WidgetRecordFollowsTheLayout)
     activate(64);
     EXPECT_EQ(ACTION, 0);
     Plot_readexit();
+}
+
+// Every road by which a window gets curves from a file leaves the window's
+// file label naming that file: the read dialog, a command block read into
+// the window, a saved plot restored into a window emptied before.
+TEST_F(ReadDialogTest, EveryRoadOfCurvesFromAFileNamesItInTheFileLabel)
+{
+    ARDENO_OPEN_TOOLKIT(24);
+    Plot_load_fonts();
+    init_stack_test_colors();
+    ASSERT_EQ(main_plot_sub(1), 1);
+    Ard_set_current_window(1);
+    init_data_base();
+    Ard_strlcpy(BASE.base_dir, (home_.path() + "/").c_str());
+    ASSERT_EQ(mkdir(home_.file("P.prj").c_str(), 0755), 0);
+    Ard_strlcpy(MainProjName, "P.prj/");
+    int saved = -1;
+    struct Road {
+        const char *what;
+        const char *file;
+        std::function<void(const std::string &path)> take;
+    };
+    const Road roads[] = {
+        {"the read dialog", "dialog.txt",
+         [&](const std::string &) {
+             open();
+             choose("dialog.txt");
+             activate(RD_APPLY);
+         }},
+        {"a command block", "block.txt",
+         [](const std::string &path) {
+             const std::string block = "ReadFile File=\"" + path + "\" XColumn=1 YColumn=2\n";
+             testing::internal::CaptureStdout();
+             block_command_from_net(1, block.c_str());
+             testing::internal::GetCapturedStdout();
+         }},
+        {"a command block's arrows", "arrows.txt",
+         [](const std::string &path) {
+             const std::string block = "ReadArrows File=\"" + path + "\" XColumn=1 YColumn=2 RhoColumn=3 "
+                                       "ThetaColumn=4\n";
+             testing::internal::CaptureStdout();
+             block_command_from_net(1, block.c_str());
+             testing::internal::GetCapturedStdout();
+         }},
+        {"a saved plot restored", "saved.txt",
+         [&](const std::string &) {
+             // Read, saved, the window emptied, then restored.
+             open();
+             choose("saved.txt");
+             activate(RD_APPLY);
+             saved = Plot_savedraw2(nullptr, 0);
+             ASSERT_GE(saved, 0);
+             clear_all_all(1);
+             Ard_readstack_clear(1);
+             Ard_clear_file_label(1);
+             ASSERT_EQ(Plot_drawsaveselectDO(saved), 1);
+         }},
+    };
+    for (const Road &r : roads) {
+        SCOPED_TRACE(r.what);
+        const std::string path = put(r.file, "1 2 3 4\n2 4 6 8\n3 6 9 12\n");
+        clear_all_all(1);
+        Ard_readstack_clear(1);
+        Ard_clear_file_label(1);
+        ASSERT_EQ(label_text(mainplotwindow[1].label), Ard_empty_overlay_text());
+        ASSERT_NO_FATAL_FAILURE(r.take(path));
+        EXPECT_GT(get_plotwin_no(1), 0) << "no curves";
+        EXPECT_EQ(label_text(mainplotwindow[1].label), r.file);
+    }
 }
 
 TEST_F(ReadDialogTest, FirstOpeningChoosingAFileAndApply)

@@ -6,14 +6,37 @@
 #include <X11/Xutil.h>
 
 #include <csignal>
+#include <deque>
 #include <map>
 #include <poll.h>
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace ardeno_test {
 namespace {
+
+// The root window's properties by which the test and the manager share
+// the held moves: those asked and made, and those the test lets it make.
+constexpr const char *kMovesAtom = "_ARDENO_STAND_IN_MOVES";
+constexpr const char *kReleaseAtom = "_ARDENO_STAND_IN_RELEASE";
+
+std::vector<long> root_cardinals(Display *d, const char *name, long count)
+{
+    Atom got = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, name, False), 0, count, False, XA_CARDINAL,
+                           &got, &format, &n, &after, &data) == Success &&
+        got == XA_CARDINAL && format == 32 && data)
+        values.assign(reinterpret_cast<const long *>(data), reinterpret_cast<const long *>(data) + n);
+    if (data)
+        XFree(data);
+    return values;
+}
 
 // Windows go at any moment (a client ends, a dialog is destroyed): the
 // errors that say so are the manager's to ignore.
@@ -34,7 +57,8 @@ public:
     bool start()
     {
         XSetErrorHandler(ignore_errors);
-        XSelectInput(d_, root_, SubstructureRedirectMask | SubstructureNotifyMask);
+        XSelectInput(d_, root_,
+                     SubstructureRedirectMask | SubstructureNotifyMask | (o_.hold_moves ? PropertyChangeMask : 0));
         XSync(d_, False);
         if (redirect_refused)
             return false;
@@ -49,6 +73,8 @@ public:
             set_cardinals(root_, "_NET_CURRENT_DESKTOP", &zero, 1);
             set_cardinals(root_, "_NET_WORKAREA", area, 4);
         }
+        if (o_.hold_moves)
+            announce_moves();
         // The windows mapped before it came.
         Window r = 0, parent = 0, *children = nullptr;
         unsigned int n = 0;
@@ -84,6 +110,13 @@ public:
                 break;
             case DestroyNotify:
                 destroyed(e.xdestroywindow.window);
+                break;
+            case PropertyNotify:
+                if (o_.hold_moves && e.xproperty.window == root_ && e.xproperty.atom == atom(kReleaseAtom)) {
+                    const std::vector<long> to = root_cardinals(d_, kReleaseAtom, 1);
+                    release_to_ = to.empty() ? release_to_ : to[0];
+                    make_released();
+                }
                 break;
             default:
                 break;
@@ -184,6 +217,25 @@ private:
         frame(w);
     }
 
+    void announce_moves()
+    {
+        const long moves[2] = {asked_moves_, made_moves_};
+        set_cardinals(root_, kMovesAtom, moves, 2);
+    }
+
+    // The held moves the test has let the manager make.
+    void make_released()
+    {
+        while (made_moves_ < release_to_ && !held_.empty()) {
+            const XConfigureRequestEvent r = held_.front();
+            held_.pop_front();
+            if (frames_.count(r.window))
+                move(r);
+            ++made_moves_;
+            announce_moves();
+        }
+    }
+
     void configure_request(const XConfigureRequestEvent &r)
     {
         const auto it = frames_.find(r.window);
@@ -192,11 +244,26 @@ private:
             XConfigureWindow(d_, r.window, static_cast<unsigned>(r.value_mask), &c);
             return;
         }
+        if (o_.hold_moves) {
+            held_.push_back(r);
+            ++asked_moves_;
+            announce_moves();
+            make_released();
+            return;
+        }
+        move(r);
+    }
+
+    // Moves and sizes a framed window's frame as the window asks.
+    void move(const XConfigureRequestEvent &r)
+    {
+        const auto it = frames_.find(r.window);
         XWindowAttributes a{}, fa{};
         if (!XGetWindowAttributes(d_, r.window, &a) || !XGetWindowAttributes(d_, it->second, &fa))
             return;
-        // The frame's corner goes where the window asks to be.
-        const int x = r.value_mask & CWX ? r.x : fa.x, y = r.value_mask & CWY ? r.y : fa.y;
+        // The frame's corner goes where the window asks to be, less the
+        // slip.
+        const int x = r.value_mask & CWX ? r.x - o_.slip : fa.x, y = r.value_mask & CWY ? r.y - o_.slip : fa.y;
         if (r.value_mask & CWWidth)
             a.width = r.width;
         if (r.value_mask & CWHeight)
@@ -252,6 +319,8 @@ private:
     std::map<Window, Sides> sides_;     // window -> its frame's extents
     std::map<Window, int> unmaps_to_ignore_;
     std::set<Window> asked_;            // windows whose first map request was dropped
+    std::deque<XConfigureRequestEvent> held_;   // moves asked for, not made yet
+    long asked_moves_ = 0, made_moves_ = 0, release_to_ = 0;
 };
 
 }  // namespace
@@ -296,6 +365,19 @@ StandInManager::StandInManager(const std::string &name, const StandInOptions &op
         waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
+}
+
+StandInMoves stand_in_moves(Display *d)
+{
+    const std::vector<long> moves = root_cardinals(d, kMovesAtom, 2);
+    return moves.size() == 2 ? StandInMoves{moves[0], moves[1]} : StandInMoves{};
+}
+
+void release_stand_in_moves(Display *d, long made)
+{
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, kReleaseAtom, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&made), 1);
+    XFlush(d);
 }
 
 StandInManager::~StandInManager()

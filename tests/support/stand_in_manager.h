@@ -8,8 +8,13 @@
 // announce a work area smaller than the screen (_NET_WORKAREA). Windows
 // already mapped when it starts are framed where they stand. It can also
 // drop the first map request of each window, as a manager still starting
-// loses one.
+// loses one. It can put a frame a border's width up and left of where
+// the window asks to be (twm's way), and hold each move of a framed window
+// until the test lets it make it: a manager slower than the program, as
+// on a loaded machine.
 #pragma once
+
+#include <X11/Xlib.h>
 
 #include <string>
 #include <sys/types.h>
@@ -29,7 +34,23 @@ struct StandInOptions {
     bool other_announced = true;
     // The work area announced for the one desktop; none when its width is 0.
     int area_x = 0, area_y = 0, area_width = 0, area_height = 0;
+    // A move puts the frame's corner this many pixels up and left of where
+    // the window asks to be.
+    int slip = 0;
+    // The moves framed windows ask for are made only as the test lets
+    // them (release_stand_in_moves), in the order asked.
+    bool hold_moves = false;
 };
+
+// With hold_moves: the moves of framed windows asked for so far, and those
+// the manager has made (announced on the root window, after the events
+// of each move).
+struct StandInMoves {
+    long asked = 0, made = 0;
+};
+StandInMoves stand_in_moves(Display *d);
+// Lets the manager make the held moves up to the `made`th in all.
+void release_stand_in_moves(Display *d, long made);
 
 // The manager running on display `name` for the life of the object. The
 // constructor returns once it redirects the root window, has announced
