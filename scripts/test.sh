@@ -146,7 +146,12 @@ wait_behind "plain display build"
 stage "plain display ctest"
 echo "test: the display tests without sanitizers"
 seed_costs "$plain"
-(cd "$plain" && ctest --output-on-failure -j "$jobs" --timeout 600 -L display) || status=1
+# Twice as many at once as there are cores: these tests spend most of
+# their time waiting on the X servers, the window managers and the
+# programs they start (on two cores, a third of them ran in 44 s four at a
+# time where two at a time took 60 s), and nothing else needs the cores
+# now but what is left of the fuzz build.
+(cd "$plain" && ctest --output-on-failure -j "$((2 * jobs))" --timeout 600 -L display) || status=1
 
 if [ "$fuzz" = 1 ]; then
   stage "fuzz build, the rest"
