@@ -33,10 +33,14 @@ configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDE
   "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
 stage "plain display configure"
-# The plain build then runs behind the sanitizer tests, and the fuzz build
-# behind the plain display tests, at the lowest priority (nice 19): they take
-# the cores the tests leave idle (tests wait on events, never on time), and
-# each is waited for, its output shown, before its own tests.
+# The plain build and then the fuzz build run behind the sanitizer tests,
+# at the lowest priority (nice 19): they take the cores the tests leave
+# idle (tests wait on events, never on time), and each is waited for, its
+# output shown, before its own tests. The fuzz build starts when the plain
+# build has ended (side by side, it would slow the one the next tests wait
+# for); what is left of it then runs behind the plain display tests. On
+# two cores the plain build ends in the first third of the sanitizer tests,
+# whose idle cores the fuzz build, started after them, used to leave idle.
 #
 # The plain build: the display test programs and what they run, optimised
 # as users build them but without debug information, tests at -O0; and the
@@ -79,7 +83,16 @@ cleanup() {
   for p in "${behind[@]}"; do kill -- "-$p" 2>/dev/null || kill "$p" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+# The plain build holds a lock (an open file that its processes inherit)
+# until its last process has ended; the fuzz build waits for it.
+behind_lock="$build/behind-builds.lock"
+exec {lock_fd}>"$behind_lock"
+flock -x "$lock_fd"
 start_behind "plain display build" cmake --build "$plain" -j "$jobs" --target display_tests bench_programs
+exec {lock_fd}>&-
+if [ "$fuzz" = 1 ]; then
+  start_behind "fuzz build" flock -x "$behind_lock" env ARDENO_FUZZ_STEPS=build bash "$root/scripts/fuzz.sh"
+fi
 
 stage "Xvfb servers"
 start_xvfb() {  # depth variable [Xvfb arguments] -> sets the variable to the display name
@@ -130,16 +143,15 @@ seed_costs "$build"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
 stage "plain display build, the rest"
 wait_behind "plain display build"
-# The fuzz build, behind the plain display tests (the two builds one after
-# the other: side by side, the fuzz build would slow the one the next tests
-# wait for).
-if [ "$fuzz" = 1 ]; then
-  start_behind "fuzz build" env ARDENO_FUZZ_STEPS=build bash "$root/scripts/fuzz.sh"
-fi
 stage "plain display ctest"
 echo "test: the display tests without sanitizers"
 seed_costs "$plain"
-(cd "$plain" && ctest --output-on-failure -j "$jobs" --timeout 600 -L display) || status=1
+# Twice as many at once as there are cores: these tests spend most of
+# their time waiting on the X servers, the window managers and the
+# programs they start (on two cores, a third of them ran in 44 s four at a
+# time where two at a time took 60 s), and nothing else needs the cores
+# now but what is left of the fuzz build.
+(cd "$plain" && ctest --output-on-failure -j "$((2 * jobs))" --timeout 600 -L display) || status=1
 
 if [ "$fuzz" = 1 ]; then
   stage "fuzz build, the rest"
