@@ -560,7 +560,8 @@ void dialogs_among_plots(Widget plot, const ShellBox &to, Widget previous)
         if (d == dialog_used && is_mapped(d) && std::find(on_top.begin(), on_top.end(), d) == on_top.end())
             dialogs.emplace_back(stack_index(d), d);
     std::sort(dialogs.begin(), dialogs.end());
-    for (const auto &[stood, d] : dialogs) {
+    for (const auto &entry : dialogs) {
+        const Widget d = entry.second;
         const ShellBox frame = frame_box(d), at = window_place(d, frame);
         std::vector<ShellBox> buttons;
         each_managed(d, [&](Widget w) {
