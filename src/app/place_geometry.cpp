@@ -307,7 +307,8 @@ int Ard_plot_layout_row(ShellBox first, ShellBox area, int step, int count)
     return std::clamp(first.y, area.y, std::max(area.y, lowest));
 }
 
-FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::span<const LaidOut> shown)
+FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::span<const LaidOut> shown,
+                         std::span<const ShellBox> mine)
 {
     for (size_t j = 0; j < places.size(); ++j) {
         const ShellBox &p = places[j];
@@ -325,9 +326,17 @@ FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::s
                 over.emplace_back(shown[i].place, i);
                 continue;
             }
+            const bool covers = std::any_of(shown[i].titles.begin(), shown[i].titles.end(),
+                                            [&](const ShellBox &t) { return Ard_overlap(p, t) > 0; });
+            if (covers && shown[i].place < 0 && !mine.empty() &&
+                std::none_of(mine.begin(), mine.end(), [&](const ShellBox &t) {
+                    return Ard_overlap({p.x + t.x, p.y + t.y, t.width, t.height}, b) > 0;
+                })) {
+                over.emplace_back(static_cast<int>(places.size() + i), i);
+                continue;
+            }
             free.beneath.push_back(i);
-            for (const ShellBox &t : shown[i].titles)
-                clear = clear && Ard_overlap(p, t) == 0;
+            clear = !covers;
         }
         if (!clear)
             continue;

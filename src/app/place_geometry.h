@@ -124,13 +124,18 @@ struct LaidOut {
 // covers the titles of none of those it goes over (those it covers at no
 // place or an earlier one: `beneath`); it goes under those of later
 // places that it covers (`over`, by their places), as it would stand had
-// it opened in its turn. `place` is -1 where none is free; `over` and
-// `beneath` are indices in `shown`.
+// it opened in its turn. A window that stands at no place (one the user
+// moved) whose titles a place covers is no bar to it where its frame
+// covers none of `mine` (the new window's titles, from its frame's top
+// left corner) there: the new window goes under it (`over`, after those
+// of places). `place` is -1 where none is free; `over` and `beneath` are
+// indices in `shown`.
 struct FreePlace {
     int place = -1;
     std::vector<size_t> over, beneath;
 };
-FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::span<const LaidOut> shown);
+FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::span<const LaidOut> shown,
+                         std::span<const ShellBox> mine = {});
 // Where a new plot window of `frame`'s size goes past the layout, after
 // the previous window's frame `last`, `step` being the depth of its title
 // bar and menu bar (`bars`, its title bar at the frame's top and its menu

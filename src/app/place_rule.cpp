@@ -431,7 +431,8 @@ bool stands_at(const ShellBox &box, const ShellBox &place)
 // that is inside the work area and that covers the titles (titles_in_view)
 // of none of the windows it goes over (Ard_free_place): it goes under
 // those of later places it would cover, as it would stand had it opened in
-// its turn. So at 1024
+// its turn, and under a window the user moved whose titles it would cover
+// where that one leaves its own in view. So at 1024
 // x 768 six plot windows stand in two columns of three, each one's title
 // and menu titles in view, and one opened after the user closed some takes
 // a place they left. A second plot window that finds no room right of the
@@ -488,7 +489,11 @@ ShellBox cascade_place(Widget shell, Widget previous, const ShellBox &frame, con
             if (stands_at(shown[i].frame, places[j]))
                 shown[i].place = static_cast<int>(j);
     }
-    if (const FreePlace free = Ard_free_place(places, area, shown); free.place >= 0) {
+    // Its titles stand where the previous one's do in its frame.
+    std::vector<ShellBox> mine = titles_in_view(previous, last);
+    for (ShellBox &t : mine)
+        t = {t.x - last.x, t.y - last.y, t.width, t.height};
+    if (const FreePlace free = Ard_free_place(places, area, shown, mine); free.place >= 0) {
         Under u;
         for (size_t i : free.over)
             u.over.push_back(others[i]);

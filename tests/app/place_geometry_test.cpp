@@ -158,6 +158,8 @@ struct FreeCase {
     ShellBox area;
     int place;
     std::vector<size_t> over, beneath;
+    ShellBox moved{500, 20, 582, 605};   // where the moved window stands
+    bool mine = false;                   // the new window's titles given
 };
 
 // A new window takes the first free place of the layout inside the work
@@ -175,13 +177,22 @@ TEST(FreePlace, TheFirstFreePlaceKeepingTitlesInView)
         {"all six shown: none", {0, 1, 2, 3, 4, 5}, bare, -1, {}, {}},
         {"a moved window's titles under the free place: none", {0, 1, 2, 4, 5, -1}, bare, -1, {}, {}},
         {"the free places outside the work area: none", {0, 1, 2}, {0, 0, 1000, 768}, -1, {}, {}},
+        // Its titles in view above the new window's, the new one's below it.
+        {"every place over a moved window's titles: the next, under it", {0, -1}, bare, 1, {1}, {0},
+         {256, 153, 582, 605}, true},
+        {"a moved window over the new titles at the next places: a later one, under it", {0, -1}, bare, 3, {1},
+         {0}, {256, 60, 582, 605}, true},
+        {"the moved window over the new titles at the free place: none", {0, 1, 2, 4, 5, -1}, bare, -1, {}, {},
+         {500, 20, 582, 605}, true},
     };
     for (const FreeCase &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<LaidOut> shown;
         for (int at : c.shown)
-            shown.push_back(at >= 0 ? at_place(places, at) : LaidOut{{500, 20, 582, 605}, {{500, 20, 330, 46}}, -1});
-        const FreePlace got = Ard_free_place(places, c.area, shown);
+            shown.push_back(at >= 0 ? at_place(places, at)
+                                    : LaidOut{c.moved, {{c.moved.x, c.moved.y, 330, 46}}, -1});
+        const std::vector<ShellBox> mine = c.mine ? std::vector<ShellBox>{{0, 0, 330, 46}} : std::vector<ShellBox>{};
+        const FreePlace got = Ard_free_place(places, c.area, shown, mine);
         EXPECT_EQ(got.place, c.place);
         if (got.place >= 0) {
             EXPECT_EQ(got.over, c.over);

@@ -37,8 +37,10 @@ protected:
     const ManagedScreen &managed_ =
         shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
     // Misc > New window five times, each from the newest window, checking
-    // the titles after each.
-    void open_five_and_check();
+    // the titles after each; window `moved` (when one) is moved by another
+    // client, as the user drags it, to `to` once it has opened. Up to window
+    // `last`.
+    void open_five_and_check(int moved = 0, ShellBox to = {}, int last = 6);
 };
 
 // Window 1 as the program starts (the read dialog closed), then Misc > New
@@ -68,10 +70,24 @@ TEST_P(SixPlotWindows, FromAFirstWindowAtTheTopEveryEarlierWindowKeepsItsTitles)
     open_five_and_check();
 }
 
-void SixPlotWindows::open_five_and_check()
+// Window 2 moved by the user down and right, across the layout's first
+// column and the second's left edge, then windows 3 to 6: each new one
+// leaves the moved window's title and menu titles in view as well as the
+// others'. (Moved 22 pixels higher, at 1024 x 768 the sixth has no such
+// place under the deeper bars of twm; icewm keeps the frame above its
+// taskbar, that high, so there the sixth has none and five are opened.)
+TEST_P(SixPlotWindows, AWindowTheUserMovedKeepsItsTitlesInView)
+{
+    ASSERT_NO_FATAL_FAILURE(open_under(managed_));
+    const bool room_for_six =
+        std::get<0>(GetParam()) != WindowManager::Icewm || std::string_view(std::get<1>(GetParam())) != "1024x768";
+    open_five_and_check(2, {256, 175, 0, 0}, room_for_six ? 6 : 5);
+}
+
+void SixPlotWindows::open_five_and_check(int moved, ShellBox to, int last)
 {
     const ScreenArea a = announced_work_area(display);
-    for (int n = 2; n <= 6; ++n) {
+    for (int n = 2; n <= last; ++n) {
         SCOPED_TRACE("window " + std::to_string(n));
         {
             const ArdDialogInUse in_use(mainplotwindow[n - 1].drawing_area);
@@ -79,9 +95,18 @@ void SixPlotWindows::open_five_and_check()
         }
         ASSERT_TRUE(pump_until([n] { return plot_shell(n) && viewable(plot_shell(n)); }));
         ASSERT_TRUE(settle_under_manager());
+        if (n == moved) {
+            Display *other = XOpenDisplay(DisplayString(display));
+            ASSERT_NE(other, nullptr);
+            XMoveWindow(other, XtWindow(plot_shell(n)), a.x + to.x, a.y + to.y);
+            XSync(other, False);
+            XCloseDisplay(other);
+            ASSERT_TRUE(settle_under_manager());
+        }
+        // Inside the work area, but for the one the user put elsewhere.
         const ShellBox now = frame_of(plot_shell(n));
-        EXPECT_TRUE(now.x >= a.x && now.y >= a.y && now.x + now.width <= a.x + a.width &&
-                    now.y + now.height <= a.y + a.height)
+        EXPECT_TRUE(n == moved || (now.x >= a.x && now.y >= a.y && now.x + now.width <= a.x + a.width &&
+                                   now.y + now.height <= a.y + a.height))
             << where(now);
         for (int k = 1; k < n; ++k)
             for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
