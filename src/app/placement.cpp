@@ -163,10 +163,14 @@ void under_askers(Widget shell)
                 raise_shell(w);
 }
 
+void map_again_when_let_go(Widget shell, const XReparentEvent &e);
+
 void follow_frame(Widget shell, XEvent *event)
 {
-    if (event->type == ReparentNotify)
+    if (event->type == ReparentNotify) {
         first_frame(shell, event->xreparent);
+        map_again_when_let_go(shell, event->xreparent);
+    }
     if (event->type != MapNotify && event->type != ConfigureNotify && event->type != ReparentNotify)
         return;
     if (event->type != ConfigureNotify && XtIsRealized(shell)) {
@@ -509,6 +513,23 @@ bool is_root(Display *d, Window w)
         if (RootWindow(d, i) == w)
             return true;
     return false;
+}
+
+// A shell shown again (popped down and up at once: a dialog chosen again
+// from the menus) while the manager was behind the program: the manager
+// may handle the withdrawal after the new map request, which then names a
+// frame it has let go of, and drop that request (icewm), leaving the
+// shell an unmapped child of the root window. So when a manager gives
+// back to the root window a shell the program shows, neither mapped nor
+// iconified, the shell asks to be mapped again at once. Where the manager
+// kept the request, the second one maps nothing new.
+void map_again_when_let_go(Widget shell, const XReparentEvent &e)
+{
+    if (!is_root(e.display, e.parent) || !lost(shell) || !manager_running(XtScreen(shell)))
+        return;
+    const std::vector<Widget> shown = shells_shown();
+    if (std::find(shown.begin(), shown.end(), shell) != shown.end())
+        XMapWindow(e.display, XtWindow(shell));
 }
 
 // The work area of each screen as last announced: a manager announces it

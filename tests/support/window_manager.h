@@ -50,6 +50,9 @@ public:
 
     const std::string &name() const { return name_; }
     WindowManager manager() const { return manager_; }
+    // The manager's process (-1 before it is started), for a test that
+    // holds it back (SIGSTOP) while the program asks, then lets it go.
+    pid_t manager_pid() const { return wm_; }
     // Why name() is "", for the failure message.
     const std::string &fault() const { return fault_; }
 
