@@ -22,6 +22,7 @@
 #include "app/title_dialog.h"
 #include "app/view3d_dialog.h"
 #include "app/view3d_menu.h"
+#include "command/dec_output.h"
 #include "command/dispatch.h"
 #include "print/print_pipeline.h"
 #include "axes/axis_dialog.h"
@@ -161,6 +162,25 @@ protected:
         pump_main();
         return result;
     }
+    // "Draw a linear colorscale..." dragged from (x1, y1) to (x0, y0) of
+    // window 1's drawing area.
+    RunResult drag_linear_scale(int x0, int y0, int x1, int y1)
+    {
+        auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+        return drive({"move " + at(x1 - 1, y1), "down 1", "move " + at(x1, y1), "move " + at(x0 + 20, y0 + 70),
+                      "move " + at(x0, y0), "up 1"},
+                     [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
+    }
+    // The linear scale dragged 30 by 140 pixels near the right of window
+    // 1's 3-D view, `down` pixels below its top.
+    void drag_bar_in_3d_view(int down)
+    {
+        ASSERT_EQ(is_3d(1), 1);
+        const LocalWindow T = *Ard_window_target(1);
+        const RunResult r = drag_linear_scale(T.right - 60, T.top + down, T.right - 30, T.top + down + 140);
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_NE(GRAPH[1].bar.x1, GRAPH[1].bar.x2) << "no bar placed";
+    }
     // Pixel of data point (x, y) on the window's target.
     int px(float x) const { return target_.left + static_cast<int>((x - target_.ps_low_x) / target_.x_units); }
     int py(float y) const { return target_.bottom - static_cast<int>((y - target_.ps_low_y) / target_.y_units); }
@@ -168,6 +188,27 @@ protected:
     std::string name_;
     LocalWindow target_;
 };
+
+// The table whose entry k is (k, 255 - k, 128), on window w.
+void load_witness_table(int w)
+{
+    uint16_t red[256], green[256], blue[256];
+    for (int k = 0; k < 256; ++k)
+        red[k] = static_cast<uint16_t>(k), green[k] = static_cast<uint16_t>(255 - k), blue[k] = 128;
+    load_lut_on_window_sht(w, red, green, blue);
+}
+
+// A text grid of 40 by 30 nodes rising from 20 to 235.
+void write_ramp_grid(const std::string &path)
+{
+    std::string grid;
+    for (int j = 0; j < 30; ++j) {
+        for (int i = 0; i < 40; ++i)
+            grid += std::to_string(20 + 150 * i / 39 + 65 * (29 - j) / 29) + " ";
+        grid += "\n";
+    }
+    write_file(path, grid);
+}
 
 // Pixels of levels 241 to 254 of the table whose entry k is (k, 255 - k,
 // 128): the bar's own where the surface takes levels 20 to 235 only.
@@ -538,25 +579,14 @@ TEST_F(PointerScreen, LinearColourScaleDraggedInThe3DViewIsPrintedAndKept)
     Ard_set_current_window(1);
     Plot_contoursendimageback();
     xplot_do_mapping(1, 1);
-    uint16_t red[256], green[256], blue[256];
-    for (int k = 0; k < 256; ++k)
-        red[k] = static_cast<uint16_t>(k), green[k] = static_cast<uint16_t>(255 - k), blue[k] = 128;
-    load_lut_on_window_sht(1, red, green, blue);
+    load_witness_table(1);
     set_mapping_strech(1, 0, 255, 0, 255);
     const uint8_t surface_only[8] = {0, 0, 0, 1, 0, 0, 0, 0};
     gra_init3D(1, 30, 30, 8421, 0, 2, 1, 20, 1, surface_only);
     xplot_force_mapping(1);
     xplot_redrawindow(1);
     settle();
-    ASSERT_EQ(is_3d(1), 1);
-    const LocalWindow T = *Ard_window_target(1);
-    const int x0 = T.right - 60, x1 = T.right - 30, y0 = T.top + 10, y1 = T.top + 150;
-    auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-    const RunResult r = drive({"move " + at(x1 - 1, y1), "down 1", "move " + at(x1, y1), "move " + at(x0 + 20, y0 + 70),
-                               "move " + at(x0, y0), "up 1"},
-                              [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_NE(GRAPH[1].bar.x1, GRAPH[1].bar.x2) << "no bar placed";
+    ASSERT_NO_FATAL_FAILURE(drag_bar_in_3d_view(10));
     TempDir dir;
     expect_bar_shown_and_printed(
         [&] {
@@ -582,15 +612,7 @@ TEST_F(PointerScreen, LinearColourScaleDraggedInA3DViewReachesThePrintDialogsPag
         ARDENO_MISSING("xdotool");
     open_window(ardeno_display_name_);
     TempDir dir;
-    {
-        std::string grid;
-        for (int j = 0; j < 30; ++j) {
-            for (int i = 0; i < 40; ++i)
-                grid += std::to_string(20 + 150 * i / 39 + 65 * (29 - j) / 29) + " ";
-            grid += "\n";
-        }
-        write_file(dir.file("g.dat"), grid);
-    }
+    write_ramp_grid(dir.file("g.dat"));
     STR_hard_devices();
     int pages = 0;
     auto printed = [&] {
@@ -610,10 +632,7 @@ TEST_F(PointerScreen, LinearColourScaleDraggedInA3DViewReachesThePrintDialogsPag
         }
         for (std::string &line : lines)
             Ftr_get_scan_line(line);
-        uint16_t red[256], green[256], blue[256];
-        for (int k = 0; k < 256; ++k)
-            red[k] = static_cast<uint16_t>(k), green[k] = static_cast<uint16_t>(255 - k), blue[k] = 128;
-        load_lut_on_window_sht(1, red, green, blue);
+        load_witness_table(1);
         xplot_redrawindow(1);
         settle();
         if (by_dialog) {
@@ -622,18 +641,93 @@ TEST_F(PointerScreen, LinearColourScaleDraggedInA3DViewReachesThePrintDialogsPag
             Ardeno_apply_3D();
             settle();
         }
-        ASSERT_EQ(is_3d(1), 1);
-        const LocalWindow T = *Ard_window_target(1);
-        const int x0 = T.right - 60, x1 = T.right - 30, y0 = T.top + 110, y1 = T.top + 250;
-        auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
-        const RunResult r = drive({"move " + at(x1 - 1, y1), "down 1", "move " + at(x1, y1),
-                                   "move " + at(x0 + 20, y0 + 70), "move " + at(x0, y0), "up 1"},
-                                  [] { Plot_creaColorScalelin(mainplotwindow[1].drawing_area); });
-        ASSERT_EQ(r.status, 0) << r.err;
-        ASSERT_NE(GRAPH[1].bar.x1, GRAPH[1].bar.x2) << "no bar placed";
+        ASSERT_NO_FATAL_FAILURE(drag_bar_in_3d_view(110));
         expect_bar_shown_and_printed(printed, 100);
         if (by_dialog)
             Ardeno_3Dexit();
+    }
+    surface_test::reset_sets();
+    NODISPLAY = 0;
+}
+
+// The bar dragged once into a 3-D view, then printed by every other road
+// a page takes: the print dialog in black and white, the export menu's
+// EPS, the printer through its spool command (a stand-in that keeps what
+// it is given), SendToFile's off-screen target and the client's output
+// request; each in 3-D and after "Surface perspective clear", the 3-D view
+// turned on again by the command lines before the next road. At 72 dpi a
+// bar of 30 by 140 pixels holds from about 230 (the client's 15 cm page)
+// to 470 (the off-screen target) of levels 241 to 254.
+TEST_F(PointerScreen, LinearColourScaleDraggedInA3DViewReachesEveryPrintRoad)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    open_window(ardeno_display_name_);
+    TempDir dir;
+    write_ramp_grid(dir.file("g.dat"));
+    STR_hard_devices();
+    clear_all_all(1);
+    for (std::string line : {"ReadSurface \"" + dir.file("g.dat") + "\"", std::string("ContourAddings Surface"),
+                             std::string("SurfaceStretch Zmin=0 Zmax=255 FirstLevel=0 LastLevel=255")})
+        Ftr_get_scan_line(line);
+    load_witness_table(1);
+    auto three_d = [] {
+        for (std::string line : {"Add3DView SURFACE", "3DView Up/Down=30 Right/Left=30 GroundLevel=0"})
+            Ftr_get_scan_line(line);
+        xplot_redrawindow(1);
+        settle();
+    };
+    three_d();
+    ASSERT_NO_FATAL_FAILURE(drag_bar_in_3d_view(110));
+
+    int pages = 0;
+    auto name = [&] { return dir.file("page" + std::to_string(++pages)); };
+    auto rendered = [](const std::string &written, bool eps = false) {
+        return written.empty() ? std::nullopt : gs_render(written, 72, eps);
+    };
+    struct Road {
+        const char *what;
+        std::function<std::optional<Image>()> print;
+    };
+    const Road roads[] = {
+        {"print dialog, black and white",
+         [&] {
+             Ard_set_current_window(1);
+             return rendered(Plot_todiskfile2(0, 1, 18.0, (name() + ".ps").c_str()));
+         }},
+        {"export menu's EPS",
+         [&] {
+             Ard_set_current_window(1);
+             PrintRequest request;
+             request.file = name() + ".eps";
+             return rendered(Plot_toencapsdiskfile(request).file, true);
+         }},
+        {"printer through its spool command",
+         [&] {
+             Ard_set_current_window(1);
+             const std::string kept = name() + ".ps";
+             Plot_tospooler2(2, 1, 18.0, ("cat > '" + kept + "' <").c_str());
+             return rendered(std::filesystem::exists(kept) ? kept : std::string());
+         }},
+        {"SendToFile's off-screen target",
+         [&] {
+             Ard_set_current_window(1);
+             return rendered(Ftr_postprep(1, 18.0, (name() + ".ps").c_str(), 2, true));
+         }},
+        {"client's output request",
+         [&] {
+             std::string written;
+             const int status = Ftr_postprepfromnet(1, 1, 15.0, (name() + ".ps").c_str(), 2, &written);
+             return rendered(status == 0 ? written : std::string());
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        if (!is_3d(1))
+            three_d();
+        ASSERT_EQ(is_3d(1), 1);
+        expect_bar_shown_and_printed(road.print, 100);
     }
     surface_test::reset_sets();
     NODISPLAY = 0;
