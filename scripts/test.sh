@@ -39,8 +39,12 @@ stage "plain display configure"
 # output shown, before its own tests. The fuzz build starts when the plain
 # build has ended (side by side, it would slow the one the next tests wait
 # for); what is left of it then runs behind the plain display tests. On
-# two cores the plain build ends in the first third of the sanitizer tests,
-# whose idle cores the fuzz build, started after them, used to leave idle.
+# two cores without ccache the cores are busy from the first compile to the
+# last fuzz input (each stage's CPU-s are about twice its wall time): the
+# plain build takes what the sanitizer tests leave for all of their run and
+# the fuzz build ends during the plain display tests, so there the whole
+# command takes about its CPU time over two, and only less work shortens
+# it, not more of the tests at once.
 #
 # The plain build: the display test programs and what they run, optimised
 # as users build them but without debug information, tests at -O0; and the
