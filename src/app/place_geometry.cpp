@@ -370,28 +370,15 @@ ShellBox Ard_cascade_past_layout(ShellBox last, ShellBox frame, ShellBox area, i
         for (long x : xs)
             if (const ShellBox p{static_cast<int>(x), static_cast<int>(y), frame.width, frame.height}; clear(p))
                 return p;
+    // No place leaves them all in view: from the step down and right,
+    // wrapped inside the area, the place that hides least of them, then
+    // least of the previous window's bars.
     ShellBox to{last.x + step, last.y + step, frame.width, frame.height};
-    bool wrapped = false;
     if (to.x + to.width > area.x + area.width)
-        to.x = area.x, wrapped = true;
+        to.x = area.x;
     if (to.y + to.height > area.y + area.height)
-        to.y = area.y, wrapped = true;
-    to = Ard_onto_area(to, area);
-    if (!wrapped)
-        return to;
-    // The title bar is the part at the frame's top, the menu titles the
-    // others.
-    std::vector<ShellBox> first;
-    const auto title = std::find_if(bars.begin(), bars.end(), [&](const ShellBox &b) { return b.y == last.y; });
-    for (const ShellBox &b : bars)
-        if (b.y != last.y) {
-            first.push_back(b);
-            if (title != bars.end())
-                first.push_back({title->x, title->y, std::max(1, b.x + b.width - title->x), title->height});
-        }
-    if (first.empty())
-        first.assign(bars.begin(), bars.end());
-    return Ard_group_place_in(to, area, {}, {}, {}, first, bars).box;
+        to.y = area.y;
+    return Ard_group_place_in(Ard_onto_area(to, area), area, {}, {}, {}, titles, bars).box;
 }
 
 DialogLevel Ard_dialog_among_plots(ShellBox dialog, ShellBox area, std::span<const ShellBox> buttons,

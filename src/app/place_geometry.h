@@ -143,13 +143,11 @@ FreePlace Ard_free_place(std::span<const ShellBox> places, ShellBox area, std::s
 // in view: a step down and right of `last`, so that both bars stay in
 // view; where that place is not inside `area`, or covers some of
 // `titles`, a step straight down; else the first place, from the top of
-// the area down and from its left, that covers none of them. Past that
-// the cascade wraps inside the area: back to its left edge where it would
-// pass the right one, back to its top where it would pass the bottom; a
-// wrapped place that would hide the previous window's bars goes where it
-// hides least of its menu titles and of the part of its title bar above
-// them (where its title is written), then least of the rest of its title
-// bar.
+// the area down and from its left, that covers none of them. Where none
+// does, the place of the area that hides least of `titles`, then least of
+// the previous window's bars, nearest the step down and right (wrapped
+// inside the area: back to its left edge where it would pass the right
+// one, back to its top where it would pass the bottom).
 ShellBox Ard_cascade_past_layout(ShellBox last, ShellBox frame, ShellBox area, int step,
                                  std::span<const ShellBox> titles, std::span<const ShellBox> bars);
 // A plot window shown, as a dialog is stacked among them: its frame and

@@ -248,6 +248,41 @@ TEST(CascadePastLayout, AWrappedPlaceLeavesThePreviousMenuTitlesInView)
     EXPECT_EQ(got.height, 605);
 }
 
+// Where no place leaves every title in view (the work area under a
+// taskbar, after the six of the layout, and after a seventh), the new
+// window hides no more of them than the place of the area that hides
+// least, found by trying every place.
+TEST(CascadePastLayout, WhereNoPlaceIsClearItHidesTheLeastOfEveryTitle)
+{
+    const ShellBox area{0, 0, 1024, 742};
+    std::vector<ShellBox> titles;
+    std::vector<ShellBox> frames = six_places();
+    for (const ShellBox &p : frames)
+        titles.insert(titles.end(), {{p.x, p.y, 330, 25}, {p.x + 6, p.y + 25, 318, 21}});
+    auto hidden = [&](const ShellBox &f) {
+        long h = 0;
+        for (const ShellBox &t : titles)
+            h += Ard_overlap(f, t);
+        return h;
+    };
+    for (int n = 7; n <= 8; ++n) {
+        SCOPED_TRACE("window " + std::to_string(n));
+        const ShellBox last = frames.back();
+        const std::vector<ShellBox> bars{titles.end() - 2, titles.end()};
+        const ShellBox got = Ard_cascade_past_layout(last, last, area, 46, titles, bars);
+        long least = -1;
+        for (int y = 0; y + last.height <= area.height; ++y)
+            for (int x = 0; x + last.width <= area.width; ++x)
+                if (const long h = hidden({x, y, last.width, last.height}); least < 0 || h < least)
+                    least = h;
+        EXPECT_TRUE(inside(got, area)) << text(got);
+        EXPECT_GT(least, 0);
+        EXPECT_EQ(hidden(got), least) << text(got);
+        frames.push_back(got);
+        titles.insert(titles.end(), {{got.x, got.y, 330, 25}, {got.x + 6, got.y + 25, 318, 21}});
+    }
+}
+
 struct AmongCase {
     const char *what;
     ShellBox dialog;

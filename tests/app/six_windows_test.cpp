@@ -30,27 +30,73 @@ bool overlaps(const ShellBox &a, const ShellBox &b)
 
 Widget plot_shell(int n) { return mainplotwindow[n].top ? XtParent(mainplotwindow[n].top) : nullptr; }
 
+// Whether the work area has a place for a frame of `size`'s size that
+// covers none of `parts`.
+bool room_among(const ShellBox &size, const std::vector<ShellBox> &parts)
+{
+    const ScreenArea a = announced_work_area(display);
+    std::vector<int> xs{a.x, a.x + a.width - size.width}, ys{a.y, a.y + a.height - size.height};
+    for (const ShellBox &p : parts) {
+        xs.insert(xs.end(), {p.x + p.width, p.x - size.width});
+        ys.insert(ys.end(), {p.y + p.height, p.y - size.height});
+    }
+    for (int x : xs)
+        for (int y : ys) {
+            const ShellBox q{x, y, size.width, size.height};
+            if (x >= a.x && y >= a.y && x + size.width <= a.x + a.width && y + size.height <= a.y + a.height &&
+                std::none_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return overlaps(q, p); }))
+                return true;
+        }
+    return false;
+}
+
+// How much of `parts` (in square pixels) a frame `f` hides.
+long hidden_by(const ShellBox &f, const std::vector<ShellBox> &parts)
+{
+    long area = 0;
+    for (const ShellBox &p : parts)
+        if (overlaps(f, p))
+            area += long{std::min(f.x + f.width, p.x + p.width) - std::max(f.x, p.x)} *
+                    (std::min(f.y + f.height, p.y + p.height) - std::max(f.y, p.y));
+    return area;
+}
+
+// The least of `parts` a frame of `size`'s size hides in the work area,
+// trying every place in it, and one place where it hides that little.
+std::pair<long, ShellBox> least_hidden(const ShellBox &size, const std::vector<ShellBox> &parts)
+{
+    const ScreenArea a = announced_work_area(display);
+    std::pair<long, ShellBox> best{-1, {}};
+    for (int y = a.y; y + size.height <= a.y + a.height; ++y)
+        for (int x = a.x; x + size.width <= a.x + a.width; ++x)
+            if (const long h = hidden_by({x, y, size.width, size.height}, parts); best.first < 0 || h < best.first)
+                best = {h, {x, y, size.width, size.height}};
+    return best;
+}
+
 using ManagerAndScreen = std::tuple<WindowManager, const char *>;
 
 class SixPlotWindows : public EveryDialog, public ::testing::WithParamInterface<ManagerAndScreen> {
 protected:
     const ManagedScreen &managed_ =
         shared_managed_screen(std::string(std::get<1>(GetParam())) + "x24", std::get<0>(GetParam()));
-    // Misc > New window five times, each from the newest window, checking
-    // the titles after each; window `moved` (when one) is moved by another
-    // client, as the user drags it, to `to` once it has opened. Up to window
-    // `last`.
-    void open_five_and_check(int moved = 0, ShellBox to = {}, int last = 6);
+    // Misc > New window up to window `last`, each from the newest window,
+    // checking the titles after each; window `moved` (when one) is moved by
+    // another client, as the user drags it, to `to` once it has opened.
+    void open_and_check(int moved = 0, ShellBox to = {}, int last = 8);
 };
 
 // Window 1 as the program starts (the read dialog closed), then Misc > New
-// window five times, each from the newest window: after each, every
+// window seven times, each from the newest window: after each, every
 // earlier window's title and menu titles lie under no frame stacked above
-// its own, and the new frame stands inside the work area.
+// its own, and the new frame stands inside the work area. Past the six of
+// the layout a new window may hide some only where the work area has no
+// place for it that hides none (at 1024 x 768 the eighth, under every
+// manager, and under icewm's taskbar the seventh).
 TEST_P(SixPlotWindows, EveryEarlierWindowKeepsItsTitleAndMenuTitlesInView)
 {
     ASSERT_NO_FATAL_FAILURE(open_under(managed_));
-    open_five_and_check();
+    open_and_check();
 }
 
 // The same with window 1 first moved by another client to the top left of
@@ -67,7 +113,7 @@ TEST_P(SixPlotWindows, FromAFirstWindowAtTheTopEveryEarlierWindowKeepsItsTitles)
     XSync(other, False);
     XCloseDisplay(other);
     ASSERT_TRUE(settle_under_manager());
-    open_five_and_check();
+    open_and_check();
 }
 
 // Window 2 moved by the user down and right, across the layout's first
@@ -81,12 +127,15 @@ TEST_P(SixPlotWindows, AWindowTheUserMovedKeepsItsTitlesInView)
     ASSERT_NO_FATAL_FAILURE(open_under(managed_));
     const bool room_for_six =
         std::get<0>(GetParam()) != WindowManager::Icewm || std::string_view(std::get<1>(GetParam())) != "1024x768";
-    open_five_and_check(2, {256, 175, 0, 0}, room_for_six ? 6 : 5);
+    open_and_check(2, {256, 175, 0, 0}, room_for_six ? 6 : 5);
 }
 
-void SixPlotWindows::open_five_and_check(int moved, ShellBox to, int last)
+void SixPlotWindows::open_and_check(int moved, ShellBox to, int last)
 {
     const ScreenArea a = announced_work_area(display);
+    // The windows that found no place hiding none of the earlier ones'
+    // titles and menu titles.
+    std::vector<bool> crowded(static_cast<size_t>(last) + 1);
     for (int n = 2; n <= last; ++n) {
         SCOPED_TRACE("window " + std::to_string(n));
         {
@@ -103,6 +152,28 @@ void SixPlotWindows::open_five_and_check(int moved, ShellBox to, int last)
             XCloseDisplay(other);
             ASSERT_TRUE(settle_under_manager());
         }
+        // Those of the earlier windows, and of those it stands above.
+        std::vector<ShellBox> earlier, below;
+        for (int k = 1; k < n; ++k)
+            for (const auto &[name, part] : readable_parts(mainplotwindow[k].top)) {
+                earlier.push_back(part);
+                if (stack_place(plot_shell(k)) < stack_place(plot_shell(n)))
+                    below.push_back(part);
+            }
+        crowded[static_cast<size_t>(n)] = !room_among(frame_of(plot_shell(n)), earlier);
+        if (crowded[static_cast<size_t>(n)]) {
+            // Then it hides as little of them as a place on top of them in
+            // the work area can, give or take a tenth: the program guesses how far a
+            // manager writes a title (centred or not), where these parts
+            // end the title bar at the menus' end.
+            const ShellBox f = frame_of(plot_shell(n));
+            const auto [least, at] = least_hidden(f, earlier);
+            EXPECT_LE(hidden_by(f, below), least + least / 10)
+                << "window " << n << where(f) << " hides " << hidden_by(f, below)
+                << " square pixels of the earlier windows' titles and menu titles, at" << where(at) << " it hides "
+                << least;
+        }
+        for (int k = 1; k < n; ++k) for (const auto &[name, part] : readable_parts(mainplotwindow[k].top)) if (overlaps(part, frame_of(plot_shell(n)))) fprintf(stderr, "DBG   covers window %d %s %d,%d %dx%d\n", k, name.c_str(), part.x, part.y, part.width, part.height);
         // Inside the work area, but for the one the user put elsewhere.
         const ShellBox now = frame_of(plot_shell(n));
         EXPECT_TRUE(n == moved || (now.x >= a.x && now.y >= a.y && now.x + now.width <= a.x + a.width &&
@@ -111,7 +182,8 @@ void SixPlotWindows::open_five_and_check(int moved, ShellBox to, int last)
         for (int k = 1; k < n; ++k)
             for (const auto &[name, part] : readable_parts(mainplotwindow[k].top))
                 for (int above = 1; above <= n; ++above)
-                    if (above != k && stack_place(plot_shell(above)) > stack_place(plot_shell(k))) {
+                    if (above != k && !crowded[static_cast<size_t>(above)] &&
+                        stack_place(plot_shell(above)) > stack_place(plot_shell(k))) {
                         EXPECT_FALSE(overlaps(part, frame_of(plot_shell(above))))
                             << "window " << k << where(frame_of(plot_shell(k))) << ": its " << name << where(part)
                             << " under window " << above << where(frame_of(plot_shell(above)));
@@ -476,26 +548,6 @@ std::vector<std::pair<std::string, ShellBox>> buttons_of(Widget shell)
                 todo.push_back(child);
     }
     return buttons;
-}
-
-// Whether the work area has a place for a frame of `size`'s size that
-// covers none of `parts`.
-bool room_among(const ShellBox &size, const std::vector<ShellBox> &parts)
-{
-    const ScreenArea a = announced_work_area(display);
-    std::vector<int> xs{a.x, a.x + a.width - size.width}, ys{a.y, a.y + a.height - size.height};
-    for (const ShellBox &p : parts) {
-        xs.insert(xs.end(), {p.x + p.width, p.x - size.width});
-        ys.insert(ys.end(), {p.y + p.height, p.y - size.height});
-    }
-    for (int x : xs)
-        for (int y : ys) {
-            const ShellBox q{x, y, size.width, size.height};
-            if (x >= a.x && y >= a.y && x + size.width <= a.x + a.width && y + size.height <= a.y + a.height &&
-                std::none_of(parts.begin(), parts.end(), [&](const ShellBox &p) { return overlaps(q, p); }))
-                return true;
-        }
-    return false;
 }
 
 // A dialog opened from window 1 and left open, and the way a user opens
