@@ -111,8 +111,14 @@ float *sample_set(GraphWindow &g, int cols, int rows, double xl, double yh, doub
 // a cell of the page covers an area and stands for its middle. An axis
 // through a formula or a logarithm keeps its first pass from low to high,
 // which the second pass then resamples at these places in plot space.
+// The 3-D view takes the raster as a grid of nodes from low to high.
 void cell_positions(double low, double high, int n, double *first, double *last)
 {
+    if (From_Plot_Ftrace) {
+        *first = low;
+        *last = high;
+        return;
+    }
     const double half = HARDCOPY ? 0.5 : 0.0, step = (high - low) / std::max(n, 1);
     *first = low + half * step;
     *last = low + (n - 1 + half) * step;
