@@ -200,8 +200,22 @@ void xplot_fill_tri(const int32_t *tri, const int32_t *nb, int T, const float *X
     const float dx = W > 1 ? static_cast<float>(width / (W - 1)) : 0.0f;
     const float dy = H > 1 ? static_cast<float>(height / (H - 1)) : 0.0f;
     const Walker walk{tri, nb, X, Y, 2L * T + 8};
-    auto point_x = [&](int k) { return x0 + static_cast<double>(k) * dx; };
-    auto point_y = [&](int r) { return y0 + static_cast<double>(r) * dy; };
+    // A point less than half a step outside the vertices' bounding box
+    // stands for a raster cell that the set still covers in part: it is
+    // moved onto the box, so that the cell takes the value at the set's
+    // edge (the box is the hull of a set on a full grid).
+    double x_lo = X[tri[0]], x_hi = x_lo, y_lo = Y[tri[0]], y_hi = y_lo;
+    for (long k = 1; k < 3L * T; ++k) {
+        x_lo = std::min(x_lo, static_cast<double>(X[tri[k]]));
+        x_hi = std::max(x_hi, static_cast<double>(X[tri[k]]));
+        y_lo = std::min(y_lo, static_cast<double>(Y[tri[k]]));
+        y_hi = std::max(y_hi, static_cast<double>(Y[tri[k]]));
+    }
+    auto onto_box = [](double v, double lo, double hi, double half) {
+        return v < lo && lo - v < half ? lo : v > hi && v - hi < half ? hi : v;
+    };
+    auto point_x = [&](int k) { return onto_box(x0 + static_cast<double>(k) * dx, x_lo, x_hi, std::fabs(dx) / 2); };
+    auto point_y = [&](int r) { return onto_box(y0 + static_cast<double>(r) * dy, y_lo, y_hi, std::fabs(dy) / 2); };
     int row_start = 0;
     for (int r = 0; r < H; ++r) {
         const double py = point_y(r);

@@ -60,7 +60,9 @@ int xplot_interpolate(SurfaceMapping *map, float **raster, int W, int H, double 
                       double height, int rebuild, int nearest, int mode);
 
 // The resampling itself, walking from triangle to triangle: the caller has
-// checked the indices and filled the raster with ARD_MISSING.
+// checked the indices and filled the raster with ARD_MISSING. A raster
+// point less than half a step outside the vertices' bounding box is taken
+// on the box's edge.
 void xplot_fill_tri(const int32_t *triangles, const int32_t *neighbours, int T, const float *X, const float *Y,
                     const float *Z, float *raster, const uint8_t *mask, int W, int H, double x0, double y0,
                     double width, double height, int nearest);

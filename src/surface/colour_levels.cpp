@@ -28,6 +28,22 @@ int find_interval(const double *pos, int from, int to, double v, double tol)
     return -1;
 }
 
+// A position less than half the output step beyond the outer nodes
+// pos[from] and pos[last] stands for an output cell that the grid still
+// covers in part: it is moved onto the node at that end, so that the
+// cell takes the value of the grid's edge.
+double onto_grid(const double *pos, int from, int last, double v, double step)
+{
+    if (!pos || last < from)
+        return v;
+    const double lo = std::min(pos[from], pos[last]), hi = std::max(pos[from], pos[last]), half = step / 2;
+    if (v < lo && lo - v < half)
+        return lo;
+    if (v > hi && v - hi < half)
+        return hi;
+    return v;
+}
+
 }  // namespace
 
 float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int in_rows, int out_columns,
@@ -51,7 +67,8 @@ float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int
     std::vector<double> colx(static_cast<size_t>(out_columns)), col_s(static_cast<size_t>(out_columns)),
         col_rest(static_cast<size_t>(out_columns));
     for (int i = 0; i < out_columns; ++i) {
-        colx[i] = static_cast<float>(x_first + i * sx);
+        colx[i] = onto_grid(column_pos, column_from, std::min(column_to + 1, in_columns - 1),
+                            static_cast<float>(x_first + i * sx), std::fabs(sx));
         col[i] = find_interval(column_pos, column_from, column_to, colx[i], tx);
         const int c = col[i];
         if (!nearest && c >= 0 && c < in_columns - 1) {
@@ -66,7 +83,8 @@ float *xplot_interparraybi_view(const float *in, int stride, int in_columns, int
         run_end[i] = i + 1 < out_columns && col[i + 1] == col[i] ? run_end[i + 1] : i + 1;
     auto at = [&](int r, int c) { return in[static_cast<size_t>(r) * stride + c]; };
     for (int j = 0; j < out_rows; ++j) {
-        const double y = static_cast<float>(y_first + j * sy);
+        const double y = onto_grid(row_pos, row_from, std::min(row_to + 1, in_rows - 1),
+                                   static_cast<float>(y_first + j * sy), std::fabs(sy));
         const int r = find_interval(row_pos, row_from, row_to, y, ty);
         float *line = out + static_cast<size_t>(j) * out_columns;
         if (nearest) {

@@ -11,7 +11,9 @@
 // (x_first, y_first) to (x_last, y_last); node column c lies at
 // column_pos[c], row r at row_pos[r] (both defined up to column_to + 1 and
 // row_to + 1). Nearest: the node at the start of both intervals; else the
-// first of the cell's four triangles whose three corners have values.
+// first of the cell's four triangles whose three corners have values. An
+// output point less than half an output step beyond the outer nodes takes
+// the value at the grid's edge (its output cell overlaps the grid).
 // Returns values; *values is null when memory runs out or a size is
 // below 1.
 float **xplot_interparraybi(float **values, int in_columns, int in_rows, int out_columns, int out_rows,

@@ -105,6 +105,25 @@ float *sample_set(GraphWindow &g, int cols, int rows, double xl, double yh, doub
     return out;
 }
 
+// The data positions that the first and last of n cells across low..high
+// stand for. A screen pixel stands for the position the axes give its
+// column (low + c (high - low) / n, as plot_to_device_x places a point);
+// a cell of the page covers an area and stands for its middle. An axis
+// through a formula or a logarithm keeps its first pass from low to high,
+// which the second pass then resamples at these places in plot space.
+// The 3-D view takes the raster as a grid of nodes from low to high.
+void cell_positions(double low, double high, int n, double *first, double *last)
+{
+    if (From_Plot_Ftrace) {
+        *first = low;
+        *last = high;
+        return;
+    }
+    const double half = HARDCOPY ? 0.5 : 0.0, step = (high - low) / std::max(n, 1);
+    *first = low + half * step;
+    *last = low + (n - 1 + half) * step;
+}
+
 // Second pass of a logarithmic or formula axis: the first pass lies evenly
 // in data units, the pixels evenly in plot space.
 float *to_plot_space(LocalWindow *T, GraphWindow &g, float *image, int cols, int rows)
@@ -133,14 +152,25 @@ float *to_plot_space(LocalWindow *T, GraphWindow &g, float *image, int cols, int
         }
         q[j] = v;
     }
-    xplot_interparraybi(&image, cols, rows, cols, rows, T->ps_low_x, T->ps_high_y, T->ps_high_x, T->ps_low_y, 0,
-                        rows - 1, 0, cols - 1, p.data(), q.data(), g.mapping.nearpix);
+    double x_first = T->ps_low_x, x_last = T->ps_high_x, y_first = T->ps_high_y, y_last = T->ps_low_y;
+    if (fx)
+        cell_positions(T->ps_low_x, T->ps_high_x, cols, &x_first, &x_last);
+    if (fy)
+        cell_positions(T->ps_high_y, T->ps_low_y, rows, &y_first, &y_last);
+    xplot_interparraybi(&image, cols, rows, cols, rows, x_first, y_first, x_last, y_last, 0, rows - 1, 0, cols - 1,
+                        p.data(), q.data(), g.mapping.nearpix);
     return image;
 }
 
 float *raster1(LocalWindow *T, GraphWindow &g, int cols, int rows)
 {
-    float *image = sample_set(g, cols, rows, T->low_x, T->high_y, T->high_x, T->low_y);
+    const AxisSettings &ax = g.axis[AXIS_X], &ay = g.axis[AXIS_Y];
+    double xl = T->low_x, xh = T->high_x, yh = T->high_y, yl = T->low_y;
+    if (ax.type != 1 && ax.type != 2)
+        cell_positions(T->low_x, T->high_x, cols, &xl, &xh);
+    if (ay.type != 1 && ay.type != 2)
+        cell_positions(T->high_y, T->low_y, rows, &yh, &yl);
+    float *image = sample_set(g, cols, rows, xl, yh, xh, yl);
     return image ? to_plot_space(T, g, image, cols, rows) : nullptr;
 }
 

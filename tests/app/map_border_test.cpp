@@ -5,7 +5,8 @@
 // pixel without value or another level, shows on every pixel of its
 // outermost visible rows and columns the level of the plane there: on the
 // screen (the X image), in the GIF and TIFF exports of the window and in
-// its PostScript (rendered by ghostscript).
+// its PostScript (rendered by ghostscript). Within the plot's margins the
+// map's edges are the pixels where the axes place the data's edges.
 #include "dialog_driving.h"
 #include "plot_window_colours.h"
 #include "toolkit_session.h"
@@ -58,9 +59,9 @@ protected:
     ShellHooks saved_;
 };
 
-// Window 1 shows the plane as its map over the whole plot area (no margin
-// round the data), without grid lines.
-void show_plane_map()
+// Window 1 shows the plane as its map, without grid lines: over the whole
+// plot area (no margin round the data), or within the plot's margins.
+void show_plane_map(bool margins = false)
 {
     ASSERT_TRUE(surface_test::grid_set(6, 5, plane));
     NODISPLAY = 0;
@@ -69,7 +70,7 @@ void show_plane_map()
     xplot_do_mapping(1, 1);
     GraphWindow &g = GRAPH[1];
     g.axis[AXIS_X].grid = g.axis[AXIS_Y].grid = 12;
-    g.fit_frame = 0;
+    g.fit_frame = margins ? 1 : 0;
     uint16_t red[256], green[256], blue[256];
     for (int k = 0; k < 256; ++k)
         red[k] = static_cast<uint16_t>(k), green[k] = static_cast<uint16_t>(255 - k), blue[k] = 128;
@@ -95,20 +96,28 @@ bool shows_level(const uint8_t *p, double expected, int tol)
     return false;
 }
 
-// The pixels of a window picture on the map's outermost visible rows and
-// columns (the frame covers the plot area's first column and row): each
-// shows the level of the plane at its raster position, but where a tick
-// crosses it.
+// The map's outermost visible rows and columns in a window picture: over
+// the whole plot area, the pixels just inside the frame (which covers the
+// plot area's first column and row); within margins, those where the axes
+// place the data's edges (the unit square).
+struct Ring {
+    int left, top, right, bottom;
+};
+Ring map_ring(const LocalWindow &T, bool margins)
+{
+    if (!margins)
+        return {T.left + 1, T.top + 1, T.right - 1, T.bottom - 1};
+    return {plot_to_device_x(&T, 0), plot_to_device_y(&T, 1), plot_to_device_x(&T, 1), plot_to_device_y(&T, 0)};
+}
+
+// The pixels of a window picture on the ring: each shows the level of the
+// plane at the place the axes give it, but where a tick crosses it.
 // Failures name the first pixels that do not.
-void expect_border_of_window_picture(const Image &img, const LocalWindow &T)
+void expect_border_of_window_picture(const Image &img, const LocalWindow &T, const Ring &R)
 {
     ASSERT_GE(img.width, T.right);
     ASSERT_GE(img.height, T.bottom);
-    const int cols = T.right - T.left, rows = T.bottom - T.top;
-    auto value_at = [&](int x, int y) {
-        const double u = double(x - T.left) / (cols - 1), v = double(y - T.top) / (rows - 1);
-        return plane(T.low_x + u * (T.high_x - T.low_x), T.high_y - v * (T.high_y - T.low_y));
-    };
+    auto value_at = [&](int x, int y) { return plane(device_to_plot_x(&T, x), device_to_plot_y(&T, y)); };
     long checked = 0, ring = 0, wrong = 0;
     std::string first;
     // (dx, dy) points inwards: a tick runs inwards from the frame, so a
@@ -125,13 +134,13 @@ void expect_border_of_window_picture(const Image &img, const LocalWindow &T)
                          std::to_string(p[1]) + "," + std::to_string(p[2]);
         }
     };
-    for (int x = T.left + 1; x < T.right; ++x) {
-        check(x, T.top + 1, 0, 1);
-        check(x, T.bottom - 1, 0, -1);
+    for (int x = R.left; x <= R.right; ++x) {
+        check(x, R.top, 0, 1);
+        check(x, R.bottom, 0, -1);
     }
-    for (int y = T.top + 2; y < T.bottom - 1; ++y) {
-        check(T.left + 1, y, 1, 0);
-        check(T.right - 1, y, -1, 0);
+    for (int y = R.top + 1; y < R.bottom; ++y) {
+        check(R.left, y, 1, 0);
+        check(R.right, y, -1, 0);
     }
     EXPECT_EQ(wrong, 0) << wrong << " of " << checked << " border pixels:" << first;
     EXPECT_GT(checked, ring * 9 / 10);
@@ -156,37 +165,46 @@ TEST_F(MapBorderTest, BorderCellsShowTheirColourOnScreenInExportsAndOnPaper)
 {
     ARDENO_OPEN_PRIVATE_TOOLKIT(24);
     ASSERT_EQ(open_plot_window(), 1);
-    show_plane_map();
-    const LocalWindow T = *Ard_window_target(1);
-    ASSERT_EQ(T.low_x, 0.0f);
-    ASSERT_EQ(T.high_x, 1.0f);
-    {
-        SCOPED_TRACE("screen");
-        expect_border_of_window_picture(grab_window(mainplotwindow[1].drawing_area), T);
-    }
     TempDir dir;
-    for (int format : {0, 1}) {
-        SCOPED_TRACE(format ? "TIFF" : "GIF");
-        std::optional<StagedFile> file;
-        char made[ARD_NAME_LEN];
-        ASSERT_EQ(Ard_image_file_name(dir.file("map").c_str(), format, made, sizeof made, file), 1);
-        const std::string path = file->name();
-        std::string failure;
-        ASSERT_EQ(Ard_export_window_image(*file, format, &failure), 1) << failure;
-        file.reset();
-        uint16_t red[256] = {}, green[256] = {}, blue[256] = {};
-        unsigned char *picture = nullptr;
-        int width = 0, height = 0;
-        if (format) {
-            std::string message;
-            ASSERT_EQ(read_tiff_file(path.c_str(), &picture, &width, &height, red, green, blue, message, 1), 1)
-                << message;
+    for (const bool margins : {true, false}) {
+        SCOPED_TRACE(margins ? "within margins" : "over the plot area");
+        show_plane_map(margins);
+        const LocalWindow T = *Ard_window_target(1);
+        if (margins) {
+            ASSERT_LT(T.low_x, 0.0f);
+            ASSERT_GT(T.high_x, 1.0f);
         } else {
-            ASSERT_EQ(gifread(1, red, green, blue, &width, &height, &picture, path.c_str()), 1);
+            ASSERT_EQ(T.low_x, 0.0f);
+            ASSERT_EQ(T.high_x, 1.0f);
         }
-        const Image img = picture_of(picture, width, height, red, green, blue);
-        std::free(picture);
-        expect_border_of_window_picture(img, T);
+        const Ring ring = map_ring(T, margins);
+        {
+            SCOPED_TRACE("screen");
+            expect_border_of_window_picture(grab_window(mainplotwindow[1].drawing_area), T, ring);
+        }
+        for (int format : {0, 1}) {
+            SCOPED_TRACE(format ? "TIFF" : "GIF");
+            std::optional<StagedFile> file;
+            char made[ARD_NAME_LEN];
+            ASSERT_EQ(Ard_image_file_name(dir.file("map").c_str(), format, made, sizeof made, file), 1);
+            const std::string path = file->name();
+            std::string failure;
+            ASSERT_EQ(Ard_export_window_image(*file, format, &failure), 1) << failure;
+            file.reset();
+            uint16_t red[256] = {}, green[256] = {}, blue[256] = {};
+            unsigned char *picture = nullptr;
+            int width = 0, height = 0;
+            if (format) {
+                std::string message;
+                ASSERT_EQ(read_tiff_file(path.c_str(), &picture, &width, &height, red, green, blue, message, 1), 1)
+                    << message;
+            } else {
+                ASSERT_EQ(gifread(1, red, green, blue, &width, &height, &picture, path.c_str()), 1);
+            }
+            const Image img = picture_of(picture, width, height, red, green, blue);
+            std::free(picture);
+            expect_border_of_window_picture(img, T, ring);
+        }
     }
     {
         SCOPED_TRACE("paper");

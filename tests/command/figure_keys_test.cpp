@@ -151,8 +151,8 @@ TEST_F(FigureKeysTest, ColourMapCellsReadBackTheirValuesOnTheirOwnColourBar)
             highest = std::max(highest, map.at(col, row));
         }
         for (int col = 5; col < map.width; col += 25) {
-            // Cells sample the grid evenly from the left edge to the right.
-            const double value = 3.0 * col / (map.width - 1);
+            // Each cell samples the grid at its middle.
+            const double value = 3.0 * (col + 0.5) / map.width;
             const int level = map.at(col, row);
             if (level == lowest || level == highest)
                 continue;

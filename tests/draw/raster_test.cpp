@@ -119,7 +119,8 @@ TEST_F(RasterTest, PaperRasterHasATenthOfThePlotAreaAndFollowsTheRamp)
     EXPECT_EQ(image.dh, 504);
     EXPECT_EQ(image.kind, 2);
     for (int c = 0; c < image.w; ++c) {
-        const double x = 255.0 * c / (image.w - 1);
+        // A cell of the page stands for its middle.
+        const double x = 255.0 * (c + 0.5) / image.w;
         for (int r : {0, 25, 49})
             EXPECT_NEAR(image.data[static_cast<size_t>(r) * image.w + c], x, 1.0) << "column " << c << " row " << r;
     }
@@ -207,7 +208,7 @@ TEST_F(RasterTest, PixelsWithoutValueGetTheWhiteLevel)
     Area a(1000, 500);
     DrawImage(&a.L, 1);
     ASSERT_EQ(image.calls, 1);
-    EXPECT_NEAR(image.data[10], 255.0 * 10 / 99, 1.0);
+    EXPECT_NEAR(image.data[10], 255.0 * 10.5 / 100, 1.0);
     EXPECT_EQ(image.data[image.w - 1], 257);
     EXPECT_EQ(image.data[static_cast<size_t>(image.h - 1) * image.w + image.w - 1], 257);
 }
