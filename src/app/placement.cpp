@@ -173,12 +173,20 @@ void follow_frame(Widget shell, XEvent *event)
     }
     if (event->type != MapNotify && event->type != ConfigureNotify && event->type != ReparentNotify)
         return;
+    // From its reparenting into a frame until it is mapped there, the
+    // frame's moves are the manager's framing (openbox puts a new frame at
+    // the corner first), no one else's: the user cannot move a frame not
+    // yet shown.
+    if (event->type == ReparentNotify)
+        fits[shell].framing = event->xreparent.parent != RootWindowOfScreen(XtScreen(shell));
     if (event->type != ConfigureNotify && XtIsRealized(shell)) {
         watch_frame_window(shell);
         keep_in_area(shell, true);
     }
-    if (event->type == MapNotify)
+    if (event->type == MapNotify) {
+        fits[shell].framing = false;
         under_askers(shell);
+    }
     const auto it = placed.find(shell);
     if (it == placed.end() || !it->second.watching) {
         keep_in_area(shell, false);
@@ -209,10 +217,15 @@ void follow_frame(Widget shell, XEvent *event)
     // manager's slip: each of the events still queued from before would
     // otherwise ask for another move, the frame ending by the slip beside
     // its place (and that last move, made once the frame stood where it
-    // was placed, taken for another's).
-    if (p.moves > 0 && Ard_same_box(frame, p.asked_at))
+    // was placed, taken for another's). A frame the manager has resized
+    // there meanwhile (its extents applied as it frames the shell) is no
+    // nearer: the move is asked again at the new size, with no slip taken
+    // off.
+    const bool unmoved = p.moves > 0 && frame.x == p.asked_at.x && frame.y == p.asked_at.y;
+    if (unmoved && Ard_same_box(frame, p.asked_at))
         return;
-    const ShellBox ask = corrected(want, frame, p.asked, width, height);
+    const ShellBox ask =
+        corrected(want, frame, unmoved ? ShellBox{frame.x, frame.y, 0, 0} : p.asked, width, height);
     if (p.moves > 0 && Ard_same_box(ask, p.asked))
         return;   // asked for already: the manager has not handled it yet
     if (p.moves >= kFrameMoves) {
@@ -252,8 +265,8 @@ void keep_in_area(Widget shell, bool step)
     mapped_frame(shell, &frame, &framed);
     const auto it = placed.find(shell);
     const bool watched = it != placed.end() && it->second.watching;
-    if (framed && !f.on && !watched && frame.width == f.seen.width && frame.height == f.seen.height &&
-        (frame.x != f.seen.x || frame.y != f.seen.y) && manager_running(s))
+    if (framed && !f.on && !watched && !f.framing && frame.width == f.seen.width &&
+        frame.height == f.seen.height && (frame.x != f.seen.x || frame.y != f.seen.y) && manager_running(s))
         f.moved = true;
     if (step || (framed && (frame.width != f.seen.width || frame.height != f.seen.height))) {
         f.on = true;
@@ -565,7 +578,15 @@ void area_changed(Display *d)
         if (XtDisplay(shell) != d || !XtIsRealized(shell))
             continue;
         if (const auto it = placed.find(shell); it != placed.end() && it->second.watching) {
-            it->second.moves = 0;
+            // The watch may ask its moves again, but a move asked for and
+            // not yet handled stays asked: until the manager handles it the
+            // frame is seen where it stood before, and taken for a slip it
+            // would have the frame asked off its place again. (fluxbox
+            // announces its work area while it frames the windows it found:
+            // a frame at 444 asked to 442 was asked on to 440 and 438, and
+            // those last moves, made after the frame had stood at its
+            // place, were taken for the user's.)
+            it->second.moves = std::min(it->second.moves, 1);
             XEvent e{};
             e.type = ConfigureNotify;
             Boolean unused = False;

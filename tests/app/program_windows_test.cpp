@@ -2,7 +2,8 @@
 // dialog's place-holder, "Close" in the last window, the quit
 // confirmation and its "Confirm quit" (driven with xdotool), the dialog
 // zoom from the X resource and the -zoom option, the result of command
-// files shown with -show and column data piped on standard input.
+// files shown with -show and column data piped on standard input, and a
+// window manager started while the first plot window is being shown.
 //
 // The tests wait on the program's own state: its windows, found on the
 // display by name, its reports of an idle pass (what it drew is then on
@@ -14,6 +15,7 @@
 #include "support/ghostscript.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "support/window_manager.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -33,6 +35,7 @@
 #include <set>
 #include <spawn.h>
 #include <string>
+#include <tuple>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
@@ -1434,3 +1437,207 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StartUpSize,
                          ::testing::Values(FileContent::Sparse2GB, FileContent::Garbage1MB,
                                            FileContent::MillionLines),
                          content_test_name);
+
+namespace {
+
+// ---- A manager started while the program shows its first window ------------
+
+// When the manager starts: once plot window 1 is made on the root window
+// (named, before or while it maps), or once it has mapped.
+enum class ManagerStart { WindowMade, WindowMapped };
+using LateStartCase = std::tuple<WindowManager, ManagerStart>;
+
+class ManagerStartedWithTheWindow : public ::testing::TestWithParam<LateStartCase> {};
+
+// The client window under w whose title is `name` (or a plot window's
+// "name n"); 0 for none. Under a manager it stands in a frame.
+Window client_named(Display *d, Window w, const char *name)
+{
+    for (Window c : children(d, w)) {
+        char *found = nullptr;
+        const bool match = XFetchName(d, c, &found) && found && titled(found, name);
+        if (found)
+            XFree(found);
+        if (match)
+            return c;
+        if (const Window inner = client_named(d, c, name))
+            return inner;
+    }
+    return 0;
+}
+
+// The child of the root window that holds w.
+Window frame_of(Display *d, Window w)
+{
+    for (;;) {
+        Window root = 0, parent = 0, *list = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &list, &n))
+            return w;
+        if (list)
+            XFree(list);
+        if (parent == root || parent == 0)
+            return w;
+        w = parent;
+    }
+}
+
+bool overlap(const Rect &a, const Rect &b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+std::string where(const Rect &r)
+{
+    return " (" + std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height) + ")";
+}
+
+// What plot window `plot` keeps in view of itself, on the root window: the
+// titles of its menu bar (the bar along the top of its main window holds a
+// window for each) and its frame's title bar from the left up to their
+// end, where the title is written.
+std::vector<Rect> title_and_menu_titles(Display *d, Window plot)
+{
+    std::vector<Rect> parts;
+    const Rect frame = root_rect(d, frame_of(d, plot)), own = root_rect(d, plot);
+    int right = frame.x + 1;
+    for (Window main : children(d, plot))
+        for (Window bar : children(d, main)) {
+            const Rect b = root_rect(d, bar);
+            if (b.y == own.y && b.height < own.height / 4)
+                for (Window title : children(d, bar)) {
+                    parts.push_back(root_rect(d, title));
+                    right = std::max(right, parts.back().x + parts.back().width);
+                }
+        }
+    if (own.y > frame.y)
+        parts.push_back({frame.x, frame.y, right - frame.x, own.y - frame.y});
+    return parts;
+}
+
+// Under a real manager at 1024x768, the program is started with -show and
+// the manager once plot window 1 is made, or once it has mapped (the test
+// follows the root window's events, not a clock): the manager frames a
+// window the program is still placing. Then Misc > New window five times,
+// each from the newest window: after each, every earlier window's title
+// and menu titles lie under no frame stacked above its own. The manager's
+// framing moves window 1 a little; that is no user's move, and window 1
+// makes room for the windows after it as after a start under the manager.
+TEST_P(ManagerStartedWithTheWindow, FiveNewWindowsLeaveEveryTitleInView)
+{
+    const auto [manager, when] = GetParam();
+    ManagedScreen screen("1024x768x24", manager, false);
+    if (screen.name().empty())
+        ARDENO_MISSING("a 1024x768 Xvfb (" << screen.fault() << ")");
+    ForeignDisplay d(screen.name());
+    ASSERT_TRUE(d);
+    Display *x = d.get();
+    const Window root = DefaultRootWindow(x);
+    TempDir home;
+    make_home(home);
+    write_file(home.file("d.txt"), "0 0\n1 3\n2 1\n3 4\n");
+    write_file(home.file("a.com"), "ReadFile \"d.txt\" NColumns=2 XColumn=1\nLineStyle Curve=1 Blue\n");
+    XSelectInput(x, root, SubstructureNotifyMask);
+    XSync(x, False);
+    Program ardeno({"-show", "a.com"}, screen.name(), home.path(), home.file("out.txt"));
+    ASSERT_TRUE(ardeno.started());
+    // Each window made on the root window reports its title as it is set.
+    const Atom wm_name = XInternAtom(x, "WM_NAME", False);
+    Window first = 0;
+    auto is_first = [&](Window w) {
+        char *found = nullptr;
+        const bool match = XFetchName(x, w, &found) && found && titled(found, "Ardeno_plot_window");
+        if (found)
+            XFree(found);
+        return match;
+    };
+    bool go = false;
+    const auto until = Clock::now() + std::chrono::seconds(60);
+    while (!go) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd p{ConnectionNumber(x), POLLIN, 0};
+        if (XPending(x) == 0 && (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0))
+            break;
+        if (XPending(x) == 0)
+            continue;
+        XEvent e;
+        XNextEvent(x, &e);
+        if (e.type == CreateNotify && e.xcreatewindow.parent == root) {
+            XSelectInput(x, e.xcreatewindow.window, PropertyChangeMask);
+            if (!first && is_first(e.xcreatewindow.window))
+                first = e.xcreatewindow.window;
+        } else if (e.type == PropertyNotify && e.xproperty.atom == wm_name && !first &&
+                   is_first(e.xproperty.window)) {
+            first = e.xproperty.window;
+        } else if (e.type == MapNotify && !first && is_first(e.xmap.window)) {
+            first = e.xmap.window;
+        }
+        go = first && (when == ManagerStart::WindowMade || viewable(x, first));
+    }
+    ASSERT_TRUE(go) << read_file(home.file("out.txt"));
+    ASSERT_TRUE(screen.start_manager()) << screen.fault();
+    XSelectInput(x, root, NoEventMask);
+    std::vector<Window> plots{first};
+    auto framed = [&](Window w) { return w && viewable(x, w) && frame_of(x, w) != w; };
+    // Until the manager has handled what the program asked and the program
+    // what the manager answered, the frames no longer moving.
+    auto settle = [&] {
+        std::vector<std::pair<int, int>> was;
+        for (int pass = 0; pass < 20; ++pass) {
+            if (!window_manager_round_trip(x) || !ardeno.wait_idle(x))
+                return false;
+            std::vector<std::pair<int, int>> now;
+            for (Window w : plots) {
+                const Rect r = root_rect(x, frame_of(x, w));
+                now.emplace_back(r.x, r.y);
+            }
+            if (now == was)
+                return true;
+            was = now;
+        }
+        return false;
+    };
+    ASSERT_TRUE(wait_for_windows(x, [&] { return framed(first); })) << read_file(home.file("out.txt"));
+    ASSERT_TRUE(settle());
+    constexpr int kMisc = 3, kNewWindow = 1;
+    for (int n = 2; n <= 6; ++n) {
+        SCOPED_TRACE("window " + std::to_string(n));
+        ASSERT_NO_FATAL_FAILURE(pick_menu_entry(screen.name(), x, plots.back(), kMisc, kNewWindow));
+        const std::string title = "Ardeno_plot_window " + std::to_string(n);
+        Window next = 0;
+        ASSERT_TRUE(wait_for_windows(x, [&] {
+            next = client_named(x, root, title.c_str());
+            return framed(next);
+        }));
+        plots.push_back(next);
+        ASSERT_TRUE(settle());
+        const std::vector<Window> stack = children(x, root);
+        auto place_in_stack = [&](Window w) {
+            return std::find(stack.begin(), stack.end(), frame_of(x, w)) - stack.begin();
+        };
+        for (size_t k = 0; k + 1 < plots.size(); ++k) {
+            const std::vector<Rect> bars = title_and_menu_titles(x, plots[k]);
+            EXPECT_GT(bars.size(), 1u) << "window " << k + 1;
+            for (const Rect &bar : bars)
+                for (size_t above = 0; above < plots.size(); ++above)
+                    if (above != k && place_in_stack(plots[above]) > place_in_stack(plots[k])) {
+                        const Rect f = root_rect(x, frame_of(x, plots[above]));
+                        EXPECT_FALSE(overlap(bar, f))
+                            << "window " << k + 1 << where(root_rect(x, frame_of(x, plots[k]))) << ": its bar"
+                            << where(bar) << " under window " << above + 1 << where(f);
+                    }
+        }
+    }
+    ardeno.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ManagerStartedWithTheWindow,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values(ManagerStart::WindowMade, ManagerStart::WindowMapped)),
+                         [](const ::testing::TestParamInfo<LateStartCase> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) +
+                                    (std::get<1>(info.param) == ManagerStart::WindowMade ? "_on_made" : "_on_mapped");
+                         });
+
+}  // namespace
