@@ -173,7 +173,6 @@ void SixPlotWindows::open_and_check(int moved, ShellBox to, int last)
                 << " square pixels of the earlier windows' titles and menu titles, at" << where(at) << " it hides "
                 << least;
         }
-        for (int k = 1; k < n; ++k) for (const auto &[name, part] : readable_parts(mainplotwindow[k].top)) if (overlaps(part, frame_of(plot_shell(n)))) fprintf(stderr, "DBG   covers window %d %s %d,%d %dx%d\n", k, name.c_str(), part.x, part.y, part.width, part.height);
         // Inside the work area, but for the one the user put elsewhere.
         const ShellBox now = frame_of(plot_shell(n));
         EXPECT_TRUE(n == moved || (now.x >= a.x && now.y >= a.y && now.x + now.width <= a.x + a.width &&
