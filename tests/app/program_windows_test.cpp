@@ -628,10 +628,18 @@ void expect_result_window_alone(Display *d, Program &program)
 // bottom (-1 the last).
 void pick_menu_entry(const std::string &name, Display *d, Window plot, int menu, int entry)
 {
-    std::vector<Window> in_main = children(d, children(d, plot).at(0));
+    // The bar is the child of the main window along the plot window's top,
+    // read from the windows' places in their parents: a frame moving
+    // between two readings on the root window (a manager still framing
+    // the window) cannot hide it.
+    const Window main = children(d, plot).at(0);
+    auto y_in_parent = [d](Window w) {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(d, w, &a) ? a.y : -1;
+    };
     Window bar = 0;
-    for (Window w : in_main)
-        if (root_rect(d, w).y == root_rect(d, plot).y)
+    for (Window w : children(d, main))
+        if (y_in_parent(main) + y_in_parent(w) == 0)
             bar = w;
     ASSERT_NE(bar, 0u);
     click(name, d, by_position(d, bar, false).at(static_cast<size_t>(menu)));
