@@ -162,6 +162,10 @@ inline RunResult run_pointer_steps(
             const RunResult r = xdotool_on(display_name, command);
             if (r.status != 0) {
                 result = r;
+                std::string line = "xdotool";
+                for (const std::string &word : command)
+                    line += " " + word;
+                result.err = line + (r.timed_out ? ": timed out" : ": failed") + (r.err.empty() ? "" : ": " + r.err);
                 break;
             }
             if (reports.done())

@@ -12,8 +12,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <pthread.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace ardeno_test;
 
@@ -152,6 +157,79 @@ TEST(Process, RunsWithInputEnvironmentAndStatus)
     EXPECT_EQ(r.out, "hello");
     EXPECT_EQ(r.err, "42\n");
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime calls this hook after each allocation; a test holds
+// a thread inside one with it.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void *, size_t),
+                                                         void (*free_hook)(const volatile void *));
+
+namespace {
+std::atomic<pthread_t> held_thread{};
+int held_inside[2] = {-1, -1}, held_release[2] = {-1, -1};
+
+// The first allocation of held_thread tells that it is inside and waits
+// until it is let go.
+void hold_in_allocation(const volatile void *, size_t)
+{
+    if (held_thread.load(std::memory_order_relaxed) != pthread_self())
+        return;
+    held_thread.store(pthread_t{});
+    char byte = 1;
+    if (write(held_inside[1], &byte, 1) == 1)
+        while (read(held_release[0], &byte, 1) < 0 && errno == EINTR) {
+        }
+}
+}  // namespace
+
+// A program started while another thread is inside setenv, holding the
+// environment's lock, still starts: between fork and exec the child takes
+// no lock another thread may hold (it would never be let go in the child).
+// Setting and removing a variable are the two ways the child's environment
+// differs from the test's.
+TEST(Process, StartsWhileAnotherThreadHoldsTheEnvironmentLock)
+{
+    static const bool hooked =
+        __sanitizer_install_malloc_and_free_hooks(hold_in_allocation, [](const volatile void *) {}) != 0;
+    ASSERT_TRUE(hooked);
+    ASSERT_EQ(setenv("ARD_HELD_GONE", "there", 1), 0);
+    struct Case {
+        const char *what;
+        const char *name, *value, *shown;
+    } cases[] = {
+        {"a variable set", "ARD_HELD_SET", "42", "42\n"},
+        {"a variable removed", "ARD_HELD_GONE", "", "unset\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(pipe(held_inside), 0);
+        ASSERT_EQ(pipe(held_release), 0);
+        unsetenv("ARD_HELD_BY_THREAD");
+        std::thread holder([] {
+            held_thread.store(pthread_self());
+            setenv("ARD_HELD_BY_THREAD", "held", 1);
+        });
+        char byte = 0;
+        ASSERT_EQ(read(held_inside[0], &byte, 1), 1);
+        RunOptions opt;
+        opt.env[c.name] = c.value;
+        opt.timeout_seconds = 10;   // bounds the run that never starts
+        const RunResult r = run({"sh", "-c", std::string("echo \"${") + c.name + "-unset}\""}, opt);
+        ASSERT_EQ(write(held_release[1], &byte, 1), 1);
+        holder.join();
+        for (int *fds : {held_inside, held_release}) {
+            close(fds[0]);
+            close(fds[1]);
+        }
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.out, c.shown);
+        EXPECT_STREQ(std::getenv("ARD_HELD_BY_THREAD"), "held");
+    }
+    unsetenv("ARD_HELD_BY_THREAD");
+    unsetenv("ARD_HELD_GONE");
+}
+#endif
 
 TEST(Xvfb, DisplaysOfBothDepths)
 {

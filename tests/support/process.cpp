@@ -28,9 +28,31 @@ extern char **environ;
 
 namespace ardeno_test {
 
+// The child of a fork in a process with threads may only make calls that
+// take no lock: a lock another thread held at the fork (the allocator's, the
+// environment's) is never let go in the child. So the arguments and the
+// environment are laid out here, and the child only moves descriptors,
+// changes folder and starts the program.
 RunResult run(const std::vector<std::string> &argv, const RunOptions &opt)
 {
     RunResult r;
+    std::vector<std::string> env;
+    for (char **e = environ; e && *e; ++e) {
+        const std::string entry = *e;
+        if (!opt.env.count(entry.substr(0, entry.find('='))))
+            env.push_back(entry);
+    }
+    for (const auto &[k, v] : opt.env)
+        if (!v.empty())
+            env.push_back(k + "=" + v);
+    std::vector<char *> envp, args;
+    for (std::string &e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    for (const auto &a : argv)
+        args.push_back(const_cast<char *>(a.c_str()));
+    args.push_back(nullptr);
+    const char *cwd = opt.cwd.empty() ? nullptr : opt.cwd.c_str();
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
         throw std::runtime_error("pipe failed");
@@ -41,18 +63,10 @@ RunResult run(const std::vector<std::string> &argv, const RunOptions &opt)
         dup2(in[0], 0);
         dup2(out[1], 1);
         dup2(err[1], 2);
-        if (!opt.cwd.empty() && chdir(opt.cwd.c_str()) != 0)
+        if (cwd && chdir(cwd) != 0)
             _exit(126);
-        for (const auto &[k, v] : opt.env) {
-            if (v.empty())
-                unsetenv(k.c_str());
-            else
-                setenv(k.c_str(), v.c_str(), 1);
-        }
-        std::vector<char *> args;
-        for (const auto &a : argv)
-            args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
+        // The program is looked up on the PATH it is given.
+        environ = envp.data();
         execvp(args[0], args.data());
         _exit(127);
     }
