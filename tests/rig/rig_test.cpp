@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <poll.h>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -209,18 +210,22 @@ TEST(Process, StartsWhileAnotherThreadHoldsTheEnvironmentLock)
             held_thread.store(pthread_self());
             setenv("ARD_HELD_BY_THREAD", "held", 1);
         });
+        // Once setenv has allocated; the bound is for a setenv that does not.
         char byte = 0;
-        ASSERT_EQ(read(held_inside[0], &byte, 1), 1);
+        pollfd inside{held_inside[0], POLLIN, 0};
+        const bool held = poll(&inside, 1, 10000) == 1 && read(held_inside[0], &byte, 1) == 1;
         RunOptions opt;
         opt.env[c.name] = c.value;
         opt.timeout_seconds = 10;   // bounds the run that never starts
         const RunResult r = run({"sh", "-c", std::string("echo \"${") + c.name + "-unset}\""}, opt);
-        ASSERT_EQ(write(held_release[1], &byte, 1), 1);
+        EXPECT_EQ(write(held_release[1], &byte, 1), 1);
         holder.join();
+        held_thread.store(pthread_t{});
         for (int *fds : {held_inside, held_release}) {
             close(fds[0]);
             close(fds[1]);
         }
+        ASSERT_TRUE(held) << "setenv allocated nothing";
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.out, c.shown);
