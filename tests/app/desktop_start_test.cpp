@@ -497,6 +497,92 @@ INSTANTIATE_TEST_SUITE_P(Managers, LaterManager,
                                             ::testing::Values("1024x768", "1280x1024")),
                          manager_and_screen_name);
 
+// How the manager is held behind the program, as on a loaded machine.
+enum class Hold {
+    AfterItsStart,      // once it has framed both windows, while the program answers all of it at once
+    EachAnswer,         // at each round, while the program answers: its last moves not handled yet
+    ReadOpenedBehind,   // window 1 framed, not yet seen by the program, as the read dialog opens
+};
+using HeldCase = std::tuple<WindowManager, Hold>;
+
+class HeldManager : public DesktopStart, public ::testing::WithParamInterface<HeldCase> {};
+
+// The plot window and the read dialog shown on a bare 1024x768 screen
+// (or the read dialog opened as the manager has framed window 1), then the
+// manager started and held (stopped) while the program answers what it
+// did: the program reads frames still where they stood before its own
+// moves were handled, at each of the manager's steps. The order is that
+// of the stops, not of a clock. Once the manager has been let go and has
+// settled, both frames stand wholly inside the work area.
+TEST_P(HeldManager, FramesEndInsideTheWorkArea)
+{
+    const auto [manager, hold] = GetParam();
+    ManagedScreen later("1024x768x24", manager, false);
+    if (later.name().empty()) {
+        ARDENO_MISSING("a 1024x768 Xvfb (" << later.fault() << ")");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
+    // As the program starts: the read dialog with window 1, whose title
+    // bar and menu bar stay in view above it.
+    auto open_read = [&] {
+        Plot_Externaccess(area1());
+        Ard_keep_bars_clear(plot_shell(), dialog_shell(ARD_DLG_READ));
+    };
+    ForeignDisplay watcher(later.name());
+    ASSERT_TRUE(watcher);
+    if (hold == Hold::ReadOpenedBehind) {
+        ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()); }));
+        ASSERT_TRUE(later.start_manager()) << later.fault();
+        ASSERT_TRUE(window_manager_round_trip(watcher.get()));
+        kill(later.manager_pid(), SIGSTOP);
+        open_read();
+        XSync(display, False);
+        kill(later.manager_pid(), SIGCONT);
+    } else {
+        open_read();
+        ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(dialog_shell(ARD_DLG_READ)); }));
+        ASSERT_TRUE(later.start_manager()) << later.fault();
+    }
+    Widget read = dialog_shell(ARD_DLG_READ);
+    // A round: the manager handles all it has been sent (a round trip
+    // through it from another client), then is stopped while the program
+    // answers every event it has, and let go.
+    auto held_round = [&] {
+        if (!window_manager_round_trip(watcher.get()))
+            return false;
+        kill(later.manager_pid(), SIGSTOP);
+        do
+            settle();
+        while (XPending(display) > 0);
+        kill(later.manager_pid(), SIGCONT);
+        return true;
+    };
+    const int rounds = hold == Hold::EachAnswer ? 12 : hold == Hold::AfterItsStart ? 1 : 0;
+    for (int round = 0; round < rounds; ++round)
+        ASSERT_TRUE(held_round());
+    ShellBox area{};
+    auto placed = [&] {
+        area = announced_work_area(display);
+        return in_frame(plot_shell()) && in_frame(read) && inside(frame_of(plot_shell()), area) &&
+               inside(frame_of(read), area);
+    };
+    ASSERT_TRUE(settle_under_manager());
+    EXPECT_TRUE(placed()) << "plot window" << where(frame_of(plot_shell())) << ", read dialog"
+                          << where(frame_of(read)) << ", work area" << where(area);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, HeldManager,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values(Hold::AfterItsStart, Hold::EachAnswer,
+                                                              Hold::ReadOpenedBehind)),
+                         [](const ::testing::TestParamInfo<HeldCase> &info) {
+                             const Hold h = std::get<1>(info.param);
+                             return std::string(window_manager_name(std::get<0>(info.param))) +
+                                    (h == Hold::AfterItsStart ? "_after_its_start"
+                                     : h == Hold::EachAnswer  ? "_at_each_answer"
+                                                              : "_read_opened_behind");
+                         });
+
 // ---- openbox and the program started together -----------------------------------
 
 // The program started in the background on `display` with HOME `home`,
