@@ -27,8 +27,9 @@ jobs=$(nproc)
 # file and line, and describing every variable and type (-g) was a large
 # part of the build. Warnings do not depend on it.
 # Both builds link with lld (ARDENO_LINKER; scripts/setup.sh installs it):
-# their 134 programs took 71 CPU-s to link with the default linker, 37
-# with lld, and their writes, which the cores wait for, a third of the time.
+# their 134 programs took 71 CPU-s and 160 s of wall time to link with the
+# default linker, 37 CPU-s and 65 s with lld (a link waits on the writes of
+# its program, up to a hundred megabytes under the sanitizers).
 stage "sanitizer build"
 configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
   -DARDENO_BENCH=OFF -DARDENO_LINKER=lld \
