@@ -534,10 +534,8 @@ TEST_P(HeldManager, FramesEndInsideTheWorkArea)
         ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()); }));
         ASSERT_TRUE(later.start_manager()) << later.fault();
         ASSERT_TRUE(window_manager_round_trip(watcher.get()));
-        kill(later.manager_pid(), SIGSTOP);
+        const ManagerHold hold(later.manager_pid(), {display});
         open_read();
-        XSync(display, False);
-        kill(later.manager_pid(), SIGCONT);
     } else {
         open_read();
         ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(dialog_shell(ARD_DLG_READ)); }));
@@ -550,11 +548,10 @@ TEST_P(HeldManager, FramesEndInsideTheWorkArea)
     auto held_round = [&] {
         if (!window_manager_round_trip(watcher.get()))
             return false;
-        kill(later.manager_pid(), SIGSTOP);
+        const ManagerHold hold(later.manager_pid(), {display});
         do
             settle();
         while (XPending(display) > 0);
-        kill(later.manager_pid(), SIGCONT);
         return true;
     };
     const int rounds = hold == Hold::EachAnswer ? 12 : hold == Hold::AfterItsStart ? 1 : 0;

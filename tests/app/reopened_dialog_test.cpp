@@ -6,7 +6,6 @@
 // window had been raised over it).
 #include "every_dialog.h"
 
-#include <csignal>
 
 using namespace ardeno_test;
 
@@ -24,10 +23,8 @@ bool in_frame(Widget shell)
 template <class Ask>
 void with_manager_held(const ManagedScreen &screen, Ask &&ask)
 {
-    kill(screen.manager_pid(), SIGSTOP);
+    const ManagerHold hold(screen.manager_pid(), {display});
     ask();
-    XSync(display, False);
-    kill(screen.manager_pid(), SIGCONT);
 }
 
 // The plot window's frame raised over the dialog, as a click on it does:

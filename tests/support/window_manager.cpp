@@ -6,6 +6,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <csignal>
 #include <fcntl.h>
@@ -589,6 +590,30 @@ ScreenArea announced_work_area(Display *d)
         return {static_cast<int>(area[at]), static_cast<int>(area[at + 1]), static_cast<int>(area[at + 2]),
                 static_cast<int>(area[at + 3])};
     return {0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}
+
+ManagerHold::ManagerHold(pid_t manager, std::vector<Display *> clients) : manager_(manager), clients_(std::move(clients))
+{
+    // Served through any grab before the manager stops, so that one it
+    // takes up to the stop holds none of them.
+    for (Display *d : clients_) {
+        XTestGrabControl(d, True);
+        XSync(d, False);
+    }
+    kill(manager_, SIGSTOP);
+}
+
+ManagerHold::~ManagerHold()
+{
+    // What the clients asked meanwhile reaches the server before the
+    // manager goes on.
+    for (Display *d : clients_)
+        XSync(d, False);
+    kill(manager_, SIGCONT);
+    for (Display *d : clients_) {
+        XTestGrabControl(d, False);
+        XFlush(d);
+    }
 }
 
 }  // namespace ardeno_test

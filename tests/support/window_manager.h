@@ -143,4 +143,25 @@ struct ScreenArea {
 };
 ScreenArea announced_work_area(Display *d);
 
+// Holds a window manager back (SIGSTOP) for the life of the object, so
+// that the program's requests reach the server while the manager cannot
+// answer them, and lets it go (SIGCONT) at its end. Each manager grabs
+// the server while it frames a window or changes its stack; one stopped
+// inside such a grab would leave every other client without answers
+// until it went on, and a program waiting on a reply would wait for
+// ever. While it is held, the connections given are therefore served
+// through the manager's grab (XTEST's grab control), as they are when
+// the grab has not begun.
+class ManagerHold {
+public:
+    ManagerHold(pid_t manager, std::vector<Display *> clients);
+    ~ManagerHold();
+    ManagerHold(const ManagerHold &) = delete;
+    ManagerHold &operator=(const ManagerHold &) = delete;
+
+private:
+    pid_t manager_;
+    std::vector<Display *> clients_;
+};
+
 }  // namespace ardeno_test
