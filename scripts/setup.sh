@@ -7,7 +7,8 @@
 #                           PostScript into a picture (scripts/demo.sh)
 #   scripts/setup.sh test   that, and what the tests need: the test
 #                           frameworks and tools, the Xvfb servers and their
-#                           fonts, clang for the fuzz targets, gfortran for
+#                           fonts, clang for the fuzz targets, lld for
+#                           the test builds' links, gfortran for
 #                           the client examples; it also generates the
 #                           locales the tests run under: German (decimal
 #                           comma) for the number formats, French in UTF-8
@@ -36,6 +37,7 @@ MAIN_PACKAGES=(
 TEST_PACKAGES=(
   git
   ninja-build
+  lld
   libxtst-dev
   libtiff-tools
   libgtest-dev

@@ -26,9 +26,13 @@ jobs=$(nproc)
 # The sanitizer build keeps line tables only (-g1): its reports still name
 # file and line, and describing every variable and type (-g) was a large
 # part of the build. Warnings do not depend on it.
+# Both builds link with lld (ARDENO_LINKER; scripts/setup.sh installs it):
+# their 134 programs took 71 CPU-s and 160 s of wall time to link with the
+# default linker, 37 CPU-s and 65 s with lld (a link waits on the writes of
+# its program, up to a hundred megabytes under the sanitizers).
 stage "sanitizer build"
 configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=ON -DARDENO_WERROR=ON \
-  -DARDENO_BENCH=OFF \
+  -DARDENO_BENCH=OFF -DARDENO_LINKER=lld \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
@@ -51,7 +55,7 @@ stage "plain display configure"
 # benchmark programs, built only, so that a change that breaks one shows
 # here. Warnings fail the build above; here they are only shown.
 configure "$plain" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DARDENO_SANITIZE=OFF -DARDENO_WERROR=OFF \
-  -DARDENO_BENCH=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DARDENO_BENCH=ON -DARDENO_LINKER=lld -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
   -DARDENO_TEST_COMPILE_OPTIONS=-O0 "${launcher[@]}"
 fuzz=0
 if [ -x "$root/scripts/fuzz.sh" ] && [ "${ARDENO_SKIP_FUZZ:-0}" != 1 ]; then
