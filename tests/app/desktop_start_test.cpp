@@ -943,11 +943,14 @@ enum class Framing {
     BothShownBefore,    // window 1 and the read dialog shown on the bare screen
     ReadFramedFirst,    // so, the read dialog below window 1: the manager frames it first
     ReadOpensMeanwhile, // window 1 shown; the read dialog opens meanwhile
-    LateMove,           // so, the manager held again once window 1's frame is shown, and
-                        // after its first move of that frame: the program's move of the
-                        // window not yet framed, handled after the program's later ones
 };
-using FramingCase = std::tuple<WindowManager, Framing>;
+// Where the manager is held.
+enum class Holds {
+    AtTheFrame,   // before it reparents window 1
+    UntilMoved,   // so, again once window 1's frame is shown, and after its first move of that frame:
+                  // the program's moves asked before the frame was shown handled after its later ones
+};
+using FramingCase = std::tuple<WindowManager, Framing, Holds>;
 
 class HeldInFirstFrame : public DesktopStart, public ::testing::WithParamInterface<FramingCase> {};
 
@@ -955,13 +958,15 @@ class HeldInFirstFrame : public DesktopStart, public ::testing::WithParamInterfa
 // before it ran, held (LD_PRELOAD) just before it reparents window 1 into
 // its first frame, while the program answers all it has seen: the program
 // keeps window 1's title and menu bar clear of the read dialog with the
-// window not framed yet. Once the manager has been let go and has
+// window not framed yet (and, held again where its frame is shown and
+// moved, the program answers those steps before the manager handles what
+// it asked next). Once the manager has been let go and has
 // settled, both frames stand wholly inside the work area, and window 1's
 // title bar and menu titles lie clear of the read dialog's frame. The
 // order is that of the hold, not of a clock.
 TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
 {
-    const auto [manager, framing] = GetParam();
+    const auto [manager, framing, holds] = GetParam();
     ManagedScreen later("1024x768x24", manager, false);
     if (later.name().empty()) {
         ARDENO_MISSING("a 1024x768 Xvfb (" << later.fault() << ")");
@@ -971,7 +976,7 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
         Plot_Externaccess(area1());
         Ard_keep_bars_clear(plot_shell(), dialog_shell(ARD_DLG_READ));
     };
-    if (framing == Framing::BothShownBefore || framing == Framing::ReadFramedFirst) {
+    if (framing != Framing::ReadOpensMeanwhile) {
         open_read();
         ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(dialog_shell(ARD_DLG_READ)); }));
         if (framing == Framing::ReadFramedFirst)
@@ -980,9 +985,10 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
         ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()); }));
     }
     settle();
-    later.hold_at_frame_of(XtWindow(plot_shell()), framing == Framing::LateMove ? 3 : 1);
+    const bool late = holds == Holds::UntilMoved;
+    later.hold_at_frame_of(XtWindow(plot_shell()), late ? 3 : 1);
     ASSERT_TRUE(later.start_manager()) << later.fault();
-    if (framing == Framing::ReadOpensMeanwhile || framing == Framing::LateMove)
+    if (framing == Framing::ReadOpensMeanwhile)
         open_read();
     // The program answers every event it has while the manager is held.
     do
@@ -991,7 +997,7 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
     ASSERT_TRUE(later.let_go()) << later.fault();
     // Window 1 shown in its frame, the manager held; then the frame moved
     // once, the manager held again.
-    for (int hold = 0; framing == Framing::LateMove && hold < 2; ++hold) {
+    for (int hold = 0; late && hold < 2; ++hold) {
         do
             settle();
         while (XPending(display) > 0);
@@ -1023,14 +1029,15 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
 INSTANTIATE_TEST_SUITE_P(Managers, HeldInFirstFrame,
                          ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
                                             ::testing::Values(Framing::BothShownBefore, Framing::ReadFramedFirst,
-                                                              Framing::ReadOpensMeanwhile, Framing::LateMove)),
+                                                              Framing::ReadOpensMeanwhile),
+                                            ::testing::Values(Holds::AtTheFrame, Holds::UntilMoved)),
                          [](const ::testing::TestParamInfo<FramingCase> &info) {
                              const Framing f = std::get<1>(info.param);
                              return std::string(window_manager_name(std::get<0>(info.param))) +
                                     (f == Framing::BothShownBefore   ? "_both_shown_before"
                                      : f == Framing::ReadFramedFirst ? "_read_framed_first"
-                                     : f == Framing::LateMove     ? "_late_move"
-                                                                     : "_read_opens_meanwhile");
+                                                                     : "_read_opens_meanwhile") +
+                                    (std::get<2>(info.param) == Holds::UntilMoved ? "_until_moved" : "");
                          });
 
 }  // namespace desktop_start
