@@ -393,7 +393,7 @@ bool ManagedScreen::start_manager()
         if (holds_ > 1)
             env.push_back("ARDENO_HOLD_SHOWN=1");
         if (holds_ > 2)
-            env.push_back("ARDENO_HOLD_MOVED=1");
+            env.push_back("ARDENO_HOLD_MOVED=" + std::to_string(holds_ - 2));
     }
     const std::vector<char *> argv = pointers(args), envp = pointers(env);
     pid_t pid = -1;

@@ -46,10 +46,11 @@ public:
     // After hold_at_frame_of(w), it returns once the manager holds the
     // screen's redirection and is about to put window w in its first
     // frame, held there (before the call that reparents w) until let_go(),
-    // which returns as start_manager() does otherwise. With `until_shown`,
-    // let_go() returns once the manager is held again, as soon as a map
-    // it asks for has made w viewable in its frame; the next let_go() lets
-    // it go on.
+    // which returns as start_manager() does otherwise. With `holds` more
+    // than 1, let_go() returns once the manager is held again: as soon as
+    // a map it asks for has made w viewable in its frame, then (holds
+    // above 2) after each of its first holds - 2 moves of that frame; the
+    // last let_go() lets it go on.
     bool start_manager();
     void hold_at_frame_of(Window w, int holds = 1);
     bool let_go();

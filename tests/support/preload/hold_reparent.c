@@ -6,7 +6,9 @@
 // ARDENO_HOLD_SAID ("held"); then one byte is read from ARDENO_HOLD_GO
 // ("go on"). With ARDENO_HOLD_SHOWN set, the manager is held so a second
 // time, once a map it asks for after that has made the window viewable
-// (its frame shown), before it handles anything else. The calls are made
+// (its frame shown), before it handles anything else; with
+// ARDENO_HOLD_MOVED (a count) too, again after each of its first that
+// many moves of the window's frame. The calls are made
 // as asked whatever the pipes do. A manager that grabbed the server for
 // the framing lets it go while held (the test's clients must be able to
 // act), and grabs it again before it goes on.
@@ -121,13 +123,16 @@ static Window top_of(Display *d, Window w)
     }
 }
 
-// After the manager's first move of the window's frame once it was shown:
-// the third hold.
+// After each of the manager's first moves of the window's frame once it
+// was shown: the later holds.
 static void after_move(Display *d, Window w)
 {
     if (stage != 2 || top_of(d, held_window()) != w)
         return;
-    stage = 3;
+    static int moves;
+    const char *m = getenv("ARDENO_HOLD_MOVED");
+    if (++moves >= atoi(m))
+        stage = 3;
     hold(d);
 }
 
