@@ -931,4 +931,110 @@ INSTANTIATE_TEST_SUITE_P(Managers, StartedTogether,
                                                                     : "_manager_after");
                          });
 
+// ---- The manager held inside its first frame of window 1 -----------------------
+
+// What the program has shown, and does, while the manager holds the
+// screen's redirection and is about to put plot window 1 in its first
+// frame.
+enum class Framing {
+    BothShownBefore,    // window 1 and the read dialog shown on the bare screen
+    ReadFramedFirst,    // so, the read dialog below window 1: the manager frames it first
+    ReadOpensMeanwhile, // window 1 shown; the read dialog opens meanwhile
+};
+// Where the manager is held.
+enum class Holds {
+    AtTheFrame,   // before it reparents window 1
+    UntilMoved,   // so, again once window 1's frame is shown, and after its first move of that frame:
+                  // the program's moves asked before the frame was shown handled after its later ones
+};
+using FramingCase = std::tuple<WindowManager, Framing, Holds>;
+
+class HeldInFirstFrame : public DesktopStart, public ::testing::WithParamInterface<FramingCase> {};
+
+// The manager started on a 1024x768 screen where plot window 1 was shown
+// before it ran, held (LD_PRELOAD) just before it reparents window 1 into
+// its first frame, while the program answers all it has seen: the program
+// keeps window 1's title and menu bar clear of the read dialog with the
+// window not framed yet (and, held again where its frame is shown and
+// moved, the program answers those steps before the manager handles what
+// it asked next). Once the manager has been let go and has
+// settled, both frames stand wholly inside the work area, and window 1's
+// title bar and menu titles lie clear of the read dialog's frame. The
+// order is that of the hold, not of a clock.
+TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
+{
+    const auto [manager, framing, holds] = GetParam();
+    ManagedScreen later("1024x768x24", manager, false);
+    if (later.name().empty()) {
+        ARDENO_MISSING("a 1024x768 Xvfb (" << later.fault() << ")");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
+    auto open_read = [&] {
+        Plot_Externaccess(area1());
+        Ard_keep_bars_clear(plot_shell(), dialog_shell(ARD_DLG_READ));
+    };
+    if (framing != Framing::ReadOpensMeanwhile) {
+        open_read();
+        ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(dialog_shell(ARD_DLG_READ)); }));
+        if (framing == Framing::ReadFramedFirst)
+            XLowerWindow(display, XtWindow(dialog_shell(ARD_DLG_READ)));
+    } else {
+        ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()); }));
+    }
+    settle();
+    const bool late = holds == Holds::UntilMoved;
+    later.hold_at_frame_of(XtWindow(plot_shell()), late ? 3 : 1);
+    ASSERT_TRUE(later.start_manager()) << later.fault();
+    if (framing == Framing::ReadOpensMeanwhile)
+        open_read();
+    // The program answers every event it has while the manager is held.
+    do
+        settle();
+    while (XPending(display) > 0);
+    ASSERT_TRUE(later.let_go()) << later.fault();
+    // Window 1 shown in its frame, the manager held; then the frame moved
+    // once, the manager held again.
+    for (int hold = 0; late && hold < 2; ++hold) {
+        do
+            settle();
+        while (XPending(display) > 0);
+        ASSERT_TRUE(later.let_go()) << later.fault();
+    }
+    Widget read = dialog_shell(ARD_DLG_READ);
+    ShellBox area{}, plot{}, dialog{};
+    std::vector<ShellBox> bars;
+    auto placed = [&] {
+        area = announced_work_area(display);
+        plot = frame_of(plot_shell());
+        dialog = frame_of(read);
+        bars = plot_window_bars(display, XtWindow(plot_shell()), plot);
+        return in_frame(plot_shell()) && in_frame(read) && inside(plot, area) && inside(dialog, area) &&
+               bars.size() > 1 &&
+               std::none_of(bars.begin(), bars.end(), [&](const ShellBox &b) { return crosses(b, dialog); });
+    };
+    pump_until(placed, 20000);
+    ASSERT_TRUE(settle_under_manager());
+    std::string covered;
+    for (const ShellBox &b : bars)
+        if (crosses(b, dialog))
+            covered += where(b);
+    EXPECT_TRUE(placed()) << "plot window" << where(plot) << ", read dialog" << where(dialog) << ", work area"
+                          << where(area) << ", of the plot window's title bar and menu titles " << bars.size()
+                          << " found, under the read dialog:" << covered;
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, HeldInFirstFrame,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values(Framing::BothShownBefore, Framing::ReadFramedFirst,
+                                                              Framing::ReadOpensMeanwhile),
+                                            ::testing::Values(Holds::AtTheFrame, Holds::UntilMoved)),
+                         [](const ::testing::TestParamInfo<FramingCase> &info) {
+                             const Framing f = std::get<1>(info.param);
+                             return std::string(window_manager_name(std::get<0>(info.param))) +
+                                    (f == Framing::BothShownBefore   ? "_both_shown_before"
+                                     : f == Framing::ReadFramedFirst ? "_read_framed_first"
+                                                                     : "_read_opens_meanwhile") +
+                                    (std::get<2>(info.param) == Holds::UntilMoved ? "_until_moved" : "");
+                         });
+
 }  // namespace desktop_start

@@ -3,6 +3,7 @@
 #include "support/window_manager.h"
 
 #include "support/foreign_windows.h"
+#include "test_paths.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -358,15 +359,6 @@ bool ManagedScreen::start_manager()
                    : fluxbox                          ? kFluxboxInit
                    : icewm                            ? kIcewmPreferences
                                                       : kTwmrc);
-    auto fail = [&](const std::string &why) {
-        fault_ = why;
-        name_.clear();
-        stop();
-        return false;
-    };
-    Display *d = XOpenDisplay(xvfb_.name.c_str());
-    if (!d)
-        return fail("cannot open " + xvfb_.name);
     // The manager's warnings (twm's fonts of charsets it lacks) go nowhere.
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -378,15 +370,112 @@ bool ManagedScreen::start_manager()
         : icewm   ? std::vector<std::string>{"icewm", "--display=" + xvfb_.name, "--config=" + rc}
                   : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
     std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path(), fluxbox || icewm);
+    // Held inside its first frame of hold_window_: the manager's ends of
+    // the two pipes are the only descriptors of them it gets.
+    int said[2] = {-1, -1}, go[2] = {-1, -1};
+    if (hold_window_) {
+        if (pipe2(said, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) {
+            for (int fd : {said[0], said[1], go[0], go[1]})
+                if (fd >= 0)
+                    close(fd);
+            posix_spawn_file_actions_destroy(&files);
+            fault_ = "no pipes to hold " + wm;
+            name_.clear();
+            stop();
+            return false;
+        }
+        // Duplicated onto fixed numbers in the child, without close-on-exec.
+        posix_spawn_file_actions_adddup2(&files, said[1], 3);
+        posix_spawn_file_actions_adddup2(&files, go[0], 4);
+        env.push_back("LD_PRELOAD=" ARDENO_HOLD_REPARENT);
+        env.push_back("ARDENO_HOLD_WINDOW=" + std::to_string(hold_window_));
+        env.push_back("ARDENO_HOLD_SAID=3");
+        env.push_back("ARDENO_HOLD_GO=4");
+        if (holds_ > 1)
+            env.push_back("ARDENO_HOLD_SHOWN=1");
+        if (holds_ > 2)
+            env.push_back("ARDENO_HOLD_MOVED=" + std::to_string(holds_ - 2));
+    }
     const std::vector<char *> argv = pointers(args), envp = pointers(env);
     pid_t pid = -1;
     const int spawned = posix_spawnp(&pid, wm.c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
+    if (hold_window_) {
+        close(said[1]);
+        close(go[0]);
+        held_said_ = said[0];
+        held_go_ = go[1];
+    }
     if (spawned != 0) {
-        XCloseDisplay(d);
-        return fail(wm + " could not be started");
+        fault_ = wm + " could not be started";
+        name_.clear();
+        stop();
+        return false;
     }
     wm_ = pid;
+    if (!hold_window_)
+        return await_first_frame();
+    return await_hold();
+}
+
+bool ManagedScreen::await_hold()
+{
+    const std::string wm = window_manager_name(manager_);
+    // Until the manager says it is held, or ends.
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, wm_, 0));
+    pollfd fds[2] = {{held_said_, POLLIN, 0}, {ended, POLLIN, 0}};
+    char byte = 0;
+    const bool held = poll(fds, ended >= 0 ? 2 : 1, 60000) > 0 && (fds[0].revents & POLLIN) &&
+                      read(held_said_, &byte, 1) == 1;
+    if (ended >= 0)
+        close(ended);
+    if (!held) {
+        fault_ = wm + " never came to frame window " + std::to_string(hold_window_);
+        name_.clear();
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void ManagedScreen::hold_at_frame_of(Window w, int holds)
+{
+    hold_window_ = w;
+    holds_ = holds;
+}
+
+bool ManagedScreen::let_go()
+{
+    if (held_go_ < 0)
+        return !name_.empty();
+    const char byte = 'g';
+    const bool sent = write(held_go_, &byte, 1) == 1;
+    if (sent && --holds_ > 0)
+        return await_hold();
+    close(held_go_);
+    close(held_said_);
+    held_go_ = held_said_ = -1;
+    if (!sent) {
+        fault_ = "the held manager could not be let go";
+        name_.clear();
+        stop();
+        return false;
+    }
+    return await_first_frame();
+}
+
+bool ManagedScreen::await_first_frame()
+{
+    const std::string wm = window_manager_name(manager_);
+    auto fail = [&](const std::string &why) {
+        fault_ = why;
+        name_.clear();
+        stop();
+        return false;
+    };
+    Display *d = XOpenDisplay(xvfb_.name.c_str());
+    if (!d)
+        return fail("cannot open " + xvfb_.name);
     // The manager frames the windows it finds mapped when it starts, and
     // those mapped after: either way the probe is reparented once it runs.
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, wm_, 0));
@@ -409,6 +498,11 @@ ManagedScreen::~ManagedScreen() { stop(); }
 
 void ManagedScreen::stop()
 {
+    for (int *fd : {&held_said_, &held_go_})
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
     // A manager is killed outright: fluxbox may sleep through a SIGTERM.
     for (pid_t *p : {&wm_, &xvfb_.pid})
         if (*p > 0) {

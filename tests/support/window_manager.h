@@ -43,7 +43,17 @@ public:
     explicit ManagedScreen(const std::string &screen, WindowManager manager = WindowManager::Twm,
                            bool start = true);
     // Starts the manager on the screen; false (name() "") when it fails.
+    // After hold_at_frame_of(w), it returns once the manager holds the
+    // screen's redirection and is about to put window w in its first
+    // frame, held there (before the call that reparents w) until let_go(),
+    // which returns as start_manager() does otherwise. With `holds` more
+    // than 1, let_go() returns once the manager is held again: as soon as
+    // a map it asks for has made w viewable in its frame, then (holds
+    // above 2) after each of its first holds - 2 moves of that frame; the
+    // last let_go() lets it go on.
     bool start_manager();
+    void hold_at_frame_of(Window w, int holds = 1);
+    bool let_go();
     ~ManagedScreen();
     ManagedScreen(const ManagedScreen &) = delete;
     ManagedScreen &operator=(const ManagedScreen &) = delete;
@@ -85,6 +95,8 @@ public:
 
 private:
     void stop();
+    bool await_first_frame();
+    bool await_hold();
 
     XvfbProcess xvfb_;
     WindowManager manager_;
@@ -93,6 +105,9 @@ private:
     std::string name_, fault_;
     mutable State first_;
     mutable bool noted_ = false;
+    Window hold_window_ = 0;
+    int holds_ = 0;                       // the holds still to come or under way
+    int held_said_ = -1, held_go_ = -1;   // the test's ends of the pipes to a held manager
     // The base of the manager's resource numbers, and the bits below it.
     unsigned long manager_windows_ = 0, id_mask_ = 0;
 };
