@@ -34,6 +34,7 @@ struct Placed {
     ShellBox left_frame{}; // its frame then
     bool reframe = false;  // placed where its first frame is seen, moved into the work area
     ShellBox asked_at{};   // the frame when the last move was asked for
+    Window answer = None;  // asked to change after the last move, not answered yet
 };
 inline std::map<Widget, Placed> placed;
 // The shells a manager has put in a frame at least once.
@@ -92,6 +93,9 @@ struct Under {
     Window probe = None;    // asked, not answered yet
 };
 inline std::map<Widget, Under> under;
+// A window never mapped, asked to change after the requests the program
+// sent before: the manager answers once it has handled those.
+Window ask_answer(Widget shell);
 // Asks the manager, while a shell stands otherwise, to stack it as Under
 // says.
 void keep_under(Widget shell, bool answered = false);

@@ -165,6 +165,25 @@ void under_askers(Widget shell)
 
 void map_again_when_let_go(Widget shell, const XReparentEvent &e);
 
+// After a move the program asks of a placed shell, the manager is asked
+// to change a window (ask_answer): its answer tells that the move has been
+// handled, and replaces that of a move asked before.
+void await_answer(Widget shell, Placed &p)
+{
+    if (p.answer != None)
+        XDestroyWindow(XtDisplay(shell), p.answer);
+    p.answer = ask_answer(shell);
+}
+
+// The placed shell whose last move window w answers; null when none.
+Widget answered_move(Window w)
+{
+    for (const auto &[shell, p] : placed)
+        if (p.answer == w)
+            return shell;
+    return nullptr;
+}
+
 void follow_frame(Widget shell, XEvent *event)
 {
     if (event->type == ReparentNotify) {
@@ -208,8 +227,16 @@ void follow_frame(Widget shell, XEvent *event)
     const ShellBox want =
         Ard_onto_area({p.frame.x, p.frame.y, frame.width, frame.height}, work_area(XtScreen(shell)));
     p.frame = want;
+    // Until the manager has answered the program's last move, a frame seen
+    // may answer one asked before it (a manager held while it frames the
+    // shell handles late the moves asked meanwhile): it tells nothing of
+    // the manager's slip on the last (taken for it, the frame would be
+    // asked off its place, and that move, made once the frame had stood
+    // there, taken for another's), nor is the frame at its place final.
+    // The frame is looked at again at the answer.
+    const bool answered = p.answer == None;
     if (Ard_same_box(frame, want)) {
-        p.watching = false;
+        p.watching = !answered;
         return;
     }
     // Until the manager has handled the last move, the frame is seen where
@@ -225,11 +252,15 @@ void follow_frame(Widget shell, XEvent *event)
     if (unmoved && Ard_same_box(frame, p.asked_at))
         return;
     const ShellBox ask =
-        corrected(want, frame, unmoved ? ShellBox{frame.x, frame.y, 0, 0} : p.asked, width, height);
-    if (p.moves > 0 && Ard_same_box(ask, p.asked))
-        return;   // asked for already: the manager has not handled it yet
+        corrected(want, frame, unmoved || !answered ? ShellBox{frame.x, frame.y, 0, 0} : p.asked, width, height);
+    // Asked for already, the manager not having handled it yet (the move
+    // asked by move_frame is compared at the window's size now: it keeps
+    // the size recorded before).
+    const bool again = ask.x == p.asked.x && ask.y == p.asked.y && ask.width == width && ask.height == height;
+    if ((p.moves > 0 && Ard_same_box(ask, p.asked)) || (!answered && again))
+        return;
     if (p.moves >= kFrameMoves) {
-        p.watching = false;
+        p.watching = !answered;
         return;
     }
     ++p.moves;
@@ -240,6 +271,7 @@ void follow_frame(Widget shell, XEvent *event)
                           static_cast<unsigned>(ask.height));
     else
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
+    await_answer(shell, p);
 }
 
 void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
@@ -316,7 +348,19 @@ Boolean frame_dispatch(XEvent *event)
     if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window) {
         if (Widget shell = awaiting_answer(event->xconfigure.window))
             keep_under(shell, true);
-        else if (Widget shell = shell_of_frame(event->xconfigure.window)) {
+        else if (Widget moved = answered_move(event->xconfigure.window)) {
+            Placed &p = placed[moved];
+            XDestroyWindow(event->xany.display, p.answer);
+            p.answer = None;
+            XEvent e{};
+            e.type = ConfigureNotify;
+            Boolean unused = False;
+            watch_frame(moved, nullptr, &e, &unused);
+            // The watch ended there: the frame is kept inside the work
+            // area from now on, as at the next event of an unwatched one.
+            if (const auto it = placed.find(moved); it != placed.end() && !it->second.watching)
+                keep_in_area(moved, false);
+        } else if (Widget shell = shell_of_frame(event->xconfigure.window)) {
             Boolean unused = False;
             watch_frame(shell, nullptr, event, &unused);
         }
@@ -351,6 +395,8 @@ void forget_map_watch(Widget shell);
 
 void forget_shell(Widget shell, XtPointer, XtPointer)
 {
+    if (const auto it = placed.find(shell); it != placed.end() && it->second.answer != None)
+        XDestroyWindow(XtDisplay(shell), it->second.answer);
     placed.erase(shell);
     fits.erase(shell);
     own_extents.erase(shell);
@@ -407,6 +453,7 @@ void move_frame(Widget shell, const ShellBox &frame)
         it->second.asked.y = asked.y;
         it->second.moves = 0;
         it->second.watching = true;
+        await_answer(shell, it->second);
     }
 }
 

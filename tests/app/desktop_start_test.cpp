@@ -944,8 +944,8 @@ enum class Framing {
 // Where the manager is held.
 enum class Holds {
     AtTheFrame,   // before it reparents window 1
-    UntilMoved,   // so, again once window 1's frame is shown, and after its first move of that frame:
-                  // the program's moves asked before the frame was shown handled after its later ones
+    UntilMoved,   // so, again once window 1's frame is shown, and after each of its first two moves of
+                  // that frame: the program's moves asked before handled after its later ones
 };
 using FramingCase = std::tuple<WindowManager, Framing, Holds>;
 
@@ -983,7 +983,7 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
     }
     settle();
     const bool late = holds == Holds::UntilMoved;
-    later.hold_at_frame_of(XtWindow(plot_shell()), late ? 3 : 1);
+    later.hold_at_frame_of(XtWindow(plot_shell()), late ? 4 : 1);
     ASSERT_TRUE(later.start_manager()) << later.fault();
     if (framing == Framing::ReadOpensMeanwhile)
         open_read();
@@ -992,9 +992,9 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
         settle();
     while (XPending(display) > 0);
     ASSERT_TRUE(later.let_go()) << later.fault();
-    // Window 1 shown in its frame, the manager held; then the frame moved
-    // once, the manager held again.
-    for (int hold = 0; late && hold < 2; ++hold) {
+    // Window 1 shown in its frame, the manager held; then after each of
+    // the frame's two moves, the manager held again.
+    for (int hold = 0; late && hold < 3; ++hold) {
         do
             settle();
         while (XPending(display) > 0);
