@@ -6,11 +6,15 @@
 
 #include "support/needs.h"
 #include "support/window_manager.h"
+#include "support/xvfb.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -40,40 +44,47 @@ bool property_answered(Display *d, Window w, Atom name)
 }  // namespace
 
 // Every manager grabs the server while it frames a window or restacks; a
-// hold that stops it there would freeze every other client. Here the
-// manager is held and another connection takes the grab (the server treats
-// it the same); the program's request must still be answered.
+// hold that stops it there would freeze every other client. Here a process
+// that never draws stands for the manager (a real one may grab the server
+// on its own at any time, which the test could not tell from the fault),
+// it is held, and another connection takes the grab: the program's
+// request must still be answered, and once the grab has ended, again.
 TEST(ManagerHold, TheProgramIsAnsweredThroughAGrabTheManagerHeld)
 {
-    ManagedScreen screen("640x480x24", WindowManager::Twm);
-    if (screen.name().empty())
-        ARDENO_MISSING("a screen under twm (" << screen.fault() << ")");
-    Display *program = XOpenDisplay(screen.name().c_str());
-    Display *grabber = XOpenDisplay(screen.name().c_str());
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
+    Display *program = XOpenDisplay(name.c_str());
+    Display *grabber = XOpenDisplay(name.c_str());
     ASSERT_TRUE(program && grabber);
+    const pid_t manager = fork();
+    ASSERT_GE(manager, 0);
+    if (manager == 0) {
+        for (;;)
+            pause();
+    }
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     const Window w = XCreateWindow(program, DefaultRootWindow(program), 0, 0, 10, 10, 0, CopyFromParent, InputOutput,
                                    CopyFromParent, CWEventMask, &attributes);
-    const Atom name = XInternAtom(program, "_ARDENO_HOLD_PROBE", False);
-    ASSERT_TRUE(property_answered(program, w, name));
+    const Atom probe = XInternAtom(program, "_ARDENO_HOLD_PROBE", False);
+    EXPECT_TRUE(property_answered(program, w, probe));
 
     {
-        const ManagerHold hold(screen.manager_pid(), {program});
+        const ManagerHold hold(manager, {program});
         // The grab stands for the one the manager was stopped in.
         XGrabServer(grabber);
         XSync(grabber, False);
-        const bool answered = property_answered(program, w, name);
+        const bool answered = property_answered(program, w, probe);
         EXPECT_TRUE(answered) << "the program waited on the grab while the manager was held";
         if (!answered) {
             XUngrabServer(grabber);
             XSync(grabber, False);
         }
     }
-    // Let go, the program is served again once the grab has ended.
     XUngrabServer(grabber);
     XSync(grabber, False);
-    EXPECT_TRUE(property_answered(program, w, name));
+    EXPECT_TRUE(property_answered(program, w, probe));
+    kill(manager, SIGKILL);
+    waitpid(manager, nullptr, 0);
     XCloseDisplay(grabber);
     XCloseDisplay(program);
 }
