@@ -37,6 +37,8 @@ struct Placed {
     Window answer = None;  // asked to change after the last move, not answered yet
 };
 inline std::map<Widget, Placed> placed;
+// Gives up the answer awaited for p's last move (its window destroyed).
+void drop_answer(Display *d, Placed &p);
 // The shells a manager has put in a frame at least once.
 inline std::vector<Widget> framed_before;
 

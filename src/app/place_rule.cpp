@@ -870,8 +870,8 @@ void Ard_place_shell(Widget shell)
     // Its frame is compared with its place once mapped.
     Dimension width = 0, height = 0;
     XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
-    if (const auto it = placed.find(shell); it != placed.end() && it->second.answer != None)
-        XDestroyWindow(XtDisplay(shell), it->second.answer);
+    if (const auto it = placed.find(shell); it != placed.end())
+        drop_answer(XtDisplay(shell), it->second);
     placed[shell] = Placed{to, {asked.x, asked.y, width, height}, 0, true};
 }
 

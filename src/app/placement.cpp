@@ -165,13 +165,19 @@ void under_askers(Widget shell)
 
 void map_again_when_let_go(Widget shell, const XReparentEvent &e);
 
+void drop_answer(Display *d, Placed &p)
+{
+    if (p.answer != None)
+        XDestroyWindow(d, p.answer);
+    p.answer = None;
+}
+
 // After a move the program asks of a placed shell, the manager is asked
 // to change a window (ask_answer): its answer tells that the move has been
 // handled, and replaces that of a move asked before.
 void await_answer(Widget shell, Placed &p)
 {
-    if (p.answer != None)
-        XDestroyWindow(XtDisplay(shell), p.answer);
+    drop_answer(XtDisplay(shell), p);
     p.answer = ask_answer(shell);
 }
 
@@ -349,9 +355,7 @@ Boolean frame_dispatch(XEvent *event)
         if (Widget shell = awaiting_answer(event->xconfigure.window))
             keep_under(shell, true);
         else if (Widget moved = answered_move(event->xconfigure.window)) {
-            Placed &p = placed[moved];
-            XDestroyWindow(event->xany.display, p.answer);
-            p.answer = None;
+            drop_answer(event->xany.display, placed[moved]);
             XEvent e{};
             e.type = ConfigureNotify;
             Boolean unused = False;
@@ -395,8 +399,8 @@ void forget_map_watch(Widget shell);
 
 void forget_shell(Widget shell, XtPointer, XtPointer)
 {
-    if (const auto it = placed.find(shell); it != placed.end() && it->second.answer != None)
-        XDestroyWindow(XtDisplay(shell), it->second.answer);
+    if (const auto it = placed.find(shell); it != placed.end())
+        drop_answer(XtDisplay(shell), it->second);
     placed.erase(shell);
     fits.erase(shell);
     own_extents.erase(shell);

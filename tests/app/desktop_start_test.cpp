@@ -138,6 +138,13 @@ const char *const kUnderAPanel[] = {"read",   "statistics",   "help",     "save 
 class DesktopStart : public EveryDialog {
 protected:
     Widget plot_shell() const { return XtParent(mainplotwindow[1].top); }
+    // As the program starts: the read dialog with window 1, whose title
+    // bar and menu bar stay in view above it.
+    void open_read_at_start() const
+    {
+        Plot_Externaccess(area1());
+        Ard_keep_bars_clear(plot_shell(), dialog_shell(ARD_DLG_READ));
+    }
 
     // The plot window and the read dialog shown on the bare screen of
     // display `name`. Unframed, one of them reaches so low that a frame of
@@ -522,12 +529,6 @@ TEST_P(HeldManager, FramesEndInsideTheWorkArea)
         ARDENO_MISSING("a 1024x768 Xvfb (" << later.fault() << ")");
     }
     ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
-    // As the program starts: the read dialog with window 1, whose title
-    // bar and menu bar stay in view above it.
-    auto open_read = [&] {
-        Plot_Externaccess(area1());
-        Ard_keep_bars_clear(plot_shell(), dialog_shell(ARD_DLG_READ));
-    };
     ForeignDisplay watcher(later.name());
     ASSERT_TRUE(watcher);
     if (hold == Hold::ReadOpenedBehind) {
@@ -535,9 +536,9 @@ TEST_P(HeldManager, FramesEndInsideTheWorkArea)
         ASSERT_TRUE(later.start_manager()) << later.fault();
         ASSERT_TRUE(window_manager_round_trip(watcher.get()));
         const ManagerHold hold(later.manager_pid(), {display});
-        open_read();
+        open_read_at_start();
     } else {
-        open_read();
+        open_read_at_start();
         ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(dialog_shell(ARD_DLG_READ)); }));
         ASSERT_TRUE(later.start_manager()) << later.fault();
     }
@@ -969,12 +970,8 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
         ARDENO_MISSING("a 1024x768 Xvfb (" << later.fault() << ")");
     }
     ASSERT_NO_FATAL_FAILURE(open_on(later.name()));
-    auto open_read = [&] {
-        Plot_Externaccess(area1());
-        Ard_keep_bars_clear(plot_shell(), dialog_shell(ARD_DLG_READ));
-    };
     if (framing != Framing::ReadOpensMeanwhile) {
-        open_read();
+        open_read_at_start();
         ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()) && viewable(dialog_shell(ARD_DLG_READ)); }));
         if (framing == Framing::ReadFramedFirst)
             XLowerWindow(display, XtWindow(dialog_shell(ARD_DLG_READ)));
@@ -986,7 +983,7 @@ TEST_P(HeldInFirstFrame, FramesEndInsideTheWorkArea)
     later.hold_at_frame_of(XtWindow(plot_shell()), late ? 4 : 1);
     ASSERT_TRUE(later.start_manager()) << later.fault();
     if (framing == Framing::ReadOpensMeanwhile)
-        open_read();
+        open_read_at_start();
     // The program answers every event it has while the manager is held.
     do
         settle();

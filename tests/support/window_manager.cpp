@@ -379,10 +379,7 @@ bool ManagedScreen::start_manager()
                 if (fd >= 0)
                     close(fd);
             posix_spawn_file_actions_destroy(&files);
-            fault_ = "no pipes to hold " + wm;
-            name_.clear();
-            stop();
-            return false;
+            return fail("no pipes to hold " + wm);
         }
         // Duplicated onto fixed numbers in the child, without close-on-exec.
         posix_spawn_file_actions_adddup2(&files, said[1], 3);
@@ -406,12 +403,8 @@ bool ManagedScreen::start_manager()
         held_said_ = said[0];
         held_go_ = go[1];
     }
-    if (spawned != 0) {
-        fault_ = wm + " could not be started";
-        name_.clear();
-        stop();
-        return false;
-    }
+    if (spawned != 0)
+        return fail(wm + " could not be started");
     wm_ = pid;
     if (!hold_window_)
         return await_first_frame();
@@ -429,13 +422,7 @@ bool ManagedScreen::await_hold()
                       read(held_said_, &byte, 1) == 1;
     if (ended >= 0)
         close(ended);
-    if (!held) {
-        fault_ = wm + " never came to frame window " + std::to_string(hold_window_);
-        name_.clear();
-        stop();
-        return false;
-    }
-    return true;
+    return held || fail(wm + " never came to frame window " + std::to_string(hold_window_));
 }
 
 void ManagedScreen::hold_at_frame_of(Window w, int holds)
@@ -455,24 +442,12 @@ bool ManagedScreen::let_go()
     close(held_go_);
     close(held_said_);
     held_go_ = held_said_ = -1;
-    if (!sent) {
-        fault_ = "the held manager could not be let go";
-        name_.clear();
-        stop();
-        return false;
-    }
-    return await_first_frame();
+    return sent ? await_first_frame() : fail("the held manager could not be let go");
 }
 
 bool ManagedScreen::await_first_frame()
 {
     const std::string wm = window_manager_name(manager_);
-    auto fail = [&](const std::string &why) {
-        fault_ = why;
-        name_.clear();
-        stop();
-        return false;
-    };
     Display *d = XOpenDisplay(xvfb_.name.c_str());
     if (!d)
         return fail("cannot open " + xvfb_.name);
@@ -495,6 +470,14 @@ bool ManagedScreen::await_first_frame()
 }
 
 ManagedScreen::~ManagedScreen() { stop(); }
+
+bool ManagedScreen::fail(const std::string &why)
+{
+    fault_ = why;
+    name_.clear();
+    stop();
+    return false;
+}
 
 void ManagedScreen::stop()
 {

@@ -95,6 +95,8 @@ public:
 
 private:
     void stop();
+    // Notes why the screen cannot be had and ends it; false.
+    bool fail(const std::string &why);
     bool await_first_frame();
     bool await_hold();
 
