@@ -370,10 +370,12 @@ bool ManagedScreen::start_manager()
         : icewm   ? std::vector<std::string>{"icewm", "--display=" + xvfb_.name, "--config=" + rc}
                   : std::vector<std::string>{"twm", "-display", xvfb_.name, "-f", rc};
     std::vector<std::string> env = manager_environment(xvfb_.name, dir_.path(), fluxbox || icewm);
-    // Held inside its first frame of hold_window_: the manager's ends of
-    // the two pipes are the only descriptors of them it gets.
+    // Held inside its first frame of hold_window_, or at the map of the
+    // window titled hold_title_: the manager's ends of the two pipes are
+    // the only descriptors of them it gets.
     int said[2] = {-1, -1}, go[2] = {-1, -1};
-    if (hold_window_) {
+    const bool holding = hold_window_ || !hold_title_.empty();
+    if (holding) {
         if (pipe2(said, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) {
             for (int fd : {said[0], said[1], go[0], go[1]})
                 if (fd >= 0)
@@ -385,19 +387,23 @@ bool ManagedScreen::start_manager()
         posix_spawn_file_actions_adddup2(&files, said[1], 3);
         posix_spawn_file_actions_adddup2(&files, go[0], 4);
         env.push_back("LD_PRELOAD=" ARDENO_HOLD_REPARENT);
-        env.push_back("ARDENO_HOLD_WINDOW=" + std::to_string(hold_window_));
+        if (hold_window_)
+            env.push_back("ARDENO_HOLD_WINDOW=" + std::to_string(hold_window_));
+        else
+            env.push_back("ARDENO_HOLD_NAMED=" + hold_title_);
         env.push_back("ARDENO_HOLD_SAID=3");
         env.push_back("ARDENO_HOLD_GO=4");
-        if (holds_ > 1)
+        if (hold_window_ && holds_ > 1)
             env.push_back("ARDENO_HOLD_SHOWN=1");
-        if (holds_ > 2)
-            env.push_back("ARDENO_HOLD_MOVED=" + std::to_string(holds_ - 2));
+        const int moves = hold_window_ ? holds_ - 2 : holds_ - 1;
+        if (moves > 0)
+            env.push_back("ARDENO_HOLD_MOVED=" + std::to_string(moves));
     }
     const std::vector<char *> argv = pointers(args), envp = pointers(env);
     pid_t pid = -1;
     const int spawned = posix_spawnp(&pid, wm.c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
-    if (hold_window_) {
+    if (holding) {
         close(said[1]);
         close(go[0]);
         held_said_ = said[0];
@@ -422,7 +428,8 @@ bool ManagedScreen::await_hold()
                       read(held_said_, &byte, 1) == 1;
     if (ended >= 0)
         close(ended);
-    return held || fail(wm + " never came to frame window " + std::to_string(hold_window_));
+    return held || fail(wm + " never came to " +
+                        (hold_window_ ? "frame window " + std::to_string(hold_window_) : "show " + hold_title_));
 }
 
 void ManagedScreen::hold_at_frame_of(Window w, int holds)
@@ -430,6 +437,14 @@ void ManagedScreen::hold_at_frame_of(Window w, int holds)
     hold_window_ = w;
     holds_ = holds;
 }
+
+void ManagedScreen::hold_at_map_of(const std::string &title, int holds)
+{
+    hold_title_ = title;
+    holds_ = holds;
+}
+
+bool ManagedScreen::held() { return held_said_ >= 0 ? await_hold() : fail("no manager to hold"); }
 
 bool ManagedScreen::let_go()
 {

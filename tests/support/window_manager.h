@@ -51,8 +51,16 @@ public:
     // a map it asks for has made w viewable in its frame, then (holds
     // above 2) after each of its first holds - 2 moves of that frame; the
     // last let_go() lets it go on.
+    // After hold_at_map_of(title) instead, start_manager() returns as it
+    // does otherwise; the manager is held once a map it asks for has made
+    // the first window of that title it frames (one made later) viewable
+    // in its frame, before it handles anything else, and held() returns
+    // once it is; let_go() then as after hold_at_frame_of with `holds` 2
+    // or more.
     bool start_manager();
     void hold_at_frame_of(Window w, int holds = 1);
+    void hold_at_map_of(const std::string &title, int holds = 1);
+    bool held();
     bool let_go();
     ~ManagedScreen();
     ManagedScreen(const ManagedScreen &) = delete;
@@ -108,6 +116,7 @@ private:
     mutable State first_;
     mutable bool noted_ = false;
     Window hold_window_ = 0;
+    std::string hold_title_;
     int holds_ = 0;                       // the holds still to come or under way
     int held_said_ = -1, held_go_ = -1;   // the test's ends of the pipes to a held manager
     // The base of the manager's resource numbers, and the bits below it.

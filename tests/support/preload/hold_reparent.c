@@ -8,7 +8,12 @@
 // time, once a map it asks for after that has made the window viewable
 // (its frame shown), before it handles anything else; with
 // ARDENO_HOLD_MOVED (a count) too, again after each of its first that
-// many moves of the window's frame. The calls are made
+// many moves of the window's frame. A window made after the manager
+// started is named instead by its title, ARDENO_HOLD_NAMED: the first
+// window of that name the manager reparents is learnt there, not held, and
+// the manager is held once a map it asks for after that has made it
+// viewable (between showing a new frame and raising it, where a manager
+// does that apart), then as ARDENO_HOLD_MOVED says. The calls are made
 // as asked whatever the pipes do. A manager that grabbed the server for
 // the framing lets it go while held (the test's clients must be able to
 // act), and grabs it again before it goes on.
@@ -18,6 +23,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 typedef int (*ReparentCall)(Display *, Window, Window, int, int);
@@ -49,10 +55,28 @@ int XUngrabServer(Display *d)
     return ((DisplayCall)next_call(&ungrab, "XUngrabServer"))(d);
 }
 
+// The window named by its title, once learnt.
+static Window learnt;
+
 static Window held_window(void)
 {
     const char *named = getenv("ARDENO_HOLD_WINDOW");
-    return named && *named ? (Window)strtoul(named, NULL, 0) : 0;
+    return named && *named ? (Window)strtoul(named, NULL, 0) : learnt;
+}
+
+// Whether w is the window named by its title, learnt then.
+static int learns(Display *d, Window w)
+{
+    const char *title = getenv("ARDENO_HOLD_NAMED");
+    if (learnt || !title || !*title)
+        return 0;
+    char *name = NULL;
+    const int same = XFetchName(d, w, &name) && name && strcmp(name, title) == 0;
+    if (name)
+        XFree(name);
+    if (same)
+        learnt = w;
+    return same;
 }
 
 static int descriptor(const char *name)
@@ -81,7 +105,9 @@ static void hold(Display *d)
 
 int XReparentWindow(Display *d, Window w, Window parent, int x, int y)
 {
-    if (stage == 0 && w == held_window()) {
+    if (stage == 0 && learns(d, w))
+        stage = 1;
+    else if (stage == 0 && w == held_window()) {
         stage = getenv("ARDENO_HOLD_SHOWN") ? 1 : 3;
         hold(d);
     }
