@@ -229,6 +229,25 @@ struct DialogUnder {
 inline std::vector<DialogUnder> dialog_levels;
 // Restacks the dialogs of dialog_levels as they say.
 void stack_dialogs();
+// A manager may raise a plot window's new frame only some time after it
+// has shown it at the bottom of the stack (openbox), when the dialogs
+// were stacked at its map already: at the maps (its own and its frame's)
+// of the plot window placed last, while dialog_levels has dialogs to
+// keep, the manager is asked for an answer (ask_answer), and at that
+// answer the dialogs are restacked again. The plot window whose map
+// asked, and the answer awaited.
+struct ShownPlot {
+    Widget plot = nullptr;
+    Window probe = None;
+};
+inline ShownPlot shown_plot;
+// Gives up the answer awaited for a plot window's map.
+inline void forget_shown_plot(Display *d)
+{
+    if (shown_plot.probe != None)
+        XDestroyWindow(d, shown_plot.probe);
+    shown_plot = {};
+}
 
 // The start-up rule (Ard_keep_bars_clear), run again as the frames of its
 // windows change.

@@ -155,8 +155,13 @@ void raise_shell(Widget shell)
 // when it maps it, after the window).
 void under_askers(Widget shell)
 {
-    if (is_plot_window_shell(shell))
+    if (is_plot_window_shell(shell)) {
         stack_dialogs();
+        if (shell == last_plot && !dialog_levels.empty()) {
+            forget_shown_plot(XtDisplay(shell));
+            shown_plot = {shell, ask_answer(shell)};
+        }
+    }
     if (std::find(on_top.begin(), on_top.end(), shell) == on_top.end())
         for (Widget w : on_top)
             if (is_mapped(w))
@@ -352,7 +357,12 @@ XtEventDispatchProc previous_configure_dispatch = nullptr, previous_map_dispatch
 Boolean frame_dispatch(XEvent *event)
 {
     if (event->type == ConfigureNotify && event->xconfigure.event == event->xconfigure.window) {
-        if (Widget shell = awaiting_answer(event->xconfigure.window))
+        if (shown_plot.probe != None && event->xconfigure.window == shown_plot.probe) {
+            // The manager has handled what it did at the plot window's map
+            // (a raise of the new frame included).
+            forget_shown_plot(event->xany.display);
+            stack_dialogs();
+        } else if (Widget shell = awaiting_answer(event->xconfigure.window))
             keep_under(shell, true);
         else if (Widget moved = answered_move(event->xconfigure.window)) {
             drop_answer(event->xany.display, placed[moved]);
@@ -410,6 +420,8 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
     if (last_plot == shell)
         last_plot = nullptr;
     forget_under(shell);
+    if (shown_plot.plot == shell)
+        forget_shown_plot(XtDisplay(shell));
     for (auto &[below, u] : under) {
         std::erase(u.over, shell);
         std::erase(u.beneath, shell);

@@ -342,6 +342,9 @@ protected:
     // lie under no frame of the program stacked above its own (but those
     // `excused` lets be).
     void expect_titles_in_view(const std::string &when, const std::function<bool(Widget)> &excused = {});
+    // The same, excusing a dialog above them that has no place in the work
+    // area clear of them all.
+    void expect_titles_in_view_but_crowded(const std::string &when);
     // Those parts of every shown plot window.
     std::vector<std::pair<std::string, ShellBox>> titles_of(int k);
     void TearDown() override
@@ -563,6 +566,41 @@ const OpenDialog kOpenDialogs[] = {
     {"statistics", ARD_DLG_STATS, [] { Plot_statistical(); }},
 };
 
+const OpenDialog *open_dialog_named(const char *dialog)
+{
+    const auto d = std::find_if(std::begin(kOpenDialogs), std::end(kOpenDialogs),
+                                [&](const OpenDialog &o) { return std::string_view(o.name) == dialog; });
+    return d == std::end(kOpenDialogs) ? nullptr : d;
+}
+
+// Dialog d opened from window 1, as the user opens it, shown and framed.
+void open_from_window1(const OpenDialog &d)
+{
+    {
+        const ArdDialogInUse in_use(area1());
+        d.open();
+    }
+    Widget shell = dialog_shell(d.index);
+    ASSERT_TRUE(pump_until([shell] { return shell && viewable(shell); }));
+    ASSERT_TRUE(settle_under_manager());
+    ASSERT_FALSE(buttons_of(shell).empty()) << "no button found in the " << d.name << " dialog";
+}
+
+// Every button of dialog d lies under no frame of the program stacked
+// above the dialog's.
+void expect_buttons_in_view(const OpenDialog &d)
+{
+    Widget shell = dialog_shell(d.index);
+    ASSERT_TRUE(viewable(shell)) << "the " << d.name << " dialog went";
+    for (const auto &[label, button] : buttons_of(shell))
+        for (Widget above : shown_shells())
+            if (above != shell && stack_place(above) > stack_place(shell)) {
+                EXPECT_FALSE(overlaps(button, frame_of(above)))
+                    << "the " << d.name << " dialog" << where(frame_of(shell)) << ": its button \"" << label << "\""
+                    << where(button) << " under " << XtName(above) << where(frame_of(above));
+            }
+}
+
 class ADialogOpen : public StartedPlotWindows, public ::testing::WithParamInterface<ManagerAndScreen> {
 protected:
     SharedScreen shared_{std::get<1>(GetParam()), std::get<0>(GetParam())};
@@ -576,45 +614,35 @@ protected:
     void run(Start how, const char *dialog);
 };
 
+void StartedPlotWindows::expect_titles_in_view_but_crowded(const std::string &when)
+{
+    // A dialog above them may hide plot windows' titles only where the
+    // work area has no place for it clear of them all.
+    std::vector<ShellBox> titles;
+    for (int k : opened_)
+        for (const auto &[name, part] : titles_of(k))
+            titles.push_back(part);
+    std::vector<Widget> crowded;
+    for (Widget s : shown_shells())
+        if (std::none_of(opened_.begin(), opened_.end(), [s](int k) { return plot_shell(k) == s; }) &&
+            !room_among(frame_of(s), titles))
+            crowded.push_back(s);
+    expect_titles_in_view(
+        when, [&](Widget above) { return std::find(crowded.begin(), crowded.end(), above) != crowded.end(); });
+}
+
 void ADialogOpen::run(Start how, const char *dialog)
 {
-    const auto d = std::find_if(std::begin(kOpenDialogs), std::end(kOpenDialogs),
-                                [&](const OpenDialog &o) { return std::string_view(o.name) == dialog; });
-    ASSERT_NE(d, std::end(kOpenDialogs)) << dialog;
+    const OpenDialog *d = open_dialog_named(dialog);
+    ASSERT_NE(d, nullptr) << dialog;
     ASSERT_NO_FATAL_FAILURE(start(managed_, how));
-    {
-        const ArdDialogInUse in_use(area1());
-        d->open();
-    }
-    Widget shell = dialog_shell(d->index);
-    ASSERT_TRUE(pump_until([shell] { return shell && viewable(shell); }));
-    ASSERT_TRUE(settle_under_manager());
-    ASSERT_FALSE(buttons_of(shell).empty()) << "no button found in the " << dialog << " dialog";
+    ASSERT_NO_FATAL_FAILURE(open_from_window1(*d));
     for (int n = 2; n <= 6; ++n) {
         ASSERT_NE(open_new(), 0);
         const std::string when = std::string("the ") + dialog + " dialog open, window " + std::to_string(n) + " opened";
-        // A dialog above them may hide plot windows' titles only where the
-        // work area has no place for it clear of them all.
-        std::vector<ShellBox> titles;
-        for (int k : opened_)
-            for (const auto &[name, part] : titles_of(k))
-                titles.push_back(part);
-        std::vector<Widget> crowded;
-        for (Widget s : shown_shells())
-            if (std::none_of(opened_.begin(), opened_.end(), [s](int k) { return plot_shell(k) == s; }) &&
-                !room_among(frame_of(s), titles))
-                crowded.push_back(s);
-        ASSERT_NO_FATAL_FAILURE(expect_titles_in_view(
-            when, [&](Widget above) { return std::find(crowded.begin(), crowded.end(), above) != crowded.end(); }));
+        ASSERT_NO_FATAL_FAILURE(expect_titles_in_view_but_crowded(when));
         SCOPED_TRACE(when);
-        ASSERT_TRUE(viewable(shell)) << "the " << dialog << " dialog went";
-        for (const auto &[label, button] : buttons_of(shell))
-            for (Widget above : shown_shells())
-                if (above != shell && stack_place(above) > stack_place(shell)) {
-                    EXPECT_FALSE(overlaps(button, frame_of(above)))
-                        << "the " << dialog << " dialog" << where(frame_of(shell)) << ": its button \"" << label
-                        << "\"" << where(button) << " under " << XtName(above) << where(frame_of(above));
-                }
+        ASSERT_NO_FATAL_FAILURE(expect_buttons_in_view(*d));
     }
 }
 
@@ -636,5 +664,57 @@ ARDENO_WITH_DIALOG_OPEN(ProjectReopened, "statistics", StatisticsWithAProjectReo
 
 ARDENO_ON_SHARED_SCREENS(ADialogOpen, ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
                                                          ::testing::Values("1024x768", "1280x1024")));
+
+// The manager held once it has shown a new plot window in its frame, before
+// it goes on (openbox shows a new frame at the bottom of the stack and
+// raises it only after that), while the program answers all it has: the
+// order of a loaded machine, made by the hold, not by a clock.
+class HeldAtANewWindowsMap : public StartedPlotWindows,
+                             public ::testing::WithParamInterface<std::tuple<WindowManager, const char *>> {
+protected:
+    ManagedScreen screen_{"1024x768x24", std::get<0>(GetParam()), false};
+};
+
+// A dialog opened from window 1, window 2 opened, then window 3 with the
+// manager held so: once let go and settled, no frame stacked above the
+// dialog covers any of its buttons, and every plot window's title and
+// menu titles stay in view.
+TEST_P(HeldAtANewWindowsMap, TheDialogInUseKeepsItsButtonsInView)
+{
+    const OpenDialog *d = open_dialog_named(std::get<1>(GetParam()));
+    ASSERT_NE(d, nullptr);
+    if (screen_.name().empty())
+        ARDENO_MISSING("a 1024x768 Xvfb (" << screen_.fault() << ")");
+    screen_.hold_at_map_of("Ardeno_plot_window 3");
+    ASSERT_TRUE(screen_.start_manager()) << screen_.fault();
+    ASSERT_NO_FATAL_FAILURE(start(screen_, Start::NoArguments));
+    ASSERT_NO_FATAL_FAILURE(open_from_window1(*d));
+    ASSERT_EQ(open_new(), 2);
+    {
+        const ArdDialogInUse in_use(mainplotwindow[2].drawing_area);
+        Plot_newwindow();
+    }
+    ASSERT_TRUE(pump_until([] { return plot_shell(3) && viewable(plot_shell(3)); }));
+    ASSERT_TRUE(screen_.held()) << screen_.fault();
+    // The program answers every event it has while the manager is held.
+    do
+        settle();
+    while (XPending(display) > 0);
+    ASSERT_TRUE(screen_.let_go()) << screen_.fault();
+    ASSERT_TRUE(settle_under_manager());
+    opened_.push_back(3);
+    const std::string when = std::string("the ") + d->name + " dialog open, window 3 opened, the manager held";
+    expect_titles_in_view_but_crowded(when);
+    SCOPED_TRACE(when);
+    expect_buttons_in_view(*d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, HeldAtANewWindowsMap,
+                         ::testing::Combine(::testing::ValuesIn(kPlacementManagers),
+                                            ::testing::Values("axis", "legend", "read", "statistics")),
+                         [](const ::testing::TestParamInfo<std::tuple<WindowManager, const char *>> &info) {
+                             return std::string(window_manager_name(std::get<0>(info.param))) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 }  // namespace six_windows
