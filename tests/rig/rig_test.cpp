@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -157,6 +158,49 @@ TEST(Process, RunsWithInputEnvironmentAndStatus)
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "hello");
     EXPECT_EQ(r.err, "42\n");
+}
+
+// How a program is found and started, and the statuses of a start that
+// fails: 126 when the folder cannot be entered, 127 when the program
+// cannot be started. A script the PATH given names is found there, one
+// without a "#!" line runs in the shell, and a relative program name with
+// a slash is taken from the folder the child enters.
+TEST(Process, FindsStartsAndFailsAsTheShellDoes)
+{
+    TempDir dir;
+    const std::string bin = dir.file("bin");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    write_script(bin + "/ard-said", "echo \"said $1\"\n");
+    write_file(bin + "/ard-bare", "echo bare \"$1\"\n");
+    chmod((bin + "/ard-bare").c_str(), 0755);
+    write_file(bin + "/ard-plain", "not a program\n");   // not executable
+    const std::string path = bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/bin:/usr/bin");
+    struct Case {
+        const char *what;
+        std::vector<std::string> argv;
+        std::string cwd;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"found on the PATH given", {"ard-said", "x"}, "", 0, "said x\n"},
+        {"a script without its interpreter line", {"ard-bare", "y"}, "", 0, "bare y\n"},
+        {"in the folder given", {"pwd"}, bin, 0, bin + "\n"},
+        {"relative to the folder given", {"./ard-said", "z"}, bin, 0, "said z\n"},
+        {"a program that is not there", {"ard-no-such-program"}, "", 127, ""},
+        {"a file that may not be run", {"ard-plain"}, "", 127, ""},
+        {"a folder that is not there", {"pwd"}, dir.file("gone"), 126, ""},
+        {"a file as the folder", {"pwd"}, bin + "/ard-said", 126, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions opt;
+        opt.env["PATH"] = path;
+        opt.cwd = c.cwd;
+        const RunResult r = run(c.argv, opt);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_FALSE(r.timed_out);
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
