@@ -14,8 +14,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <link.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -200,6 +202,53 @@ TEST(Process, FindsStartsAndFailsAsTheShellDoes)
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.out);
         EXPECT_FALSE(r.timed_out);
+    }
+}
+
+// A function of this program whose frame the report filter names.
+extern "C" __attribute__((noinline)) int ard_frame_witness(int x)
+{
+    asm volatile("" : "+r"(x));
+    return x + 1;
+}
+
+// scripts/symbolize_frames.sh names the frames the sanitizers print
+// without symbols (program and offset) and passes every other line as it
+// is, a frame it cannot name too.
+TEST(ReportFilter, NamesTheFramesOfAReportAndPassesTheRest)
+{
+    uintptr_t bias = 0;   // where the program's first address was loaded
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            *static_cast<uintptr_t *>(data) = info->dlpi_addr;
+            return 1;   // the first object is the program
+        },
+        &bias);
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "0x%lx",
+                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&ard_frame_witness) - bias));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string frame = "    #1 0x7f00  (" + self + "+" + offset + ")";
+    struct Case {
+        const char *what;
+        std::string line, out;
+    } cases[] = {
+        {"a frame of the program", frame,
+         frame + "\n        in ard_frame_witness " + source_path("tests/rig/rig_test.cpp") + ":"},
+        {"a frame of an object that is not there", "    #2 0x7f01  (/ard/no/such.so+0x10)",
+         "    #2 0x7f01  (/ard/no/such.so+0x10)\n"},
+        {"a frame the sanitizer named", "    #0 0x4f2a1b in main /src/main.cpp:7",
+         "    #0 0x4f2a1b in main /src/main.cpp:7\n"},
+        {"a line of the test's output", "[ RUN      ] Case (a+0x1)", "[ RUN      ] Case (a+0x1)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions opt;
+        opt.input = "before\n" + c.line + "\nafter\n";
+        const RunResult r = run({"bash", source_path("scripts/symbolize_frames.sh")}, opt);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("before\n" + c.out, 0), 0u) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - 6), "after\n") << r.out;
     }
 }
 
