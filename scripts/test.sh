@@ -130,7 +130,14 @@ unset DISPLAY
 # instead of skipping.
 export ARDENO_TEST_STRICT=1
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+# The sanitizers print the frames of a report as program and offset
+# (symbolize=0), and scripts/symbolize_frames.sh names them in the output
+# of the sanitizer tests: a process that ends with leaks of the X libraries
+# and Motif would otherwise read the debug information of every object it
+# has loaded, a third of a second, to match them with tests/lsan.supp,
+# whose entries name libraries, which needs no symbols. The display tests
+# of test_app took 5 to 11 % less CPU time so, the same leaks reported.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:symbolize=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
@@ -148,7 +155,8 @@ seed_costs() {
 status=0
 stage "sanitizer ctest"
 seed_costs "$build"
-(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600) || status=1
+(cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 2>&1 | bash "$root/scripts/symbolize_frames.sh") ||
+  status=1
 stage "plain display build, the rest"
 wait_behind "plain display build"
 stage "plain display ctest"

@@ -14,10 +14,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <link.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -157,6 +160,96 @@ TEST(Process, RunsWithInputEnvironmentAndStatus)
     EXPECT_EQ(r.status, 3);
     EXPECT_EQ(r.out, "hello");
     EXPECT_EQ(r.err, "42\n");
+}
+
+// How a program is found and started, and the statuses of a start that
+// fails: 126 when the folder cannot be entered, 127 when the program
+// cannot be started. A script the PATH given names is found there, one
+// without a "#!" line runs in the shell, and a relative program name with
+// a slash is taken from the folder the child enters.
+TEST(Process, FindsStartsAndFailsAsTheShellDoes)
+{
+    TempDir dir;
+    const std::string bin = dir.file("bin");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    write_script(bin + "/ard-said", "echo \"said $1\"\n");
+    write_file(bin + "/ard-bare", "echo bare \"$1\"\n");
+    chmod((bin + "/ard-bare").c_str(), 0755);
+    write_file(bin + "/ard-plain", "not a program\n");   // not executable
+    const std::string path = bin + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "/bin:/usr/bin");
+    struct Case {
+        const char *what;
+        std::vector<std::string> argv;
+        std::string cwd;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"found on the PATH given", {"ard-said", "x"}, "", 0, "said x\n"},
+        {"a script without its interpreter line", {"ard-bare", "y"}, "", 0, "bare y\n"},
+        {"in the folder given", {"pwd"}, bin, 0, bin + "\n"},
+        {"relative to the folder given", {"./ard-said", "z"}, bin, 0, "said z\n"},
+        {"a program that is not there", {"ard-no-such-program"}, "", 127, ""},
+        {"a file that may not be run", {"ard-plain"}, "", 127, ""},
+        {"a folder that is not there", {"pwd"}, dir.file("gone"), 126, ""},
+        {"a file as the folder", {"pwd"}, bin + "/ard-said", 126, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions opt;
+        opt.env["PATH"] = path;
+        opt.cwd = c.cwd;
+        const RunResult r = run(c.argv, opt);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_FALSE(r.timed_out);
+    }
+}
+
+// A function of this program whose frame the report filter names.
+extern "C" __attribute__((noinline)) int ard_frame_witness(int x)
+{
+    asm volatile("" : "+r"(x));
+    return x + 1;
+}
+
+// scripts/symbolize_frames.sh names the frames the sanitizers print
+// without symbols (program and offset) and passes every other line as it
+// is, a frame it cannot name too.
+TEST(ReportFilter, NamesTheFramesOfAReportAndPassesTheRest)
+{
+    uintptr_t bias = 0;   // where the program's first address was loaded
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            *static_cast<uintptr_t *>(data) = info->dlpi_addr;
+            return 1;   // the first object is the program
+        },
+        &bias);
+    char offset[32];
+    std::snprintf(offset, sizeof offset, "0x%lx",
+                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&ard_frame_witness) - bias));
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::string frame = "    #1 0x7f00  (" + self + "+" + offset + ")";
+    struct Case {
+        const char *what;
+        std::string line, out;
+    } cases[] = {
+        {"a frame of the program", frame,
+         frame + "\n        in ard_frame_witness " + source_path("tests/rig/rig_test.cpp") + ":"},
+        {"a frame of an object that is not there", "    #2 0x7f01  (/ard/no/such.so+0x10)",
+         "    #2 0x7f01  (/ard/no/such.so+0x10)\n"},
+        {"a frame the sanitizer named", "    #0 0x4f2a1b in main /src/main.cpp:7",
+         "    #0 0x4f2a1b in main /src/main.cpp:7\n"},
+        {"a line of the test's output", "[ RUN      ] Case (a+0x1)", "[ RUN      ] Case (a+0x1)\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        RunOptions opt;
+        opt.input = "before\n" + c.line + "\nafter\n";
+        const RunResult r = run({"bash", source_path("scripts/symbolize_frames.sh")}, opt);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.rfind("before\n" + c.out, 0), 0u) << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - 6), "after\n") << r.out;
+    }
 }
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
+#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/inotify.h>
@@ -28,15 +29,47 @@ extern char **environ;
 
 namespace ardeno_test {
 
-// The child of a fork in a process with threads may only make calls that
-// take no lock: a lock another thread held at the fork (the allocator's, the
-// environment's) is never let go in the child. So the arguments and the
-// environment are laid out here, and the child only moves descriptors,
-// changes folder and starts the program.
+namespace {
+
+// Where execvp would find the program on the search path `path`: itself
+// when its name holds a slash; otherwise the first executable regular file
+// of that name in the path's folders (an empty entry is the current
+// folder), or "" when there is none.
+std::string find_on_path(const std::string &name, const char *path)
+{
+    if (name.find('/') != std::string::npos)
+        return name;
+    const std::string folders = path ? path : "/bin:/usr/bin";
+    for (size_t at = 0; at <= folders.size();) {
+        size_t end = folders.find(':', at);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = end == at ? "." : folders.substr(at, end - at);
+        const std::string candidate = folder + "/" + name;
+        struct stat st{};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        at = end + 1;
+    }
+    return "";
+}
+
+}  // namespace
+
+// The program is started with posix_spawn, which shares the test's memory
+// with the child until the exec (a fork would copy the page tables of the
+// test process, a gigabyte of address space under the sanitizers, for
+// every program started). The child takes no lock another thread may
+// hold (the allocator's, the environment's): the arguments, the
+// environment and the program's path are laid out here, and the child
+// only moves descriptors, changes folder and starts the program. Status
+// 126 tells that the folder could not be entered, 127 that the program
+// could not be started.
 RunResult run(const std::vector<std::string> &argv, const RunOptions &opt)
 {
     RunResult r;
     std::vector<std::string> env;
+    const char *search_path = nullptr;
     for (char **e = environ; e && *e; ++e) {
         const std::string entry = *e;
         if (!opt.env.count(entry.substr(0, entry.find('='))))
@@ -46,29 +79,57 @@ RunResult run(const std::vector<std::string> &argv, const RunOptions &opt)
         if (!v.empty())
             env.push_back(k + "=" + v);
     std::vector<char *> envp, args;
-    for (std::string &e : env)
+    for (std::string &e : env) {
         envp.push_back(e.data());
+        if (e.compare(0, 5, "PATH=") == 0)
+            search_path = e.c_str() + 5;
+    }
     envp.push_back(nullptr);
     for (const auto &a : argv)
         args.push_back(const_cast<char *>(a.c_str()));
     args.push_back(nullptr);
-    const char *cwd = opt.cwd.empty() ? nullptr : opt.cwd.c_str();
+    // The program is looked up on the PATH it is given.
+    const std::string program = argv.empty() ? "" : find_on_path(argv[0], search_path);
+    // The folder is opened here (as chdir needs, for searching only), so
+    // that a folder that cannot be entered tells apart from a program
+    // that cannot be started; the child enters it through the descriptor.
+    int folder = -1;
+    if (!opt.cwd.empty()) {
+        folder = open(opt.cwd.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0 || faccessat(folder, ".", X_OK, 0) != 0) {
+            if (folder >= 0)
+                close(folder);
+            r.status = 126;
+            return r;
+        }
+    }
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
         throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        if (cwd && chdir(cwd) != 0)
-            _exit(126);
-        // The program is looked up on the PATH it is given.
-        environ = envp.data();
-        execvp(args[0], args.data());
-        _exit(127);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (folder >= 0)
+        posix_spawn_file_actions_addfchdir_np(&actions, folder);
+    pid_t pid = -1;
+    int spawned = program.empty() ? ENOENT
+                                  : posix_spawn(&pid, program.c_str(), &actions, nullptr, args.data(), envp.data());
+    if (spawned == ENOEXEC) {
+        // A script without a "#!" line, which execvp hands to the shell.
+        std::vector<char *> shell{const_cast<char *>("/bin/sh"), const_cast<char *>(program.c_str())};
+        shell.insert(shell.end(), args.begin() + 1, args.end());
+        spawned = posix_spawn(&pid, shell[0], &actions, nullptr, shell.data(), envp.data());
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    if (folder >= 0)
+        close(folder);
+    if (spawned != 0) {
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        r.status = 127;
+        return r;
     }
     close(in[0]);
     close(out[1]);
