@@ -5,6 +5,7 @@
 #include "app/page_view.h"
 #include "app/pointer_select.h"
 #include "app/startup.h"
+#include "app/window_services.h"
 #include "base/hooks.h"
 #include "draw/annot_geometry.h"
 #include "draw/expose.h"
@@ -131,6 +132,7 @@ bool drag(int kind, GC gc, int sx, int sy, int *ex, int *ey)
         }
     };
     draw();
+    const PointerToolLoop tool;
     XEvent ev;
     for (;;) {
         Ard_next_grab_event(&ev);
@@ -184,6 +186,7 @@ int ob_grab_cursor(Window, int *x, int *y)
     if (!view_window())
         return -1;
     set_cursor_watch();
+    const PointerToolLoop tool;
     XEvent ev;
     for (;;) {
         Ard_next_grab_event(&ev);
@@ -257,6 +260,7 @@ int get_text_box(Window window, int width, int height, float *x, float *y, doubl
         XFlush(display);
     };
     draw();
+    const PointerToolLoop tool;
     unsigned held = kButtons;
     XEvent ev;
     while (held & kButtons) {

@@ -3,6 +3,7 @@
 
 #include "app/colour_setup.h"
 #include "app/startup.h"
+#include "app/window_services.h"
 #include "base/hooks.h"
 #include "xdevice/pointer_tools.h"
 #include "draw/stack_colors.h"
@@ -60,6 +61,7 @@ int select_with_pointer(int kind, Window window, int *x0, int *y0, int *x1, int 
         return 0;
     }
     shell_hooks.pointer_grab_seen(0, window, nullptr);
+    const PointerToolLoop tool;
     PointerState p;
     XEvent ev;
     // Every button up first; other events stay served meanwhile. A press

@@ -11,6 +11,7 @@
 #include <Xm/Xm.h>
 
 int IS_CHECK_RESIZE;
+int POINTER_TOOL_LOOPS;
 
 void CHECK_RESIZE(Widget widget, unsigned long other_window, int *width, int *height)
 {
@@ -24,7 +25,10 @@ void CHECK_RESIZE(Widget widget, unsigned long other_window, int *width, int *he
         if (height)
             *height = h;
     };
-    if (!win || !display) {
+    // Inside a pointer tool's loop (PointerToolLoop) the wait would take
+    // the tool's press, motions and release, and hold the tool until the
+    // button it waits on is let go.
+    if (!win || !display || POINTER_TOOL_LOOPS > 0) {
         report();
         return;
     }

@@ -398,6 +398,7 @@ void get_trackonview()
         return;
     }
     shell_hooks.pointer_grab_seen(0, win, nullptr);
+    const PointerToolLoop tool;
     int last_x = -100, last_y = -100;
     for (;;) {
         XEvent e;

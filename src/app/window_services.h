@@ -33,3 +33,14 @@ bool Plot_background_built();
 // and height, when asked, are the widget's, read afterwards.
 extern int IS_CHECK_RESIZE;
 void CHECK_RESIZE(_WidgetRec *widget, unsigned long other_window, int *width, int *height);
+// While a PointerToolLoop lives, a pointer tool's loop reads the events
+// and hands those that are not its own to the toolkit: the buttons held
+// then are the tool's, not those of a resize drag, and the events queued
+// are the tool's to read, so CHECK_RESIZE neither waits nor reads events.
+extern int POINTER_TOOL_LOOPS;
+struct PointerToolLoop {
+    PointerToolLoop() { ++POINTER_TOOL_LOOPS; }
+    ~PointerToolLoop() { --POINTER_TOOL_LOOPS; }
+    PointerToolLoop(const PointerToolLoop &) = delete;
+    PointerToolLoop &operator=(const PointerToolLoop &) = delete;
+};

@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -544,6 +545,39 @@ TEST_F(SurfaceViewWindowTest, ShowValuesFollowsThePointerUntilRelease)
     OtherClient other(ardeno_display_name_);
     ASSERT_TRUE(other.open());
     EXPECT_TRUE(other.grab_pointer());
+}
+
+// The readout started with a button held, the view's window resized by
+// another client just before: the resize it hands the toolkit takes none
+// of its steps (no wait there for the button, which is the readout's),
+// and the release ends it.
+TEST_F(SurfaceViewWindowTest, ShowValuesKeepsItsStepsWhenTheWindowIsResizedMeanwhile)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    if (!have_xdotool())
+        ARDENO_MISSING("xdotool");
+    ASSERT_EQ(open_plot_window(), 1);
+    open_view_on_ramp();
+    std::unique_ptr<Display, decltype(&XCloseDisplay)> other(XOpenDisplay(ardeno_display_name_.c_str()),
+                                                             &XCloseDisplay);
+    ASSERT_NE(other, nullptr);
+    const Window shell = XtWindow(XtParent(view_w(SV_MAIN)));
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(other.get(), shell, &a));
+    ASSERT_EQ(xdotool_on(ardeno_display_name_, {"mousedown", "1"}).status, 0);
+    const RunResult r = drive_pointer(display, ardeno_display_name_, XtWindow(view_w(SV_AREA)),
+                                      {"move 30 60", "move 31 61", "up 1"}, [&] {
+                                          XResizeWindow(other.get(), shell, static_cast<unsigned>(a.width + 60),
+                                                        static_cast<unsigned>(a.height + 30));
+                                          XSync(other.get(), False);
+                                          XtCallCallbacks(view_w(SV_VALUES), XmNactivateCallback, nullptr);
+                                      });
+    EXPECT_EQ(r.status, 0) << r.err;
+    // The readout is over and the pointer free again.
+    EXPECT_FALSE(window_viewable(view_w(SV_VALUE_FIELD)));
+    OtherClient grabber(ardeno_display_name_);
+    ASSERT_TRUE(grabber.open());
+    EXPECT_TRUE(grabber.grab_pointer());
 }
 
 TEST_F(SurfaceViewWindowTest, ARefusedGrabRingsTheBellAndChangesNothing)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "netframe/net_frame.h"
+#include "app/place_internal.h"
 #include "app/pointer_drive.h"
 #include "support/ghostscript.h"
 #include "support/needs.h"
@@ -1020,22 +1021,45 @@ TEST(DisplayServer, RequestOpensItsWindowAndResizesIt)
     expect_orderly_end(s);
 }
 
-TEST(DisplayServer, BoxPickAnswersInDataUnits)
+namespace {
+
+// Window 1 of server run s drawn, its axes fixed at 0..10 on both sides,
+// and the pointer at the root window's top left corner, for a pick.
+void draw_window_for_a_pick(ServerRun &s, const std::string &disp)
 {
-    ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
-    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
     ASSERT_TRUE(s.accept_server()) << s.output();
     ASSERT_TRUE(s.send(NET_HELLO));
-    // Axes fixed at 0..10 on both sides.
     for (int32_t code : {NET_XAXIS, NET_YAXIS})
         ASSERT_TRUE(s.send(code, Fields().i(1).t("").t("").t("").f(0).f(10).f(-1).f(-1).i(-1).i(0).i(10).f(1)));
     ASSERT_TRUE(s.send(NET_DATA, curve(1)));
     ASSERT_TRUE(s.send(NET_DRAWPLOT, Fields().i(1).i(0)));
     EXPECT_EQ(frames_after_catching_up(s), 1);
+    ASSERT_EQ(ardeno_test::xdotool_on(disp, {"mousemove", "0", "0"}).status, 0);
+}
 
+// A pick's answer v for a drag from beyond the drawing area's top left
+// corner to beyond its bottom right one: beyond the plot area's 0..10 on
+// every side.
+void expect_whole_area(const std::vector<float> &v)
+{
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_LT(v[0], 0) << v[0];
+    EXPECT_GT(v[1], 10) << v[1];
+    EXPECT_GT(v[2], 10) << v[2];
+    EXPECT_LT(v[3], 0) << v[3];
+}
+
+}  // namespace
+
+TEST(DisplayServer, BoxPickAnswersInDataUnits)
+{
+    ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
+    ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
+    draw_window_for_a_pick(s, disp);
+    if (HasFatalFailure())
+        return;
     std::unique_ptr<Display, decltype(&XCloseDisplay)> d(XOpenDisplay(disp.c_str()), &XCloseDisplay);
     ASSERT_NE(d, nullptr);
-    ASSERT_EQ(ardeno_test::xdotool_on(disp, {"mousemove", "0", "0"}).status, 0);
     ASSERT_TRUE(s.send(NET_GETBOX, Fields().i(1)));
     // The grab brings the pointer into the drawing area; a first move with
     // the button up, then the drag from beyond the area's top left corner to
@@ -1056,15 +1080,56 @@ TEST(DisplayServer, BoxPickAnswersInDataUnits)
     std::vector<float> v;
     ASSERT_TRUE(s.receive_floats(&command, &v)) << drag.out << drag.err << s.output();
     EXPECT_EQ(command, NET_GETBOX);
+    expect_whole_area(v);
     ASSERT_EQ(v.size(), 4u);
-    // The whole drawing area: beyond the plot area's 0..10 on every side.
-    EXPECT_LT(v[0], 0) << v[0];
-    EXPECT_GT(v[1], 10) << v[1];
-    EXPECT_GT(v[2], 10) << v[2];
-    EXPECT_LT(v[3], 0) << v[3];
     EXPECT_LT(v[0], -0.1f);
     ASSERT_TRUE(s.send(NET_EXIT));
     expect_orderly_end(s);
+}
+
+// A box or line pick asked for while a button is held waits for it to be
+// let go, and meanwhile serves what else comes; the window resized then (a
+// manager's drag ending, say, or another client) still leaves the pick its
+// own events: every step after the resize reaches it, and it answers for
+// the drag that follows.
+TEST(DisplayServer, PickKeepsItsEventsWhenTheWindowIsResizedMeanwhile)
+{
+    ARDENO_NEED_PRIVATE_DISPLAY(disp, 24);
+    for (const int32_t code : {NET_GETBOX, NET_GETLINE}) {
+        SCOPED_TRACE(code == NET_GETBOX ? "box" : "line");
+        ServerRun s({"PORT", "127.0.0.1"}, disp, "", true);
+        draw_window_for_a_pick(s, disp);
+        if (HasFatalFailure())
+            return;
+        std::unique_ptr<Display, decltype(&XCloseDisplay)> d(XOpenDisplay(disp.c_str()), &XCloseDisplay);
+        ASSERT_NE(d, nullptr);
+        ASSERT_EQ(ardeno_test::xdotool_on(disp, {"mousedown", "1"}).status, 0);
+        ASSERT_TRUE(s.send(code, Fields().i(1)));
+        ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection());
+        const auto drag = ardeno_test::run_pointer_steps(disp, reports, [&](Window grab) {
+            // The resize reaches the server before any step: the pick
+            // still waits for the button held to be let go.
+            const Window shell = place::top_window(d.get(), grab);
+            XWindowAttributes a{};
+            XGetWindowAttributes(d.get(), shell, &a);
+            XResizeWindow(d.get(), shell, static_cast<unsigned>(a.width + 40), static_cast<unsigned>(a.height + 30));
+            XSync(d.get(), False);
+            int ox = 0, oy = 0;
+            Window child;
+            XTranslateCoordinates(d.get(), grab, DefaultRootWindow(d.get()), 0, 0, &ox, &oy, &child);
+            return ardeno_test::pointer_commands(0, 0,
+                                                 {"move " + std::to_string(ox + 5) + " " + std::to_string(oy + 5),
+                                                  "up 1", "move 0 0", "down 1", "move 3000 3000", "up 1"});
+        });
+        EXPECT_EQ(drag.status, 0) << drag.err;
+        int32_t command = 0;
+        std::vector<float> v;
+        ASSERT_TRUE(s.receive_floats(&command, &v)) << drag.out << drag.err << s.output();
+        EXPECT_EQ(command, code);
+        expect_whole_area(v);
+        ASSERT_TRUE(s.send(NET_EXIT));
+        expect_orderly_end(s);
+    }
 }
 
 namespace {
