@@ -205,6 +205,10 @@ TEST(Process, FindsStartsAndFailsAsTheShellDoes)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Only the sanitizer build prints its reports without symbols, and only
+// it keeps the line tables the filter reads (the build without
+// sanitizers has none, so its frames name no file).
 // A function of this program whose frame the report filter names.
 extern "C" __attribute__((noinline)) int ard_frame_witness(int x)
 {
@@ -251,6 +255,8 @@ TEST(ReportFilter, NamesTheFramesOfAReportAndPassesTheRest)
         EXPECT_EQ(r.out.substr(r.out.size() - 6), "after\n") << r.out;
     }
 }
+
+#endif
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime calls this hook after each allocation; a test holds
