@@ -151,7 +151,7 @@ inline std::vector<Widget> hooked;
 struct Fit {
     bool on = false;         // a step was seen, the frame not yet inside
     bool moved = false;      // moved by another since the program placed it
-    bool framing = false;    // reparented into a frame, not yet mapped there
+    bool framing = false;    // reparented into a frame, the frame not yet seen shown
     int moves = 0;           // moves asked for since
     ShellBox seen{};         // the frame as last seen
     ShellBox asked_at{};     // the frame when the last move was asked for

@@ -203,20 +203,21 @@ void follow_frame(Widget shell, XEvent *event)
     }
     if (event->type != MapNotify && event->type != ConfigureNotify && event->type != ReparentNotify)
         return;
-    // From its reparenting into a frame until it is mapped there, the
+    // From its reparenting into a frame until the frame is shown, the
     // frame's moves are the manager's framing (openbox puts a new frame at
-    // the corner first), no one else's: the user cannot move a frame not
-    // yet shown.
+    // the corner first, and moves it to the window before it shows it), no
+    // one else's: the user cannot move a frame not yet shown. The shell's
+    // own map does not end it: a shell mapped before the manager came is
+    // mapped again at once as it is reparented, into a frame still at the
+    // corner (keep_in_area ends it).
     if (event->type == ReparentNotify)
         fits[shell].framing = event->xreparent.parent != RootWindowOfScreen(XtScreen(shell));
     if (event->type != ConfigureNotify && XtIsRealized(shell)) {
         watch_frame_window(shell);
         keep_in_area(shell, true);
     }
-    if (event->type == MapNotify) {
-        fits[shell].framing = false;
+    if (event->type == MapNotify)
         under_askers(shell);
-    }
     const auto it = placed.find(shell);
     if (it == placed.end() || !it->second.watching) {
         keep_in_area(shell, false);
@@ -311,6 +312,14 @@ void keep_in_area(Widget shell, bool step)
     if (framed && !f.on && !watched && !f.framing && frame.width == f.seen.width &&
         frame.height == f.seen.height && (frame.x != f.seen.x || frame.y != f.seen.y) && manager_running(s))
         f.moved = true;
+    // Its frame seen shown: the manager's framing has ended, a step of its
+    // own (the frame may have moved past the edge meanwhile).
+    XWindowAttributes a{};
+    if (f.framing && framed && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
+        a.map_state == IsViewable) {
+        f.framing = false;
+        step = true;
+    }
     if (step || (framed && (frame.width != f.seen.width || frame.height != f.seen.height))) {
         f.on = true;
         f.moves = 0;

@@ -242,6 +242,47 @@ TEST_F(DesktopStart, ShellsWhoseFirstMapRequestIsLostAreShown)
         << (viewable(read) ? "mapped" : "unmapped");
 }
 
+// A manager started after plot window 1 was shown at the screen's right
+// edge puts it in a frame at the screen's corner and maps it there, and
+// only after the program has seen that moves the frame to the window,
+// past the edge, and shows it (openbox's order). That move is the
+// manager's framing, not the user's: the frame is brought inside, and the
+// second window moves window 1 to the left edge to make room, as after
+// any start under a manager.
+TEST_F(DesktopStart, AFrameMovedFromTheCornerBeforeItIsShownIsNoUserMove)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    ASSERT_TRUE(pump_until([&] { return viewable(plot_shell()); }));
+    const ShellBox shown = on_root(plot_shell());
+    XMoveWindow(display, XtWindow(plot_shell()), 1024 - shown.width - 2, shown.y);
+    ASSERT_TRUE(pump_until([&] { return on_root(plot_shell()).x == 1024 - shown.width - 2; }));
+    StandInOptions options;
+    options.corner_first = true;
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    // The program answers the frame at the corner before it moves.
+    ASSERT_TRUE(window_manager_round_trip(display));
+    settle();
+    place_stand_in_frames(display);
+    const ShellBox screen_box{0, 0, 1024, 768};
+    pump_until([&] { return in_frame(plot_shell()) && inside(frame_of(plot_shell()), screen_box); });
+    ASSERT_TRUE(settle_under_manager());
+    EXPECT_TRUE(inside(frame_of(plot_shell()), screen_box)) << "plot window 1" << where(frame_of(plot_shell()));
+    {
+        const ArdDialogInUse in_use(mainplotwindow[1].drawing_area);
+        Plot_newwindow();
+    }
+    Widget second = mainplotwindow[2].top ? XtParent(mainplotwindow[2].top) : nullptr;
+    ASSERT_TRUE(pump_until([&] { return in_frame(second); }));
+    ASSERT_TRUE(settle_under_manager());
+    EXPECT_EQ(frame_of(plot_shell()).x, 0) << "plot window 1" << where(frame_of(plot_shell())) << ", window 2"
+                                           << where(frame_of(second));
+}
+
 // A manager started after the program's windows were shown frames them
 // where they stand; they are moved so that their frames are on the screen.
 TEST_F(DesktopStart, AManagerStartedLaterFramesTheWindowsOnTheScreen)

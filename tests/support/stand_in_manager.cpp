@@ -12,6 +12,7 @@
 #include <set>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace ardeno_test {
@@ -21,6 +22,7 @@ namespace {
 // the held moves: those asked and made, and those the test lets it make.
 constexpr const char *kMovesAtom = "_ARDENO_STAND_IN_MOVES";
 constexpr const char *kReleaseAtom = "_ARDENO_STAND_IN_RELEASE";
+constexpr const char *kPlaceAtom = "_ARDENO_STAND_IN_PLACE";
 
 std::vector<long> root_cardinals(Display *d, const char *name, long count)
 {
@@ -58,7 +60,8 @@ public:
     {
         XSetErrorHandler(ignore_errors);
         XSelectInput(d_, root_,
-                     SubstructureRedirectMask | SubstructureNotifyMask | (o_.hold_moves ? PropertyChangeMask : 0));
+                     SubstructureRedirectMask | SubstructureNotifyMask |
+                         (o_.hold_moves || o_.corner_first ? PropertyChangeMask : 0));
         XSync(d_, False);
         if (redirect_refused)
             return false;
@@ -83,7 +86,7 @@ public:
                 XWindowAttributes a{};
                 if (children[i] != check && XGetWindowAttributes(d_, children[i], &a) && !a.override_redirect &&
                     a.map_state == IsViewable)
-                    frame(children[i]);
+                    frame(children[i], o_.corner_first);
             }
             if (children)
                 XFree(children);
@@ -117,6 +120,8 @@ public:
                     release_to_ = to.empty() ? release_to_ : to[0];
                     make_released();
                 }
+                if (o_.corner_first && e.xproperty.window == root_ && e.xproperty.atom == atom(kPlaceAtom))
+                    place_cornered();
                 break;
             default:
                 break;
@@ -176,8 +181,9 @@ private:
     }
 
     // Puts window w into a frame whose corner stands where w stands, and
-    // shows both.
-    void frame(Window w)
+    // shows both; with `corner`, into a frame at the screen's corner, w
+    // mapped there, the frame left for place_cornered.
+    void frame(Window w, bool corner = false)
     {
         XWindowAttributes a{};
         if (!XGetWindowAttributes(d_, w, &a))
@@ -185,7 +191,7 @@ private:
         const Sides e = sides_[w] = sides_for(w);
         const int width = a.width + 2 * a.border_width + e.left + e.right,
                   height = a.height + 2 * a.border_width + e.top + e.bottom;
-        const Window f = XCreateSimpleWindow(d_, root_, a.x, a.y, static_cast<unsigned>(width),
+        const Window f = XCreateSimpleWindow(d_, root_, corner ? 0 : a.x, corner ? 0 : a.y, static_cast<unsigned>(width),
                                              static_cast<unsigned>(height), 0, BlackPixel(d_, DefaultScreen(d_)),
                                              WhitePixel(d_, DefaultScreen(d_)));
         XSelectInput(d_, f, SubstructureRedirectMask | SubstructureNotifyMask);
@@ -199,9 +205,27 @@ private:
             set_cardinals(w, "_NET_FRAME_EXTENTS", extents, 4);
         frames_[w] = f;
         XMapWindow(d_, w);
+        if (corner) {
+            cornered_.push_back({w, a});
+            return;
+        }
         XMapWindow(d_, f);
         set_state(w, NormalState);
         tell_place(w, a, a.x, a.y);
+    }
+
+    // The frames at the corner moved to where their windows stood, and
+    // shown.
+    void place_cornered()
+    {
+        for (const auto &[w, a] : cornered_)
+            if (const auto it = frames_.find(w); it != frames_.end()) {
+                XMoveWindow(d_, it->second, a.x, a.y);
+                XMapWindow(d_, it->second);
+                set_state(w, NormalState);
+                tell_place(w, a, a.x, a.y);
+            }
+        cornered_.clear();
     }
 
     void map_request(Window w)
@@ -316,6 +340,7 @@ private:
     StandInOptions o_;
     Window root_;
     std::map<Window, Window> frames_;   // window -> its frame
+    std::vector<std::pair<Window, XWindowAttributes>> cornered_;   // framed at the corner, where each stood
     std::map<Window, Sides> sides_;     // window -> its frame's extents
     std::map<Window, int> unmaps_to_ignore_;
     std::set<Window> asked_;            // windows whose first map request was dropped
@@ -371,6 +396,14 @@ StandInMoves stand_in_moves(Display *d)
 {
     const std::vector<long> moves = root_cardinals(d, kMovesAtom, 2);
     return moves.size() == 2 ? StandInMoves{moves[0], moves[1]} : StandInMoves{};
+}
+
+void place_stand_in_frames(Display *d)
+{
+    const long go = 1;
+    XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, kPlaceAtom, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(&go), 1);
+    XFlush(d);
 }
 
 void release_stand_in_moves(Display *d, long made)

@@ -11,7 +11,8 @@
 // loses one. It can put a frame a border's width up and left of where
 // the window asks to be (twm's way), and hold each move of a framed window
 // until the test lets it make it: a manager slower than the program, as
-// on a loaded machine.
+// on a loaded machine. It can frame the windows it finds at the screen's
+// corner first, and move the frames to them as the test lets it.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -40,7 +41,17 @@ struct StandInOptions {
     // The moves framed windows ask for are made only as the test lets
     // them (release_stand_in_moves), in the order asked.
     bool hold_moves = false;
+    // The windows mapped before it came are put in frames at the screen's
+    // corner, not shown, and their frames moved to where the windows stand
+    // and shown only as the test lets it (place_stand_in_frames): openbox's
+    // order, the window mapped inside its frame before the frame has its
+    // place.
+    bool corner_first = false;
 };
+
+// With corner_first: the frames at the corner go to their places and are
+// shown.
+void place_stand_in_frames(Display *d);
 
 // With hold_moves: the moves of framed windows asked for so far, and those
 // the manager has made (announced on the root window, after the events
