@@ -162,6 +162,40 @@ TEST(Process, RunsWithInputEnvironmentAndStatus)
     EXPECT_EQ(r.err, "42\n");
 }
 
+// A child that reaches its read of a Gate late, after the test has opened
+// it or after the test has ended (a stub still starting on a loaded
+// machine), never waits: it reads the line or finds no gate. A child that
+// waited there held the output pipe of its test, and ctest with it.
+TEST(Process, AGateReachedLateNeverHoldsTheChild)
+{
+    struct Case {
+        const char *what;
+        bool opened;
+    } cases[] = {{"opened while the gate lives", true}, {"the gate gone unopened", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string path = dir.file("gate");
+        RunOptions opt;
+        opt.timeout_seconds = 20;  // a safety net for the fault, never reached otherwise
+        const std::vector<std::string> reader = {"sh", "-c", "head -n 1 < \"$0\" 2>/dev/null; echo \"read $?\"",
+                                                 path};
+        RunResult r;
+        {
+            Gate gate(path);
+            ASSERT_TRUE(gate.made());
+            if (c.opened) {
+                ASSERT_TRUE(gate.open());
+                r = run(reader, opt);
+            }
+        }
+        if (!c.opened)
+            r = run(reader, opt);
+        EXPECT_FALSE(r.timed_out) << "the child waited on the gate";
+        EXPECT_EQ(r.out, c.opened ? "go\nread 0\n" : "read 2\n") << r.err;
+    }
+}
+
 // How a program is found and started, and the statuses of a start that
 // fails: 126 when the folder cannot be entered, 127 when the program
 // cannot be started. A script the PATH given names is found there, one

@@ -383,13 +383,20 @@ Gate::Gate(std::string path) : path_(std::move(path)) { made_ = mkfifo(path_.c_s
 
 Gate::~Gate()
 {
-    // A child still waiting (a test that stopped early) is let go too.
-    if (fd_ < 0 && made_) {
-        fd_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd_ >= 0) {
-            ssize_t ignored = write(fd_, "go\n", 3);
-            (void)ignored;
+    // A child still waiting (a test that stopped early) is let go too:
+    // the line is written (read and write, so the open never fails for
+    // want of a reader), and the FIFO is removed before its last writer
+    // goes, so that a child that comes to its read later finds no gate
+    // instead of waiting for a writer that never comes.
+    if (made_) {
+        if (fd_ < 0) {
+            fd_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd_ >= 0) {
+                ssize_t ignored = write(fd_, "go\n", 3);
+                (void)ignored;
+            }
         }
+        unlink(path_.c_str());
     }
     if (fd_ >= 0)
         close(fd_);

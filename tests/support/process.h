@@ -103,7 +103,9 @@ bool wait_for_file(const std::string &path, const std::function<bool()> &done, i
 // A FIFO at `path` that a child script waits on with "head -n 1 <path>",
 // until the test opens it. open() lets the child go; the test's end of the
 // FIFO stays open until the object goes, so that the line waits for a
-// child that has not reached its read yet.
+// child that has not reached its read yet. The object's end lets a child
+// still waiting go and removes the FIFO: a child that reaches its read
+// after that finds no gate and never waits.
 class Gate {
 public:
     explicit Gate(std::string path);
