@@ -157,6 +157,7 @@ struct Fit {
     ShellBox asked_at{};     // the frame when the last move was asked for
     ShellBox asked{};        // what that move asked for
     Window frame = 0;        // the frame whose events are watched
+    Window answer = None;    // asked to change after the last move, not answered yet
 };
 inline std::map<Widget, Fit> fits;
 

@@ -86,6 +86,7 @@ void first_frame(Widget shell, const XReparentEvent &e)
 constexpr int kFitMoves = 4;
 
 void keep_in_area(Widget shell, bool step);
+void drop_fit_answer(Display *d, Fit &f);
 
 // Whether another (the user, a pager) has moved a shell's frame since the
 // program last placed the shell.
@@ -309,7 +310,11 @@ void keep_in_area(Widget shell, bool step)
     mapped_frame(shell, &frame, &framed);
     const auto it = placed.find(shell);
     const bool watched = it != placed.end() && it->second.watching;
-    if (framed && !f.on && !watched && !f.framing && frame.width == f.seen.width &&
+    // Until the manager has answered the last move asked here, the frame
+    // may still be on its way through the moves asked before (and that
+    // one): no one else's.
+    const bool answered = f.answer == None;
+    if (framed && !f.on && !watched && !f.framing && answered && frame.width == f.seen.width &&
         frame.height == f.seen.height && (frame.x != f.seen.x || frame.y != f.seen.y) && manager_running(s))
         f.moved = true;
     // Its frame seen shown: the manager's framing has ended, a step of its
@@ -338,8 +343,13 @@ void keep_in_area(Widget shell, bool step)
         return;
     }
     // Asked for already, and the manager has not moved the frame since: a
-    // frame seen from before the move tells nothing of the slip.
-    if (f.moves > 0 && Ard_same_box(frame, f.asked_at))
+    // frame seen from before the move tells nothing of the slip. Nor does
+    // one seen before the manager has answered the last move: it may
+    // stand where a move asked before that one put it (a work area
+    // announced twice while the manager was behind: a frame at the first
+    // area's edge, taken for a slip on the move to the second's, was asked
+    // past it). It is looked at again at the answer; a step asks anew.
+    if (f.moves > 0 && (Ard_same_box(frame, f.asked_at) || !answered))
         return;
     const ShellBox ask = f.moves > 0 ? corrected(want, frame, f.asked, width, height)
                                      : ShellBox{want.x, want.y, std::max(1, width - (frame.width - want.width)),
@@ -357,6 +367,25 @@ void keep_in_area(Widget shell, bool step)
                           static_cast<unsigned>(ask.height));
     else
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
+    drop_fit_answer(d, f);
+    f.answer = ask_answer(shell);
+}
+
+void drop_fit_answer(Display *d, Fit &f)
+{
+    if (f.answer != None)
+        XDestroyWindow(d, f.answer);
+    f.answer = None;
+}
+
+// The shell whose frame's last move into the work area window w answers;
+// null when none.
+Widget answered_fit(Window w)
+{
+    for (const auto &[shell, f] : fits)
+        if (f.answer == w)
+            return shell;
+    return nullptr;
 }
 
 // The structure events of a watched frame, and the properties of a shell
@@ -383,6 +412,11 @@ Boolean frame_dispatch(XEvent *event)
             // area from now on, as at the next event of an unwatched one.
             if (const auto it = placed.find(moved); it != placed.end() && !it->second.watching)
                 keep_in_area(moved, false);
+        } else if (Widget fitted = answered_fit(event->xconfigure.window)) {
+            // The manager has handled the moves asked into the work area:
+            // the frame stands where they put it.
+            drop_fit_answer(event->xany.display, fits[fitted]);
+            keep_in_area(fitted, false);
         } else if (Widget shell = shell_of_frame(event->xconfigure.window)) {
             Boolean unused = False;
             watch_frame(shell, nullptr, event, &unused);
@@ -421,6 +455,8 @@ void forget_shell(Widget shell, XtPointer, XtPointer)
     if (const auto it = placed.find(shell); it != placed.end())
         drop_answer(XtDisplay(shell), it->second);
     placed.erase(shell);
+    if (const auto it = fits.find(shell); it != fits.end())
+        drop_fit_answer(XtDisplay(shell), it->second);
     fits.erase(shell);
     own_extents.erase(shell);
     std::erase(on_top, shell);

@@ -343,6 +343,71 @@ TEST_F(DesktopStart, FramesEndOnTheScreenUnderAManagerSlowerThanTheProgram)
         << "plot window" << where(frame_of(plot_shell())) << ", read dialog" << where(frame_of(read));
 }
 
+// A manager that announces its work area in steps while it is behind the
+// program (fluxbox as it starts): the frame past the first area's right
+// edge is asked in, then asked further in for the second area, and only
+// then does the manager make the first move. The frame seen there answers
+// the move asked before the last, not the last one: it is no slip of the
+// manager's to correct (a third move asked from it took the frame 2 px
+// past the place, and, made once the frame stood inside, was taken for
+// the user's). The frame ends at the second area's right edge.
+TEST_F(DesktopStart, AFrameMovedByAnEarlierRequestIsNoSlipOfTheLast)
+{
+    OwnScreen own;
+    if (own.x.pid < 0) {
+        ARDENO_MISSING("a 1024x768 Xvfb");
+    }
+    StandInOptions options;
+    options.area_width = 1024;
+    options.area_height = 768;
+    options.hold_moves = true;
+    options.answers_after_moves = true;
+    StandInManager manager(own.x.name, options);
+    ASSERT_TRUE(manager.running()) << manager.fault();
+    ASSERT_NO_FATAL_FAILURE(open_on(own.x.name));
+    ASSERT_TRUE(pump_until([&] { return in_frame(plot_shell()); }));
+    // Every move asked made, and no more asked once the program has
+    // handled them (the manager answers nothing while a move is held).
+    auto make_all = [&] {
+        for (int turn = 0; turn < 20; ++turn) {
+            settle();
+            const StandInMoves moves = stand_in_moves(display);
+            if (moves.made == moves.asked) {
+                if (!window_manager_round_trip(display))
+                    return false;
+                settle();
+                if (stand_in_moves(display).asked == moves.asked)
+                    return true;
+                continue;
+            }
+            release_stand_in_moves(display, moves.asked);
+            if (!pump_until([&] { return stand_in_moves(display).made >= moves.asked; }))
+                return false;
+        }
+        return false;
+    };
+    ASSERT_TRUE(make_all());
+    const ShellBox start = frame_of(plot_shell());
+    const long base = stand_in_moves(display).asked;
+    auto announce = [&](int width) {
+        const long area[4] = {0, 0, width, 768};
+        XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False),
+                        XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char *>(area), 4);
+    };
+    const int right = start.x + start.width;
+    announce(right - 4);
+    ASSERT_TRUE(pump_until([&] { return stand_in_moves(display).asked == base + 1; }));
+    announce(right - 6);
+    ASSERT_TRUE(pump_until([&] { return stand_in_moves(display).asked == base + 2; }));
+    release_stand_in_moves(display, base + 1);
+    ASSERT_TRUE(pump_until([&] { return frame_of(plot_shell()).x == start.x - 4; }))
+        << "plot window" << where(frame_of(plot_shell()));
+    settle();
+    ASSERT_TRUE(make_all());
+    const ShellBox end = frame_of(plot_shell());
+    EXPECT_EQ(end.x + end.width, right - 6) << "plot window" << where(end) << ", from" << where(start);
+}
+
 // A manager that announces a work area inset on every side.
 TEST_F(DesktopStart, FramesStandInsideTheWorkAreaOfTheStandIn)
 {

@@ -248,28 +248,42 @@ private:
     }
 
     // The held moves the test has let the manager make.
+    // The held moves the test has let the manager make, and the changes
+    // of windows it does not manage asked after them.
     void make_released()
     {
-        while (made_moves_ < release_to_ && !held_.empty()) {
-            const XConfigureRequestEvent r = held_.front();
+        while (!held_.empty() && (!held_.front().move || made_moves_ < release_to_)) {
+            const Held h = held_.front();
             held_.pop_front();
-            if (frames_.count(r.window))
-                move(r);
+            if (!h.move) {
+                change_unmanaged(h.request);
+                continue;
+            }
+            if (frames_.count(h.request.window))
+                move(h.request);
             ++made_moves_;
             announce_moves();
         }
+    }
+
+    void change_unmanaged(const XConfigureRequestEvent &r)
+    {
+        XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
+        XConfigureWindow(d_, r.window, static_cast<unsigned>(r.value_mask), &c);
     }
 
     void configure_request(const XConfigureRequestEvent &r)
     {
         const auto it = frames_.find(r.window);
         if (it == frames_.end()) {
-            XWindowChanges c{r.x, r.y, r.width, r.height, r.border_width, r.above, r.detail};
-            XConfigureWindow(d_, r.window, static_cast<unsigned>(r.value_mask), &c);
+            if (o_.answers_after_moves && !held_.empty())
+                held_.push_back({r, false});
+            else
+                change_unmanaged(r);
             return;
         }
         if (o_.hold_moves) {
-            held_.push_back(r);
+            held_.push_back({r, true});
             ++asked_moves_;
             announce_moves();
             make_released();
@@ -344,7 +358,13 @@ private:
     std::map<Window, Sides> sides_;     // window -> its frame's extents
     std::map<Window, int> unmaps_to_ignore_;
     std::set<Window> asked_;            // windows whose first map request was dropped
-    std::deque<XConfigureRequestEvent> held_;   // moves asked for, not made yet
+    // Moves asked for, not made yet, and the changes of unmanaged windows
+    // asked after them.
+    struct Held {
+        XConfigureRequestEvent request;
+        bool move;
+    };
+    std::deque<Held> held_;
     long asked_moves_ = 0, made_moves_ = 0, release_to_ = 0;
 };
 

@@ -41,6 +41,12 @@ struct StandInOptions {
     // The moves framed windows ask for are made only as the test lets
     // them (release_stand_in_moves), in the order asked.
     bool hold_moves = false;
+    // With hold_moves: a change asked of a window it does not manage (a
+    // client's probe for an answer) is made only once the moves asked
+    // before it are made, as a manager handles requests in their order. A
+    // test then waits for no such answer (window_manager_round_trip) while
+    // moves are held.
+    bool answers_after_moves = false;
     // The windows mapped before it came are put in frames at the screen's
     // corner, not shown, and their frames moved to where the windows stand
     // and shown only as the test lets it (place_stand_in_frames): openbox's
