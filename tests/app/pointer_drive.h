@@ -14,10 +14,12 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/types.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -105,6 +107,8 @@ public:
     virtual bool done() = 0;
     // Until the tool has returned (true), or no report came for a minute.
     virtual bool wait_done() = 0;
+    // What the reports said so far, for a failure's message.
+    virtual std::string account() { return {}; }
 };
 
 // The message type of the driver's step markers on display d.
@@ -155,16 +159,18 @@ inline RunResult run_pointer_steps(
     Window target = 0;
     std::string why;
     if (!reports.wait_grab(&target, &why)) {
-        result = {1, "", why};
+        result = {1, "", why + "; " + reports.account()};
     } else {
         long marker = 0;
-        for (const auto &command : commands_for(target)) {
+        const auto commands = commands_for(target);
+        for (size_t k = 0; k < commands.size(); ++k) {
+            const auto &command = commands[k];
+            std::string line = "xdotool";
+            for (const std::string &word : command)
+                line += " " + word;
             const RunResult r = xdotool_on(display_name, command);
             if (r.status != 0) {
                 result = r;
-                std::string line = "xdotool";
-                for (const std::string &word : command)
-                    line += " " + word;
                 result.err = line + (r.timed_out ? ": timed out" : ": failed") + (r.err.empty() ? "" : ": " + r.err);
                 break;
             }
@@ -173,7 +179,9 @@ inline RunResult run_pointer_steps(
             send_client_message(own, target, step_atom, {++marker});
             XSync(own, False);
             if (!reports.wait_step(marker, reports.polls(), &why)) {
-                result = {1, "", why};
+                result = {1, "",
+                          why + ": step " + std::to_string(k + 1) + " of " + std::to_string(commands.size()) + " (" +
+                              line + ", marker " + std::to_string(marker) + "); " + reports.account()};
                 break;
             }
         }
@@ -182,7 +190,8 @@ inline RunResult run_pointer_steps(
     // A tool still waiting after the last step fails the run instead of
     // hanging it: a slow drag ends its wait for a press or a release, and
     // for a motion without and then with a button held.
-    for (int tries = 0; tries < 2 && !reports.wait_done(); ++tries) {
+    int rescues = 0;
+    for (; rescues < 2 && !reports.wait_done(); ++rescues) {
         if (result.status == 0)
             result = {1, "", "the pointer tool did not return after the steps"};
         for (const std::vector<std::string> &step : std::vector<std::vector<std::string>>{
@@ -192,6 +201,8 @@ inline RunResult run_pointer_steps(
                  {"mouseup", "1"}})
             xdotool_on(display_name, step);
     }
+    if (result.status != 0)
+        result.err += "; then " + std::to_string(rescues) + " rescue drag(s): " + reports.account();
     return result;
 }
 
@@ -235,6 +246,12 @@ public:
     {
         std::unique_lock<std::mutex> lock(GrabWatch::instance().mutex);
         return wait(lock, [] { return false; });
+    }
+    std::string account() override
+    {
+        GrabWatch &w = GrabWatch::instance();
+        std::lock_guard<std::mutex> lock(w.mutex);
+        return "last marker read " + std::to_string(w.marker) + ", " + std::to_string(w.polls) + " polls";
     }
 
 private:
@@ -294,8 +311,10 @@ inline RunResult drive_pointer(Display *display, const std::string &display_name
 // the tool has returned; the driver reads nothing from it.
 class ReportedGrabs : public GrabReports {
 public:
-    ReportedGrabs(Display *display, int reports, int finished)
-        : step_atom_(step_marker_atom(display)), reports_(reports), finished_(finished)
+    // tool: the process that reports, when known, for what account() says
+    // of it.
+    ReportedGrabs(Display *display, int reports, int finished, pid_t tool = -1)
+        : step_atom_(step_marker_atom(display)), reports_(reports), finished_(finished), tool_(tool)
     {
     }
     bool wait_grab(Window *window, std::string *why) override
@@ -338,6 +357,12 @@ public:
         }
         return true;
     }
+    std::string account() override
+    {
+        return std::to_string(reports_read_) + " reports (" + std::to_string(grab_reports_) + " from the grab loop, " +
+               std::to_string(polls_) + " polls), last marker read " + std::to_string(marker_) + ", last report \"" +
+               last_report_ + "\"" + (done_ ? ", the tool has returned" : "") + tool_state();
+    }
 
 private:
     // Reads reports until ready() or the tool has returned; a bound on the
@@ -362,6 +387,21 @@ private:
         }
         return true;
     }
+    // The tool process's state letter as the kernel shows it (R running,
+    // S asleep, T stopped, Z ended, ...), or that it is gone.
+    std::string tool_state() const
+    {
+        if (tool_ <= 0)
+            return {};
+        std::ifstream stat("/proc/" + std::to_string(tool_) + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            return ", the tool process is gone";
+        const size_t paren = line.rfind(')');
+        return paren == std::string::npos || paren + 2 >= line.size()
+                   ? ", the tool process's state unknown"
+                   : ", the tool process in state " + line.substr(paren + 2, 1);
+    }
     void read_report()
     {
         char text[128];
@@ -369,6 +409,8 @@ private:
         if (n <= 0)
             return;
         text[n] = 0;
+        ++reports_read_;
+        last_report_ = text;
         std::istringstream in(text);
         std::string tag;
         int kind = -1;
@@ -377,6 +419,7 @@ private:
         if (!(in >> tag) || tag != "grab")
             return;
         in >> kind >> window >> type >> message >> datum;
+        ++grab_reports_;
         if (kind == 0) {
             grabbed_ = true;
             window_ = window;
@@ -389,9 +432,12 @@ private:
 
     Atom step_atom_;
     int reports_, finished_;
+    pid_t tool_;
     bool grabbed_ = false, done_ = false;
     Window window_ = 0;
     long marker_ = 0, polls_ = 0;
+    long reports_read_ = 0, grab_reports_ = 0;
+    std::string last_report_;
 };
 
 }  // namespace ardeno_test

@@ -267,6 +267,7 @@ public:
 
     void signal(int sig) { kill(pid_, sig); }
     int connection() const { return conn_; }
+    pid_t pid() const { return pid_; }
     int reports() const { return reports_; }
 
     // Waits for the server's report that it has been idle with every frame

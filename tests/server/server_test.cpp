@@ -1066,7 +1066,7 @@ TEST(DisplayServer, BoxPickAnswersInDataUnits)
     // beyond its bottom right one, which the grab keeps at its corners. The
     // server reports its grab and the events it reads; its answer on the
     // connection tells that the pick has ended.
-    ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection());
+    ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection(), s.pid());
     const auto drag = ardeno_test::run_pointer_steps(disp, reports, [&](Window grab) {
         int ox = 0, oy = 0;
         Window child;
@@ -1105,7 +1105,7 @@ TEST(DisplayServer, PickKeepsItsEventsWhenTheWindowIsResizedMeanwhile)
         ASSERT_NE(d, nullptr);
         ASSERT_EQ(ardeno_test::xdotool_on(disp, {"mousedown", "1"}).status, 0);
         ASSERT_TRUE(s.send(code, Fields().i(1)));
-        ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection());
+        ardeno_test::ReportedGrabs reports(d.get(), s.reports(), s.connection(), s.pid());
         const auto drag = ardeno_test::run_pointer_steps(disp, reports, [&](Window grab) {
             // The resize reaches the server before any step: the pick
             // still waits for the button held to be let go.
