@@ -37,8 +37,6 @@ struct Placed {
     Window answer = None;  // asked to change after the last move, not answered yet
 };
 inline std::map<Widget, Placed> placed;
-// Gives up the answer awaited for p's last move (its window destroyed).
-void drop_answer(Display *d, Placed &p);
 // The shells a manager has put in a frame at least once.
 inline std::vector<Widget> framed_before;
 
@@ -98,6 +96,21 @@ inline std::map<Widget, Under> under;
 // A window never mapped, asked to change after the requests the program
 // sent before: the manager answers once it has handled those.
 Window ask_answer(Widget shell);
+// Gives up an answer awaited (its window destroyed).
+inline void drop_answer(Display *d, Window &answer)
+{
+    if (answer != None)
+        XDestroyWindow(d, answer);
+    answer = None;
+}
+// After a move the program asks of a shell, the manager is asked to change
+// a window (ask_answer): its answer tells that the move has been handled,
+// and replaces that of a move asked before.
+inline void await_answer(Widget shell, Window &answer)
+{
+    drop_answer(XtDisplay(shell), answer);
+    answer = ask_answer(shell);
+}
 // Asks the manager, while a shell stands otherwise, to stack it as Under
 // says.
 void keep_under(Widget shell, bool answered = false);
@@ -245,9 +258,8 @@ inline ShownPlot shown_plot;
 // Gives up the answer awaited for a plot window's map.
 inline void forget_shown_plot(Display *d)
 {
-    if (shown_plot.probe != None)
-        XDestroyWindow(d, shown_plot.probe);
-    shown_plot = {};
+    drop_answer(d, shown_plot.probe);
+    shown_plot.plot = nullptr;
 }
 
 // The start-up rule (Ard_keep_bars_clear), run again as the frames of its

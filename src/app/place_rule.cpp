@@ -871,7 +871,7 @@ void Ard_place_shell(Widget shell)
     Dimension width = 0, height = 0;
     XtVaGetValues(shell, XtNwidth, &width, XtNheight, &height, nullptr);
     if (const auto it = placed.find(shell); it != placed.end())
-        drop_answer(XtDisplay(shell), it->second);
+        drop_answer(XtDisplay(shell), it->second.answer);
     placed[shell] = Placed{to, {asked.x, asked.y, width, height}, 0, true};
 }
 

@@ -86,7 +86,6 @@ void first_frame(Widget shell, const XReparentEvent &e)
 constexpr int kFitMoves = 4;
 
 void keep_in_area(Widget shell, bool step);
-void drop_fit_answer(Display *d, Fit &f);
 
 // Whether another (the user, a pager) has moved a shell's frame since the
 // program last placed the shell.
@@ -159,8 +158,8 @@ void under_askers(Widget shell)
     if (is_plot_window_shell(shell)) {
         stack_dialogs();
         if (shell == last_plot && !dialog_levels.empty()) {
-            forget_shown_plot(XtDisplay(shell));
-            shown_plot = {shell, ask_answer(shell)};
+            shown_plot.plot = shell;
+            await_answer(shell, shown_plot.probe);
         }
     }
     if (std::find(on_top.begin(), on_top.end(), shell) == on_top.end())
@@ -171,27 +170,13 @@ void under_askers(Widget shell)
 
 void map_again_when_let_go(Widget shell, const XReparentEvent &e);
 
-void drop_answer(Display *d, Placed &p)
+// The shell of `records` (placed, fits) whose last move window w answers;
+// null when none.
+template <class Records>
+Widget answered_by(const Records &records, Window w)
 {
-    if (p.answer != None)
-        XDestroyWindow(d, p.answer);
-    p.answer = None;
-}
-
-// After a move the program asks of a placed shell, the manager is asked
-// to change a window (ask_answer): its answer tells that the move has been
-// handled, and replaces that of a move asked before.
-void await_answer(Widget shell, Placed &p)
-{
-    drop_answer(XtDisplay(shell), p);
-    p.answer = ask_answer(shell);
-}
-
-// The placed shell whose last move window w answers; null when none.
-Widget answered_move(Window w)
-{
-    for (const auto &[shell, p] : placed)
-        if (p.answer == w)
+    for (const auto &[shell, r] : records)
+        if (r.answer == w)
             return shell;
     return nullptr;
 }
@@ -284,7 +269,7 @@ void follow_frame(Widget shell, XEvent *event)
                           static_cast<unsigned>(ask.height));
     else
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
-    await_answer(shell, p);
+    await_answer(shell, p.answer);
 }
 
 void watch_frame(Widget shell, XtPointer, XEvent *event, Boolean *)
@@ -367,25 +352,7 @@ void keep_in_area(Widget shell, bool step)
                           static_cast<unsigned>(ask.height));
     else
         XMoveWindow(d, XtWindow(shell), ask.x, ask.y);
-    drop_fit_answer(d, f);
-    f.answer = ask_answer(shell);
-}
-
-void drop_fit_answer(Display *d, Fit &f)
-{
-    if (f.answer != None)
-        XDestroyWindow(d, f.answer);
-    f.answer = None;
-}
-
-// The shell whose frame's last move into the work area window w answers;
-// null when none.
-Widget answered_fit(Window w)
-{
-    for (const auto &[shell, f] : fits)
-        if (f.answer == w)
-            return shell;
-    return nullptr;
+    await_answer(shell, f.answer);
 }
 
 // The structure events of a watched frame, and the properties of a shell
@@ -402,8 +369,8 @@ Boolean frame_dispatch(XEvent *event)
             stack_dialogs();
         } else if (Widget shell = awaiting_answer(event->xconfigure.window))
             keep_under(shell, true);
-        else if (Widget moved = answered_move(event->xconfigure.window)) {
-            drop_answer(event->xany.display, placed[moved]);
+        else if (Widget moved = answered_by(placed, event->xconfigure.window)) {
+            drop_answer(event->xany.display, placed[moved].answer);
             XEvent e{};
             e.type = ConfigureNotify;
             Boolean unused = False;
@@ -412,10 +379,10 @@ Boolean frame_dispatch(XEvent *event)
             // area from now on, as at the next event of an unwatched one.
             if (const auto it = placed.find(moved); it != placed.end() && !it->second.watching)
                 keep_in_area(moved, false);
-        } else if (Widget fitted = answered_fit(event->xconfigure.window)) {
+        } else if (Widget fitted = answered_by(fits, event->xconfigure.window)) {
             // The manager has handled the moves asked into the work area:
             // the frame stands where they put it.
-            drop_fit_answer(event->xany.display, fits[fitted]);
+            drop_answer(event->xany.display, fits[fitted].answer);
             keep_in_area(fitted, false);
         } else if (Widget shell = shell_of_frame(event->xconfigure.window)) {
             Boolean unused = False;
@@ -453,10 +420,10 @@ void forget_map_watch(Widget shell);
 void forget_shell(Widget shell, XtPointer, XtPointer)
 {
     if (const auto it = placed.find(shell); it != placed.end())
-        drop_answer(XtDisplay(shell), it->second);
+        drop_answer(XtDisplay(shell), it->second.answer);
     placed.erase(shell);
     if (const auto it = fits.find(shell); it != fits.end())
-        drop_fit_answer(XtDisplay(shell), it->second);
+        drop_answer(XtDisplay(shell), it->second.answer);
     fits.erase(shell);
     own_extents.erase(shell);
     std::erase(on_top, shell);
@@ -514,7 +481,7 @@ void move_frame(Widget shell, const ShellBox &frame)
         it->second.asked.y = asked.y;
         it->second.moves = 0;
         it->second.watching = true;
-        await_answer(shell, it->second);
+        await_answer(shell, it->second.answer);
     }
 }
 
