@@ -152,11 +152,27 @@ seed_costs() {
   mkdir -p "$(dirname "$record")" && cp "$root/tests/ctest_costs.txt" "$record"
 }
 
+# A test that runs into its time-out is ended by CTest without a word of
+# where it waited: scripts/hang_watch.sh writes the stacks of a test still
+# running after 240 s (the time-out is 300 s), and of the programs it
+# started, to a file shown after each ctest.
+hangs="$build/hangs.txt"
+: >"$hangs"
+bash "$root/scripts/hang_watch.sh" $$ "${ARDENO_HANG_AFTER:-240}" "$hangs" </dev/null &
+pids+=("$!")
+show_hangs() {
+  if [ -s "$hangs" ]; then
+    cat "$hangs"
+    : >"$hangs"
+  fi
+}
+
 status=0
 stage "sanitizer ctest"
 seed_costs "$build"
 (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 600 2>&1 | bash "$root/scripts/symbolize_frames.sh") ||
   status=1
+show_hangs
 stage "plain display build, the rest"
 wait_behind "plain display build"
 stage "plain display ctest"
@@ -168,6 +184,7 @@ seed_costs "$plain"
 # time where two at a time took 60 s), and nothing else needs the cores
 # now but what is left of the fuzz build.
 (cd "$plain" && ctest --output-on-failure -j "$((2 * jobs))" --timeout 600 -L display) || status=1
+show_hangs
 
 if [ "$fuzz" = 1 ]; then
   stage "fuzz build, the rest"

@@ -292,6 +292,54 @@ TEST(ReportFilter, NamesTheFramesOfAReportAndPassesTheRest)
 
 #endif
 
+// scripts/hang_watch.sh reports a test that ctest has run past the bound
+// with the stacks of it and of what it started, once, and says nothing of
+// a test that ends in time. A script named ctest stands in for ctest; its
+// test opens a FIFO and waits there for a writer, as a hung test waits on
+// an event that never comes.
+TEST(HangWatch, ReportsATestPastTheBoundWithItsStacksAndNoOther)
+{
+    struct Case {
+        const char *what;
+        int after;       // the watcher's bound in seconds
+        bool reported;
+    } cases[] = {
+        {"a test past the bound", 0, true},
+        {"a test that ends within it", 3600, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        write_file(dir.file("ctest"), "#!/bin/bash\nhead -c1 \"$1\" >/dev/null &\nwait\n");
+        ASSERT_EQ(chmod(dir.file("ctest").c_str(), 0755), 0);
+        // A report in a FIFO: reading it waits for the watcher to write it.
+        // Without one, the test is let go at once and the report must stay
+        // empty once the watcher has ended with its ctest.
+        const std::string script = std::string("set -e; mkfifo gate; ") +
+                                   (c.reported ? "mkfifo report; " : ": >report; ") +
+                                   "./ctest gate & ct=$!; "
+                                   "ARDENO_HANG_POLL=0.1 bash \"$WATCH\" $ct " + std::to_string(c.after) +
+                                   " report & w=$!; " + (c.reported ? "cat report >got; " : "") +
+                                   "exec 4>gate; exec 4>&-; wait $ct; wait $w; cat " +
+                                   (c.reported ? "got" : "report");
+        RunOptions opt;
+        opt.cwd = dir.path();
+        opt.env["WATCH"] = source_path("scripts/hang_watch.sh");
+        const RunResult r = run({"bash", "-c", script}, opt);
+        ASSERT_EQ(r.status, 0) << r.err;
+        if (!c.reported) {
+            EXPECT_EQ(r.out, "");
+            continue;
+        }
+        EXPECT_NE(r.out.find("hang: a test has run "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("head -c1 gate"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(", state S, kernel wait "), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\n    #0 "), std::string::npos) << "no stack: " << r.out;
+        EXPECT_EQ(r.out.find("hang: a test", 1), std::string::npos) << "reported twice: " << r.out;
+        EXPECT_NE(r.out.find("hang: end of the stacks of process "), std::string::npos) << r.out;
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime calls this hook after each allocation; a test holds
 // a thread inside one with it.
