@@ -14,8 +14,22 @@ root_pid=$1 after=$2 report=$3
 poll="${ARDENO_HANG_POLL:-5}"
 declare -A reported=()
 
-# `tree` prints "PID PPID SECONDS-RUNNING COMMAND" for every process.
-tree() { ps -e -o pid=,ppid=,etimes=,comm= 2>/dev/null; }
+stacks="$(dirname "$0")/stacks.sh"
+
+# `tree` prints "PID PPID SECONDS-RUNNING COMMAND" for every process. The
+# seconds are counted here from /proc: ps's count, made from two clocks,
+# comes out as a huge number for a process started a moment before.
+tree() {
+  # The command, in parentheses, may hold spaces: the fields are counted
+  # after its last closing parenthesis (state, parent, ..., the start 20th).
+  cat /proc/[0-9]*/stat 2>/dev/null |
+    awk -v t="$(getconf CLK_TCK)" -v now="$(cut -d' ' -f1 /proc/uptime)" '{
+      o = index($0, " ("); c = length($0)
+      while (c > o && substr($0, c, 1) != ")") c--
+      split(substr($0, c + 2), f, " ")
+      s = int(now - f[20] / t); if (s < 0) s = 0
+      print substr($0, 1, o - 1), f[2], s, substr($0, o + 2, c - o - 2) }'
+}
 
 # `below PID` prints PID and every process that descends from it, from the
 # table of `tree` on standard input.
@@ -23,20 +37,6 @@ below() {
   awk -v top="$1" '{ parent[$1] = $2; pids[NR] = $1 }
     END { for (i = 1; i <= NR; i++) { p = pids[i]; q = p
             while (q != "" && q != 0 && q != 1) { if (q == top) { print p; break } q = parent[q] } } }'
-}
-
-describe() {
-  local pid=$1 state wchan
-  [ -r "/proc/$pid/stat" ] || return 0
-  # Field 3 of stat, past the command's parenthesis (which may hold spaces).
-  state=$(sed 's/^.*) //' "/proc/$pid/stat" | cut -d' ' -f1)
-  wchan=$(cat "/proc/$pid/wchan" 2>/dev/null)
-  echo "--- process $pid, state $state, kernel wait ${wchan:-none}"
-  echo "    $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-  if command -v gdb >/dev/null; then
-    timeout 30 gdb -nx -batch -p "$pid" -ex 'set pagination off' -ex 'thread apply all bt 40' \
-      2>/dev/null | grep -E '^(Thread|#)' | sed 's/^/    /'
-  fi
 }
 
 while kill -0 "$root_pid" 2>/dev/null; do
@@ -48,7 +48,7 @@ while kill -0 "$root_pid" 2>/dev/null; do
       reported[$pid]=1
       {
         echo "hang: a test has run ${secs} s: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
-        for p in $(below "$pid" <<<"$table"); do describe "$p"; done
+        bash "$stacks" $(below "$pid" <<<"$table")
         echo "hang: end of the stacks of process $pid"
       } >>"$report"
     done <<<"$table"

@@ -349,6 +349,16 @@ std::string program_path() { return ARDENO_PROGRAM; }
 std::string server_path() { return ARDENO_OB_PROGRAM; }
 std::string source_path(const std::string &relative) { return std::string(ARDENO_SOURCE_DIR) + "/" + relative; }
 
+std::string stacks_of(const std::vector<int> &pids)
+{
+    std::vector<std::string> argv{"bash", source_path("scripts/stacks.sh")};
+    for (int pid : pids)
+        if (pid > 0)
+            argv.push_back(std::to_string(pid));
+    const RunResult r = run(argv);
+    return r.out + r.err;
+}
+
 bool wait_for_file(const std::string &path, const std::function<bool()> &done, int timeout_seconds)
 {
     const size_t slash = path.rfind('/');

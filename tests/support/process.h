@@ -133,6 +133,11 @@ struct ChildRun {
 };
 ChildRun run_in_child(const std::function<std::string()> &body, bool unprivileged, unsigned deadline_seconds = 20);
 
+// Where the processes are, for a message that says where a program a test
+// waited on was: for each, its state and kernel wait, its command line and
+// the stacks of its threads (scripts/stacks.sh).
+std::string stacks_of(const std::vector<int> &pids);
+
 // Paths of the built programs and of the source tree.
 std::string program_path();      // Ardeno
 std::string server_path();       // Ardeno_ob

@@ -3,6 +3,7 @@
 #include "support/window_manager.h"
 
 #include "support/foreign_windows.h"
+#include "support/process.h"
 #include "test_paths.h"
 
 #include <X11/Xatom.h>
@@ -471,6 +472,8 @@ bool ManagedScreen::await_first_frame()
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, wm_, 0));
     const Window frame = framed_probe(d, ended);
     const bool framed = frame != 0;
+    // Where the manager and the server were, before the manager is ended.
+    const std::string where = framed ? "" : stacks_of({wm_, xvfb_.pid});
     // The manager's own windows (its panels, and what it shows or hides
     // there as it likes) are told by the number of the frame it made.
     const XID mask = reinterpret_cast<_XPrivDisplay>(d)->private4;
@@ -480,7 +483,7 @@ bool ManagedScreen::await_first_frame()
         close(ended);
     XCloseDisplay(d);
     if (!framed)
-        return fail(wm + " did not manage " + xvfb_.name);
+        return fail(wm + " did not manage " + xvfb_.name + "; " + wm + " and Xvfb were:\n" + where);
     return true;
 }
 
