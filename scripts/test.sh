@@ -154,8 +154,9 @@ seed_costs() {
 
 # A test that runs into its time-out is ended by CTest without a word of
 # where it waited: scripts/hang_watch.sh writes the stacks of a test still
-# running after 240 s (the time-out is 300 s), and of the programs it
-# started, to a file shown after each ctest.
+# running after 240 s (the time-out is 300 s; ARDENO_HANG_AFTER sets
+# another), and of the programs it started, to a file shown after each
+# ctest.
 hangs="$build/hangs.txt"
 : >"$hangs"
 bash "$root/scripts/hang_watch.sh" $$ "${ARDENO_HANG_AFTER:-240}" "$hangs" </dev/null &
