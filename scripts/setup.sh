@@ -6,8 +6,8 @@
 #                           and ghostscript, which turns the demo's
 #                           PostScript into a picture (scripts/demo.sh)
 #   scripts/setup.sh test   that, and what the tests need: the test
-#                           frameworks and tools (gdb and ps for the stacks
-#                           of a test that hangs), the Xvfb servers and their
+#                           frameworks and tools (gdb for the stacks of a
+#                           test that hangs), the Xvfb servers and their
 #                           fonts, clang for the fuzz targets, lld for
 #                           the test builds' links, gfortran for
 #                           the client examples; it also generates the
@@ -52,7 +52,6 @@ TEST_PACKAGES=(
   xfonts-100dpi
   xdotool
   gdb
-  procps
   locales
   python3-pil
   twm

@@ -14,7 +14,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <poll.h>
@@ -393,14 +392,8 @@ private:
     {
         if (tool_ <= 0)
             return {};
-        std::ifstream stat("/proc/" + std::to_string(tool_) + "/stat");
-        std::string line;
-        if (!std::getline(stat, line))
-            return ", the tool process is gone";
-        const size_t paren = line.rfind(')');
-        return paren == std::string::npos || paren + 2 >= line.size()
-                   ? ", the tool process's state unknown"
-                   : ", the tool process in state " + line.substr(paren + 2, 1);
+        const ProcessState p = process_state(tool_);
+        return p.state ? ", the tool process in state " + std::string(1, p.state) : ", the tool process is gone";
     }
     void read_report()
     {
