@@ -101,13 +101,7 @@ TEST(WorkArea, FramesArePlacedInsideIt)
 // An Xvfb of the test's own, stopped when the object goes.
 struct OwnScreen {
     XvfbProcess x = launch_xvfb("1024x768x24");
-    ~OwnScreen()
-    {
-        if (x.pid > 0) {
-            kill(x.pid, SIGTERM);
-            waitpid(x.pid, nullptr, 0);
-        }
-    }
+    ~OwnScreen() { stop_xvfb(x.pid, x.name); }
 };
 
 bool inside(const ShellBox &b, const ShellBox &area)

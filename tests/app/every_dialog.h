@@ -86,13 +86,7 @@ inline std::string small_screen()
     struct Own {
         XvfbProcess p;
         bool tried = false;
-        ~Own()
-        {
-            if (p.pid > 0) {
-                kill(p.pid, SIGTERM);
-                waitpid(p.pid, nullptr, 0);
-            }
-        }
+        ~Own() { stop_xvfb(p.pid, p.name); }
     };
     static Own own;
     if (!own.tried) {

@@ -230,13 +230,7 @@ public:
         if (!number.empty())
             name_ = ":" + number;
     }
-    ~PrivateXvfb()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
+    ~PrivateXvfb() { ardeno_test::stop_xvfb(pid_, name_); }
     const std::string &name() const { return name_; }
 
 private:

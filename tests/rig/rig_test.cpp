@@ -14,13 +14,17 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <link.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -432,6 +436,86 @@ TEST(Xvfb, DisplaysOfBothDepths)
         EXPECT_EQ(v->c_class, c.visual_class);
         XCloseDisplay(d);
     }
+}
+
+// An Xvfb that takes its SIGTERM just before it goes to sleep waiting for
+// its clients (after its last look at the signal's flag) sleeps on; the
+// test rig's stop still ends it, of itself and at once. gdb holds the
+// server at the entry of that sleep (epoll_wait) until the stop's signal
+// is pending, then lets it go: the server takes the signal there, before
+// it sleeps.
+TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
+{
+    if (run({"sh", "-c", "command -v gdb"}).status != 0)
+        ARDENO_MISSING("gdb");
+    const XvfbProcess x = launch_xvfb("640x480x24");
+    ASSERT_GT(x.pid, 0) << "no Xvfb";
+    TempDir dir;
+    const std::string pid = std::to_string(x.pid);
+    const std::string wait_for_signal =
+        "for i in $(seq 2000); do s=$(sed -n \"s/^ShdPnd:[[:space:]]*//p\" /proc/" + pid +
+        "/status); (( 0x$s & 1 << 14 )) && exit 0; sleep 0.005; done; exit 1";
+    const std::vector<std::string> gdb = {
+        "gdb", "-nx", "-batch", "-p", pid, "-ex", "break epoll_wait", "-ex", "shell echo armed", "-ex", "continue",
+        "-ex", "delete", "-ex", "shell echo held", "-ex", "shell bash -c '" + wait_for_signal + "'", "-ex", "detach"};
+    int out[2];
+    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+    const std::string log = dir.file("gdb.log");
+    const pid_t g = fork();
+    if (g == 0) {
+        dup2(out[1], 1);
+        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(err, 2);
+        std::vector<char *> argv;
+        for (const std::string &a : gdb)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp("gdb", argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    ASSERT_GT(g, 0);
+    // The lines gdb's shell writes, one by one; "" once gdb has ended or a
+    // minute has gone by without one.
+    std::string said;
+    const auto next_line = [&]() -> std::string {
+        for (;;) {
+            if (const size_t nl = said.find('\n'); nl != std::string::npos) {
+                const std::string line = said.substr(0, nl);
+                said.erase(0, nl + 1);
+                if (line == "armed" || line == "held")
+                    return line;
+                continue;
+            }
+            pollfd p{out[0], POLLIN, 0};
+            if (poll(&p, 1, 60000) <= 0)
+                return "";
+            char buf[512];
+            const ssize_t n = read(out[0], buf, sizeof buf);
+            if (n <= 0)
+                return "";
+            said.append(buf, static_cast<size_t>(n));
+        }
+    };
+    const auto gdb_said = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(next_line(), "armed") << gdb_said();
+    // The server sleeps for its clients: SIGALRM, its scheduler's tick,
+    // brings it back to the sleep's entry, where gdb holds it. (A client's
+    // connection would do so too, but then its end would wake the server
+    // once more.)
+    kill(x.pid, SIGALRM);
+    const std::string held = next_line();
+    EXPECT_EQ(held, "held") << gdb_said();
+    const bool own = stop_xvfb(x.pid, x.name);
+    close(out[0]);
+    int status = 0;
+    waitpid(g, &status, 0);
+    ASSERT_EQ(held, "held");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gdb_said();
+    EXPECT_TRUE(own) << "the server slept through the stop's signal and was killed half a minute later";
 }
 
 // Errors of the windows another client destroys or unmaps are ignored on a

@@ -505,12 +505,13 @@ void ManagedScreen::stop()
             *fd = -1;
         }
     // A manager is killed outright: fluxbox may sleep through a SIGTERM.
-    for (pid_t *p : {&wm_, &xvfb_.pid})
-        if (*p > 0) {
-            kill(*p, p == &wm_ ? SIGKILL : SIGTERM);
-            waitpid(*p, nullptr, 0);
-            *p = -1;
-        }
+    if (wm_ > 0) {
+        kill(wm_, SIGKILL);
+        waitpid(wm_, nullptr, 0);
+        wm_ = -1;
+    }
+    stop_xvfb(xvfb_.pid, xvfb_.name);
+    xvfb_.pid = -1;
 }
 
 std::string ManagedScreen::left_over() const

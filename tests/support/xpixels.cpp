@@ -114,10 +114,7 @@ PrivateXvfb::PrivateXvfb(const std::string &font_path, int depth)
 
 PrivateXvfb::~PrivateXvfb()
 {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    ardeno_test::stop_xvfb(pid_, name_);
 }
 
 }  // namespace xtest

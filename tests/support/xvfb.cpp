@@ -1,13 +1,18 @@
 // Finds or starts the Xvfb servers used by display tests.
 #include "support/xvfb.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <cstdlib>
 #include <map>
 #include <poll.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,10 +28,8 @@ struct OwnXvfb {
     pid_t owner = getpid();
     ~OwnXvfb()
     {
-        if (pid > 0 && owner == getpid()) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
+        if (pid > 0 && owner == getpid())
+            stop_xvfb(pid, name);
     }
 };
 
@@ -91,11 +94,58 @@ XvfbProcess launch_xvfb(const std::string &screen, const std::vector<std::string
     }
     close(ready[0]);
     if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+        stop_xvfb(pid, "");
         return {};
     }
     return {pid, ":" + number};
+}
+
+int connect_to_xvfb(const std::string &name)
+{
+    if (name.size() < 2 || name[0] != ':' || name.find_first_not_of("0123456789", 1) != std::string::npos)
+        return -1;
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    const std::string path = "/tmp/.X11-unix/X" + name.substr(1);
+    std::memcpy(at.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    int r;
+    while ((r = connect(fd, reinterpret_cast<const sockaddr *>(&at), sizeof at)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool stop_xvfb(pid_t pid, const std::string &name)
+{
+    if (pid <= 0)
+        return true;
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    kill(pid, SIGTERM);
+    if (const int fd = connect_to_xvfb(name); fd >= 0)
+        close(fd);
+    bool own = true;
+    if (ended >= 0) {
+        pollfd p{ended, POLLIN, 0};
+        int r;
+        while ((r = poll(&p, 1, 30000)) < 0 && errno == EINTR) {
+        }
+        close(ended);
+        if (r == 0) {
+            std::fprintf(stderr, "Xvfb %s (process %d) had not ended 30 s after SIGTERM: killed\n",
+                         name.empty() ? "(no display)" : name.c_str(), static_cast<int>(pid));
+            kill(pid, SIGKILL);
+            own = false;
+        }
+    }
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    return own;
 }
 
 std::string xvfb_display(int depth)

@@ -27,6 +27,19 @@ struct XvfbProcess {
 // connections. Each server runs with -noreset: a connection made while the
 // last client leaves is not refused by a server reset.
 XvfbProcess launch_xvfb(const std::string &screen, const std::vector<std::string> &extra = {});
+// Ends an Xvfb this program started (its display `name`, ":N", or "" when
+// it never said one) and waits until it has ended. The server notes a
+// SIGTERM in a flag that it reads before it sleeps waiting for its
+// clients: one that takes the signal after that look and before its
+// sleep sleeps on until a client comes (ten minutes, its screen saver's
+// time, on an idle screen). So a connection follows the signal, which
+// wakes the server, and it ends. One still there half a minute later is
+// killed, and said so on standard error. True when the server ended of
+// itself (none to end counts so too).
+bool stop_xvfb(pid_t pid, const std::string &name);
+// A connection to the local socket of display ":N" (its descriptor, -1
+// when none could be made); the server wakes to take it.
+int connect_to_xvfb(const std::string &name);
 
 // The display name for the given depth (24, 16 or 8), or "" when no X
 // server can be had (Xvfb not installed). Depth 16 only from ARDENO_XVFB16.
