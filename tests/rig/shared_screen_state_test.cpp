@@ -78,3 +78,38 @@ TEST(SharedScreenState, WhatACaseLeavesIsFoundAndAClientsWindowsAreEnded)
         EXPECT_EQ(screen.left_over(), "") << c.what;
     }
 }
+
+// The wait for a manager to settle looks again after each change of a root
+// window's property. A change that comes while it looks (its round trips
+// read the event in with their answers) is looked at at once, not after a
+// silence of the connection: here another client changes a property and
+// the look makes a round trip after it, so the event is already read in
+// when the look says "not yet".
+TEST(SharedScreenState, AChangeThatComesWhileTheWaitLooksIsLookedAtAtOnce)
+{
+    ARDENO_NEED_PRIVATE_DISPLAY(name, 24);
+    Display *d = XOpenDisplay(name.c_str());
+    Display *other = XOpenDisplay(name.c_str());
+    ASSERT_TRUE(d && other);
+    const Window root = DefaultRootWindow(other);
+    const Atom mark = XInternAtom(other, "ARDENO_TEST_SETTLE_MARK", False);
+    int looks = 0;
+    const bool settled = until_root_settles(
+        d,
+        [&] {
+            if (++looks > 1)
+                return true;
+            const long value = 1;
+            XChangeProperty(other, root, mark, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char *>(&value), 1);
+            XSync(other, False);
+            XSync(d, False);
+            return false;
+        },
+        10000);
+    EXPECT_TRUE(settled) << "the change read in while looking was waited for again";
+    EXPECT_EQ(looks, 2);
+    XDeleteProperty(other, root, mark);
+    XCloseDisplay(other);
+    XCloseDisplay(d);
+}

@@ -293,27 +293,17 @@ std::string settled_after_start(Display *d, WindowManager manager, XID manager_b
 {
     if (manager == WindowManager::Twm)
         return "";
-    const Window root = DefaultRootWindow(d);
-    XSelectInput(d, root, PropertyChangeMask);
     const bool panel = manager == WindowManager::Fluxbox;
-    for (;;) {
-        XSync(d, False);
-        XEvent e;
-        while (XCheckTypedWindowEvent(d, root, PropertyNotify, &e)) {
-        }
-        const std::vector<unsigned long> area = root_values(d, "_NET_WORKAREA", XA_CARDINAL),
-                                         clients = listed_clients(d);
+    std::vector<unsigned long> area, clients;
+    const bool settled = until_root_settles(d, [&] {
+        area = root_values(d, "_NET_WORKAREA", XA_CARDINAL);
+        clients = listed_clients(d);
         const bool others = std::any_of(clients.begin(), clients.end(),
                                         [&](unsigned long w) { return (w & ~id_mask) != manager_base; });
-        if (!others && (!panel || (area.size() >= 4 &&
-                                   area[3] < static_cast<unsigned long>(DisplayHeight(d, DefaultScreen(d))))))
-            break;
-        pollfd fd{ConnectionNumber(d), POLLIN, 0};
-        if (poll(&fd, 1, 60000) <= 0 || (fd.revents & (POLLERR | POLLHUP)))
-            return "work area " + numbers(area) + ", clients " + numbers(clients);
-    }
-    XSelectInput(d, root, NoEventMask);
-    return "";
+        return !others && (!panel || (area.size() >= 4 &&
+                                      area[3] < static_cast<unsigned long>(DisplayHeight(d, DefaultScreen(d)))));
+    });
+    return settled ? "" : "work area " + numbers(area) + ", clients " + numbers(clients);
 }
 
 }  // namespace
@@ -634,6 +624,31 @@ bool window_manager_round_trip(Display *d)
     while (XCheckWindowEvent(d, probe, StructureNotifyMask, &e)) {
     }
     return answered;
+}
+
+bool until_root_settles(Display *d, const std::function<bool()> &settled, int bound_ms)
+{
+    const Window root = DefaultRootWindow(d);
+    XSelectInput(d, root, PropertyChangeMask);
+    bool done = false;
+    for (;;) {
+        XSync(d, False);
+        XEvent e;
+        while (XCheckTypedWindowEvent(d, root, PropertyNotify, &e)) {
+        }
+        if ((done = settled()))
+            break;
+        // A change read in with the answers settled() waited for is in the
+        // queue, no longer on the connection: the connection would stay
+        // silent.
+        if (XCheckTypedWindowEvent(d, root, PropertyNotify, &e))
+            continue;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        if (poll(&fd, 1, bound_ms) <= 0 || (fd.revents & (POLLERR | POLLHUP)))
+            break;
+    }
+    XSelectInput(d, root, NoEventMask);
+    return done;
 }
 
 std::vector<Window> child_windows(Display *d, Window w)

@@ -19,6 +19,7 @@
 
 #include <X11/Xlib.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <sys/types.h>
@@ -157,6 +158,13 @@ bool window_manager_round_trip(Display *d);
 
 // The windows just under w, bottom first.
 std::vector<Window> child_windows(Display *d, Window w);
+
+// Until settled() holds, asked again after each change of a property of
+// the root window; false when no change comes for bound_ms (a bound for a
+// manager that never settles, not a wait). settled() may make round trips
+// to the server: a change that comes meanwhile is read in with their
+// answers, and settled() is asked again at once.
+bool until_root_settles(Display *d, const std::function<bool()> &settled, int bound_ms = 60000);
 
 // The state the manager gave a window (WM_STATE); -1 for none.
 long wm_state(Display *d, Window w);
