@@ -7,7 +7,8 @@
 #                           PostScript into a picture (scripts/demo.sh)
 #   scripts/setup.sh test   that, and what the tests need: the test
 #                           frameworks and tools (gdb for the stacks of a
-#                           test that hangs), the Xvfb servers and their
+#                           test that hangs, and to hold an Xvfb in a
+#                           test of the rig), the Xvfb servers and their
 #                           fonts, clang for the fuzz targets, lld for
 #                           the test builds' links, gfortran for
 #                           the client examples; it also generates the
