@@ -477,7 +477,7 @@ TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
     ASSERT_GT(g, 0);
     // The lines gdb's shell writes, one by one; "" once gdb has ended or a
     // minute has gone by without one.
-    std::string said;
+    std::string said, printed;
     const auto next_line = [&]() -> std::string {
         for (;;) {
             if (const size_t nl = said.find('\n'); nl != std::string::npos) {
@@ -485,6 +485,7 @@ TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
                 said.erase(0, nl + 1);
                 if (line == "armed" || line == "held")
                     return line;
+                printed += line + "\n";
                 continue;
             }
             pollfd p{out[0], POLLIN, 0};
@@ -499,7 +500,7 @@ TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
     };
     const auto gdb_said = [&] {
         std::ifstream in(log);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return printed + std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_EQ(next_line(), "armed") << gdb_said();
     // The server sleeps for its clients: SIGALRM, its scheduler's tick,
@@ -510,12 +511,16 @@ TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
     const std::string held = next_line();
     EXPECT_EQ(held, "held") << gdb_said();
     const bool own = stop_xvfb(x.pid, x.name);
+    // The rest of what gdb prints, until it ends.
+    while (!next_line().empty()) {
+    }
     close(out[0]);
     int status = 0;
     waitpid(g, &status, 0);
     ASSERT_EQ(held, "held");
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << gdb_said();
-    EXPECT_TRUE(own) << "the server slept through the stop's signal and was killed half a minute later";
+    EXPECT_TRUE(own) << "the server slept through the stop's signal and was killed half a minute later; gdb said:\n"
+                     << gdb_said();
 }
 
 // Errors of the windows another client destroys or unmaps are ignored on a

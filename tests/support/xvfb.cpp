@@ -1,7 +1,10 @@
 // Finds or starts the Xvfb servers used by display tests.
 #include "support/xvfb.h"
 
+#include "support/process.h"
+
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -104,21 +107,26 @@ int connect_to_xvfb(const std::string &name)
 {
     if (name.size() < 2 || name[0] != ':' || name.find_first_not_of("0123456789", 1) != std::string::npos)
         return -1;
-    sockaddr_un at{};
-    at.sun_family = AF_UNIX;
     const std::string path = "/tmp/.X11-unix/X" + name.substr(1);
-    std::memcpy(at.sun_path, path.c_str(), path.size() + 1);
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
-    int r;
-    while ((r = connect(fd, reinterpret_cast<const sockaddr *>(&at), sizeof at)) != 0 && errno == EINTR) {
-    }
-    if (r != 0) {
+    // The server's abstract socket (which Xlib takes first), then the one
+    // in the file system.
+    for (const bool abstract : {true, false}) {
+        sockaddr_un at{};
+        at.sun_family = AF_UNIX;
+        std::memcpy(at.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+        const socklen_t size =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        int r;
+        while ((r = connect(fd, reinterpret_cast<const sockaddr *>(&at), size)) != 0 && errno == EINTR) {
+        }
+        if (r == 0)
+            return fd;
         close(fd);
-        return -1;
     }
-    return fd;
+    return -1;
 }
 
 bool stop_xvfb(pid_t pid, const std::string &name)
@@ -137,8 +145,9 @@ bool stop_xvfb(pid_t pid, const std::string &name)
         }
         close(ended);
         if (r == 0) {
-            std::fprintf(stderr, "Xvfb %s (process %d) had not ended 30 s after SIGTERM: killed\n",
-                         name.empty() ? "(no display)" : name.c_str(), static_cast<int>(pid));
+            const std::string where = stacks_of({pid});
+            std::fprintf(stderr, "Xvfb %s (process %d) had not ended 30 s after SIGTERM: killed; it was:\n%s",
+                         name.empty() ? "(no display)" : name.c_str(), static_cast<int>(pid), where.c_str());
             kill(pid, SIGKILL);
             own = false;
         }
