@@ -438,12 +438,12 @@ TEST(Xvfb, DisplaysOfBothDepths)
     }
 }
 
-// An Xvfb that takes its SIGTERM just before it goes to sleep waiting for
-// its clients (after its last look at the signal's flag) sleeps on; the
-// test rig's stop still ends it, of itself and at once. gdb holds the
-// server at the entry of that sleep (epoll_wait) until the stop's signal
-// is pending, then lets it go: the server takes the signal there, before
-// it sleeps.
+// An Xvfb that takes its SIGTERM just before its wait for its clients
+// (after its last look at the signal's flag) waits on; the test rig's stop
+// still ends it, of itself and at once. gdb keeps the server at the entry
+// of that wait (epoll_wait), turning there on a jump to itself, until the
+// stop's signal comes, then lets it go with the signal: the server takes
+// it there, before it waits.
 TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
 {
     if (run({"sh", "-c", "command -v gdb"}).status != 0)
@@ -451,13 +451,14 @@ TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
     const XvfbProcess x = launch_xvfb("640x480x24");
     ASSERT_GT(x.pid, 0) << "no Xvfb";
     TempDir dir;
-    const std::string pid = std::to_string(x.pid);
-    const std::string wait_for_signal =
-        "for i in $(seq 2000); do s=$(sed -n \"s/^ShdPnd:[[:space:]]*//p\" /proc/" + pid +
-        "/status); (( 0x$s & 1 << 14 )) && exit 0; sleep 0.005; done; exit 1";
+    // At the entry, its first two bytes become "jmp ." (eb fe) until the
+    // signal stops the server for gdb (SIGTERM: stop, print, pass); they are
+    // put back, and gdb detaches passing the signal on.
     const std::vector<std::string> gdb = {
-        "gdb", "-nx", "-batch", "-p", pid, "-ex", "break epoll_wait", "-ex", "shell echo armed", "-ex", "continue",
-        "-ex", "delete", "-ex", "shell echo held", "-ex", "shell bash -c '" + wait_for_signal + "'", "-ex", "detach"};
+        "gdb", "-nx", "-batch", "-p", std::to_string(x.pid), "-ex", "break epoll_wait", "-ex", "shell echo armed",
+        "-ex", "continue", "-ex", "delete", "-ex", "set $kept = *(unsigned short *)$pc",
+        "-ex", "set *(unsigned short *)$pc = 0xfeeb", "-ex", "shell echo held", "-ex", "continue",
+        "-ex", "set *(unsigned short *)$pc = $kept", "-ex", "detach"};
     int out[2];
     ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
     const std::string log = dir.file("gdb.log");
@@ -503,8 +504,8 @@ TEST(XvfbStop, EndsAServerThatTookTheSignalJustBeforeItsSleep)
         return printed + std::string(std::istreambuf_iterator<char>(in), {});
     };
     EXPECT_EQ(next_line(), "armed") << gdb_said();
-    // The server sleeps for its clients: SIGALRM, its scheduler's tick,
-    // brings it back to the sleep's entry, where gdb holds it. (A client's
+    // The server waits for its clients: SIGALRM, its scheduler's tick,
+    // brings it back to the wait's entry, where gdb keeps it. (A client's
     // connection would do so too, but then its end would wake the server
     // once more.)
     kill(x.pid, SIGALRM);

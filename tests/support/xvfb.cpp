@@ -103,6 +103,10 @@ XvfbProcess launch_xvfb(const std::string &screen, const std::vector<std::string
     return {pid, ":" + number};
 }
 
+namespace {
+
+// A connection to the local socket of display ":N" (its descriptor, -1
+// when none could be made); the server wakes to take it.
 int connect_to_xvfb(const std::string &name)
 {
     if (name.size() < 2 || name[0] != ':' || name.find_first_not_of("0123456789", 1) != std::string::npos)
@@ -128,6 +132,8 @@ int connect_to_xvfb(const std::string &name)
     }
     return -1;
 }
+
+}  // namespace
 
 bool stop_xvfb(pid_t pid, const std::string &name)
 {

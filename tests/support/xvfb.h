@@ -37,9 +37,6 @@ XvfbProcess launch_xvfb(const std::string &screen, const std::vector<std::string
 // killed, and said so on standard error. True when the server ended of
 // itself (none to end counts so too).
 bool stop_xvfb(pid_t pid, const std::string &name);
-// A connection to the local socket of display ":N" (its descriptor, -1
-// when none could be made); the server wakes to take it.
-int connect_to_xvfb(const std::string &name);
 
 // The display name for the given depth (24, 16 or 8), or "" when no X
 // server can be had (Xvfb not installed). Depth 16 only from ARDENO_XVFB16.
