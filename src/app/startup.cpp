@@ -34,6 +34,7 @@
 #include "draw/redraw.h"
 #include "draw/setters.h"
 #include "draw/windows.h"
+#include "xdevice/driver_report.h"
 #include "xdevice/xfonts.h"
 #include "print/paper.h"
 #include "print/ps_device.h"
@@ -93,6 +94,26 @@ void size_shell()
                   DisplayHeight(display, screen), nullptr);
 }
 
+XtInputId waiting_reports_input = 0;
+
+void send_waiting_reports(XtPointer, int *, XtInputId *)
+{
+    Ard_send_waiting_reports();
+    if (Ard_report_waiting_fd() < 0 && waiting_reports_input) {
+        XtRemoveInput(waiting_reports_input);
+        waiting_reports_input = 0;
+    }
+}
+
+// Watches the report socket for room while reports wait.
+void watch_waiting_reports()
+{
+    const int fd = Ard_report_waiting_fd();
+    if (fd >= 0 && !waiting_reports_input && UxAppContext)
+        waiting_reports_input = XtAppAddInput(UxAppContext, fd, reinterpret_cast<XtPointer>(XtInputWriteMask),
+                                              send_waiting_reports, nullptr);
+}
+
 [[noreturn]] void main_loop()
 {
     for (;;)
@@ -101,6 +122,12 @@ void size_shell()
 }
 
 }  // namespace
+
+void Ard_watch_waiting_reports()
+{
+    Ard_when_reports_wait(watch_waiting_reports);
+    watch_waiting_reports();
+}
 
 bool Ard_main_loop_turn()
 {
@@ -208,6 +235,7 @@ int Ard_main(int argc, char **argv)
     LASTSHOW = SHOW;
 
     open_toolkit(&argc, argv);
+    Ard_watch_waiting_reports();
     Plot_load_fonts();
     size_shell();
     get_plot_param(argc, argv);

@@ -33,6 +33,12 @@ void INIT_GCC4STRARDENO();
 // idle point, nothing left pending; false when an X event waits.
 bool Ard_main_loop_turn();
 
+// From now on the event loops of the toolkit send the reports that wait
+// for room in a test driver's socket (xdevice/driver_report.h) as soon as
+// it has room, whatever they wait for meanwhile. Start-up calls it once
+// the toolkit is open.
+void Ard_watch_waiting_reports();
+
 // Dispatches every pending X event (and input, timer) and returns when none
 // is pending; at once without display.
 void just_a_look();

@@ -8,9 +8,11 @@
 
 #include <X11/Xlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <string>
 #include <sys/socket.h>
@@ -20,12 +22,42 @@ namespace {
 constexpr char kVariable[] = "ARDENO_REPORT_FD";
 int report_fd = -1;
 
-// Never waits and never raises SIGPIPE: a reader that lags or went away
-// loses reports, the program goes on.
+// Reports the socket had no room for, oldest first.
+std::deque<std::string> waiting;
+constexpr size_t kMaxWaiting = 4096;
+void (*notify_waiting)() = nullptr;
+
+bool socket_full(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == ENOBUFS; }
+
+// Sends what waits until the socket is full again. A report that cannot go
+// for another reason (the reader has gone) is done with too.
+void send_waiting()
+{
+    while (!waiting.empty()) {
+        const std::string &text = waiting.front();
+        if (send(report_fd, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && socket_full(errno))
+            return;
+        waiting.pop_front();
+    }
+}
+
+// Never waits and never raises SIGPIPE: a report the socket has no room
+// for waits its turn behind those already waiting.
 void send_report(const char *text, int n)
 {
-    if (n > 0)
-        send(report_fd, text, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n <= 0)
+        return;
+    const int saved = errno;
+    send_waiting();
+    const bool queued = !waiting.empty();
+    if (queued || (send(report_fd, text, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
+                   socket_full(errno))) {
+        if (waiting.size() < kMaxWaiting)
+            waiting.emplace_back(text, static_cast<size_t>(n));
+        if (!queued && notify_waiting)
+            notify_waiting();
+    }
+    errno = saved;
 }
 
 void report_grab(int kind, unsigned long window, const void *event)
@@ -67,6 +99,19 @@ void Ard_report_idle(long count)
     send_report(line, std::snprintf(line, sizeof line, "idle %ld %lu", count, nudge));
 }
 
+int Ard_report_waiting_fd() { return waiting.empty() ? -1 : report_fd; }
+
+void Ard_send_waiting_reports()
+{
+    if (report_fd >= 0) {
+        const int saved = errno;
+        send_waiting();
+        errno = saved;
+    }
+}
+
+void Ard_when_reports_wait(void (*notify)()) { notify_waiting = notify; }
+
 void Ard_take_report_fd()
 {
     const char *value = std::getenv(kVariable);
@@ -89,5 +134,6 @@ void Ard_take_report_fd()
         return;
     fcntl(fd, F_SETFD, FD_CLOEXEC);
     report_fd = fd;
+    waiting.clear();
     shell_hooks.pointer_grab_seen = report_grab;
 }

@@ -16,6 +16,7 @@
 #include "draw/setters.h"
 #include "draw/windows.h"
 #include "model/funct_domain.h"
+#include "xdevice/driver_report.h"
 #include "xdevice/screen_window.h"
 #include "xdevice/xdefaults.h"
 
@@ -185,16 +186,21 @@ void Ard_write_value_line(std::FILE *f, float x, float y)
 
 namespace {
 
-// The next X event while the pointer is grabbed, as it comes.
+// The next X event while the pointer is grabbed, as it comes. Reports
+// waiting for room in a driver's socket go out meanwhile: the driver may
+// be waiting on one of them before its next step.
 void read_grab_event(XEvent *event)
 {
     for (;;) {
         const int sfd = shell_hooks.signal_fd();
-        if (sfd < 0 || XPending(display))
+        const int rfd = Ard_report_waiting_fd();
+        if ((sfd < 0 && rfd < 0) || XPending(display))
             break;
-        pollfd p[2] = {{ConnectionNumber(display), POLLIN, 0}, {sfd, POLLIN, 0}};
-        if (poll(p, 2, -1) < 0)
+        pollfd p[3] = {{ConnectionNumber(display), POLLIN, 0}, {sfd, POLLIN, 0}, {rfd, POLLOUT, 0}};
+        if (poll(p, 3, -1) < 0)
             continue;
+        if (p[2].revents)
+            Ard_send_waiting_reports();
         if (p[1].revents & POLLIN)
             shell_hooks.signal_ready();
         // XNextEvent reads what arrived (or reports the lost display).

@@ -48,6 +48,7 @@
 #include "view3d/view3d_entry.h"
 #include "support/needs.h"
 #include "support/process.h"
+#include "support/report_socket.h"
 #include "xdevice/screen_redraw.h"
 
 #include <X11/Intrinsic.h>
@@ -60,6 +61,7 @@
 #include <functional>
 #include <fstream>
 #include <optional>
+#include <thread>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -997,4 +999,45 @@ TEST_F(PointerScreen, ASignalIsHandledWhileAToolWaits)
     close(signal_fds[1]);
     EXPECT_EQ(ev.type, ClientMessage);
     EXPECT_EQ(signals_handled, 1);
+}
+
+// A tool whose grab loop read more events than a lagging driver's report
+// socket holds (a driver runs xdotool while the loop reads what a window
+// just mapped brings) keeps every report, in order, and sends what waits
+// while it waits for the next event, as the driver makes room: the driver
+// may wait on one of them (its step's marker) before its next step.
+TEST_F(PointerScreen, ReportsBeyondTheSocketsRoomGoOutWhileAToolWaits)
+{
+    ARDENO_OPEN_PRIVATE_TOOLKIT(24);
+    open_window(ardeno_display_name_);
+    pump_main();
+    const Window area = area_window(1);
+    OwnReports reports;
+    ASSERT_TRUE(reports.taken());
+    constexpr int kBurst = 1000;   // the socket holds some 280 such reports
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = area;
+    ev.xclient.message_type = 5;
+    ev.xclient.format = 32;
+    for (int k = 1; k <= kBurst; ++k) {
+        ev.xclient.data.l[0] = k;
+        XSendEvent(display, area, False, NoEventMask, &ev);
+    }
+    XSync(display, False);
+    for (int k = 0; k < kBurst; ++k)
+        Ard_next_grab_event(&ev);
+    // The loop now waits for an event; the driver reads, then wakes it.
+    std::vector<std::string> got;
+    std::thread driver([&] { got = reports.read_then_wake(kBurst, ardeno_display_name_, area, 6); });
+    Ard_next_grab_event(&ev);
+    driver.join();
+    EXPECT_EQ(ev.type, ClientMessage);
+    EXPECT_EQ(ev.xclient.message_type, 6u);
+    std::vector<std::string> expected;
+    for (int k = 1; k <= kBurst; ++k)
+        expected.push_back("grab 1 " + std::to_string(area) + " 33 5 " + std::to_string(k));
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << got.size() << " of " << kBurst << " reports came"
+                                 << (got.empty() ? "" : ", the last \"" + got.back() + "\"");
 }

@@ -9,6 +9,7 @@
 #include "xdevice/driver_report.h"
 #include "server/server.h"
 #include "frame_clock.h"
+#include "support/report_socket.h"
 
 #include <arpa/inet.h>
 #include <csignal>
@@ -273,4 +274,41 @@ TEST(ServerConnection, ReportsGoOnlyToAnInheritedPacketSocket)
         ASSERT_GT(recv(fds.packets[0], got, sizeof got - 1, MSG_DONTWAIT), 0);
         EXPECT_STREQ(got, expected);
     }
+}
+
+// A reader that lags behind a burst loses nothing: what the socket has no
+// room for waits in the program and goes out, oldest first, before the
+// next report once the reader has made room; an idle pass reported after
+// the burst comes after it.
+TEST(ServerConnection, ReportsBeyondTheSocketsRoomWaitInOrder)
+{
+    ardeno_test::OwnReports reports;
+    ASSERT_TRUE(reports.taken());
+    constexpr int kBurst = 1000;   // beyond the room of the socket (some 280 such packets)
+    ardeno_test::OwnReports::report_burst(kBurst);
+    Ard_frames_read = 3;
+    Ard_variant_idle();
+    std::vector<std::string> expected = ardeno_test::OwnReports::burst(kBurst);
+    expected.push_back("idle 3 0");
+    // The reader drains the socket; each report after that (an event of
+    // another window) brings what waited first.
+    XEvent other{};
+    other.type = ClientMessage;
+    std::vector<std::string> got;
+    for (int round = 0; round < 2 * kBurst && got.size() < expected.size(); ++round) {
+        std::vector<std::string> now;
+        reports.drain(&now);
+        for (const std::string &line : now)
+            if (line.rfind("grab 1 79 ", 0) != 0)
+                got.push_back(line);
+        shell_hooks.pointer_grab_seen(1, 79, &other);
+    }
+    EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size() << " reports came"
+                                 << (got.empty() ? "" : ", the last \"" + got.back() + "\"");
+    // Once the reader has gone, what waited is done with at the next report.
+    ardeno_test::OwnReports::report_burst(kBurst);
+    EXPECT_NE(Ard_report_waiting_fd(), -1);
+    reports.close_reader();
+    shell_hooks.pointer_grab_seen(1, 79, &other);
+    EXPECT_EQ(Ard_report_waiting_fd(), -1) << "reports still wait for a reader that has gone";
 }
