@@ -19,11 +19,12 @@
 
 namespace ardeno_test {
 
-// The pair of packet sockets; the program's end is taken as its report
-// socket for as long as the object lives. The program's end is left open
-// afterwards (the process keeps its number, so reports cannot reach a
-// descriptor opened later under it); with the reader's end closed, they fail
-// at once and are done with.
+// A pair of packet sockets, the program's end taken as this process's
+// report socket: the grab loops report to it while the object lives. The
+// program's end stays open afterwards (the process keeps its number, so a
+// later report, an idle pass say, cannot reach a descriptor opened under
+// it); with the reader's end closed, such a report fails at once and is
+// done with.
 class OwnReports {
 public:
     OwnReports()
