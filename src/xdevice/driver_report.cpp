@@ -47,7 +47,6 @@ void send_report(const char *text, int n)
 {
     if (n <= 0)
         return;
-    const int saved = errno;
     send_waiting();
     const bool queued = !waiting.empty();
     if (queued || (send(report_fd, text, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT) < 0 &&
@@ -57,7 +56,6 @@ void send_report(const char *text, int n)
         if (!queued && notify_waiting)
             notify_waiting();
     }
-    errno = saved;
 }
 
 void report_grab(int kind, unsigned long window, const void *event)
@@ -101,14 +99,7 @@ void Ard_report_idle(long count)
 
 int Ard_report_waiting_fd() { return waiting.empty() ? -1 : report_fd; }
 
-void Ard_send_waiting_reports()
-{
-    if (report_fd >= 0) {
-        const int saved = errno;
-        send_waiting();
-        errno = saved;
-    }
-}
+void Ard_send_waiting_reports() { send_waiting(); }
 
 void Ard_when_reports_wait(void (*notify)()) { notify_waiting = notify; }
 

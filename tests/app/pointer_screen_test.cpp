@@ -1015,16 +1015,10 @@ TEST_F(PointerScreen, ReportsBeyondTheSocketsRoomGoOutWhileAToolWaits)
     OwnReports reports;
     ASSERT_TRUE(reports.taken());
     constexpr int kBurst = 1000;   // the socket holds some 280 such reports
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = area;
-    ev.xclient.message_type = 5;
-    ev.xclient.format = 32;
-    for (int k = 1; k <= kBurst; ++k) {
-        ev.xclient.data.l[0] = k;
-        XSendEvent(display, area, False, NoEventMask, &ev);
-    }
+    for (int k = 1; k <= kBurst; ++k)
+        send_client_message(display, area, 5, {k});
     XSync(display, False);
+    XEvent ev{};
     for (int k = 0; k < kBurst; ++k)
         Ard_next_grab_event(&ev);
     // The loop now waits for an event; the driver reads, then wakes it.
@@ -1034,9 +1028,7 @@ TEST_F(PointerScreen, ReportsBeyondTheSocketsRoomGoOutWhileAToolWaits)
     driver.join();
     EXPECT_EQ(ev.type, ClientMessage);
     EXPECT_EQ(ev.xclient.message_type, 6u);
-    std::vector<std::string> expected;
-    for (int k = 1; k <= kBurst; ++k)
-        expected.push_back("grab 1 " + std::to_string(area) + " 33 5 " + std::to_string(k));
+    const std::vector<std::string> expected = OwnReports::burst(kBurst, area);
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << got.size() << " of " << kBurst << " reports came"
                                  << (got.empty() ? "" : ", the last \"" + got.back() + "\"");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "base/hooks.h"
+#include "support/foreign_windows.h"
 #include "xdevice/driver_report.h"
 
 #include <X11/Xlib.h>
@@ -44,7 +45,6 @@ public:
     OwnReports &operator=(const OwnReports &) = delete;
 
     bool taken() const { return taken_; }
-    int reader() const { return fds_[0]; }
 
     // Reports a burst of `count` grab events (client messages whose datum
     // counts from 1), as a grab loop reports what it reads.
@@ -58,12 +58,14 @@ public:
             shell_hooks.pointer_grab_seen(1, 78, &ev);
         }
     }
-    // What report_burst(count) sends, in order.
-    static std::vector<std::string> burst(int count)
+    // The reports of a grab loop that read `count` client messages of
+    // type 5 to `window`, whose datum counts from 1 (what report_burst(count)
+    // sends), in order.
+    static std::vector<std::string> burst(int count, unsigned long window = 78)
     {
         std::vector<std::string> lines;
         for (int k = 1; k <= count; ++k)
-            lines.push_back("grab 1 78 33 5 " + std::to_string(k));
+            lines.push_back("grab 1 " + std::to_string(window) + " 33 5 " + std::to_string(k));
         return lines;
     }
 
@@ -94,12 +96,7 @@ public:
     {
         std::vector<std::string> got = read(count);
         if (Display *own = XOpenDisplay(display_name.c_str())) {
-            XEvent ev{};
-            ev.xclient.type = ClientMessage;
-            ev.xclient.window = window;
-            ev.xclient.message_type = wake;
-            ev.xclient.format = 32;
-            XSendEvent(own, window, False, NoEventMask, &ev);
+            send_client_message(own, window, wake);
             XCloseDisplay(own);
         }
         return got;
